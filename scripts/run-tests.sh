@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs every test: SQLite always, PostgreSQL on a throw-away
+# cluster when the server binaries are present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD_DIR=${BUILD_DIR:-build}
+scripts/build.sh
+
+# shellcheck source=pg-test-cluster.sh
+source scripts/pg-test-cluster.sh
+if pg_cluster_start; then
+  trap pg_cluster_stop EXIT
+  echo "PostgreSQL test cluster: ${ZDR_TEST_PG}"
+else
+  echo "PostgreSQL test cluster could not start: the PostgreSQL runs of the database tests are SKIPPED"
+fi
+
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600

@@ -1,0 +1,2 @@
+#include "Err.h"
+thread_local ErrObject Err;

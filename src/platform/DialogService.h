@@ -1,0 +1,102 @@
+#pragma once
+// The one way the program shows a message box, a question, an input box or a
+// file dialog. The program installs the Qt service; tests install
+// ScriptedDialogs, which answers from a queue and records every text shown.
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Message-box styles and results (the classic numeric codes).
+namespace MsgStyle {
+constexpr int OkOnly = 0, OkCancel = 1, YesNoCancel = 3, YesNo = 4;
+constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
+constexpr int DefaultButton2 = 256, DefaultButton3 = 512;
+constexpr int IconMask = 112, ButtonMask = 15;
+}  // namespace MsgStyle
+namespace MsgResult {
+constexpr int Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
+}
+
+// What a dialog was asked to show, kept by the scripted service.
+struct DialogRecord {
+  enum Kind { Message, Input, OpenFile, SaveFile, Folder, Printer, Beep } kind = Message;
+  QString text;   // message text or prompt
+  QString title;  // caption
+  int style = 0;  // message style or beep icon
+};
+
+class DialogService {
+ public:
+  virtual ~DialogService() = default;
+  // Modal message box; returns the button pressed (MsgResult).
+  virtual int messageBox(const QString& text, int style, const QString& title) = 0;
+  // Input box; nullopt when cancelled.
+  virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                          const QString& defaultText) = 0;
+  // File dialogs; empty text when cancelled. filter uses Qt's "Desc (*.ext)" form.
+  virtual QString openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+  virtual QString saveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+  virtual QString folderName(const QString& title, const QString& dir) = 0;
+  // Beep of a message-box icon (0 the default beep).
+  virtual void beep(int icon) = 0;
+};
+
+// The service in force (the Qt one unless a test installed another).
+DialogService& Dialogs();
+// Installs a service; returns the previous one. Passing nullptr restores the Qt service.
+std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> svc);
+
+// Qt message boxes, input boxes and file dialogs.
+class QtDialogService : public DialogService {
+ public:
+  int messageBox(const QString& text, int style, const QString& title) override;
+  std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                  const QString& defaultText) override;
+  QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
+  QString saveFileName(const QString& title, const QString& dir, const QString& filter) override;
+  QString folderName(const QString& title, const QString& dir) override;
+  void beep(int icon) override;
+};
+
+// Answers dialogs from a queue and records everything shown. A dialog with no
+// queued answer is "unexpected": it is recorded, reported through onUnexpected
+// (tests make that a failure) and answered with Cancel / nothing.
+class ScriptedDialogs : public DialogService {
+ public:
+  // Queue answers, consumed in order by the next dialogs of any kind.
+  void answer(int msgResult);                    // for a message box
+  void answerText(std::optional<QString> text);  // for an input or file/folder dialog
+  // Let every message box with buttons OK (style & 15 == 0) pass without a queued answer.
+  void setAutoOk(bool on) { autoOk_ = on; }
+
+  const std::vector<DialogRecord>& shown() const { return shown_; }
+  QStringList messages() const;  // texts of the message boxes shown, in order
+  void clearShown() { shown_.clear(); }
+  size_t pending() const { return answers_.size(); }
+
+  std::function<void(const DialogRecord&)> onUnexpected;
+
+  int messageBox(const QString& text, int style, const QString& title) override;
+  std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                  const QString& defaultText) override;
+  QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
+  QString saveFileName(const QString& title, const QString& dir, const QString& filter) override;
+  QString folderName(const QString& title, const QString& dir) override;
+  void beep(int icon) override;
+
+ private:
+  struct Answer {
+    bool isText = false;
+    int code = 0;
+    std::optional<QString> text;
+  };
+  std::optional<Answer> take(const DialogRecord& rec);
+  std::deque<Answer> answers_;
+  std::vector<DialogRecord> shown_;
+  bool autoOk_ = false;
+};

@@ -1,0 +1,58 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "AppState.h"
+#include "KovEnv.h"
+#include "Log.h"
+
+namespace {
+ScriptedDialogs* gScripted = nullptr;
+}
+
+void InstallScriptedDialogsForTest() {
+  auto svc = std::make_unique<ScriptedDialogs>();
+  svc->onUnexpected = [](const DialogRecord& r) {
+    ADD_FAILURE() << "unexpected dialog (kind " << r.kind << "): " << r.text.toStdString();
+  };
+  gScripted = svc.get();
+  SetDialogService(std::move(svc));
+}
+
+ScriptedDialogs& TestDialogs() {
+  if (!gScripted) InstallScriptedDialogsForTest();
+  return *gScripted;
+}
+
+QString FixturePath(const QString& name) {
+  return qEnvironmentVariable("ZDR_TEST_FIXTURES") + '/' + name;
+}
+
+void DataRootTest::SetUp() {
+  ASSERT_TRUE(dir_.isValid());
+  qputenv("ZDREMU_HOME", dir_.path().toUtf8());
+  qputenv("XDG_CONFIG_HOME", (dir_.path() + "/config").toUtf8());
+  QDir().mkpath(dir_.path() + "/Log");
+  QDir().mkpath(dir_.path() + "/config/Quorvel");
+  gAppPath = dir_.path();
+  gIniFile = dir_.path() + "/config/Quorvel/ZdRemu.ini";
+  gCfgFile = dir_.path() + "/ZdRemu.cfg";
+  gTraceOn = false;
+  gIdEmpresa = 0;
+  gNomUsuario.clear();
+  if (KovEnv.NomMeses[1].isEmpty()) InitEntorno();
+}
+
+void DataRootTest::TearDown() {
+  gAppPath.clear();
+  gIniFile.clear();
+  gCfgFile.clear();
+  gTraceOn = false;
+}
+
+QString DataRootTest::readLog() const {
+  QFile f(LogMesPath());
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll());
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Shared test fixtures: a scripted dialog service installed for every test and
+// a throw-away data root (log folder, INI and cfg files) per fixture.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "DialogService.h"
+
+// The scripted dialog service of the running test (a fresh one per test).
+// A dialog that finds no queued answer fails the test.
+ScriptedDialogs& TestDialogs();
+
+// Path of a file under tests/fixtures.
+QString FixturePath(const QString& name);
+
+// A fresh data root: gAppPath, gIniFile and gCfgFile point into a temporary
+// folder with a Log subfolder; ZDREMU_HOME and XDG_CONFIG_HOME follow it.
+class DataRootTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  QString root() const { return dir_.path(); }
+  QString readLog() const;  // the current month's log, "" when missing
+
+ private:
+  QTemporaryDir dir_;
+};
