@@ -4,6 +4,10 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 
 namespace {
@@ -100,6 +104,37 @@ void QtDialogService::beep(int) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 
+bool QtDialogService::printerDialog(PrinterSetup& setup, const QString& title) {
+  QPrinter printer(QPrinter::HighResolution);
+  if (!setup.printerName.isEmpty()) printer.setPrinterName(setup.printerName);
+  if (!setup.outputFile.isEmpty()) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(setup.outputFile);
+  }
+  printer.setPageOrientation(setup.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setCopyCount(setup.copies);
+  QPrintDialog dlg(&printer, QApplication::activeWindow());
+  if (!title.isEmpty()) dlg.setWindowTitle(title);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    setup.outputFile = printer.outputFileName();
+  } else {
+    setup.outputFile.clear();
+    setup.printerName = printer.printerName();
+  }
+  setup.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+  setup.copies = printer.copyCount();
+  return true;
+}
+
+void QtDialogService::printPreview(const QString& title, const std::function<void(QPrinter*)>& paint) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintPreviewDialog dlg(&printer, QApplication::activeWindow());
+  if (!title.isEmpty()) dlg.setWindowTitle(title);
+  QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, [&](QPrinter* p) { paint(p); });
+  dlg.exec();
+}
+
 // ---------------------------------------------------------------- scripted
 
 void ScriptedDialogs::answer(int msgResult) { answers_.push_back({false, msgResult, std::nullopt}); }
@@ -155,4 +190,19 @@ QString ScriptedDialogs::folderName(const QString& title, const QString& dir) {
 void ScriptedDialogs::beep(int icon) {
   // Beeps are recorded but need no answer.
   shown_.push_back({DialogRecord::Beep, QString(), QString(), icon});
+}
+
+bool ScriptedDialogs::printerDialog(PrinterSetup& setup, const QString& title) {
+  auto a = take({DialogRecord::Printer, setup.printerName, title, 0});
+  if (!a) return false;
+  if (a->isText) {
+    if (!a->text) return false;
+    if (!a->text->isEmpty()) setup.printerName = *a->text;
+    return true;
+  }
+  return a->code == MsgResult::Ok || a->code == MsgResult::Yes;
+}
+
+void ScriptedDialogs::printPreview(const QString& title, const std::function<void(QPrinter*)>&) {
+  shown_.push_back({DialogRecord::Preview, title, title, 0});
 }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+class QPrinter;
+
 // Message-box styles and results (the classic numeric codes).
 namespace MsgStyle {
 constexpr int OkOnly = 0, OkCancel = 1, YesNoCancel = 3, YesNo = 4;
@@ -24,10 +26,18 @@ constexpr int Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No 
 
 // What a dialog was asked to show, kept by the scripted service.
 struct DialogRecord {
-  enum Kind { Message, Input, OpenFile, SaveFile, Folder, Printer, Beep } kind = Message;
+  enum Kind { Message, Input, OpenFile, SaveFile, Folder, Printer, Beep, Preview } kind = Message;
   QString text;   // message text or prompt
   QString title;  // caption
   int style = 0;  // message style or beep icon
+};
+
+// What the printer dialog edits: the printer that prints and its orientation.
+struct PrinterSetup {
+  QString printerName;  // printer queue; empty = the system's default printer
+  QString outputFile;   // a PDF file instead of a printer, when not empty
+  int orientation = 1;  // 1 portrait, 2 landscape
+  int copies = 1;
 };
 
 class DialogService {
@@ -44,6 +54,11 @@ class DialogService {
   virtual QString folderName(const QString& title, const QString& dir) = 0;
   // Beep of a message-box icon (0 the default beep).
   virtual void beep(int icon) = 0;
+  // Printer dialog: lets the user change setup; false when cancelled or when
+  // no dialog can be shown.
+  virtual bool printerDialog(PrinterSetup& setup, const QString& title) { return false; }
+  // Print preview of a document: paint draws every page on the printer given.
+  virtual void printPreview(const QString& title, const std::function<void(QPrinter*)>& paint) {}
 };
 
 // The service in force (the Qt one unless a test installed another).
@@ -61,6 +76,8 @@ class QtDialogService : public DialogService {
   QString saveFileName(const QString& title, const QString& dir, const QString& filter) override;
   QString folderName(const QString& title, const QString& dir) override;
   void beep(int icon) override;
+  bool printerDialog(PrinterSetup& setup, const QString& title) override;
+  void printPreview(const QString& title, const std::function<void(QPrinter*)>& paint) override;
 };
 
 // Answers dialogs from a queue and records everything shown. A dialog with no
@@ -88,6 +105,11 @@ class ScriptedDialogs : public DialogService {
   QString saveFileName(const QString& title, const QString& dir, const QString& filter) override;
   QString folderName(const QString& title, const QString& dir) override;
   void beep(int icon) override;
+  // Printer dialog: a queued text confirms with that printer name (empty keeps
+  // the printer), a queued Ok or Yes confirms unchanged, anything else cancels.
+  bool printerDialog(PrinterSetup& setup, const QString& title) override;
+  // Preview: recorded (kind Preview, the title as text); needs no answer.
+  void printPreview(const QString& title, const std::function<void(QPrinter*)>& paint) override;
 
  private:
   struct Answer {
