@@ -28,7 +28,11 @@ constexpr qint64 kJulianDayZero = 2415019;
 
 QChar SepDecimalActual() {
   if (!KovEnv.SepDecimal.isEmpty()) return KovEnv.SepDecimal.at(0);
-  const QString p = QLocale::system().decimalPoint();
+  // Before the environment is filled: the locale's sign, the Chilean one
+  // when the run has no regional settings (C/POSIX locale).
+  const QLocale loc = QLocale::system();
+  if (loc.language() == QLocale::C) return QChar(u',');
+  const QString p = loc.decimalPoint();
   return p.isEmpty() ? QChar(u'.') : p.at(0);
 }
 

@@ -69,5 +69,6 @@ int32_t NextDiaHabil(int32_t date);
 // defined and not empty; other text is left as it is.
 QString ExpandEnvVars(const QString& text);
 
-// The regional decimal sign in force: KovEnv.SepDecimal, else the locale's.
+// The regional decimal sign in force: KovEnv.SepDecimal, else the locale's
+// ("," when the run has no regional settings).
 QChar SepDecimalActual();

@@ -42,16 +42,10 @@ QByteArray EnvelopeXml(const QString& envelope) {
   if (!doc.load_buffer(in.constData(), size_t(in.size()), pugi::parse_default | pugi::parse_declaration,
                        pugi::encoding_utf8))
     return QByteArray();
+  // The declaration node parsed, when there is one, is written back as it is.
   std::ostringstream out;
   doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  QByteArray xml = QByteArray::fromStdString(out.str());
-  // save() writes the declaration node only when asked; keep the one parsed.
-  if (doc.first_child().type() == pugi::node_declaration) {
-    std::ostringstream decl;
-    doc.first_child().print(decl, "", pugi::format_raw, pugi::encoding_utf8);
-    if (!xml.startsWith("<?xml")) xml.prepend(QByteArray::fromStdString(decl.str()));
-  }
-  return xml;
+  return QByteArray::fromStdString(out.str());
 }
 
 QString ErrorText(long number, const QString& description) {
