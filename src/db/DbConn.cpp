@@ -1,0 +1,409 @@
+// The connection object over QtSql, the SQLite functions that make text
+// comparisons case-insensitive, and the small routines that read a
+// connection's settings and the server's clock.
+#include <sqlite3.h>
+
+#include <QAtomicInt>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+#include "Db.h"
+#include "DbInternal.h"
+#include "EnvUtil.h"
+
+int gDbDialect = DbDialectId::SQLite;
+DbConn gDbConn;
+long gFechaServidor = 0;
+bool gEmprSeparadas = false;
+
+namespace {
+QAtomicInt gConnSeq;
+
+// ---- SQLite: Unicode case folding for NOCASE, lower/upper, LIKE, Concat.
+QString ArgText(sqlite3_value* v) {
+  const unsigned char* t = sqlite3_value_text(v);
+  int n = sqlite3_value_bytes(v);
+  return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), n) : QString();
+}
+
+void ResultText(sqlite3_context* ctx, const QString& s) {
+  QByteArray b = s.toUtf8();
+  sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
+}
+
+int NoCaseCompare(void*, int n1, const void* s1, int n2, const void* s2) {
+  const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1).toCaseFolded();
+  const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2).toCaseFolded();
+  return a.compare(b);
+}
+
+void FnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  ResultText(ctx, ArgText(argv[0]).toLower());
+}
+
+void FnUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  ResultText(ctx, ArgText(argv[0]).toUpper());
+}
+
+// SQL Server's Concat: NULL parts count as empty texts.
+void FnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  QString r;
+  for (int i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) != SQLITE_NULL) r += ArgText(argv[i]);
+  ResultText(ctx, r);
+}
+
+// LIKE with % and _, case-insensitive over all of Unicode, optional escape.
+bool LikeMatch(const QString& pat, int pi, const QString& s, int si, QChar esc, bool hasEsc) {
+  while (pi < pat.size()) {
+    QChar p = pat[pi];
+    if (hasEsc && p == esc && pi + 1 < pat.size()) {
+      if (si >= s.size() || pat[pi + 1] != s[si]) return false;
+      pi += 2;
+      ++si;
+      continue;
+    }
+    if (p == '%') {
+      while (pi < pat.size() && pat[pi] == '%') ++pi;
+      if (pi == pat.size()) return true;
+      for (int k = si; k <= s.size(); ++k)
+        if (LikeMatch(pat, pi, s, k, esc, hasEsc)) return true;
+      return false;
+    }
+    if (si >= s.size()) return false;
+    if (p != '_' && p != s[si]) return false;
+    ++pi;
+    ++si;
+  }
+  return si == s.size();
+}
+
+void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+    return sqlite3_result_null(ctx);
+  // like(pattern, text[, escape])
+  const QString pat = ArgText(argv[0]).toCaseFolded();
+  const QString s = ArgText(argv[1]).toCaseFolded();
+  QChar esc;
+  bool hasEsc = false;
+  if (argc == 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL) {
+    QString e = ArgText(argv[2]);
+    if (e.size() != 1) {
+      sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+    esc = e[0].toCaseFolded();
+    hasEsc = true;
+  }
+  sqlite3_result_int(ctx, LikeMatch(pat, 0, s, 0, esc, hasEsc) ? 1 : 0);
+}
+
+bool RegisterSqliteFunctions(const QSqlDatabase& db) {
+  QVariant v = db.driver()->handle();
+  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
+  sqlite3* h = *static_cast<sqlite3* const*>(v.data());
+  if (!h) return false;
+  const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  bool ok = sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, NoCaseCompare, nullptr) == SQLITE_OK;
+  ok &= sqlite3_create_function_v2(h, "lower", 1, flags, nullptr, FnLower, nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok &= sqlite3_create_function_v2(h, "upper", 1, flags, nullptr, FnUpper, nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok &= sqlite3_create_function_v2(h, "like", 2, flags, nullptr, FnLike, nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok &= sqlite3_create_function_v2(h, "like", 3, flags, nullptr, FnLike, nullptr, nullptr, nullptr) == SQLITE_OK;
+  ok &= sqlite3_create_function_v2(h, "concat", -1, flags, nullptr, FnConcat, nullptr, nullptr, nullptr) ==
+        SQLITE_OK;
+  return ok;
+}
+
+bool RunSetup(QSqlDatabase& db, const QString& sql, QString* err) {
+  QSqlQuery q(db);
+  if (q.exec(sql)) return true;
+  if (err) *err = q.lastError().text();
+  return false;
+}
+}  // namespace
+
+// ------------------------------------------------------------------ DbConnection
+DbConnection::DbConnection() = default;
+
+DbConnection::~DbConnection() { Close(); }
+
+int DbConnection::Dialect() const {
+  return params_.engine == DbEngine::PostgreSQL ? DbDialectId::PostgreSql : DbDialectId::SQLite;
+}
+
+bool DbConnection::IsOpen() const { return open_ && QSqlDatabase::database(qtName_, false).isOpen(); }
+
+QSqlDatabase DbConnection::Database() const { return QSqlDatabase::database(qtName_, false); }
+
+void DbConnection::SetErrorFromQt(const QString& driverText, const QString& databaseText,
+                                  const QString& nativeCode, bool connectFailure) {
+  DbErrorEntry e;
+  e.Source = params_.engine == DbEngine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+  e.NativeCode = nativeCode;
+  QString d = databaseText.trimmed();
+  if (d.isEmpty()) d = driverText.trimmed();
+  e.Description = d;
+  if (connectFailure)
+    e.Number = DbErr::Connect;
+  else if (DbIsLockCode(params_.engine, nativeCode))
+    e.Number = DbErr::Locked;
+  else
+    e.Number = DbErr::Command;
+  errors_.push_back(e);
+}
+
+bool DbConnection::Open(const DbConnectParams& p) {
+  Close();
+  errors_.clear();
+  params_ = p;
+  qtName_ = QStringLiteral("zdr%1").arg(gConnSeq.fetchAndAddRelaxed(1) + 1);
+  const bool pg = p.engine == DbEngine::PostgreSQL;
+  QSqlDatabase db = QSqlDatabase::addDatabase(pg ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), qtName_);
+  if (!db.isValid()) {
+    DbErrorEntry e;
+    e.Number = DbErr::Connect;
+    e.Source = pg ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    e.Description = QStringLiteral("No está disponible el controlador de base de datos %1").arg(e.Source);
+    errors_.push_back(e);
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(qtName_);
+    return false;
+  }
+  if (pg) {
+    db.setHostName(p.host);
+    db.setPort(p.port);
+    db.setDatabaseName(p.database);
+    db.setUserName(p.user);
+    db.setPassword(p.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(p.connectTimeoutSec > 0 ? p.connectTimeoutSec : 8));
+  } else {
+    QFileInfo fi(p.file);
+    if (!p.file.isEmpty() && p.file != QStringLiteral(":memory:")) QDir().mkpath(fi.absolutePath());
+    db.setDatabaseName(p.file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(p.lockTimeoutMs > 0 ? p.lockTimeoutMs : 0));
+  }
+  db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+  if (!db.open()) {
+    QSqlError err = db.lastError();
+    SetErrorFromQt(err.driverText(), err.databaseText(), err.nativeErrorCode(), true);
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(qtName_);
+    return false;
+  }
+  QString setupErr;
+  bool ok = true;
+  if (pg) {
+    RunSetup(db, QStringLiteral("SET client_min_messages = warning"), nullptr);
+    ok = RunSetup(db, QStringLiteral("SET lock_timeout = %1").arg(p.lockTimeoutMs > 0 ? p.lockTimeoutMs : 0),
+                  &setupErr);
+    if (ok && !p.schema.isEmpty()) {
+      QString schema = p.schema;
+      schema.replace('"', QStringLiteral("\"\""));
+      ok = RunSetup(db, QStringLiteral("SET search_path TO \"%1\", public").arg(schema), &setupErr);
+    }
+    if (ok) {
+      // Case-insensitive text columns use citext. Two sessions creating it at
+      // the same moment may collide; the loser finds it made.
+      QSqlQuery q(db);
+      if (!q.exec(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'")) || !q.next()) {
+        QString ignored;
+        if (!RunSetup(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext SCHEMA public"), &ignored)) {
+          QSqlQuery again(db);
+          if (!again.exec(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'")) || !again.next())
+            setupErr = ignored;  // reported below only when the type is used
+        }
+      }
+    }
+  } else {
+    ok = RegisterSqliteFunctions(db);
+    if (!ok) setupErr = QStringLiteral("No se pudieron registrar las funciones de texto de SQLite");
+    if (ok && p.file != QStringLiteral(":memory:") && !p.file.isEmpty())
+      ok = RunSetup(db, QStringLiteral("PRAGMA journal_mode=WAL"), &setupErr);
+  }
+  if (!ok) {
+    DbErrorEntry e;
+    e.Number = DbErr::Connect;
+    e.Source = pg ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+    e.Description = setupErr;
+    errors_.push_back(e);
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(qtName_);
+    return false;
+  }
+  open_ = true;
+  return true;
+}
+
+void DbConnection::Close() {
+  if (qtName_.isEmpty()) return;
+  DbForgetPrepared(this);
+  {
+    QSqlDatabase db = QSqlDatabase::database(qtName_, false);
+    if (db.isOpen()) {
+      if (inTrans_) db.rollback();
+      db.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(qtName_);
+  qtName_.clear();
+  open_ = false;
+  inTrans_ = false;
+}
+
+QString DbConnection::ConnectionString() const {
+  if (params_.engine == DbEngine::PostgreSQL)
+    return QStringLiteral("Provider=PostgreSQL;Server=%1;Port=%2;Database=%3;")
+        .arg(params_.host)
+        .arg(params_.port)
+        .arg(params_.database);
+  return QStringLiteral("Provider=SQLite;Data Source=%1;").arg(params_.file);
+}
+
+QString DbConnection::Param(const QString& key) const {
+  const QString k = key.trimmed().toLower();
+  if (k == QLatin1String("provider"))
+    return params_.engine == DbEngine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
+  if (params_.engine == DbEngine::SQLite) {
+    if (k == QLatin1String("data source") || k == QLatin1String("database")) return params_.file;
+    return QString();
+  }
+  if (k == QLatin1String("server") || k == QLatin1String("data source") || k == QLatin1String("host"))
+    return params_.host;
+  if (k == QLatin1String("port")) return QString::number(params_.port);
+  if (k == QLatin1String("database") || k == QLatin1String("initial catalog")) return params_.database;
+  if (k == QLatin1String("uid") || k == QLatin1String("user") || k == QLatin1String("user id"))
+    return params_.user;
+  if (k == QLatin1String("pwd") || k == QLatin1String("password")) return params_.password;
+  return QString();
+}
+
+bool DbConnection::BeginTrans() {
+  if (!IsOpen() || inTrans_) return false;
+  QSqlDatabase db = Database();
+  errors_.clear();
+  if (!db.transaction()) {
+    QSqlError e = db.lastError();
+    SetErrorFromQt(e.driverText(), e.databaseText(), e.nativeErrorCode());
+    return false;
+  }
+  inTrans_ = true;
+  return true;
+}
+
+bool DbConnection::CommitTrans() {
+  if (!IsOpen() || !inTrans_) return false;
+  QSqlDatabase db = Database();
+  errors_.clear();
+  inTrans_ = false;
+  if (!db.commit()) {
+    QSqlError e = db.lastError();
+    SetErrorFromQt(e.driverText(), e.databaseText(), e.nativeErrorCode());
+    db.rollback();
+    return false;
+  }
+  return true;
+}
+
+bool DbConnection::RollbackTrans() {
+  if (!IsOpen() || !inTrans_) return false;
+  inTrans_ = false;
+  return Database().rollback();
+}
+
+DbConn DbOpenConnection(const DbConnectParams& params, DbErrorEntry* err) {
+  auto c = std::make_shared<DbConnection>();
+  if (c->Open(params)) return c;
+  if (err) *err = c->Errors().empty() ? DbErrorEntry{} : c->Errors().front();
+  return nullptr;
+}
+
+// ------------------------------------------------------------------ settings of a connection
+int DbDialect(const QString& cs) {
+  auto has = [&](const char* s) { return cs.contains(QLatin1String(s), Qt::CaseInsensitive); };
+  if (has("Provider=SQLite")) return DbDialectId::SQLite;
+  if (has("Provider=PostgreSQL")) return DbDialectId::PostgreSql;
+  if (has("Provider=MSDASQL") || has("Sql Server") || has("Provider=SQLNCLI") || has("Provider=SQLOLEDB"))
+    return DbDialectId::SqlServer;
+  if (has("MySQL")) return DbDialectId::MySql;
+  return DbDialectId::Access;
+}
+
+int DbDialect(const DbConn& conn) {
+  if (!conn) return gDbDialect;
+  return DbDialect(conn->ConnectionString());
+}
+
+QString ConnStrKey(const QString& connStr, const QString& key) {
+  const QString find = ';' + key + '=';
+  int p = connStr.indexOf(find, 0, Qt::CaseInsensitive);
+  if (p < 0) return QString();
+  p += find.size();
+  int e = connStr.indexOf(';', p);
+  return (e < 0 ? connStr.mid(p) : connStr.mid(p, e - p)).trimmed();
+}
+
+QString ConnParam(const DbConn& conn, const QString& key) {
+  if (!conn) return QString();
+  // Our connections keep their settings apart from the descriptive string, so
+  // a value holding ";" reads back whole.
+  return conn->Param(key);
+}
+
+QString ConnServer(const DbConn& conn) {
+  QString s = ConnParam(conn, QStringLiteral("Server"));
+  if (s.isEmpty()) s = ConnParam(conn, QStringLiteral("Data Source"));
+  return s;
+}
+
+QVariant DbServerName(const DbConn& conn) { return QVariant(ConnServer(conn)); }
+
+QString DbServerVersion(const DbConn& conn) {
+  const int d = DbDialect(conn);
+  QString sql;
+  QString prefix;
+  switch (d) {
+    case DbDialectId::SqlServer: sql = QStringLiteral("SELECT @@Version"); break;
+    case DbDialectId::MySql: sql = QStringLiteral("SELECT @@Version"); prefix = QStringLiteral("MySQL "); break;
+    case DbDialectId::SQLite: sql = QStringLiteral("SELECT sqlite_version()"); prefix = QStringLiteral("SQLite "); break;
+    case DbDialectId::PostgreSql: sql = QStringLiteral("SELECT version()"); break;
+    default: return QString();
+  }
+  RsPtr rs = OpenRs(conn, sql, false);
+  if (!rs) return QString();
+  QString v;
+  if (!rs->Eof()) v = prefix + FldVal(rs, 0).toString();
+  CloseRs(rs);
+  return v;
+}
+
+QString SqlNowExpr(const DbConn& conn) {
+  const int d = DbDialect(conn);
+  if (d == DbDialectId::SqlServer) return QStringLiteral("GetDate()");
+  // Our engines keep dates as date serials: "now" is written as one.
+  if (d == DbDialectId::SQLite) return QStringLiteral("(julianday('now','localtime') - 2415018.5)");
+  if (d == DbDialectId::PostgreSql)
+    return QStringLiteral("(EXTRACT(EPOCH FROM LOCALTIMESTAMP)::float8 / 86400.0 + 25569.0)");
+  if (!conn || conn->ConnectionString().left(5) != QLatin1String("ODBC;")) return QStringLiteral("NOW");
+  if (gDbDialect == DbDialectId::MySql) return QStringLiteral("Now()");
+  return QStringLiteral("{fn NOW()}");
+}
+
+double DbServerNow(const DbConn& conn) {
+  const double local = zdrenv::SerialOf(QDateTime::currentDateTime());
+  if (!conn || !conn->IsOpen()) return local;
+  RsPtr rs = OpenRs(conn, QStringLiteral("SELECT ") + SqlNowExpr(conn), false);
+  if (!rs) return local;
+  double v = 0;
+  if (!rs->Eof()) v = FldVal(rs, 0).toDouble();
+  CloseRs(rs);
+  return v > 0 ? v : local;
+}

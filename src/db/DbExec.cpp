@@ -1,0 +1,590 @@
+// Recordsets, queries and statements: OpenRs, ExecSql, CloseRs, the table of
+// open recordsets and the text of a connection's errors.
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QThread>
+#include <array>
+#include <map>
+
+#include "AppState.h"
+#include "Db.h"
+#include "DbInternal.h"
+#include "EnvUtil.h"
+#include "Err.h"
+#include "Ini.h"
+#include "KovEnv.h"
+#include "Log.h"
+#include "Msg.h"
+#include "Numeros.h"
+#include "Regional.h"
+
+long gDbErrNo = 0;
+QString gDbErrDesc;
+long gDbRowsAff = -1;
+
+namespace {
+const QChar kMarkApos(164);
+
+// ---- table of open recordsets
+struct RsSlot {
+  std::weak_ptr<Recordset> rs;
+  const Recordset* ptr = nullptr;
+  QString sql;
+  QString tag;
+};
+std::array<RsSlot, 31> gRsSlots;
+int gRsOpenCount = 0;
+
+// ---- prepared statements kept per connection
+std::map<const DbConnection*, std::map<QString, std::unique_ptr<QSqlQuery>>> gPrepared;
+
+int AdTypeOfDecl(const QString& declIn, int* size) {
+  const QString decl = declIn.toUpper();
+  static const QRegularExpression lenRe(QStringLiteral("\\(\\s*(\\d+)"));
+  if (decl.contains(QLatin1String("CHAR")) || decl.contains(QLatin1String("CLOB")) ||
+      decl.contains(QLatin1String("TEXT"))) {
+    auto m = lenRe.match(decl);
+    if (m.hasMatch()) *size = m.captured(1).toInt();
+    return AdType::VarChar;
+  }
+  if (decl.contains(QLatin1String("BIGINT"))) return AdType::BigInt;
+  if (decl.contains(QLatin1String("SMALLINT")) || decl.contains(QLatin1String("TINYINT"))) return AdType::SmallInt;
+  if (decl.contains(QLatin1String("INT"))) return AdType::Integer;
+  if (decl.contains(QLatin1String("BOOL")) || decl == QLatin1String("BIT")) return AdType::Boolean;
+  if (decl.contains(QLatin1String("REAL")) || decl.contains(QLatin1String("FLOA")) ||
+      decl.contains(QLatin1String("DOUB")))
+    return AdType::Double;
+  if (decl.contains(QLatin1String("MONEY"))) return AdType::Currency;
+  if (decl.contains(QLatin1String("NUM")) || decl.contains(QLatin1String("DEC"))) return AdType::Numeric;
+  if (decl.contains(QLatin1String("DATETIME")) || decl.contains(QLatin1String("TIMESTAMP"))) return AdType::DBTimeStamp;
+  if (decl.contains(QLatin1String("DATE"))) return AdType::Date;
+  if (decl.contains(QLatin1String("BLOB")) || decl.contains(QLatin1String("BINARY"))) return AdType::LongVarBinary;
+  return 0;
+}
+
+int AdTypeOfValue(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::QString: return AdType::VarChar;
+    case QMetaType::Int: case QMetaType::UInt: return AdType::Integer;
+    case QMetaType::LongLong: case QMetaType::ULongLong: return AdType::BigInt;
+    case QMetaType::Double: return AdType::Double;
+    case QMetaType::Bool: return AdType::Boolean;
+    case QMetaType::QDate: return AdType::Date;
+    case QMetaType::QDateTime: case QMetaType::QTime: return AdType::DBTimeStamp;
+    case QMetaType::QByteArray: return AdType::LongVarBinary;
+    default: return 0;
+  }
+}
+
+int AdTypeOfMeta(int typeId) {
+  QVariant probe{QMetaType(typeId)};
+  return AdTypeOfValue(probe);
+}
+
+QString FirstWordUpper(const QString& sql) {
+  static const QRegularExpression re(QStringLiteral("^\\s*\\(*\\s*([A-Za-z]+)"));
+  auto m = re.match(sql);
+  return m.hasMatch() ? m.captured(1).toUpper() : QString();
+}
+
+bool IsDml(const QString& sql) {
+  const QString w = FirstWordUpper(sql);
+  return w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE") ||
+         w == QLatin1String("REPLACE") || w == QLatin1String("MERGE");
+}
+
+QString Hex8(long n) {
+  return QString::number(static_cast<quint32>(static_cast<qint32>(n)), 16).toUpper();
+}
+
+// Runtime text of a database error number (opens gDbErrDesc of ExecSql).
+QString DbErrNumText(long n) {
+  switch (n) {
+    case DbErr::Locked: return QStringLiteral("Tiempo de espera de bloqueo agotado. ");
+    case DbErr::Connect: return QStringLiteral("No se pudo abrir la conexión. ");
+    case DbErr::NoConnection: return QStringLiteral("La conexión está cerrada. ");
+    default: return QStringLiteral("Error en la instrucción SQL. ");
+  }
+}
+
+void RecordQtError(DbConnection& c, const QSqlError& e) {
+  c.SetErrorFromQt(e.driverText(), e.databaseText(), e.nativeErrorCode());
+}
+
+void FailOpenRs(const DbConn& conn, const QString& sql, bool bMsg) {
+  const auto& errs = conn->Errors();
+  if (!errs.empty()) {
+    QCoreApplication::processEvents();
+    gDbErrNo = errs.front().Number;
+    gDbErrDesc = errs.front().Description;
+  }
+  if (gDbErrNo == 0) return;
+  long first = 0;
+  gDbErrDesc = gDbErrDesc + '\t' + AdoErrText(conn, first);
+  if (first != 0) gDbErrNo = first;
+  WriteLogMes(QStringLiteral("OpenRs: Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
+              QStringLiteral(" [") + sql + QStringLiteral("] [Dec=") + DbDecCheck() + QStringLiteral("-True]"));
+  if (bMsg) MsgAviso(gDbErrDesc + '\n' + '[' + sql + ']', 48);
+}
+
+bool LockError(const DbConn& conn) {
+  for (const auto& e : conn->Errors())
+    if (DbIsLockCode(conn->Engine(), e.NativeCode)) return true;
+  return false;
+}
+
+int LeadingByte(const QString& s) {
+  double v = zdrenv::ValNum(s);
+  if (v < 0) return 0;
+  if (v > 255) return 255;
+  return static_cast<int>(v);
+}
+
+// Runs an already converted statement, with the lock retries.
+long ExecConverted(const DbConn& conn, const QString& sql, bool bMsg, int retry) {
+  Err.Clear();
+  gDbRowsAff = -1;
+  conn->ClearErrors();
+  long result = -1;
+  bool ok = false;
+  {
+    QSqlDatabase db = conn->Database();
+    QSqlQuery q(db);
+    ok = q.exec(sql);
+    if (ok) {
+      if (IsDml(sql)) gDbRowsAff = q.numRowsAffected();
+      result = gDbRowsAff == -1 ? 1 : gDbRowsAff;
+    } else {
+      RecordQtError(*conn, q.lastError());
+    }
+  }
+  if (ok) {
+    gDbErrNo = 0;
+    gDbErrDesc.clear();
+    DbgTrace(QStringLiteral("ExecSql: OK [") + sql + ']');
+    return result;
+  }
+  gDbErrNo = conn->Errors().empty() ? DbErr::Command : conn->Errors().front().Number;
+  gDbErrDesc = DbErrNumText(gDbErrNo);
+  if (sql.left(5).toUpper() == QLatin1String("DROP ")) return -1;
+  long first = 0;
+  gDbErrDesc += AdoErrText(conn, first);
+  if (gDbErrDesc.isEmpty()) gDbErrDesc = QStringLiteral("Error");
+  WriteLogMes(QStringLiteral("ExecSql: bMsg=") + (bMsg ? QStringLiteral("True") : QStringLiteral("False")) +
+              QStringLiteral(", ; Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
+              QStringLiteral("; [") + sql + QStringLiteral("] [Dec=") + DbDecCheck() + QStringLiteral("-True]"));
+  // A PostgreSQL transaction is void after any error: retrying inside it cannot succeed.
+  const bool retryable = LockError(conn) && !(conn->Engine() == DbEngine::PostgreSQL && conn->InTrans());
+  if (retryable) {
+    const int nTry = LeadingByte(ReadIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("nLockTry"),
+                                            QStringLiteral("5")));
+    if (nTry >= retry) {
+      const int nSec = LeadingByte(ReadIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("nLockSec"),
+                                              QStringLiteral("15")));
+      if (nSec > 0) QThread::msleep(static_cast<unsigned long>(nSec) * 1000UL);
+      return ExecConverted(conn, sql, bMsg, retry + 1);
+    }
+    const short r = MsgAviso(QStringLiteral("SQL Server no dispone de más recursos LOCK.") + KovEnv.CrLf +
+                                 QStringLiteral("¿Desea re-intentar la consulta?"),
+                             4 + 32);
+    if (r == 6) return ExecConverted(conn, sql, bMsg, 0);
+  }
+  if (bMsg) MsgAviso(QStringLiteral("\r\n") + gDbErrDesc + '\n' + '[' + sql + ']', 48);
+  return -1;
+}
+
+QSqlQuery* PreparedFor(const DbConn& conn, const QString& sql) {
+  auto& m = gPrepared[conn.get()];
+  auto it = m.find(sql);
+  if (it != m.end()) return it->second.get();
+  auto q = std::make_unique<QSqlQuery>(conn->Database());
+  if (!q->prepare(sql)) {
+    RecordQtError(*conn, q->lastError());
+    return nullptr;
+  }
+  if (m.size() > 200) m.clear();
+  QSqlQuery* raw = q.get();
+  m.emplace(sql, std::move(q));
+  return raw;
+}
+
+bool BindAll(const DbConn& conn, QSqlQuery* q, const QVariantList& values) {
+  const int d = conn->Dialect();
+  for (int i = 0; i < values.size(); ++i) {
+    const QVariant& v = values[i];
+    if (v.typeId() == QMetaType::QString)
+      q->bindValue(i, DbBindText(v.toString(), d));
+    else
+      q->bindValue(i, v);
+  }
+  return true;
+}
+}  // namespace
+
+// ------------------------------------------------------------------ helpers of the layer
+bool DbIsLockCode(DbEngine engine, const QString& nativeCode) {
+  if (nativeCode.isEmpty()) return false;
+  if (engine == DbEngine::SQLite) {
+    bool ok = false;
+    int c = nativeCode.toInt(&ok);
+    if (!ok) return false;
+    c &= 0xFF;
+    return c == SQLITE_BUSY || c == SQLITE_LOCKED;
+  }
+  return nativeCode == QLatin1String("55P03") || nativeCode == QLatin1String("40001") ||
+         nativeCode == QLatin1String("40P01");
+}
+
+void DbForgetPrepared(const DbConnection* conn) { gPrepared.erase(conn); }
+
+QString DbDecCheck() {
+  const RegionalSeps s = RegionalSettings();
+  return FmtNumSeps(1234.56, s.Decimal.isEmpty() ? QStringLiteral(",") : s.Decimal, s.Thousand);
+}
+
+QVariant DbBindText(const QString& text, int dialect) {
+  QString enc = SqlEncStr(text, true, dialect == DbDialectId::MySql ? DbDialectId::SqlServer : dialect);
+  if (enc.isEmpty()) return QVariant(QMetaType(QMetaType::QString));
+  enc.replace(kMarkApos, QChar('\''));
+  return enc;
+}
+
+RsPtr DbRecordsetFromQuery(const DbConnection& conn, QSqlQuery& q, const QString& sql) {
+  std::vector<Recordset::Column> cols;
+  std::vector<QVariantList> rows;
+  if (q.isSelect()) {
+    const QSqlRecord rec = q.record();
+    const int n = rec.count();
+    cols.resize(n);
+    sqlite3_stmt* stmt = nullptr;
+    if (conn.Engine() == DbEngine::SQLite && q.result()) {
+      QVariant h = q.result()->handle();
+      if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) stmt = *static_cast<sqlite3_stmt* const*>(h.data());
+    }
+    for (int i = 0; i < n; ++i) {
+      const QSqlField f = rec.field(i);
+      cols[i].name = f.name();
+      if (stmt) {
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        if (decl) cols[i].type = AdTypeOfDecl(QString::fromUtf8(decl), &cols[i].size);
+      } else {
+        cols[i].type = AdTypeOfMeta(f.metaType().id());
+        if (AdTypeIsText(cols[i].type) && f.length() > 0) cols[i].size = f.length();
+      }
+    }
+    while (q.next()) {
+      QVariantList row;
+      row.reserve(n);
+      for (int i = 0; i < n; ++i) row.append(q.value(i));
+      rows.push_back(std::move(row));
+    }
+    // Expressions without a declared type take the type of their first value.
+    for (int i = 0; i < n; ++i) {
+      if (cols[i].type != 0) continue;
+      for (const auto& r : rows)
+        if (!r[i].isNull()) {
+          cols[i].type = AdTypeOfValue(r[i]);
+          break;
+        }
+      if (cols[i].type == 0) cols[i].type = AdType::Integer;
+    }
+  }
+  auto rs = std::make_shared<Recordset>();
+  rs->Init(sql, std::move(cols), std::move(rows));
+  return rs;
+}
+
+bool AdTypeIsText(int t) {
+  return t == AdType::Char || t == AdType::WChar || t == AdType::VarChar || t == AdType::LongVarChar ||
+         t == AdType::VarWChar || t == AdType::LongVarWChar;
+}
+
+// ------------------------------------------------------------------ Recordset
+void Recordset::Init(const QString& sql, std::vector<Column> cols, std::vector<QVariantList> rows) {
+  sql_ = sql;
+  cols_ = std::move(cols);
+  rows_ = std::move(rows);
+  pos_ = 0;
+  bof_ = rows_.empty();
+  open_ = true;
+}
+
+bool Recordset::Eof() const { return pos_ >= static_cast<long>(rows_.size()); }
+bool Recordset::Bof() const { return bof_ || rows_.empty(); }
+
+void Recordset::MoveNext() {
+  if (pos_ < static_cast<long>(rows_.size())) ++pos_;
+  bof_ = false;
+}
+
+void Recordset::MovePrevious() {
+  if (pos_ >= 0) --pos_;
+  if (pos_ < 0) {
+    pos_ = 0;
+    bof_ = true;
+  }
+}
+
+void Recordset::MoveFirst() {
+  pos_ = 0;
+  bof_ = rows_.empty();
+}
+
+void Recordset::MoveLast() {
+  pos_ = rows_.empty() ? 0 : static_cast<long>(rows_.size()) - 1;
+  bof_ = rows_.empty();
+}
+
+QString Recordset::FieldName(int i) const {
+  return i >= 0 && i < static_cast<int>(cols_.size()) ? cols_[i].name : QString();
+}
+
+int Recordset::FieldIndex(const QString& name) const {
+  for (int i = 0; i < static_cast<int>(cols_.size()); ++i)
+    if (cols_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+Field Recordset::Fields(int i) const {
+  Field f;
+  if (i < 0 || i >= static_cast<int>(cols_.size())) {
+    WriteLogMes(QStringLiteral("Recordset: no existe la columna ") + QString::number(i) + QStringLiteral(" [") +
+                sql_ + ']');
+    return f;
+  }
+  f.Name = cols_[i].name;
+  f.Type = cols_[i].type;
+  f.DefinedSize = cols_[i].size;
+  f.Exists = true;
+  if (!Eof() && !bof_) f.Value = rows_[pos_][i];
+  return f;
+}
+
+Field Recordset::Fields(const QString& name) const {
+  const int i = FieldIndex(name);
+  if (i < 0) {
+    WriteLogMes(QStringLiteral("Recordset: no existe el campo ") + name + QStringLiteral(" [") + sql_ + ']');
+    Field f;
+    f.Name = name;
+    return f;
+  }
+  return Fields(i);
+}
+
+void Recordset::Close() {
+  open_ = false;
+  rows_.clear();
+}
+
+// ------------------------------------------------------------------ OpenRs / ExecSql / CloseRs
+RsPtr OpenRs(const DbConn& conn, const QString& sqlIn, bool bMsg, const QString& tag, bool nullEmpty) {
+  if (sqlIn.trimmed().isEmpty()) return nullptr;
+  QString sql = sqlIn;
+  if (nullEmpty) sql = StrReemplaza(sql, QStringLiteral("''"), QStringLiteral("NULL"));
+  // The apostrophe marker becomes an escaped apostrophe here as in ExecSql, so
+  // a text is stored (and compared) the same way whichever routine ran it.
+  sql = StrReemplaza(sql, QString(kMarkApos),
+                     DbDialect(conn) == DbDialectId::MySql ? QStringLiteral("\\'") : QStringLiteral("''"));
+  Err.Clear();
+  gDbErrNo = 0;
+  gDbErrDesc.clear();
+  if (!conn || !conn->IsOpen()) {
+    if (conn) conn->ClearErrors();
+    DbErrorEntry e;
+    e.Number = DbErr::NoConnection;
+    e.Description = QStringLiteral("La conexión con la base de datos no está abierta");
+    e.Source = QStringLiteral("zdremu");
+    gDbErrNo = e.Number;
+    gDbErrDesc = e.Description;
+    WriteLogMes(QStringLiteral("OpenRs: Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
+                QStringLiteral(" [") + sql + QStringLiteral("] [Dec=") + DbDecCheck() + QStringLiteral("-True]"));
+    if (bMsg) MsgAviso(gDbErrDesc + '\n' + '[' + sql + ']', 48);
+    return nullptr;
+  }
+  conn->ClearErrors();
+  RsPtr rs;
+  {
+    QSqlQuery q(conn->Database());
+    q.setForwardOnly(true);
+    if (q.exec(sql))
+      rs = DbRecordsetFromQuery(*conn, q, sql);
+    else
+      RecordQtError(*conn, q.lastError());
+  }
+  if (!rs) {
+    FailOpenRs(conn, sql, bMsg);
+    return nullptr;
+  }
+  RsSlotAdd(rs, sql, tag);
+  return rs;
+}
+
+long ExecSql(const DbConn& conn, const QString& sqlIn, bool bMsg, int retry) {
+  if (!conn || sqlIn.trimmed().isEmpty()) return -1;
+  int dialect = gDbDialect >= 1 ? gDbDialect : DbDialect(conn);
+  QString sql = sqlIn;
+  if (dialect == DbDialectId::MySql) {
+    sql = StrReemplaza(sql, QString(kMarkApos), QStringLiteral("\\'"));
+  } else {
+    sql = StrReemplaza(sql, QStringLiteral("''"), QStringLiteral("NULL"));
+    sql = StrReemplaza(sql, QString(kMarkApos), QStringLiteral("''"));
+  }
+  if (!conn->IsOpen()) {
+    gDbRowsAff = -1;
+    gDbErrNo = DbErr::NoConnection;
+    gDbErrDesc = QStringLiteral("La conexión con la base de datos no está abierta");
+    WriteLogMes(QStringLiteral("ExecSql: bMsg=") + (bMsg ? QStringLiteral("True") : QStringLiteral("False")) +
+                QStringLiteral(", ; Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
+                QStringLiteral("; [") + sql + QStringLiteral("] [Dec=") + DbDecCheck() + QStringLiteral("-True]"));
+    if (bMsg) MsgAviso(QStringLiteral("\r\n") + gDbErrDesc + '\n' + '[' + sql + ']', 48);
+    return -1;
+  }
+  return ExecConverted(conn, sql, bMsg, retry);
+}
+
+void CloseRs(RsPtr& rs) {
+  if (!rs) return;
+  rs->Close();
+  RsSlotFree(rs);
+  rs.reset();
+}
+
+long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& values, bool bMsg) {
+  if (!conn || sql.trimmed().isEmpty()) return -1;
+  Err.Clear();
+  gDbRowsAff = -1;
+  conn->ClearErrors();
+  QSqlQuery* q = conn->IsOpen() ? PreparedFor(conn, sql) : nullptr;
+  bool ok = false;
+  if (q) {
+    BindAll(conn, q, values);
+    ok = q->exec();
+    if (ok) {
+      if (IsDml(sql)) gDbRowsAff = q->numRowsAffected();
+      q->finish();
+    } else {
+      RecordQtError(*conn, q->lastError());
+      gPrepared[conn.get()].erase(sql);
+    }
+  }
+  if (ok) {
+    gDbErrNo = 0;
+    gDbErrDesc.clear();
+    DbgTrace(QStringLiteral("ExecSql: OK [") + sql + ']');
+    return gDbRowsAff == -1 ? 1 : gDbRowsAff;
+  }
+  gDbErrNo = conn->Errors().empty() ? DbErr::NoConnection : conn->Errors().front().Number;
+  long first = 0;
+  gDbErrDesc = DbErrNumText(gDbErrNo) + AdoErrText(conn, first);
+  QStringList shown;
+  for (const QVariant& v : values) shown << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+  WriteLogMes(QStringLiteral("ExecSql: bMsg=") + (bMsg ? QStringLiteral("True") : QStringLiteral("False")) +
+              QStringLiteral(", ; Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
+              QStringLiteral("; [") + sql + QStringLiteral("] (") + shown.join(QStringLiteral(", ")) +
+              QStringLiteral(") [Dec=") + DbDecCheck() + QStringLiteral("-True]"));
+  if (bMsg) MsgAviso(QStringLiteral("\r\n") + gDbErrDesc + '\n' + '[' + sql + ']', 48);
+  return -1;
+}
+
+RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& values, bool bMsg,
+                   const QString& tag) {
+  if (!conn || sql.trimmed().isEmpty()) return nullptr;
+  Err.Clear();
+  gDbErrNo = 0;
+  gDbErrDesc.clear();
+  conn->ClearErrors();
+  RsPtr rs;
+  if (conn->IsOpen()) {
+    QSqlQuery* q = PreparedFor(conn, sql);
+    if (q) {
+      BindAll(conn, q, values);
+      if (q->exec()) {
+        rs = DbRecordsetFromQuery(*conn, *q, sql);
+        q->finish();
+      } else {
+        RecordQtError(*conn, q->lastError());
+        gPrepared[conn.get()].erase(sql);
+      }
+    }
+  } else {
+    DbErrorEntry e;
+    e.Number = DbErr::NoConnection;
+    e.Description = QStringLiteral("La conexión con la base de datos no está abierta");
+    conn->AddError(e);
+  }
+  if (!rs) {
+    FailOpenRs(conn, sql, bMsg);
+    return nullptr;
+  }
+  RsSlotAdd(rs, sql, tag);
+  return rs;
+}
+
+// ------------------------------------------------------------------ open recordsets
+void RsSlotAdd(const RsPtr& rs, const QString& sql, const QString& tag) {
+  if (!rs) return;
+  for (auto& s : gRsSlots) {
+    if (s.ptr == nullptr) {
+      s.rs = rs;
+      s.ptr = rs.get();
+      s.sql = sql;
+      s.tag = tag;
+      break;
+    }
+  }
+  ++gRsOpenCount;
+}
+
+void RsSlotFree(const RsPtr& rs) {
+  if (!rs) return;
+  for (auto& s : gRsSlots) {
+    if (s.ptr == rs.get()) {
+      s = RsSlot{};
+      break;
+    }
+  }
+  --gRsOpenCount;
+}
+
+int RsOpenCount() { return gRsOpenCount; }
+
+QStringList RsOpenSources() {
+  QStringList where;
+  for (const auto& s : gRsSlots)
+    if (s.ptr) where << (s.tag.isEmpty() ? s.sql : s.tag + QStringLiteral(": ") + s.sql);
+  return where;
+}
+
+void ChkOpenRsLeaks(bool show) {
+  if (gRsOpenCount > 0 && show && gEnIde)
+    MsgAviso(QStringLiteral("Quedaron ") + QString::number(gRsOpenCount) + QStringLiteral(" recordsets abiertos"), 48);
+}
+
+QString AdoErrText(const DbConn& conn, long& firstNo) {
+  firstNo = 0;
+  QString text;
+  if (!conn) return text;
+  for (const auto& e : conn->Errors()) {
+    if (text.isEmpty()) firstNo = e.Number;
+    QString src = e.Source;
+    if (!e.NativeCode.isEmpty()) src += ' ' + e.NativeCode;
+    const QString line = QStringLiteral("Error ") + Hex8(e.Number) + QStringLiteral(", ") + e.Description +
+                         QStringLiteral(" (Source: ") + src + QStringLiteral(", topic: ") +
+                         QString::number(e.HelpContext) + ')';
+    if (text.contains(line, Qt::CaseInsensitive)) continue;
+    if (!text.isEmpty()) text += '\n';
+    text += line;
+  }
+  return text;
+}

@@ -1,0 +1,87 @@
+#include "DbTestSupport.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QStringList>
+
+#include "AppState.h"
+
+namespace {
+QAtomicInt gSchemaSeq;
+}
+
+bool PgTestParams(DbConnectParams* out) {
+  const QString info = qEnvironmentVariable("ZDR_TEST_PG").trimmed();
+  if (info.isEmpty()) return false;
+  DbConnectParams p;
+  p.engine = DbEngine::PostgreSQL;
+  const QStringList parts = info.split(' ', Qt::SkipEmptyParts);
+  for (const QString& kv : parts) {
+    const int eq = kv.indexOf('=');
+    if (eq <= 0) continue;
+    const QString k = kv.left(eq).trimmed().toLower();
+    const QString v = kv.mid(eq + 1).trimmed();
+    if (k == QLatin1String("host")) p.host = v;
+    else if (k == QLatin1String("port")) p.port = v.toInt();
+    else if (k == QLatin1String("dbname")) p.database = v;
+    else if (k == QLatin1String("user")) p.user = v;
+    else if (k == QLatin1String("password")) p.password = v;
+  }
+  *out = p;
+  return true;
+}
+
+std::string DbEngineName(const ::testing::TestParamInfo<DbEngine>& info) {
+  return info.param == DbEngine::PostgreSQL ? "PostgreSQL" : "SQLite";
+}
+
+void DbEngineTest::SetUp() {
+  DataRootTest::SetUp();
+  if (IsSkipped() || HasFatalFailure()) return;
+  gDbErrNo = 0;
+  gDbErrDesc.clear();
+  if (GetParam() == DbEngine::PostgreSQL) {
+    if (!PgTestParams(&params_))
+      GTEST_SKIP() << "PostgreSQL run skipped: ZDR_TEST_PG is not set (scripts/run-tests.sh starts a test cluster)";
+    pgSchema_ = QStringLiteral("zt_%1_%2_%3")
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(gSchemaSeq.fetchAndAddRelaxed(1) + 1)
+                    .arg(QRandomGenerator::global()->bounded(1000000));
+    DbErrorEntry err;
+    DbConn admin = DbOpenConnection(params_, &err);
+    ASSERT_TRUE(admin) << "PostgreSQL test cluster not reachable: " << err.Description.toStdString();
+    ASSERT_GE(ExecSql(admin, QStringLiteral("CREATE SCHEMA ") + pgSchema_, false), 0) << gDbErrDesc.toStdString();
+    admin.reset();
+    params_.schema = pgSchema_;
+  } else {
+    params_.engine = DbEngine::SQLite;
+    params_.file = root() + QStringLiteral("/Datos/test.db");
+  }
+  DbErrorEntry err;
+  conn_ = DbOpenConnection(params_, &err);
+  ASSERT_TRUE(conn_) << "cannot open the test database: " << err.Description.toStdString();
+  gDbConn = conn_;
+  gDbDialect = conn_->Dialect();
+}
+
+void DbEngineTest::TearDown() {
+  if (gDbConn == conn_) gDbConn.reset();
+  if (conn_) conn_->Close();
+  conn_.reset();
+  if (!pgSchema_.isEmpty()) {
+    DbConnectParams p = params_;
+    p.schema.clear();
+    if (DbConn admin = DbOpenConnection(p))
+      ExecSql(admin, QStringLiteral("DROP SCHEMA ") + pgSchema_ + QStringLiteral(" CASCADE"), false);
+    pgSchema_.clear();
+  }
+  gDbDialect = DbDialectId::SQLite;
+  DataRootTest::TearDown();
+}
+
+DbConn DbEngineTest::openSecond(int lockTimeoutMs) const {
+  DbConnectParams p = params_;
+  p.lockTimeoutMs = lockTimeoutMs;
+  return DbOpenConnection(p);
+}

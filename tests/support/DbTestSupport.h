@@ -1,0 +1,51 @@
+#pragma once
+// Database tests run once per engine: SQLite always (a fresh file per test)
+// and PostgreSQL when ZDR_TEST_PG holds a libpq conninfo
+// ("host=... port=... dbname=... user=..."), each test in a schema of its own
+// that is dropped afterwards. Without ZDR_TEST_PG the PostgreSQL instances are
+// skipped with a plain message.
+//
+//   class MyDbTest : public DbEngineTest {};
+//   TEST_P(MyDbTest, Something) { ExecSql(conn(), "CREATE TABLE ..."); ... }
+//   ZDR_INSTANTIATE_DB_ENGINES(MyDbTest);
+//
+// A derived SetUp must call DbEngineTest::SetUp() first and return when
+// IsSkipped() is true. The fixture makes gDbConn the test's connection and sets
+// gDbDialect to its engine; TearDown closes it and clears gDbConn.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Db.h"
+#include "TestSupport.h"
+
+class DbEngineTest : public DataRootTest, public ::testing::WithParamInterface<DbEngine> {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  const DbConn& conn() const { return conn_; }
+  DbEngine engine() const { return GetParam(); }
+  bool isPg() const { return GetParam() == DbEngine::PostgreSQL; }
+  // The parameters the test's connection was opened with (to open a second
+  // connection to the same database, e.g. for lock tests).
+  const DbConnectParams& params() const { return params_; }
+  // Another connection to the same database and schema.
+  DbConn openSecond(int lockTimeoutMs = 10000) const;
+
+ private:
+  DbConn conn_;
+  DbConnectParams params_;
+  QString pgSchema_;
+};
+
+// PostgreSQL settings from ZDR_TEST_PG (database, user, host, port), or
+// nullopt-like empty host when unset.
+bool PgTestParams(DbConnectParams* out);
+
+std::string DbEngineName(const ::testing::TestParamInfo<DbEngine>& info);
+
+#define ZDR_INSTANTIATE_DB_ENGINES(Suite)                                                               \
+  INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL), \
+                           DbEngineName)
