@@ -1,0 +1,64 @@
+#pragma once
+// The installation's base schema, its seed rows and the template company
+// database, for a new database on SQLite or PostgreSQL.
+//
+// The DDL and the seed rows live in data/ and reach the program as Qt
+// resources (":/data/..."): data/schema/base-tables.sql and base-views.sql
+// (portable DDL with @-tokens), data/seed/seed.manifest with its CSV files
+// and builtin.sql, data/template/.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+enum class SchemaEngine { Sqlite, Postgres };
+
+// Engine of an open QtSql connection (QSQLITE or QPSQL).
+SchemaEngine SchemaEngineOf(const QSqlDatabase& db);
+
+// Name of the SQLite collation that compares text without regard to case
+// and accents; the database layer registers it on every SQLite connection.
+// PostgreSQL text columns are citext instead.
+extern const char* const kSchemaTextCollation;
+
+// Turns portable DDL into the engine's own: @IDENTITY (the table's key),
+// @IDENTITY_PK(constraint), @IDENTITY_NOKEY (an identity beside another key;
+// on SQLite it is the row key and that other key is kept unique), @TEXT,
+// @TEXT(n), @REAL, @IDX(table,name) and @PK(...).
+QString SchemaDdl(const QString& portable, SchemaEngine engine);
+
+// Physical name of an index that the schema names per table (several tables
+// carry an index "idx_CodDT"; both engines want index names unique in the
+// whole schema, so the table's name goes in front).
+QString SchemaIndexName(const QString& table, const QString& name);
+
+// Splits an SQL script into statements at each ";" that ends a line;
+// "--" comment lines are dropped.
+QStringList SchemaSplitSql(const QString& script);
+
+// True when the table (or view) exists; names compare without regard to case.
+bool SchemaHasTable(const QSqlDatabase& db, const QString& table);
+// True when the table or view has that column.
+bool SchemaHasColumn(const QSqlDatabase& db, const QString& table, const QString& column);
+// True when the index exists on the table (physical name, see SchemaIndexName).
+bool SchemaHasIndex(const QSqlDatabase& db, const QString& table, const QString& index);
+
+// Reads a resource or file as UTF-8 text; empty when it cannot be read.
+QString SchemaReadText(const QString& path);
+
+// Loads the rows a manifest lists (see data/seed/seed.manifest) into db with
+// bound values. Returns the number of rows written, -1 on the first failure
+// (error text in *error).
+int SchemaLoadManifest(QSqlDatabase& db, const QString& manifestPath, QString* error);
+
+// True when the database holds no base schema yet (no table Param).
+bool SchemaIsEmpty(const QSqlDatabase& db);
+
+// Creates the base tables, views and seed rows in one transaction: all or
+// nothing. Writes "Schema: base creada" to the monthly log on success and the
+// failing statement on failure.
+bool SchemaCreateBase(QSqlDatabase& db, QString* error);
+
+// Builds the template company database (an SQLite file) at path from
+// data/template/, replacing nothing that exists. Returns false when it
+// cannot be written.
+bool SchemaBuildTemplate(const QString& path, QString* error);
