@@ -6,6 +6,7 @@
 QString gAppPath;
 QString gIniFile;
 QString gCfgFile;
+QString gHelpFile;
 bool gTraceOn = false;
 long gIdUsuario = 0;
 QString gNomUsuario;

@@ -7,6 +7,7 @@
 extern QString gAppPath;     // data root (the program's folder of the original design)
 extern QString gIniFile;     // per-user INI file
 extern QString gCfgFile;     // installation's connection file "ZdRemu.cfg"
+extern QString gHelpFile;    // the help file the program opens
 extern bool gTraceOn;        // trace lines go to the monthly log
 extern long gIdUsuario;      // logged-in user's id (0 before login)
 extern QString gNomUsuario;  // logged-in user's name ("" before login)

@@ -7,20 +7,23 @@
 #include <QStringList>
 
 #include "AppState.h"
+#include "EnvUtil.h"
 #include "KovEnv.h"
 #include "Msg.h"
 
 namespace {
 constexpr int kMaxValue = 4998;
 
-QStringList ReadLines(const QString& file, bool* ok = nullptr) {
+// The lines of the file (UTF-8, else Windows-1252 as older files are);
+// crlf tells whether the file breaks its lines with CR LF.
+QStringList ReadLines(const QString& file, bool* crlf = nullptr) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) {
-    if (ok) *ok = false;
+    if (crlf) *crlf = false;
     return {};
   }
-  if (ok) *ok = true;
-  QString all = QString::fromUtf8(f.readAll());
+  QString all = zdrenv::DecodeText(f.readAll());
+  if (crlf) *crlf = all.contains(QStringLiteral("\r\n"));
   all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QStringList lines = all.split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
@@ -49,26 +52,33 @@ bool SplitKey(const QString& line, QString* key, QString* value) {
 }  // namespace
 
 QString ReadIniKey(const QString& file, const QString& section, const QString& key, const QString& def) {
+  const QString fallback = def.left(kMaxValue).trimmed();
+  if (section.isEmpty() || key.isEmpty()) return fallback;
   const QStringList lines = ReadLines(file);
-  bool inSection = false;
+  bool inSection = false, seen = false;
   for (const QString& line : lines) {
     QString name, k, v;
     if (IsSection(line, &name)) {
-      inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+      if (inSection) break;  // only the first section of the name counts
+      inSection = !seen && name.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
+      seen = seen || inSection;
       continue;
     }
-    if (inSection && SplitKey(line, &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0)
-      return v.left(kMaxValue).trimmed();
+    if (inSection && SplitKey(line, &k, &v) && k.compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+      return v.trimmed().left(kMaxValue).trimmed();
   }
-  return def.trimmed();
+  return fallback;
 }
 
 bool WriteIniKey(const QString& file, const QString& section, const QString& key, const QString& value) {
-  if (section.isEmpty() || key.isEmpty()) return false;
-  QStringList lines = ReadLines(file);
+  if (section.isEmpty() || key.isEmpty() || file.isEmpty()) return false;
+  const QFileInfo fi(file);
+  if (fi.exists() && (!fi.isFile() || !fi.isWritable())) return false;
+  bool crlf = false;
+  QStringList lines = ReadLines(file, &crlf);
   QString flat = value;
   flat.replace('\r', ' ').replace('\n', ' ');
-  const QString newLine = key + '=' + flat;
+  const QString newLine = key.trimmed() + '=' + flat;
   int secStart = -1, secEnd = lines.size();
   for (int i = 0; i < lines.size(); ++i) {
     QString name;
@@ -77,7 +87,7 @@ bool WriteIniKey(const QString& file, const QString& section, const QString& key
         secEnd = i;
         break;
       }
-      if (name.compare(section, Qt::CaseInsensitive) == 0) secStart = i;
+      if (name.compare(section.trimmed(), Qt::CaseInsensitive) == 0) secStart = i;
     }
   }
   if (secStart < 0) {
@@ -90,7 +100,7 @@ bool WriteIniKey(const QString& file, const QString& section, const QString& key
       QString k, v;
       if (SplitKey(lines[i], &k, &v)) {
         lastKey = i;
-        if (k.compare(key, Qt::CaseInsensitive) == 0) {
+        if (k.compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
           lines[i] = newLine;
           replaced = true;
           break;
@@ -99,9 +109,12 @@ bool WriteIniKey(const QString& file, const QString& section, const QString& key
     }
     if (!replaced) lines.insert(lastKey + 1, newLine);
   }
+  // The whole file is written anew and replaces the old one only when complete.
+  const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
   QSaveFile out(file);
+  out.setDirectWriteFallback(false);
   if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write((lines.join('\n') + '\n').toUtf8());
+  out.write((lines.join(eol) + eol).toUtf8());
   return out.commit();
 }
 

@@ -5,18 +5,63 @@
 #include <QMainWindow>
 
 #include "AppState.h"
+#include "Db.h"
+#include "HelpFile.h"
 #include "Ini.h"
 #include "KovEnv.h"
 #include "Log.h"
+#include "RegFiles.h"
+#include "Regional.h"
 
+// The start routine. Each step that a later subsystem adds has its place
+// marked below ("Start-up step"); keep the trace lines where they are, the log
+// of a traced start reads them in this order.
 int ZdrMain(const QStringList& args) {
-  gAppPath = DefaultDataRoot();
-  QDir().mkpath(gAppPath + QStringLiteral("/Log"));
+  SetCmdLineArgs(args);
+
+  // Start-up step: single instance (lock file in the data root).
+
+  // The log folder must exist before the identification line is written.
+  QDir().mkpath(DefaultDataRoot() + QStringLiteral("/Log"));
   InitEntorno();
-  gTraceOn = args.contains(QStringLiteral("/Dbg"), Qt::CaseInsensitive);
+  RandomizeOnce();
+  if (!ChkSepRegional(true)) return 1;
+
+  gTraceOn = GetTraceLevel() != 0;
+
   gIniFile = GetIniPath(QStringLiteral("ZdRemu"));
+  gHelpFile = gAppPath + QStringLiteral("/ZdRemu.chm");
+  SyncHelpFile(QStringLiteral("ZdRemu.chm"));
+  // Start-up step: SetHoyParts (today's date parts of the date boxes).
+
   gCfgFile = gAppPath + QStringLiteral("/ZdRemu.cfg");
+  // Start-up step: dialect of the statements (gDbDialect).
+
   DbgTrace(QStringLiteral("Main: 269"));
+  // Start-up step: open the connection from gCfgFile (ConnectMsSql); when it
+  // fails the program ends here: return 1. ConnectMsSql also sets gDbDialect
+  // from the engine that the connection file names.
+  if (!ConnectMsSql()) return 1;
+
+  DbgTrace(QStringLiteral("Main: 369"));
+  // Start-up step: installation-wide switch of separate companies (LoadEmprSeparadas).
+  LoadEmprSeparadas();
+
+  DbgTrace(QStringLiteral("Main: 373"));
+  // Start-up step: bring the database up to the program's schema (CorrigeBaseMsSQL).
+  DbgTrace(QStringLiteral("Main: 385"));
+
+  DbgTrace(QStringLiteral("Main: 394"));
+  // Start-up step: start-up initialisation (SisIni).
+  DbgTrace(QStringLiteral("Main: 399"));
+
+  // Start-up step: splash window (FrmStart), shown not modally.
+  DbgTrace(QStringLiteral("Main: 402"));
+  // Start-up step: login dialog (FrmLogin); a cancelled login closes the
+  // connection and ends the program; then the user's mail account and the
+  // trace line "*** Login <user> ***".
+
+  // Start-up step: the main window (FrmMain) takes the place of this one.
   QMainWindow w;
   w.setWindowTitle(QStringLiteral("ZdRemu"));
   w.resize(1024, 700);

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+// Runs the program on a fresh data root until its main window is up.
+struct ProgramRun {
+  int exitCode = -1;
+  QStringList logLines;  // lines of the month's log, without their CR LF
+  QString log;
+};
+
+ProgramRun StartProgram(const QStringList& args, const QByteArray& debugTxt = QByteArray("-")) {
+  QTemporaryDir dir;
+  ProgramRun run;
+  if (!dir.isValid()) return run;
+  if (debugTxt != "-") {
+    QFile f(dir.path() + "/Debug.txt");
+    if (f.open(QIODevice::WriteOnly)) f.write(debugTxt);
+  }
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ZDREMU_HOME", dir.path());
+  env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
+  env.insert("ZDR_EXIT_AFTER_START", "1");
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(ZDR_PROGRAM, args);
+  if (!p.waitForFinished(60000)) {
+    p.kill();
+    return run;
+  }
+  run.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+  QFile f(dir.path() + "/Log/ZDR" + QDate::currentDate().toString("yyyyMM") + ".log");
+  if (f.open(QIODevice::ReadOnly)) run.log = QString::fromUtf8(f.readAll());
+  run.logLines = run.log.split("\r\n", Qt::SkipEmptyParts);
+  return run;
+}
+
+QString TextOf(const QString& line) { return line.section('\t', 4); }
+}  // namespace
+
+TEST(StartUp, WritesTheRunLineAndTheTraceLines) {
+  const ProgramRun run = StartProgram({"/Dbg"});
+  ASSERT_EQ(run.exitCode, 0);
+  ASSERT_GE(run.logLines.size(), 1) << run.log.toStdString();
+  const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\t[^\\t]*\\t\\t0\\t");
+  for (const QString& l : run.logLines) EXPECT_TRUE(stamp.match(l).hasMatch()) << l.toStdString();
+
+  const QRegularExpression ident(
+      "^zdremu\\.exe - ZdRemu SQL - v\\.\\d+\\.\\d+\\.\\d+ - \\d{1,2} [a-z]{3} \\d{4}, PC: [^,]*, User: [^,]*, pid:\\d+$");
+  EXPECT_TRUE(ident.match(TextOf(run.logLines[0])).hasMatch()) << run.logLines[0].toStdString();
+
+  QStringList traces;
+  for (int i = 1; i < run.logLines.size(); ++i) traces << TextOf(run.logLines[i]);
+  EXPECT_EQ(traces, QStringList({"Main: 269", "Main: 369", "Main: 373", "Main: 385", "Main: 394", "Main: 399",
+                                 "Main: 402"}));
+}
+
+TEST(StartUp, TraceSwitchAndDebugFile) {
+  struct Case {
+    QStringList args;
+    QByteArray debugTxt;
+    bool traced;
+  } cases[] = {
+      {{}, "-", false},
+      {{}, "", false},
+      {{}, "1", true},
+      {{"/Dbg=0"}, "-", false},
+      {{"/dbg=2"}, "-", true},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = StartProgram(c.args, c.debugTxt);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.log.contains("\tMain: 269\r\n"), c.traced) << c.args.join(' ').toStdString();
+    EXPECT_TRUE(run.logLines.value(0).contains("zdremu.exe - ")) << run.log.toStdString();
+  }
+}
