@@ -1,0 +1,1022 @@
+#include "Controls.h"
+
+#include <QAbstractItemView>
+#include <QFocusEvent>
+#include <QIcon>
+#include <QImageReader>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QValidator>
+
+namespace {
+// Focus moves within the program raise GotFocus/LostFocus; a window losing or
+// regaining activation, or a popup, does not.
+bool IsControlFocusChange(const QFocusEvent* e) {
+  return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+}
+
+// Runs the KeyDown handler; true when it swallowed the key.
+bool RunKeyDown(const KeyHandlers& keys, const QKeyEvent* e) {
+  if (!keys.onKeyDown) return false;
+  int kc = VbKeyCode(e);
+  if (kc == 0) return false;
+  keys.onKeyDown(kc, VbShift(e->modifiers()));
+  return kc == 0;
+}
+
+// Text inserted between the old and the new text: common head and tail.
+struct TextDiff {
+  int head = 0;
+  int tail = 0;
+};
+TextDiff Diff(const QString& oldText, const QString& newText) {
+  TextDiff d;
+  const int no = oldText.size(), nn = newText.size();
+  while (d.head < no && d.head < nn && oldText.at(d.head) == newText.at(d.head)) ++d.head;
+  while (d.tail < no - d.head && d.tail < nn - d.head &&
+         oldText.at(no - 1 - d.tail) == newText.at(nn - 1 - d.tail))
+    ++d.tail;
+  return d;
+}
+
+QString StripMnemonic(const QString& s) {
+  QString out;
+  out.reserve(s.size());
+  for (int i = 0; i < s.size(); ++i) {
+    if (s.at(i) == QLatin1Char('&')) {
+      if (i + 1 < s.size() && s.at(i + 1) == QLatin1Char('&')) {
+        out.append(QLatin1Char('&'));
+        ++i;
+      }
+      continue;
+    }
+    out.append(s.at(i));
+  }
+  return out;
+}
+}  // namespace
+
+void KeyHandlers::press(int& key) const {
+  if (keyFilter && key) keyFilter(key);
+  if (onKeyPress && key) onKeyPress(key);
+}
+
+// ---------------------------------------------------------------- TextCtl
+
+QString TextCtl::ToolTipText() const { return widget()->toolTip(); }
+void TextCtl::SetToolTipText(const QString& text) { widget()->setToolTip(text); }
+bool TextCtl::Enabled() const { return widget()->isEnabled(); }
+void TextCtl::SetEnabled(bool on) { widget()->setEnabled(on); }
+
+TextCtl* AsTextCtl(QObject* o) { return dynamic_cast<TextCtl*>(o); }
+
+// ---------------------------------------------------------------- TextBox
+
+// Every change the user makes to a TextBox (typing aside, which the key
+// handlers have already seen) passes here: the inserted characters go
+// through the key handlers as if typed. Program changes (SetText) do not.
+class TextBoxPasteGuard : public QValidator {
+ public:
+  explicit TextBoxPasteGuard(TextBox* box) : QValidator(box), box_(box) {}
+  State validate(QString& input, int& pos) const override {
+    if (box_->ownInsert_ || !box_->keys.any()) return Acceptable;
+    if (!passed_.isNull() && input == passed_) {
+      passed_ = QString();
+      return Acceptable;
+    }
+    const QString& old = box_->lastText_;
+    if (input == old) return Acceptable;
+    const TextDiff d = Diff(old, input);
+    const QString ins = input.mid(d.head, input.size() - d.head - d.tail);
+    if (ins.isEmpty()) return Acceptable;
+    const QString ok = FilterTextByKeys(ins, box_->keys.keyFilter, &box_->keys.onKeyPress);
+    if (ok == ins) return Acceptable;
+    input = input.left(d.head) + ok + input.right(d.tail);
+    pos = d.head + ok.size();
+    passed_ = input;
+    return Acceptable;
+  }
+
+ private:
+  TextBox* box_;
+  mutable QString passed_;
+};
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+  setProperty("vbTypeName", QStringLiteral("TextBox"));
+  setMaxLength(32767);
+  setValidator(new TextBoxPasteGuard(this));
+  connect(this, &QLineEdit::textChanged, this, &TextBox::onTextChanged);
+}
+
+TextBox::TextBox(const QString& name, QWidget* parent) : TextBox(parent) { setObjectName(name); }
+
+void TextBox::onTextChanged(const QString& t) {
+  lastText_ = t;
+  dataChanged_ = true;
+  emit Change();
+}
+
+void TextBox::SetText(const QString& t) { setText(t); }
+
+int TextBox::MaxLength() const { return maxLength() >= 32767 ? 0 : maxLength(); }
+void TextBox::SetMaxLength(int n) { setMaxLength(n <= 0 ? 32767 : n); }
+
+int TextBox::SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+void TextBox::SetSelStart(int start) {
+  setCursorPosition(qBound(0, start, int(text().size())));
+}
+int TextBox::SelLength() const { return int(selectedText().size()); }
+void TextBox::SetSelLength(int length) {
+  const int start = SelStart();
+  const int n = qBound(0, length, int(text().size()) - start);
+  if (n == 0) setCursorPosition(start);
+  else setSelection(start, n);
+}
+
+void TextBox::SetSelText(const QString& t) {
+  ownInsert_ = true;
+  insert(t);
+  ownInsert_ = false;
+}
+
+int TextBox::Alignment() const {
+  if (alignment() & Qt::AlignRight) return 1;
+  if (alignment() & Qt::AlignHCenter) return 2;
+  return 0;
+}
+void TextBox::SetAlignment(int a) {
+  setAlignment((a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void TextBox::keyPressEvent(QKeyEvent* e) {
+  if (RunKeyDown(keys, e)) {
+    e->accept();
+    return;
+  }
+  const int ka = KeyAsciiOf(e);
+  if (ka == 0 || !keys.any()) {
+    QLineEdit::keyPressEvent(e);
+    return;
+  }
+  int k = ka;
+  keys.press(k);
+  if (k == 0) {
+    e->accept();
+    return;
+  }
+  if (k == ka) {
+    // Pasting and cutting keys go through the paste guard.
+    const bool guarded = !(IsEditCtrlKey(ka) && ka != 8);
+    ownInsert_ = guarded;
+    QLineEdit::keyPressEvent(e);
+    ownInsert_ = false;
+    return;
+  }
+  if (k >= 32 && !isReadOnly()) {
+    ownInsert_ = true;
+    insert(QString(AnsiChar(k)));
+    ownInsert_ = false;
+  } else if (k == 13) {
+    emit returnPressed();
+  }
+  e->accept();
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (IsControlFocusChange(e)) emit GotFocus();
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (IsControlFocusChange(e)) emit LostFocus();
+}
+
+// ---------------------------------------------------------------- TextBoxML
+
+TextBoxML::TextBoxML(QWidget* parent) : QPlainTextEdit(parent) {
+  setProperty("vbTypeName", QStringLiteral("TextBox"));
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    const QString t = toPlainText();
+    if (t == lastText_) return;
+    lastText_ = t;
+    dataChanged_ = true;
+    emit Change();
+  });
+}
+
+TextBoxML::TextBoxML(const QString& name, QWidget* parent) : TextBoxML(parent) { setObjectName(name); }
+
+QString TextBoxML::Text() const {
+  QString t = toPlainText();
+  t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return t;
+}
+
+void TextBoxML::SetText(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (t == toPlainText()) return;
+  setPlainText(t);
+}
+
+int TextBoxML::SelStart() const { return textCursor().selectionStart(); }
+void TextBoxML::SetSelStart(int start) {
+  QTextCursor c = textCursor();
+  c.setPosition(qBound(0, start, int(toPlainText().size())));
+  setTextCursor(c);
+}
+int TextBoxML::SelLength() const {
+  const QTextCursor c = textCursor();
+  return c.selectionEnd() - c.selectionStart();
+}
+void TextBoxML::SetSelLength(int length) {
+  QTextCursor c = textCursor();
+  const int start = c.selectionStart();
+  const int end = qBound(start, start + length, int(toPlainText().size()));
+  c.setPosition(start);
+  c.setPosition(end, QTextCursor::KeepAnchor);
+  setTextCursor(c);
+}
+QString TextBoxML::SelText() const {
+  QString t = textCursor().selectedText();
+  t.replace(QChar(0x2029), QStringLiteral("\r\n"));
+  return t;
+}
+void TextBoxML::SetSelText(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  textCursor().insertText(t);
+}
+
+void TextBoxML::insertUserText(const QString& text) {
+  if (isReadOnly()) return;
+  QString t = FilterTextByKeys(text, keys.keyFilter, &keys.onKeyPress);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  if (maxLength_ > 0) {
+    const int room = maxLength_ - int(toPlainText().size()) + SelLength();
+    if (room <= 0) return;
+    t = t.left(room);
+  }
+  if (!t.isEmpty()) textCursor().insertText(t);
+}
+
+void TextBoxML::keyPressEvent(QKeyEvent* e) {
+  if (RunKeyDown(keys, e)) {
+    e->accept();
+    return;
+  }
+  const int ka = KeyAsciiOf(e);
+  if (ka == 0) {
+    QPlainTextEdit::keyPressEvent(e);
+    return;
+  }
+  int k = ka;
+  keys.press(k);
+  if (k == 0) {
+    e->accept();
+    return;
+  }
+  if (k >= 32 || k == 13) {
+    if (isReadOnly()) {
+      e->accept();
+      return;
+    }
+    if (maxLength_ > 0 && int(toPlainText().size()) - SelLength() >= maxLength_) {
+      e->accept();
+      return;
+    }
+    if (k == ka) QPlainTextEdit::keyPressEvent(e);
+    else textCursor().insertText(QString(AnsiChar(k)));
+    e->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(e);  // editing keys: paste goes through insertFromMimeData
+}
+
+void TextBoxML::insertFromMimeData(const QMimeData* source) {
+  if (source && source->hasText()) insertUserText(source->text());
+}
+
+void TextBoxML::inputMethodEvent(QInputMethodEvent* e) {
+  if (e->commitString().isEmpty() || (!keys.any() && maxLength_ == 0)) {
+    QPlainTextEdit::inputMethodEvent(e);
+    return;
+  }
+  QInputMethodEvent stripped(e->preeditString(), e->attributes());
+  QPlainTextEdit::inputMethodEvent(&stripped);
+  insertUserText(e->commitString());
+}
+
+void TextBoxML::focusInEvent(QFocusEvent* e) {
+  QPlainTextEdit::focusInEvent(e);
+  if (IsControlFocusChange(e)) emit GotFocus();
+}
+
+void TextBoxML::focusOutEvent(QFocusEvent* e) {
+  QPlainTextEdit::focusOutEvent(e);
+  if (IsControlFocusChange(e)) emit LostFocus();
+}
+
+// ---------------------------------------------------------------- ComboBox
+
+ComboBox::ComboBox(QWidget* parent, int style) : QComboBox(parent) {
+  setProperty("vbTypeName", QStringLiteral("ComboBox"));
+  setInsertPolicy(QComboBox::NoInsert);
+  setMaxVisibleItems(16);
+  SetStyle(style);
+  connect(this, &QComboBox::currentIndexChanged, this, &ComboBox::onIndexChanged);
+}
+
+ComboBox::ComboBox(const QString& name, QWidget* parent, int style) : ComboBox(parent, style) {
+  setObjectName(name);
+}
+
+void ComboBox::SetStyle(int style) {
+  style_ = style;
+  const bool editable = style != DropdownList;
+  if (editable == isEditable()) return;
+  setEditable(editable);
+  if (editable) {
+    lineEdit()->setReadOnly(locked_);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+      dataChanged_ = true;
+      emit Change();
+    });
+  }
+}
+
+void ComboBox::onIndexChanged(int) {
+  if (adding_) return;
+  dataChanged_ = true;
+  emit Click();
+}
+
+void ComboBox::AddItem(const QString& text, int index) {
+  const int cur = currentIndex();
+  const QString edit = isEditable() ? currentText() : QString();
+  int pos = index < 0 || index > count() ? count() : index;
+  if (sorted_) {
+    pos = count();
+    for (int i = 0; i < count(); ++i)
+      if (QString::compare(itemText(i), text, Qt::CaseInsensitive) > 0) {
+        pos = i;
+        break;
+      }
+  }
+  adding_ = true;
+  insertItem(pos, text, QVariant(0));
+  if (cur == -1 && currentIndex() != -1) setCurrentIndex(-1);
+  if (isEditable() && currentText() != edit) setEditText(edit);
+  adding_ = false;
+  newIndex_ = pos;
+}
+
+void ComboBox::RemoveItem(int index) {
+  if (index < 0 || index >= count()) return;
+  const int cur = currentIndex();
+  adding_ = true;
+  removeItem(index);
+  if (cur == index) setCurrentIndex(-1);
+  adding_ = false;
+  newIndex_ = -1;
+}
+
+void ComboBox::Clear() {
+  adding_ = true;
+  clear();
+  adding_ = false;
+  newIndex_ = -1;
+}
+
+QString ComboBox::List(int index) const {
+  return index >= 0 && index < count() ? itemText(index) : QString();
+}
+
+void ComboBox::SetList(int index, const QString& text) {
+  if (index >= 0 && index < count()) setItemText(index, text);
+}
+
+int ComboBox::ItemData(int index) const {
+  return index >= 0 && index < count() ? itemData(index).toInt() : 0;
+}
+
+void ComboBox::SetItemData(int index, int value) {
+  if (index >= 0 && index < count()) setItemData(index, value);
+}
+
+void ComboBox::SetListIndex(int index) {
+  if (index < -1 || index >= count()) return;
+  setCurrentIndex(index);
+}
+
+QString ComboBox::Text() const {
+  if (isEditable()) return lineEdit()->text();
+  return currentIndex() >= 0 ? itemText(currentIndex()) : QString();
+}
+
+void ComboBox::SetText(const QString& text) {
+  if (isEditable()) {
+    if (lineEdit()->text() == text) return;
+    setEditText(text);
+    dataChanged_ = true;
+    emit Change();
+    return;
+  }
+  for (int i = 0; i < count(); ++i)
+    if (QString::compare(itemText(i), text, Qt::CaseInsensitive) == 0) {
+      setCurrentIndex(i);
+      return;
+    }
+}
+
+void ComboBox::SetLocked(bool on) {
+  locked_ = on;
+  if (isEditable()) lineEdit()->setReadOnly(on);
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* e) {
+  if (RunKeyDown(keys, e)) {
+    e->accept();
+    return;
+  }
+  if (locked_) {
+    // Only moving the focus away works on a locked list.
+    e->ignore();
+    return;
+  }
+  const int ka = KeyAsciiOf(e);
+  if (ka != 0 && keys.any()) {
+    int k = ka;
+    keys.press(k);
+    if (k == 0) {
+      e->accept();
+      return;
+    }
+    if (k != ka && k >= 32 && isEditable()) {
+      lineEdit()->insert(QString(AnsiChar(k)));
+      dataChanged_ = true;
+      emit Change();
+      e->accept();
+      return;
+    }
+  }
+  QComboBox::keyPressEvent(e);
+}
+
+void ComboBox::mousePressEvent(QMouseEvent* e) {
+  if (locked_) {
+    setFocus(Qt::MouseFocusReason);
+    e->accept();
+    return;
+  }
+  QComboBox::mousePressEvent(e);
+}
+
+void ComboBox::wheelEvent(QWheelEvent* e) {
+  if (locked_) {
+    e->ignore();
+    return;
+  }
+  QComboBox::wheelEvent(e);
+}
+
+void ComboBox::showPopup() {
+  if (!locked_) QComboBox::showPopup();
+}
+
+void ComboBox::focusInEvent(QFocusEvent* e) {
+  QComboBox::focusInEvent(e);
+  if (IsControlFocusChange(e)) emit GotFocus();
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* e) {
+  QComboBox::focusOutEvent(e);
+  if (IsControlFocusChange(e)) emit LostFocus();
+}
+
+// ---------------------------------------------------------------- ListBox
+
+ListBox::ListBox(QWidget* parent, int multiSelect, bool checkBoxes)
+    : QListWidget(parent), checkBoxes_(checkBoxes) {
+  setProperty("vbTypeName", QStringLiteral("ListBox"));
+  SetMultiSelect(multiSelect);
+  connect(this, &QListWidget::currentRowChanged, this, [this] {
+    if (quiet_) return;
+    dataChanged_ = true;
+    if (multiSelect_ == 0 || checkBoxes_) emit Click();
+  });
+  connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+    if (quiet_) return;
+    dataChanged_ = true;
+    if (multiSelect_ != 0 && !checkBoxes_) emit Click();
+  });
+  connect(this, &QListWidget::itemChanged, this, [this](QListWidgetItem* it) {
+    if (quiet_ || !checkBoxes_) return;
+    dataChanged_ = true;
+    emit ItemCheck(row(it));
+  });
+}
+
+ListBox::ListBox(const QString& name, QWidget* parent, int multiSelect, bool checkBoxes)
+    : ListBox(parent, multiSelect, checkBoxes) {
+  setObjectName(name);
+}
+
+void ListBox::SetMultiSelect(int mode) {
+  multiSelect_ = mode;
+  if (checkBoxes_ || mode == 0) setSelectionMode(QAbstractItemView::SingleSelection);
+  else if (mode == 1) setSelectionMode(QAbstractItemView::MultiSelection);
+  else setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void ListBox::AddItem(const QString& text, int index) {
+  int pos = index < 0 || index > count() ? count() : index;
+  if (sorted_) {
+    pos = count();
+    for (int i = 0; i < count(); ++i)
+      if (QString::compare(item(i)->text(), text, Qt::CaseInsensitive) > 0) {
+        pos = i;
+        break;
+      }
+  }
+  ++quiet_;
+  auto* it = new QListWidgetItem(text);
+  it->setData(Qt::UserRole, 0);
+  if (checkBoxes_) {
+    it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+    it->setCheckState(Qt::Unchecked);
+  }
+  insertItem(pos, it);
+  --quiet_;
+  newIndex_ = pos;
+}
+
+void ListBox::RemoveItem(int index) {
+  if (index < 0 || index >= count()) return;
+  ++quiet_;
+  delete takeItem(index);
+  --quiet_;
+  newIndex_ = -1;
+}
+
+void ListBox::Clear() {
+  ++quiet_;
+  clear();
+  --quiet_;
+  newIndex_ = -1;
+}
+
+QString ListBox::List(int index) const {
+  return index >= 0 && index < count() ? item(index)->text() : QString();
+}
+
+void ListBox::SetList(int index, const QString& text) {
+  if (index >= 0 && index < count()) item(index)->setText(text);
+}
+
+int ListBox::ItemData(int index) const {
+  return index >= 0 && index < count() ? item(index)->data(Qt::UserRole).toInt() : 0;
+}
+
+void ListBox::SetItemData(int index, int value) {
+  if (index >= 0 && index < count()) item(index)->setData(Qt::UserRole, value);
+}
+
+int ListBox::ListIndex() const { return currentRow(); }
+
+void ListBox::SetListIndex(int index) {
+  if (index < -1 || index >= count()) return;
+  if (multiSelect_ == 0 && !checkBoxes_) {
+    if (index < 0) {
+      setCurrentRow(-1);
+      clearSelection();
+    } else {
+      setCurrentRow(index);
+    }
+    return;
+  }
+  selectionModel()->setCurrentIndex(index < 0 ? QModelIndex() : model()->index(index, 0),
+                                    QItemSelectionModel::NoUpdate);
+}
+
+bool ListBox::Selected(int index) const {
+  if (index < 0 || index >= count()) return false;
+  if (checkBoxes_) return item(index)->checkState() == Qt::Checked;
+  return item(index)->isSelected();
+}
+
+void ListBox::SetSelected(int index, bool on) {
+  if (index < 0 || index >= count()) return;
+  if (checkBoxes_) {
+    item(index)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    return;
+  }
+  if (multiSelect_ == 0) {
+    if (on) setCurrentRow(index);
+    else item(index)->setSelected(false);
+    return;
+  }
+  item(index)->setSelected(on);
+}
+
+int ListBox::SelCount() const {
+  int n = 0;
+  for (int i = 0; i < count(); ++i)
+    if (Selected(i)) ++n;
+  return n;
+}
+
+int ListBox::TopIndex() const {
+  const QModelIndex i = indexAt(QPoint(2, 2));
+  return i.isValid() ? i.row() : (count() ? 0 : -1);
+}
+
+void ListBox::SetTopIndex(int index) {
+  if (index >= 0 && index < count()) scrollToItem(item(index), QAbstractItemView::PositionAtTop);
+}
+
+QString ListBox::Text() const {
+  return currentRow() >= 0 ? item(currentRow())->text() : QString();
+}
+
+void ListBox::SetLocked(bool on) { locked_ = on; }
+
+void ListBox::keyPressEvent(QKeyEvent* e) {
+  if (RunKeyDown(keys, e)) {
+    e->accept();
+    return;
+  }
+  if (locked_) {
+    e->ignore();
+    return;
+  }
+  const int ka = KeyAsciiOf(e);
+  if (ka != 0 && keys.any()) {
+    int k = ka;
+    keys.press(k);
+    if (k == 0) {
+      e->accept();
+      return;
+    }
+  }
+  QListWidget::keyPressEvent(e);
+}
+
+void ListBox::mousePressEvent(QMouseEvent* e) {
+  if (locked_) {
+    setFocus(Qt::MouseFocusReason);
+    e->accept();
+    return;
+  }
+  QListWidget::mousePressEvent(e);
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (locked_) return;
+  QListWidget::mouseDoubleClickEvent(e);
+  if (itemAt(e->position().toPoint())) emit DblClick();
+}
+
+void ListBox::focusInEvent(QFocusEvent* e) {
+  QListWidget::focusInEvent(e);
+  if (IsControlFocusChange(e)) emit GotFocus();
+}
+
+void ListBox::focusOutEvent(QFocusEvent* e) {
+  QListWidget::focusOutEvent(e);
+  if (IsControlFocusChange(e)) emit LostFocus();
+}
+
+// ---------------------------------------------------------------- CheckBox
+
+CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
+  setProperty("vbTypeName", QStringLiteral("CheckBox"));
+  connect(this, &QCheckBox::stateChanged, this, [this](int) {
+    if (checkState() != Qt::PartiallyChecked) setTristate(false);
+    dataChanged_ = true;
+    emit Click();
+  });
+}
+
+CheckBox::CheckBox(const QString& name, const QString& caption, QWidget* parent) : CheckBox(parent) {
+  setObjectName(name);
+  setText(caption);
+}
+
+int CheckBox::Value() const {
+  switch (checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+  }
+}
+
+void CheckBox::nextCheckState() {
+  // A grayed box becomes checked on a click; the user never makes it grayed.
+  const bool check = checkState() != Qt::Checked;
+  setTristate(false);
+  setCheckState(check ? Qt::Checked : Qt::Unchecked);
+}
+
+void CheckBox::SetValue(int v) {
+  if (v == 2) {
+    setTristate(true);
+    setCheckState(Qt::PartiallyChecked);
+  } else {
+    setCheckState(v ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+// ---------------------------------------------------------------- OptionButton
+
+OptionButton::OptionButton(QWidget* parent) : QRadioButton(parent) {
+  setProperty("vbTypeName", QStringLiteral("OptionButton"));
+  connect(this, &QRadioButton::toggled, this, [this](bool on) {
+    dataChanged_ = true;
+    if (on) emit Click();
+  });
+}
+
+OptionButton::OptionButton(const QString& name, const QString& caption, QWidget* parent)
+    : OptionButton(parent) {
+  setObjectName(name);
+  setText(caption);
+}
+
+// ---------------------------------------------------------------- Frame, Label
+
+Frame::Frame(QWidget* parent) : QGroupBox(parent) { setProperty("vbTypeName", QStringLiteral("Frame")); }
+
+Frame::Frame(const QString& name, const QString& caption, QWidget* parent) : Frame(parent) {
+  setObjectName(name);
+  setTitle(caption);
+}
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+  setProperty("vbTypeName", QStringLiteral("Label"));
+  setTextFormat(Qt::PlainText);
+}
+
+Label::Label(const QString& name, const QString& caption, QWidget* parent) : Label(parent) {
+  setObjectName(name);
+  SetCaption(caption);
+}
+
+QString Label::Caption() const {
+  const QVariant v = property("vbCaption");
+  return v.isValid() ? v.toString() : text();
+}
+
+void Label::SetCaption(const QString& c) {
+  setProperty("vbCaption", c);
+  setText(StripMnemonic(c));
+}
+
+int Label::Alignment() const {
+  if (alignment() & Qt::AlignRight) return 1;
+  if (alignment() & Qt::AlignHCenter) return 2;
+  return 0;
+}
+
+void Label::SetAlignment(int a) {
+  setAlignment((a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+  QLabel::mouseReleaseEvent(e);
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* e) {
+  QLabel::mouseDoubleClickEvent(e);
+  emit DblClick();
+}
+
+// ---------------------------------------------------------------- PictureBox
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+  setProperty("vbTypeName", QStringLiteral("PictureBox"));
+}
+
+PictureBox::PictureBox(const QString& name, QWidget* parent) : PictureBox(parent) { setObjectName(name); }
+
+void PictureBox::SetPicture(const QPixmap& p) {
+  picture_ = p;
+  if (autoSize_ && !p.isNull()) resize(p.size());
+  updateGeometry();
+  update();
+}
+
+bool PictureBox::LoadPicture(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QImage img = reader.read();
+  if (img.isNull()) return false;
+  SetPicture(QPixmap::fromImage(img));
+  return true;
+}
+
+void PictureBox::SetAutoSize(bool on) {
+  autoSize_ = on;
+  if (on && !picture_.isNull()) resize(picture_.size());
+}
+
+void PictureBox::SetStretch(bool on) {
+  stretch_ = on;
+  update();
+}
+
+QSize PictureBox::sizeHint() const {
+  if (!picture_.isNull() && (autoSize_ || !stretch_)) return picture_.size();
+  return QSize(64, 64);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  if (autoFillBackground()) p.fillRect(rect(), palette().color(QPalette::Window));
+  if (picture_.isNull()) return;
+  if (stretch_) p.drawPixmap(rect(), picture_);
+  else p.drawPixmap(0, 0, picture_);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+  QWidget::mouseReleaseEvent(e);
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit Click();
+}
+
+// ---------------------------------------------------------------- Timer
+
+Timer::Timer(QObject* parent) : QObject(parent) {
+  setProperty("vbTypeName", QStringLiteral("Timer"));
+  connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
+}
+
+Timer::Timer(const QString& name, int intervalMs, QObject* parent) : Timer(parent) {
+  setObjectName(name);
+  SetInterval(intervalMs);
+}
+
+void Timer::SetInterval(int ms) {
+  interval_ = ms < 0 ? 0 : ms;
+  apply();
+}
+
+void Timer::SetEnabled(bool on) {
+  enabled_ = on;
+  apply();
+}
+
+void Timer::apply() {
+  if (enabled_ && interval_ > 0) timer_.start(interval_);
+  else timer_.stop();
+}
+
+// ---------------------------------------------------------------- TabStrip
+
+TabStrip::TabStrip(QWidget* parent) : QTabWidget(parent) {
+  setProperty("vbTypeName", QStringLiteral("TabStrip"));
+  connect(this, &QTabWidget::currentChanged, this, [this] { emit Click(); });
+}
+
+TabStrip::TabStrip(const QString& name, QWidget* parent) : TabStrip(parent) { setObjectName(name); }
+
+QWidget* TabStrip::AddTab(const QString& caption) {
+  auto* page = new QWidget;
+  addTab(page, caption);
+  return page;
+}
+
+// ---------------------------------------------------------------- TreeView
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent) {
+  setProperty("vbTypeName", QStringLiteral("TreeView"));
+  setHeaderHidden(true);
+  setColumnCount(1);
+  connect(this, &QTreeWidget::itemClicked, this,
+          [this](QTreeWidgetItem* it, int) { emit NodeClick(NodeKey(it)); });
+  connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* it, int) {
+    if (checkBoxes_) emit NodeCheck(NodeKey(it));
+  });
+}
+
+TreeView::TreeView(const QString& name, QWidget* parent) : TreeView(parent) { setObjectName(name); }
+
+QTreeWidgetItem* TreeView::AddNode(const QString& parentKey, const QString& key, const QString& text) {
+  if (!key.isEmpty() && byKey_.contains(key)) return nullptr;
+  QTreeWidgetItem* parent = nullptr;
+  if (!parentKey.isEmpty()) {
+    parent = byKey_.value(parentKey);
+    if (!parent) return nullptr;
+  }
+  auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+  it->setText(0, text);
+  it->setData(0, Qt::UserRole, key);
+  if (checkBoxes_) it->setCheckState(0, Qt::Unchecked);
+  if (!key.isEmpty()) byKey_.insert(key, it);
+  return it;
+}
+
+QTreeWidgetItem* TreeView::Node(const QString& key) const { return byKey_.value(key); }
+
+QString TreeView::NodeKey(const QTreeWidgetItem* node) {
+  return node ? node->data(0, Qt::UserRole).toString() : QString();
+}
+
+void TreeView::RemoveNode(const QString& key) {
+  QTreeWidgetItem* it = byKey_.value(key);
+  if (!it) return;
+  std::function<void(QTreeWidgetItem*)> forget = [&](QTreeWidgetItem* n) {
+    byKey_.remove(NodeKey(n));
+    for (int i = 0; i < n->childCount(); ++i) forget(n->child(i));
+  };
+  forget(it);
+  delete it;
+}
+
+void TreeView::Clear() {
+  byKey_.clear();
+  clear();
+}
+
+int TreeView::NodeCount() const {
+  int n = 0;
+  for (QTreeWidgetItemIterator it(const_cast<TreeView*>(this)); *it; ++it) ++n;
+  return n;
+}
+
+QString TreeView::SelectedKey() const { return NodeKey(currentItem()); }
+
+void TreeView::SetSelectedKey(const QString& key) {
+  if (QTreeWidgetItem* it = byKey_.value(key)) setCurrentItem(it);
+}
+
+bool TreeView::Checked(const QString& key) const {
+  QTreeWidgetItem* it = byKey_.value(key);
+  return it && it->checkState(0) == Qt::Checked;
+}
+
+void TreeView::SetChecked(const QString& key, bool on) {
+  if (QTreeWidgetItem* it = byKey_.value(key)) it->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+// ---------------------------------------------------------------- ProgressBar
+
+ProgressBar::ProgressBar(QWidget* parent) : QProgressBar(parent) {
+  setProperty("vbTypeName", QStringLiteral("ProgressBar"));
+  setTextVisible(false);
+  setRange(0, 100);
+  setValue(0);
+}
+
+ProgressBar::ProgressBar(const QString& name, QWidget* parent) : ProgressBar(parent) { setObjectName(name); }
+
+// ---------------------------------------------------------------- CommandButton
+
+CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {
+  setProperty("vbTypeName", QStringLiteral("CommandButton"));
+  setAutoDefault(false);
+  connect(this, &QPushButton::clicked, this, [this] { emit Click(); });
+}
+
+CommandButton::CommandButton(const QString& name, const QString& caption, QWidget* parent)
+    : CommandButton(parent) {
+  setObjectName(name);
+  setText(caption);
+}
+
+void CommandButton::SetCancel(bool on) {
+  cancel_ = on;
+  if (on && !escape_) {
+    escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape_->setContext(Qt::WindowShortcut);
+    connect(escape_, &QShortcut::activated, this, [this] {
+      if (isVisible() && isEnabled()) click();
+    });
+  }
+  if (escape_) escape_->setEnabled(on);
+}
+
+void CommandButton::SetPicture(const QPixmap& p) {
+  picture_ = p;
+  setIcon(p.isNull() ? QIcon() : QIcon(p));
+  if (!p.isNull()) setIconSize(p.size());
+}
+
+CommandButton* FormCancelButton(QWidget* form) {
+  if (!form) return nullptr;
+  for (CommandButton* b : form->findChildren<CommandButton*>())
+    if (b->Cancel()) return b;
+  return nullptr;
+}
