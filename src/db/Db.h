@@ -150,6 +150,9 @@ void LoadEmprSeparadas();
 // <data root>/Datos/<name>.db (name "zdremu" unless given).
 QString DefaultSqliteFile(const QString& dbName = QString());
 
+// True when the table (or view) exists; the name compares without regard to case.
+bool DbTableExists(const DbConn& conn, const QString& table);
+
 // Dialect of a connection (by its connection string) or of a connection string.
 int DbDialect(const DbConn& conn);
 int DbDialect(const QString& connStr);

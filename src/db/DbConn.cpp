@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -160,7 +161,21 @@ void DbConnection::SetErrorFromQt(const QString& driverText, const QString& data
   errors_.push_back(e);
 }
 
+namespace {
+// The program's connection must close before the application object (and the
+// SQL drivers with it) goes away.
+void CloseAtExit() {
+  if (gDbConn) gDbConn->Close();
+  gDbConn.reset();
+}
+}  // namespace
+
 bool DbConnection::Open(const DbConnectParams& p) {
+  static const bool registered = [] {
+    qAddPostRoutine(CloseAtExit);
+    return true;
+  }();
+  (void)registered;
   Close();
   errors_.clear();
   params_ = p;
@@ -406,4 +421,18 @@ double DbServerNow(const DbConn& conn) {
   if (!rs->Eof()) v = FldVal(rs, 0).toDouble();
   CloseRs(rs);
   return v > 0 ? v : local;
+}
+
+bool DbTableExists(const DbConn& conn, const QString& table) {
+  if (!conn || !conn->IsOpen()) return false;
+  QSqlQuery q(conn->Database());
+  if (conn->Engine() == DbEngine::PostgreSQL) {
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                             "WHERE lower(c.relname) = lower(?) AND c.relkind IN ('r','v','p','m') "
+                             "AND n.nspname = ANY (current_schemas(false))"));
+  } else {
+    q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+  }
+  q.addBindValue(table);
+  return q.exec() && q.next();
 }

@@ -1,0 +1,197 @@
+// Opening the program's connection from the connection file "ZdRemu.cfg".
+//
+// Section "MS Sql" of the file chooses the engine:
+//   Engine   "SQLite" or "PostgreSQL". When missing: PostgreSQL when "Host"
+//            names a server, else SQLite.
+//   DB       database name (default "zdremu"); for SQLite the file
+//            <data root>/Datos/<DB>.db, created on first start.
+//   Host     PostgreSQL server ("server" or "server:port"); asked when missing.
+//   Port     PostgreSQL port (default 5432).
+//   User     PostgreSQL login (default "zdremu").
+//   Psw      a password typed into the file; moved to Pswk once it has worked.
+//   Pswk     the stored password, scrambled; asked when neither key gives one.
+// The command-line switch /DbName=name overrides "DB".
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+
+#include "AppState.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "Err.h"
+#include "Ini.h"
+#include "Log.h"
+#include "Msg.h"
+#include "Regional.h"
+#include "Scrambler.h"
+
+namespace {
+const QString kSec = QStringLiteral("MS Sql");
+
+QString AppTitle() { return QStringLiteral("ZdRemu"); }
+
+// Built-in default database name, kept scrambled like the program's other fixed texts.
+QString DefaultDbName() { return UnscrambleHex(QStringLiteral("54D967E772F5"), kScrambleKeyTexto); }
+
+// Built-in default login, made of three pieces.
+QString DefaultUser() { return QStringLiteral("zd") + QStringLiteral("re") + QStringLiteral("mu"); }
+
+// A database name that can serve as a file name under Datos/.
+bool SafeDbFileName(const QString& name) {
+  static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_ .-]{0,99}$"));
+  return ok.match(name).hasMatch() && !name.contains(QLatin1String(".."));
+}
+
+QString StoredPasswordText(const QString& db, const QString& pwd) {
+  return QString(11, ' ') + db + QString(5, ' ') + '#' + QString(7, ' ') + pwd + QString(13, ' ');
+}
+
+void FailConnect(long number, const QString& description, const QString& connText) {
+  MsgAviso(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(", ") + description + '\n' + connText,
+           16);
+  gDbConn.reset();
+  Err.Set(number, description);
+  MsgErrorVB(QStringLiteral("Verifique que esté bien definido el servidor de la base de datos y que tenga los "
+                            "privilegios necesarios."),
+             48);
+  WriteLogMes(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(", ") + description +
+              QStringLiteral(", [") + connText + ']');
+}
+}  // namespace
+
+QString DefaultSqliteFile(const QString& dbName) {
+  const QString name = dbName.isEmpty() ? DefaultDbName() : dbName;
+  return gAppPath + QStringLiteral("/Datos/") + name + QStringLiteral(".db");
+}
+
+bool ConnectMsSql(bool* cancelled) {
+  if (cancelled) *cancelled = false;
+  if (gDbConn) {
+    gDbConn->Close();
+    gDbConn.reset();
+  }
+  QString db = GetCmdLineArg(QStringLiteral("DbName"), QString(), QString()).trimmed();
+  if (db.isEmpty()) db = ReadIniKey(gCfgFile, kSec, QStringLiteral("DB"), DefaultDbName());
+  if (db.isEmpty()) db = DefaultDbName();
+  const QString user = ReadIniKey(gCfgFile, kSec, QStringLiteral("User"), DefaultUser());
+  QString host = ReadIniKey(gCfgFile, kSec, QStringLiteral("Host"), QString()).trimmed();
+  const QString engineKey = ReadIniKey(gCfgFile, kSec, QStringLiteral("Engine"), QString()).trimmed();
+  const bool pg = engineKey.isEmpty() ? !host.isEmpty()
+                                      : (engineKey.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0 ||
+                                         engineKey.compare(QLatin1String("Postgres"), Qt::CaseInsensitive) == 0);
+
+  DbConnectParams p;
+  if (!pg) {
+    p.engine = DbEngine::SQLite;
+    if (!SafeDbFileName(db)) {
+      const QString connText = QStringLiteral("Provider=SQLite;Data Source=") + db + ';';
+      FailConnect(DbErr::Connect, QStringLiteral("Nombre de base de datos inválido: ") + db, connText);
+      return false;
+    }
+    p.file = DefaultSqliteFile(db);
+    gDbDialect = DbDialectId::SQLite;
+  } else {
+    p.engine = DbEngine::PostgreSQL;
+    bool hostTyped = false;
+    if (host.isEmpty()) {
+      std::optional<QString> a = Dialogs().inputBox(
+          QStringLiteral("Ingrese la ubicación del servidor y la instancia donde está la base '") + db +
+              QStringLiteral("', por ejemplo: Servidor\\SqlExpress"),
+          AppTitle(), QString());
+      host = a ? a->trimmed() : QString();
+      if (host.size() < 5) {
+        if (cancelled) *cancelled = true;
+        return false;
+      }
+      hostTyped = true;
+    }
+    QString pwd = ReadIniKey(gCfgFile, kSec, QStringLiteral("Psw"), QString());
+    bool storePwd = !pwd.isEmpty();
+    if (pwd.isEmpty()) {
+      const QString stored =
+          UnscrambleHex(ReadIniKey(gCfgFile, kSec, QStringLiteral("Pswk"), QString()), kScrambleKeyCfg).trimmed();
+      if (!stored.isEmpty()) {
+        const int hash = stored.indexOf('#');
+        pwd = hash < 0 ? stored : stored.mid(hash + 1).trimmed();
+      } else {
+        std::optional<QString> a = Dialogs().inputBox(
+            QStringLiteral("Ingrese la clave del usuario '") + user + QStringLiteral("' de la base de datos."),
+            AppTitle(), QString());
+        pwd = a ? a->trimmed() : QString();
+        if (pwd.isEmpty()) {
+          if (cancelled) *cancelled = true;
+          return false;
+        }
+        storePwd = true;
+      }
+    }
+    p.host = host;
+    p.port = 5432;
+    static const QRegularExpression hostPort(QStringLiteral("^(.*):(\\d{1,5})$"));
+    auto m = hostPort.match(host);
+    if (m.hasMatch()) {
+      p.host = m.captured(1);
+      p.port = m.captured(2).toInt();
+    } else {
+      const QString port = ReadIniKey(gCfgFile, kSec, QStringLiteral("Port"), QStringLiteral("5432")).trimmed();
+      bool ok = false;
+      const int n = port.toInt(&ok);
+      if (ok && n > 0 && n < 65536) p.port = n;
+    }
+    p.database = db;
+    p.user = user;
+    p.password = pwd;
+    gDbDialect = DbDialectId::PostgreSql;
+
+    auto conn = std::make_shared<DbConnection>();
+    if (!conn->Open(p)) {
+      const DbErrorEntry e = conn->Errors().empty() ? DbErrorEntry{DbErr::Connect, QStringLiteral("Error")} : conn->Errors().front();
+      FailConnect(e.Number, e.Description, conn->ConnectionString());
+      return false;
+    }
+    gDbConn = conn;
+    if (pwd.isEmpty()) {
+      pwd = ConnParam(gDbConn, QStringLiteral("PWD"));
+      storePwd = true;
+    }
+    gFechaServidor = static_cast<long>(std::floor(DbServerNow(gDbConn)));
+    WriteLogMes(QStringLiteral("DB Version: ") + DbServerVersion(gDbConn));
+    if (hostTyped) WriteIniKey(gCfgFile, kSec, QStringLiteral("Host"), host);
+    if (storePwd) {
+      WriteIniKey(gCfgFile, kSec, QStringLiteral("Pswk"), ScrambleHex(StoredPasswordText(db, pwd), kScrambleKeyCfg));
+      WriteIniKey(gCfgFile, kSec, QStringLiteral("Psw"), QString());
+      // The scrambled password is only hidden from sight: keep the file private.
+      QFile::setPermissions(gCfgFile, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    return true;
+  }
+
+  auto conn = std::make_shared<DbConnection>();
+  if (!conn->Open(p)) {
+    const DbErrorEntry e = conn->Errors().empty() ? DbErrorEntry{DbErr::Connect, QStringLiteral("Error")} : conn->Errors().front();
+    FailConnect(e.Number, e.Description, conn->ConnectionString());
+    return false;
+  }
+  gDbConn = conn;
+  gFechaServidor = static_cast<long>(std::floor(DbServerNow(gDbConn)));
+  WriteLogMes(QStringLiteral("DB Version: ") + DbServerVersion(gDbConn));
+  return true;
+}
+
+void LoadEmprSeparadas() {
+  gEmprSeparadas = false;
+  // A database made on this start has no tables yet: the upgrade that follows
+  // creates them, and the switch of a new installation is off.
+  if (!DbTableExists(gDbConn, QStringLiteral("Param"))) return;
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='EMPSEP'"));
+  if (!rs) return;
+  if (rs->Eof())
+    ExecSql(gDbConn,
+            QStringLiteral("INSERT INTO Param(idEmpresa, Tipo, Codigo, Valor) VALUES(-1, 'EMPSEP', ") +
+                QString::number(gEmprSeparadas ? 1 : 0) + QStringLiteral(",'Empr. Separadas')"),
+            true, 0);
+  else
+    gEmprSeparadas = FldVal(rs, QStringLiteral("Codigo")).toDouble() != 0;
+  CloseRs(rs);
+}
