@@ -66,6 +66,11 @@ int ZdrMain(const QStringList& args) {
   w.setWindowTitle(QStringLiteral("ZdRemu"));
   w.resize(1024, 700);
   w.show();
-  if (qEnvironmentVariableIsSet("ZDR_EXIT_AFTER_START")) return 0;
-  return QApplication::exec();
+  const int code = qEnvironmentVariableIsSet("ZDR_EXIT_AFTER_START") ? 0 : QApplication::exec();
+  // The connection closes while the application still runs.
+  if (gDbConn) {
+    gDbConn->Close();
+    gDbConn.reset();
+  }
+  return code;
 }

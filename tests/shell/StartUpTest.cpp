@@ -56,10 +56,12 @@ TEST(StartUp, WritesTheRunLineAndTheTraceLines) {
       "^zdremu\\.exe - ZdRemu SQL - v\\.\\d+\\.\\d+\\.\\d+ - \\d{1,2} [a-z]{3} \\d{4}, PC: [^,]*, User: [^,]*, pid:\\d+$");
   EXPECT_TRUE(ident.match(TextOf(run.logLines[0])).hasMatch()) << run.logLines[0].toStdString();
 
+  // The start routine's own trace lines, in order (other steps add lines of their own between them).
   QStringList traces;
-  for (int i = 1; i < run.logLines.size(); ++i) traces << TextOf(run.logLines[i]);
-  EXPECT_EQ(traces, QStringList({"Main: 269", "Main: 369", "Main: 373", "Main: 385", "Main: 394", "Main: 399",
-                                 "Main: 402"}));
+  for (int i = 1; i < run.logLines.size(); ++i)
+    if (TextOf(run.logLines[i]).startsWith("Main: ")) traces << TextOf(run.logLines[i]);
+  EXPECT_EQ(traces.join(" | ").toStdString(),
+            "Main: 269 | Main: 369 | Main: 373 | Main: 385 | Main: 394 | Main: 399 | Main: 402");
 }
 
 TEST(StartUp, TraceSwitchAndDebugFile) {
