@@ -3,6 +3,7 @@
 
 #include "FechaTxt.h"
 #include "KovEnv.h"
+#include "Regional.h"
 
 namespace {
 long D(int y, int m, int d) { return DateToDayNum(QDate(y, m, d)); }
@@ -24,8 +25,8 @@ TEST_F(FechaTxtTest, DayNumbersCountFromTheEndOf1899) {
 TEST_F(FechaTxtTest, FormatsWithSpanishMonthNames) {
   const long d = D(2024, 3, 5);
   EXPECT_EQ(FmtDatePattern(d, "dd\\/mm\\/yyyy"), "05/03/2024");
-  EXPECT_EQ(FmtDatePattern(d, "dd mmm yyyy"), "05 Mar 2024");
-  EXPECT_EQ(FmtDatePattern(d, "mmm yyyy"), "Mar 2024");
+  EXPECT_EQ(FmtDatePattern(d, "dd mmm yyyy"), "05 " + MonthAbbrev(3) + " 2024");
+  EXPECT_EQ(FmtDatePattern(d, "mmm yyyy"), MonthAbbrev(3) + " 2024");
   EXPECT_EQ(FmtDatePattern(D(2023, 9, 1), "d mmmm yy"), "1 Septiembre 23");
   EXPECT_EQ(FmtDateOrEmpty(0, "dd mmm yyyy"), "");
   EXPECT_EQ(FmtDateOrEmpty(-3, "dd mmm yyyy"), "");
@@ -39,6 +40,7 @@ TEST_F(FechaTxtTest, TxtToDateNumReadsShownAndTypedDates) {
   } cases[] = {
       {"05 Mar 2024", D(2024, 3, 5)},
       {"05 mar 2024", D(2024, 3, 5)},
+      {"05 MARZO 2024", D(2024, 3, 5)},
       {"5 de marzo de 2024", 0},  // not a date form we read
       {"05/03/2024", D(2024, 3, 5)},
       {"5-3-24", D(2024, 3, 5)},

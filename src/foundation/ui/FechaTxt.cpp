@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "KovEnv.h"
+#include "Regional.h"
 
 namespace {
 const QDate kDayZero(1899, 12, 30);
@@ -25,7 +26,7 @@ int MesDeNombre(const QString& word) {
   if (w.size() < 3) return 0;
   for (int m = 1; m <= 12; ++m) {
     const QString n = NomMes(m).toLower();
-    if (w == n || w == n.left(3) || (w.endsWith('.') && w.chopped(1) == n.left(3))) return m;
+    if (w == n || w == n.left(3) || w == MonthAbbrev(m).toLower()) return m;
   }
   // "Set" is the other usual short name of September.
   if (w == QLatin1String("set") || w == QLatin1String("setiembre")) return 9;
@@ -67,7 +68,7 @@ QString FmtDatePattern(double dateNum, const QString& format) {
         out += run >= 2 ? QString::asprintf("%02d", d.day()) : QString::number(d.day());
       } else if (lc == 'm') {
         if (run >= 4) out += NomMes(d.month());
-        else if (run == 3) out += NomMes(d.month()).left(3);
+        else if (run == 3) out += MonthAbbrev(d.month());
         else if (run == 2) out += QString::asprintf("%02d", d.month());
         else out += QString::number(d.month());
       } else {
@@ -146,4 +147,72 @@ double AnosServicioFrac(long startDayNum, short& months, long endDayNum) {
   months = static_cast<short>((anchor.year() * 12 + anchor.month()) - (s.year() * 12 + s.month()));
   const long days = end - DateToDayNum(anchor);
   return (days / 30.0 + months) / 12.0;
+}
+
+// ---------------------------------------------------------------- date boxes
+#include <QRegularExpression>
+
+#include "Controls.h"
+#include "Fechas.h"
+#include "TxtCtl.h"
+
+namespace {
+long DataFieldNum(const TextBox* box) { return box->DataField().trimmed().toLong(); }
+bool Editable(const TextBox* box) { return !box->Locked() && box->Enabled(); }
+}  // namespace
+
+long DateTxtGotFocus(TextBox* box) {
+  const bool changed = box->DataChanged();
+  const long date = !box->DataField().trimmed().isEmpty() ? DataFieldNum(box) : TxtToDateNum(box->Text());
+  if (!Editable(box)) return date;
+  box->SetText(date <= 0 ? QString() : FmtDatePattern(date, QStringLiteral("dd\\/mm\\/yyyy")));
+  box->SetDataChanged(changed);
+  return date;
+}
+
+long DateTxtLostFocus(TextBox* box, bool monthBox) {
+  const bool changed = box->DataChanged();
+  if (!Editable(box)) return DataFieldNum(box);
+  long result = 0;
+  if (box->Text().trimmed().isEmpty()) {
+    box->SetDataField(QString());
+  } else {
+    result = static_cast<long>(ParseFechaTxt(box->Text(), QStringLiteral("dmy"), false));
+    if (monthBox) SetMonthTxt(box, result, QStringLiteral("mmm yyyy"));
+    else SetDateTxt(box, result, QStringLiteral("dd mmm yyyy"));
+  }
+  box->SetDataChanged(changed);
+  return result;
+}
+
+void SetDateTxt(TextBox* box, double dateNum, const QString& format) {
+  if (dateNum > 0) {
+    box->SetDataField(QString::number(static_cast<long>(std::floor(dateNum))));
+    box->SetText(FmtDatePattern(dateNum, format));
+  } else {
+    box->SetDataField(QString());
+    box->SetText(QString());
+  }
+  if (Editable(box) && box->MaxLength() == 0) box->SetMaxLength(format.size() + 1);
+}
+
+void SetMonthTxt(TextBox* box, double dateNum, const QString& format) {
+  if (dateNum > 0) {
+    const QDate d = DayNumToDate(static_cast<long>(std::floor(dateNum)));
+    const long first = DateToDayNum(QDate(d.year(), d.month(), 1));
+    box->SetDataField(QString::number(first));
+    box->SetText(FmtDatePattern(first, format));
+  } else {
+    box->SetDataField(QString());
+    box->SetText(QString());
+  }
+}
+
+long GetDateTxt(TextBox* box, bool mark) {
+  if (box->Text().trimmed().isEmpty()) {
+    SetCtlMarkColor(box, mark);
+    return 0;
+  }
+  if (!box->DataField().isEmpty()) return DataFieldNum(box);
+  return TxtToDateNum(box->Text());
 }

@@ -21,7 +21,7 @@ long DateToDayNum(const QDate& d);
 long HoyDayNum();
 
 // Formats a day number with a classic date pattern: "dd", "d", "mm", "m",
-// "mmm" (short Spanish month name), "mmmm" (month name), "yyyy", "yy", and
+// "mmm" (the regional short month name), "mmmm" (month name), "yyyy", "yy", and
 // "\x" for a literal character. Any other character is copied.
 QString FmtDatePattern(double dateNum, const QString& format);
 

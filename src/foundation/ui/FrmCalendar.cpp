@@ -11,15 +11,15 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "Ctl.h"
 #include "FechaTxt.h"
 #include "KovEnv.h"
 #include "Log.h"
 #include "TxtCtl.h"
 
 namespace {
-constexpr int kTwipsPerPixel = 15;
-int Px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
-int Tw(int px) { return px * kTwipsPerPixel; }
+int Px(int twips) { return TwipsToPx(twips); }
+int Tw(int px) { return PxToTwips(px); }
 
 // Month index of a date: month + 12 × (year − 1950).
 int MonthIndex(long dayNum) {
@@ -320,7 +320,46 @@ void FrmCalendar::LocateUnder(QWidget* box) {
 
 void FrmCalendar::Locate(QWidget* form, double x, double y) {
   if (!form) return;
-  const int px = qRound(x / kTwipsPerPixel);
-  const int py = qRound(y / kTwipsPerPixel) + 1;
+  const int px = TwipsToPx(x);
+  const int py = TwipsToPx(y) + 1;
   PlaceOnScreen(form->mapToGlobal(QPoint(px, py)));
+}
+
+// ---------------------------------------------------------------- date boxes
+#include "Controls.h"
+
+short FrmCalendar::TxSelDate(TextBox* box, bool locate, bool monthLock) {
+  if (!box) return 2;
+  const bool changed = box->DataChanged();
+  lockMonth_ = monthLock;
+  GetDateTxt(box, false);
+  long start = 0;
+  if (!box->Text().trimmed().isEmpty())
+    start = !box->DataField().isEmpty() ? box->DataField().trimmed().toLong() : TxtToDateNum(box->Text());
+  FormLoad();
+  if (locate) LocateUnder(box);
+  long date = start;
+  const short code = SelDate(date, 70, 20);
+  if (code == 1) {
+    box->SetText(FmtDatePattern(date, QStringLiteral("dd mmm yyyy")));
+    box->SetDataField(QString::number(date));
+  }
+  box->SetDataChanged(date == start ? changed : true);
+  return code == 1 ? 1 : 2;
+}
+
+short FrmCalendar::TxSelMonth(TextBox* box, bool locate) {
+  if (!box) return 2;
+  long start = 0;
+  if (!box->Text().trimmed().isEmpty()) start = TxtToDateNum(QStringLiteral("01 ") + box->Text());
+  FormLoad();
+  if (locate) LocateUnder(box);
+  long date = start;
+  const short code = SelDate(date, 70, 20);
+  if (code != 1) return 2;
+  const QDate d = DayNumToDate(date);
+  date = DateToDayNum(QDate(d.year(), d.month(), 1));
+  box->SetDataField(QString::number(date));
+  box->SetText(FmtDatePattern(date, QStringLiteral("mmm yyyy")));
+  return 1;
 }
