@@ -1,0 +1,53 @@
+#include "Dao.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "DaoMdb.h"
+
+bool DaoIsAccessFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = f.read(32);
+  return head.mid(4).startsWith("Standard Jet DB") || head.mid(4).startsWith("Standard ACE DB");
+}
+
+DaoDatabase DaoOpenDatabase(const QString& path, QString* error) {
+  if (!QFileInfo(path).isFile()) {
+    if (error) *error = QStringLiteral("No se encuentra el archivo ") + path;
+    return nullptr;
+  }
+  DbConnectParams p;
+  p.engine = DbEngine::SQLite;
+  p.file = path;
+  if (DaoIsAccessFile(path)) {
+    QString copy;
+    if (!DaoMdbToSqlite(path, copy, error)) return nullptr;
+    p.file = copy;
+  }
+  DbErrorEntry err;
+  DbConn c = DbOpenConnection(p, &err);
+  if (!c && error) *error = err.Description;
+  return c;
+}
+
+namespace KovDbDao {
+
+RsPtr OpenRs(const DaoDatabase& db, const QString& sql, bool bMsg, int type, const QString& tag, long options,
+             bool nullEmpty) {
+  if (sql.trimmed().isEmpty() || !db) return nullptr;
+  // The database layer writes the same "OpenRs: Error" line and box, and
+  // registers the recordset in the table of open recordsets.
+  return ::OpenRs(db, sql, bMsg, tag, nullEmpty);
+}
+
+long ExecSql(const DaoDatabase& db, const QString& sql, bool bMsg, int) {
+  if (!db || sql.trimmed().isEmpty()) return -1;
+  // Same conversions ('' to NULL, then the apostrophe marker), log line,
+  // box and silent failing DROP as the main connection's ExecSql.
+  return ::ExecSql(db, sql, bMsg);
+}
+
+}  // namespace KovDbDao
+
+QVariant DaoFldVal(const Field& f, bool decode) { return FldVal(f, decode); }

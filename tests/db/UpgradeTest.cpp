@@ -1,0 +1,260 @@
+// The version protocol of the start-up upgrade, steps that must be all or
+// nothing, and the refresh of labour-authority codes from the template.
+#include <QFile>
+#include <QFileInfo>
+
+#include "Dao.h"
+#include "DbTestSupport.h"
+#include "Ini.h"
+#include "AppState.h"
+#include "Schema.h"
+#include "Upgrade.h"
+
+namespace {
+
+long Scalar(const QString& sql) {
+  RsPtr rs = OpenRs(gDbConn, sql, false);
+  if (!rs || rs->Eof()) return -99999;
+  const long v = FldVal(rs, 0).toLongLong();
+  CloseRs(rs);
+  return v;
+}
+
+void SetVersion(int v) {
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("UPDATE Param SET Codigo=%1 WHERE Tipo='VERSIONBD'").arg(v), false), 0);
+}
+
+class UpgradeTest : public DbEngineTest {
+ protected:
+  void SetUp() override {
+    DbEngineTest::SetUp();
+    if (IsSkipped()) return;
+    exitCode_ = -1;
+    gUpgradeExit = [this](int code) { exitCode_ = code; };
+    gUpgRecalcLiq21227 = nullptr;
+  }
+  void TearDown() override {
+    gUpgradeExit = [](int code) { std::exit(code); };
+    gUpgRecalcLiq21227 = nullptr;
+    DbEngineTest::TearDown();
+  }
+  int exitCode_ = -1;
+};
+
+// Stored versions and what a start does with them: the database is first
+// brought to `prepared`, then its version row says `stored`.
+void CheckStored(int stored, int prepared, int expectVersion, bool stepsRun) {
+  ASSERT_EQ(CorrigeBaseVersion(prepared).failedStep, 0);
+  SetVersion(stored);
+  ExecSql(gDbConn, QStringLiteral("UPDATE Param SET Valor='x' WHERE Tipo='VERSIONBD'"), false);
+  const UpgradeRun run = CorrigeBaseMsSQL();
+  EXPECT_EQ(run.oVersion, stored);
+  EXPECT_EQ(run.version, expectVersion);
+  EXPECT_EQ(run.failedStep, 0);
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Valor FROM Param WHERE Tipo='VERSIONBD'"), false);
+  ASSERT_TRUE(rs && !rs->Eof());
+  EXPECT_EQ(FldVal(rs, 0).toString() != QLatin1String("x"), stepsRun);
+  CloseRs(rs);
+}
+
+TEST_P(UpgradeTest, StoredVersion999BehavesAsNone) {
+  if (IsSkipped()) return;
+  CheckStored(999, 0, 1035, true);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=999, Version=1035, Last=1035")));
+}
+
+TEST_P(UpgradeTest, StoredVersion1004RunsFrom1005) {
+  if (IsSkipped()) return;
+  CheckStored(1004, 1003, 1035, true);
+  EXPECT_TRUE(SchemaHasColumn(gDbConn->Database(), QStringLiteral("Resumen"), QStringLiteral("DiasTrabLiq")));
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=1004, Version=1035, Last=1035")));
+}
+
+TEST_P(UpgradeTest, UnknownOldVersionRunsNothing) {
+  if (IsSkipped()) return;
+  CheckStored(500, 0, 500, false);
+  EXPECT_EQ(exitCode_, -1);
+}
+
+TEST_P(UpgradeTest, NewerDatabaseStopsTheProgramWithTheWarning) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  SetVersion(1036);
+  TestDialogs().answer(1);
+  const UpgradeRun run = CorrigeBaseMsSQL();
+  EXPECT_EQ(run.version, 1036);
+  EXPECT_EQ(gVersionBD, 1036);
+  EXPECT_EQ(exitCode_, 1);
+  EXPECT_FALSE(gDbConn);
+  const QStringList msgs = TestDialogs().messages();
+  ASSERT_EQ(msgs.size(), 1);
+  EXPECT_TRUE(msgs[0].startsWith(QStringLiteral("¡ ATENCION !\r\n\r\nDebe bajar la última actualización de esta aplicación,")));
+  EXPECT_TRUE(msgs[0].contains(QStringLiteral("la versión de la base de datos (1036) es superior a la que soporta este programa.")));
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=1036, Version=1036, Last=1035")));
+}
+
+// A termination record keeps its row and gains its month; one whose movement
+// is gone is deleted.
+TEST_P(UpgradeTest, TerminationRecordsTakeTheirMovementMonth) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1034).version, 1034);
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO MovPersonal (idMovPersonal, idEmpresa, idEmpl, AnoMes, TipoMov) VALUES (7, 1, 10, 202403, 2)"));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, CodArtic) VALUES (1, 10, 7, 3)"));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, CodArtic) VALUES (1, 11, 8, 3)"));
+  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausaFiniq")), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT AnoMes FROM CausaFiniq WHERE idEmpl=10")), 202403);
+}
+
+// When the month cannot be set the step is undone as a whole: no record is
+// deleted and the version stays where it was.
+TEST_P(UpgradeTest, FailedStepKeepsDataAndVersion) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1034).version, 1034);
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, CodArtic) VALUES (1, 10, 7, 3)"));
+  ExecSql(gDbConn, QStringLiteral("DROP VIEW QMov21227"));
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("DROP TABLE MovPersonal")), 0);
+  TestDialogs().answer(1);  // the failing UPDATE's error box
+  TestDialogs().answer(1);  // the upgrade's own message
+  const UpgradeRun run = CorrigeBaseMsSQL();
+  EXPECT_EQ(run.failedStep, 1035);
+  EXPECT_EQ(run.version, 1034);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'")), 1034);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausaFiniq")), 1);
+  EXPECT_FALSE(SchemaHasColumn(gDbConn->Database(), QStringLiteral("CausaFiniq"), QStringLiteral("Finiquito")));
+  EXPECT_TRUE(readLog().contains(QStringLiteral("ExecSql: bMsg=True")));
+  EXPECT_TRUE(TestDialogs().messages().last().contains(QStringLiteral("(paso 1035)")));
+}
+
+// Payslips to recalculate and no payroll engine: the step stays undone, loudly.
+TEST_P(UpgradeTest, Step1017NeedsThePayrollEngine) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1016).version, 1016);
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov) VALUES (3, 5, 202006, 15)"));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes) VALUES (3, 5, 202006)"));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Licencias (idEmpresa, idEmpl, AnoMes) VALUES (3, 5, 202006)"));
+  TestDialogs().answer(1);
+  UpgradeRun run = CorrigeBaseMsSQL();
+  EXPECT_EQ(run.failedStep, 1017);
+  EXPECT_EQ(run.version, 1016);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("el cálculo de liquidaciones no está disponible")));
+
+  QList<long> seen;
+  gIdEmpresa = 42;
+  gUpgRecalcLiq21227 = [&](long emp, long am, long empl) {
+    seen << emp << am << empl << gIdEmpresa;
+    return true;
+  };
+  run = CorrigeBaseMsSQL();
+  EXPECT_EQ(run.version, 1035);
+  EXPECT_EQ(seen, (QList<long>{3, 202006, 5, 3}));
+  EXPECT_EQ(gIdEmpresa, 42);
+  gIdEmpresa = 0;
+}
+
+// Termination articles of the installation become termination causes.
+TEST_P(UpgradeTest, ArticlesBecomeTerminationCauses) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1017).version, 1017);
+  const struct {
+    int code;
+    const char* valor;
+  } rows[] = {{1, "Art. 159 N1##Mutuo acuerdo"}, {7, "Art. 160 N1##Conductas"}, {20, "Art. 161##Necesidades"},
+              {21, "Art. X##No va"},          {0, "Art. 0##No va"},           {13, "##Sin causa"},
+              {14, "Sin separador"}};
+  for (const auto& r : rows)
+    ExecSql(gDbConn, QStringLiteral("INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (-1, 'ARTICFIN', %1, '%2')")
+                         .arg(r.code)
+                         .arg(SqlEncStr(QString::fromUtf8(r.valor))));
+  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausalesFin")), 7);  // five articles + 21 and 22
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=1")), 3);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=7")), 24);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=20")), 18);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=13")), 11);
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Causa, Descrip FROM CausalesFin WHERE idCausal IN (13, 14, 20) ORDER BY idCausal"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(FldVal(rs, 0).toString(), QString());  // a single blank, read back trimmed
+  rs->MoveNext();
+  EXPECT_EQ(FldVal(rs, 0).toString(), QStringLiteral("Sin separador"));
+  rs->MoveNext();
+  EXPECT_EQ(FldVal(rs, 0).toString(), QStringLiteral("Art. 161 Inciso Primero"));  // renamed by 1033
+  EXPECT_EQ(FldVal(rs, 1).toString(), QStringLiteral("Necesidades"));
+  CloseRs(rs);
+}
+
+// Bonus types from the bonuses, and the bonus views over both tables.
+TEST_P(UpgradeTest, BonusTypesAndBonusViews) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1030).version, 1030);
+  const QString ins = QStringLiteral("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, Imponible, Valor, bInverso) VALUES ");
+  ExecSql(gDbConn, ins + QStringLiteral("(1, 203001, 9, 'Bono Sala', 1, 1000, 0)"));
+  ExecSql(gDbConn, ins + QStringLiteral("(1, 203002, 9, 'Bono Sala', 3, 500, 0)"));  // same text, other class
+  ExecSql(gDbConn, ins + QStringLiteral("(1, 203002, 9, 'Ajuste', 2, 7, 1)"));
+  ExecSql(gDbConn, ins + QStringLiteral("(1, 203002, 8, 'Ajuste 2', 2, 3, 2)"));  // second adjustment type
+  TestDialogs().setAutoOk(true);  // the unique index of 1031 fails until 1032 renames
+  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TiposBono")), 4);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TiposBono WHERE CodTBono LIKE 'AJSLD 000_'")), 2);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TiposBono WHERE CodTBono LIKE 'Bono 000_' AND Vigente=1")), 2);
+  EXPECT_TRUE(SchemaHasIndex(gDbConn->Database(), QStringLiteral("TiposBono"),
+                             SchemaIndexName(QStringLiteral("TiposBono"), QStringLiteral("idx_CodTBono"))));
+  const long tb = Scalar(QStringLiteral("SELECT min(idTBono) FROM TiposBono"));
+  ExecSql(gDbConn, QStringLiteral("UPDATE TiposBono SET ImponTrib=4 WHERE idTBono=%1").arg(tb));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, Valor) VALUES (1, 9, 203002, %1, 40)").arg(tb));
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT BImpTrib, BNoImpNoTrib, BNoImpTrib, BImpNoTrib FROM QBonos "
+                                            "WHERE idEmpresa=1 AND AnoMes=203002 AND idEmpl=9"));
+  ASSERT_TRUE(rs && !rs->Eof());
+  EXPECT_EQ(FldVal(rs, 0).toLongLong(), 0);
+  EXPECT_EQ(FldVal(rs, 1).toLongLong(), 7);
+  EXPECT_EQ(FldVal(rs, 2).toLongLong(), 500);
+  EXPECT_EQ(FldVal(rs, 3).toLongLong(), 40);
+  CloseRs(rs);
+}
+
+// The codes are copied only from a template newer than the last copy.
+TEST_P(UpgradeTest, LabourCodesOnlyFromANewerTemplate) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  const QString tpl = TemplateDbPath();
+  ASSERT_TRUE(QFileInfo::exists(tpl));
+  const QString last = ReadIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("UpdDT"), QString());
+  ASSERT_FALSE(last.isEmpty());
+
+  // Same file at the next start: nothing is copied.
+  ExecSql(gDbConn, QStringLiteral("UPDATE AFP SET CodDT=0"));
+  UpdCodigosDT();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 0);
+
+  // A template changed and newer: copied; a row without a code writes 0,
+  // a database row missing from the template keeps its code.
+  {
+    DaoDatabase t = DaoOpenDatabase(tpl);
+    ASSERT_TRUE(t);
+    EXPECT_GE(KovDbDao::ExecSql(t, QStringLiteral("UPDATE AFP SET CodDT=NULL WHERE CodPrevired='03'"), true), 0);
+    EXPECT_GE(KovDbDao::ExecSql(t, QStringLiteral("DELETE FROM AFP WHERE CodPrevired='08'"), true), 0);
+    t->Close();
+  }
+  ExecSql(gDbConn, QStringLiteral("UPDATE AFP SET CodDT=77 WHERE CodPrevired IN ('03','08')"));
+  QFile f(tpl);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
+  f.close();
+  UpdCodigosDT();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 14);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='03'")), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='08'")), 77);
+  EXPECT_NE(ReadIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("UpdDT"), QString()), last);
+
+  // An older template: nothing.
+  ExecSql(gDbConn, QStringLiteral("UPDATE AFP SET CodDT=0"));
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
+  f.close();
+  UpdCodigosDT();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 0);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(UpgradeTest);
+
+}  // namespace
