@@ -1,0 +1,124 @@
+#include "PrtObjects.h"
+
+#include <cmath>
+
+#include "AppState.h"
+#include "Ini.h"
+#include "PrintSurface.h"
+#include "Rut.h"
+
+std::unique_ptr<ClsPrtFlxGrid> gPrtGrid;
+std::unique_ptr<ClsPrtCheque> gPrtCheque;
+
+namespace {
+
+std::function<PrtEmprData()>& emprSource() {
+  static std::function<PrtEmprData()> src;
+  return src;
+}
+
+// The leading signed decimal number of a text; 0 when there is none.
+double LeadingNumber(const QString& text) {
+  int i = 0;
+  const int n = text.size();
+  while (i < n && text[i].isSpace()) ++i;
+  const int start = i;
+  if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
+  bool digits = false;
+  while (i < n && text[i].isDigit()) { ++i; digits = true; }
+  if (i < n && text[i] == '.') {
+    ++i;
+    while (i < n && text[i].isDigit()) { ++i; digits = true; }
+  }
+  return digits ? text.mid(start, i - start).toDouble() : 0;
+}
+
+void ReadOfs(const QString& key, long& var, bool keepDefault) {
+  const QString def = keepDefault ? QString::number(var) : QString();
+  var = long(std::nearbyint(LeadingNumber(ReadIniKey(gIniFile, QStringLiteral("Cheques"), key, def))));
+}
+
+// Width of a text on the program's printer in its current font: 0 when no
+// printer is installed, an estimate by the length when the printer fails.
+int PrinterTextWidth(const QString& text) {
+  PrintSurface& prt = Printer();
+  if (prt.DeviceName().isEmpty()) return 0;
+  if (prt.Failed()) return int(std::lround(1350.0 / 17.0 * text.size()));
+  return int(std::lround(prt.TextWidth(text)));
+}
+
+void ReadFlag(const QString& key, bool& var) {
+  var = LeadingNumber(ReadIniKey(gIniFile, QStringLiteral("Cheques"), key, QString())) != 0;
+}
+
+}  // namespace
+
+void SetPrtEmprSource(std::function<PrtEmprData()> source) { emprSource() = std::move(source); }
+
+PrtEmprData PrtEmprActual() { return emprSource() ? emprSource()() : PrtEmprData(); }
+
+void InitPrtObjects() {
+  std::vector<PrtFontSpec> nombres(8), titulos(1), encabezados(1);
+  nombres[0].FontName = QStringLiteral("Arial");
+  nombres[0].FontSize = 9;
+  titulos[0].FontName = QStringLiteral("Arial");
+  titulos[0].FontSize = 14;
+  encabezados[0].FontName = QStringLiteral("Arial");
+  encabezados[0].FontSize = 10;
+
+  gPrtGrid = std::make_unique<ClsPrtFlxGrid>();
+  gPrtGrid->FntNombres(nombres);
+  gPrtGrid->FntTitulos(titulos);
+  gPrtGrid->FntEncabezados(encabezados);
+  gPrtGrid->GrFontName = QStringLiteral("Arial");
+  gPrtGrid->GrFontSize = 8;
+
+  gPrtCheque = std::make_unique<ClsPrtCheque>();
+  ClsPrtCheque& c = *gPrtCheque;
+  c.FntNombres(nombres);
+  c.FntTitulos(titulos);
+  c.FntEncabezados(encabezados);
+  ReadOfs(QStringLiteral("Altura"), c.AlturaCheque, true);
+  ReadOfs(QStringLiteral("BordeIzq"), c.BordeIzqCheque, true);
+  ReadOfs(QStringLiteral("BajarValDig"), c.BajarValDig, false);
+  ReadOfs(QStringLiteral("MoverValDig"), c.MoverValDig, false);
+  ReadOfs(QStringLiteral("BajarFecha"), c.BajarFecha, false);
+  ReadOfs(QStringLiteral("MoverFecha"), c.MoverFecha, false);
+  ReadOfs(QStringLiteral("BajarOrdenDe"), c.BajarOrdenDe, false);
+  ReadOfs(QStringLiteral("MoverOrdenDe"), c.MoverOrdenDe, false);
+  ReadFlag(QStringLiteral("BorrarOrden"), c.BorrarALaOrden);
+  ReadFlag(QStringLiteral("BorrarPortador"), c.BorrarAlPortador);
+  ReadOfs(QStringLiteral("PCont-BordeSup"), c.BordeSuperiorPCont, true);
+  ReadOfs(QStringLiteral("PCont-BordeIzq"), c.BordeIzqChequePCont, true);
+  ReadOfs(QStringLiteral("PCont-BajarValDig"), c.BajarValDigPCont, false);
+  ReadOfs(QStringLiteral("PCont-MoverValDig"), c.MoverValDigPCont, false);
+  ReadOfs(QStringLiteral("PCont-BajarFecha"), c.BajarFechaPCont, false);
+  ReadOfs(QStringLiteral("PCont-MoverFecha"), c.MoverFechaPCont, false);
+  ReadOfs(QStringLiteral("PCont-BajarOrdenDe"), c.BajarOrdenDePCont, false);
+  ReadOfs(QStringLiteral("PCont-MoverOrdenDe"), c.MoverOrdenDePCont, false);
+  ReadFlag(QStringLiteral("PCont-BorrarOrden"), c.BorrarALaOrdenPCont);
+  ReadFlag(QStringLiteral("PCont-BorrarPortador"), c.BorrarAlPortadorPCont);
+}
+
+void SetPrtEmprNames() {
+  const PrtEmprData e = PrtEmprActual();
+  QStringList lines;
+  for (int i = 0; i < 8; ++i) lines << QString();
+  lines[0] = e.RazonSoc;
+  lines[1] = QStringLiteral("RUT:\t") + FmtRut(e.Rut);
+  QString dir;
+  if (!e.Direccion.isEmpty() && !e.Comuna.isEmpty()) dir = e.Direccion + QStringLiteral(", ") + e.Comuna;
+  else if (!e.Direccion.isEmpty()) dir = e.Direccion;
+  else dir = e.Comuna;
+  lines[2] = QStringLiteral("Dirección:\t") + dir;
+  lines[3] = QStringLiteral("Teléfono:\t") + e.Telefono;
+  const int tab = PrinterTextWidth(QStringLiteral("Dirección:ww"));
+  if (gPrtGrid) {
+    gPrtGrid->Nombres(lines);
+    gPrtGrid->TabNombres = tab;
+  }
+  if (gPrtCheque) {
+    gPrtCheque->Nombres(lines);
+    gPrtCheque->TabNombres = tab;
+  }
+}
