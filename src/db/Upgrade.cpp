@@ -619,6 +619,16 @@ void Progress(const QString& text) {
 
 UpgradeRun CorrigeBaseMsSQL() { return CorrigeBaseVersion(kVersionBDLast); }
 
+bool SchemaEnsureBase() {
+  if (!gDbConn || !gDbConn->IsOpen()) return false;
+  QSqlDatabase db = gDbConn->Database();
+  if (!SchemaIsEmpty(db)) return true;
+  QString err;
+  if (SchemaCreateBase(db, &err)) return true;
+  MsgAviso(QStringLiteral("No se pudo crear la base de datos.") + KovEnv.CrLf + err, 16);
+  return false;
+}
+
 UpgradeRun CorrigeBaseVersion(int last) {
   UpgradeRun run;
   Progress(QStringLiteral("Actualizando la base de datos "));

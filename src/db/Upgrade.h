@@ -35,6 +35,10 @@ struct UpgradeRun {
   int failedStep = 0;     // step that failed and was rolled back, 0 when none
 };
 
+// Gives a new (empty) database on gDbConn its base schema and seed rows;
+// false, after telling the user, when that fails.
+bool SchemaEnsureBase();
+
 // The start-up upgrade on gDbConn. A database newer than the program: the
 // connection is closed, the user told, and gUpgradeExit(1) called.
 UpgradeRun CorrigeBaseMsSQL();

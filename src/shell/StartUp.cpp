@@ -6,6 +6,8 @@
 
 #include "AppState.h"
 #include "Db.h"
+#include "FrmStart.h"
+#include "Upgrade.h"
 #include "HelpFile.h"
 #include "Ini.h"
 #include "KovEnv.h"
@@ -42,6 +44,8 @@ int ZdrMain(const QStringList& args) {
   // fails the program ends here: return 1. ConnectMsSql also sets gDbDialect
   // from the engine that the connection file names.
   if (!ConnectMsSql()) return 1;
+  // A new database receives the installation's base schema and seed rows.
+  if (!SchemaEnsureBase()) return 1;
 
   DbgTrace(QStringLiteral("Main: 369"));
   // Start-up step: installation-wide switch of separate companies (LoadEmprSeparadas).
@@ -49,6 +53,8 @@ int ZdrMain(const QStringList& args) {
 
   DbgTrace(QStringLiteral("Main: 373"));
   // Start-up step: bring the database up to the program's schema (CorrigeBaseMsSQL).
+  gUpgradeMsg = [](const QString& text) { FrmStartForm()->Msg(text); };
+  CorrigeBaseMsSQL();
   DbgTrace(QStringLiteral("Main: 385"));
 
   DbgTrace(QStringLiteral("Main: 394"));
@@ -56,6 +62,7 @@ int ZdrMain(const QStringList& args) {
   DbgTrace(QStringLiteral("Main: 399"));
 
   // Start-up step: splash window (FrmStart), shown not modally.
+  FrmStartForm()->show();
   DbgTrace(QStringLiteral("Main: 402"));
   // Start-up step: login dialog (FrmLogin); a cancelled login closes the
   // connection and ends the program; then the user's mail account and the
@@ -66,6 +73,7 @@ int ZdrMain(const QStringList& args) {
   w.setWindowTitle(QStringLiteral("ZdRemu"));
   w.resize(1024, 700);
   w.show();
+  FrmStartUnload();
   const int code = qEnvironmentVariableIsSet("ZDR_EXIT_AFTER_START") ? 0 : QApplication::exec();
   // The connection closes while the application still runs.
   if (gDbConn) {
