@@ -11,11 +11,17 @@
 #include "Archivos.h"
 #include "Err.h"
 #include "KovEnv.h"
+#include "Log.h"
 #include "TestSupport.h"
 
 namespace {
 class ArchivosTest : public DataRootTest {
  protected:
+  // Each test reads only the log lines it writes itself.
+  void SetUp() override {
+    DataRootTest::SetUp();
+    QFile::remove(LogMesPath());
+  }
   void TearDown() override {
     SetShellOpenHandler({});
     DataRootTest::TearDown();

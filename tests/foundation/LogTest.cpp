@@ -13,6 +13,11 @@
 namespace {
 class LogTest : public DataRootTest {
  protected:
+  // Each test reads only the log lines it writes itself.
+  void SetUp() override {
+    DataRootTest::SetUp();
+    QFile::remove(LogMesPath());
+  }
   static QString ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();

@@ -10,11 +10,17 @@
 #include "Err.h"
 #include "HelpFile.h"
 #include "RegFiles.h"
+#include "Log.h"
 #include "TestSupport.h"
 
 namespace {
 class RegFilesTest : public DataRootTest {
  protected:
+  // Each test reads only the log lines it writes itself.
+  void SetUp() override {
+    DataRootTest::SetUp();
+    QFile::remove(LogMesPath());
+  }
   void TearDown() override {
     SetShellOpenHandler({});
     gHelpFile.clear();

@@ -7,11 +7,17 @@
 #include "KovEnv.h"
 #include "RegFiles.h"
 #include "Regional.h"
+#include "Log.h"
 #include "TestSupport.h"
 
 namespace {
 class RegionalTest : public DataRootTest {
  protected:
+  // Each test reads only the log lines it writes itself.
+  void SetUp() override {
+    DataRootTest::SetUp();
+    QFile::remove(LogMesPath());
+  }
   void TearDown() override {
     SetRegionalSettingsOverride(std::nullopt);
     DataRootTest::TearDown();
