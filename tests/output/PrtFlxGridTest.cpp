@@ -333,3 +333,48 @@ TEST_F(PrtFlxGridTest, PreviewTargetGivesEachPageItsOwnSurface) {
 }
 
 }  // namespace
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// The same report through QPrinter into a PDF file: the file holds every
+// page, the accented texts and the footers. ZDR_KEEP_PDF names a folder
+// where the file is kept for a look.
+TEST_F(PrtFlxGridTest, ReportPrintedToPdfKeepsItsTexts) {
+  QTemporaryDir tmp;
+  const QString keep = qEnvironmentVariable("ZDR_KEEP_PDF");
+  PrinterSetup setup;
+  setup.outputFile = (keep.isEmpty() ? tmp.path() : keep) + "/informe.pdf";
+  QtPrinterSurface pdf(setup);
+  gPrtGrid->ColWi({900, 3500, 1500});
+  gPrtGrid->Total({"TOTAL", "", "6.105.000"});
+  gPrtGrid->Obs = QStringLiteral("Montos en pesos chilenos; incluye gratificación y asignación de colación.");
+  gPrtGrid->SetGrid(Payroll(110));
+  gPrtGrid->Titulos({QStringLiteral("Libro de Remuneraciones"), QStringLiteral("Diciembre 2026")});
+  ASSERT_EQ(gPrtGrid->PrtFlexGrid(pdf), 3) << gPrtGrid->ErrDescription().toStdString();
+  ASSERT_TRUE(QFile::exists(setup.outputFile));
+
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+  QProcess p;
+  p.start(pdftotext, {"-layout", setup.outputFile, "-"});
+  ASSERT_TRUE(p.waitForFinished(20000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  const QStringList pages = text.split('\f');
+  ASSERT_GE(pages.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(pages[i].contains(QStringLiteral("Comercial Ñandú Ltda."))) << i;
+    EXPECT_TRUE(pages[i].contains(QStringLiteral("Pág. %1").arg(i + 1))) << i;
+    EXPECT_TRUE(pages[i].contains(QStringLiteral("Dirección:"))) << i;
+  }
+  EXPECT_TRUE(pages[0].contains(QStringLiteral("Continua >>>")));
+  EXPECT_TRUE(pages[2].contains(QStringLiteral("Total Págs. 3")));
+  EXPECT_TRUE(pages[2].contains(QStringLiteral("Empleado Núñez 110")));
+  EXPECT_TRUE(text.contains(QStringLiteral("gratificación")));
+}
+
+}  // namespace
