@@ -12,7 +12,7 @@ const QDate kEpoch(1899, 12, 30);
 // Leading number of a text: blanks skipped, an optional sign, digits and one
 // decimal point; reading stops at any other character. *overflow is set when
 // the value, rounded half to even, does not fit 16 bits.
-int LeadNum(const QString& s, bool* overflow) {
+double LeadVal(const QString& s) {
   QString num;
   bool seenDigit = false, seenPoint = false;
   for (QChar c : s) {
@@ -33,8 +33,11 @@ int LeadNum(const QString& s, bool* overflow) {
     }
     break;
   }
-  if (!seenDigit) return 0;
-  const double v = std::nearbyint(num.toDouble());  // default rounding: halves to even
+  return seenDigit ? num.toDouble() : 0;
+}
+
+int LeadNum(const QString& s, bool* overflow) {
+  const double v = std::nearbyint(LeadVal(s));  // default rounding: halves to even
   if (v < -32768 || v > 32767) {
     *overflow = true;
     return 0;
@@ -96,7 +99,7 @@ double ParseHoraTxt(const QString& text) {
 double ParseFechaTxt(const QString& text, const QString& orderIn, bool withTime) {
   if (text.trimmed().isEmpty()) return 0;
   bool ovf = false;
-  if (LeadNum(text, &ovf) <= 0) return ovf ? -1 : -2;
+  if (LeadVal(text) <= 0) return -2;
   const QString t = text.trimmed();
   QString datePart = t, timePart;
   const int blank = t.indexOf(' ');
