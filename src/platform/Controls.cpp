@@ -86,7 +86,7 @@ class TextBoxPasteGuard : public QValidator {
  public:
   explicit TextBoxPasteGuard(TextBox* box) : QValidator(box), box_(box) {}
   State validate(QString& input, int& pos) const override {
-    if (box_->ownInsert_ || !box_->keys.any()) return Acceptable;
+    if (box_->ownInsert_ || box_->userInput_ == 0 || !box_->keys.any()) return Acceptable;
     if (!passed_.isNull() && input == passed_) {
       passed_ = QString();
       return Acceptable;
@@ -117,6 +117,27 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
 }
 
 TextBox::TextBox(const QString& name, QWidget* parent) : TextBox(parent) { setObjectName(name); }
+
+bool TextBox::event(QEvent* e) {
+  // Only what the user does is filtered: keys, input methods, drops, mouse
+  // pastes and the context menu's Paste run inside these events.
+  switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::ContextMenu:
+    case QEvent::ShortcutOverride: {
+      ++userInput_;
+      const bool r = QLineEdit::event(e);
+      --userInput_;
+      return r;
+    }
+    default:
+      return QLineEdit::event(e);
+  }
+}
 
 void TextBox::onTextChanged(const QString& t) {
   lastText_ = t;
@@ -265,7 +286,7 @@ void TextBoxML::insertUserText(const QString& text) {
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   if (maxLength_ > 0) {
-    const int room = maxLength_ - int(toPlainText().size()) + SelLength();
+    const int room = maxLength_ - int(Text().size()) + int(SelText().size());
     if (room <= 0) return;
     t = t.left(room);
   }
@@ -293,7 +314,7 @@ void TextBoxML::keyPressEvent(QKeyEvent* e) {
       e->accept();
       return;
     }
-    if (maxLength_ > 0 && int(toPlainText().size()) - SelLength() >= maxLength_) {
+    if (maxLength_ > 0 && int(Text().size()) - int(SelText().size()) + (k == 13 ? 2 : 1) > maxLength_) {
       e->accept();
       return;
     }

@@ -55,7 +55,7 @@ class TextCtl : public DataChangedFlag {
   virtual void SetText(const QString& text) = 0;
   virtual bool Locked() const = 0;
   virtual void SetLocked(bool on) = 0;
-  // Maximum length in characters, 0 for none.
+  // Maximum length in characters, 0 for none (a line break counts as two).
   virtual int MaxLength() const = 0;
   virtual void SetMaxLength(int n) = 0;
   virtual int SelStart() const = 0;
@@ -120,6 +120,7 @@ class TextBox : public QLineEdit, public TextCtl {
   void LostFocus();
 
  protected:
+  bool event(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
@@ -129,6 +130,7 @@ class TextBox : public QLineEdit, public TextCtl {
   void onTextChanged(const QString& t);
   QString lastText_;   // the text after the last change
   bool ownInsert_ = false;  // a typed key the handlers have already seen
+  int userInput_ = 0;       // inside an input event of the user
 };
 
 // Multi-line text box (with a vertical scroll bar).

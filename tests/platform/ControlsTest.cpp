@@ -1,0 +1,330 @@
+// Controls driven as the user drives them: typing, pasting, clicking.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include "Controls.h"
+#include "TestSupport.h"
+
+namespace {
+int Beeps() {
+  int n = 0;
+  for (const auto& r : TestDialogs().shown())
+    if (r.kind == DialogRecord::Beep) ++n;
+  return n;
+}
+
+TEST(TextBoxKeys, TypedKeysPassTheFilter) {
+  TextBox box(QStringLiteral("tx_Rut"), nullptr);
+  box.SetKeyFilter(KeyFiltRut);
+  QTest::keyClicks(&box, QStringLiteral("12.345x-k"));
+  EXPECT_EQ(box.Text(), QStringLiteral("12.345-K"));
+  EXPECT_EQ(Beeps(), 1);
+}
+
+TEST(TextBoxKeys, PasteCannotBypassTheFilter) {
+  TextBox box;
+  box.SetKeyFilter(KeyFiltEntero);
+  box.SetText(QStringLiteral("10"));
+  box.setCursorPosition(1);
+  QGuiApplication::clipboard()->setText(QStringLiteral("2a3 4"));
+  QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);  // Ctrl+V
+  EXPECT_EQ(box.Text(), QStringLiteral("12340"));
+  EXPECT_EQ(box.cursorPosition(), 4);
+  EXPECT_EQ(Beeps(), 1);  // one beep for the whole paste
+  box.selectAll();
+  QInputMethodEvent ime;
+  ime.setCommitString(QStringLiteral("x9"));
+  QApplication::sendEvent(&box, &ime);  // text composed by an input method
+  EXPECT_EQ(box.Text(), QStringLiteral("9"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+  QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);  // Shift+Insert
+  EXPECT_EQ(box.Text(), QStringLiteral("97"));
+}
+
+TEST(TextBoxKeys, PastedTextIsChangedLikeTypedText) {
+  TextBox box;
+  box.SetKeyFilter(KeyFiltAlfaNumMay);
+  QGuiApplication::clipboard()->setText(QStringLiteral("ab-c_1"));
+  QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.Text(), QStringLiteral("AB-C_1"));
+}
+
+TEST(TextBoxKeys, KeyPressHandlerRunsAfterTheFilterAndMayDrop) {
+  TextBox box;
+  box.SetKeyFilter(KeyFiltDecimal);
+  QString seen;
+  box.keys.onKeyPress = [&](int& k) {
+    seen += AnsiChar(k);
+    if (k == '-') k = 0;  // the form forbids the sign
+  };
+  QTest::keyClicks(&box, QStringLiteral("-1x,5"));
+  EXPECT_EQ(box.Text(), QStringLiteral("1,5"));
+  EXPECT_EQ(seen, QStringLiteral("-1,5"));  // x never reached the handler
+}
+
+TEST(TextBoxKeys, ProgramTextIsNotFiltered) {
+  TextBox box;
+  box.SetKeyFilter(KeyFiltEntero);
+  box.SetText(QStringLiteral("abc"));
+  box.SetSelStart(3);
+  box.SetSelText(QStringLiteral("x"));
+  EXPECT_EQ(box.Text(), QStringLiteral("abcx"));
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST(TextBoxKeys, MaxLengthStopsTypingAndPasting) {
+  TextBox box;
+  box.SetMaxLength(4);
+  QTest::keyClicks(&box, QStringLiteral("123456"));
+  EXPECT_EQ(box.Text(), QStringLiteral("1234"));
+  EXPECT_EQ(box.MaxLength(), 4);
+  box.SetMaxLength(0);
+  EXPECT_EQ(box.MaxLength(), 0);
+}
+
+TEST(TextBoxState, DataChangedBySetTextAndTyping) {
+  TextBox box;
+  EXPECT_FALSE(box.DataChanged());
+  box.SetText(QStringLiteral("A"));
+  EXPECT_TRUE(box.DataChanged());
+  box.SetDataChanged(false);
+  box.SetText(QStringLiteral("A"));  // same text: no change
+  EXPECT_FALSE(box.DataChanged());
+  QTest::keyClicks(&box, QStringLiteral("b"));
+  EXPECT_TRUE(box.DataChanged());
+  EXPECT_TRUE(CtlHasDataChanged(&box));
+  SetCtlDataChanged(&box, false);
+  EXPECT_FALSE(CtlDataChanged(&box));
+}
+
+TEST(TextBoxState, LockedBoxRefusesTypingButNotProgram) {
+  TextBox box;
+  box.SetLocked(true);
+  QTest::keyClicks(&box, QStringLiteral("12"));
+  EXPECT_EQ(box.Text(), QString());
+  box.SetText(QStringLiteral("12"));
+  EXPECT_EQ(box.Text(), QStringLiteral("12"));
+  EXPECT_TRUE(CtlLocked(&box));
+}
+
+TEST(TextBoxState, SelectionProperties) {
+  TextBox box;
+  box.SetText(QStringLiteral("Santiago"));
+  box.SetSelStart(2);
+  box.SetSelLength(64000);  // as the select-all routines ask
+  EXPECT_EQ(box.SelStart(), 2);
+  EXPECT_EQ(box.SelLength(), 6);
+  EXPECT_EQ(box.SelText(), QStringLiteral("ntiago"));
+  box.SetSelText(QStringLiteral("n"));
+  EXPECT_EQ(box.Text(), QStringLiteral("San"));
+}
+
+TEST(TextBoxML, CrLfTextAndFilteredPaste) {
+  TextBoxML box(QStringLiteral("Texto"), nullptr);
+  box.SetText(QStringLiteral("uno\r\ndos"));
+  EXPECT_EQ(box.Text(), QStringLiteral("uno\r\ndos"));
+  box.SetMaxLength(10);
+  box.SetSelStart(8);
+  QGuiApplication::clipboard()->setText(QStringLiteral("tres"));
+  box.paste();
+  EXPECT_EQ(box.Text(), QStringLiteral("uno\r\ndostr"));  // 10 characters at most
+  box.SetText(QString());
+  box.SetMaxLength(0);
+  box.SetKeyFilter(KeyFiltTexto);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("a\xC2\xBC" "b"));  // ¼ is a stored-text marker
+  box.paste();
+  EXPECT_EQ(box.Text(), QStringLiteral("ab"));
+}
+
+TEST(ComboBoxItems, AddingSelectsNothingAndItemDataFollowsItems) {
+  ComboBox cb(QStringLiteral("Cb_Region"), nullptr);
+  int clicks = 0;
+  QObject::connect(&cb, &ComboBox::Click, [&] { ++clicks; });
+  cb.AddItem(QStringLiteral("Tarapacá"));
+  cb.SetItemData(cb.NewIndex(), 1);
+  cb.AddItem(QStringLiteral("Antofagasta"));
+  cb.SetItemData(cb.NewIndex(), 2);
+  EXPECT_EQ(cb.ListIndex(), -1);
+  EXPECT_EQ(cb.Text(), QString());
+  EXPECT_FALSE(cb.DataChanged());
+  EXPECT_EQ(clicks, 0);
+  cb.SetListIndex(1);
+  EXPECT_EQ(cb.ItemData(cb.ListIndex()), 2);
+  EXPECT_EQ(cb.Text(), QStringLiteral("Antofagasta"));
+  EXPECT_TRUE(cb.DataChanged());
+  EXPECT_EQ(clicks, 1);
+  cb.RemoveItem(1);
+  EXPECT_EQ(cb.ListIndex(), -1);
+  EXPECT_EQ(cb.NewIndex(), -1);
+  // Out-of-range positions read empty and are not written.
+  EXPECT_EQ(cb.List(5), QString());
+  EXPECT_EQ(cb.ItemData(-1), 0);
+  cb.SetListIndex(7);
+  EXPECT_EQ(cb.ListIndex(), -1);
+}
+
+TEST(ComboBoxItems, SortedBoxPlacesNewItems) {
+  ComboBox cb;
+  cb.SetSorted(true);
+  cb.AddItem(QStringLiteral("B"));
+  cb.AddItem(QStringLiteral("a"));
+  EXPECT_EQ(cb.NewIndex(), 0);
+  cb.AddItem(QStringLiteral("C"));
+  EXPECT_EQ(cb.NewIndex(), 2);
+  EXPECT_EQ(cb.List(0), QStringLiteral("a"));
+}
+
+TEST(ComboBoxItems, LockedListIgnoresTheUserOnly) {
+  ComboBox cb;
+  cb.AddItem(QStringLiteral("uno"));
+  cb.AddItem(QStringLiteral("dos"));
+  cb.SetListIndex(0);
+  cb.SetLocked(true);
+  QTest::keyClick(&cb, Qt::Key_Down);
+  EXPECT_EQ(cb.ListIndex(), 0);
+  cb.SetListIndex(1);
+  EXPECT_EQ(cb.ListIndex(), 1);
+  cb.SetLocked(false);
+  QTest::keyClick(&cb, Qt::Key_Up);
+  EXPECT_EQ(cb.ListIndex(), 0);
+}
+
+TEST(ComboBoxItems, EditableComboKeepsTypedTextWhileFilling) {
+  ComboBox cb(nullptr, ComboBox::DropdownCombo);
+  cb.SetText(QStringLiteral("escrito"));
+  cb.AddItem(QStringLiteral("uno"));
+  EXPECT_EQ(cb.Text(), QStringLiteral("escrito"));
+  EXPECT_EQ(cb.ListIndex(), -1);
+}
+
+TEST(ListBoxSelection, MultiSelectKeepsSelectionWhenNoItemIsCurrent) {
+  ListBox ls(QStringLiteral("ls_Empl"), nullptr, 1);
+  for (auto t : {"(todos)", "Ana", "Beto", "Carla"}) ls.AddItem(QString::fromUtf8(t));
+  ls.SetSelected(1, true);
+  ls.SetSelected(3, true);
+  ls.SetListIndex(3);
+  EXPECT_EQ(ls.SelCount(), 2);
+  ls.SetListIndex(-1);
+  EXPECT_EQ(ls.ListIndex(), -1);
+  EXPECT_EQ(ls.SelCount(), 2);
+  EXPECT_TRUE(ls.Selected(3));
+  EXPECT_TRUE(ls.DataChanged());
+}
+
+TEST(ListBoxSelection, CheckBoxesAreTheSelection) {
+  ListBox ls(nullptr, 1, true);
+  ls.AddItem(QStringLiteral("a"));
+  ls.AddItem(QStringLiteral("b"));
+  ls.SetItemData(1, 42);
+  ls.SetSelected(1, true);
+  EXPECT_EQ(ls.SelCount(), 1);
+  EXPECT_EQ(ls.item(1)->checkState(), Qt::Checked);
+  EXPECT_EQ(ls.ItemData(1), 42);
+}
+
+TEST(ListBoxSelection, SingleSelectFollowsListIndex) {
+  ListBox ls;
+  ls.AddItem(QStringLiteral("a"));
+  ls.AddItem(QStringLiteral("b"));
+  EXPECT_EQ(ls.ListIndex(), -1);
+  ls.SetListIndex(1);
+  EXPECT_TRUE(ls.Selected(1));
+  EXPECT_EQ(ls.Text(), QStringLiteral("b"));
+  ls.SetListIndex(-1);
+  EXPECT_EQ(ls.SelCount(), 0);
+}
+
+TEST(CheckAndOption, ValuesAndEditedFlags) {
+  CheckBox ck(QStringLiteral("ck_Vigente"), QStringLiteral("Vigente"), nullptr);
+  int clicks = 0;
+  QObject::connect(&ck, &CheckBox::Click, [&] { ++clicks; });
+  ck.SetValue(2);
+  EXPECT_EQ(ck.Value(), 2);
+  ck.click();  // a grayed box becomes checked
+  EXPECT_EQ(ck.Value(), 1);
+  ck.click();
+  EXPECT_EQ(ck.Value(), 0);
+  EXPECT_EQ(clicks, 3);
+  EXPECT_TRUE(ck.DataChanged());
+
+  QWidget frame;
+  OptionButton a(QStringLiteral("op_A"), QStringLiteral("A"), &frame);
+  OptionButton b(QStringLiteral("op_B"), QStringLiteral("B"), &frame);
+  a.SetValue(true);
+  b.click();
+  EXPECT_FALSE(a.Value());
+  EXPECT_TRUE(b.Value());
+}
+
+TEST(CommandButtons, EscPressesTheCancelButton) {
+  QDialog form;
+  auto* ok = new CommandButton(QStringLiteral("bt_Ok"), QStringLiteral("Aceptar"), &form);
+  auto* cancel = new CommandButton(QStringLiteral("bt_Cancel"), QStringLiteral("Cancelar"), &form);
+  auto* box = new TextBox(QStringLiteral("tx_A"), &form);
+  cancel->SetCancel(true);
+  int pressed = 0;
+  QObject::connect(cancel, &CommandButton::Click, [&] { ++pressed; });
+  form.show();
+  QApplication::setActiveWindow(&form);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Escape);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(FormCancelButton(&form), cancel);
+  EXPECT_NE(FormCancelButton(&form), ok);
+}
+
+TEST(ControlTypes, ClassicTypeNames) {
+  QWidget form;
+  struct {
+    QObject* ctl;
+    const char* type;
+  } cases[] = {
+      {new TextBox(&form), "TextBox"},       {new TextBoxML(&form), "TextBox"},
+      {new ComboBox(&form), "ComboBox"},     {new ListBox(&form), "ListBox"},
+      {new CheckBox(&form), "CheckBox"},     {new OptionButton(&form), "OptionButton"},
+      {new CommandButton(&form), "CommandButton"}, {new Label(&form), "Label"},
+      {new Frame(&form), "Frame"},           {new PictureBox(&form), "PictureBox"},
+      {new Timer(&form), "Timer"},           {new ProgressBar(&form), "ProgressBar"},
+      {new TabStrip(&form), "TabStrip"},     {new TreeView(&form), "TreeView"},
+  };
+  for (auto& c : cases) EXPECT_EQ(CtlTypeName(c.ctl), QString::fromLatin1(c.type));
+  EXPECT_FALSE(CtlHasDataChanged(cases[7].ctl));  // a button has no edited flag
+}
+
+TEST(ControlLook, TwipsAndColours) {
+  QWidget w;
+  CtlMove(&w, 1500, 300, 3000, 315);
+  EXPECT_EQ(w.geometry(), QRect(100, 20, 200, 21));
+  EXPECT_EQ(CtlWidth(&w), 3000);
+  TextBox box;
+  EXPECT_EQ(CtlBackColor(&box), VbColors::WindowBackground);
+  SetCtlBackColor(&box, VbColors::LightYellow);
+  EXPECT_EQ(CtlBackColor(&box), VbColors::LightYellow);
+  EXPECT_EQ(box.palette().color(QPalette::Base), QColor(255, 255, 192));
+  EXPECT_EQ(VbColor(0xFF0000), QColor(0, 0, 255));  // blue is the high byte
+}
+
+TEST(Labels, AccessKeyMarkIsNotShown) {
+  Label la(QStringLiteral("la_X"), QStringLiteral("&Hoy && mañana"), nullptr);
+  EXPECT_EQ(la.text(), QStringLiteral("Hoy & mañana"));
+  EXPECT_EQ(la.Caption(), QStringLiteral("&Hoy && mañana"));
+}
+
+TEST(TreeViews, KeyedNodes) {
+  TreeView tv;
+  ASSERT_NE(tv.AddNode(QString(), QStringLiteral("R"), QStringLiteral("Raíz")), nullptr);
+  ASSERT_NE(tv.AddNode(QStringLiteral("R"), QStringLiteral("A"), QStringLiteral("Hijo")), nullptr);
+  EXPECT_EQ(tv.AddNode(QStringLiteral("R"), QStringLiteral("A"), QStringLiteral("otro")), nullptr);
+  EXPECT_EQ(tv.AddNode(QStringLiteral("X"), QStringLiteral("B"), QStringLiteral("huérfano")), nullptr);
+  EXPECT_EQ(tv.NodeCount(), 2);
+  tv.SetSelectedKey(QStringLiteral("A"));
+  EXPECT_EQ(tv.SelectedKey(), QStringLiteral("A"));
+  tv.RemoveNode(QStringLiteral("R"));
+  EXPECT_EQ(tv.Node(QStringLiteral("A")), nullptr);
+}
+}  // namespace
