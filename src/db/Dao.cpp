@@ -20,6 +20,8 @@ DaoDatabase DaoOpenDatabase(const QString& path, QString* error) {
   DbConnectParams p;
   p.engine = DbEngine::SQLite;
   p.file = path;
+  // A foreign file is left in the form it came in (no write-ahead log beside it).
+  p.walJournal = false;
   if (DaoIsAccessFile(path)) {
     QString copy;
     if (!DaoMdbToSqlite(path, copy, error)) return nullptr;

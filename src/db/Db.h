@@ -57,6 +57,7 @@ struct DbConnectParams {
   QString schema;        // PostgreSQL: first schema of the search path ("" = server default)
   int lockTimeoutMs = 10000;  // wait for a lock before the statement fails as "locked"
   int connectTimeoutSec = 8;  // PostgreSQL
+  bool walJournal = true;     // SQLite: write-ahead log; foreign files (templates, transfer files) keep theirs
 };
 
 // One entry of a connection's error collection (the last failure's errors).

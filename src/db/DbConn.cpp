@@ -240,7 +240,7 @@ bool DbConnection::Open(const DbConnectParams& p) {
   } else {
     ok = RegisterSqliteFunctions(db);
     if (!ok) setupErr = QStringLiteral("No se pudieron registrar las funciones de texto de SQLite");
-    if (ok && p.file != QStringLiteral(":memory:") && !p.file.isEmpty())
+    if (ok && p.walJournal && p.file != QStringLiteral(":memory:") && !p.file.isEmpty())
       ok = RunSetup(db, QStringLiteral("PRAGMA journal_mode=WAL"), &setupErr);
   }
   if (!ok) {
