@@ -1,5 +1,10 @@
 #include "Archivos.h"
 
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,12 +17,8 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <chrono>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "EnvUtil.h"
@@ -97,7 +98,8 @@ long ExecCmd(const QString& program, const QStringList& args, short windowMode, 
   argv.push_back(nullptr);
 
   pid_t pid = 0;
-  const int rc = program.isEmpty() ? ENOENT : posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  const int rc =
+      program.isEmpty() ? ENOENT : posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
   if (rc == 0) {
     WaitChild(pid, waitMs);
     return 0;
@@ -244,7 +246,8 @@ QString MailToUrl(const QString& address, const QString& name, const QString& su
   const QString subj = EscapeMailField(subject.trimmed());
   if (!subj.isEmpty()) query = QStringLiteral("?Subject=") + subj;
   const QString copy = EscapeMailField(cc.trimmed());
-  if (!copy.isEmpty()) query += (query.isEmpty() ? QStringLiteral("?") : QStringLiteral("&")) + QStringLiteral("CC=") + copy;
+  if (!copy.isEmpty())
+    query += (query.isEmpty() ? QStringLiteral("?") : QStringLiteral("&")) + QStringLiteral("CC=") + copy;
   QString text = EscapeMailField(body.trimmed());
   if (!text.isEmpty()) {
     text.replace('\r', '%' + HexPad(13, 2));
@@ -276,7 +279,8 @@ void CreateLnk(const QString& target, const QString& title) {
     prog = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QStringLiteral("zdremu");
   QString name = title;
   if (name.isEmpty())
-    name = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("ZdRemu") : QCoreApplication::applicationName();
+    name = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("ZdRemu")
+                                                         : QCoreApplication::applicationName();
   const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
   const QString file = desktop + '/' + name + QStringLiteral(".desktop");
   if (QFileInfo::exists(file)) {
@@ -288,9 +292,9 @@ void CreateLnk(const QString& target, const QString& title) {
   QDir().mkpath(desktop);
   QSaveFile out(file);
   if (!out.open(QIODevice::WriteOnly)) return;
-  QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name + QStringLiteral("\nExec=") +
-                 DesktopExecQuote(prog) + QStringLiteral("\nPath=") + QFileInfo(prog).absolutePath() +
-                 QStringLiteral("\nTerminal=false\n");
+  QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name +
+                 QStringLiteral("\nExec=") + DesktopExecQuote(prog) + QStringLiteral("\nPath=") +
+                 QFileInfo(prog).absolutePath() + QStringLiteral("\nTerminal=false\n");
   out.write(text.toUtf8());
   if (out.commit())
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
@@ -316,4 +320,6 @@ long ShellOpen(const QUrl& url) {
   return ok ? 33 : 31;
 }
 
-void SetShellOpenHandler(std::function<bool(const QUrl&)> handler) { gShellOpenHandler = std::move(handler); }
+void SetShellOpenHandler(std::function<bool(const QUrl&)> handler) {
+  gShellOpenHandler = std::move(handler);
+}

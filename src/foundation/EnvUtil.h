@@ -11,10 +11,16 @@
 namespace zdrenv {
 
 // Day 0 of the date serials: 30 December 1899.
-inline QDate SerialEpoch() { return QDate(1899, 12, 30); }
+inline QDate SerialEpoch() {
+  return QDate(1899, 12, 30);
+}
 
-inline long DayNumberOf(const QDate& d) { return static_cast<long>(SerialEpoch().daysTo(d)); }
-inline QDate DateOfDayNumber(long n) { return SerialEpoch().addDays(n); }
+inline long DayNumberOf(const QDate& d) {
+  return static_cast<long>(SerialEpoch().daysTo(d));
+}
+inline QDate DateOfDayNumber(long n) {
+  return SerialEpoch().addDays(n);
+}
 
 // Date and time as a serial: whole days since the epoch plus the time as a fraction.
 inline double SerialOf(const QDateTime& t) {

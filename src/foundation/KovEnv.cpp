@@ -26,11 +26,14 @@ namespace {
 bool FormsNumber(const QString& s) {
   bool ok = false;
   s.trimmed().toDouble(&ok);
-  return ok && !s.contains('e', Qt::CaseInsensitive) && !s.contains(QLatin1String("inf"), Qt::CaseInsensitive) &&
+  return ok && !s.contains('e', Qt::CaseInsensitive) &&
+         !s.contains(QLatin1String("inf"), Qt::CaseInsensitive) &&
          !s.contains(QLatin1String("nan"), Qt::CaseInsensitive);
 }
 
-int PieceValue(const QString& s) { return static_cast<int>(zdrenv::ValNum(s)); }
+int PieceValue(const QString& s) {
+  return static_cast<int>(zdrenv::ValNum(s));
+}
 
 short ToTwips(double pixels, double twipsPerPixel) {
   const double v = std::nearbyint(pixels * twipsPerPixel);  // halves to even
@@ -64,14 +67,16 @@ long VersionFechaOf(const QString& productName, QString* productText) {
   const QString t = productName.trimmed();
   const QString e = t.right(8);
   if (e.size() == 8 && FormsNumber(e)) {
-    const QDate d = zdrenv::DateSerialRoll(PieceValue(e.left(4)), PieceValue(e.mid(4, 2)), PieceValue(e.right(2)));
+    const QDate d =
+        zdrenv::DateSerialRoll(PieceValue(e.left(4)), PieceValue(e.mid(4, 2)), PieceValue(e.right(2)));
     if (d.isValid()) {
       if (productText) *productText = t.left(t.size() - 8).trimmed();
       return zdrenv::DayNumberOf(d);
     }
   } else if (e.size() == 6 && FormsNumber(e)) {
     const int yy = PieceValue(e.left(2));
-    const QDate d = zdrenv::DateSerialRoll(yy < 90 ? 2000 + yy : 1900 + yy, PieceValue(e.mid(2, 2)), PieceValue(e.right(2)));
+    const QDate d = zdrenv::DateSerialRoll(yy < 90 ? 2000 + yy : 1900 + yy, PieceValue(e.mid(2, 2)),
+                                           PieceValue(e.right(2)));
     if (d.isValid()) {
       if (productText) productText->clear();
       return zdrenv::DayNumberOf(d);
@@ -88,16 +93,17 @@ QString VersionOf(const QString& versionText) {
   return out.join('.');
 }
 
-QString IdentLine(const QString& progName, const QString& productText, const QString& version, long versionFecha,
-                  const QString& pc, const QString& user, long long pid) {
-  return progName + QStringLiteral(".exe - ") + productText + QStringLiteral(" v.") + version + QStringLiteral(" - ") +
-         FmtDiaMesAno(versionFecha) + QStringLiteral(", PC: ") + pc + QStringLiteral(", User: ") + user +
-         QStringLiteral(", pid:") + QString::number(pid);
+QString IdentLine(const QString& progName, const QString& productText, const QString& version,
+                  long versionFecha, const QString& pc, const QString& user, long long pid) {
+  return progName + QStringLiteral(".exe - ") + productText + QStringLiteral(" v.") + version +
+         QStringLiteral(" - ") + FmtDiaMesAno(versionFecha) + QStringLiteral(", PC: ") + pc +
+         QStringLiteral(", User: ") + user + QStringLiteral(", pid:") + QString::number(pid);
 }
 
 QString ProgramBaseName() {
   QString name;
-  if (QCoreApplication::instance()) name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  if (QCoreApplication::instance())
+    name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
   return name.isEmpty() ? QStringLiteral("zdremu") : name;
 }
 
@@ -120,21 +126,27 @@ void InitEntorno() {
   KovEnv.NomUsuarioWin = GetWinUserName();
   KovEnv.NomPc = GetPcName();
   KovEnv.TempDir = EnvOr("TEMP", EnvOr("TMP", QStringLiteral("/tmp")));
-  KovEnv.DescargasDir = RegReadWsh(QStringLiteral(
-      "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell "
-      "Folders\\{374DE290-123F-4565-9164-39C4925E467B}"));
+  KovEnv.DescargasDir = RegReadWsh(
+      QStringLiteral("HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell "
+                     "Folders\\{374DE290-123F-4565-9164-39C4925E467B}"));
   if (KovEnv.DescargasDir.isEmpty()) KovEnv.DescargasDir = QDir::homePath() + QStringLiteral("/Downloads");
 
   KovEnv.Version = VersionOf(QStringLiteral(ZDR_VERSION));
   KovEnv.VersionFecha = VersionFechaOf(QStringLiteral(ZDR_PRODUCT_NAME), &KovEnv.ProductText);
 
-  WriteLogMes(IdentLine(ProgramBaseName(), KovEnv.ProductText, KovEnv.Version, KovEnv.VersionFecha, KovEnv.NomPc,
-                        KovEnv.NomUsuarioWin, QCoreApplication::applicationPid()));
+  WriteLogMes(IdentLine(ProgramBaseName(), KovEnv.ProductText, KovEnv.Version, KovEnv.VersionFecha,
+                        KovEnv.NomPc, KovEnv.NomUsuarioWin, QCoreApplication::applicationPid()));
 
-  KovEnv.NomMeses = {QString(), "Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio",
-                     "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-  KovEnv.NomDiasLun = {QString(), "Lunes", "Martes", QStringLiteral("Miércoles"), "Jueves", "Viernes",
-                       QStringLiteral("Sábado"), "Domingo"};
+  KovEnv.NomMeses = {QString(), "Enero",  "Febrero",    "Marzo",   "Abril",     "Mayo",     "Junio",
+                     "Julio",   "Agosto", "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+  KovEnv.NomDiasLun = {QString(),
+                       "Lunes",
+                       "Martes",
+                       QStringLiteral("Miércoles"),
+                       "Jueves",
+                       "Viernes",
+                       QStringLiteral("Sábado"),
+                       "Domingo"};
   KovEnv.TxtNoSi = {"No", "Si", QString()};
   KovEnv.KovEscTable = {{{QChar(124), QChar(255)},
                          {QChar(10), QChar(188)},
@@ -146,5 +158,6 @@ void InitEntorno() {
   KovEnv.ListaMantener = QStringLiteral(",i,ii,iii,iv,v,x,sa,iva,rut,");
   Err.Clear();
   gEnIde = false;
-  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) KovEnv.PrinterInicio = Printer().DeviceName();
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    KovEnv.PrinterInicio = Printer().DeviceName();
 }

@@ -18,15 +18,15 @@ struct KovEnvRec {
   QString CR, LF, CrLf;
   QString SepDecimal;  // decimal sign of the regional settings, one character
   TwipsPixel gTwipsPixel;
-  QString WinDir;        // environment "windir" (empty here)
-  QString AppPathLocal;  // the data root, without a trailing "/"
-  QString NomUsuarioWin;  // user running the program (at most 49 characters)
-  QString NomPc;          // computer name (at most 49 characters)
-  QString TempDir;        // TEMP, else TMP, else /tmp
-  QString DescargasDir;   // the user's download folder
-  QString Version;        // "major.minor.revision", no leading zeros
-  long VersionFecha = 0;  // day number of the version date, 0 when the product name carries none
-  QString ProductText;    // product name without its trailing date
+  QString WinDir;                     // environment "windir" (empty here)
+  QString AppPathLocal;               // the data root, without a trailing "/"
+  QString NomUsuarioWin;              // user running the program (at most 49 characters)
+  QString NomPc;                      // computer name (at most 49 characters)
+  QString TempDir;                    // TEMP, else TMP, else /tmp
+  QString DescargasDir;               // the user's download folder
+  QString Version;                    // "major.minor.revision", no leading zeros
+  long VersionFecha = 0;              // day number of the version date, 0 when the product name carries none
+  QString ProductText;                // product name without its trailing date
   std::array<QString, 13> NomMeses;   // 1 "Enero" .. 12 "Diciembre"; 0 empty
   std::array<QString, 8> NomDiasLun;  // 1 "Lunes" .. 7 "Domingo"; 0 empty
   std::array<QString, 3> TxtNoSi;     // "No", "Si", ""
@@ -52,7 +52,7 @@ long VersionFechaOf(const QString& productName, QString* productText);
 QString VersionOf(const QString& versionText);
 // The identification line of a run:
 // "<prog>.exe - <product text> v.<version> - <d mmm yyyy>, PC: <pc>, User: <user>, pid:<pid>".
-QString IdentLine(const QString& progName, const QString& productText, const QString& version, long versionFecha,
-                  const QString& pc, const QString& user, long long pid);
+QString IdentLine(const QString& progName, const QString& productText, const QString& version,
+                  long versionFecha, const QString& pc, const QString& user, long long pid);
 // Name of the program file without its folder or extension ("zdremu").
 QString ProgramBaseName();

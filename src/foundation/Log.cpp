@@ -8,14 +8,17 @@
 #include "KovEnv.h"
 
 QString LogMesPathFor(const QDate& day) {
-  return gAppPath + QStringLiteral("/Log/ZDR") + day.toString(QStringLiteral("yyyyMM")) + QStringLiteral(".log");
+  return gAppPath + QStringLiteral("/Log/ZDR") + day.toString(QStringLiteral("yyyyMM")) +
+         QStringLiteral(".log");
 }
 
-QString LogMesPath() { return LogMesPathFor(QDate::currentDate()); }
+QString LogMesPath() {
+  return LogMesPathFor(QDate::currentDate());
+}
 
 QString LogLineText(const QDateTime& when, const QString& text) {
-  return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + '\t' + KovEnv.NomPc.left(50) + '\t' + gNomUsuario +
-         '\t' + QString::number(gIdEmpresa) + '\t' + text + QStringLiteral("\r\n");
+  return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + '\t' + KovEnv.NomPc.left(50) + '\t' +
+         gNomUsuario + '\t' + QString::number(gIdEmpresa) + '\t' + text + QStringLiteral("\r\n");
 }
 
 void WriteLogMesAt(const QDateTime& when, const QString& text) {
@@ -29,7 +32,9 @@ void WriteLogMesAt(const QDateTime& when, const QString& text) {
   Err = saved;
 }
 
-void WriteLogMes(const QString& text) { WriteLogMesAt(QDateTime::currentDateTime(), text); }
+void WriteLogMes(const QString& text) {
+  WriteLogMesAt(QDateTime::currentDateTime(), text);
+}
 
 void DbgTrace(const QString& text) {
   if (gTraceOn) WriteLogMes(text);

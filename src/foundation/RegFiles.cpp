@@ -1,5 +1,7 @@
 #include "RegFiles.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +13,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <sys/stat.h>
 
 #include "AppState.h"
 #include "Archivos.h"
@@ -36,15 +37,19 @@ long ErrOfOpen(const QFile& f, const QString& path) {
   if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) return 76;
   if (QFileInfo(path).isDir()) return 75;
   switch (f.error()) {
-    case QFileDevice::OpenError: return QFileInfo::exists(path) ? 70 : 53;
-    case QFileDevice::PermissionsError: return 70;
-    default: return 75;
+    case QFileDevice::OpenError:
+      return QFileInfo::exists(path) ? 70 : 53;
+    case QFileDevice::PermissionsError:
+      return 70;
+    default:
+      return 75;
   }
 }
 }  // namespace
 
 QString RegReadStr(unsigned long hive, const QString& key, const QString& name, const QString& def) {
-  if (hive != HKEY_CURRENT_USER || key.compare(QLatin1String("Control Panel\\International"), Qt::CaseInsensitive) != 0)
+  if (hive != HKEY_CURRENT_USER ||
+      key.compare(QLatin1String("Control Panel\\International"), Qt::CaseInsensitive) != 0)
     return QString();
   const RegionalSeps s = RegionalSettings();
   if (name.compare(QLatin1String("sDecimal"), Qt::CaseInsensitive) == 0) return s.Decimal;
@@ -56,10 +61,14 @@ QString RegReadStr(unsigned long hive, const QString& key, const QString& name, 
 
 QString HiveName(unsigned long hive) {
   switch (hive) {
-    case HKEY_CLASSES_ROOT: return QStringLiteral("HKCR");
-    case HKEY_CURRENT_USER: return QStringLiteral("HKCU");
-    case HKEY_LOCAL_MACHINE: return QStringLiteral("HKLM");
-    default: return QStringLiteral("????");
+    case HKEY_CLASSES_ROOT:
+      return QStringLiteral("HKCR");
+    case HKEY_CURRENT_USER:
+      return QStringLiteral("HKCU");
+    case HKEY_LOCAL_MACHINE:
+      return QStringLiteral("HKLM");
+    default:
+      return QStringLiteral("????");
   }
 }
 
@@ -135,7 +144,9 @@ QFile* FileNumFile(short handle) {
   return it == OpenFiles().end() ? nullptr : it->second.get();
 }
 
-void CloseFileNum(short handle) { OpenFiles().erase(handle); }
+void CloseFileNum(short handle) {
+  OpenFiles().erase(handle);
+}
 
 QString ReadFileAll(const QString& path, bool showMsg) {
   const short h = OpenFileNum(path, true, showMsg);
@@ -199,4 +210,6 @@ short GetTraceLevel() {
   return level;
 }
 
-int SignOfLong(long n) { return n > 0 ? 1 : (n < 0 ? -1 : 0); }
+int SignOfLong(long n) {
+  return n > 0 ? 1 : (n < 0 ? -1 : 0);
+}

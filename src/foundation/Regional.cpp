@@ -1,11 +1,12 @@
 #include "Regional.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <clocale>
 #include <cmath>
-#include <langinfo.h>
-#include <locale.h>
 #include <random>
 
 #include "EnvUtil.h"
@@ -23,7 +24,9 @@ std::mt19937& Rng() {
   return rng;
 }
 
-bool SystemHasNoLocale() { return QLocale::system().language() == QLocale::C; }
+bool SystemHasNoLocale() {
+  return QLocale::system().language() == QLocale::C;
+}
 
 QString LangInfoText(const char* s) {
   const QByteArray b(s ? s : "");
@@ -63,7 +66,9 @@ RegionalSeps RegionalSettings() {
   return s;
 }
 
-void SetRegionalSettingsOverride(const std::optional<RegionalSeps>& seps) { gSepsOverride = seps; }
+void SetRegionalSettingsOverride(const std::optional<RegionalSeps>& seps) {
+  gSepsOverride = seps;
+}
 
 QLocale RunningLocale() {
   if (SystemHasNoLocale()) return QLocale(QLocale::Spanish, QLocale::Chile);
@@ -95,7 +100,8 @@ QString FmtNumSeps(double value, const QString& decimal, const QString& thousand
     if (i > 0 && (whole.size() - i) % 3 == 0) grouped += thousand;
     grouped += whole[i];
   }
-  return (neg ? QStringLiteral("-") : QString()) + grouped + (decimal.isEmpty() ? QStringLiteral(".") : decimal) + frac;
+  return (neg ? QStringLiteral("-") : QString()) + grouped +
+         (decimal.isEmpty() ? QStringLiteral(".") : decimal) + frac;
 }
 
 bool ChkSepRegional(bool showMsg) {
@@ -110,10 +116,14 @@ bool ChkSepRegional(bool showMsg) {
   const QString mt = RegReadStr(HKEY_CURRENT_USER, key, QStringLiteral("sMonThousandSep"), defMil);
 
   double sample = 0;
-  if (!d.isEmpty() && !md.isEmpty() && d != md) sample = 12345.64;
-  else if (!t.isEmpty() && !mt.isEmpty() && t != mt) sample = 23456.74;
-  else if (!d.isEmpty() && !t.isEmpty() && d == t) sample = 34567.84;
-  else return true;
+  if (!d.isEmpty() && !md.isEmpty() && d != md)
+    sample = 12345.64;
+  else if (!t.isEmpty() && !mt.isEmpty() && t != mt)
+    sample = 23456.74;
+  else if (!d.isEmpty() && !t.isEmpty() && d == t)
+    sample = 34567.84;
+  else
+    return true;
 
   const QString msg = QStringLiteral(
       "¡ ATENCIÓN !\n"
@@ -128,7 +138,9 @@ bool ChkSepRegional(bool showMsg) {
   return false;
 }
 
-void SetCmdLineArgs(const QStringList& args) { gCmdArgs = args; }
+void SetCmdLineArgs(const QStringList& args) {
+  gCmdArgs = args;
+}
 
 QString CmdLineText() {
   if (gCmdArgs) return gCmdArgs->join(' ').trimmed();
@@ -136,7 +148,8 @@ QString CmdLineText() {
   return QString();
 }
 
-QString GetCmdLineArgIn(const QString& cmdLine, const QString& name, const QString& def, const QString& bareValue) {
+QString GetCmdLineArgIn(const QString& cmdLine, const QString& name, const QString& def,
+                        const QString& bareValue) {
   const QString c = cmdLine.trimmed();
   const QString key = '/' + name.trimmed();
   int p = c.indexOf(key + '=', 0, Qt::CaseInsensitive);
@@ -167,9 +180,13 @@ void RandomizeOnce() {
   gRandomized = true;
 }
 
-bool IsRandomized() { return gRandomized; }
+bool IsRandomized() {
+  return gRandomized;
+}
 
-double Rnd() { return std::generate_canonical<double, 53>(Rng()); }
+double Rnd() {
+  return std::generate_canonical<double, 53>(Rng());
+}
 
 long GetVersionFecha(QString& versionText, QString& dateText) {
   versionText = KovEnv.Version;

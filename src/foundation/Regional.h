@@ -50,9 +50,11 @@ QString CmdLineText();
 // Value of the switch "/name" or "/name=value" of the command line (names
 // without regard to case). A bare switch gives bareValue (def when that is
 // empty); a missing switch gives def.
-QString GetCmdLineArg(const QString& name, const QString& def = QString(), const QString& bareValue = QString());
+QString GetCmdLineArg(const QString& name, const QString& def = QString(),
+                      const QString& bareValue = QString());
 // The same rules over a given command line.
-QString GetCmdLineArgIn(const QString& cmdLine, const QString& name, const QString& def, const QString& bareValue);
+QString GetCmdLineArgIn(const QString& cmdLine, const QString& name, const QString& def,
+                        const QString& bareValue);
 
 // Seeds the program's random generator once per run.
 void RandomizeOnce();

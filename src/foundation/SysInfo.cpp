@@ -1,5 +1,9 @@
 #include "SysInfo.h"
 
+#include <pwd.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +11,6 @@
 #include <QSysInfo>
 #include <algorithm>
 #include <cstring>
-#include <pwd.h>
-#include <sys/utsname.h>
-#include <unistd.h>
 
 #include "Log.h"
 
@@ -22,7 +23,9 @@ QString ReadSmallFile(const QString& path) {
   return QString::fromUtf8(f.read(4096)).trimmed();
 }
 
-QString MacText(const QString& sysAddress) { return sysAddress.trimmed().toUpper().replace(':', '-'); }
+QString MacText(const QString& sysAddress) {
+  return sysAddress.trimmed().toUpper().replace(':', '-');
+}
 
 bool DescribesVirtual(const QString& desc) {
   for (const char* w : {"virtual", "bluetooth", "vpn", "TAP-Win"})
@@ -74,7 +77,8 @@ QString GetWinVersionText() {
   const QStringList nums = release.section('-', 0, 0).split('.');
   const QString majorMinor = nums.value(0) + '.' + nums.value(1, QStringLiteral("0"));
   QString extra;  // no service packs here
-  return name + QStringLiteral(" Version ") + majorMinor + ' ' + extra + QStringLiteral(" (Build ") + release + ')';
+  return name + QStringLiteral(" Version ") + majorMinor + ' ' + extra + QStringLiteral(" (Build ") +
+         release + ')';
 }
 
 QString StrCutNul(QString& text) {
@@ -83,7 +87,9 @@ QString StrCutNul(QString& text) {
   return text;
 }
 
-void SetNetAdapterRoot(const QString& folder) { gNetRoot = folder; }
+void SetNetAdapterRoot(const QString& folder) {
+  gNetRoot = folder;
+}
 
 std::vector<NetAdapter> ReadNetAdapters(const QString& sysClassNet) {
   QString root = sysClassNet;
@@ -103,8 +109,10 @@ std::vector<NetAdapter> ReadNetAdapters(const QString& sysClassNet) {
     // "bnep0, btusb, bluetooth"), or says "virtual" for adapters without a device.
     a.Description = ifname + QStringLiteral(", ");
     if (a.Physical) {
-      const QString driver = QFileInfo(QFileInfo(base + QStringLiteral("/device/driver")).symLinkTarget()).fileName();
-      const QString bus = QFileInfo(QFileInfo(base + QStringLiteral("/device/subsystem")).symLinkTarget()).fileName();
+      const QString driver =
+          QFileInfo(QFileInfo(base + QStringLiteral("/device/driver")).symLinkTarget()).fileName();
+      const QString bus =
+          QFileInfo(QFileInfo(base + QStringLiteral("/device/subsystem")).symLinkTarget()).fileName();
       a.Pci = bus == QLatin1String("pci");
       a.Description += driver + QStringLiteral(", ") + bus;
     } else {

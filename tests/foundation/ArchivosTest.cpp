@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QClipboard>
 
 #include "AppState.h"
 #include "Archivos.h"
@@ -216,8 +216,9 @@ TEST_F(ArchivosTest, CreateLnkMakesADesktopLauncherOnce) {
   TestDialogs().answer(MsgResult::Ok);
   CreateLnk("/otro", "ZdRemu");
   ASSERT_EQ(TestDialogs().messages().size(), 1);
-  EXPECT_EQ(TestDialogs().messages().first(), QString::fromUtf8("Ya existe un ícono con el nombre 'ZdRemu' en el "
-                                                                "escritorio.\r\nElimínelo y vuelva a intentar."));
+  EXPECT_EQ(TestDialogs().messages().first(),
+            QString::fromUtf8("Ya existe un ícono con el nombre 'ZdRemu' en el "
+                              "escritorio.\r\nElimínelo y vuelva a intentar."));
   EXPECT_EQ(content(lnk), text);
 }
 

@@ -71,7 +71,9 @@ TEST_F(IniTest, LongValuesAreCutAt4998) {
 TEST_F(IniTest, ReadsFilesOfOtherEditors) {
   // CR LF lines, blanks around names, comments, a key of another section with
   // the same name, and Windows-1252 text.
-  write("; comentario\r\n[ Config ]\r\n  Host = srv1 \r\n\r\n[Otra]\r\nHost=srv2\r\n[MS Sql]\r\nDB=Pe\xF1""alol\r\n");
+  write(
+      "; comentario\r\n[ Config ]\r\n  Host = srv1 \r\n\r\n[Otra]\r\nHost=srv2\r\n[MS Sql]\r\nDB=Pe\xF1"
+      "alol\r\n");
   EXPECT_EQ(ReadIniKey(ini(), "Config", "Host", ""), "srv1");
   EXPECT_EQ(ReadIniKey(ini(), "Otra", "host", ""), "srv2");
   EXPECT_EQ(ReadIniKey(ini(), "MS Sql", "DB", ""), QString::fromUtf8("Peñalol"));

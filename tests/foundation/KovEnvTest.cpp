@@ -10,7 +10,9 @@
 #include "TestSupport.h"
 
 namespace {
-long Day(int y, int m, int d) { return zdrenv::DayNumberOf(QDate(y, m, d)); }
+long Day(int y, int m, int d) {
+  return zdrenv::DayNumberOf(QDate(y, m, d));
+}
 }  // namespace
 
 TEST(VersionFechaOf, ReadsTheDateAtTheEndOfTheProductName) {
@@ -58,7 +60,8 @@ TEST(IdentLine, HasTheFormatOfTheRunLine) {
 
 TEST(FmtDiaMesAno, SpanishAbbreviatedMonths) {
   if (RunningLocale().language() != QLocale::Spanish) GTEST_SKIP() << "running locale is not Spanish";
-  const char* expected[] = {"ene", "feb", "mar", "abr", "may", "jun", "jul", "ago", "sep", "oct", "nov", "dic"};
+  const char* expected[] = {"ene", "feb", "mar", "abr", "may", "jun",
+                            "jul", "ago", "sep", "oct", "nov", "dic"};
   for (int m = 1; m <= 12; ++m) EXPECT_EQ(MonthAbbrev(m), QString::fromLatin1(expected[m - 1]));
   EXPECT_EQ(FmtDiaMesAno(Day(2024, 9, 5)), "5 sep 2024");
 }
@@ -84,9 +87,11 @@ TEST_F(InitEntornoTest, FillsTheRecordAndLogsTheRunLine) {
   EXPECT_GT(KovEnv.HoraInicio, Day(2020, 1, 1));
 
   const QString log = readLog();
-  const QString expected = IdentLine(ProgramBaseName(), KovEnv.ProductText, KovEnv.Version, KovEnv.VersionFecha,
-                                     KovEnv.NomPc, KovEnv.NomUsuarioWin, QCoreApplication::applicationPid());
-  EXPECT_TRUE(log.contains(QStringLiteral("\t\t0\t") + expected + QStringLiteral("\r\n"))) << log.toStdString();
+  const QString expected =
+      IdentLine(ProgramBaseName(), KovEnv.ProductText, KovEnv.Version, KovEnv.VersionFecha, KovEnv.NomPc,
+                KovEnv.NomUsuarioWin, QCoreApplication::applicationPid());
+  EXPECT_TRUE(log.contains(QStringLiteral("\t\t0\t") + expected + QStringLiteral("\r\n")))
+      << log.toStdString();
   EXPECT_TRUE(expected.contains(QStringLiteral(".exe - ")));
 }
 

@@ -9,8 +9,8 @@
 #include "Archivos.h"
 #include "Err.h"
 #include "HelpFile.h"
-#include "RegFiles.h"
 #include "Log.h"
+#include "RegFiles.h"
 #include "TestSupport.h"
 
 namespace {
@@ -86,7 +86,11 @@ TEST_F(RegFilesTest, NumberedFilesAndWholeFileReads) {
   EXPECT_EQ(FileNumFile(h), nullptr);
   EXPECT_EQ(ReadFileAll(root() + "/out.txt", false), "hola");
   // Windows-1252 text of older files.
-  EXPECT_EQ(ReadFileAll(make("w.txt", "Pe\xF1" "a"), false), QString::fromUtf8("Peña"));
+  EXPECT_EQ(ReadFileAll(make("w.txt",
+                             "Pe\xF1"
+                             "a"),
+                        false),
+            QString::fromUtf8("Peña"));
   EXPECT_EQ(ReadFileAll(root() + "/no.txt", false), "");
 
   TestDialogs().answer(MsgResult::Ok);
@@ -170,8 +174,8 @@ TEST_F(RegFilesTest, HelpFileUsesALargeLocalCopy) {
   } cases[] = {
       {-1, false, shared, -1},
       {10000, false, shared, 10000},
-      {10001, true, local, 10001},     // newer local copy: used as it is
-      {10001, false, local, 20000},    // older local copy: refreshed first
+      {10001, true, local, 10001},   // newer local copy: used as it is
+      {10001, false, local, 20000},  // older local copy: refreshed first
   };
   for (const auto& c : cases) {
     QFile::remove(local);

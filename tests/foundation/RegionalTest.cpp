@@ -5,9 +5,9 @@
 #include "AppState.h"
 #include "EnvUtil.h"
 #include "KovEnv.h"
+#include "Log.h"
 #include "RegFiles.h"
 #include "Regional.h"
-#include "Log.h"
 #include "TestSupport.h"
 
 namespace {
@@ -51,7 +51,8 @@ TEST_F(RegionalTest, ConsistencyCheckOfTheSigns) {
       {{",", ",", ",", ","}, false, " Num=34,567,84 Mon=$12,345,64"},
   };
   const QString msg = QString::fromUtf8(
-      "¡ ATENCIÓN !\nLos signos de decimales o separadores de miles no son consistentes en Números y Monedas.\n"
+      "¡ ATENCIÓN !\nLos signos de decimales o separadores de miles no son consistentes en Números y "
+      "Monedas.\n"
       "Revise en Configuración Regional en el Panel de Control.");
   int failures = 0;
   for (const auto& c : cases) {
@@ -132,15 +133,8 @@ TEST_F(CmdLineTest, TraceLevelFromSwitchOrDebugFile) {
     QByteArray debugTxt;  // "-" for no file
     short level;
   } cases[] = {
-      {{"/Dbg"}, "-", 1},
-      {{"/Dbg=2"}, "-", 2},
-      {{"/Dbg=2.5"}, "-", 2},
-      {{"/Dbg=3.5"}, "-", 4},
-      {{}, "-", 0},
-      {{}, "", 0},
-      {{}, "x", 1},
-      {{"/Dbg=0"}, "x", 1},
-      {{"/DbName=x"}, "-", 0},
+      {{"/Dbg"}, "-", 1}, {{"/Dbg=2"}, "-", 2}, {{"/Dbg=2.5"}, "-", 2}, {{"/Dbg=3.5"}, "-", 4},  {{}, "-", 0},
+      {{}, "", 0},        {{}, "x", 1},         {{"/Dbg=0"}, "x", 1},   {{"/DbName=x"}, "-", 0},
   };
   for (const auto& c : cases) {
     QFile::remove(root() + "/Debug.txt");
@@ -150,7 +144,8 @@ TEST_F(CmdLineTest, TraceLevelFromSwitchOrDebugFile) {
       f.write(c.debugTxt);
     }
     SetCmdLineArgs(c.args);
-    EXPECT_EQ(GetTraceLevel(), c.level) << c.args.join(' ').toStdString() << " file:" << c.debugTxt.toStdString();
+    EXPECT_EQ(GetTraceLevel(), c.level)
+        << c.args.join(' ').toStdString() << " file:" << c.debugTxt.toStdString();
   }
 }
 

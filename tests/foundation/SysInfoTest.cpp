@@ -31,8 +31,8 @@ class NetAdapterTest : public DataRootTest {
     DataRootTest::TearDown();
   }
   // bus "" makes a virtual adapter (no device).
-  void add(const QString& name, int index, int type, const QString& mac, const QString& bus, const QString& driver,
-           bool up) {
+  void add(const QString& name, int index, int type, const QString& mac, const QString& bus,
+           const QString& driver, bool up) {
     const QString d = net_ + '/' + name;
     QDir().mkpath(d);
     put(d + "/type", QByteArray::number(type));

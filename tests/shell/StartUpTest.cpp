@@ -42,7 +42,9 @@ ProgramRun StartProgram(const QStringList& args, const QByteArray& debugTxt = QB
   return run;
 }
 
-QString TextOf(const QString& line) { return line.section('\t', 4); }
+QString TextOf(const QString& line) {
+  return line.section('\t', 4);
+}
 }  // namespace
 
 TEST(StartUp, WritesTheRunLineAndTheTraceLines) {
@@ -53,7 +55,8 @@ TEST(StartUp, WritesTheRunLineAndTheTraceLines) {
   for (const QString& l : run.logLines) EXPECT_TRUE(stamp.match(l).hasMatch()) << l.toStdString();
 
   const QRegularExpression ident(
-      "^zdremu\\.exe - ZdRemu SQL - v\\.\\d+\\.\\d+\\.\\d+ - \\d{1,2} [a-z]{3} \\d{4}, PC: [^,]*, User: [^,]*, pid:\\d+$");
+      "^zdremu\\.exe - ZdRemu SQL - v\\.\\d+\\.\\d+\\.\\d+ - \\d{1,2} [a-z]{3} \\d{4}, PC: [^,]*, User: "
+      "[^,]*, pid:\\d+$");
   EXPECT_TRUE(ident.match(TextOf(run.logLines[0])).hasMatch()) << run.logLines[0].toStdString();
 
   // The start routine's own trace lines, in order (other steps add lines of their own between them).
@@ -70,11 +73,7 @@ TEST(StartUp, TraceSwitchAndDebugFile) {
     QByteArray debugTxt;
     bool traced;
   } cases[] = {
-      {{}, "-", false},
-      {{}, "", false},
-      {{}, "1", true},
-      {{"/Dbg=0"}, "-", false},
-      {{"/dbg=2"}, "-", true},
+      {{}, "-", false}, {{}, "", false}, {{}, "1", true}, {{"/Dbg=0"}, "-", false}, {{"/dbg=2"}, "-", true},
   };
   for (const auto& c : cases) {
     const ProgramRun run = StartProgram(c.args, c.debugTxt);
