@@ -262,6 +262,18 @@ bool FEd3Grid::eventFilter(QObject* o, QEvent* e) {
       else CommitEdit();
       return true;
     }
+    // Arrows in a closed list move through its items; the choice is made
+    // with Enter, Tab or leaving the cell.
+    if (isList && !activeList_->view()->isVisible() && !(ke->modifiers() & Qt::AltModifier) &&
+        (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
+      const int n = activeList_->count();
+      if (n > 0) {
+        const int step = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : key == Qt::Key_PageUp ? -10 : 10;
+        const int i = qBound(0, activeList_->currentIndex() + step, n - 1);
+        activeList_->setCurrentIndex(i);
+      }
+      return true;
+    }
   } else if (e->type() == QEvent::FocusOut) {
     auto* fe = static_cast<QFocusEvent*>(e);
     if (closing_ || fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason)

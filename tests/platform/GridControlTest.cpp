@@ -1,0 +1,338 @@
+// The flex grid and the editable grid, driven by keys as a user would.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <stdexcept>
+
+#include "FEd3Grid.h"
+#include "FlexGrid.h"
+#include "TestSupport.h"
+
+namespace {
+// A grid of rows x cols with one fixed row and column, cells "r,c".
+void Fill(FlexGrid& g, int rows, int cols) {
+  g.SetCols(cols);
+  g.SetRows(rows);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) g.SetTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+}
+
+TEST(FlexGridCells, ClassicDefaultsAndSizes) {
+  FlexGrid g;
+  EXPECT_EQ(g.Rows(), 2);
+  EXPECT_EQ(g.Cols(), 2);
+  EXPECT_EQ(g.FixedRows(), 1);
+  EXPECT_EQ(g.FixedCols(), 1);
+  Fill(g, 4, 3);
+  g.SetRows(2);
+  g.SetRows(4);
+  EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("1,2"));
+  EXPECT_EQ(g.TextMatrix(3, 2), QString());  // dropped rows come back empty
+  g.SetRows(0);                              // clearing a grid with its fixed rows
+  EXPECT_EQ(g.FixedRows(), 0);
+  g.SetRows(3);
+  g.SetFixedRows(1);
+  EXPECT_EQ(g.Rows(), 3);
+  EXPECT_EQ(g.TextMatrix(0, 0), QString());
+}
+
+TEST(FlexGridCells, OutOfRangeCellsThrow) {
+  FlexGrid g;
+  EXPECT_THROW(g.TextMatrix(2, 0), std::out_of_range);
+  EXPECT_THROW(g.SetTextMatrix(0, -1, QString()), std::out_of_range);
+  EXPECT_THROW(g.SetRow(5), std::out_of_range);
+  EXPECT_THROW(g.RemoveItem(9), std::out_of_range);
+}
+
+TEST(FlexGridCells, AddAndRemoveRows) {
+  FlexGrid g;
+  g.SetCols(3);
+  g.AddItem(QStringLiteral("a\tb\tc"));
+  g.AddItem(QStringLiteral("x\ty"), 1);
+  EXPECT_EQ(g.Rows(), 4);
+  EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("y"));
+  EXPECT_EQ(g.TextMatrix(3, 2), QStringLiteral("c"));
+  g.RemoveItem(1);
+  EXPECT_EQ(g.TextMatrix(2, 0), QStringLiteral("a"));
+}
+
+TEST(FlexGridSelection, SettingRowOrColCollapsesTheSelection) {
+  FlexGrid g;
+  Fill(g, 5, 4);
+  g.SetRow(1);
+  g.SetCol(1);
+  g.SetRowSel(2);
+  g.SetColSel(2);
+  EXPECT_EQ(g.Clip(), QStringLiteral("1,1\t1,2\r2,1\t2,2"));
+  g.SetRow(3);
+  EXPECT_EQ(g.RowSel(), 3);
+  EXPECT_EQ(g.ColSel(), 1);
+  g.SetRowSel(1);  // selection made upwards
+  g.SetClip(QStringLiteral("A\rB\rC\rD"));
+  EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("A"));
+  EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("C"));
+  EXPECT_EQ(g.TextMatrix(4, 1), QStringLiteral("4,1"));  // outside the selection
+}
+
+TEST(FlexGridSelection, CellPropertiesOnCellOrSelection) {
+  FlexGrid g;
+  Fill(g, 4, 4);
+  g.SelectCell(1, 1);
+  g.SetRowSel(2);
+  g.SetColSel(3);
+  g.SetCellFontBold(true);  // FillStyle 0: the current cell only
+  EXPECT_TRUE(g.CellBold(1, 1));
+  EXPECT_FALSE(g.CellBold(2, 3));
+  g.SetFillStyle(1);
+  g.SetCellBackColor(0xFF0000);
+  g.SetCellAlignment(7);
+  EXPECT_EQ(g.CellBack(2, 3), 0xFF0000);
+  EXPECT_EQ(g.CellAlign(2, 3), 7);
+  EXPECT_EQ(g.CellBack(3, 3), 0);
+  EXPECT_EQ(g.CellAlign(3, 3), 9);  // the column's (general)
+  g.SetFixedAlignment(2, 4);
+  EXPECT_EQ(g.CellAlign(0, 2), 4);
+  g.Clear();
+  EXPECT_FALSE(g.CellBold(1, 1));
+  EXPECT_EQ(g.TextMatrix(1, 1), QString());
+}
+
+TEST(FlexGridLook, MergedBlocksOfEqualText) {
+  FlexGrid g;
+  g.SetCols(5);
+  g.SetRows(4);
+  g.SetFixedRows(2);
+  for (int c = 1; c <= 3; ++c) g.SetTextMatrix(0, c, QStringLiteral("Haberes"));
+  g.SetTextMatrix(0, 4, QStringLiteral("Descuentos"));
+  g.SetMergeRow(0, true);
+  EXPECT_EQ(g.MergedRange(0, 2), QRect(2, 0, 1, 1));  // merging off
+  g.SetMergeCells(1);
+  EXPECT_EQ(g.MergedRange(0, 2), QRect(1, 0, 3, 1));
+  EXPECT_EQ(g.MergedRange(0, 4), QRect(4, 0, 1, 1));
+  EXPECT_EQ(g.MergedRange(1, 2), QRect(2, 1, 1, 1));  // row 1 does not merge
+  g.SetMergeCells(3);  // columns only
+  EXPECT_EQ(g.MergedRange(0, 2), QRect(2, 0, 1, 1));
+}
+
+TEST(FlexGridLook, PositionsInTwipsFollowScrolling) {
+  FlexGrid g;
+  Fill(g, 40, 6);
+  g.SetScrollBars(0);
+  g.resize(300, 200);
+  g.show();
+  for (int c = 0; c < 6; ++c) g.SetColWidth(c, 1500);  // 100 px
+  g.SetColWidth(2, 0);
+  const int f = g.frameWidth() * kTwipsPerPixel;
+  EXPECT_EQ(g.ColPos(0), f);
+  EXPECT_EQ(g.ColPos(1), f + 1500 + 15);
+  EXPECT_EQ(g.ColPos(3), f + 2 * (1500 + 15));  // the hidden column takes no room
+  g.SetLeftCol(3);
+  EXPECT_EQ(g.ColPos(3), f + 1500 + 15);
+  g.SetRowHeight(-1, 300);  // 20 px rows
+  g.SetTopRow(10);
+  EXPECT_EQ(g.TopRow(), 10);
+  EXPECT_TRUE(g.RowIsVisible(10));
+  EXPECT_FALSE(g.RowIsVisible(9));
+  EXPECT_TRUE(g.RowIsVisible(0));  // fixed rows stay in view
+  g.SetTopRow(39);                 // the last rows cannot leave a gap below
+  EXPECT_LT(g.TopRow(), 39);
+  EXPECT_TRUE(g.RowIsVisible(39));
+}
+
+TEST(FlexGridKeys, ArrowsMoveAndShiftExtends) {
+  FlexGrid g;
+  Fill(g, 6, 4);
+  g.resize(400, 300);
+  g.show();
+  g.SelectCell(1, 1);
+  g.SetRowHeight(2, 0);  // hidden rows are passed over
+  int keyDowns = 0;
+  g.keys.onKeyDown = [&](int& code, int) { ++keyDowns; };
+  QTest::keyClick(&g, Qt::Key_Down);
+  EXPECT_EQ(g.Row(), 3);
+  QTest::keyClick(&g, Qt::Key_Right, Qt::ShiftModifier);
+  EXPECT_EQ(g.Row(), 3);
+  EXPECT_EQ(g.ColSel(), 2);
+  EXPECT_EQ(keyDowns, 3);  // Down, Shift, Right: the Shift key has its own KeyDown
+}
+
+// ------------------------------------------------------------ editable grid
+
+struct EdGridFixture : ::testing::Test {
+  FEd3Grid grid{QStringLiteral("Grid"), nullptr};
+  int kind = FEd3Grid::EditNone;
+  int beforeCalls = 0;
+  std::vector<QString> validated;
+  int refuse = 0;
+  QString rewrite;
+
+  void SetUp() override {
+    grid.SetCols(4);
+    grid.SetRows(5);
+    grid.SetTextMatrix(0, 1, QStringLiteral("Monto"));
+    grid.SetTextMatrix(1, 1, QStringLiteral("100"));
+    grid.resize(500, 300);
+    grid.show();
+    grid.onBeforeEdit = [this](int r, int c, int& k) {
+      ++beforeCalls;
+      k = kind;
+      if (kind == FEd3Grid::EditText) grid.SetEditMaxLength(6);
+    };
+    grid.onValidateEdit = [this](int r, int c, QString& text, int& cancel) {
+      validated.push_back(text);
+      cancel = refuse;
+      if (!rewrite.isEmpty()) text = rewrite;
+    };
+    grid.SelectCell(1, 1);
+  }
+};
+
+TEST_F(EdGridFixture, BeforeEditZeroKeepsTheCellClosed) {
+  kind = FEd3Grid::EditNone;
+  QTest::keyClick(grid.FlxGrid(), Qt::Key_F2);
+  EXPECT_EQ(beforeCalls, 1);
+  EXPECT_FALSE(grid.IsEditing());
+  QTest::keyClick(grid.FlxGrid(), Qt::Key_5);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("100"));
+}
+
+TEST_F(EdGridFixture, TextEditorOpensWithTheTypedKeyAndCommitsOnEnter) {
+  kind = FEd3Grid::EditText;
+  QTest::keyClick(grid.FlxGrid(), Qt::Key_2);
+  ASSERT_EQ(grid.EditingKind(), FEd3Grid::EditText);
+  TextBox* ed = grid.EditBox();
+  ASSERT_NE(ed, nullptr);
+  EXPECT_EQ(ed->MaxLength(), 6);
+  QTest::keyClicks(ed, QStringLiteral("5000000"));
+  EXPECT_EQ(ed->Text(), QStringLiteral("250000"));  // 6 characters at most
+  QTest::keyClick(ed, Qt::Key_Return);
+  EXPECT_FALSE(grid.IsEditing());
+  ASSERT_EQ(validated.size(), 1u);
+  EXPECT_EQ(validated[0], QStringLiteral("250000"));
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("250000"));
+}
+
+TEST_F(EdGridFixture, RefusedTextDoesNotStayInTheCell) {
+  kind = FEd3Grid::EditText;
+  refuse = 2;
+  QTest::keyClick(grid.FlxGrid(), Qt::Key_F2);
+  ASSERT_NE(grid.EditBox(), nullptr);
+  EXPECT_EQ(grid.EditBox()->Text(), QStringLiteral("100"));  // F2 edits the cell's text
+  grid.EditBox()->SetText(QStringLiteral("abc"));
+  EXPECT_FALSE(grid.CommitEdit());
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("100"));
+  refuse = 4;
+  grid.EditCell();
+  grid.EditBox()->SetText(QStringLiteral("7"));
+  QTest::keyClick(grid.EditBox(), Qt::Key_Tab);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("100"));
+}
+
+TEST_F(EdGridFixture, ValidateEditMayRewriteTheText) {
+  kind = FEd3Grid::EditText;
+  rewrite = QStringLiteral("1.500");
+  grid.EditCell(2, 1);
+  grid.EditBox()->SetText(QStringLiteral("1500"));
+  EXPECT_TRUE(grid.CommitEdit());
+  EXPECT_EQ(grid.TextMatrix(2, 1), QStringLiteral("1.500"));
+}
+
+TEST_F(EdGridFixture, EscapeCancelsWithoutValidating) {
+  kind = FEd3Grid::EditText;
+  grid.EditCell();
+  QTest::keyClicks(grid.EditBox(), QStringLiteral("9"));
+  QTest::keyClick(grid.EditBox(), Qt::Key_Escape);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_TRUE(validated.empty());
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("100"));
+}
+
+TEST_F(EdGridFixture, EditKeyFiltersCoverTypingAndPasting) {
+  kind = FEd3Grid::EditText;
+  grid.editKeys.keyFilter = KeyFiltEntero;
+  grid.EditCell();
+  TextBox* ed = grid.EditBox();
+  ed->SetText(QString());
+  QTest::keyClicks(ed, QStringLiteral("1x2"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("3-4"));
+  QTest::keyClick(ed, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(ed->Text(), QStringLiteral("1234"));
+  // The key that opens the editor passes the editor's filter too.
+  grid.CancelEdit();
+  QTest::keyClick(grid.FlxGrid(), Qt::Key_A);
+  ASSERT_TRUE(grid.IsEditing());
+  EXPECT_EQ(grid.EditBox()->Text(), QStringLiteral("100"));
+}
+
+TEST_F(EdGridFixture, GridKeyPressMayDropTheKeyBeforeEditing) {
+  kind = FEd3Grid::EditText;
+  grid.gridKeys.keyFilter = KeyFiltEntero;
+  QTest::keyClick(grid.FlxGrid(), Qt::Key_Q);
+  EXPECT_EQ(beforeCalls, 0);
+  EXPECT_FALSE(grid.IsEditing());
+}
+
+TEST_F(EdGridFixture, DropDownListChoosesAnItem) {
+  ComboBox* list = grid.ColList(2);
+  list->AddItem(QStringLiteral(" $ "));
+  list->SetItemData(list->NewIndex(), 2);
+  list->AddItem(QStringLiteral("U.F."));
+  list->SetItemData(list->NewIndex(), 3);
+  kind = FEd3Grid::EditList;
+  grid.SetTextMatrix(1, 2, QStringLiteral(" $ "));
+  grid.EditCell(1, 2);
+  ASSERT_EQ(grid.EditingKind(), FEd3Grid::EditList);
+  ASSERT_EQ(grid.EditListBox(), list);
+  EXPECT_EQ(list->ListIndex(), 0);  // the cell's item
+  EXPECT_FALSE(list->isEditable());
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_TRUE(validated.empty());  // moving through the list chooses nothing yet
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("U.F."));
+  EXPECT_EQ(list->ItemData(list->ListIndex()), 3);  // what the handler reads
+  ASSERT_EQ(validated.size(), 1u);
+}
+
+TEST_F(EdGridFixture, EditableListTakesATypedText) {
+  ComboBox* list = grid.ColList(3);
+  list->AddItem(QStringLiteral("Chile"));
+  kind = FEd3Grid::EditCombo;
+  grid.EditCell(2, 3);
+  ASSERT_EQ(grid.EditingKind(), FEd3Grid::EditCombo);
+  EXPECT_TRUE(list->isEditable());
+  list->lineEdit()->setText(QStringLiteral("Perú"));
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(grid.TextMatrix(2, 3), QStringLiteral("Perú"));
+  EXPECT_EQ(list->ListIndex(), -1);
+  // Typing an item's text chooses that item.
+  grid.EditCell(3, 3);
+  list->lineEdit()->setText(QStringLiteral("Chile"));
+  EXPECT_TRUE(grid.CommitEdit());
+  EXPECT_EQ(list->ListIndex(), 0);
+}
+
+TEST_F(EdGridFixture, ReadOnlyAndFixedCellsNeverAsk) {
+  kind = FEd3Grid::EditText;
+  EXPECT_EQ(grid.EditCell(0, 1), FEd3Grid::EditNone);  // heading row
+  EXPECT_EQ(grid.EditCell(1, 0), FEd3Grid::EditNone);  // fixed column
+  grid.SetReadOnly(true);
+  EXPECT_EQ(grid.EditCell(1, 1), FEd3Grid::EditNone);
+  EXPECT_EQ(beforeCalls, 0);
+  EXPECT_EQ(CtlTypeName(&grid), QStringLiteral("FEd3Grid"));
+  EXPECT_EQ(CtlTypeName(grid.FlxGrid()), QStringLiteral("MSFlexGrid"));
+}
+
+TEST_F(EdGridFixture, DoubleClickOpensTheCell) {
+  kind = FEd3Grid::EditText;
+  const QRect rc = grid.FlxGrid()->CellRect(2, 1);
+  ASSERT_FALSE(rc.isEmpty());
+  QTest::mouseDClick(grid.FlxGrid()->viewport(), Qt::LeftButton, Qt::NoModifier, rc.center());
+  EXPECT_TRUE(grid.IsEditing());
+  EXPECT_EQ(grid.EditRow(), 2);
+}
+}  // namespace
