@@ -378,3 +378,49 @@ TEST_F(PrtFlxGridTest, ReportPrintedToPdfKeepsItsTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A voucher table under something already printed: no page header, the
+// grid from the current position, the document left open for the caller.
+TEST_F(PrtFlxGridTest, ContinuationOnAnOpenPageLeavesTheDocumentOpen) {
+  printer->SetCurrentY(6000);
+  printer->Print(QStringLiteral("Páguese a la orden de"));
+  const double top = printer->CurrentY();
+  gPrtGrid->PrintHeader = false;
+  gPrtGrid->EsContinuacion = true;
+  gPrtGrid->CallEndDoc = 0;
+  gPrtGrid->SetGrid(Payroll(2));
+  EXPECT_EQ(gPrtGrid->PrtFlexGrid(*printer), 1);
+  EXPECT_TRUE(printer->Documents().empty());
+  ASSERT_TRUE(printer->DocOpen());
+  EXPECT_EQ(Find(QStringLiteral("Comercial Ñandú Ltda.")), nullptr);
+  EXPECT_EQ(Find(QStringLiteral("Total Págs. 1")), nullptr);
+  const PrtItem* h = Find(QStringLiteral("Código"));
+  ASSERT_NE(h, nullptr);
+  EXPECT_GE(h->y, top);
+  EXPECT_NE(Find(QStringLiteral("  Empleado Núñez 2")), nullptr);
+  printer->Print(QStringLiteral("Recibí conforme"));
+  EXPECT_TRUE(printer->EndDoc());
+  EXPECT_EQ(printer->Documents().size(), 1u);
+}
+
+// A report that must stay one page wide prints the columns that fit and says so.
+TEST_F(PrtFlxGridTest, OneBandOnlyWhenTheDocumentStaysOpen) {
+  auto g = Payroll(3);
+  g->SetColWidth(2, 8000);
+  gPrtGrid->CallEndDoc = 0;
+  gPrtGrid->lbMsg = false;
+  TestDialogs().answer(MsgResult::Ok);
+  gPrtGrid->SetGrid(g);
+  EXPECT_EQ(gPrtGrid->PrtFlexGrid(*printer), 1);
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{QStringLiteral("Este reporte no puede ser impreso en más de una hoja a lo ancho.")});
+  EXPECT_FALSE(gPrtGrid->TieneMasDe1Franja);
+  EXPECT_NE(Find(QStringLiteral("Nombre")), nullptr);
+  EXPECT_EQ(Find(QStringLiteral("Sueldo Base")), nullptr);
+  EXPECT_EQ(printer->Doc().pages, 1);
+  EXPECT_TRUE(printer->DocOpen());
+}
+
+}  // namespace
