@@ -255,6 +255,53 @@ TEST_P(UpgradeTest, LabourCodesOnlyFromANewerTemplate) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 0);
 }
 
+// Columns added "NULL with a default": rows that exist keep NULL, later rows
+// take the default; the steps that need a value set it themselves.
+TEST_P(UpgradeTest, AddedColumnsLeaveExistingRowsNull) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1003).version, 1003);
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes) VALUES (1, 1, 202001)"));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Empresas (Rut, RazonSoc) VALUES ('76000000', 'Uno')"));
+  ASSERT_EQ(CorrigeBaseVersion(1006).version, 1006);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Resumen WHERE DiasTrabLiq IS NULL")), 1);
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes) VALUES (1, 1, 202002)"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT DiasTrabLiq FROM Resumen WHERE AnoMes=202002")), -1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Empresas WHERE Estado=0")), 1);
+}
+
+// The data fixes of the steps on a few rows: SIS differences of
+// reliquidations, the commune code of branches, the country of employees.
+TEST_P(UpgradeTest, DataFixesOfTheSteps) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1007).version, 1007);
+  for (const char* sql : {
+           "INSERT INTO Reliquidacion (idReliq, idEmpresa, idEmpl, AnoMes) VALUES (1, 1, 5, 202105)",
+           "INSERT INTO Reliquidacion (idReliq, idEmpresa, idEmpl, AnoMes) VALUES (2, 1, 6, 202105)",
+           "INSERT INTO DetReliq (idReliq, idEmpresa, idEmpl, AnoMes, SisEmpr) VALUES (1, 1, 5, 202103, 100)",
+           "INSERT INTO DetReliq (idReliq, idEmpresa, idEmpl, AnoMes, SisEmpr) VALUES (1, 1, 5, 202104, 50)",
+           "INSERT INTO DetReliq (idReliq, idEmpresa, idEmpl, AnoMes, SisEmpr) VALUES (2, 1, 6, 202103, 80)",
+           "INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, CotSISEmpr) VALUES (1, 5, 202103, 100)",
+           "INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, CotSISEmpr) VALUES (1, 5, 202104, 20)",
+           "INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, CotSISEmpr) VALUES (1, 6, 202103, 80)",
+       })
+    ASSERT_GE(ExecSql(gDbConn, QString::fromLatin1(sql)), 0) << sql;
+  const long idComuna = Scalar(QStringLiteral("SELECT idComuna FROM Comunas WHERE CodComuna=13101"));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Sucursales (idEmpresa, Sucursal, idComuna) VALUES (1, 'Casa Matriz', %1)").arg(idComuna));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Nacional) VALUES (1, '1', 0)"));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Nacional) VALUES (1, '2', 5)"));
+  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT DifSISEmpr FROM Reliquidacion WHERE idReliq=1")), 30);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT DifSISEmpr FROM Reliquidacion WHERE idReliq=2")), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodComuna FROM Sucursales")), 13101);
+  const long chile = Scalar(QStringLiteral("SELECT idPais FROM Paises WHERE CodPais='cl'"));
+  EXPECT_GT(chile, 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT idPais FROM Empleados WHERE Rut='1'")), chile);
+  EXPECT_NE(Scalar(QStringLiteral("SELECT idPais FROM Empleados WHERE Rut='2'")), chile);
+  // Text columns compare without regard to case or accents' capitals.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Comunas WHERE Comuna='CAMIÑA'")), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Paises WHERE Pais='PERÚ'")), 1);
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(UpgradeTest);
 
 }  // namespace
