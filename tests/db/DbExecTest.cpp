@@ -1,0 +1,376 @@
+// OpenRs / ExecSql on every engine: errors, the NULL rule, row counts,
+// case-insensitive texts, builders run for real, lock retries, transactions,
+// bound values and the table of open recordsets.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+
+#include "AppState.h"
+#include "Db.h"
+#include "DbTestSupport.h"
+#include "Ini.h"
+#include "KovEnv.h"
+
+namespace {
+class DbExecTest : public DbEngineTest {
+ protected:
+  void SetUp() override {
+    DbEngineTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_GE(ExecSql(conn(), QStringLiteral("CREATE TABLE Personas (idPers ") + idType() + QStringLiteral(", Nombre ") +
+                                  SqlTextType(60) + QStringLiteral(", Sueldo DOUBLE PRECISION, Hijos INTEGER)"),
+                      false),
+              0)
+        << gDbErrDesc.toStdString();
+  }
+
+  QString idType() const {
+    return isPg() ? QStringLiteral("SERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+  }
+
+  long add(const QString& nombre, double sueldo = 0, int hijos = 0) {
+    return InsertOutputId(conn(),
+                          QStringLiteral("INSERT INTO Personas (Nombre, Sueldo, Hijos) VALUES (") + SqlQuoteOrNull(nombre) +
+                              ", " + QString::number(sueldo) + ", " + QString::number(hijos) + ")",
+                          QStringLiteral("idPers"));
+  }
+
+  // Values of the first column of a query, as texts.
+  QStringList column(const QString& sql) {
+    QStringList out;
+    RsPtr rs = OpenRs(conn(), sql);
+    if (!rs) return {QStringLiteral("<error>")};
+    for (; !rs->Eof(); rs->MoveNext()) out << FldVal(rs, 0).toString();
+    CloseRs(rs);
+    return out;
+  }
+
+  long count(const QString& where) {
+    RsPtr rs = OpenRs(conn(), QStringLiteral("SELECT COUNT(*) AS n FROM Personas WHERE ") + where);
+    if (!rs) return -1;
+    const long n = FldLng(rs, QStringLiteral("n"));
+    CloseRs(rs);
+    return n;
+  }
+
+  int logCount(const QString& piece) const { return readLog().count(piece); }
+};
+
+TEST_P(DbExecTest, FailingStatementIsLoggedAndNeverThrows) {
+  const QString bad = QStringLiteral("UPDATE NoExiste SET a = 1");
+  EXPECT_EQ(ExecSql(conn(), bad, false), -1);
+  EXPECT_NE(gDbErrNo, 0);
+  EXPECT_FALSE(gDbErrDesc.isEmpty());
+  const QString log = readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("ExecSql: bMsg=False, ; Error ") + QString::number(gDbErrNo) + ", "));
+  EXPECT_TRUE(log.contains("[" + bad + "] [Dec=1.234,56-True]")) << log.toStdString();
+  EXPECT_TRUE(TestDialogs().shown().empty());
+
+  // With bMsg the user sees the error and the statement.
+  TestDialogs().answer(1);
+  EXPECT_EQ(ExecSql(conn(), bad, true), -1);
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages()[0].contains("[" + bad + "]"));
+
+  // A query that fails gives no recordset and its own log line.
+  EXPECT_EQ(OpenRs(conn(), QStringLiteral("SELECT x FROM NoExiste"), false), nullptr);
+  EXPECT_NE(gDbErrNo, 0);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("OpenRs: Error ")));
+  EXPECT_EQ(RsOpenCount(), 0);
+}
+
+TEST_P(DbExecTest, DropOfMissingTableIsSilent) {
+  const int before = logCount(QStringLiteral("ExecSql: bMsg="));
+  EXPECT_EQ(ExecSql(conn(), QStringLiteral("DROP TABLE NoExiste"), true), -1);
+  EXPECT_NE(gDbErrNo, 0);
+  EXPECT_EQ(logCount(QStringLiteral("ExecSql: bMsg=")), before);
+  EXPECT_TRUE(TestDialogs().shown().empty());
+}
+
+TEST_P(DbExecTest, EmptyInputsAndClosedConnection) {
+  gDbErrNo = 12345;
+  EXPECT_EQ(ExecSql(conn(), QStringLiteral("   "), true), -1);
+  EXPECT_EQ(gDbErrNo, 12345);
+  EXPECT_EQ(OpenRs(conn(), QStringLiteral("  ")), nullptr);
+  EXPECT_EQ(ExecSql(DbConn(), QStringLiteral("SELECT 1"), true), -1);
+  DbConn closed = std::make_shared<DbConnection>();
+  EXPECT_EQ(OpenRs(closed, QStringLiteral("SELECT 1"), false), nullptr);
+  EXPECT_NE(gDbErrNo, 0);
+}
+
+TEST_P(DbExecTest, RowCountsAndTheNullRule) {
+  add("Ana", 100);
+  add("Berta", 200);
+  add("Carla", 300);
+  EXPECT_EQ(ExecSql(conn(), QStringLiteral("UPDATE Personas SET Hijos = 2 WHERE Sueldo >= 200")), 2);
+  EXPECT_EQ(gDbRowsAff, 2);
+  EXPECT_EQ(ExecSql(conn(), QStringLiteral("CREATE TABLE Otra (a INTEGER)")), 1);
+  EXPECT_EQ(gDbRowsAff, -1);
+
+  // An empty literal is stored as NULL; a blank text keeps a value.
+  ExecSql(conn(), QStringLiteral("UPDATE Personas SET Nombre = '' WHERE Sueldo = 100"));
+  ExecSql(conn(), QStringLiteral("UPDATE Personas SET Nombre = '") + SqlEncStr("   ") + "' WHERE Sueldo = 200");
+  EXPECT_EQ(count(QStringLiteral("Nombre IS NULL")), 1);
+  EXPECT_EQ(count(QStringLiteral("Nombre IS NOT NULL")), 2);
+  ExecSql(conn(), QStringLiteral("UPDATE Personas SET Sueldo = NULL, Hijos = NULL WHERE Sueldo = 100"));
+
+  RsPtr rs = OpenRs(conn(), QStringLiteral("SELECT Nombre, Sueldo, Hijos FROM Personas ORDER BY idPers"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->RecordCount(), 3);
+  const QVariant n = FldVal(rs, "NOMBRE"), s = FldVal(rs, "sueldo"), h = FldVal(rs, "Hijos");
+  EXPECT_EQ(n.typeId(), QMetaType::QString);
+  EXPECT_EQ(n.toString(), "");
+  EXPECT_EQ(s.toInt(), 0);
+  EXPECT_NE(s.typeId(), QMetaType::QString);
+  EXPECT_EQ(h.toInt(), 0);
+  rs->MoveNext();
+  EXPECT_EQ(FldVal(rs, "Nombre").toString(), "");            // one blank, trimmed on reading
+  EXPECT_EQ(FldVal(rs, "Nombre", false).toString(), " ");    // kept without decoding
+  EXPECT_DOUBLE_EQ(FldDbl(rs, "Sueldo"), 200);
+  rs->MoveLast();
+  EXPECT_EQ(FldStr(rs, "Nombre"), "Carla");
+  rs->MoveNext();
+  EXPECT_TRUE(rs->Eof());
+  rs->MoveFirst();
+  EXPECT_FALSE(rs->Bof());
+  rs->MovePrevious();
+  EXPECT_TRUE(rs->Bof());
+  // A column the query does not have: no crash, an empty field, a log line.
+  EXPECT_FALSE(rs->Fields("NoHay").Exists);
+  CloseRs(rs);
+  EXPECT_EQ(rs, nullptr);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("no existe el campo NoHay")));
+}
+
+TEST_P(DbExecTest, TextsCompareWithoutRegardToCase) {
+  for (const char* n : {"JOSÉ MUÑOZ", "josé muñoz", "Jose Munoz", "ÑANDÚ", "ana", "Beto"}) add(QString::fromUtf8(n));
+  EXPECT_EQ(count(QStringLiteral("Nombre = '") + SqlEncStr(QString::fromUtf8("José Muñoz")) + "'"), 2);
+  EXPECT_EQ(count(QStringLiteral("Nombre LIKE '%") + SqlEncStr(QString::fromUtf8("MUÑ")) + "%'"), 2);
+  EXPECT_EQ(count(QStringLiteral("Nombre = 'jose munoz'")), 1);  // accents still count
+  EXPECT_EQ(count(QStringLiteral("Nombre = '") + SqlEncStr(QString::fromUtf8("ñandú")) + "'"), 1);
+  int flags = 3;
+  EXPECT_EQ(count(SqlLikeWords(conn(), QString::fromUtf8("muñoz JOSÉ"), "Nombre", flags)), 2);
+  EXPECT_EQ(column(QStringLiteral("SELECT Nombre FROM Personas WHERE Nombre < 'C' ORDER BY Nombre")),
+            QStringList({"ana", "Beto"}));
+  EXPECT_EQ(column(QStringLiteral("SELECT lower(Nombre) FROM Personas WHERE Nombre = 'ñandú'")),
+            QStringList({QString::fromUtf8("ñandú")}));
+}
+
+TEST_P(DbExecTest, LikeWordsFindTypedWildcardsAndApostrophesLiterally) {
+  add("50% descuento");
+  add("500 descuento");
+  add("O'Brien");
+  add("Juan_Perez");
+  add("JuanXPerez");
+  EXPECT_EQ(count(SqlLikeWords(DbDialect(conn()), "50%", "Nombre", 3)), 1);
+  EXPECT_EQ(count(SqlLikeWords(DbDialect(conn()), "o'brien", "Nombre", 3)), 1);
+  EXPECT_EQ(count(SqlLikeWords(DbDialect(conn()), "juan_", "Nombre", 2)), 1);
+  EXPECT_EQ(count(SqlLikeWords(DbDialect(conn()), "'; DELETE FROM Personas; --", "Nombre", 3)), 0);
+  EXPECT_EQ(count(QStringLiteral("1=1")), 5);
+}
+
+TEST_P(DbExecTest, TextWrittenByEitherRoutineIsFoundByTheOther) {
+  // Through ExecSql (apostrophe marker turned into an escaped apostrophe) ...
+  ExecSql(conn(), QStringLiteral("INSERT INTO Personas (Nombre) VALUES ('") + SqlEncStr("D'Agostino") + "')");
+  // ... through an identity insert (OpenRs) and through bound values.
+  add("O'Higgins");
+  ExecSqlParams(conn(), QStringLiteral("INSERT INTO Personas (Nombre) VALUES (?)"), {QStringLiteral("L'Amour")});
+  for (const char* n : {"D'Agostino", "O'Higgins", "L'Amour"}) {
+    EXPECT_EQ(count(QStringLiteral("Nombre = '") + SqlEncStr(n) + "'"), 1) << n;
+    RsPtr rs = OpenRsParams(conn(), QStringLiteral("SELECT Nombre FROM Personas WHERE Nombre = ?"), {QString(n)});
+    ASSERT_TRUE(rs);
+    ASSERT_FALSE(rs->Eof()) << n;
+    EXPECT_EQ(FldStr(rs, "Nombre"), QString(n));
+    CloseRs(rs);
+  }
+}
+
+TEST_P(DbExecTest, BoundStatementsArePreparedOnceAndStoreTextsLikeExecSql) {
+  for (int i = 0; i < 50; ++i)
+    ASSERT_EQ(ExecSqlParams(conn(), QStringLiteral("INSERT INTO Personas (Nombre, Sueldo, Hijos) VALUES (?, ?, ?)"),
+                            {QStringLiteral("P%1 \"x\"\t|").arg(i), 1.5 * i, QVariant(QMetaType(QMetaType::Int))}),
+              1)
+        << gDbErrDesc.toStdString();
+  ExecSqlParams(conn(), QStringLiteral("INSERT INTO Personas (Nombre) VALUES (?)"), {QStringLiteral("  ")});
+  EXPECT_EQ(count(QStringLiteral("Nombre IS NULL")), 1);
+  EXPECT_EQ(count(QStringLiteral("Hijos IS NULL")), 51);
+  EXPECT_EQ(column(QStringLiteral("SELECT Nombre FROM Personas WHERE Sueldo = 3")), QStringList({"P2 \"x\"\t|"}));
+  EXPECT_EQ(ExecSqlParams(conn(), QStringLiteral("UPDATE NoExiste SET a = ?"), {1}, false), -1);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("[UPDATE NoExiste SET a = ?] (1)")));
+}
+
+TEST_P(DbExecTest, BuildersRunOnTheEngine) {
+  const long today = QDate(1899, 12, 30).daysTo(QDate::currentDate());
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlTodayNum(conn())), QStringList({QString::number(today)}));
+  const double now = DbServerNow(conn());
+  const QDateTime local = QDateTime::currentDateTime();
+  const double localSerial = today + local.time().msecsSinceStartOfDay() / 86400000.0;
+  EXPECT_NEAR(now, localSerial, 2.0 / 1440);
+  const int d = DbDialect(conn());
+  add("Ana", 10.7, 1);
+  add("  Bea  ", -2.5, 0);
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlIif(d, "Hijos > 0", "'con'", "'sin'") +
+                   QStringLiteral(" FROM Personas ORDER BY idPers")),
+            QStringList({"con", "sin"}));
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlConcat(d, "Nombre", "'-'", "NULL") + QStringLiteral(" FROM Personas ORDER BY idPers")),
+            QStringList({"Ana-", "Bea-"}));
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlFloor("Sueldo", d) + QStringLiteral(" FROM Personas ORDER BY idPers")),
+            QStringList({"10", "-3"}));
+  int dd = d;
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlTrim("' x '", dd)), QStringList({"x"}));
+  EXPECT_FALSE(DbServerVersion(conn()).isEmpty());
+}
+
+TEST_P(DbExecTest, UpdateAndDeleteOverJoinsTouchOnlyJoinedRows) {
+  ExecSql(conn(), QStringLiteral("CREATE TABLE Bonos (idPers INTEGER, Monto DOUBLE PRECISION, Tipo INTEGER)"));
+  const long a = add("Ana"), b = add("Bea"), c = add("Caro");
+  ExecSql(conn(), QStringLiteral("INSERT INTO Bonos VALUES (%1, 50, 1)").arg(a));
+  ExecSql(conn(), QStringLiteral("INSERT INTO Bonos VALUES (%1, 70, 2)").arg(b));
+  EXPECT_EQ(ExecUpdJoin(conn(), "Personas", "Personas.Sueldo = Bonos.Monto, Hijos = 9",
+                        "Personas INNER JOIN Bonos ON Personas.idPers = Bonos.idPers", "WHERE Bonos.Tipo = 1"),
+            1);
+  EXPECT_EQ(column(QStringLiteral("SELECT Sueldo FROM Personas ORDER BY idPers")), QStringList({"50", "0", "0"}));
+  EXPECT_EQ(count(QStringLiteral("Hijos = 9")), 1);
+  EXPECT_EQ(ExecDelete(conn(), "Personas", " INNER JOIN Bonos ON Personas.idPers = Bonos.idPers WHERE Bonos.Tipo = 2"), 1);
+  EXPECT_EQ(count(QStringLiteral("idPers = %1").arg(b)), 0);
+  EXPECT_EQ(ExecDelete(conn(), "Personas", QStringLiteral("WHERE idPers = %1").arg(c)), 1);
+  EXPECT_EQ(column(QStringLiteral("SELECT Nombre FROM Personas")), QStringList({"Ana"}));
+}
+
+TEST_P(DbExecTest, IdentityInserts) {
+  const long first = add("Ana");
+  EXPECT_GT(first, 0);
+  // Lower-case "values" still returns the identity.
+  const long second = InsertOutputId(conn(), QStringLiteral("insert into Personas (Nombre) values ('Bea')"), "idPers");
+  EXPECT_EQ(second, first + 1);
+  // INSERT ... SELECT runs unchanged and gives 0.
+  EXPECT_EQ(InsertOutputId(conn(), QStringLiteral("INSERT INTO Personas (Nombre) SELECT Nombre FROM Personas WHERE 1=0"),
+                           "idPers"),
+            0);
+  EXPECT_EQ(InsertOneColId(conn(), "Personas", "idPers", "Hijos", "4"), second + 1);
+  EXPECT_EQ(InsertOutputId(conn(), QStringLiteral("INSERT INTO NoExiste (a) VALUES (1)"), "id", false), 0);
+
+  ExecSql(conn(), QStringLiteral("CREATE TABLE Marcas (id ") + idType() +
+                      QStringLiteral(", Marca VARCHAR(11), NumMarca DOUBLE PRECISION)"));
+  const long m1 = InsertMarkerId(conn(), "Marcas", "id", "Marca", "");
+  const long m2 = InsertMarkerId(conn(), "Marcas", "id", "", "NumMarca");
+  EXPECT_GT(m1, 0);
+  EXPECT_EQ(m2, m1 + 1);
+  RsPtr rs = OpenRs(conn(), QStringLiteral("SELECT Marca, NumMarca FROM Marcas ORDER BY id"));
+  ASSERT_TRUE(rs);
+  const QString txt = FldStr(rs, "Marca");
+  EXPECT_TRUE(txt.startsWith('[') && txt.endsWith('$'));
+  EXPECT_GE(txt.size(), 9);
+  EXPECT_LE(txt.size(), 11);
+  rs->MoveNext();
+  const double n = FldDbl(rs, "NumMarca");
+  EXPECT_GE(n, 1000000);
+  EXPECT_LT(n, 146000000);
+  CloseRs(rs);
+  EXPECT_EQ(TbAddNew(conn(), "Personas", "idPers", "Nombre", "Dora"), second + 2);
+  EXPECT_EQ(TbAddNew(conn(), "NoExiste", "id", "", ""), -1);
+}
+
+TEST_P(DbExecTest, FieldFormattersAndSizes) {
+  ExecSql(conn(), QStringLiteral("CREATE TABLE F (t VARCHAR(20), hhmm INTEGER, fecha INTEGER, rut INTEGER, flag INTEGER, b BOOLEAN)"));
+  ExecSql(conn(), QStringLiteral("INSERT INTO F VALUES ('x', 1275, 1001, 12345678, 1, TRUE)"));
+  ExecSql(conn(), QStringLiteral("INSERT INTO F VALUES (NULL, NULL, NULL, NULL, NULL, NULL)"));
+  RsPtr rs = OpenRs(conn(), QStringLiteral("SELECT t, hhmm, fecha, rut, flag, b FROM F ORDER BY hhmm"));
+  ASSERT_TRUE(rs);
+  // SQLite sorts NULL first, PostgreSQL last: find the filled row.
+  if (FldVal(rs, "hhmm").toInt() == 0) rs->MoveNext();
+  EXPECT_EQ(FmtFldHHMM(rs->Fields("hhmm")), "13:15");
+  EXPECT_EQ(FmtFldDate(rs->Fields("fecha"), "dd\\/mm\\/yyyy"), "27/09/1902");
+  EXPECT_EQ(FmtFldRut(rs->Fields("rut")), "12345678-5");
+  EXPECT_EQ(FmtFldSiNo(rs->Fields("flag")), "Si");
+  EXPECT_EQ(FmtFldNum(rs->Fields("flag"), "00"), "01");
+  EXPECT_EQ(FldVal(rs, "b").toInt(), 1);
+  EXPECT_EQ(FldMaxLen(rs->Fields("t"), 50), isPg() ? 20 : 20);
+  EXPECT_EQ(FldMaxLen(rs->Fields("rut"), 50), 50);
+  rs->MoveFirst();
+  if (FldVal(rs, "hhmm").toInt() != 0) rs->MoveNext();
+  for (const char* f : {"hhmm", "fecha", "rut", "flag"}) EXPECT_EQ(FmtFldVal(rs->Fields(f), ""), "") << f;
+  EXPECT_EQ(FmtFldHHMM(rs->Fields("hhmm")), "");
+  EXPECT_EQ(FldVal(rs, "b").toInt(), 0);
+  CloseRs(rs);
+  const struct {
+    int v;
+    const char* want;
+  } hh[] = {{0, "00:00"}, {830, "08:30"}, {2400, ""}, {-1, ""}, {2359, "23:59"}};
+  for (const auto& c : hh) {
+    Field f;
+    f.Type = AdType::Integer;
+    f.Value = c.v;
+    EXPECT_EQ(FmtFldHHMM(f), QString(c.want)) << c.v;
+  }
+  Field fd;
+  fd.Type = AdType::Integer;
+  fd.Value = 1000;
+  EXPECT_EQ(FmtFldDate(fd, "dd\\/mm\\/yyyy"), "");
+}
+
+TEST_P(DbExecTest, TransactionsAreAllOrNothing) {
+  ASSERT_TRUE(conn()->BeginTrans());
+  add("Ana");
+  add("Bea");
+  ASSERT_TRUE(conn()->RollbackTrans());
+  EXPECT_EQ(count(QStringLiteral("1=1")), 0);
+  ASSERT_TRUE(conn()->BeginTrans());
+  add("Ana");
+  ASSERT_TRUE(conn()->CommitTrans());
+  EXPECT_EQ(count(QStringLiteral("1=1")), 1);
+}
+
+TEST_P(DbExecTest, OpenRecordsetsAreCountedAndReported) {
+  const bool savedIde = gEnIde;
+  std::vector<RsPtr> open;
+  for (int i = 0; i < 32; ++i) open.push_back(OpenRs(conn(), QStringLiteral("SELECT %1 AS n").arg(i), true, "Prueba"));
+  EXPECT_EQ(RsOpenCount(), 32);  // the 32nd stands in no slot but counts
+  EXPECT_EQ(RsOpenSources().size(), 31);
+  EXPECT_TRUE(RsOpenSources()[0].startsWith("Prueba: SELECT 0"));
+  for (auto& rs : open) CloseRs(rs);
+  EXPECT_EQ(RsOpenCount(), 0);
+
+  RsPtr leaked = OpenRs(conn(), QStringLiteral("SELECT 1 AS n"));
+  gEnIde = false;
+  ChkOpenRsLeaks(true);
+  EXPECT_TRUE(TestDialogs().shown().empty());
+  gEnIde = true;
+  TestDialogs().answer(1);
+  ChkOpenRsLeaks(true);
+  EXPECT_EQ(TestDialogs().messages(), QStringList({"Quedaron 1 recordsets abiertos"}));
+  gEnIde = savedIde;
+  CloseRs(leaked);
+  EXPECT_EQ(RsOpenCount(), 0);
+}
+
+TEST_P(DbExecTest, LockedTableIsRetriedThenAsked) {
+  WriteIniKey(gCfgFile, "Config", "nLockTry", "1");
+  WriteIniKey(gCfgFile, "Config", "nLockSec", "0");
+  DbConn holder = openSecond();
+  ASSERT_TRUE(holder);
+  DbConn waiter = openSecond(150);
+  ASSERT_TRUE(waiter);
+  ASSERT_TRUE(holder->BeginTrans());
+  ASSERT_GE(ExecSql(holder, isPg() ? QStringLiteral("LOCK TABLE Personas IN ACCESS EXCLUSIVE MODE")
+                                   : QStringLiteral("INSERT INTO Personas (Nombre) VALUES ('x')")),
+            0);
+  const QString stmt = QStringLiteral("UPDATE Personas SET Hijos = 1 WHERE Nombre = '") + SqlEncStr("O'Neil") + "'";
+  const int before = logCount(QStringLiteral("ExecSql: bMsg="));
+  TestDialogs().answer(7);  // No to "¿Desea re-intentar la consulta?"
+  TestDialogs().answer(1);  // the error message
+  EXPECT_EQ(ExecSql(waiter, stmt, true), -1);
+  // nLockTry 1: the first run and two retries, then the question.
+  EXPECT_EQ(logCount(QStringLiteral("ExecSql: bMsg=")) - before, 3);
+  // The same text each time: converted once, not again on a retry.
+  EXPECT_EQ(logCount(QStringLiteral("[UPDATE Personas SET Hijos = 1 WHERE Nombre = 'O''Neil'] [Dec=")), 3);
+  ASSERT_GE(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages()[0].startsWith(QStringLiteral("SQL Server no dispone de más recursos LOCK.")));
+  holder->RollbackTrans();
+  EXPECT_EQ(ExecSql(waiter, stmt, false), 0);  // runs now; no row matches
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(DbExecTest);
+}  // namespace
