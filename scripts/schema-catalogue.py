@@ -43,6 +43,8 @@ UNIQUE_KEYS = {
     "Resumen": ("ux_Resumen", ["idEmpresa", "idEmpl", "AnoMes"]),
     "PrivEmpresa": ("ux_PrivEmpresa", ["IdUsuario", "IdEmpresa"]),
     "CertifEmpl": ("ux_CertifEmpl", ["IdEmpresa", "IdEmpl", "Ano"]),
+    # certificate numbers are handed out by retrying on a number already taken
+    "CertifEmpl#2": ("ux_CertifNum", ["IdEmpresa", "Ano", "NumCertif"]),
     "EmpresaAno": ("ux_EmpresaAno", ["IdEmpresa", "Ano"]),
     "UF": ("ux_UF", ["AnoMes"]),
     "Festivos": ("ux_Festivos", ["Fecha"]),
@@ -235,9 +237,10 @@ def main():
                 extra = " DEFAULT 1"
             body.append("  %s %s%s" % (c["name"], typ, extra))
         ddl.append("CREATE TABLE %s (\n%s\n);" % (name, ",\n".join(body)))
-        if name in UNIQUE_KEYS:
-            iname, cols = UNIQUE_KEYS[name]
-            ddl.append("CREATE UNIQUE INDEX %s ON %s (%s);" % (iname, name, ", ".join(cols)))
+        for key in (name, name + "#2"):
+            if key in UNIQUE_KEYS:
+                iname, cols = UNIQUE_KEYS[key]
+                ddl.append("CREATE UNIQUE INDEX %s ON %s (%s);" % (iname, name, ", ".join(cols)))
         for (iname, uq, cols, st) in index_specs(sec):
             if st != "base":
                 continue

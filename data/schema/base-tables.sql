@@ -183,6 +183,7 @@ CREATE TABLE CertifEmpl (
   NumCertif INTEGER
 );
 CREATE UNIQUE INDEX ux_CertifEmpl ON CertifEmpl (IdEmpresa, IdEmpl, Ano);
+CREATE UNIQUE INDEX ux_CertifNum ON CertifEmpl (IdEmpresa, Ano, NumCertif);
 
 CREATE TABLE Ciudades (
   idCiudad @IDENTITY,
