@@ -1,0 +1,179 @@
+// Opening the program's connection from ZdRemu.cfg, as a new user meets it.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+#include "AppState.h"
+#include "Db.h"
+#include "DbTestSupport.h"
+#include "Ini.h"
+#include "Regional.h"
+#include "Scrambler.h"
+#include "TestSupport.h"
+
+namespace {
+class DbConnectTest : public DataRootTest {
+ protected:
+  void SetUp() override {
+    DataRootTest::SetUp();
+    SetCmdLineArgs({});
+    gDbConn.reset();
+  }
+  void TearDown() override {
+    if (gDbConn) gDbConn->Close();
+    gDbConn.reset();
+    SetCmdLineArgs({});
+    gDbDialect = DbDialectId::SQLite;
+    DataRootTest::TearDown();
+  }
+  void cfg(const QString& key, const QString& value) { WriteIniKey(gCfgFile, "MS Sql", key, value); }
+  QString cfgKey(const QString& key) { return ReadIniKey(gCfgFile, "MS Sql", key, QString()); }
+};
+
+TEST_F(DbConnectTest, WithoutConnectionFileTheSqliteDatabaseIsCreated) {
+  ASSERT_FALSE(QFile::exists(gCfgFile));
+  bool cancelled = true;
+  ASSERT_TRUE(ConnectMsSql(&cancelled));
+  EXPECT_FALSE(cancelled);
+  ASSERT_TRUE(gDbConn && gDbConn->IsOpen());
+  EXPECT_EQ(gDbDialect, DbDialectId::SQLite);
+  EXPECT_TRUE(QFile::exists(root() + "/Datos/zdremu.db"));
+  EXPECT_EQ(gFechaServidor, QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+  EXPECT_TRUE(readLog().contains("DB Version: SQLite 3."));
+  EXPECT_TRUE(TestDialogs().shown().empty());
+  EXPECT_FALSE(QFile::exists(gCfgFile));
+  // A second start opens the same file; WAL keeps readers and the writer apart.
+  ExecSql(gDbConn, "CREATE TABLE T (a INTEGER)");
+  ASSERT_TRUE(ConnectMsSql());
+  RsPtr rs = OpenRs(gDbConn, "PRAGMA journal_mode");
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(FldStr(rs, "journal_mode"), "wal");
+  CloseRs(rs);
+  EXPECT_TRUE(DbTableExists(gDbConn, "t"));
+}
+
+TEST_F(DbConnectTest, DbNameSwitchNamesTheFileAndCannotLeaveTheDataFolder) {
+  SetCmdLineArgs({"/DbName=Prueba 2"});
+  ASSERT_TRUE(ConnectMsSql());
+  EXPECT_TRUE(QFile::exists(root() + "/Datos/Prueba 2.db"));
+  gDbConn.reset();
+
+  SetCmdLineArgs({"/DbName=../../fuera"});
+  TestDialogs().answer(1);
+  TestDialogs().answer(1);
+  EXPECT_FALSE(ConnectMsSql());
+  EXPECT_FALSE(gDbConn);
+  EXPECT_FALSE(QFile::exists(root() + "/../fuera.db"));
+  EXPECT_EQ(TestDialogs().messages().size(), 2);
+}
+
+TEST_F(DbConnectTest, PostgreSqlServerDownGivesTheMessagesNotACrash) {
+  cfg("Engine", "PostgreSQL");
+  cfg("Host", "127.0.0.1");
+  cfg("Port", "1");
+  cfg("Psw", "s3creto;x");
+  TestDialogs().answer(1);
+  TestDialogs().answer(1);
+  EXPECT_FALSE(ConnectMsSql());
+  EXPECT_FALSE(gDbConn);
+  EXPECT_EQ(gDbDialect, DbDialectId::PostgreSql);
+  const QStringList msgs = TestDialogs().messages();
+  ASSERT_EQ(msgs.size(), 2);
+  EXPECT_TRUE(msgs[0].startsWith(QStringLiteral("Error -2147467259, ")));
+  EXPECT_TRUE(msgs[0].endsWith(QStringLiteral("\nProvider=PostgreSQL;Server=127.0.0.1;Port=1;Database=zdremu;")));
+  EXPECT_EQ(TestDialogs().shown()[0].style & 112, 16);
+  EXPECT_TRUE(msgs[1].contains(QStringLiteral(
+      "Verifique que esté bien definido el servidor de la base de datos y que tenga los privilegios necesarios.")));
+  const QString log = readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral(", [Provider=PostgreSQL;Server=127.0.0.1;Port=1;Database=zdremu;]")));
+  EXPECT_FALSE(log.contains("s3creto"));
+  for (const QString& m : msgs) EXPECT_FALSE(m.contains("s3creto"));
+  // Nothing is written to the connection file after a failure.
+  EXPECT_EQ(cfgKey("Psw"), "s3creto;x");
+  EXPECT_EQ(cfgKey("Pswk"), "");
+}
+
+TEST_F(DbConnectTest, CancelledOrShortPromptsEndWithoutMessage) {
+  cfg("Engine", "PostgreSQL");
+  const struct {
+    std::optional<QString> answer;
+  } hosts[] = {{std::nullopt}, {QStringLiteral("abcd")}, {QStringLiteral("   ab   ")}};
+  for (const auto& h : hosts) {
+    TestDialogs().clearShown();
+    TestDialogs().answerText(h.answer);
+    bool cancelled = false;
+    EXPECT_FALSE(ConnectMsSql(&cancelled));
+    EXPECT_TRUE(cancelled);
+    ASSERT_EQ(TestDialogs().shown().size(), 1);
+    EXPECT_EQ(TestDialogs().shown()[0].kind, DialogRecord::Input);
+    EXPECT_TRUE(TestDialogs().shown()[0].text.startsWith(
+        QStringLiteral("Ingrese la ubicación del servidor y la instancia donde está la base 'zdremu'")));
+  }
+  cfg("Host", "127.0.0.1");
+  cfg("User", "ana");
+  TestDialogs().clearShown();
+  TestDialogs().answerText(QStringLiteral("   "));
+  bool cancelled = false;
+  EXPECT_FALSE(ConnectMsSql(&cancelled));
+  EXPECT_TRUE(cancelled);
+  ASSERT_EQ(TestDialogs().shown().size(), 1);
+  EXPECT_EQ(TestDialogs().shown()[0].text, QStringLiteral("Ingrese la clave del usuario 'ana' de la base de datos."));
+}
+
+TEST_F(DbConnectTest, PostgreSqlPasswordMovesToTheScrambledKey) {
+  DbConnectParams pg;
+  if (!PgTestParams(&pg)) GTEST_SKIP() << "PostgreSQL run skipped: ZDR_TEST_PG is not set";
+  cfg("Engine", "PostgreSQL");
+  cfg("DB", pg.database);
+  cfg("User", pg.user);
+  cfg("Psw", "pa;ss word");
+  cfg("Pswk", ScrambleHex("#viejo", kScrambleKeyCfg));
+  // The server is typed at the prompt, with its port.
+  TestDialogs().answerText(pg.host + ":" + QString::number(pg.port));
+  ASSERT_TRUE(ConnectMsSql()) << TestDialogs().messages().join("|").toStdString();
+  EXPECT_EQ(gDbDialect, DbDialectId::PostgreSql);
+  EXPECT_EQ(cfgKey("Host"), pg.host + ":" + QString::number(pg.port));
+  EXPECT_EQ(cfgKey("Psw"), "");
+  const QString stored = UnscrambleHex(cfgKey("Pswk"), kScrambleKeyCfg);
+  EXPECT_EQ(stored.mid(stored.indexOf('#') + 1).trimmed(), "pa;ss word");
+  EXPECT_TRUE(stored.startsWith(QString(11, ' ') + pg.database + QString(5, ' ') + "#"));
+  EXPECT_EQ(QFileInfo(gCfgFile).permissions() & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+  EXPECT_FALSE(readLog().contains("pa;ss word"));
+  EXPECT_TRUE(readLog().contains("DB Version: PostgreSQL"));
+  // The next start takes the stored password without asking.
+  TestDialogs().clearShown();
+  ASSERT_TRUE(ConnectMsSql());
+  EXPECT_TRUE(TestDialogs().shown().empty());
+  EXPECT_EQ(ConnParam(gDbConn, "PWD"), "pa;ss word");
+  EXPECT_EQ(ConnServer(gDbConn), pg.host);
+}
+
+// The installation-wide switch of separate companies, on both engines.
+class EmprSeparadasTest : public DbEngineTest {};
+
+TEST_P(EmprSeparadasTest, SwitchIsReadAndItsRowAddedWhenMissing) {
+  gEmprSeparadas = true;
+  LoadEmprSeparadas();  // no Param table yet (a database made on this start)
+  EXPECT_FALSE(gEmprSeparadas);
+  EXPECT_TRUE(TestDialogs().shown().empty());
+  ASSERT_GE(ExecSql(conn(), "CREATE TABLE Param (idEmpresa INTEGER, Tipo " + SqlTextType(10) +
+                                  ", Codigo INTEGER, Valor " + SqlTextType(50) + ")"),
+            0);
+  LoadEmprSeparadas();
+  EXPECT_FALSE(gEmprSeparadas);
+  RsPtr rs = OpenRs(conn(), "SELECT idEmpresa, Codigo, Valor FROM Param WHERE Tipo = 'EMPSEP'");
+  ASSERT_TRUE(rs);
+  ASSERT_EQ(rs->RecordCount(), 1);
+  EXPECT_EQ(FldLng(rs, "idEmpresa"), -1);
+  EXPECT_EQ(FldLng(rs, "Codigo"), 0);
+  EXPECT_EQ(FldStr(rs, "Valor"), "Empr. Separadas");
+  CloseRs(rs);
+  ExecSql(conn(), "UPDATE Param SET Codigo = 1 WHERE Tipo = 'empsep'");
+  LoadEmprSeparadas();
+  EXPECT_TRUE(gEmprSeparadas);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(EmprSeparadasTest);
+}  // namespace
