@@ -6,6 +6,7 @@
 #include "DialogService.h"
 #include "Msg.h"
 #include "PrtObjects.h"
+#include "PrtWrap.h"
 
 namespace {
 
@@ -35,49 +36,6 @@ double LeadingNumber(const QString& text) {
   }
   if (!digits) return 0;
   return text.mid(start, i - start).toDouble();
-}
-
-// Prints text word-wrapped between left and right (left aligned), line after
-// line from the current position; the last line is left open. Returns the
-// number of lines printed.
-int WrapText(PrintSurface& s, double left, double right, QString text) {
-  int lines = 0;
-  const double room = right - left;
-  while (!text.isEmpty()) {
-    int lf = text.indexOf('\n');
-    QString line = lf < 0 ? text : text.left(lf);
-    int tail = lf < 0 ? 0 : 1;
-    if (line.endsWith('\r')) {
-      line.chop(1);
-      tail = 2;
-    }
-    int used = line.size() + tail;
-    if (std::round(s.TextWidth(line)) > room) {
-      int fit = 0;
-      while (fit < line.size() && std::round(s.TextWidth(line.left(fit + 1))) <= room) ++fit;
-      if (fit == 0) fit = 1;  // always make progress
-      int brk = 0;
-      for (int p = fit; p >= 1; --p) {
-        QChar c = line[p - 1];
-        if (c == ' ' || c == '.' || c == ',') {
-          brk = p;
-          break;
-        }
-      }
-      if (brk == 0) brk = fit;
-      line = line.left(brk);
-      used = brk;
-    }
-    s.SetCurrentX(left);
-    s.Print(line, false);
-    text = text.mid(used);
-    int k = 0;
-    while (k < text.size() && text[k] == ' ') ++k;
-    text = text.mid(k);
-    ++lines;
-    if (!text.isEmpty()) s.Print();
-  }
-  return lines;
 }
 
 QString ErrText(int number, const QString& description) {
@@ -265,7 +223,7 @@ void ClsPrtFlxGrid::PrtPageHeader(PrintSurface& s, long& leftX, int tabCol, long
     s.Print();
     s.Print();
     s.SetCurrentX(leftX);
-    WrapText(s, leftX, rightColX, BuffEnc);
+    PrtWrapTexto(0, leftX, rightColX, BuffEnc, &s);
     s.Print();
     s.Print();
   }
@@ -296,11 +254,11 @@ void ClsPrtFlxGrid::PrtTxtTabs(PrintSurface& s, const QString& txt, bool semiCol
     s.SetCurrentX(curX + tabTxt);
     s.Print(txt.mid(tab + 1), !semiCol);
   } else if (crlf >= 0) {
-    WrapText(s, curX, rightX, txt);
+    PrtWrapTexto(0, long(curX), long(rightX), txt, &s);
   } else if (semiCol) {
     s.Print(txt, false);
   } else {
-    WrapText(s, curX, rightX, txt);
+    PrtWrapTexto(0, long(curX), long(rightX), txt, &s);
     s.Print();
   }
 }
@@ -684,7 +642,7 @@ int ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
           s->SetForeColor(g.CellForeColor(row, col));
         }
         if (SplitCol > 0 && col == SplitCol) {
-          const int n = WrapText(*s, x + 80, x + w - 80, g.TextMatrix(row, col));
+          const int n = PrtWrapTexto(0, long(x + 80), long(x + w - 80), g.TextMatrix(row, col), s);
           s->Print();
           if (n > 2) s->SetCurrentY(s->CurrentY() + RoundEven((n - 2) * CH / 2) - 100);
           s->SetCurrentY(s->CurrentY() - (CH - 60));

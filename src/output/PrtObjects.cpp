@@ -4,7 +4,7 @@
 
 #include "AppState.h"
 #include "Ini.h"
-#include "PrintSurface.h"
+#include "PrtUtil.h"
 #include "Rut.h"
 
 std::unique_ptr<ClsPrtFlxGrid> gPrtGrid;
@@ -36,15 +36,6 @@ double LeadingNumber(const QString& text) {
 void ReadOfs(const QString& key, long& var, bool keepDefault) {
   const QString def = keepDefault ? QString::number(var) : QString();
   var = long(std::nearbyint(LeadingNumber(ReadIniKey(gIniFile, QStringLiteral("Cheques"), key, def))));
-}
-
-// Width of a text on the program's printer in its current font: 0 when no
-// printer is installed, an estimate by the length when the printer fails.
-int PrinterTextWidth(const QString& text) {
-  PrintSurface& prt = Printer();
-  if (prt.DeviceName().isEmpty()) return 0;
-  if (prt.Failed()) return int(std::lround(1350.0 / 17.0 * text.size()));
-  return int(std::lround(prt.TextWidth(text)));
 }
 
 void ReadFlag(const QString& key, bool& var) {
@@ -112,7 +103,7 @@ void SetPrtEmprNames() {
   else dir = e.Comuna;
   lines[2] = QStringLiteral("Dirección:\t") + dir;
   lines[3] = QStringLiteral("Teléfono:\t") + e.Telefono;
-  const int tab = PrinterTextWidth(QStringLiteral("Dirección:ww"));
+  const int tab = GetPrtTextWidth(QStringLiteral("Dirección:ww"), false);
   if (gPrtGrid) {
     gPrtGrid->Nombres(lines);
     gPrtGrid->TabNombres = tab;

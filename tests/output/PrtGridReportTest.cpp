@@ -12,6 +12,7 @@
 #include "PrtGridReport.h"
 #include "PrtHelpers.h"
 #include "PrtObjects.h"
+#include "PrtWrap.h"
 #include "TestSupport.h"
 
 namespace {
@@ -162,6 +163,58 @@ TEST_F(PrtModuleTest, TextInWidth) {
   printer->SetCurrentX(4321);
   PrtTextInWidth("abc", 1000, 2000, 3);
   EXPECT_DOUBLE_EQ(RecordingSurface::Texts(printer->Doc()).back()->x, 4321);
+}
+
+TEST_F(PrtModuleTest, WrappedLines) {
+  printer->SetFontName("Arial");
+  printer->SetFontSize(10);
+  const long room = long(std::ceil(printer->TextWidth("uno dos tres ")));
+  struct Case {
+    const char* text;
+    bool noBreak;
+    const char* printed;
+    int used;
+  } cases[] = {
+      {"uno dos tres cuatro", false, "uno dos tres ", 13},  // up to and including the blank
+      {"unodostrescuatrocinco", false, nullptr, 0},        // a long word: cut where it stops fitting
+      {"uno\r\ndos", false, "uno", 5},                      // the first line and its line break
+      {"uno\ndos", false, "uno", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    printer->KillDoc();
+    const int used = PrtLineaWrap(0, 500, 500 + room, c.text, c.noBreak, nullptr);
+    const auto texts = RecordingSurface::Texts(printer->Doc());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_LE(printer->TextWidth(texts[0]->text), room);
+    EXPECT_DOUBLE_EQ(texts[0]->x, 500);
+    if (c.printed) {
+      EXPECT_EQ(texts[0]->text, c.printed);
+      EXPECT_EQ(used, c.used);
+    } else {
+      EXPECT_EQ(used, texts[0]->text.size());
+      EXPECT_GT(used, 5);
+    }
+  }
+  // Line after line; the last line is left open; a bottom limit stops early.
+  printer->KillDoc();
+  const QString words = "uno dos tres cuatro cinco seis siete";
+  const int n = PrtWrapTexto(0, 500, 500 + room, words, nullptr);
+  const auto lines = RecordingSurface::Texts(printer->Doc());
+  ASSERT_EQ(int(lines.size()), n);
+  ASSERT_GE(n, 3);
+  QStringList joined;
+  for (auto* l : lines) {
+    EXPECT_LE(printer->TextWidth(l->text), room);
+    joined << l->text.trimmed();
+  }
+  EXPECT_EQ(joined.join(' '), words);
+  EXPECT_DOUBLE_EQ(printer->CurrentY(), (n - 1) * printer->TextHeight());
+  printer->KillDoc();
+  EXPECT_EQ(PrtWrapTexto(0, 500, 500 + room, "uno dos tres cuatro cinco seis siete", nullptr, 10), 1);
+  // Nothing fits: one character a line, so the text still ends.
+  printer->KillDoc();
+  EXPECT_EQ(PrtWrapTexto(0, 500, 501, "abc", nullptr), 3);
 }
 
 TEST_F(PrtModuleTest, CompanyBlockAndPrinterChecks) {
