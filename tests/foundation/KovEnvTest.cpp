@@ -85,6 +85,9 @@ TEST_F(InitEntornoTest, FillsTheRecordAndLogsTheRunLine) {
   EXPECT_FALSE(KovEnv.Version.isEmpty());
   EXPECT_FALSE(gEnIde);
   EXPECT_GT(KovEnv.HoraInicio, Day(2020, 1, 1));
+  // Scroll bars are at least a few pixels wide, plus 2 pixels, in twips.
+  EXPECT_GT(KovEnv.gTwipsPixel.AnchoScrollV, 2 * 15 - 1);
+  EXPECT_GT(KovEnv.gTwipsPixel.AltoScrollH, 2 * 15 - 1);
 
   const QString log = readLog();
   const QString expected =

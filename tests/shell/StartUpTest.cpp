@@ -3,9 +3,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include "Regional.h"
+#include "StartUp.h"
+#include "TestSupport.h"
 
 namespace {
 // Runs the program on a fresh data root until its main window is up.
@@ -81,4 +86,27 @@ TEST(StartUp, TraceSwitchAndDebugFile) {
     EXPECT_EQ(run.log.contains("\tMain: 269\r\n"), c.traced) << c.args.join(' ').toStdString();
     EXPECT_TRUE(run.logLines.value(0).contains("zdremu.exe - ")) << run.log.toStdString();
   }
+}
+
+namespace {
+class StartUpInProcess : public DataRootTest {
+ protected:
+  void TearDown() override {
+    SetRegionalSettingsOverride(std::nullopt);
+    SetCmdLineArgs({});
+    DataRootTest::TearDown();
+  }
+};
+}  // namespace
+
+TEST_F(StartUpInProcess, InconsistentRegionalSettingsEndTheRunBeforeTheConnection) {
+  SetRegionalSettingsOverride(RegionalSeps{",", ".", ".", ","});
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_EQ(ZdrMain({"/Dbg"}), 1);
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages().first().startsWith(QString::fromUtf8("¡ ATENCIÓN !\n")));
+  const QString log = readLog();
+  EXPECT_TRUE(log.contains(" Num=12.345,64 Mon=$12,345.64\r\n")) << log.toStdString();
+  EXPECT_FALSE(log.contains("Main: 269")) << "nothing after the check runs";
+  EXPECT_FALSE(QFileInfo::exists(root() + "/Datos")) << "the database must not be opened";
 }
