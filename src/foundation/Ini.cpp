@@ -15,13 +15,14 @@ namespace {
 constexpr int kMaxValue = 4998;
 
 // The lines of the file (UTF-8, else Windows-1252 as older files are);
-// crlf tells whether the file breaks its lines with CR LF.
-QStringList ReadLines(const QString& file, bool* crlf = nullptr) {
+// crlf tells whether the file breaks its lines with CR LF, ok whether an
+// existing file could be read (a missing file reads as empty).
+QStringList ReadLines(const QString& file, bool* crlf = nullptr, bool* ok = nullptr) {
   QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (crlf) *crlf = false;
-    return {};
-  }
+  if (crlf) *crlf = false;
+  if (ok) *ok = !QFileInfo::exists(file);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (ok) *ok = true;
   QString all = zdrenv::DecodeText(f.readAll());
   if (crlf) *crlf = all.contains(QStringLiteral("\r\n"));
   all.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -55,13 +56,12 @@ QString ReadIniKey(const QString& file, const QString& section, const QString& k
   const QString fallback = def.left(kMaxValue).trimmed();
   if (section.isEmpty() || key.isEmpty()) return fallback;
   const QStringList lines = ReadLines(file);
-  bool inSection = false, seen = false;
+  bool inSection = false;
   for (const QString& line : lines) {
     QString name, k, v;
     if (IsSection(line, &name)) {
       if (inSection) break;  // only the first section of the name counts
-      inSection = !seen && name.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
-      seen = seen || inSection;
+      inSection = name.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
       continue;
     }
     if (inSection && SplitKey(line, &k, &v) && k.compare(key.trimmed(), Qt::CaseInsensitive) == 0)
@@ -74,8 +74,9 @@ bool WriteIniKey(const QString& file, const QString& section, const QString& key
   if (section.isEmpty() || key.isEmpty() || file.isEmpty()) return false;
   const QFileInfo fi(file);
   if (fi.exists() && (!fi.isFile() || !fi.isWritable())) return false;
-  bool crlf = false;
-  QStringList lines = ReadLines(file, &crlf);
+  bool crlf = false, readOk = false;
+  QStringList lines = ReadLines(file, &crlf, &readOk);
+  if (!readOk) return false;  // never rewrite a file that could not be read
   QString flat = value;
   flat.replace('\r', ' ').replace('\n', ' ');
   const QString newLine = key.trimmed() + '=' + flat;
