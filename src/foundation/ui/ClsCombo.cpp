@@ -5,11 +5,7 @@
 #include "Controls.h"
 #include "DialogService.h"
 #include "Msg.h"
-#if __has_include("Nombres.h")
 #include "Nombres.h"
-#else
-static QString FmtNombrePropio(const QString& s) { return s; }  // TEMP until the names routines land
-#endif
 
 namespace {
 // Leading number of a text (blanks skipped, reading stops at the first

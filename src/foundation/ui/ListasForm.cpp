@@ -1,15 +1,14 @@
 #include "ListasForm.h"
 
+#include <QAbstractSpinBox>
 #include <QDate>
+#include <QScrollBar>
+#include <QTabBar>
 
 #include "Controls.h"
 #include "Db.h"
 #include "FEd3Grid.h"
-#if __has_include("Nombres.h")
 #include "Nombres.h"
-#else
-static QString FmtNombrePropio(const QString& s) { return s; }  // TEMP until the names routines land
-#endif
 
 long gHoyAno = 0;
 short gHoyMes = 0;
@@ -78,10 +77,17 @@ void EnableCtrl(QWidget* w, bool enable, QWidget* cancelBtn) {
   }
 }
 
+// Inner parts of Qt widgets that are no controls of the form (a tab bar's
+// scroll arrows, a spin box's editor, scroll bars).
+bool IsWidgetPart(const QWidget* w) {
+  return qobject_cast<const QTabBar*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+         qobject_cast<const QScrollBar*>(w);
+}
+
 void EnableChildren(QWidget* parent, bool enable, QWidget* cancelBtn) {
   for (QObject* o : parent->children()) {
     auto* w = qobject_cast<QWidget*>(o);
-    if (!w || w->isWindow()) continue;
+    if (!w || w->isWindow() || IsWidgetPart(w)) continue;
     EnableCtrl(w, enable, cancelBtn);
     if (!IsLeafControl(CtlTypeName(w).toLower())) EnableChildren(w, enable, cancelBtn);
   }
