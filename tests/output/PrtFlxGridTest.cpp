@@ -424,3 +424,94 @@ TEST_F(PrtFlxGridTest, OneBandOnlyWhenTheDocumentStaysOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PrtFlxGridSettings, FooterOffsetFontsWidthsAndDefaults) {
+  ClsPrtFlxGrid prt;
+  EXPECT_EQ(prt.FOOTERSIZE(), 2000);
+  struct {
+    int size;
+    double footerY;  // on a page 15840 twips high
+  } footers[] = {{2000, 15840 - 1500}, {500, 15840}, {501, 15840 - 1}, {300, 15840}};
+  for (const auto& f : footers) {
+    RecordingSurface s;
+    prt.SetFOOTERSIZE(f.size);
+    prt.PrtFooter(s, "Continua >>>", 100);
+    EXPECT_DOUBLE_EQ(RecordingSurface::Texts(s.Doc())[0]->y, f.footerY) << f.size;
+  }
+
+  // Lines without a font take the defaults: titles 14 bold, 12, 10, 10.
+  prt.Titulos({"a", "b", "c", "d"});
+  prt.FillDefaultFonts();
+  const double sizes[] = {14, 12, 10, 10};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(prt.FontsTitulos()[i].FontSize, sizes[i]);
+  EXPECT_TRUE(prt.FontsTitulos()[0].FontBold);
+  EXPECT_FALSE(prt.FontsTitulos()[1].FontBold);
+  prt.Titulos({"a", "b"});
+  prt.FillDefaultFonts();
+  EXPECT_EQ(prt.FontsTitulos().size(), 2u);
+
+  // Widths round halves to even; a width out of range changes nothing.
+  EXPECT_TRUE(prt.ColWi({1000.5, 1001.5, 0}));
+  EXPECT_EQ(prt.ColWidths(), (std::vector<int>{1000, 1002, 0}));
+  EXPECT_FALSE(prt.ColWi({40000}));
+  EXPECT_EQ(prt.ColWidths().size(), 3u);
+
+  PrtGridTable g(2, 5);
+  g.SetColWidth(2, 1235);
+  std::vector<double> wi;
+  QStringList tot;
+  GetGridColWi(g, wi, tot, 1.0);
+  ASSERT_EQ(wi.size(), 6u);
+  EXPECT_EQ(wi[2], 1235);
+  EXPECT_EQ(wi[5], 0);
+  EXPECT_EQ(tot.size(), 6);
+
+  prt.SetSmallFont(7);
+  EXPECT_EQ(prt.GrFontName, "Arial");
+  EXPECT_EQ(prt.GrFontSize, 7);
+  prt.InitPag = 4;
+  prt.Obs = "x";
+  PrtGridDefaults(prt);
+  EXPECT_EQ(prt.GrFontName, "");
+  EXPECT_EQ(prt.GrFontSize, -1);
+  EXPECT_EQ(prt.InitPag, -1);
+}
+
+TEST_F(PrtFlxGridTest, RowPitchPageNumbersTitlesOnlyAndNoTotals) {
+  auto g = Payroll(4);
+  for (int r = 0; r < 5; ++r) g->SetRowHeight(r, 0);
+  g->SetRowHeight(2, 300);
+  g->SetRowHeight(3, 300);
+  g->SetRowHeight(4, 300);
+  gPrtGrid->InitPag = 5;
+  gPrtGrid->NTotLines = 0;
+  gPrtGrid->PrintHeader = false;
+  EXPECT_EQ(Print(g), 5);
+  EXPECT_EQ(gPrtGrid->CellHeight, 300);  // the first row with a height
+  EXPECT_EQ(Find("  Empleado Núñez 1"), nullptr);  // height 0: not printed
+  EXPECT_NE(Find("  Empleado Núñez 2"), nullptr);
+  EXPECT_NE(Find(QStringLiteral("Total Págs. 5")), nullptr);
+  // First title only: no company lines, no page number, no second title.
+  EXPECT_NE(Find(QStringLiteral("Libro de Remuneraciones")), nullptr);
+  EXPECT_EQ(Find(QStringLiteral("Diciembre 2026")), nullptr);
+  EXPECT_EQ(Find(QStringLiteral("Comercial Ñandú Ltda.")), nullptr);
+  EXPECT_EQ(Find(QStringLiteral("Pág. 5")), nullptr);
+  const PrtItem* t = Find(QStringLiteral("Libro de Remuneraciones"));
+  RecordingSurface m;
+  m.SetFont(t->font);
+  EXPECT_NEAR(t->x, (printer->Width() - m.TextWidth(t->text)) / 2, 0.5);  // centred on the page
+
+  PrtGridDefaults(*gPrtGrid);
+  gPrtGrid->NTotLines = 1;
+  for (int r = 0; r < 5; ++r) g->SetRowHeight(r, 0);
+  g->SetRowHeight(1, 240);
+  Print(g);
+  EXPECT_EQ(gPrtGrid->CellHeight, 240);
+  for (int r = 0; r < 5; ++r) g->SetRowHeight(r, 0);
+  Print(g);
+  EXPECT_EQ(gPrtGrid->CellHeight, 225);  // no row with a height
+}
+
+}  // namespace
