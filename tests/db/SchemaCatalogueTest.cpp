@@ -1,6 +1,7 @@
 // A new database, brought up to date by the start-up upgrade, holds every
 // table, view, column and index of the table catalogue, and the seed rows.
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include "DbTestSupport.h"
@@ -13,9 +14,17 @@ struct CatalogueEntry {
   QString kind, table, name;
 };
 
+// The check list of the catalogue; found beside this source when the test
+// runner does not name the fixture folder.
+QString CataloguePath() {
+  const QString p = FixturePath(QStringLiteral("schema_catalogue.txt"));
+  if (QFileInfo::exists(p)) return p;
+  return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../fixtures/schema_catalogue.txt");
+}
+
 QList<CatalogueEntry> ReadCatalogue() {
   QList<CatalogueEntry> out;
-  QFile f(FixturePath(QStringLiteral("schema_catalogue.txt")));
+  QFile f(CataloguePath());
   if (!f.open(QIODevice::ReadOnly)) return out;
   QTextStream in(&f);
   while (!in.atEnd()) {
@@ -57,7 +66,7 @@ TEST_P(SchemaCatalogueTest, NewDatabaseReachesLastVersionWithEveryCatalogueObjec
   EXPECT_TRUE(Text(QStringLiteral("SELECT Valor FROM Param WHERE Tipo='VERSIONBD'")).startsWith(QStringLiteral("Upd: ")));
 
   const QList<CatalogueEntry> cat = ReadCatalogue();
-  ASSERT_GT(cat.size(), 900);
+  ASSERT_GT(cat.size(), 900) << CataloguePath().toStdString();
   const QSqlDatabase db = gDbConn->Database();
   QStringList missing;
   for (const CatalogueEntry& e : cat) {
