@@ -210,3 +210,21 @@ TEST_F(DateBoxTest, MonthLockHidesScrollingAndMonthPickerGivesDayOne) {
   EXPECT_EQ(mes_->DataField(), QString::number(D(2023, 7, 1)));
   EXPECT_EQ(mes_->Text(), MonthAbbrev(7) + " 2023");
 }
+
+TEST_F(DateBoxTest, PickerOpensUnderTheBox) {
+  SetDateTxt(fecha_, D(2024, 3, 5));
+  fecha_->move(250, 10);
+  FrmCalendar cal(&form_);
+  QPoint seen;
+  RunPickerOn(cal, [&] { return cal.TxSelDate(fecha_, true, false); }, [&](FrmCalendar& f) { seen = f.pos(); });
+  const QPoint boxBottomRight = fecha_->mapToGlobal(QPoint(fecha_->width(), fecha_->height()));
+  EXPECT_EQ(seen.y(), boxBottomRight.y() + 1);
+  EXPECT_GT(seen.x() + cal.width(), boxBottomRight.x());  // right edges near each other
+  EXPECT_LT(seen.x() + cal.width(), boxBottomRight.x() + 40);
+
+  // Near the left edge of the screen the picker stays on the screen.
+  fecha_->move(0, 10);
+  FrmCalendar cal2(&form_);
+  RunPickerOn(cal2, [&] { return cal2.TxSelDate(fecha_, true, false); }, [&](FrmCalendar& f) { seen = f.pos(); });
+  EXPECT_GE(seen.x(), 0);
+}

@@ -15,6 +15,7 @@
 #include "FechaTxt.h"
 #include "KovEnv.h"
 #include "Log.h"
+#include "Nombres.h"
 #include "TxtCtl.h"
 
 namespace {
@@ -298,15 +299,8 @@ void FrmCalendar::OnTimer() {
 void FrmCalendar::PlaceOnScreen(QPoint topLeft) {
   if (topLeft.x() < 0) topLeft.setX(0);
   move(topLeft);
-  // Pull the dialog back inside the screen.
-  QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!scr) return;
-  const QRect avail = scr->availableGeometry();
-  const QSize sz = frameSize().isValid() && frameSize().width() > width() ? frameSize() : size();
-  int x = pos().x(), y = pos().y();
-  if (y < avail.top() || y + sz.height() > avail.bottom() + 1) y = avail.bottom() + 1 - sz.height();
-  if (x < avail.left() || x + sz.width() > avail.right() + 1) x = avail.right() + 1 - sz.width();
-  move(x, y);
+  int16_t mode = -1;
+  CentraForm(this, mode);  // pulls the dialog back inside the screen
 }
 
 void FrmCalendar::LocateUnder(QWidget* box) {
