@@ -311,6 +311,12 @@ RecordingSurface::RecordingSurface() {
   setup_.printerName = deviceName_;
 }
 
+bool RecordingSurface::ApplySetup(const PrinterSetup& setup) {
+  if (!PrintSurface::ApplySetup(setup)) return false;
+  if (!setup.printerName.isEmpty()) deviceName_ = setup.printerName;
+  return true;
+}
+
 bool RecordingSurface::Usable() {
   if (failFrom_ < 0) return true;
   return steps_++ < failFrom_;

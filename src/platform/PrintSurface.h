@@ -223,6 +223,8 @@ class RecordingSurface : public PrintSurface {
   RecordingSurface();
   QString DeviceName() const override { return deviceName_; }
   void SetDeviceName(const QString& name) { deviceName_ = name; }
+  // A printer chosen by name becomes the device name.
+  bool ApplySetup(const PrinterSetup& setup) override;
   // Documents ended so far, oldest first.
   const std::vector<PrtDoc>& Documents() const { return docs_; }
   // The last ended document, or the open one when none was ended yet.
