@@ -34,8 +34,6 @@ class CmdLineTest : public DataRootTest {
 }  // namespace
 
 TEST_F(RegionalTest, ConsistencyCheckOfTheSigns) {
-  // Spanish month names: the defaults of absent settings are "," and ".".
-  if (RunningLocale().language() != QLocale::Spanish) GTEST_SKIP() << "running locale is not Spanish";
   struct Case {
     RegionalSeps seps;
     bool ok;

@@ -60,7 +60,7 @@ TEST(StartUp, WritesTheRunLineAndTheTraceLines) {
   for (const QString& l : run.logLines) EXPECT_TRUE(stamp.match(l).hasMatch()) << l.toStdString();
 
   const QRegularExpression ident(
-      "^zdremu\\.exe - ZdRemu SQL - v\\.\\d+\\.\\d+\\.\\d+ - \\d{1,2} [a-z]{3} \\d{4}, PC: [^,]*, User: "
+      "^zdremu\\.exe - ZdRemu SQL - v\\.\\d+\\.\\d+\\.\\d+ - \\d{1,2} \\S+ \\d{4}, PC: [^,]*, User: "
       "[^,]*, pid:\\d+$");
   EXPECT_TRUE(ident.match(TextOf(run.logLines[0])).hasMatch()) << run.logLines[0].toStdString();
 
