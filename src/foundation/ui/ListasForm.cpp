@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "Db.h"
 #include "FEd3Grid.h"
+#include "LstUtil.h"
 #include "Nombres.h"
 
 long gHoyAno = 0;
@@ -15,22 +16,12 @@ short gHoyMes = 0;
 short gHoyDia = 0;
 
 namespace {
-// Appends the rows of a two-column query (text, code) to the combo box; the
-// first item becomes current when none is.
+// Appends the rows of a two-column query (text, code) after an optional blank
+// item; the first item becomes current when none is.
 void FillCbCodigos(ComboBox* cb, const QString& sql, bool blank) {
   if (!cb) return;
-  if (blank) {
-    cb->AddItem(QString());
-    cb->SetItemData(cb->NewIndex(), 0);
-  }
-  if (RsPtr rs = OpenRs(gDbConn, sql)) {
-    for (; !rs->Eof(); rs->MoveNext()) {
-      cb->AddItem(FldVal(rs, 0).toString());
-      cb->SetItemData(cb->NewIndex(), FldVal(rs, 1).toInt());
-    }
-    CloseRs(rs);
-  }
-  if (cb->ListCount() > 0 && cb->ListIndex() < 0) cb->SetListIndex(0);
+  if (blank) LstAddItem(cb, QString(), 0, false);
+  FillListRs(cb, gDbConn, sql, -1, false);
 }
 
 QString NomPorCodigo(const QString& sql, const QString& field) {
@@ -144,27 +135,15 @@ void EnableFormCtrls(QWidget* form, bool enable) {
   EnableChildren(form, enable, FormCancelButton(form));
 }
 
-int ApsrSelByText(ComboBox* cb, const QString& text) {
-  if (!cb) return -1;
-  int pos = -1;
-  for (int i = 0; i < cb->ListCount(); ++i) {
-    if (cb->List(i).compare(text, Qt::CaseInsensitive) == 0) {
-      pos = i;
-      break;
-    }
-  }
-  cb->SetListIndex(pos);
-  return pos;
-}
+int ApsrSelByText(ComboBox* cb, const QString& text) { return LstSelText(cb, text); }
 
 void FillYearCombo(ComboBox* cb, short& year, short n) {
   if (!cb) return;
   const int top = QDate::currentDate().year() + 1;
   const int low = top - n;
   for (int y = std::max<int>(top, year); y >= low; --y) {
-    cb->AddItem(QString::number(y));
-    cb->SetItemData(cb->NewIndex(), y);
-    if (y == year) cb->SetListIndex(cb->NewIndex());
+    bool sel = y == year;
+    LstAddItemRef(cb, QString::number(y), y, sel);
   }
 }
 
