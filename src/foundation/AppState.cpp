@@ -15,12 +15,15 @@ long gIdEmpresa = 0;
 QString DefaultDataRoot() {
   QString home = qEnvironmentVariable("ZDREMU_HOME");
   if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.local/share/zdremu");
+  // A relative folder would move with the working folder.
+  home = QDir::cleanPath(QDir(home).absolutePath());
   while (home.size() > 1 && home.endsWith('/')) home.chop(1);
   return home;
 }
 
 QString DefaultIniFolder() {
   QString cfg = qEnvironmentVariable("XDG_CONFIG_HOME");
-  if (cfg.isEmpty()) cfg = QDir::homePath() + QStringLiteral("/.config");
+  // Only an absolute XDG_CONFIG_HOME counts, as the XDG rules say.
+  if (cfg.isEmpty() || QDir::isRelativePath(cfg)) cfg = QDir::homePath() + QStringLiteral("/.config");
   return cfg + QStringLiteral("/Quorvel");
 }

@@ -120,3 +120,23 @@ TEST_F(IniTest, LastUserSectionOfTheSystemUser) {
   EXPECT_EQ(TestDialogs().messages().first(), "Falta definir el .INI");
   KovEnv.NomUsuarioWin = saved;
 }
+
+TEST(SettingsFolders, FollowTheEnvironment) {
+  const QByteArray home = qgetenv("ZDREMU_HOME"), cfg = qgetenv("XDG_CONFIG_HOME");
+  struct Case {
+    QByteArray zdremuHome, xdgConfig;
+    QString root, iniFolder;
+  } cases[] = {
+      {"/srv/zd/", "/etc/xdg-a", "/srv/zd", "/etc/xdg-a/Quorvel"},
+      {"rel/zd", "rel-cfg", QDir::currentPath() + "/rel/zd", QDir::homePath() + "/.config/Quorvel"},
+      {"", "", QDir::homePath() + "/.local/share/zdremu", QDir::homePath() + "/.config/Quorvel"},
+  };
+  for (const auto& c : cases) {
+    qputenv("ZDREMU_HOME", c.zdremuHome);
+    qputenv("XDG_CONFIG_HOME", c.xdgConfig);
+    EXPECT_EQ(DefaultDataRoot(), c.root) << c.zdremuHome.toStdString();
+    EXPECT_EQ(DefaultIniFolder(), c.iniFolder) << c.xdgConfig.toStdString();
+  }
+  qputenv("ZDREMU_HOME", home);
+  qputenv("XDG_CONFIG_HOME", cfg);
+}
