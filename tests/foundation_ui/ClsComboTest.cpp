@@ -225,3 +225,25 @@ TEST_P(ClsComboDbTest, FailingQueryLeavesTheItems) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ClsComboDbTest);
+
+TEST_F(ClsComboTest, RemovingAnItemKeepsTheOthersValues) {
+  auto* cb = new ComboBox(QStringLiteral("cb_Sucursal"), &form_);
+  ClsCombo c;
+  c.SetControl(cb);
+  c.AddItem("Uno", "1", "a");
+  c.AddItem("Dos", "2", "b");
+  c.AddItem("Tres", "3", "c");
+  c.RemoveItem(0);
+  c.AddItem("Cuatro", "4", "d");
+  EXPECT_EQ(c.ItemData(0), "2");
+  EXPECT_EQ(c.List2(0), "b");
+  EXPECT_EQ(c.ItemData(1), "3");
+  EXPECT_EQ(c.List2(1), "c");
+  EXPECT_EQ(c.ItemData(2), "4");
+  EXPECT_EQ(c.List2(2), "d");
+  // Removing the last one, as most forms do, reuses its row.
+  c.RemoveItem(2);
+  EXPECT_EQ(c.AddItem("Cinco", "5"), 2);
+  EXPECT_EQ(c.ItemData(2), "5");
+  EXPECT_EQ(c.ItemData(1), "3");
+}

@@ -188,3 +188,14 @@ TEST_F(FrmCalendarTest, PickerOpenOneSecondLogsOnce) {
   RunPicker(quick, date, [](FrmCalendar& f) { EXPECT_EQ(f.windowTitle(), "Calendario"); });
   EXPECT_EQ(readLog().count("Calendar: "), 1);
 }
+
+TEST_F(FrmCalendarTest, EnterInADayAccepts) {
+  FrmCalendar cal;
+  long date = D(2024, 1, 1);
+  EXPECT_EQ(RunPicker(cal, date, [](FrmCalendar& f) {
+              QTest::mouseClick(Dia(&f, 2), Qt::LeftButton);
+              QTest::keyClick(Dia(&f, 2), Qt::Key_Return);
+            }),
+            1);
+  EXPECT_EQ(date, D(2024, 1, 3));
+}

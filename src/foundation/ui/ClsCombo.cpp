@@ -129,7 +129,17 @@ int ClsCombo::AddItem(const QString& text, const QString& key, const QString& co
     Dialogs().beep(48);
     return -1;
   }
-  const int row = ListCount();
+  // The new item's row is the item count, unless an item removed from the
+  // middle left that row to a remaining item: then the row after the last used.
+  int row = ListCount();
+  int maxUsed = -1;
+  bool taken = false;
+  for (int p = 0; p < ListCount(); ++p) {
+    const int r = combo_ ? combo_->ItemData(p) : list_->ItemData(p);
+    maxUsed = std::max(maxUsed, r);
+    taken = taken || r == row;
+  }
+  if (taken) row = maxUsed + 1;
   if (row + 1 > lastRow_) {
     lastRow_ = row + 10;
     table_.resize(lastRow_ + 1, std::vector<QString>(std::max(numList_, 3) + 1));

@@ -39,6 +39,7 @@ class ClsCombo {
   // beep) when no control is bound.
   int AddItem(const QString& text, const QString& key = QString(), const QString& col2 = QString(),
               const QString& col3 = QString(), bool select = false);
+  // Removes the item; the rows of the other items keep their values.
   void RemoveItem(int pos);
   void Clear();
 

@@ -166,3 +166,5 @@ void ClearDataChanged(QWidget* form) {
   for (QObject* o : form->findChildren<QObject*>())
     if (CtlHasDataChanged(o)) SetCtlDataChanged(o, false);
 }
+
+void ModStyleApply(QWidget*) {}

@@ -46,6 +46,8 @@ void SetBtnImDown(CommandButton* button);
 void SetCtlMarkColor(QWidget* ctl, bool marked);
 // Clears DataChanged on every control of the form that has it.
 void ClearDataChanged(QWidget* form);
+// Style hook some forms call while loading; it changes nothing.
+void ModStyleApply(QWidget* form);
 
 // A number formatted with the given decimals and the regional thousands and
 // decimal signs ("#,##0.00").
