@@ -142,3 +142,12 @@ TEST_F(PrtUtilTest, FitPictureOfAMissingOrBadFile) {
   bad.close();
   EXPECT_EQ(FitPicture(pic, bad.fileName(), 1500, 1500, true, false), 481);
 }
+
+TEST_F(PrtUtilTest, SetupDialogDeliversTheOpenDocumentFirst) {
+  CommonDialog dlg;
+  rec_->Print("cheque 1");
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_TRUE(ShowPrtSetupDlg(dlg));
+  EXPECT_EQ(rec_->Documents().size(), 1u);
+  EXPECT_FALSE(rec_->DocOpen());
+}

@@ -26,6 +26,7 @@ long CommonDialog::ShowPrinter() {
   if (!Dialogs().printerDialog(setup, DialogTitle)) return kErrCancel;
   Copies = setup.copies;
   Orientation = setup.orientation;
+  if (prt.DocOpen()) prt.EndDoc();  // a document in progress goes out as it was set up
   if (!prt.ApplySetup(setup)) {
     Err.Set(prt.ErrNumber() ? prt.ErrNumber() : 380,
             prt.ErrDescription().isEmpty() ? QStringLiteral("Valor de propiedad no válido") : prt.ErrDescription());
@@ -59,8 +60,6 @@ bool ShowPrtSetupDlg(CommonDialog& dlg) {
     if (r != kErrCancel) MsgAviso(QStringLiteral("Error ") + QString::number(r) + QStringLiteral(", ") + Err.Description, 48);
     return false;
   }
-  PrintSurface& prt = Printer();
-  if (prt.DocOpen()) prt.EndDoc();
   QCoreApplication::processEvents();
   return true;
 }
