@@ -203,7 +203,7 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
   }
   if (k >= 32 && !isReadOnly()) {
     ownInsert_ = true;
-    insert(QString(AnsiChar(k)));
+    insert(QString(KeyCharOf(k)));
     ownInsert_ = false;
   } else if (k == 13) {
     emit returnPressed();
@@ -319,7 +319,7 @@ void TextBoxML::keyPressEvent(QKeyEvent* e) {
       return;
     }
     if (k == ka) QPlainTextEdit::keyPressEvent(e);
-    else textCursor().insertText(QString(AnsiChar(k)));
+    else textCursor().insertText(QString(KeyCharOf(k)));
     e->accept();
     return;
   }
@@ -486,7 +486,7 @@ void ComboBox::keyPressEvent(QKeyEvent* e) {
       return;
     }
     if (k != ka && k >= 32 && isEditable()) {
-      lineEdit()->insert(QString(AnsiChar(k)));
+      lineEdit()->insert(QString(KeyCharOf(k)));
       dataChanged_ = true;
       emit Change();
       e->accept();

@@ -87,7 +87,7 @@ int FEd3Grid::EditCell(int row, int col, int initialKey) {
     textEditor_->SetMaxLength(editMaxLength_);
     int k = initialKey;
     if (k) editKeys.press(k);
-    textEditor_->setText(k >= 32 ? QString(AnsiChar(k)) : cellText);
+    textEditor_->setText(k >= 32 ? QString(KeyCharOf(k)) : cellText);
     editKind_ = EditText;
     placeEditor();
     textEditor_->show();
@@ -108,7 +108,7 @@ int FEd3Grid::EditCell(int row, int col, int initialKey) {
     QSignalBlocker block(list);
     list->setCurrentIndex(found);
     if (kind == EditCombo)
-      list->setEditText(initialKey >= 32 ? QString(AnsiChar(initialKey)) : cellText);
+      list->setEditText(initialKey >= 32 ? QString(KeyCharOf(initialKey)) : cellText);
   }
   list->setProperty("editStartIndex", found);
   list->setProperty("editStartText", list->Text());

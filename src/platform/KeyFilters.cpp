@@ -26,7 +26,7 @@ void Refuse(int& key) {
   key = 0;
 }
 
-QChar CharOf(int key) { return AnsiChar(key); }
+QChar CharOf(int key) { return KeyCharOf(key); }
 bool IsDigit(int key) { return key >= '0' && key <= '9'; }
 bool IsAsciiLower(int key) { return key >= 'a' && key <= 'z'; }
 
@@ -35,7 +35,7 @@ int CaseCode(int key, bool upper) {
   const QChar ch = CharOf(key);
   if (ch.isNull()) return key;
   const QChar to = upper ? ch.toUpper() : ch.toLower();
-  const int code = AnsiCode(to);
+  const int code = KeyCodeOf(to);
   // A case partner outside the code page (µ and its Greek capital) keeps the key.
   if (key < kOutside && code >= kOutside) return key;
   return code;
@@ -52,7 +52,7 @@ void Simple(int& key, Pass pass) {
 }
 }  // namespace
 
-int AnsiCode(QChar ch) {
+int KeyCodeOf(QChar ch) {
   const char16_t u = ch.unicode();
   if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
   for (int i = 0; i < 32; ++i)
@@ -60,7 +60,7 @@ int AnsiCode(QChar ch) {
   return kOutside + u;
 }
 
-QChar AnsiChar(int code) {
+QChar KeyCharOf(int code) {
   if (code < 0) return QChar();
   if (code >= kOutside) return QChar(char16_t(code - kOutside));
   if (code >= 0x80 && code < 0xA0) return QChar(kCp1252High[code - 0x80]);
@@ -91,7 +91,7 @@ int KeyAsciiOf(const QKeyEvent* e) {
   if (t.size() != 1) return 0;
   const QChar ch = t.at(0);
   if (ch.unicode() < 32 || ch.unicode() == 127) return 0;
-  return AnsiCode(ch);
+  return KeyCodeOf(ch);
 }
 
 int VbKeyCode(const QKeyEvent* e) {
@@ -178,11 +178,11 @@ void KeyFiltFecha(int& key) {
 }
 
 void KeyFiltDecimal(int& key) {
-  Simple(key, [](int k) { return IsDigit(k) || k == '-' || k == AnsiCode(gDecimalSep); });
+  Simple(key, [](int k) { return IsDigit(k) || k == '-' || k == KeyCodeOf(gDecimalSep); });
 }
 
 void KeyFiltDecimalPos(int& key) {
-  Simple(key, [](int k) { return IsDigit(k) || k == AnsiCode(gDecimalSep); });
+  Simple(key, [](int k) { return IsDigit(k) || k == KeyCodeOf(gDecimalSep); });
 }
 
 void KeyFiltEnteroNeg(int& key) {
@@ -240,7 +240,7 @@ QString FilterTextByKeys(const QString& text, KeyFilterFn filter,
   for (uint u : ucs) {
     int key;
     if (u > 0xFFFF) key = kOutside + int(u & 0xFFFF);
-    else key = AnsiCode(QChar(char16_t(u)));
+    else key = KeyCodeOf(QChar(char16_t(u)));
     if (u == '\n') key = 13;
     if (filter && key) filter(key);
     if (extra && *extra && key) (*extra)(key);
@@ -250,7 +250,7 @@ QString FilterTextByKeys(const QString& text, KeyFilterFn filter,
     } else if (key == 13 && u == '\n') {
       out.append(QLatin1Char('\n'));
     } else {
-      const QChar c = AnsiChar(key);
+      const QChar c = KeyCharOf(key);
       if (!c.isNull()) out.append(c);
     }
   }

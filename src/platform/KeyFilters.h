@@ -20,9 +20,10 @@ class QKeyEvent;
 
 using KeyFilterFn = void (*)(int& key);
 
-// Windows-1252 code of a character (see above) and the character of a code.
-int AnsiCode(QChar ch);
-QChar AnsiChar(int code);
+// Key code of a character (its Windows-1252 code, see above) and the
+// character of a key code.
+int KeyCodeOf(QChar ch);
+QChar KeyCharOf(int code);
 
 // The key-press code of a key event: the code of its single character, or 0
 // when the event carries no character (arrows, function keys, Delete).

@@ -59,7 +59,7 @@ TEST(TextBoxKeys, KeyPressHandlerRunsAfterTheFilterAndMayDrop) {
   box.SetKeyFilter(KeyFiltDecimal);
   QString seen;
   box.keys.onKeyPress = [&](int& k) {
-    seen += AnsiChar(k);
+    seen += KeyCharOf(k);
     if (k == '-') k = 0;  // the form forbids the sign
   };
   QTest::keyClicks(&box, QStringLiteral("-1x,5"));

@@ -110,11 +110,11 @@ TEST(KeyFilters, EditKeysAndCopyKeys) {
 }
 
 TEST(KeyFilters, WindowsCodePageRoundTrip) {
-  EXPECT_EQ(AnsiCode(QChar(0x20AC)), 128);  // euro sign
-  EXPECT_EQ(AnsiChar(128), QChar(0x20AC));
-  EXPECT_EQ(AnsiCode(QChar(0xF1)), 241);
-  EXPECT_GT(AnsiCode(QChar(0x3A9)), 255);  // Greek omega is outside the code page
-  EXPECT_EQ(AnsiChar(AnsiCode(QChar(0x3A9))), QChar(0x3A9));
+  EXPECT_EQ(KeyCodeOf(QChar(0x20AC)), 128);  // euro sign
+  EXPECT_EQ(KeyCharOf(128), QChar(0x20AC));
+  EXPECT_EQ(KeyCodeOf(QChar(0xF1)), 241);
+  EXPECT_GT(KeyCodeOf(QChar(0x3A9)), 255);  // Greek omega is outside the code page
+  EXPECT_EQ(KeyCharOf(KeyCodeOf(QChar(0x3A9))), QChar(0x3A9));
 }
 
 TEST(KeyFilters, TextThroughFilterBeepsOnceAndKeepsWhatPasses) {
