@@ -68,6 +68,15 @@ TEST_F(SampleFormShot, WritesPngs) {
   });
   cal.SelDate(date);
 
+  FrmCalendar today;
+  long hoy = 0;
+  QTimer::singleShot(0, &today, [&today, dir] {
+    QApplication::processEvents();
+    today.grab().save(dir + "/calendar-today.png");
+    today.reject();
+  });
+  today.SelDate(hoy);
+
   FrmInputText it;
   QString text = QStringLiteral("Observación: el trabajador solicitó vacaciones en época de año nuevo.");
   QTimer::singleShot(0, &it, [&it, dir] {

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "Controls.h"
 #include "Ctl.h"
 #include "FechaTxt.h"
 #include "KovEnv.h"
@@ -51,31 +52,28 @@ FrmCalendar::FrmCalendar(QWidget* parent) : QDialog(parent) {
 
   const QColor buttonFace = palette().color(QPalette::Button);
 
-  txAnoMes_ = new QLineEdit(this);
-  txAnoMes_->setObjectName(QStringLiteral("Tx_AnoMes"));
+  txAnoMes_ = new TextBox(QStringLiteral("Tx_AnoMes"), this);
   txAnoMes_->setGeometry(Px(120), Px(120), Px(2055), Px(315));
   txAnoMes_->setReadOnly(true);
   txAnoMes_->setFocusPolicy(Qt::NoFocus);
   txAnoMes_->setAlignment(Qt::AlignCenter);
   SetCellColours(txAnoMes_, buttonFace, palette().color(QPalette::WindowText));
 
-  btOk_ = new QPushButton(QStringLiteral("Aceptar"), this);
-  btOk_->setObjectName(QStringLiteral("Bt_OK"));
+  btOk_ = new CommandButton(QStringLiteral("Bt_OK"), QStringLiteral("Aceptar"), this);
   btOk_->setGeometry(Px(2280), Px(120), Px(855), Px(315));
   btOk_->setDefault(true);
   btOk_->setAutoDefault(false);
   connect(btOk_, &QPushButton::clicked, this, &FrmCalendar::OnOk);
 
-  btCancel_ = new QPushButton(QStringLiteral("Cancelar"), this);
-  btCancel_->setObjectName(QStringLiteral("Bt_Cancel"));
+  btCancel_ = new CommandButton(QStringLiteral("Bt_Cancel"), QStringLiteral("Cancelar"), this);
+  static_cast<CommandButton*>(btCancel_)->SetCancel(true);
   btCancel_->setGeometry(Px(2280), Px(480), Px(855), Px(315));
   btCancel_->setAutoDefault(false);
   connect(btCancel_, &QPushButton::clicked, this, &QDialog::reject);
 
   static const char* const kDias[7] = {"Lu", "Ma", "Mi", "Ju", "Vi", "S\xc3\xa1", "Do"};
   for (int c = 0; c < 7; ++c) {
-    auto* l = new QLabel(QString::fromUtf8(kDias[c]), this);
-    l->setObjectName(QStringLiteral("Label1(%1)").arg(c));
+    auto* l = new Label(QStringLiteral("Label1(%1)").arg(c), QString::fromUtf8(kDias[c]), this);
     l->setGeometry(Px(120 + 300 * c), Px(540), Px(255), Px(255));
     l->setAlignment(Qt::AlignCenter);
     if (c == 6) {
@@ -87,8 +85,8 @@ FrmCalendar::FrmCalendar(QWidget* parent) : QDialog(parent) {
   }
 
   for (int i = 0; i < 42; ++i) {
-    auto* t = new QLineEdit(QStringLiteral("00"), this);
-    t->setObjectName(QStringLiteral("Tx_Dia(%1)").arg(i));
+    auto* t = new TextBox(QStringLiteral("Tx_Dia(%1)").arg(i), this);
+    t->setText(QStringLiteral("00"));
     t->setGeometry(Px(120 + 300 * (i % 7)), Px(840 + 240 * (i / 7)), Px(255), Px(215));
     t->setReadOnly(true);
     t->setFrame(false);
@@ -109,8 +107,7 @@ FrmCalendar::FrmCalendar(QWidget* parent) : QDialog(parent) {
   hsFecha_->setFocusPolicy(Qt::NoFocus);
   connect(hsFecha_, &QScrollBar::valueChanged, this, &FrmCalendar::OnScroll);
 
-  btToday_ = new QPushButton(QStringLiteral("&Hoy"), this);
-  btToday_->setObjectName(QStringLiteral("Bt_Today"));
+  btToday_ = new CommandButton(QStringLiteral("Bt_Today"), QStringLiteral("&Hoy"), this);
   btToday_->setGeometry(Px(2280), Px(2220), Px(855), Px(315));
   btToday_->setAutoDefault(false);
   connect(btToday_, &QPushButton::clicked, this, &FrmCalendar::OnToday);
@@ -320,7 +317,6 @@ void FrmCalendar::Locate(QWidget* form, double x, double y) {
 }
 
 // ---------------------------------------------------------------- date boxes
-#include "Controls.h"
 
 short FrmCalendar::TxSelDate(TextBox* box, bool locate, bool monthLock) {
   if (!box) return 2;
