@@ -229,7 +229,6 @@ class RecordingSurface : public PrintSurface {
   const std::vector<PrtDoc>& Documents() const { return docs_; }
   // The last ended document, or the open one when none was ended yet.
   const PrtDoc& LastDoc() const { return docs_.empty() ? Doc() : docs_.back(); }
-  int KilledDocs() const { return killed_; }
   void FailFrom(int step) { failFrom_ = step; }
   // Texts of a document, optionally of one page, in the order printed.
   static std::vector<const PrtItem*> Texts(const PrtDoc& doc, int page = 0);
@@ -240,10 +239,8 @@ class RecordingSurface : public PrintSurface {
   bool Usable() override;
 
  private:
-  friend class PrintSurface;
   std::vector<PrtDoc> docs_;
   QString deviceName_ = QStringLiteral("Recorder");
-  int killed_ = 0;
   int failFrom_ = -1;
   int steps_ = 0;
 };
