@@ -39,6 +39,19 @@ void ResultText(sqlite3_context* ctx, const QString& s) {
 }
 
 int NoCaseCompare(void*, int n1, const void* s1, int n2, const void* s2) {
+  // Plain ASCII texts (the common case) compare without building strings.
+  const auto* p1 = static_cast<const unsigned char*>(s1);
+  const auto* p2 = static_cast<const unsigned char*>(s2);
+  const int n = n1 < n2 ? n1 : n2;
+  int i = 0;
+  for (; i < n; ++i) {
+    unsigned char c1 = p1[i], c2 = p2[i];
+    if (c1 >= 0x80 || c2 >= 0x80) break;
+    if (c1 >= 'A' && c1 <= 'Z') c1 += 32;
+    if (c2 >= 'A' && c2 <= 'Z') c2 += 32;
+    if (c1 != c2) return c1 < c2 ? -1 : 1;
+  }
+  if (i == n) return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
   const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1).toCaseFolded();
   const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2).toCaseFolded();
   return a.compare(b);

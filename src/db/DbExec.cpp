@@ -549,7 +549,8 @@ void RsSlotAdd(const RsPtr& rs, const QString& sql, const QString& tag) {
 void RsSlotFree(const RsPtr& rs) {
   if (!rs) return;
   for (auto& s : gRsSlots) {
-    if (s.ptr == rs.get()) {
+    // A slot of a recordset dropped without CloseRs may hold the same address.
+    if (s.ptr == rs.get() && s.rs.lock() == rs) {
       s = RsSlot{};
       break;
     }

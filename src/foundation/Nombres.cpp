@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "Encodings.h"
 #include "Err.h"
 #include "KovEnv.h"
 
@@ -15,6 +14,19 @@ namespace {
 // Digest constants. Stored user passwords depend on them: never change them.
 constexpr int64_t K1 = 18181, K2 = 37, K3 = 65521, K4 = 1999, K5 = 104729;
 constexpr double L1 = 0.731, L2 = 1.618, L3 = 7919.0, L4 = 1000000.0;
+
+// Windows-1252 code of a character (63 "?" for characters the code page lacks).
+int Cp1252Code(QChar c) {
+  const ushort u = c.unicode();
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
+  static const ushort high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  for (int i = 0; i < 32; ++i)
+    if (high[i] == u && u != 0) return 0x80 + i;
+  return 63;
+}
 
 bool IsWordChar(QChar c) { return c == '.' || c.toUpper() != c.toLower(); }
 
@@ -96,7 +108,7 @@ int32_t CalcHashClave(const QString& text, int32_t key) {
   int64_t acc = int64_t(key) + K1;
   const int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
   for (int i = 0; i < text.size(); ++i) {
-    const int64_t c = static_cast<int16_t>(AnsiCode(text[i]));
+    const int64_t c = static_cast<int16_t>(Cp1252Code(text[i]));
     const int64_t prod = c * (i + 1 + K2);
     if (prod < lo || prod > hi) {
       Err.Set(6, QStringLiteral("Desbordamiento"));
@@ -116,7 +128,7 @@ int32_t CalcHashLog(const QString& text, int32_t key) {
   const int n = text.size();
   double s = 0;
   for (int i = 1; i <= n; ++i) {
-    const int64_t c = AnsiCode(text[i - 1]);
+    const int64_t c = Cp1252Code(text[i - 1]);
     const int64_t arg = c * (n + i);
     if (arg <= 0) {
       Err.Set(5, QStringLiteral("Llamada a procedimiento o argumento no válido"));

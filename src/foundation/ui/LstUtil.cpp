@@ -182,10 +182,9 @@ void TxtRutConDv(TextCtl* box) {
 
 bool TxtValidaRut(TextCtl* box, bool focusOnError) {
   if (!box) return true;
-  const bool edited0 = box->DataChanged();
   box->SetText(box->Text().trimmed());
   if (box->Text().isEmpty() || box->Locked()) return true;
-  const bool edited = edited0;
+  const bool edited = box->DataChanged();
   const int32_t n = RutNumero(box->Text());
   bool ok = true;
   if (n <= 0) {
