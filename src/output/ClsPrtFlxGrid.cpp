@@ -420,7 +420,8 @@ int ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
         errDescription_ = QStringLiteral("Subíndice fuera del intervalo");
         return PrtResult::Failed;
       }
-      if (UseCourier == -1) mColWi[col] = int(RoundEven(mColWi[col] * 1.3));
+      // Courier widths are scaled once, on the first band (which lists every column).
+      if (UseCourier == -1 && mBandFirstCol == 0) mColWi[col] = int(RoundEven(mColWi[col] * 1.3));
       W += mColWi[col];
     }
   } else {
