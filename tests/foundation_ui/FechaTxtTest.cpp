@@ -48,6 +48,7 @@ TEST_F(FechaTxtTest, TxtToDateNumReadsShownAndTypedDates) {
       {"Sep 2023", D(2023, 9, 1)},
       {"01 Septiembre 2023", D(2023, 9, 1)},
       {"15/03", D(y, 3, 15)},
+      {"03/2024", D(2024, 3, 1)},
       {"31/02/2024", 0},
       {"abc", 0},
       {"   ", 0},

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <vector>
 
 #include "Controls.h"
 #include "KovEnv.h"
@@ -91,23 +92,25 @@ TEST_F(TxtCtlTest, AmountAndNumberBoxesReformatKeepingTheEditedFlag) {
 }
 
 TEST_F(TxtCtlTest, NameCheck) {
+  const QString confirm = QStringLiteral("\r\n\r\n¿Está seguro que desea grabar?");
   struct Case {
     const char* name;
     bool ask;
     bool edited;
-    int answer;  // 0: no question expected
+    std::vector<int> answers;  // to the questions, in order
     bool ok;
-    const char* msg;  // start of the message shown, "" for none
+    const char* msg;  // start of the first message shown, "" for none
   } cases[] = {
-      {"Ñuñoa", false, true, 0, true, ""},
-      {"  Érica ", false, true, 0, true, ""},
-      {"3Pedro", false, true, 0, false, "El primer caracter de Nombre debe ser alfabético."},
-      {"A", false, true, 0, false, "El largo de Nombre debe ser mayor o igual que 2."},
-      {"A", true, false, 0, true, ""},
-      {"", true, true, 6, true, "El largo de Nombre debe ser mayor o igual que 2."},
-      {"A", true, true, 7, false, "El largo de Nombre debe ser mayor o igual que 2."},
-      {"-", true, true, 6, false, "El largo"},  // Yes to the length, then the first character fails
-      {"'Hara", true, true, 6, true, "El primer caracter de Nombre debe ser alfabético."},
+      {"Ñuñoa", false, true, {}, true, ""},
+      {"  Érica ", false, true, {}, true, ""},
+      {"3Pedro", false, true, {}, false, "El primer caracter de Nombre debe ser alfabético."},
+      {"A", false, true, {}, false, "El largo de Nombre debe ser mayor o igual que 2."},
+      {"A", true, false, {}, true, ""},
+      {"", true, true, {6}, true, "El largo de Nombre debe ser mayor o igual que 2."},
+      {"A", true, true, {7}, false, "El largo de Nombre debe ser mayor o igual que 2."},
+      // Yes to the length, then No to the first character.
+      {"-", true, true, {6, 7}, false, "El largo de Nombre debe ser mayor o igual que 2."},
+      {"'Hara", true, true, {6}, true, "El primer caracter de Nombre debe ser alfabético."},
   };
   TestDialogs().setAutoOk(true);
   for (const auto& c : cases) {
@@ -115,16 +118,12 @@ TEST_F(TxtCtlTest, NameCheck) {
     tx_->SetTag(QString());
     tx_->SetText(QString::fromUtf8(c.name));
     tx_->SetDataChanged(c.edited);
-    if (c.answer) TestDialogs().answer(c.answer);
-    if (QByteArray(c.name) == "-") {
-      TestDialogs().answer(7);  // No to the first-character question
-    }
+    for (int a : c.answers) TestDialogs().answer(a);
     EXPECT_EQ(TxtValidaNombre(tx_, QStringLiteral("Nombre"), c.ask), c.ok) << c.name;
     const QStringList shown = TestDialogs().messages();
     if (*c.msg) {
       ASSERT_FALSE(shown.isEmpty()) << c.name;
-      EXPECT_TRUE(shown.first().startsWith(QString::fromUtf8(c.msg))) << shown.first().toStdString();
-      if (c.ask) EXPECT_TRUE(shown.first().endsWith("\r\n\r\n¿Está seguro que desea grabar?"));
+      EXPECT_EQ(shown.first(), QString::fromUtf8(c.msg) + (c.ask ? confirm : QString())) << c.name;
     } else {
       EXPECT_TRUE(shown.isEmpty()) << c.name;
     }

@@ -4,8 +4,11 @@
 #include <QStringList>
 #include <cmath>
 
+#include "Controls.h"
+#include "Fechas.h"
 #include "KovEnv.h"
 #include "Regional.h"
+#include "TxtCtl.h"
 
 namespace {
 const QDate kDayZero(1899, 12, 30);
@@ -111,6 +114,11 @@ long TxtToDateNum(const QString& text) {
     y = num(parts[1], &ok2);
     if (m > 0 && ok2) {
       d = 1;
+    } else if (int mm = num(parts[0], &ok1), yy = num(parts[1], &ok2); ok1 && ok2 && yy > 31) {
+      // Month and year: day 1.
+      m = mm;
+      y = yy;
+      d = 1;
     } else {
       // Day and month of the current year.
       d = num(parts[0], &ok1);
@@ -150,12 +158,6 @@ double AnosServicioFrac(long startDayNum, short& months, long endDayNum) {
 }
 
 // ---------------------------------------------------------------- date boxes
-#include <QRegularExpression>
-
-#include "Controls.h"
-#include "Fechas.h"
-#include "TxtCtl.h"
-
 namespace {
 long DataFieldNum(const TextBox* box) { return box->DataField().trimmed().toLong(); }
 bool Editable(const TextBox* box) { return !box->Locked() && box->Enabled(); }
