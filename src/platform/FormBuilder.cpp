@@ -25,7 +25,7 @@ FormBuilder::FormBuilder(QWidget* form, const QString& caption, ButtonPlace plac
   levels_.push_back({form, content});
 }
 
-void FormBuilder::place(QWidget* w, const QString& label, bool wide) {
+void FormBuilder::place(QWidget* w, const QString& label, bool wide, bool natural) {
   Level& lv = levels_.back();
   Label* la = nullptr;
   if (!label.isEmpty()) {
@@ -40,10 +40,15 @@ void FormBuilder::place(QWidget* w, const QString& label, bool wide) {
   if (la) {
     lv.grid->addWidget(la, lv.row, 0, Qt::AlignLeft | (wide ? Qt::AlignTop : Qt::AlignVCenter));
     lv.grid->addWidget(w, lv.row, 1);
+  } else if (natural) {
+    lv.grid->addWidget(w, lv.row, 0, 1, 2, Qt::AlignLeft);
   } else {
     lv.grid->addWidget(w, lv.row, 0, 1, 2);
   }
-  if (wide) lv.grid->setRowStretch(lv.row, 1);
+  if (wide) {
+    lv.grid->setRowStretch(lv.row, 1);
+    lv.hasWide = true;
+  }
   ++lv.row;
 }
 
@@ -107,7 +112,7 @@ CommandButton* FormBuilder::Button(const QString& name, const QString& caption, 
 CommandButton* FormBuilder::InlineButton(const QString& name, const QString& caption, ButtonRole role) {
   auto* b = new CommandButton(name, caption, parentNow());
   setupButton(b, role);
-  place(b, QString(), false);
+  place(b, QString(), false, true);
   return b;
 }
 
@@ -180,9 +185,9 @@ QWidget* FormBuilder::BeginTab(TabStrip* tabs, const QString& caption) {
 
 void FormBuilder::EndTab() {
   if (levels_.size() > 1) {
-    // Keep the page's controls at the top.
+    // Keep the page's controls at the top, unless one takes the height.
     Level& lv = levels_.back();
-    lv.grid->setRowStretch(lv.row, 1);
+    if (!lv.hasWide) lv.grid->setRowStretch(lv.row, 1);
     levels_.pop_back();
   }
 }

@@ -77,8 +77,9 @@ class FormBuilder {
     QGridLayout* grid;
     int row = 0;
     QHBoxLayout* line = nullptr;  // open row
+    bool hasWide = false;         // a control that takes the free height
   };
-  void place(QWidget* w, const QString& label, bool wide);
+  void place(QWidget* w, const QString& label, bool wide, bool natural = false);
   QWidget* parentNow() const { return levels_.back().box; }
   void setupButton(CommandButton* b, ButtonRole role);
 
