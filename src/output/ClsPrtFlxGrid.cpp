@@ -10,6 +10,13 @@
 
 namespace {
 
+// Word-wrapped text, left aligned, without a lower limit.
+int Wrap(PrintSurface& s, double left, double right, const QString& text) {
+  PrintSurface* target = &s;
+  long noLimit = 0;
+  return PrtWrapTexto(0, long(left), long(right), text, target, noLimit);
+}
+
 // Whole number, halves to the even neighbour.
 double RoundEven(double v) { return std::nearbyint(v); }
 
@@ -223,7 +230,7 @@ void ClsPrtFlxGrid::PrtPageHeader(PrintSurface& s, long& leftX, int tabCol, long
     s.Print();
     s.Print();
     s.SetCurrentX(leftX);
-    PrtWrapTexto(0, leftX, rightColX, BuffEnc, &s);
+    Wrap(s, leftX, rightColX, BuffEnc);
     s.Print();
     s.Print();
   }
@@ -254,11 +261,11 @@ void ClsPrtFlxGrid::PrtTxtTabs(PrintSurface& s, const QString& txt, bool semiCol
     s.SetCurrentX(curX + tabTxt);
     s.Print(txt.mid(tab + 1), !semiCol);
   } else if (crlf >= 0) {
-    PrtWrapTexto(0, long(curX), long(rightX), txt, &s);
+    Wrap(s, curX, rightX, txt);
   } else if (semiCol) {
     s.Print(txt, false);
   } else {
-    PrtWrapTexto(0, long(curX), long(rightX), txt, &s);
+    Wrap(s, curX, rightX, txt);
     s.Print();
   }
 }
@@ -643,7 +650,7 @@ int ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
           s->SetForeColor(g.CellForeColor(row, col));
         }
         if (SplitCol > 0 && col == SplitCol) {
-          const int n = PrtWrapTexto(0, long(x + 80), long(x + w - 80), g.TextMatrix(row, col), s);
+          const int n = Wrap(*s, x + 80, x + w - 80, g.TextMatrix(row, col));
           s->Print();
           if (n > 2) s->SetCurrentY(s->CurrentY() + RoundEven((n - 2) * CH / 2) - 100);
           s->SetCurrentY(s->CurrentY() - (CH - 60));

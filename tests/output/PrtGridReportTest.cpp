@@ -183,7 +183,9 @@ TEST_F(PrtModuleTest, WrappedLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     printer->KillDoc();
-    const int used = PrtLineaWrap(0, 500, 500 + room, c.text, c.noBreak, nullptr);
+    PrintSurface* target = nullptr;
+    const int used = PrtLineaWrap(0, 500, 500 + room, c.text, c.noBreak, target);
+    EXPECT_EQ(target, printer);  // no target: the printer
     const auto texts = RecordingSurface::Texts(printer->Doc());
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_LE(printer->TextWidth(texts[0]->text), room);
@@ -199,7 +201,9 @@ TEST_F(PrtModuleTest, WrappedLines) {
   // Line after line; the last line is left open; a bottom limit stops early.
   printer->KillDoc();
   const QString words = "uno dos tres cuatro cinco seis siete";
-  const int n = PrtWrapTexto(0, 500, 500 + room, words, nullptr);
+  PrintSurface* target = printer;
+  long noLimit = 0, limit = 10;
+  const int n = PrtWrapTexto(0, 500, 500 + room, words, target, noLimit);
   const auto lines = RecordingSurface::Texts(printer->Doc());
   ASSERT_EQ(int(lines.size()), n);
   ASSERT_GE(n, 3);
@@ -211,10 +215,10 @@ TEST_F(PrtModuleTest, WrappedLines) {
   EXPECT_EQ(joined.join(' '), words);
   EXPECT_DOUBLE_EQ(printer->CurrentY(), (n - 1) * printer->TextHeight());
   printer->KillDoc();
-  EXPECT_EQ(PrtWrapTexto(0, 500, 500 + room, "uno dos tres cuatro cinco seis siete", nullptr, 10), 1);
+  EXPECT_EQ(PrtWrapTexto(0, 500, 500 + room, words, target, limit), 1);
   // Nothing fits: one character a line, so the text still ends.
   printer->KillDoc();
-  EXPECT_EQ(PrtWrapTexto(0, 500, 501, "abc", nullptr), 3);
+  EXPECT_EQ(PrtWrapTexto(0, 500, 501, "abc", target, noLimit), 3);
 }
 
 TEST_F(PrtModuleTest, CompanyBlockAndPrinterChecks) {
