@@ -1,14 +1,17 @@
 #include "PrtUtil.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
+#include "Controls.h"
 #include "DialogService.h"
+#include "Err.h"
 #include "KovEnv.h"
 #include "Log.h"
 #include "MainLink.h"
 #include "Msg.h"
-#include "Err.h"
 #include "PrintSurface.h"
 
 QPointer<QWidget> gFrmMain;
@@ -105,9 +108,6 @@ short GetPrtTextWidth(const QString& text, bool msg) {
 }
 
 // ---------------------------------------------------------------- pictures
-#include <QFileInfo>
-
-#include "Controls.h"
 
 short FitPicture(PictureBox* box, const QString& file, double maxWidth, double maxHeight, bool fit,
                  bool showError) {
