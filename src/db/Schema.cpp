@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include "Dao.h"
 #include "Log.h"
 
 const char* const kSchemaTextCollation = "NOCASE";
@@ -322,27 +324,96 @@ bool SchemaCreateBase(QSqlDatabase& db, QString* error) {
   return false;
 }
 
+namespace {
+
+const QString kTplSql = QStringLiteral(":/data/template/Tess2ComVacia.sql");
+const QString kTplManifest = QStringLiteral(":/data/template/template.manifest");
+
+// Digest of what the template is made of: its script, its manifest and the
+// files the manifest reads.
+QString TemplateSourceHash() {
+  QCryptographicHash h(QCryptographicHash::Sha1);
+  h.addData(SchemaReadText(kTplSql).toUtf8());
+  const QString manifest = SchemaReadText(kTplManifest);
+  h.addData(manifest.toUtf8());
+  QStringList files;
+  for (const QString& line : manifest.split(QLatin1Char('\n'))) {
+    const QStringList parts = line.split(QLatin1Char('|'));
+    if (parts.size() == 4 && !line.trimmed().startsWith(QLatin1Char('#'))) files << parts[1].trimmed();
+  }
+  files.removeDuplicates();
+  for (const QString& f : files)
+    h.addData(SchemaReadText(QDir::cleanPath(QStringLiteral(":/data/template/") + f)).toUtf8());
+  return QString::fromLatin1(h.result().toHex());
+}
+
+// The digest a template file was made from ("" when it has none).
+QString TemplateFileHash(const QString& path) {
+  const QString name = QStringLiteral("zdr_template_check");
+  QString hash;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (db.open()) {
+      QSqlQuery q(db);
+      if (q.exec(QStringLiteral("SELECT Hash FROM TplInfo")) && q.next()) hash = q.value(0).toString();
+      q.finish();
+      db.close();
+    }
+  }
+  QSqlDatabase::removeDatabase(name);
+  return hash;
+}
+
+}  // namespace
+
 bool SchemaBuildTemplate(const QString& path, QString* error) {
-  if (QFileInfo::exists(path)) return true;
+  const QString hash = TemplateSourceHash();
+  if (QFileInfo::exists(path)) {
+    // An Access file put there by hand stays; ours is made again only when
+    // the program brings other codes.
+    if (DaoIsAccessFile(path) || TemplateFileHash(path) == hash) return true;
+  }
+  const QString fresh = path + QStringLiteral(".new");
+  QFile::remove(fresh);
   const QString name = QStringLiteral("zdr_template_build");
   bool ok = false;
   QString err;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(path);
+    db.setDatabaseName(fresh);
     if (!db.open()) {
       err = db.lastError().text();
     } else {
       QSqlQuery(db).exec(QStringLiteral("BEGIN"));
-      ok = RunScript(db, SchemaReadText(QStringLiteral(":/data/template/Tess2ComVacia.sql")), &err) &&
-           SchemaLoadManifest(db, QStringLiteral(":/data/template/template.manifest"), &err) >= 0;
+      ok = RunScript(db, SchemaReadText(kTplSql), &err) && SchemaLoadManifest(db, kTplManifest, &err) >= 0;
+      if (ok) {
+        QSqlQuery q(db);
+        ok = q.exec(QStringLiteral("CREATE TABLE TplInfo (Hash TEXT)")) &&
+             q.prepare(QStringLiteral("INSERT INTO TplInfo (Hash) VALUES (?)"));
+        if (ok) {
+          q.addBindValue(hash);
+          ok = q.exec();
+        }
+        if (!ok) err = q.lastError().text();
+      }
       QSqlQuery(db).exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
       db.close();
     }
   }
   QSqlDatabase::removeDatabase(name);
+  // The complete new file takes the place of the old one.
+  if (ok && QFileInfo::exists(path) && !QFile::remove(path)) {
+    ok = false;
+    err = QStringLiteral("No se pudo reemplazar ") + path;
+  }
+  if (ok && !QFile::rename(fresh, path)) {
+    ok = false;
+    err = QStringLiteral("No se pudo escribir ") + path;
+  }
   if (!ok) {
-    QFile::remove(path);
+    QFile::remove(fresh);
     if (error) *error = err;
   }
   return ok;

@@ -59,6 +59,8 @@ bool SchemaIsEmpty(const QSqlDatabase& db);
 bool SchemaCreateBase(QSqlDatabase& db, QString* error);
 
 // Builds the template company database (an SQLite file) at path from
-// data/template/, replacing nothing that exists. Returns false when it
-// cannot be written.
+// data/template/ when it is missing or was made from other data than this
+// program carries (its new date then brings the codes in at the next copy).
+// An Access file at path is left alone. Returns false when it cannot be
+// written.
 bool SchemaBuildTemplate(const QString& path, QString* error);

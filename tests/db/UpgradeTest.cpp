@@ -255,6 +255,33 @@ TEST_P(UpgradeTest, LabourCodesOnlyFromANewerTemplate) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 0);
 }
 
+// A template made from other data than the program carries is made again,
+// and its new date brings the codes in; a template put there by hand that
+// is an Access file would be kept.
+TEST_P(UpgradeTest, OutdatedTemplateIsMadeAgain) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  const QString tpl = TemplateDbPath();
+  {
+    DaoDatabase t = DaoOpenDatabase(tpl);
+    ASSERT_TRUE(t);
+    ASSERT_GE(KovDbDao::ExecSql(t, QStringLiteral("UPDATE TplInfo SET Hash='antigua'"), true), 0);
+    ASSERT_GE(KovDbDao::ExecSql(t, QStringLiteral("UPDATE AFP SET CodDT=1"), true), 0);
+    t->Close();
+  }
+  QFile f(tpl);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
+  f.close();
+  // The last copy was made a day ago: the old file alone would not be read.
+  const double dayAgo = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).msecsTo(QDateTime::currentDateTime().addDays(-1)) / 86400000.0;
+  WriteIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("UpdDT"), QString::number(dayAgo, 'f', 6));
+  ExecSql(gDbConn, QStringLiteral("UPDATE AFP SET CodDT=0"));
+  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 14);
+  EXPECT_FALSE(QFileInfo::exists(tpl + QStringLiteral(".new")));
+}
+
 // Columns added "NULL with a default": rows that exist keep NULL, later rows
 // take the default; the steps that need a value set it themselves.
 TEST_P(UpgradeTest, AddedColumnsLeaveExistingRowsNull) {
