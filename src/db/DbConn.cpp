@@ -162,8 +162,9 @@ void DbConnection::SetErrorFromQt(const QString& driverText, const QString& data
   DbErrorEntry e;
   e.Source = params_.engine == DbEngine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
   e.NativeCode = nativeCode;
-  QString d = databaseText.trimmed();
-  if (d.isEmpty()) d = driverText.trimmed();
+  // One line: the engines' messages carry line breaks and indentation.
+  QString d = databaseText.simplified();
+  if (d.isEmpty()) d = driverText.simplified();
   e.Description = d;
   if (connectFailure)
     e.Number = DbErr::Connect;

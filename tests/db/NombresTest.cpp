@@ -44,8 +44,11 @@ TEST_F(NombresTest, DigestsAreStableAndSensitive) {
     const int32_t h = CalcHashClave(t, key);
     EXPECT_GE(h, 0);
   }
-  // Stored passwords depend on these exact values.
+  // Stored user passwords and PDF owner passwords depend on these exact values.
   EXPECT_EQ(CalcHashClave(QString(), 0), 18181);
+  EXPECT_EQ(CalcHashClave(t, 77), 45794);
+  EXPECT_EQ(CalcHashLog(t, 77), 516002);
+  EXPECT_EQ(CalcHashLog(QString::fromUtf8("Ñandú"), 5000), 958894);
 }
 
 TEST_F(NombresTest, DigestErrorsAreReportedNotCrashed) {
