@@ -311,7 +311,7 @@ QString SqlUpdJoinText(int dialect, const QString& table, const QString& setList
 QString SqlDeleteText(int dialect, const QString& table, const QString& rest);
 // "( field LIKE '%w1%' AND field LIKE '%w2%' )": flags 1 wildcard before, 2
 // after, 8 join with OR. Words are quoted and their wildcards escaped.
-QString SqlLikeWords(const DbConn& conn, const QString& search, const QString& field, int& flags);
+QString SqlLikeWords(const DbConn& conn, const QString& search, const QString& field, int flags);
 QString SqlLikeWords(int dialect, const QString& search, const QString& field, int flags);
 
 // Column type of a case-insensitive text column of the given length, for DDL:

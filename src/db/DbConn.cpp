@@ -231,6 +231,7 @@ bool DbConnection::Open(const DbConnectParams& p) {
   bool ok = true;
   if (pg) {
     RunSetup(db, QStringLiteral("SET client_min_messages = warning"), nullptr);
+    RunSetup(db, QStringLiteral("SET standard_conforming_strings = on"), nullptr);
     ok = RunSetup(db, QStringLiteral("SET lock_timeout = %1").arg(p.lockTimeoutMs > 0 ? p.lockTimeoutMs : 0),
                   &setupErr);
     if (ok && !p.schema.isEmpty()) {

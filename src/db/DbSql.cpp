@@ -179,7 +179,7 @@ QString SqlLikeWords(int dialect, const QString& search, const QString& field, i
   return r;
 }
 
-QString SqlLikeWords(const DbConn& conn, const QString& search, const QString& field, int& flags) {
+QString SqlLikeWords(const DbConn& conn, const QString& search, const QString& field, int flags) {
   int d = DbDialect(conn);
   if (!IsOurs(d)) {
     const QString cs = conn ? conn->ConnectionString() : QString();

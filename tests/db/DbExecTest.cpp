@@ -150,8 +150,7 @@ TEST_P(DbExecTest, TextsCompareWithoutRegardToCase) {
   EXPECT_EQ(count(QStringLiteral("Nombre LIKE '%") + SqlEncStr(QString::fromUtf8("MUÑ")) + "%'"), 2);
   EXPECT_EQ(count(QStringLiteral("Nombre = 'jose munoz'")), 1);  // accents still count
   EXPECT_EQ(count(QStringLiteral("Nombre = '") + SqlEncStr(QString::fromUtf8("ñandú")) + "'"), 1);
-  int flags = 3;
-  EXPECT_EQ(count(SqlLikeWords(conn(), QString::fromUtf8("muñoz JOSÉ"), "Nombre", flags)), 2);
+  EXPECT_EQ(count(SqlLikeWords(conn(), QString::fromUtf8("muñoz JOSÉ"), "Nombre", 3)), 2);
   EXPECT_EQ(column(QStringLiteral("SELECT Nombre FROM Personas WHERE Nombre < 'C' ORDER BY Nombre")),
             QStringList({"ana", "Beto"}));
   EXPECT_EQ(column(QStringLiteral("SELECT lower(Nombre) FROM Personas WHERE Nombre = 'ñandú'")),
