@@ -226,6 +226,7 @@ void TextBox::focusOutEvent(QFocusEvent* e) {
 TextBoxML::TextBoxML(QWidget* parent) : QPlainTextEdit(parent) {
   setProperty("vbTypeName", QStringLiteral("TextBox"));
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setTabChangesFocus(true);
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     const QString t = toPlainText();
     if (t == lastText_) return;

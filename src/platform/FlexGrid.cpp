@@ -723,6 +723,7 @@ void FlexGrid::SetBackColorBkg(long c) { backColorBkg_ = c; changed(); }
 void FlexGrid::SetBackColorSel(long c) { backColorSel_ = c; changed(); }
 void FlexGrid::SetForeColorSel(long c) { foreColorSel_ = c; changed(); }
 void FlexGrid::SetGridColor(long c) { gridColor_ = c; changed(); }
+void FlexGrid::SetGridLines(int g) { gridLines_ = g; changed(); }
 void FlexGrid::SetHighLight(int h) { highLight_ = h; changed(); }
 void FlexGrid::SetWordWrap(bool on) { wordWrap_ = on; changed(); }
 
@@ -918,8 +919,10 @@ void FlexGrid::paintEvent(QPaintEvent*) {
       p.fillRect(QRect(cx, ry, cw + 1, rh + 1), bg);
       // Grid lines: right and bottom, except inside a merged block.
       p.setPen(gridPen);
-      if (!(merged && c < m.right())) p.drawLine(cx + cw, ry, cx + cw, ry + rh);
-      if (!(merged && r < m.bottom())) p.drawLine(cx, ry + rh, cx + cw, ry + rh);
+      if (gridLines_ != 0 || fixed) {
+        if (!(merged && c < m.right())) p.drawLine(cx + cw, ry, cx + cw, ry + rh);
+        if (!(merged && r < m.bottom())) p.drawLine(cx, ry + rh, cx + cw, ry + rh);
+      }
       // Text: once per merged block, from its first visible cell, over the
       // visible part of the block.
       if (merged) {

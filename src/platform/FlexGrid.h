@@ -158,6 +158,9 @@ class FlexGrid : public QAbstractScrollArea {
   void SetForeColorSel(long c);
   long GridColor() const { return gridColor_; }
   void SetGridColor(long c);
+  // Lines between cells: 0 none, any other value a plain line.
+  int GridLines() const { return gridLines_; }
+  void SetGridLines(int g);
   // 0 none, 1 horizontal, 2 vertical, 3 both.
   int ScrollBars() const { return scrollBars_; }
   void SetScrollBars(int s);
@@ -269,6 +272,7 @@ class FlexGrid : public QAbstractScrollArea {
   long backColor_, foreColor_, backColorFixed_, foreColorFixed_, backColorBkg_;
   long backColorSel_, foreColorSel_, gridColor_;
   int scrollBars_ = 3;
+  int gridLines_ = 1;
   int selectionMode_ = 0;
   int highLight_ = 1;
   bool wordWrap_ = false;
