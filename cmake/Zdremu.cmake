@@ -24,6 +24,5 @@ function(zdr_add_tests name)
   gtest_discover_tests(${name}
     TEST_PREFIX "${name}."
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZDR_TEST_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures;ZDR_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               LABELS ${name})
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${name})
 endfunction()

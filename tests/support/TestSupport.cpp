@@ -26,7 +26,9 @@ ScriptedDialogs& TestDialogs() {
 }
 
 QString FixturePath(const QString& name) {
-  return qEnvironmentVariable("ZDR_TEST_FIXTURES") + '/' + name;
+  QString dir = qEnvironmentVariable("ZDR_TEST_FIXTURES");
+  if (dir.isEmpty()) dir = QStringLiteral(ZDR_TEST_FIXTURES_DIR);
+  return dir + '/' + name;
 }
 
 void DataRootTest::SetUp() {
