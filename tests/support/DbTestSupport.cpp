@@ -36,6 +36,8 @@ std::string DbEngineName(const ::testing::TestParamInfo<DbEngine>& info) {
   return info.param == DbEngine::PostgreSQL ? "PostgreSQL" : "SQLite";
 }
 
+void PrintTo(DbEngine e, std::ostream* os) { *os << (e == DbEngine::PostgreSQL ? "PostgreSQL" : "SQLite"); }
+
 void DbEngineTest::SetUp() {
   DataRootTest::SetUp();
   if (IsSkipped() || HasFatalFailure()) return;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "Db.h"
@@ -45,6 +46,8 @@ class DbEngineTest : public DataRootTest, public ::testing::WithParamInterface<D
 bool PgTestParams(DbConnectParams* out);
 
 std::string DbEngineName(const ::testing::TestParamInfo<DbEngine>& info);
+// Shows the engine by name in test listings.
+void PrintTo(DbEngine e, std::ostream* os);
 
 #define ZDR_INSTANTIATE_DB_ENGINES(Suite)                                                               \
   INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL), \
