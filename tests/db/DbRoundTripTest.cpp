@@ -47,6 +47,27 @@ TEST_P(DbRoundTripTest, InsertReturnsIdentityAndTextsComeBackUnchanged) {
   EXPECT_EQ(RsOpenCount(), 0);
 }
 
+TEST_P(DbRoundTripTest, EveryPrintableCharacterThroughEveryWritingRoutine) {
+  QString all;
+  for (int c = 33; c <= 0x17F; ++c) all += QChar(c);
+  all += QString::fromUtf8(" \t€ “comillas” – … ™ 😀 fin");
+  const long viaInsert = InsertOutputId(
+      conn(), QStringLiteral("INSERT INTO Personas (Nombre) VALUES ('") + SqlEncStr(all) + QStringLiteral("')"),
+      QStringLiteral("idPers"));
+  ASSERT_GT(viaInsert, 0) << gDbErrDesc.toStdString();
+  ASSERT_EQ(ExecSql(conn(), QStringLiteral("INSERT INTO Personas (Nombre, Hijos) VALUES ('") + SqlEncStr(all) +
+                                QStringLiteral("', 1)")),
+            1)
+      << gDbErrDesc.toStdString();
+  ASSERT_EQ(ExecSqlParams(conn(), QStringLiteral("INSERT INTO Personas (Nombre, Hijos) VALUES (?, 2)"), {all}), 1);
+  RsPtr rs = OpenRs(conn(), QStringLiteral("SELECT Nombre FROM Personas WHERE Nombre = '") + SqlEncStr(all) +
+                                QStringLiteral("' ORDER BY idPers"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->RecordCount(), 3);  // all three stored alike
+  for (; !rs->Eof(); rs->MoveNext()) EXPECT_EQ(FldStr(rs, QStringLiteral("Nombre")), all);
+  CloseRs(rs);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DbRoundTripTest, ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL),
                          DbEngineName);
 }  // namespace
