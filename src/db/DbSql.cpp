@@ -98,12 +98,16 @@ QString SqlUpdJoinText(int dialect, const QString& table, const QString& setList
   // SQLite and PostgreSQL: the target table is not repeated in FROM. The join
   // "Tbl INNER JOIN X ON c1 [more joins]" becomes "FROM X [more joins] WHERE c1 AND (where)".
   QString j = join.trimmed();
-  QString from = j, cond;
-  const QRegularExpression head(QStringLiteral("^") + QRegularExpression::escape(table) +
-                                    QStringLiteral("\\s+(INNER\\s+)?JOIN\\s+"),
-                                QRegularExpression::CaseInsensitiveOption);
+  QString from = j, cond, target = table;
+  // "Tbl [[AS] alias] INNER JOIN ...", the updated table named by itself or by its alias.
+  static const QRegularExpression head(
+      QStringLiteral("^(\\w+)(?:\\s+(?:AS\\s+)?(?!INNER\\b|LEFT\\b|JOIN\\b)(\\w+))?\\s+(?:INNER\\s+)?JOIN\\s+"),
+      QRegularExpression::CaseInsensitiveOption);
   auto m = head.match(j);
-  if (m.hasMatch()) {
+  const bool byName = m.hasMatch() && m.captured(1).compare(table, Qt::CaseInsensitive) == 0;
+  const bool byAlias = m.hasMatch() && !byName && m.captured(2).compare(table, Qt::CaseInsensitive) == 0;
+  if (byName || byAlias) {
+    if (!m.captured(2).isEmpty()) target = m.captured(1) + QStringLiteral(" AS ") + m.captured(2);
     QString rest = j.mid(m.capturedEnd());
     static const QRegularExpression onRe(QStringLiteral("\\sON\\s"), QRegularExpression::CaseInsensitiveOption);
     auto on = onRe.match(rest);
@@ -119,8 +123,9 @@ QString SqlUpdJoinText(int dialect, const QString& table, const QString& setList
   QString all;
   if (!cond.isEmpty()) all = '(' + cond + ')';
   if (!w.isEmpty()) all += (all.isEmpty() ? QString() : QStringLiteral(" AND ")) + '(' + w + ')';
-  return QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + UnqualifySet(table, setList) +
-         QStringLiteral(" FROM ") + from + (all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all);
+  QString set = UnqualifySet(table, setList);
+  if (byName && !m.captured(2).isEmpty()) set = UnqualifySet(m.captured(2), set);
+  return QStringLiteral("UPDATE ") + target + QStringLiteral(" SET ") + set + QStringLiteral(" FROM ") + from + (all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all);
 }
 
 long ExecUpdJoin(const DbConn& conn, const QString& table, const QString& setList, const QString& join,

@@ -232,6 +232,10 @@ TEST_P(DbExecTest, UpdateAndDeleteOverJoinsTouchOnlyJoinedRows) {
             1);
   EXPECT_EQ(column(QStringLiteral("SELECT Sueldo FROM Personas ORDER BY idPers")), QStringList({"50", "0", "0"}));
   EXPECT_EQ(count(QStringLiteral("Hijos = 9")), 1);
+  EXPECT_EQ(ExecUpdJoin(conn(), "P", "P.Hijos = 7", "Personas P INNER JOIN Bonos B ON P.idPers = B.idPers",
+                        "WHERE B.Tipo = 2"),
+            1);
+  EXPECT_EQ(count(QStringLiteral("Hijos = 7 AND idPers = %1").arg(b)), 1);
   EXPECT_EQ(ExecDelete(conn(), "Personas", " INNER JOIN Bonos ON Personas.idPers = Bonos.idPers WHERE Bonos.Tipo = 2"), 1);
   EXPECT_EQ(count(QStringLiteral("idPers = %1").arg(b)), 0);
   EXPECT_EQ(ExecDelete(conn(), "Personas", QStringLiteral("WHERE idPers = %1").arg(c)), 1);

@@ -122,6 +122,11 @@ TEST_F(DbTextTest, DeleteAndUpdateOverJoins) {
   for (int dd : {4, 5})
     EXPECT_EQ(SqlUpdJoinText(dd, "T", "T.a = X.c, b = 1", j, "WHERE Y.b = 2"),
               "UPDATE T SET a = X.c, b = 1 FROM X INNER JOIN Y ON Y.k = X.k WHERE (T.id = X.id) AND (Y.b = 2)");
+  // The updated table under an alias, named by the alias or by itself.
+  EXPECT_EQ(SqlUpdJoinText(5, "E", "E.a = X.c", "Empl E INNER JOIN X ON E.id = X.id", ""),
+            "UPDATE Empl AS E SET a = X.c FROM X WHERE (E.id = X.id)");
+  EXPECT_EQ(SqlUpdJoinText(4, "Empl", "E.a = X.c", "Empl AS E JOIN X ON E.id = X.id", "WHERE X.b = 1"),
+            "UPDATE Empl AS E SET a = X.c FROM X WHERE (E.id = X.id) AND (X.b = 1)");
 }
 
 TEST_F(DbTextTest, LikeWordsQuoteAndEscapeWhatWasTyped) {
