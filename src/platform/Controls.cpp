@@ -7,7 +7,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -139,13 +141,28 @@ bool TextBox::event(QEvent* e) {
   }
 }
 
+void TextBox::contextMenuEvent(QContextMenuEvent* e) {
+  // The menu stays open after this event and its Paste runs later: while the
+  // menu lives, changes of the text count as the user's input.
+  QMenu* menu = createStandardContextMenu();
+  if (!menu) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  ++userInput_;
+  connect(menu, &QObject::destroyed, this, [this] { --userInput_; });
+  menu->popup(e->globalPos());
+}
+
 void TextBox::onTextChanged(const QString& t) {
   lastText_ = t;
   dataChanged_ = true;
   emit Change();
 }
 
-void TextBox::SetText(const QString& t) { setText(t); }
+void TextBox::SetText(const QString& t) {
+  ownInsert_ = true;
+  setText(t);
+  ownInsert_ = false;
+}
 
 int TextBox::MaxLength() const { return maxLength() >= 32767 ? 0 : maxLength(); }
 void TextBox::SetMaxLength(int n) { setMaxLength(n <= 0 ? 32767 : n); }

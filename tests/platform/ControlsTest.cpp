@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QTest>
 
 #include "Controls.h"
@@ -44,6 +46,29 @@ TEST(TextBoxKeys, PasteCannotBypassTheFilter) {
   QGuiApplication::clipboard()->setText(QStringLiteral("7"));
   QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);  // Shift+Insert
   EXPECT_EQ(box.Text(), QStringLiteral("97"));
+}
+
+TEST(TextBoxKeys, ContextMenuPasteIsFilteredToo) {
+  TextBox box;
+  box.SetKeyFilter(KeyFiltEntero);
+  box.show();
+  QGuiApplication::clipboard()->setText(QStringLiteral("4a5"));
+  QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(&box, &ev);
+  QMenu* menu = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+  ASSERT_NE(menu, nullptr);
+  QAction* paste = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().contains(QStringLiteral("Ctrl+V"))) paste = a;
+  ASSERT_NE(paste, nullptr);
+  menu->close();
+  paste->trigger();  // after the menu's event has returned and the menu closed
+  EXPECT_EQ(box.Text(), QStringLiteral("45"));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  box.SetText(QStringLiteral("x"));  // the program's text again unfiltered
+  EXPECT_EQ(box.Text(), QStringLiteral("x"));
 }
 
 TEST(TextBoxKeys, PastedTextIsChangedLikeTypedText) {
