@@ -39,9 +39,10 @@ long InsertOutputId(const DbConn& conn, const QString& sqlIn, const QString& idC
 
 long InsertOneColId(const DbConn& conn, const QString& table, const QString& idCol, const QString& col,
                     const QString& value) {
+  // The value is quoted like any text: a number passes unchanged, an apostrophe cannot end the literal.
   return InsertOutputId(conn,
-                        QStringLiteral("INSERT INTO ") + table + '(' + col + QStringLiteral(") VALUES ('") + value +
-                            QStringLiteral("')"),
+                        QStringLiteral("INSERT INTO ") + table + '(' + col + QStringLiteral(") VALUES ('") +
+                            SqlEncStr(value, false, -1) + QStringLiteral("')"),
                         idCol, false);
 }
 

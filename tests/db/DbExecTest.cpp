@@ -253,6 +253,11 @@ TEST_P(DbExecTest, IdentityInserts) {
                            "idPers"),
             0);
   EXPECT_EQ(InsertOneColId(conn(), "Personas", "idPers", "Hijos", "4"), second + 1);
+  // A text value cannot break out of its literal.
+  const long third = InsertOneColId(conn(), "Personas", "idPers", "Nombre", "x'); DELETE FROM Personas; --");
+  EXPECT_EQ(third, second + 2);
+  EXPECT_EQ(column(QStringLiteral("SELECT Nombre FROM Personas WHERE idPers = %1").arg(third)),
+            QStringList({"x'); DELETE FROM Personas; --"}));
   EXPECT_EQ(InsertOutputId(conn(), QStringLiteral("INSERT INTO NoExiste (a) VALUES (1)"), "id", false), 0);
 
   ExecSql(conn(), QStringLiteral("CREATE TABLE Marcas (id ") + idType() +
@@ -272,7 +277,7 @@ TEST_P(DbExecTest, IdentityInserts) {
   EXPECT_GE(n, 1000000);
   EXPECT_LT(n, 146000000);
   CloseRs(rs);
-  EXPECT_EQ(TbAddNew(conn(), "Personas", "idPers", "Nombre", "Dora"), second + 2);
+  EXPECT_EQ(TbAddNew(conn(), "Personas", "idPers", "Nombre", "Dora"), second + 3);
   EXPECT_EQ(TbAddNew(conn(), "NoExiste", "id", "", ""), -1);
 }
 
