@@ -88,7 +88,8 @@ class TextBoxPasteGuard : public QValidator {
  public:
   explicit TextBoxPasteGuard(TextBox* box) : QValidator(box), box_(box) {}
   State validate(QString& input, int& pos) const override {
-    if (box_->ownInsert_ || box_->userInput_ == 0 || !box_->keys.any()) return Acceptable;
+    const KeyHandlers& keys = box_->handlers();
+    if (box_->ownInsert_ || box_->userInput_ == 0 || !keys.any()) return Acceptable;
     if (!passed_.isNull() && input == passed_) {
       passed_ = QString();
       return Acceptable;
@@ -98,7 +99,7 @@ class TextBoxPasteGuard : public QValidator {
     const TextDiff d = Diff(old, input);
     const QString ins = input.mid(d.head, input.size() - d.head - d.tail);
     if (ins.isEmpty()) return Acceptable;
-    const QString ok = FilterTextByKeys(ins, box_->keys.keyFilter, &box_->keys.onKeyPress);
+    const QString ok = FilterTextByKeys(ins, keys.keyFilter, &keys.onKeyPress);
     if (ok == ins) return Acceptable;
     input = input.left(d.head) + ok + input.right(d.tail);
     pos = d.head + ok.size();
@@ -195,7 +196,9 @@ void TextBox::SetAlignment(int a) {
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e) {
-  if (RunKeyDown(keys, e)) {
+  // A shared set belongs to the owner (a combo box), which ran KeyDown.
+  const KeyHandlers& keys = handlers();
+  if (!shared_ && RunKeyDown(keys, e)) {
     e->accept();
     return;
   }
@@ -388,6 +391,10 @@ void ComboBox::SetStyle(int style) {
   if (editable == isEditable()) return;
   setEditable(editable);
   if (editable) {
+    // The typed text passes the combo's key handlers, pasted text included.
+    auto* box = new TextBox(this);
+    box->ShareKeys(&keys);
+    setLineEdit(box);
     lineEdit()->setReadOnly(locked_);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
       dataChanged_ = true;
@@ -496,21 +503,15 @@ void ComboBox::keyPressEvent(QKeyEvent* e) {
     return;
   }
   const int ka = KeyAsciiOf(e);
-  if (ka != 0 && keys.any()) {
+  if (ka != 0 && keys.any() && !isEditable()) {
     int k = ka;
     keys.press(k);
     if (k == 0) {
       e->accept();
       return;
     }
-    if (k != ka && k >= 32 && isEditable()) {
-      lineEdit()->insert(QString(KeyCharOf(k)));
-      dataChanged_ = true;
-      emit Change();
-      e->accept();
-      return;
-    }
   }
+  // An editable combo hands typed keys to its text box, which runs the handlers.
   QComboBox::keyPressEvent(e);
 }
 

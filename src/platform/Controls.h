@@ -113,6 +113,9 @@ class TextBox : public QLineEdit, public TextCtl {
   // 0 left, 1 right, 2 centred.
   int Alignment() const;
   void SetAlignment(int a);
+  // Uses another control's key handlers (the box inside a combo box) instead
+  // of its own; that control runs KeyDown itself.
+  void ShareKeys(const KeyHandlers* k) { shared_ = k; }
 
  signals:
   void Change();
@@ -132,6 +135,8 @@ class TextBox : public QLineEdit, public TextCtl {
   QString lastText_;   // the text after the last change
   bool ownInsert_ = false;  // a typed key the handlers have already seen
   int userInput_ = 0;       // inside an input event of the user
+  const KeyHandlers* shared_ = nullptr;
+  const KeyHandlers& handlers() const { return shared_ ? *shared_ : keys; }
 };
 
 // Multi-line text box (with a vertical scroll bar).

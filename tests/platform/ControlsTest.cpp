@@ -227,6 +227,17 @@ TEST(ComboBoxItems, EditableComboKeepsTypedTextWhileFilling) {
   EXPECT_EQ(cb.ListIndex(), -1);
 }
 
+TEST(ComboBoxItems, EditableComboFiltersTypedAndPastedText) {
+  ComboBox cb(QStringLiteral("Cb_Ano"), nullptr, ComboBox::DropdownCombo);
+  cb.keys.keyFilter = KeyFiltEntero;
+  QTest::keyClicks(&cb, QStringLiteral("2a0"));
+  QGuiApplication::clipboard()->setText(QStringLiteral("2-4"));
+  QTest::keyClick(&cb, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(cb.Text(), QStringLiteral("2024"));
+  EXPECT_TRUE(cb.DataChanged());
+  EXPECT_EQ(Beeps(), 2);  // the letter, and once for the paste
+}
+
 TEST(ListBoxSelection, MultiSelectKeepsSelectionWhenNoItemIsCurrent) {
   ListBox ls(QStringLiteral("ls_Empl"), nullptr, 1);
   for (auto t : {"(todos)", "Ana", "Beto", "Carla"}) ls.AddItem(QString::fromUtf8(t));
