@@ -202,7 +202,8 @@ QVariant FldVal(const Field& f, bool decode) {
     switch (v.typeId()) {
       case QMetaType::Bool: return QVariant(v.toBool() ? 1 : 0);
       case QMetaType::QDate: return QVariant(static_cast<double>(zdrenv::DayNumberOf(v.toDate())));
-      case QMetaType::QDateTime: return QVariant(zdrenv::SerialOf(v.toDateTime()));
+      case QMetaType::QDateTime: return QVariant(zdrenv::SerialOf(v.toDateTime().toLocalTime()));
+      case QMetaType::QTime: return QVariant(v.toTime().msecsSinceStartOfDay() / 86400000.0);
       default: break;
     }
     if (f.Type == AdType::Boolean) return QVariant(std::abs(v.toInt()));

@@ -319,6 +319,19 @@ TEST_P(DbExecTest, FieldFormattersAndSizes) {
   EXPECT_EQ(FmtFldDate(fd, "dd\\/mm\\/yyyy"), "");
 }
 
+TEST_P(DbExecTest, DatesAndTimesComeBackAsDateSerials) {
+  // Our schema keeps dates as day numbers; values the engine computes as dates still read as serials.
+  const QString sql = isPg() ? QStringLiteral("SELECT DATE '2023-03-15' AS d, TIMESTAMP '2023-03-15 18:00:00' AS t, "
+                                              "TIME '06:00:00' AS h")
+                             : QStringLiteral("SELECT 45000 AS d, 45000.75 AS t, 0.25 AS h");
+  RsPtr rs = OpenRs(conn(), sql);
+  ASSERT_TRUE(rs);
+  EXPECT_DOUBLE_EQ(FldDbl(rs, "d"), 45000);
+  EXPECT_DOUBLE_EQ(FldDbl(rs, "t"), 45000.75);
+  EXPECT_DOUBLE_EQ(FldDbl(rs, "h"), 0.25);
+  CloseRs(rs);
+}
+
 TEST_P(DbExecTest, TransactionsAreAllOrNothing) {
   ASSERT_TRUE(conn()->BeginTrans());
   add("Ana");
