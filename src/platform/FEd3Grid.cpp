@@ -110,6 +110,7 @@ int FEd3Grid::EditCell(int row, int col, int initialKey) {
     if (kind == EditCombo)
       list->setEditText(initialKey >= 32 ? QString(KeyCharOf(initialKey)) : cellText);
   }
+  list->view()->setMinimumWidth(list->view()->sizeHintForColumn(0) + 8);
   list->setProperty("editStartIndex", found);
   list->setProperty("editStartText", list->Text());
   activeList_ = list;

@@ -116,7 +116,17 @@ TEST(FormBuilder, SampleFormPicture) {
   EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/sample-form.png")));
   auto* tabs = f.findChild<TabStrip*>(QStringLiteral("Tab_Datos"));
   tabs->SetTab(1);
+  auto* ed = f.findChild<FEd3Grid*>(QStringLiteral("GridBonos"));
+  ed->SetRows(4);
+  ed->SetColWidth(1, 1800);
+  ed->SetTextMatrix(1, 1, QStringLiteral("Colación"));
+  ed->ColList(2)->AddItem(QStringLiteral("Imponible"));
+  ed->onBeforeEdit = [](int, int c, int& k) { k = c == 1 ? FEd3Grid::EditText : FEd3Grid::EditCombo; };
+  ed->EditCell(1, 1);
   QApplication::processEvents();
   EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/sample-form-tab2.png")));
+  ed->EditCell(2, 2);
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/sample-form-tab2-list.png")));
 }
 }  // namespace

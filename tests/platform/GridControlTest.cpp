@@ -141,6 +141,34 @@ TEST(FlexGridLook, PositionsInTwipsFollowScrolling) {
   EXPECT_TRUE(g.RowIsVisible(39));
 }
 
+TEST(FlexGridLook, PaintsEveryKindOfCell) {
+  FlexGrid g;
+  Fill(g, 30, 6);
+  g.SetFixedRows(2);
+  g.SetMergeCells(1);
+  g.SetMergeRow(0, true);
+  g.SetMergeCol(1, true);
+  g.SetTextMatrix(0, 2, QStringLiteral("0,3"));  // merges with 0,3
+  g.SetTextMatrix(3, 1, QStringLiteral("2,1"));  // merges down from 2,1
+  g.SetRowHeight(5, 0);
+  g.SetColWidth(4, 0);
+  QPixmap pic(6, 6);
+  pic.fill(Qt::blue);
+  g.SelectCell(3, 3);
+  g.SetCellPicture(pic);
+  g.SetRowSel(6);
+  g.SetColSel(5);
+  g.SetWordWrap(true);
+  g.SetGridLines(0);
+  g.resize(300, 160);
+  g.show();
+  g.SetTopRow(4);
+  g.SetLeftCol(2);
+  const QImage shot = g.grab().toImage();
+  EXPECT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.width(), 300);
+}
+
 TEST(FlexGridKeys, ArrowsMoveAndShiftExtends) {
   FlexGrid g;
   Fill(g, 6, 4);
