@@ -47,6 +47,14 @@ QString StoredPasswordText(const QString& db, const QString& pwd) {
   return QString(11, ' ') + db + QString(5, ' ') + '#' + QString(7, ' ') + pwd + QString(13, ' ');
 }
 
+DbErrorEntry FirstError(const DbConnection& conn) {
+  if (!conn.Errors().empty()) return conn.Errors().front();
+  DbErrorEntry e;
+  e.Number = DbErr::Connect;
+  e.Description = QStringLiteral("Error");
+  return e;
+}
+
 void FailConnect(long number, const QString& description, const QString& connText) {
   MsgAviso(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(", ") + description + '\n' + connText,
            16);
@@ -146,7 +154,7 @@ bool ConnectMsSql(bool* cancelled) {
 
     auto conn = std::make_shared<DbConnection>();
     if (!conn->Open(p)) {
-      const DbErrorEntry e = conn->Errors().empty() ? DbErrorEntry{DbErr::Connect, QStringLiteral("Error")} : conn->Errors().front();
+      const DbErrorEntry e = FirstError(*conn);
       FailConnect(e.Number, e.Description, conn->ConnectionString());
       return false;
     }
@@ -169,7 +177,7 @@ bool ConnectMsSql(bool* cancelled) {
 
   auto conn = std::make_shared<DbConnection>();
   if (!conn->Open(p)) {
-    const DbErrorEntry e = conn->Errors().empty() ? DbErrorEntry{DbErr::Connect, QStringLiteral("Error")} : conn->Errors().front();
+    const DbErrorEntry e = FirstError(*conn);
     FailConnect(e.Number, e.Description, conn->ConnectionString());
     return false;
   }
