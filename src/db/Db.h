@@ -187,7 +187,8 @@ struct Field {
 
 // A query's rows, read whole when the query runs (a static client-side
 // cursor): move freely, count rows, read fields by name (case-insensitive)
-// or by position. Dates come back as QDate/QDateTime values.
+// or by position. Field::Value is the engine's value (a date column gives a
+// QDate/QDateTime); FldVal turns it into the program's form.
 class Recordset {
  public:
   Recordset() = default;
