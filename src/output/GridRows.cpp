@@ -1,6 +1,7 @@
 #include "GridRows.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,6 +13,14 @@ namespace {
 std::function<qint64()> gClock;
 
 qint64 NowMs() { return gClock ? gClock() : QDateTime::currentMSecsSinceEpoch(); }
+
+// Height of a grid in twips; a grid that was neither shown nor sized yet (a
+// form still loading, before its layout ran) counts with its preferred height.
+int GridHeightTwips(const QWidget* w) {
+  int px = w->height();
+  if (!w->isVisible() && !w->testAttribute(Qt::WA_Resized)) px = std::max(px, w->sizeHint().height());
+  return PxToTwips(px);
+}
 
 int KeyColOf(FlexGrid* g, int keyCol) { return keyCol < 0 ? g->Cols() - 2 : keyCol; }
 int FlagColOf(FlexGrid* g, int flagCol) { return flagCol < 0 ? g->Cols() - 1 : flagCol; }
@@ -118,7 +127,7 @@ int GridFirstFreeRow(GridRef grid, int col, bool anyHeight) {
 
 int GridFillRows(GridRef grid, int extraRows) {
   FlexGrid* g = grid.inner();
-  const int height = CtlHeight(grid.control());
+  const int height = GridHeightTwips(grid.control());
   const int onePx = TwipsPerPixelY();
   if (g->Rows() <= g->FixedRows()) g->SetRows(g->FixedRows() + 1);
   int result;
@@ -197,7 +206,7 @@ void GridScrollToRow(GridRef grid, long row) {
   int v = 0;
   try {
     const int rh = g->RowHeight(int(row));
-    v = rh == 0 ? 0 : int(std::floor(double(CtlHeight(g)) / (rh + TwipsPerPixelY())));
+    v = rh == 0 ? 0 : int(std::floor(double(GridHeightTwips(g)) / (rh + TwipsPerPixelY())));
   } catch (const std::exception&) {
   }
   try {

@@ -38,7 +38,8 @@ void GridClearRows(GridRef grid, bool withFixed);
 // unless anyHeight); appends a row and returns it when there is none.
 int GridFirstFreeRow(GridRef grid, int col, bool anyHeight);
 // Fills the grid out with empty rows below its bottom edge (at least
-// extraRows more); returns the row count that fills it.
+// extraRows more); returns the row count that fills it. A grid not yet shown
+// or sized (a form still loading) counts with its preferred height.
 int GridFillRows(GridRef grid, int extraRows);
 // Appends count rows when row is the last row or beyond.
 void GridGrowRows(GridRef grid, int row, int count);

@@ -2,6 +2,8 @@
 // entry, selecting and type-ahead.
 #include <gtest/gtest.h>
 
+#include <QVBoxLayout>
+
 #include "FEd3Grid.h"
 #include "GridRows.h"
 #include "TestSupport.h"
@@ -172,6 +174,17 @@ TEST(GridFillRows, EveryRowHiddenCountsDefaultRows) {
   g.SetRows(3);
   g.SetRowHeight(-1, 0);
   EXPECT_EQ(GridFillRows(&g, 0), 3 + 10);  // (2250 - 15) / 240 + 1
+}
+
+TEST(GridFillRows, GridOfALoadingFormUsesItsPreferredHeight) {
+  QWidget form;
+  auto* lay = new QVBoxLayout(&form);
+  auto* ed = new FEd3Grid(&form);
+  lay->addWidget(ed);
+  ed->SetRows(2);
+  ed->SetRowHeight(-1, 240);
+  const int rows = GridFillRows(ed, 0);
+  EXPECT_GE(rows * 255, PxToTwips(ed->sizeHint().height()) - 255);  // rows down to its bottom edge
 }
 
 TEST(GridGrowRows, OnlyFromTheLastRow) {
