@@ -191,6 +191,14 @@ int TextBox::Alignment() const {
   if (alignment() & Qt::AlignHCenter) return 2;
   return 0;
 }
+QString TextBox::PasswordChar() const {
+  return echoMode() == QLineEdit::Normal ? QString() : QStringLiteral("*");
+}
+
+void TextBox::SetPasswordChar(const QString& c) {
+  setEchoMode(c.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
 void TextBox::SetAlignment(int a) {
   setAlignment((a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
 }
@@ -1026,7 +1034,6 @@ ProgressBar::ProgressBar(const QString& name, QWidget* parent) : ProgressBar(par
 
 CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {
   setProperty("vbTypeName", QStringLiteral("CommandButton"));
-  setAutoDefault(false);
   connect(this, &QPushButton::clicked, this, [this] { emit Click(); });
 }
 

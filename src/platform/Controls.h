@@ -113,6 +113,9 @@ class TextBox : public QLineEdit, public TextCtl {
   // 0 left, 1 right, 2 centred.
   int Alignment() const;
   void SetAlignment(int a);
+  // A password box shows its characters masked ("" shows them).
+  QString PasswordChar() const;
+  void SetPasswordChar(const QString& c);
   // Uses another control's key handlers (the box inside a combo box) instead
   // of its own; that control runs KeyDown itself.
   void ShareKeys(const KeyHandlers* k) { shared_ = k; }
@@ -496,8 +499,9 @@ class ProgressBar : public QProgressBar {
   void SetValue(int v) { setValue(v); }
 };
 
-// Command button. Default: Enter presses it; Cancel: Esc presses it (the
-// form's cancel button). Style 1 is a picture button.
+// Command button. Default: Enter presses it (in a dialog, Enter presses the
+// focused button instead); Cancel: Esc presses it (the form's cancel
+// button). Style 1 is a picture button.
 class CommandButton : public QPushButton {
   Q_OBJECT
  public:
