@@ -18,10 +18,8 @@
 #include <QValidator>
 
 namespace {
-// Focus moves within the program raise GotFocus/LostFocus; a window losing or
-// regaining activation, or a popup, does not.
-bool IsControlFocusChange(const QFocusEvent* e) {
-  return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+bool IsWindowFocusChange(const QFocusEvent* e) {
+  return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
 }
 
 // Runs the KeyDown handler; true when it swallowed the key.
@@ -64,6 +62,23 @@ QString StripMnemonic(const QString& s) {
   return out;
 }
 }  // namespace
+
+bool FocusNotice::in(const QFocusEvent* e) {
+  if (IsWindowFocusChange(e) && away_) {
+    away_ = false;
+    return false;  // back from another window, a message box or a popup
+  }
+  away_ = false;
+  return true;
+}
+
+bool FocusNotice::out(const QFocusEvent* e) {
+  if (IsWindowFocusChange(e)) {
+    away_ = true;
+    return false;
+  }
+  return true;
+}
 
 void KeyHandlers::press(int& key) const {
   if (keyFilter && key) keyFilter(key);
@@ -241,12 +256,12 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
 
 void TextBox::focusInEvent(QFocusEvent* e) {
   QLineEdit::focusInEvent(e);
-  if (IsControlFocusChange(e)) emit GotFocus();
+  if (focus_.in(e)) emit GotFocus();
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  if (IsControlFocusChange(e)) emit LostFocus();
+  if (focus_.out(e)) emit LostFocus();
 }
 
 // ---------------------------------------------------------------- TextBoxML
@@ -371,12 +386,12 @@ void TextBoxML::inputMethodEvent(QInputMethodEvent* e) {
 
 void TextBoxML::focusInEvent(QFocusEvent* e) {
   QPlainTextEdit::focusInEvent(e);
-  if (IsControlFocusChange(e)) emit GotFocus();
+  if (focus_.in(e)) emit GotFocus();
 }
 
 void TextBoxML::focusOutEvent(QFocusEvent* e) {
   QPlainTextEdit::focusOutEvent(e);
-  if (IsControlFocusChange(e)) emit LostFocus();
+  if (focus_.out(e)) emit LostFocus();
 }
 
 // ---------------------------------------------------------------- ComboBox
@@ -546,12 +561,12 @@ void ComboBox::showPopup() {
 
 void ComboBox::focusInEvent(QFocusEvent* e) {
   QComboBox::focusInEvent(e);
-  if (IsControlFocusChange(e)) emit GotFocus();
+  if (focus_.in(e)) emit GotFocus();
 }
 
 void ComboBox::focusOutEvent(QFocusEvent* e) {
   QComboBox::focusOutEvent(e);
-  if (IsControlFocusChange(e)) emit LostFocus();
+  if (focus_.out(e)) emit LostFocus();
 }
 
 // ---------------------------------------------------------------- ListBox
@@ -739,12 +754,12 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void ListBox::focusInEvent(QFocusEvent* e) {
   QListWidget::focusInEvent(e);
-  if (IsControlFocusChange(e)) emit GotFocus();
+  if (focus_.in(e)) emit GotFocus();
 }
 
 void ListBox::focusOutEvent(QFocusEvent* e) {
   QListWidget::focusOutEvent(e);
-  if (IsControlFocusChange(e)) emit LostFocus();
+  if (focus_.out(e)) emit LostFocus();
 }
 
 // ---------------------------------------------------------------- CheckBox

@@ -28,6 +28,8 @@
 #include <functional>
 
 #include "Ctl.h"
+
+class QFocusEvent;
 #include "KeyFilters.h"
 
 // Key handlers of a control. The filter runs first, then onKeyPress (when the
@@ -41,6 +43,19 @@ struct KeyHandlers {
   // Runs the filter and onKeyPress on one code.
   void press(int& key) const;
   bool any() const { return keyFilter || onKeyPress; }
+};
+
+// When a control's focus events are GotFocus/LostFocus: moving between the
+// program's controls and the first focus of a shown form are; the focus
+// leaving for another window, a message box or a popup, and coming back,
+// are not.
+class FocusNotice {
+ public:
+  bool in(const QFocusEvent* e);
+  bool out(const QFocusEvent* e);
+
+ private:
+  bool away_ = false;
 };
 
 // What both kinds of text box offer (single line: TextBox; multi-line:
@@ -139,6 +154,7 @@ class TextBox : public QLineEdit, public TextCtl {
   bool ownInsert_ = false;  // a typed key the handlers have already seen
   int userInput_ = 0;       // inside an input event of the user
   const KeyHandlers* shared_ = nullptr;
+  FocusNotice focus_;
   const KeyHandlers& handlers() const { return shared_ ? *shared_ : keys; }
 };
 
@@ -181,6 +197,7 @@ class TextBoxML : public QPlainTextEdit, public TextCtl {
   void insertUserText(const QString& text);
   int maxLength_ = 0;
   QString lastText_;
+  FocusNotice focus_;
 };
 
 // The text box of any widget that is one, else nullptr.
@@ -246,6 +263,7 @@ class ComboBox : public QComboBox, public DataChangedFlag {
   bool sorted_ = false;
   bool locked_ = false;
   bool adding_ = false;
+  FocusNotice focus_;
 };
 
 // List box. MultiSelect 0 none, 1 simple (click toggles), 2 extended.
@@ -307,6 +325,7 @@ class ListBox : public QListWidget, public DataChangedFlag {
   bool sorted_ = false;
   bool locked_ = false;
   int quiet_ = 0;
+  FocusNotice focus_;
 };
 
 // Check box; Value 0 unchecked, 1 checked, 2 grayed.

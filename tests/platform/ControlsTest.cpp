@@ -149,6 +149,29 @@ TEST(TextBoxState, SelectionProperties) {
   EXPECT_EQ(box.Text(), QStringLiteral("San"));
 }
 
+TEST(TextBoxState, FocusEventsBetweenControls) {
+  QDialog form;
+  auto* a = new TextBox(QStringLiteral("tx_A"), &form);
+  auto* b = new TextBox(QStringLiteral("tx_B"), &form);
+  QStringList seen;
+  QObject::connect(a, &TextBox::GotFocus, [&] { seen << "A+"; });
+  QObject::connect(a, &TextBox::LostFocus, [&] { seen << "A-"; });
+  QObject::connect(b, &TextBox::GotFocus, [&] { seen << "B+"; });
+  QObject::connect(b, &TextBox::LostFocus, [&] { seen << "B-"; });
+  form.show();
+  QApplication::setActiveWindow(&form);  // the first control gets the focus
+  b->setFocus();
+  EXPECT_EQ(seen, QStringList({"A+", "A-", "B+"}));
+  QDialog other;  // another window (a message box) and back: no events
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::setActiveWindow(&form);
+  EXPECT_EQ(seen.size(), 3);
+  EXPECT_TRUE(b->hasFocus());
+  a->setFocus();
+  EXPECT_EQ(seen, QStringList({"A+", "A-", "B+", "B-", "A+"}));
+}
+
 TEST(TextBoxML, CrLfTextAndFilteredPaste) {
   TextBoxML box(QStringLiteral("Texto"), nullptr);
   box.SetText(QStringLiteral("uno\r\ndos"));
