@@ -237,8 +237,9 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (k == ka) {
-    // Pasting and cutting keys go through the paste guard.
-    const bool guarded = !(IsEditCtrlKey(ka) && ka != 8);
+    // Ctrl+V pastes through the paste guard; every other key (undo included,
+    // which only brings back what was there) is already handled.
+    const bool guarded = ka != 22;
     ownInsert_ = guarded;
     QLineEdit::keyPressEvent(e);
     ownInsert_ = false;

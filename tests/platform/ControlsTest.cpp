@@ -92,6 +92,18 @@ TEST(TextBoxKeys, KeyPressHandlerRunsAfterTheFilterAndMayDrop) {
   EXPECT_EQ(seen, QStringLiteral("-1,5"));  // x never reached the handler
 }
 
+TEST(TextBoxKeys, UndoBringsBackWhatTheProgramWrote) {
+  TextBox box;
+  box.SetKeyFilter(KeyFiltEntero);
+  box.SetText(QStringLiteral("12-3"));
+  box.setCursorPosition(4);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  EXPECT_EQ(box.Text(), QStringLiteral("12"));
+  QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(box.Text(), QStringLiteral("12-3"));
+}
+
 TEST(TextBoxKeys, ProgramTextIsNotFiltered) {
   TextBox box;
   box.SetKeyFilter(KeyFiltEntero);
