@@ -10,7 +10,9 @@
 #include "Upgrade.h"
 #include "HelpFile.h"
 #include "Ini.h"
+#include "KeyFilters.h"
 #include "KovEnv.h"
+#include "ListasForm.h"
 #include "Log.h"
 #include "RegFiles.h"
 #include "Regional.h"
@@ -28,13 +30,14 @@ int ZdrMain(const QStringList& args) {
   InitEntorno();
   RandomizeOnce();
   if (!ChkSepRegional(true)) return 1;
+  if (!KovEnv.SepDecimal.isEmpty()) SetKeyFiltDecimalSep(KovEnv.SepDecimal.at(0));
 
   gTraceOn = GetTraceLevel() != 0;
 
   gIniFile = GetIniPath(QStringLiteral("ZdRemu"));
   gHelpFile = gAppPath + QStringLiteral("/ZdRemu.chm");
   SyncHelpFile(QStringLiteral("ZdRemu.chm"));
-  // Start-up step: SetHoyParts (today's date parts of the date boxes).
+  SetHoyParts();
 
   gCfgFile = gAppPath + QStringLiteral("/ZdRemu.cfg");
   // Start-up step: dialect of the statements (gDbDialect).
@@ -54,7 +57,17 @@ int ZdrMain(const QStringList& args) {
   DbgTrace(QStringLiteral("Main: 373"));
   // Start-up step: bring the database up to the program's schema (CorrigeBaseMsSQL).
   gUpgradeMsg = [](const QString& text) { FrmStartForm()->Msg(text); };
+  // A database newer than the program ends the run here, once the user has
+  // been told; the connection is already closed.
+  int upgradeExit = -1;
+  gUpgradeExit = [&upgradeExit](int code) { upgradeExit = code; };
   CorrigeBaseMsSQL();
+  gUpgradeExit = [](int code) { std::exit(code); };
+  if (upgradeExit >= 0) {
+    FrmStartUnload();
+    gDbConn.reset();
+    return upgradeExit;
+  }
   DbgTrace(QStringLiteral("Main: 385"));
 
   DbgTrace(QStringLiteral("Main: 394"));

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "Db.h"
 #include "Regional.h"
 #include "StartUp.h"
 #include "TestSupport.h"
@@ -109,4 +110,23 @@ TEST_F(StartUpInProcess, InconsistentRegionalSettingsEndTheRunBeforeTheConnectio
   EXPECT_TRUE(log.contains(" Num=12.345,64 Mon=$12,345.64\r\n")) << log.toStdString();
   EXPECT_FALSE(log.contains("Main: 269")) << "nothing after the check runs";
   EXPECT_FALSE(QFileInfo::exists(root() + "/Datos")) << "the database must not be opened";
+}
+
+TEST_F(StartUpInProcess, DatabaseNewerThanTheProgramEndsTheRunAfterTheWarning) {
+  qputenv("ZDR_EXIT_AFTER_START", "1");
+  ASSERT_EQ(ZdrMain({}), 0) << "first start creates and upgrades the database";
+  {
+    DbConnectParams p;
+    p.file = root() + "/Datos/zdremu.db";
+    DbConn c = DbOpenConnection(p);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(ExecSql(c, "UPDATE Param SET Codigo=1036 WHERE Tipo='VERSIONBD'", false, 0), 1);
+    c->Close();
+  }
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_EQ(ZdrMain({}), 1);
+  qunsetenv("ZDR_EXIT_AFTER_START");
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages().first().contains("ATENCION")) << TestDialogs().messages().first().toStdString();
+  EXPECT_FALSE(gDbConn) << "the connection is closed when the run ends";
 }
