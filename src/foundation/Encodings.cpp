@@ -179,3 +179,10 @@ QString HtmlEscapeText(const QString& text, bool escapeAngles) {
   }
   return s;
 }
+
+int HexDigitVal(QChar c) {
+  if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
+  if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
+  if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
+  return -1;
+}

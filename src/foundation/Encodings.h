@@ -45,3 +45,6 @@ QString UrlEncQueryValue(const QString& text);
 // "&", the Spanish accented letters, quotes and (when asked) "<" and ">" as
 // HTML entities.
 QString HtmlEscapeText(const QString& text, bool escapeAngles);
+
+// Value of a hexadecimal digit (either case), -1 for any other character.
+int HexDigitVal(QChar c);

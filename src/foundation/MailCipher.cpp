@@ -39,13 +39,6 @@ QByteArray MessageBytes(const QString& text) {
   return m;
 }
 
-int HexVal(QChar c) {
-  if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
-  if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 QByteArray CRijndael::EncryptData(const QByteArray& message, const QByteArray& key) {
@@ -94,7 +87,7 @@ bool CRijndael::Hex2Byte(const QString& hex, QByteArray& bytes) {
   const qsizetype n = hex.size() / 2;
   bytes.resize(n);
   for (qsizetype k = 0; k < n; ++k) {
-    const int hi = HexVal(hex[2 * k]), lo = HexVal(hex[2 * k + 1]);
+    const int hi = HexDigitVal(hex[2 * k]), lo = HexDigitVal(hex[2 * k + 1]);
     if (hi < 0 || lo < 0) {
       bytes.clear();
       return false;

@@ -13,13 +13,6 @@ constexpr int64_t kMod = 233;
 // keys in use; this keeps any other key reversible too).
 int Byte(int64_t v) { return int(((v % 256) + 256) % 256); }
 
-int HexVal(QChar c) {
-  if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
-  if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
-  if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
-  return -1;
-}
-
 }  // namespace
 
 QString ScrambleHex(const QString& text, int32_t key) {
@@ -49,7 +42,7 @@ QString UnscrambleHex(const QString& scrambled, int32_t key) {
     acc += k;
     if (k > 1) acc += prev;
     const qsizetype at = len - 2 * k;
-    const int hi = HexVal(scrambled[at]), lo = HexVal(scrambled[at + 1]);
+    const int hi = HexDigitVal(scrambled[at]), lo = HexDigitVal(scrambled[at + 1]);
     if (hi < 0 || lo < 0) return QString();  // not a scrambled text
     prev = Byte(hi * 16 + lo + 256 - acc % kMod);
     out += AnsiChar(prev);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DialogService.h"
+#include "EnvUtil.h"
 #include "Msg.h"
 #include "PrtObjects.h"
 #include "PrtWrap.h"
@@ -26,23 +27,6 @@ PrtFontSpec Spec(const QString& name, double size, bool bold = false) {
   f.FontSize = size;
   f.FontBold = bold;
   return f;
-}
-
-// The leading number of a text (blanks skipped; none gives 0).
-double LeadingNumber(const QString& text) {
-  int i = 0;
-  const int n = text.size();
-  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-  int start = i;
-  if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
-  bool digits = false;
-  while (i < n && text[i].isDigit()) { ++i; digits = true; }
-  if (i < n && text[i] == '.') {
-    ++i;
-    while (i < n && text[i].isDigit()) { ++i; digits = true; }
-  }
-  if (!digits) return 0;
-  return text.mid(start, i - start).toDouble();
 }
 
 QString ErrText(int number, const QString& description) {
@@ -322,8 +306,8 @@ void ClsPrtFlxGrid::FormatRule(PrintSurface& s, const QString& fromParen, double
   double a = 0, b = 0;
   const int comma = fromParen.indexOf(',');
   if (comma >= 0) {
-    a = RoundEven(LeadingNumber(fromParen.mid(1, comma - 1)));
-    b = RoundEven(LeadingNumber(fromParen.mid(comma + 1)));
+    a = RoundEven(zdrenv::ValNum(fromParen.mid(1, comma - 1)));
+    b = RoundEven(zdrenv::ValNum(fromParen.mid(comma + 1)));
   }
   auto width = [this](int k) { return k >= 0 && k < int(mColWi.size()) ? mColWi[k] : 0; };
   double x1 = GrLeft;
@@ -631,7 +615,7 @@ int ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
           } else if (c == 'U') {
             s->SetFontUnderline(true);
           } else if (c == 'C') {
-            s->SetForeColor(long(LeadingNumber(fmt.mid(i + 1))));
+            s->SetForeColor(long(zdrenv::ValNum(fmt.mid(i + 1))));
             break;
           } else if (c == 'F') {
             cellFont = true;

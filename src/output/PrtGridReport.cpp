@@ -4,26 +4,12 @@
 #include <cmath>
 
 #include "DialogService.h"
+#include "EnvUtil.h"
 #include "Msg.h"
 #include "PrintSurface.h"
 #include "PrtHelpers.h"
 
 namespace {
-
-double LeadingNumber(const QString& text) {
-  int i = 0;
-  const int n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  const int start = i;
-  if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
-  bool digits = false;
-  while (i < n && text[i].isDigit()) { ++i; digits = true; }
-  if (i < n && text[i] == '.') {
-    ++i;
-    while (i < n && text[i].isDigit()) { ++i; digits = true; }
-  }
-  return digits ? text.mid(start, i - start).toDouble() : 0;
-}
 
 QString TotalAt(const QStringList& total, int i) { return i >= 0 && i < total.size() ? total[i] : QString(); }
 
@@ -257,7 +243,7 @@ int PrtGridReport(PrtGridSrc& Grid, const QString& NomEmpresa, const QString& Ti
           } else if (c == 'U') {
             p.SetFontUnderline(true);
           } else if (c == 'C') {
-            p.SetForeColor(long(LeadingNumber(fmt.mid(i + 1))));
+            p.SetForeColor(long(zdrenv::ValNum(fmt.mid(i + 1))));
             break;
           }
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "EnvUtil.h"
 #include "Ini.h"
 #include "PrtUtil.h"
 #include "Rut.h"
@@ -17,29 +18,13 @@ std::function<PrtEmprData()>& emprSource() {
   return src;
 }
 
-// The leading signed decimal number of a text; 0 when there is none.
-double LeadingNumber(const QString& text) {
-  int i = 0;
-  const int n = text.size();
-  while (i < n && text[i].isSpace()) ++i;
-  const int start = i;
-  if (i < n && (text[i] == '-' || text[i] == '+')) ++i;
-  bool digits = false;
-  while (i < n && text[i].isDigit()) { ++i; digits = true; }
-  if (i < n && text[i] == '.') {
-    ++i;
-    while (i < n && text[i].isDigit()) { ++i; digits = true; }
-  }
-  return digits ? text.mid(start, i - start).toDouble() : 0;
-}
-
 void ReadOfs(const QString& key, long& var, bool keepDefault) {
   const QString def = keepDefault ? QString::number(var) : QString();
-  var = long(std::nearbyint(LeadingNumber(ReadIniKey(gIniFile, QStringLiteral("Cheques"), key, def))));
+  var = long(std::nearbyint(zdrenv::ValNum(ReadIniKey(gIniFile, QStringLiteral("Cheques"), key, def))));
 }
 
 void ReadFlag(const QString& key, bool& var) {
-  var = LeadingNumber(ReadIniKey(gIniFile, QStringLiteral("Cheques"), key, QString())) != 0;
+  var = zdrenv::ValNum(ReadIniKey(gIniFile, QStringLiteral("Cheques"), key, QString())) != 0;
 }
 
 }  // namespace
