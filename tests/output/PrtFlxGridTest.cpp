@@ -8,6 +8,7 @@
 #include "ClsPrtFlxGrid.h"
 #include "PrintSurface.h"
 #include "PrtObjects.h"
+#include "PrtTestSupport.h"
 #include "TestSupport.h"
 
 namespace {
@@ -35,23 +36,13 @@ std::shared_ptr<PrtGridTable> Payroll(int n) {
   return g;
 }
 
-class PrtFlxGridTest : public DataRootTest {
+class PrtFlxGridTest : public RecordingPrinterTest {
  protected:
   void SetUp() override {
-    DataRootTest::SetUp();
-    auto rec = std::make_unique<RecordingSurface>();
-    printer = rec.get();
-    oldPrinter = SetPrinter(std::move(rec));
+    RecordingPrinterTest::SetUp();
     SetPrtEmprSource(Company);
     InitPrtObjects();
     SetPrtEmprNames();
-  }
-  void TearDown() override {
-    SetPrtEmprSource(nullptr);
-    gPrtGrid.reset();
-    gPrtCheque.reset();
-    SetPrinter(std::move(oldPrinter));
-    DataRootTest::TearDown();
   }
   // Prints grid on gPrtGrid with the usual settings of a report form.
   int Print(std::shared_ptr<PrtGridSrc> grid) {
@@ -59,9 +50,7 @@ class PrtFlxGridTest : public DataRootTest {
     gPrtGrid->Titulos({QStringLiteral("Libro de Remuneraciones"), QStringLiteral("Diciembre 2026")});
     return gPrtGrid->PrtFlexGrid(*printer);
   }
-  const PrtDoc& Doc() const { return printer->LastDoc(); }
   std::vector<const PrtItem*> Texts(int page = 0) const { return RecordingSurface::Texts(Doc(), page); }
-  const PrtItem* Find(const QString& t, int page = 0) const { return RecordingSurface::FindText(Doc(), t, page); }
   int Count(const QString& t) const {
     int n = 0;
     for (auto* it : Texts())
@@ -69,8 +58,6 @@ class PrtFlxGridTest : public DataRootTest {
     return n;
   }
 
-  RecordingSurface* printer = nullptr;
-  std::unique_ptr<PrintSurface> oldPrinter;
 };
 
 TEST_F(PrtFlxGridTest, ThreePageReportCarriesHeaderHeadingsAndFootersOnEveryPage) {

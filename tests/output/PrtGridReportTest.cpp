@@ -13,29 +13,13 @@
 #include "PrtHelpers.h"
 #include "PrtObjects.h"
 #include "PrtWrap.h"
+#include "PrtTestSupport.h"
 #include "TestSupport.h"
 
 namespace {
 
-class PrtModuleTest : public DataRootTest {
+class PrtModuleTest : public RecordingPrinterTest {
  protected:
-  void SetUp() override {
-    DataRootTest::SetUp();
-    auto rec = std::make_unique<RecordingSurface>();
-    printer = rec.get();
-    oldPrinter = SetPrinter(std::move(rec));
-  }
-  void TearDown() override {
-    SetPrtEmprSource(nullptr);
-    gPrtGrid.reset();
-    gPrtCheque.reset();
-    SetPrinter(std::move(oldPrinter));
-    DataRootTest::TearDown();
-  }
-  const PrtDoc& Doc() const { return printer->LastDoc(); }
-  const PrtItem* Find(const QString& t, int page = 0) const { return RecordingSurface::FindText(Doc(), t, page); }
-  RecordingSurface* printer = nullptr;
-  std::unique_ptr<PrintSurface> oldPrinter;
 };
 
 // Heading row and n rows: denomination, count, format codes.

@@ -6,27 +6,13 @@
 #include "AppState.h"
 #include "PrintSurface.h"
 #include "PrtObjects.h"
+#include "PrtTestSupport.h"
 #include "TestSupport.h"
 
 namespace {
 
-class PrtObjectsTest : public DataRootTest {
+class PrtObjectsTest : public RecordingPrinterTest {
  protected:
-  void SetUp() override {
-    DataRootTest::SetUp();
-    auto rec = std::make_unique<RecordingSurface>();
-    printer = rec.get();
-    oldPrinter = SetPrinter(std::move(rec));
-  }
-  void TearDown() override {
-    SetPrtEmprSource(nullptr);
-    gPrtGrid.reset();
-    gPrtCheque.reset();
-    SetPrinter(std::move(oldPrinter));
-    DataRootTest::TearDown();
-  }
-  RecordingSurface* printer = nullptr;
-  std::unique_ptr<PrintSurface> oldPrinter;
 };
 
 TEST_F(PrtObjectsTest, ChequeOffsetsComeFromTheIniFileWithTheirDefaults) {
