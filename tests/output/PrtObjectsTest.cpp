@@ -11,9 +11,7 @@
 
 namespace {
 
-class PrtObjectsTest : public RecordingPrinterTest {
- protected:
-};
+class PrtObjectsTest : public RecordingPrinterTest {};
 
 TEST_F(PrtObjectsTest, ChequeOffsetsComeFromTheIniFileWithTheirDefaults) {
   const struct {
