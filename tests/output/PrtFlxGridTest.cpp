@@ -502,3 +502,30 @@ TEST_F(PrtFlxGridTest, RowPitchPageNumbersTitlesOnlyAndNoTotals) {
 }
 
 }  // namespace
+
+namespace {
+
+// A later band whose own first column does not fit beside the repeated fixed
+// columns is printed without them, so every column is printed once and the
+// report ends.
+TEST_F(PrtFlxGridTest, BandWithoutRoomBesideTheFixedColumnsStillMovesOn) {
+  auto g = std::make_shared<PrtGridTable>(3, 3, 1, 1);
+  g->SetRow(0, {"Nombre", "Detalle", "Observación"});
+  g->SetRow(1, {"Ana", "uno", "primera"});
+  g->SetRow(2, {"Luis", "dos", "segunda"});
+  g->SetColWidth(0, 6000);
+  g->SetColWidth(1, 5000);
+  g->SetColWidth(2, 6000);  // 6000 + 6000 is wider than the page
+  gPrtGrid->ColObligatoria = 0;
+  TestDialogs().answer(MsgResult::Yes);  // go on although wider than the page
+  TestDialogs().answer(MsgResult::Yes);  // keep the fixed column
+  EXPECT_EQ(Print(g), 1);
+  ASSERT_EQ(printer->Documents().size(), 1u);
+  ASSERT_EQ(Doc().pages, 2);
+  EXPECT_EQ(Count(QStringLiteral("Observación")), 1);
+  EXPECT_EQ(Count(QStringLiteral("Detalle")), 1);
+  EXPECT_NE(Find(QStringLiteral("  primera"), 2), nullptr);
+  EXPECT_NE(Find(QStringLiteral("Total Págs. 1"), 2), nullptr);
+}
+
+}  // namespace
