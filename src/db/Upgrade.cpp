@@ -145,7 +145,8 @@ QString QLastReliqSql(char form) {
 }
 
 // The bonus sums by class over Bonos and BonosAdm (the view QBonos of 1033,
-// QUnBonos from 1034 on).
+// QUnBonos from 1034 on). UNION ALL: a month whose bonuses and managed
+// bonuses give the same sums keeps both rows, so QBonos adds them up.
 QString UnBonosBody() {
   auto sums = [](const QString& cls, const QString& val) {
     return QStringLiteral(
@@ -155,7 +156,7 @@ QString UnBonosBody() {
         .arg(cls, val);
   };
   return QStringLiteral("SELECT b.idEmpresa, b.AnoMes, b.idEmpl, ") + sums(QStringLiteral("b.Imponible"), QStringLiteral("b.Valor")) +
-         QStringLiteral(" FROM Bonos b GROUP BY b.idEmpresa, b.AnoMes, b.idEmpl UNION SELECT ba.idEmpresa, ba.AnoMes, ba.idEmpl, ") +
+         QStringLiteral(" FROM Bonos b GROUP BY b.idEmpresa, b.AnoMes, b.idEmpl UNION ALL SELECT ba.idEmpresa, ba.AnoMes, ba.idEmpl, ") +
          sums(QStringLiteral("tb.ImponTrib"), QStringLiteral("ba.Valor")) +
          QStringLiteral(" FROM BonosAdm ba INNER JOIN TiposBono tb ON ba.idEmpresa = tb.idEmpresa AND ba.idTBono = tb.idTBono"
                         " GROUP BY ba.idEmpresa, ba.AnoMes, ba.idEmpl");
@@ -492,7 +493,7 @@ void RunStepBody(int n, Step& s) {
       s.x(QStringLiteral("UPDATE Sucursales SET CodComuna=c.CodComuna FROM Comunas as c WHERE Sucursales.idComuna=c.idComuna"));
       break;
     case 1022:
-      s.x(QStringLiteral("CREATE TABLE Email ( idEmail @IDENTITY_NOKEY, idUser integer, nFrom @TEXT(110), eFrom @TEXT(110), "
+      s.x(QStringLiteral("CREATE TABLE Email ( idEmail @IDENTITY_NOKEY, idUser integer NOT NULL, nFrom @TEXT(110), eFrom @TEXT(110), "
                          "eReplyTo @TEXT(110) NULL, Smtp @TEXT(110), Port smallint, SSL smallint, Autent smallint, Copy smallint, "
                          "Account @TEXT(110), Passw @TEXT(200) NULL, CONSTRAINT idx_User @PK(idUser) )"));
       break;

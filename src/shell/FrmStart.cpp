@@ -1,13 +1,12 @@
 #include "FrmStart.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QLabel>
-#include <QLocale>
 #include <QPointer>
 #include <QVBoxLayout>
 
 #include "KovEnv.h"
+#include "Regional.h"
 
 FrmStart::FrmStart(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmStart"));
@@ -28,10 +27,7 @@ FrmStart::FrmStart(QWidget* parent) : QDialog(parent) {
   La_Msg = label(QStringLiteral("La_Msg"), QStringLiteral("."));
 
   La_Ver->setText(QStringLiteral("Versión ") + KovEnv.Version + QStringLiteral(" - SQL"));
-  if (KovEnv.VersionFecha > 0) {
-    const QDate d = QDate(1899, 12, 30).addDays(KovEnv.VersionFecha);
-    La_Fecha->setText(QLocale().toString(d, QStringLiteral("d MMM yyyy")));
-  }
+  if (KovEnv.VersionFecha > 0) La_Fecha->setText(FmtDiaMesAno(KovEnv.VersionFecha));
   La_SegAcc->hide();
 }
 

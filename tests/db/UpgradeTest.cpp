@@ -210,6 +210,25 @@ TEST_P(UpgradeTest, BonusTypesAndBonusViews) {
   EXPECT_EQ(FldVal(rs, 2).toLongLong(), 500);
   EXPECT_EQ(FldVal(rs, 3).toLongLong(), 40);
   CloseRs(rs);
+  // Bonuses and managed bonuses whose sums in a month are equal both count.
+  const long adj = Scalar(QStringLiteral("SELECT min(idTBono) FROM TiposBono WHERE ImponTrib=2"));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, Valor) VALUES (1, 8, 203002, %1, 3)").arg(adj));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT BNoImpNoTrib FROM QBonos WHERE idEmpresa=1 AND AnoMes=203002 AND idEmpl=8")), 6);
+}
+
+// The keys of the tables the steps make hold alike on both engines.
+TEST_P(UpgradeTest, KeysOfTheTablesOfTheSteps) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO Email (idUser, Account) VALUES (5, 'uno')"), false), 0);
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 70000000, 1, 'Uno')"), false), 0);
+  for (const char* sql : {
+           "INSERT INTO Email (Account) VALUES ('sin usuario')",        // the user is the key
+           "INSERT INTO Email (idUser, Account) VALUES (5, 'otra')",    // one account per user
+           "INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 70000000, 2, 'Dos')",   // same RUT
+           "INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 71000000, 1, 'Tres')",  // same code
+       })
+    EXPECT_LT(ExecSql(gDbConn, QString::fromLatin1(sql), false), 0) << sql;
 }
 
 // The codes are copied only from a template newer than the last copy.

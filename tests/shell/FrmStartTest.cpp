@@ -11,6 +11,8 @@
 #include "AppState.h"
 #include "Db.h"
 #include "FrmStart.h"
+#include "KovEnv.h"
+#include "Regional.h"
 #include "TestSupport.h"
 #include "Upgrade.h"
 
@@ -27,6 +29,14 @@ TEST(FrmStart, CaptionAndLabels) {
   for (const QLabel* l : f.findChildren<QLabel*>()) captions << l->text();
   for (const char* c : {"Isla de Pascua", "Depósito Convenido", "Sucursales DJ1802", "Vacac. Proporc.", " Reliq Previred"})
     EXPECT_TRUE(captions.contains(QString::fromUtf8(c))) << c;
+}
+
+TEST(FrmStart, VersionDateAsDayMonthYear) {
+  const long keep = KovEnv.VersionFecha;
+  KovEnv.VersionFecha = 44270;  // 15 March 2021
+  FrmStart f;
+  KovEnv.VersionFecha = keep;
+  EXPECT_EQ(f.La_Fecha->text(), QStringLiteral("15 ") + MonthAbbrev(3) + QStringLiteral(" 2021"));
 }
 
 // A message, then dots: nine dots are added, the tenth call shows the bare
