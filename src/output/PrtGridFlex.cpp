@@ -25,8 +25,7 @@ class FlexGridSrc : public PrtGridSrc {
   int CellAlignment(int row, int col) const override { return In(row, col) ? g_->CellAlign(row, col) : 0; }
   bool CellFontBold(int row, int col) const override { return In(row, col) && g_->CellBold(row, col); }
   long CellForeColor(int row, int col) const override { return In(row, col) ? g_->CellFore(row, col) : 0; }
-  // The grid always draws its lines.
-  int GridLines() const override { return 1; }
+  int GridLines() const override { return g_->GridLines(); }
   QString FontName() const override { return g_->font().family(); }
   double FontSize() const override { return g_->font().pointSizeF(); }
   void SetCurrentCell(int row, int col) override {

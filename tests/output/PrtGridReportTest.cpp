@@ -281,4 +281,32 @@ TEST_F(PrtModuleTest, ReportPrinterReadsAFlexGrid) {
   EXPECT_NEAR(Find("30")->x + std::round(m.TextWidth("30")), gPrtGrid->GrLeft + 4000, 0.5);
 }
 
+// The printed rules between the columns follow the grid's own lines switch.
+TEST_F(PrtModuleTest, ReportPrinterFollowsTheGridLinesOfAFlexGrid) {
+  InitPrtObjects();
+  for (int lines : {1, 0}) {
+    SCOPED_TRACE(lines);
+    FlexGrid grid;
+    grid.SetCols(2);
+    grid.SetRows(3);
+    grid.SetTextMatrix(0, 0, QStringLiteral("Nombre"));
+    grid.SetTextMatrix(0, 1, QStringLiteral("Días"));
+    grid.SetTextMatrix(1, 1, QStringLiteral("30"));
+    grid.SetTextMatrix(2, 1, QStringLiteral("15"));
+    grid.SetColAlignment(1, 7);
+    grid.SetGridLines(lines);
+    PrtGridDefaults(*gPrtGrid);
+    gPrtGrid->SetGrid(PrtGridOf(&grid));
+    gPrtGrid->ColWi({3000, 1000});
+    ASSERT_EQ(gPrtGrid->PrtFlexGrid(*printer), 1);
+    // Vertical rules that start above the first row belong to the grid lines.
+    ASSERT_NE(Find(QStringLiteral("30")), nullptr);
+    const double firstRow = Find(QStringLiteral("30"))->y;
+    int columnRules = 0;
+    for (const PrtItem& it : Doc().items)
+      if (it.kind == PrtItem::Line && it.x == it.x2 && std::min(it.y, it.y2) < firstRow) ++columnRules;
+    EXPECT_EQ(columnRules, lines ? 3 : 0);
+  }
+}
+
 }  // namespace
