@@ -447,14 +447,25 @@ int ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
                    MsgStyle::YesNo | MsgStyle::Question) == MsgResult::No)
         FixedCols = 0;
     }
-    W = 0;
-    for (int i = 0; i < cols; ++i) {
-      const int col = mBandCols[i];
-      if (col < 0) break;
-      if (W + mColWi[col] > room) break;
-      mBandEndCol = col;
-      if (mBandFirstCol == 0) mBandNum = 1;
-      W += mColWi[col];
+    auto cut = [&]() {
+      W = 0;
+      for (int i = 0; i < cols; ++i) {
+        const int col = mBandCols[i];
+        if (col < 0) break;
+        if (W + mColWi[col] > room) break;
+        mBandEndCol = col;
+        if (mBandFirstCol == 0) mBandNum = 1;
+        W += mColWi[col];
+      }
+    };
+    cut();
+    if (mBandEndCol < mBandFirstCol) {
+      // Only the repeated columns fit: this band goes without them, or the
+      // next band would start over at the same column for ever.
+      mBandCols.assign(cols + 1, -1);
+      for (int i = mBandFirstCol, slot = 0; i < cols; ++i) mBandCols[slot++] = i;
+      mBandEndCol = mBandLastCol;
+      cut();
     }
     mBandLastCol = mBandEndCol;
   }
