@@ -156,7 +156,9 @@ bool IsCtrlCopyKey(int keyCode, int shift) {
 
 void KeyFiltAlfaNum(int& key) {
   Simple(key, [](int k) {
-    const int c = LowerCode(k);
+    // Only keys of the ASCII range: some letters outside it lower-case to one
+    // (the Kelvin sign to k, the dotted capital I to i).
+    const int c = k < 128 ? LowerCode(k) : 0;
     return IsAsciiLower(c) || IsDigit(c) || c == '-' || c == '_';
   });
 }
