@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "KovEnv.h"
+#include "Regional.h"
 
 namespace {
 
@@ -38,7 +39,11 @@ QChar SepDecimalActual() {
 
 double TxtToDbl(const QString& text) {
   const QChar dec = SepDecimalActual();
-  const QChar grp = dec == u',' ? QChar(u'.') : QChar(u',');
+  // The thousands sign of the regional settings (a blank, an apostrophe...);
+  // the other of "," and "." when they have none of their own.
+  QChar grp = dec == u',' ? QChar(u'.') : QChar(u',');
+  const QString thousand = RegionalSettings().Thousand;
+  if (thousand.size() == 1 && thousand.at(0) != dec) grp = thousand.at(0);
   QString s = text.trimmed();
   if (s.isEmpty()) return 0;
 

@@ -14,7 +14,7 @@ constexpr int kCompareText = 1;    // without regard to case
 
 // The text read as a number under the regional settings: blanks around it,
 // a sign before or after it (or parentheses), the currency sign "$", the
-// thousands sign in the whole part, the decimal sign and an exponent.
+// regional thousands sign in the whole part, the decimal sign and an exponent.
 // Empty or unreadable text gives 0.
 double TxtToDbl(const QString& text);
 // Shortest text of the number (at most 15 significant digits, no grouping)

@@ -5,6 +5,7 @@
 
 #include "KovEnv.h"
 #include "Numeros.h"
+#include "Regional.h"
 
 namespace {
 
@@ -47,6 +48,28 @@ TEST(TxtToDbl, ReadsTypedNumbersUnderPointDecimalSign) {
       {"1,234.5", 1234.5}, {"1234.5", 1234.5}, {"1,5", 15}, {"-0.25", -0.25}, {"1.234,5", 0}, {"x", 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(TxtToDbl(c.text), c.expected) << c.text;
+}
+
+TEST(TxtToDbl, ReadsTheThousandsSignOfTheRegionalSettings) {
+  struct {
+    RegionalSeps seps;
+    const char* text;
+    double expected;
+  } cases[] = {
+      {{",", " ", ",", " "}, "1 234 567,5", 1234567.5},
+      {{",", " ", ",", " "}, "1.234,5", 0},
+      {{".", "'", ".", "'"}, "1'234.5", 1234.5},
+      {{".", "'", ".", "'"}, "-12'000", -12000},
+      // Without a thousands sign of their own, the other of "," and ".".
+      {{",", "", ",", ""}, "1.234,5", 1234.5},
+      {{".", "", ".", ""}, "1,234.5", 1234.5},
+  };
+  for (const auto& c : cases) {
+    DecimalSign sign(c.seps.Decimal);
+    SetRegionalSettingsOverride(c.seps);
+    EXPECT_DOUBLE_EQ(TxtToDbl(c.text), c.expected) << c.text;
+  }
+  SetRegionalSettingsOverride(std::nullopt);
 }
 
 TEST(StrNumPunto, WritesPointWhateverTheRegionalSign) {
