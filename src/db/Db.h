@@ -276,9 +276,15 @@ QVariant FldVal(const Field& f, bool decode = true);
 // Shorthands over a recordset's current row.
 QVariant FldVal(const RsPtr& rs, const QString& name, bool decode = true);
 QVariant FldVal(const RsPtr& rs, int index, bool decode = true);
+// The field as text in the classic text form (VarToTxt).
 QString FldStr(const RsPtr& rs, const QString& name);
 long FldLng(const RsPtr& rs, const QString& name);
 double FldDbl(const RsPtr& rs, const QString& name);
+
+// A value as the classic text form shows it: numbers with fractions carry the
+// regional decimal sign, so a value put into a text box reads back (TxtToDbl)
+// as the same number; other values as QVariant::toString.
+QString VarToTxt(const QVariant& v);
 
 // Stored text back to plain text (markers turned back), trimmed.
 QString TxtDesdeDb(const QString& text);

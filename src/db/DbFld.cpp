@@ -222,7 +222,13 @@ QVariant FldVal(const RsPtr& rs, int index, bool decode) {
   return FldVal(rs->Fields(index), decode);
 }
 
-QString FldStr(const RsPtr& rs, const QString& name) { return FldVal(rs, name).toString(); }
+QString VarToTxt(const QVariant& v) {
+  if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+    return StrNumPunto(v.toDouble()).replace('.', SepDecimalActual());
+  return v.toString();
+}
+
+QString FldStr(const RsPtr& rs, const QString& name) { return VarToTxt(FldVal(rs, name)); }
 long FldLng(const RsPtr& rs, const QString& name) {
   const QVariant v = FldVal(rs, name);
   return v.typeId() == QMetaType::QString ? static_cast<long>(zdrenv::ValNum(v.toString()))

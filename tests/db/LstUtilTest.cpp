@@ -6,7 +6,9 @@
 #include "Controls.h"
 #include "Db.h"
 #include "DbTestSupport.h"
+#include "KovEnv.h"
 #include "LstUtil.h"
+#include "Numeros.h"
 #include "TestSupport.h"
 
 namespace {
@@ -126,6 +128,30 @@ TEST_P(FillListTest, FillsFromQueries) {
   FillListDates(&months, conn(), "SELECT Fecha, id FROM L ORDER BY id", 9, true);
   EXPECT_EQ(months.List(1), "Abr 2023");
   EXPECT_EQ(LstCurItemData(&months), 9);
+}
+
+TEST_P(FillListTest, NumbersReadBackAsTypedUnderTheRegionalDecimalSign) {
+  // A stored fraction shown in a box must read back as the same number.
+  const QString savedSep = KovEnv.SepDecimal;
+  KovEnv.SepDecimal = QStringLiteral(",");
+  ExecSql(conn(), "CREATE TABLE N (Monto DOUBLE PRECISION, Nombre " + SqlTextType(10) + ")");
+  ExecSql(conn(), "INSERT INTO N VALUES (1234.5, 'x')");
+  RsPtr rs = OpenRs(conn(), "SELECT Monto, Nombre FROM N");
+  ASSERT_TRUE(rs);
+  TextBox tx;
+  FldToTextBox(&tx, rs->Fields("Monto"));
+  EXPECT_EQ(tx.Text(), "1234,5");
+  EXPECT_DOUBLE_EQ(TxtToDbl(tx.Text()), 1234.5);
+  EXPECT_EQ(FldStr(rs, "Monto"), "1234,5");
+  FldToTextBox(&tx, rs->Fields("Nombre"));
+  EXPECT_EQ(tx.Text(), "x");
+  EXPECT_EQ(tx.MaxLength(), 10 * !isPg());  // citext carries no length
+  CloseRs(rs);
+  ListBox lb;
+  FillListRs(&lb, conn(), "SELECT Monto FROM N", -1, false);
+  ASSERT_EQ(lb.ListCount(), 1);
+  EXPECT_EQ(lb.List(0), "1234,5");
+  KovEnv.SepDecimal = savedSep;
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FillListTest);

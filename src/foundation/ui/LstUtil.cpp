@@ -132,7 +132,7 @@ short FillListRs(QObject* lst, const DbConn& conn, const QString& sql, long sel,
   Lst l(lst);
   int found = -1;
   for (; !rs->Eof(); rs->MoveNext()) {
-    QString text = FldVal(rs, 0).toString();
+    QString text = VarToTxt(FldVal(rs, 0));
     if (properCase) text = FmtNombrePropio(text);
     long data = 0;
     if (rs->FieldCount() > 1) data = static_cast<long>(std::llround(FldVal(rs, 1).toDouble()));
@@ -154,7 +154,7 @@ void FillListDates(QObject* lst, const DbConn& conn, const QString& sql, long se
   for (; !rs->Eof(); rs->MoveNext()) {
     const double date = FldVal(rs, 0).toDouble();
     QString text = monthOnly ? FmtMesAnoFecha(date, 0) : FmtFechaLarga(date, 0);
-    if (rs->FieldCount() >= 3) text += QStringLiteral("  (") + FldVal(rs, 2).toString() + ')';
+    if (rs->FieldCount() >= 3) text += QStringLiteral("  (") + VarToTxt(FldVal(rs, 2)) + ')';
     const long data = static_cast<long>(std::llround(FldVal(rs, 1).toDouble()));
     const int pos = l.add(text, data);
     if (data == sel && sel >= 0) l.select(pos);
@@ -166,7 +166,7 @@ void FillListDates(QObject* lst, const DbConn& conn, const QString& sql, long se
 void FldToTextBox(TextCtl* box, const Field& f) {
   if (!box) return;
   box->SetMaxLength(f.DefinedSize >= 1 && f.DefinedSize <= 32767 ? f.DefinedSize : 0);
-  box->SetText(f.Value.isNull() ? QString() : FldVal(f).toString());
+  box->SetText(f.Value.isNull() ? QString() : VarToTxt(FldVal(f)));
 }
 
 void TxtRutConDv(TextCtl* box) {
