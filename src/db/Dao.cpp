@@ -22,15 +22,26 @@ DaoDatabase DaoOpenDatabase(const QString& path, QString* error) {
   p.file = path;
   // A foreign file is left in the form it came in (no write-ahead log beside it).
   p.walJournal = false;
+  QString copy;
   if (DaoIsAccessFile(path)) {
-    QString copy;
     if (!DaoMdbToSqlite(path, copy, error)) return nullptr;
     p.file = copy;
   }
   DbErrorEntry err;
   DbConn c = DbOpenConnection(p, &err);
   if (!c && error) *error = err.Description;
-  return c;
+  if (copy.isEmpty()) return c;
+  if (!c) {
+    QFile::remove(copy);
+    return c;
+  }
+  // The working copy of an Access file holds the same personal data as the
+  // file itself: it goes when the last user of the connection lets go.
+  return DbConn(c.get(), [c, copy](DbConnection*) mutable {
+    c->Close();
+    c.reset();
+    QFile::remove(copy);
+  });
 }
 
 namespace KovDbDao {
