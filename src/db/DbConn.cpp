@@ -38,6 +38,30 @@ void ResultText(sqlite3_context* ctx, const QString& s) {
   sqlite3_result_text(ctx, b.constData(), b.size(), SQLITE_TRANSIENT);
 }
 
+// Order of a folded text among the letters: accents and other marks left
+// out, "ñ" a letter of its own between "n" and "o".
+QString SortKey(const QString& folded) {
+  QString k;
+  k.reserve(folded.size());
+  for (QChar c : folded) {
+    const ushort u = c.unicode();
+    if (u < 0x80) {
+      k += c;
+    } else if (u == 0x00F1) {
+      k += QLatin1Char('n');
+      k += QChar(0x7F);
+    } else {
+      for (QChar x : QString(c).normalized(QString::NormalizationForm_D))
+        if (x.category() != QChar::Mark_NonSpacing && x.category() != QChar::Mark_SpacingCombining &&
+            x.category() != QChar::Mark_Enclosing)
+          k += x;
+    }
+  }
+  return k;
+}
+
+// Texts compare equal when they differ only in case; they sort by their
+// letters first (Álvarez among the A, Ñ after N), accents breaking ties.
 int NoCaseCompare(void*, int n1, const void* s1, int n2, const void* s2) {
   // Plain ASCII texts (the common case) compare without building strings.
   const auto* p1 = static_cast<const unsigned char*>(s1);
@@ -54,7 +78,10 @@ int NoCaseCompare(void*, int n1, const void* s1, int n2, const void* s2) {
   if (i == n) return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
   const QString a = QString::fromUtf8(static_cast<const char*>(s1), n1).toCaseFolded();
   const QString b = QString::fromUtf8(static_cast<const char*>(s2), n2).toCaseFolded();
-  return a.compare(b);
+  const int byLetters = SortKey(a).compare(SortKey(b));
+  if (byLetters != 0) return byLetters < 0 ? -1 : 1;
+  const int exact = a.compare(b);
+  return exact < 0 ? -1 : exact > 0 ? 1 : 0;
 }
 
 void FnLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -141,6 +168,21 @@ bool RunSetup(QSqlDatabase& db, const QString& sql, QString* err) {
   if (q.exec(sql)) return true;
   if (err) *err = q.lastError().text();
   return false;
+}
+
+// Files of this program carry this id once their text indexes follow the
+// program's NOCASE order.
+constexpr int kOrderedFileId = 0x5A445231;  // "ZDR1"
+
+// Indexes on NOCASE texts written in another order (SQLite's own ASCII
+// NOCASE, or an earlier edition) would make lookups miss rows: a file
+// without our id has them rebuilt once. A read-only file is left as it is.
+void RebuildForeignTextIndexes(QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next() || q.value(0).toInt() == kOrderedFileId) return;
+  q.finish();
+  if (RunSetup(db, QStringLiteral("REINDEX NOCASE"), nullptr))
+    RunSetup(db, QStringLiteral("PRAGMA application_id = %1").arg(kOrderedFileId), nullptr);
 }
 }  // namespace
 
@@ -257,6 +299,7 @@ bool DbConnection::Open(const DbConnectParams& p) {
     if (!ok) setupErr = QStringLiteral("No se pudieron registrar las funciones de texto de SQLite");
     if (ok && p.walJournal && p.file != QStringLiteral(":memory:") && !p.file.isEmpty())
       ok = RunSetup(db, QStringLiteral("PRAGMA journal_mode=WAL"), &setupErr);
+    if (ok && p.walJournal) RebuildForeignTextIndexes(db);
   }
   if (!ok) {
     DbErrorEntry e;

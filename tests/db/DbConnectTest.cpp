@@ -3,7 +3,10 @@
 
 #include <QDate>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "AppState.h"
 #include "Db.h"
@@ -52,6 +55,39 @@ TEST_F(DbConnectTest, WithoutConnectionFileTheSqliteDatabaseIsCreated) {
   EXPECT_EQ(FldStr(rs, "journal_mode"), "wal");
   CloseRs(rs);
   EXPECT_TRUE(DbTableExists(gDbConn, "t"));
+}
+
+TEST_F(DbConnectTest, IndexesOfAFileWrittenInAnotherOrderAreRebuiltOnOpen) {
+  // A file whose text index was written with SQLite's own (ASCII) NOCASE.
+  const QString file = root() + "/Datos/otro.db";
+  QDir().mkpath(root() + "/Datos");
+  {
+    QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw_nocase");
+    raw.setDatabaseName(file);
+    ASSERT_TRUE(raw.open());
+    QSqlQuery q(raw);
+    ASSERT_TRUE(q.exec("CREATE TABLE P (Nombre VARCHAR(20) COLLATE NOCASE)"));
+    ASSERT_TRUE(q.exec("CREATE INDEX ixP ON P (Nombre)"));
+    for (const char* n : {"Beto", "Zeta", "Álvarez", "Ñu", "álvarez", "Ávila", "ñandú", "Órdenes"})
+      ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO P VALUES ('%1')").arg(QString::fromUtf8(n))));
+    q.finish();
+    raw.close();
+  }
+  QSqlDatabase::removeDatabase("raw_nocase");
+  DbConnectParams p;
+  p.file = file;
+  for (int run = 0; run < 2; ++run) {  // rebuilt once, then found in order
+    DbConn c = DbOpenConnection(p);
+    ASSERT_TRUE(c);
+    RsPtr rs = OpenRs(c, QString::fromUtf8("SELECT COUNT(*) AS n FROM P WHERE Nombre = 'ÁLVAREZ'"));
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(FldLng(rs, "n"), 2) << run;
+    CloseRs(rs);
+    rs = OpenRs(c, "PRAGMA integrity_check");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(FldStr(rs, "integrity_check"), "ok") << run;
+    CloseRs(rs);
+  }
 }
 
 TEST_F(DbConnectTest, DbNameSwitchNamesTheFileAndCannotLeaveTheDataFolder) {

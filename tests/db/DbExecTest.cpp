@@ -157,6 +157,21 @@ TEST_P(DbExecTest, TextsCompareWithoutRegardToCase) {
             QStringList({QString::fromUtf8("ñandú")}));
 }
 
+TEST_P(DbExecTest, AccentedNamesSortAmongTheirLetters) {
+  if (isPg()) GTEST_SKIP() << "PostgreSQL orders texts by the collation of the database";
+  for (const char* n : {"Zúñiga", "Álvarez", "avila", "Ñancupil", "Nuñez", "Órdenes", "Ortiz", "Beto", "ÁLVAREZ"})
+    add(QString::fromUtf8(n));
+  ExecSql(conn(), QStringLiteral("CREATE INDEX ixNombre ON Personas (Nombre)"));
+  QStringList want;
+  for (const char* n : {"Álvarez", "ÁLVAREZ", "avila", "Beto", "Nuñez", "Ñancupil", "Órdenes", "Ortiz", "Zúñiga"})
+    want << QString::fromUtf8(n);
+  EXPECT_EQ(column(QStringLiteral("SELECT Nombre FROM Personas ORDER BY Nombre, idPers")), want);
+  // Equality still keeps accents apart and ignores case, through the index too.
+  EXPECT_EQ(count(QStringLiteral("Nombre = '") + SqlEncStr(QString::fromUtf8("álvarez")) + "'"), 2);
+  EXPECT_EQ(count(QStringLiteral("Nombre = 'alvarez'")), 0);
+  EXPECT_EQ(count(QStringLiteral("Nombre > 'Nz' AND Nombre < 'O'")), 1);  // Ñ between N and O
+}
+
 TEST_P(DbExecTest, LikeWordsFindTypedWildcardsAndApostrophesLiterally) {
   add("50% descuento");
   add("500 descuento");
