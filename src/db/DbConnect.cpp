@@ -136,7 +136,8 @@ bool ConnectMsSql(bool* cancelled) {
     }
     p.host = host;
     p.port = 5432;
-    static const QRegularExpression hostPort(QStringLiteral("^(.*):(\\d{1,5})$"));
+    // "server:port" or "[IPv6 address]:port"; a bare IPv6 address holds colons of its own.
+    static const QRegularExpression hostPort(QStringLiteral("^([^:]+|\\[[^\\]]+\\]):(\\d{1,5})$"));
     auto m = hostPort.match(host);
     if (m.hasMatch()) {
       p.host = m.captured(1);
@@ -147,6 +148,7 @@ bool ConnectMsSql(bool* cancelled) {
       const int n = port.toInt(&ok);
       if (ok && n > 0 && n < 65536) p.port = n;
     }
+    if (p.host.startsWith('[') && p.host.endsWith(']')) p.host = p.host.mid(1, p.host.size() - 2);
     p.database = db;
     p.user = user;
     p.password = pwd;

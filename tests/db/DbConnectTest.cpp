@@ -131,6 +131,31 @@ TEST_F(DbConnectTest, PostgreSqlServerDownGivesTheMessagesNotACrash) {
   EXPECT_EQ(cfgKey("Pswk"), "");
 }
 
+TEST_F(DbConnectTest, ServerAndPortOfTheHostKey) {
+  cfg("Engine", "PostgreSQL");
+  cfg("Psw", "x");
+  const struct {
+    const char* host;
+    const char* port;
+    const char* want;
+  } cases[] = {
+      {"127.0.0.1:1", "", "Server=127.0.0.1;Port=1;"},
+      {"127.0.0.1", "1", "Server=127.0.0.1;Port=1;"},
+      {"::1", "1", "Server=::1;Port=1;"},  // an IPv6 address is no "server:port"
+      {"[::1]:1", "", "Server=::1;Port=1;"},
+  };
+  for (const auto& c : cases) {
+    cfg("Host", c.host);
+    cfg("Port", c.port);
+    TestDialogs().clearShown();
+    TestDialogs().answer(1);
+    TestDialogs().answer(1);
+    EXPECT_FALSE(ConnectMsSql());
+    ASSERT_FALSE(TestDialogs().messages().isEmpty());
+    EXPECT_TRUE(TestDialogs().messages()[0].contains(c.want)) << c.host << ": " << TestDialogs().messages()[0].toStdString();
+  }
+}
+
 TEST_F(DbConnectTest, CancelledOrShortPromptsEndWithoutMessage) {
   cfg("Engine", "PostgreSQL");
   const struct {
