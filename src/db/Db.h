@@ -294,7 +294,9 @@ QString TxtDesdeDb(const QString& text);
 QString SqlEncStr(const QString& text, bool emptyGivesEmpty = false, int dialect = -1);
 
 short FldMaxLen(const Field& f, short def);
-QString FmtFldVal(const Field& f, const QString& mask);
+// "" for NULL, and with onlyPositive for a value not above 0; else the value
+// times factor formatted with the mask (general form when the mask is empty).
+QString FmtFldVal(const Field& f, const QString& mask, bool onlyPositive = false, double factor = 1);
 QString FmtFldNum(const Field& f, const QString& mask);
 QString FmtFldDate(const Field& f, const QString& mask);
 QString FmtFldHHMM(const Field& f);

@@ -243,9 +243,15 @@ short FldMaxLen(const Field& f, short def) {
   return f.DefinedSize >= 1 && f.DefinedSize <= 32767 ? static_cast<short>(f.DefinedSize) : def;
 }
 
-QString FmtFldVal(const Field& f, const QString& mask) {
+QString FmtFldVal(const Field& f, const QString& mask, bool onlyPositive, double factor) {
   if (f.Value.isNull()) return QString();
-  const QVariant v = FldVal(f);
+  QVariant v = FldVal(f);
+  if (onlyPositive || factor != 1) {
+    bool ok = true;
+    const double d = v.typeId() == QMetaType::QString ? v.toString().toDouble(&ok) : v.toDouble(&ok);
+    if (onlyPositive && (!ok || d <= 0)) return QString();
+    if (ok && factor != 1) v = QVariant(d * factor);
+  }
   if (mask.isEmpty()) {
     if (v.typeId() == QMetaType::Double) return FmtMaskNum(v.toDouble(), QString());
     return v.toString();

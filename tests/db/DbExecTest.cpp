@@ -332,6 +332,22 @@ TEST_P(DbExecTest, FieldFormattersAndSizes) {
   fd.Type = AdType::Integer;
   fd.Value = 1000;
   EXPECT_EQ(FmtFldDate(fd, "dd\\/mm\\/yyyy"), "");
+  // The only-positive flag and the factor of FmtFldVal.
+  const struct {
+    double v;
+    const char* mask;
+    bool onlyPositive;
+    double factor;
+    const char* want;
+  } fv[] = {{5, "#", false, 1, "5"}, {0, "#", false, 1, ""},       {3, "0", true, 1, "3"},
+            {0, "0", true, 1, ""},   {-2, "0", true, 1, ""},       {-2, "0", false, 1, "-2"},
+            {0.25, "0", false, 100, "25"}, {1234, "#,##0", false, 1, "1.234"}};
+  for (const auto& c : fv) {
+    Field f;
+    f.Type = AdType::Double;
+    f.Value = c.v;
+    EXPECT_EQ(FmtFldVal(f, c.mask, c.onlyPositive, c.factor), QString(c.want)) << c.v << " " << c.mask;
+  }
 }
 
 TEST_P(DbExecTest, DatesAndTimesComeBackAsDateSerials) {
