@@ -206,7 +206,9 @@ void DbConnection::SetErrorFromQt(const QString& driverText, const QString& data
   e.NativeCode = nativeCode;
   // One line: the engines' messages carry line breaks and indentation.
   QString d = databaseText.simplified();
-  if (d.isEmpty()) d = driverText.simplified();
+  // SQLite reports a refusal of the driver itself (several statements at
+  // once) as "not an error": the driver's text says what happened.
+  if (d.isEmpty() || d == QLatin1String("not an error")) d = driverText.simplified();
   e.Description = d;
   if (connectFailure)
     e.Number = DbErr::Connect;

@@ -100,6 +100,19 @@ TEST_P(DbExecTest, EmptyInputsAndClosedConnection) {
   EXPECT_NE(gDbErrNo, 0);
 }
 
+TEST_P(DbExecTest, TwoStatementsInOneCallNeverPassSilently) {
+  const QString two = QStringLiteral("INSERT INTO Personas (Nombre) VALUES ('a'); INSERT INTO Personas (Nombre) VALUES ('b')");
+  if (isPg()) {
+    EXPECT_EQ(ExecSql(conn(), two, false), 1);
+    EXPECT_EQ(count(QStringLiteral("1=1")), 2);
+  } else {
+    // SQLite runs one statement per call: the call fails and says why.
+    EXPECT_EQ(ExecSql(conn(), two, false), -1);
+    EXPECT_TRUE(gDbErrDesc.contains(QStringLiteral("multiple statements"))) << gDbErrDesc.toStdString();
+    EXPECT_EQ(count(QStringLiteral("1=1")), 0);
+  }
+}
+
 TEST_P(DbExecTest, RowCountsAndTheNullRule) {
   add("Ana", 100);
   add("Berta", 200);
