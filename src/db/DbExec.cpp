@@ -225,6 +225,8 @@ bool BindAll(const DbConn& conn, QSqlQuery* q, const QVariantList& values) {
     const QVariant& v = values[i];
     if (v.typeId() == QMetaType::QString)
       q->bindValue(i, DbBindText(v.toString(), d));
+    else if (v.typeId() == QMetaType::Bool && !v.isNull())
+      q->bindValue(i, v.toBool() ? 1 : 0);  // flags are stored as 1/0 in integer columns
     else
       q->bindValue(i, v);
   }

@@ -224,6 +224,12 @@ TEST_P(DbExecTest, BoundStatementsArePreparedOnceAndStoreTextsLikeExecSql) {
   EXPECT_EQ(count(QStringLiteral("Nombre IS NULL")), 1);
   EXPECT_EQ(count(QStringLiteral("Hijos IS NULL")), 51);
   EXPECT_EQ(column(QStringLiteral("SELECT Nombre FROM Personas WHERE Sueldo = 3")), QStringList({"P2 \"x\"\t|"}));
+  // A flag binds as 1 or 0 on every engine (PostgreSQL refuses a Boolean for an integer column).
+  ASSERT_EQ(ExecSqlParams(conn(), QStringLiteral("INSERT INTO Personas (Nombre, Hijos) VALUES (?, ?)"),
+                          {QStringLiteral("flag"), true}, false),
+            1)
+      << gDbErrDesc.toStdString();
+  EXPECT_EQ(column(QStringLiteral("SELECT Hijos FROM Personas WHERE Nombre = 'flag'")), QStringList({"1"}));
   EXPECT_EQ(ExecSqlParams(conn(), QStringLiteral("UPDATE NoExiste SET a = ?"), {1}, false), -1);
   EXPECT_TRUE(readLog().contains(QStringLiteral("[UPDATE NoExiste SET a = ?] (1)")));
 }
