@@ -5,6 +5,7 @@
 #include "ClsCombo.h"
 #include "Controls.h"
 #include "DbTestSupport.h"
+#include "Numeros.h"
 
 namespace {
 class ClsComboTest : public DataRootTest {
@@ -185,7 +186,8 @@ TEST_P(ClsComboDbTest, FillsAfterExistingItemsAndSelectsTheWantedKey) {
   EXPECT_EQ(c.Valor(), "Modelo");
   EXPECT_EQ(c.ItemData(), "5");
   EXPECT_EQ(c.List2(), "MOD");
-  EXPECT_EQ(c.Matrix(3).toDouble(), 10.58);
+  // A fraction reads back through the program's number reader as stored.
+  EXPECT_EQ(TxtToDbl(c.Matrix(3)), 10.58);
 }
 
 TEST_P(ClsComboDbTest, WantedMinusOneTakesTheFirstItemOnlyWhenNoneIsCurrent) {

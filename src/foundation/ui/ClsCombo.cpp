@@ -224,11 +224,11 @@ long ClsCombo::FillCombo(const DbConn& conn, const QString& sql, const QString& 
       code = -3;
       break;
     }
-    QString text = FldVal(rs, 0).toString();
+    QString text = VarToTxt(FldVal(rs, 0));
     if (properCase) text = FmtNombrePropio(text);
-    const QString key = columns > 1 ? FldVal(rs, 1).toString() : QString();
+    const QString key = columns > 1 ? VarToTxt(FldVal(rs, 1)) : QString();
     const int pos = AddItem(text, key);
-    for (int i = 2; i < columns; ++i) SetCell(i, pos, FldVal(rs, i).toString());
+    for (int i = 2; i < columns; ++i) SetCell(i, pos, VarToTxt(FldVal(rs, i)));
     if (!wantedKey.isEmpty() && key == wantedKey) found = pos;
   }
   CloseRs(rs);

@@ -28,7 +28,7 @@ QString NomPorCodigo(const QString& sql, const QString& field) {
   RsPtr rs = OpenRs(gDbConn, sql);
   if (!rs) return {};
   QString name;
-  if (!rs->Eof()) name = FldVal(rs, field).toString();
+  if (!rs->Eof()) name = VarToTxt(FldVal(rs, field));
   CloseRs(rs);
   return name;
 }
