@@ -234,24 +234,9 @@ void PrintSurface::PrintTab(int column) {
   x_ = target;
 }
 
-bool PrintSurface::Line(double x1, double y1, double x2, double y2, long color) {
+bool PrintSurface::AddShape(int kind, double x1, double y1, double x2, double y2, long color, bool filled) {
   PrtItem it;
-  it.kind = PrtItem::Line;
-  it.x = x1;
-  it.y = y1;
-  it.x2 = x2;
-  it.y2 = y2;
-  it.color = color < 0 ? foreColor_ : color;
-  it.drawStyle = drawStyle_;
-  it.drawWidth = drawWidth_;
-  x_ = x2;
-  y_ = y2;
-  return Add(it);
-}
-
-bool PrintSurface::Box(double x1, double y1, double x2, double y2, long color, bool filled) {
-  PrtItem it;
-  it.kind = PrtItem::Box;
+  it.kind = PrtItem::Kind(kind);
   it.x = x1;
   it.y = y1;
   it.x2 = x2;
@@ -263,6 +248,14 @@ bool PrintSurface::Box(double x1, double y1, double x2, double y2, long color, b
   x_ = x2;
   y_ = y2;
   return Add(it);
+}
+
+bool PrintSurface::Line(double x1, double y1, double x2, double y2, long color) {
+  return AddShape(PrtItem::Line, x1, y1, x2, y2, color, false);
+}
+
+bool PrintSurface::Box(double x1, double y1, double x2, double y2, long color, bool filled) {
+  return AddShape(PrtItem::Box, x1, y1, x2, y2, color, filled);
 }
 
 bool PrintSurface::PaintPicture(const QImage& image, double x, double y, double w, double h, bool andMode) {

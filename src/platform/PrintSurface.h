@@ -204,6 +204,8 @@ class PrintSurface : public PrintTarget {
 
  private:
   bool Add(PrtItem item);
+  // A line or box item from (x1, y1) to (x2, y2); the position moves to its end.
+  bool AddShape(int kind, double x1, double y1, double x2, double y2, long color, bool filled);
   void ResetDoc();
   double x_ = 0, y_ = 0;
   PrtFontState font_;
