@@ -8,4 +8,4 @@ command -v ninja >/dev/null && GEN=(-G Ninja)
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   cmake -S . -B "$BUILD_DIR" "${GEN[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$BUILD_DIR" -j"$(nproc)" "$@"
+cmake --build "$BUILD_DIR" -j"${ZDR_JOBS:-$(nproc)}" "$@"

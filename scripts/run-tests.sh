@@ -16,4 +16,4 @@ else
 fi
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" --timeout 600
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${ZDR_JOBS:-$(nproc)}" --timeout 600
