@@ -236,8 +236,8 @@ void FrmConfigCheque::BtTestClick() {
   PrtMarca(*gPrtCheque, Printer());
 }
 
-void ShowFrmConfigCheque(QWidget* parent) {
+int ShowFrmConfigCheque(QWidget* parent) {
   FrmConfigCheque f(parent);
   f.FormLoad();
-  f.exec();
+  return f.exec() == QDialog::Accepted ? 1 : 2;
 }

@@ -52,5 +52,6 @@ class FrmConfigCheque : public QDialog {
   CommandButton* btTest_ = nullptr;
 };
 
-// MC_PrtCheque: makes a new FrmConfigCheque and shows it modally.
-void ShowFrmConfigCheque(QWidget* parent = nullptr);
+// MC_PrtCheque: makes a new FrmConfigCheque and shows it modally; 1 after
+// "Aceptar", 2 after "Cancelar" or the close box.
+int ShowFrmConfigCheque(QWidget* parent = nullptr);
