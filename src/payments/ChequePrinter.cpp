@@ -34,7 +34,11 @@ QString ErrText(int number, const QString& description) {
 // The page's font, as the cheque's parts save and restore it.
 struct KeptFont {
   explicit KeptFont(PrintSurface& p, bool underline = false)
-      : page(p), name(p.FontName()), size(p.FontSize()), bold(p.FontBold()), under(p.FontUnderline()),
+      : page(p),
+        name(p.FontName()),
+        size(p.FontSize()),
+        bold(p.FontBold()),
+        under(p.FontUnderline()),
         withUnderline(underline) {}
   ~KeptFont() {
     page.SetFontName(name);
@@ -67,7 +71,9 @@ double Measure(PrintSurface& page, const QString& text, bool msg) {
   return std::round(page.TextWidth(text));
 }
 
-QString Amount(double valor) { return FmtMontoRegional(valor, 0); }
+QString Amount(double valor) {
+  return FmtMontoRegional(valor, 0);
+}
 
 // The first two lines of the text cut at blanks into lines of 16
 // characters, each at most 16 characters long.
@@ -80,13 +86,14 @@ QStringList Lines16(const QString& text) {
 }
 
 // Place, date and year of the cheque face at (x, y).
-void PrintFechaAno(const ClsPrtCheque& c, PrintSurface& page, double x, double y, long moverAno, bool dosDig) {
+void PrintFechaAno(const ClsPrtCheque& c, PrintSurface& page, double x, double y, long moverAno,
+                   bool dosDig) {
   PrintAt(page, x, y, ChequeLugarFecha(c.Lugar, c.Fecha), true);
   PrintAt(page, page.CurrentX() + 100 + moverAno, y, ChequeAno(c.Fecha, dosDig));
 }
 
-void PrintSuma(const ClsPrtCheque& c, PrintSurface& page, double x1, double y1, double x2, double y2, double l1,
-               double l2) {
+void PrintSuma(const ClsPrtCheque& c, PrintSurface& page, double x1, double y1, double x2, double y2,
+               double l1, double l2) {
   const SumaLines s = ChequeSumaLines(c.Valor, page, l1, l2, false);
   PrintAt(page, x1, y1, s.line1);
   if (!s.line2.isEmpty()) PrintAt(page, x2, y2, s.line2);
@@ -203,7 +210,8 @@ SumaLines ChequeSumaLines(double valor, PrintSurface& page, double l1, double l2
 
 // ---------------------------------------------------------------- parts
 
-void PrtTxtTabs(PrintSurface& page, const QString& txt, bool semiCol, int tabTxt, double curX, double rightX) {
+void PrtTxtTabs(PrintSurface& page, const QString& txt, bool semiCol, int tabTxt, double curX,
+                double rightX) {
   page.SetCurrentX(curX);
   const int tab = txt.indexOf(QLatin1Char('\t'));
   if (tab >= 0 && tabTxt != 0) {
@@ -293,8 +301,8 @@ void PrtChequePapelContinuo(const ClsPrtCheque& c, PrintSurface& page) {
   PrintFechaAno(c, page, x0 + 3402 + c.MoverFechaPCont, y0 + 1418 + c.BajarFechaPCont, c.MoverAnoPCont,
                 c.Omitir2DigAnoPCont);
   PrintAt(page, x0 + 1417 + c.MoverOrdenDePCont, y0 + 1984 + c.BajarOrdenDePCont, c.NominativoA);
-  PrintSuma(c, page, x0 + 1417 + c.MoverLaSumaPCont, y0 + 2438 + c.BajarLaSumaPCont, x0 + 567 + c.MoverLaSumaPCont,
-            y0 + 2665 + c.BajarLaSumaPCont, kSumaPContL1, kSumaPContL2);
+  PrintSuma(c, page, x0 + 1417 + c.MoverLaSumaPCont, y0 + 2438 + c.BajarLaSumaPCont,
+            x0 + 567 + c.MoverLaSumaPCont, y0 + 2665 + c.BajarLaSumaPCont, kSumaPContL1, kSumaPContL2);
 }
 
 // ---------------------------------------------------------------- documents

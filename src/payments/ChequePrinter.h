@@ -71,7 +71,7 @@ struct SumaLines {
 SumaLines ChequeSumaLines(double valor, PrintSurface& page, double l1, double l2, bool msg);
 
 // Texts of the cheque face.
-QString ChequeValDig(double valor);       // letter sheet: "***1.234.567***"
-QString ChequeValDigPCont(double valor);  // continuous paper: "******1.234.567**"
+QString ChequeValDig(double valor);                          // letter sheet: "***1.234.567***"
+QString ChequeValDigPCont(double valor);                     // continuous paper: "******1.234.567**"
 QString ChequeLugarFecha(const QString& lugar, long fecha);  // "Santiago, 05 03"
-QString ChequeAno(long fecha, bool dosDigitos);               // "2024" or "24"
+QString ChequeAno(long fecha, bool dosDigitos);              // "2024" or "24"

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "AppState.h"
 #include "ChequeDlgUtil.h"
@@ -22,7 +23,8 @@ namespace {
 
 const QString kSeccion = QStringLiteral("Cheques");
 const QString kPCont = QStringLiteral("PCont-");
-const QString kTipBajar = QStringLiteral("Distancia a desplazar hacia Abajo (si es negativo, hacia Arriba) en twips");
+const QString kTipBajar =
+    QStringLiteral("Distancia a desplazar hacia Abajo (si es negativo, hacia Arriba) en twips");
 const QString kTipMover =
     QStringLiteral("Distancia a desplazar hacia la derecha (si es negativo, hacia Izquierda) en twips");
 const QString kTipSupCarta = QStringLiteral("Distancia en Twips desde el borde inferior de la hoja");
@@ -44,10 +46,10 @@ struct OffsetBox {
 const QString kTipIzq = QStringLiteral("Distancia en twips desde el borde izquierdo de la hoja");
 
 const OffsetBox kBoxes[] = {
-    {"Tx_Sup", "Borde superior cheque:", &kTipSupCarta, "Altura", "PCont-BordeSup", &ClsPrtCheque::AlturaCheque,
-     &ClsPrtCheque::BordeSuperiorPCont},
-    {"Tx_Izq", "Borde izquierdo cheque:", &kTipIzq, "BordeIzq", "PCont-BordeIzq", &ClsPrtCheque::BordeIzqCheque,
-     &ClsPrtCheque::BordeIzqChequePCont},
+    {"Tx_Sup", "Borde superior cheque:", &kTipSupCarta, "Altura", "PCont-BordeSup",
+     &ClsPrtCheque::AlturaCheque, &ClsPrtCheque::BordeSuperiorPCont},
+    {"Tx_Izq", "Borde izquierdo cheque:", &kTipIzq, "BordeIzq", "PCont-BordeIzq",
+     &ClsPrtCheque::BordeIzqCheque, &ClsPrtCheque::BordeIzqChequePCont},
     {"Tx_ValDig", "Bajar Valor en dígitos:", &kTipBajar, "BajarValDig", "PCont-BajarValDig",
      &ClsPrtCheque::BajarValDig, &ClsPrtCheque::BajarValDigPCont},
     {"Tx_ValDigMove", "Mover a izq./der. Valor:", &kTipMover, "MoverValDig", "PCont-MoverValDig",
@@ -56,14 +58,14 @@ const OffsetBox kBoxes[] = {
      &ClsPrtCheque::BajarFechaPCont},
     {"Tx_FechaMove", "Mover a izq./der. Fecha:", &kTipMover, "MoverFecha", "PCont-MoverFecha",
      &ClsPrtCheque::MoverFecha, &ClsPrtCheque::MoverFechaPCont},
-    {"Tx_AnoMove", "Mover a izq./der. año:", &kTipMover, "MoverAno", "PCont-MoverAno", &ClsPrtCheque::MoverAno,
-     &ClsPrtCheque::MoverAnoPCont},
+    {"Tx_AnoMove", "Mover a izq./der. año:", &kTipMover, "MoverAno", "PCont-MoverAno",
+     &ClsPrtCheque::MoverAno, &ClsPrtCheque::MoverAnoPCont},
     {"Tx_OrdenDe", "Bajar Orden De en;", &kTipBajar, "BajarOrdenDe", "PCont-BajarOrdenDe",
      &ClsPrtCheque::BajarOrdenDe, &ClsPrtCheque::BajarOrdenDePCont},
     {"Tx_OrdenDeMove", "Mover izq./der. Orden De:", &kTipMover, "MoverOrdenDe", "PCont-MoverOrdenDe",
      &ClsPrtCheque::MoverOrdenDe, &ClsPrtCheque::MoverOrdenDePCont},
-    {"Tx_LaSuma", "Bajar La Suma De en", &kTipBajar, "BajarLaSuma", "PCont-BajarLaSuma", &ClsPrtCheque::BajarLaSuma,
-     &ClsPrtCheque::BajarLaSumaPCont},
+    {"Tx_LaSuma", "Bajar La Suma De en", &kTipBajar, "BajarLaSuma", "PCont-BajarLaSuma",
+     &ClsPrtCheque::BajarLaSuma, &ClsPrtCheque::BajarLaSumaPCont},
     {"Tx_LaSumaMove", "Mover izq./der. La Suma De", &kTipMover, "MoverLaSuma", "PCont-MoverLaSuma",
      &ClsPrtCheque::MoverLaSuma, &ClsPrtCheque::MoverLaSumaPCont},
 };
@@ -79,22 +81,30 @@ struct OptionBox {
   bool ClsPrtCheque::*pcont;
 };
 const OptionBox kOptions[] = {
-    {"Ch_Omitir2DigAno", "Omitir primeros dos dígitos en el año", "Omitir2DigAno", "0", &ClsPrtCheque::Omitir2DigAno,
-     &ClsPrtCheque::Omitir2DigAnoPCont},
+    {"Ch_Omitir2DigAno", "Omitir primeros dos dígitos en el año", "Omitir2DigAno", "0",
+     &ClsPrtCheque::Omitir2DigAno, &ClsPrtCheque::Omitir2DigAnoPCont},
     {"Ch_BorrarAlaOrden", "Borrar a la Orden De ", "BorrarOrden", "", &ClsPrtCheque::BorrarALaOrden,
      &ClsPrtCheque::BorrarALaOrdenPCont},
     {"Ch_BorrarAlPortador", "Borrar al Portador", "BorrarPortador", "", &ClsPrtCheque::BorrarAlPortador,
      &ClsPrtCheque::BorrarAlPortadorPCont},
 };
 
-QString Key(const char* key, bool carta) { return carta ? QString::fromUtf8(key) : kPCont + QString::fromUtf8(key); }
-QString OffsetKey(const OffsetBox& b, bool carta) { return QString::fromUtf8(carta ? b.key : b.keyPCont); }
+QString Key(const char* key, bool carta) {
+  return carta ? QString::fromUtf8(key) : kPCont + QString::fromUtf8(key);
+}
+QString OffsetKey(const OffsetBox& b, bool carta) {
+  return QString::fromUtf8(carta ? b.key : b.keyPCont);
+}
 
 // Whole number of a stored value: the number at the start of the text, rounded.
-long IniWhole(const QString& text) { return long(std::nearbyint(zdrenv::ValNum(text))); }
+long IniWhole(const QString& text) {
+  return long(std::nearbyint(zdrenv::ValNum(text)));
+}
 
 // A twips value kept within the 32-bit range of the printer's variables.
-long ClampTwips(double v) { return long(std::clamp(v, -2147483648.0, 2147483647.0)); }
+long ClampTwips(double v) {
+  return long(std::clamp(v, -2147483648.0, 2147483647.0));
+}
 
 }  // namespace
 
@@ -123,7 +133,8 @@ FrmConfigCheque::FrmConfigCheque(QWidget* parent) : QDialog(parent) {
     fb.Add(row, QString::fromUtf8(b.label));
     boxes[i] = t;
     if (i == 6) {  // the year option follows the year's offset
-      chOmitir2DigAno_ = fb.Check(QString::fromUtf8(kOptions[0].name), QString::fromUtf8(kOptions[0].caption));
+      chOmitir2DigAno_ =
+          fb.Check(QString::fromUtf8(kOptions[0].name), QString::fromUtf8(kOptions[0].caption));
     }
   }
   fb.Lbl(QString(), QStringLiteral("Nota: 1 cm equivale a 567 twips"));
@@ -173,12 +184,14 @@ void FrmConfigCheque::CbTipoClick() {
   LoadConfig();
 }
 
-void FrmConfigCheque::LockTipo() { cbTipo_->SetLocked(true); }
+void FrmConfigCheque::LockTipo() {
+  cbTipo_->SetLocked(true);
+}
 
 void FrmConfigCheque::LoadConfig() {
   const bool carta = LstCurItemDataDef(cbTipo_, -1) == 1;
   const ClsPrtCheque& c = *gPrtCheque;
-  TextBox* boxes[] = {txSup_,     txIzq_,      txValDig_,      txValDigMove_, txFecha_,     txFechaMove_,
+  TextBox* boxes[] = {txSup_,     txIzq_,     txValDig_,      txValDigMove_, txFecha_,     txFechaMove_,
                       txAnoMove_, txOrdenDe_, txOrdenDeMove_, txLaSuma_,     txLaSumaMove_};
   for (size_t i = 0; i < std::size(kBoxes); ++i) {
     const OffsetBox& b = kBoxes[i];
@@ -205,7 +218,7 @@ void FrmConfigCheque::BtOkClick() {
   WriteIniKey(gIniFile, kSeccion, QStringLiteral("TipoPapel"), QString::number(tipo));
   c.TipoPapel = int(tipo);
 
-  TextBox* boxes[] = {txSup_,     txIzq_,      txValDig_,      txValDigMove_, txFecha_,     txFechaMove_,
+  TextBox* boxes[] = {txSup_,     txIzq_,     txValDig_,      txValDigMove_, txFecha_,     txFechaMove_,
                       txAnoMove_, txOrdenDe_, txOrdenDeMove_, txLaSuma_,     txLaSumaMove_};
   CheckBox* checks[] = {chOmitir2DigAno_, chBorrarAlaOrden_, chBorrarAlPortador_};
   if (carta) {
@@ -215,7 +228,8 @@ void FrmConfigCheque::BtOkClick() {
     for (const OffsetBox& b : kBoxes)
       WriteIniKey(gIniFile, kSeccion, OffsetKey(b, true), QString::number(c.*(b.carta)));
     for (const OptionBox& o : kOptions)
-      WriteIniKey(gIniFile, kSeccion, Key(o.key, true), c.*(o.carta) ? QStringLiteral("1") : QStringLiteral("0"));
+      WriteIniKey(gIniFile, kSeccion, Key(o.key, true),
+                  c.*(o.carta) ? QStringLiteral("1") : QStringLiteral("0"));
   } else {
     double v[std::size(kBoxes)];
     for (size_t i = 0; i < std::size(kBoxes); ++i) {

@@ -27,16 +27,20 @@ namespace {
 
 const QString kSeccion = QStringLiteral("Cheques");
 
-QString IniLee(const QString& key, const QString& def) { return ReadIniKey(gIniFile, kSeccion, key, def); }
-void IniEscribe(const QString& key, const QString& value) { WriteIniKey(gIniFile, kSeccion, key, value); }
+QString IniLee(const QString& key, const QString& def) {
+  return ReadIniKey(gIniFile, kSeccion, key, def);
+}
+void IniEscribe(const QString& key, const QString& value) {
+  WriteIniKey(gIniFile, kSeccion, key, value);
+}
 
 // A number as decimal text: whole numbers without decimals, others with the
 // regional decimal sign.
 QString DecText(double n) {
   if (n == std::floor(n) && std::fabs(n) < 1e15) return QString::number(static_cast<long long>(n));
   QString s = QString::number(n, 'g', 15);
-  return s.replace(QLatin1Char('.'), RegionalSettings().Decimal.isEmpty() ? QStringLiteral(",")
-                                                                          : RegionalSettings().Decimal);
+  return s.replace(QLatin1Char('.'),
+                   RegionalSettings().Decimal.isEmpty() ? QStringLiteral(",") : RegionalSettings().Decimal);
 }
 
 }  // namespace
@@ -95,9 +99,9 @@ FrmPrtCheque::FrmPrtCheque(QWidget* parent) : QDialog(parent) {
   });
 }
 
-long FrmPrtCheque::FPrint(bool Editable, ClsPrtFlxGrid* PrtGrid, long NumCheque, long Fecha, const QString& Nombre,
-                          const QString& Ref, const QString& Banco, double Valor, long NumEgreso,
-                          bool RelBancoNumCheque, bool SelPrt) {
+long FrmPrtCheque::FPrint(bool Editable, ClsPrtFlxGrid* PrtGrid, long NumCheque, long Fecha,
+                          const QString& Nombre, const QString& Ref, const QString& Banco, double Valor,
+                          long NumEgreso, bool RelBancoNumCheque, bool SelPrt) {
   editable_ = Editable;
   prtGrid_ = PrtGrid;
   numCheque_ = NumCheque;
@@ -123,11 +127,15 @@ void FrmPrtCheque::FormLoad() {
   cbTipo_->Clear();
   LstAddItem(cbTipo_, QStringLiteral("Hoja carta"), 1, true);
   LstAddItem(cbTipo_, QStringLiteral("Papel continuo"), 2);
-  LstSelItemData(cbTipo_, long(std::nearbyint(zdrenv::ValNum(IniLee(QStringLiteral("TipoPapel"), QStringLiteral("1"))))));
+  LstSelItemData(
+      cbTipo_,
+      long(std::nearbyint(zdrenv::ValNum(IniLee(QStringLiteral("TipoPapel"), QStringLiteral("1"))))));
 
   txNumCheque_->SetText(numCheque_ > 0 ? QString::number(numCheque_) : QStringLiteral(" "));
-  if (fecha_ > 0) SetDateTxt(txFecha_, fecha_, QStringLiteral("dd mmm yyyy"));
-  else SetDateTxt(txFecha_, 0);
+  if (fecha_ > 0)
+    SetDateTxt(txFecha_, fecha_, QStringLiteral("dd mmm yyyy"));
+  else
+    SetDateTxt(txFecha_, 0);
 
   txNombre_->SetText(nombre_);
   txRef_->SetText(ref_);
@@ -155,7 +163,8 @@ void FrmPrtCheque::FormLoad() {
 }
 
 void FrmPrtCheque::SetEditable() {
-  for (TextBox* t : {txFecha_, txNombre_, txNumCheque_, txBanco_, txValor_, txNumEgreso_}) TxtLock(t, !editable_);
+  for (TextBox* t : {txFecha_, txNombre_, txNumCheque_, txBanco_, txValor_, txNumEgreso_})
+    TxtLock(t, !editable_);
   btSelFecha_->setEnabled(editable_);
 }
 
@@ -165,7 +174,8 @@ void FrmPrtCheque::TxFechaChange() {
   if (field.isEmpty()) return;
   const long kept = field.toLong();
   const QString t = txFecha_->Text();
-  if (t != FmtDatePattern(kept, QStringLiteral("dd mmm yyyy")) && t != FmtDatePattern(kept, QStringLiteral("dd/mm/yyyy")))
+  if (t != FmtDatePattern(kept, QStringLiteral("dd mmm yyyy")) &&
+      t != FmtDatePattern(kept, QStringLiteral("dd/mm/yyyy")))
     txFecha_->SetDataField(QString());
 }
 

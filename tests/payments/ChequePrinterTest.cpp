@@ -7,17 +7,17 @@
 #include <functional>
 #include <map>
 
+#include "AppState.h"
 #include "ChequePrinter.h"
 #include "ChequeTestSupport.h"
 #include "ClsPrtFlxGrid.h"
 #include "Ini.h"
 #include "Palabras.h"
-#include "AppState.h"
 
 namespace {
 
-const QString kWords = QStringLiteral(
-    "un millón doscientos treinta y cuatro mil quinientos sesenta y siete pesos ");
+const QString kWords =
+    QStringLiteral("un millón doscientos treinta y cuatro mil quinientos sesenta y siete pesos ");
 
 PrtEmprData Company() {
   PrtEmprData e;
@@ -68,7 +68,8 @@ class ChequePrinterTest : public ChequeTest {
       if (std::abs(it.x - x) < 1e-6 && std::abs(it.y - y) < 1e-6) return;
       seen += QStringLiteral(" (%1, %2)").arg(it.x).arg(it.y);
     }
-    ADD_FAILURE() << text.toStdString() << " not at (" << x << ", " << y << "); printed at:" << seen.toStdString();
+    ADD_FAILURE() << text.toStdString() << " not at (" << x << ", " << y
+                  << "); printed at:" << seen.toStdString();
   }
   // Width of a text in Arial of the given size, as the surface measures it.
   double Width(const QString& text, double size = 10) {
@@ -139,14 +140,10 @@ TEST_F(ChequePrinterTest, LetterSheetVoucherAndCheque) {
     double dy;
     const char* label;
     QString value;
-  } stub[] = {{0, "N° Egreso: ", "123"},
-              {200, "Fecha:", "05/03/2024"},
-              {400, "Valor:", "$ 1.234.567"},
-              {600, "Nombre:", "Juan Carlos "},
-              {800, nullptr, "Pérez Cotapos "},
-              {1200, "Retiró Cheque:", QString()},
-              {1600, "Nombre:", under},
-              {2000, "RUT:", under},
+  } stub[] = {{0, "N° Egreso: ", "123"},        {200, "Fecha:", "05/03/2024"},
+              {400, "Valor:", "$ 1.234.567"},   {600, "Nombre:", "Juan Carlos "},
+              {800, nullptr, "Pérez Cotapos "}, {1200, "Retiró Cheque:", QString()},
+              {1600, "Nombre:", under},         {2000, "RUT:", under},
               {2400, "Firma:", under}};
   for (const Stub& s : stub) {
     SCOPED_TRACE(s.dy);
@@ -315,25 +312,49 @@ TEST_F(ChequePrinterTest, OffsetsMoveTheirElements) {
       {"BajarFecha", 1, [](ClsPrtCheque& c) { c.BajarFecha = 30; }, {{fecha, 0, 30}, {ano, 0, 30}}},
       {"MoverFecha", 1, [](ClsPrtCheque& c) { c.MoverFecha = 40; }, {{fecha, 40, 0}, {ano, 40, 0}}},
       {"MoverAno", 1, [](ClsPrtCheque& c) { c.MoverAno = 200; }, {{ano, 200, 0}}},
-      {"BajarOrdenDe", 1, [](ClsPrtCheque& c) { c.BajarOrdenDe = 25; },
+      {"BajarOrdenDe",
+       1,
+       [](ClsPrtCheque& c) { c.BajarOrdenDe = 25; },
        {{payee, 0, 25}, {orden, 0, 25}, {portador, 0, 25}}},
       {"MoverOrdenDe", 1, [](ClsPrtCheque& c) { c.MoverOrdenDe = 60; }, {{payee, 60, 0}}},
       {"BajarLaSuma", 1, [](ClsPrtCheque& c) { c.BajarLaSuma = 15; }, {{"#1", 0, 15}, {"#2", 0, 15}}},
       {"MoverLaSuma", 1, [](ClsPrtCheque& c) { c.MoverLaSuma = -20; }, {{"#1", -20, 0}, {"#2", -20, 0}}},
-      {"BordeIzq", 1, [](ClsPrtCheque& c) { c.BordeIzqCheque = 3000; },
-       {{val, 70, 0}, {fecha, 70, 0}, {ano, 70, 0}, {payee, 70, 0}, {orden, 70, 0}, {portador, 70, 0},
-        {"#1", 70, 0}, {"#2", 70, 0}}},
+      {"BordeIzq",
+       1,
+       [](ClsPrtCheque& c) { c.BordeIzqCheque = 3000; },
+       {{val, 70, 0},
+        {fecha, 70, 0},
+        {ano, 70, 0},
+        {payee, 70, 0},
+        {orden, 70, 0},
+        {portador, 70, 0},
+        {"#1", 70, 0},
+        {"#2", 70, 0}}},
       {"Altura", 1, [](ClsPrtCheque& c) { c.AlturaCheque = 5000; }, {{"*", 0, -600}}},
       {"PCont-BajarValDig", 2, [](ClsPrtCheque& c) { c.BajarValDigPCont = 11; }, {{valP, 0, 11}}},
       {"PCont-MoverValDig", 2, [](ClsPrtCheque& c) { c.MoverValDigPCont = -12; }, {{valP, -12, 0}}},
-      {"PCont-BajarFecha", 2, [](ClsPrtCheque& c) { c.BajarFechaPCont = 13; }, {{fecha, 0, 13}, {ano, 0, 13}}},
-      {"PCont-MoverFecha", 2, [](ClsPrtCheque& c) { c.MoverFechaPCont = 14; }, {{fecha, 14, 0}, {ano, 14, 0}}},
+      {"PCont-BajarFecha",
+       2,
+       [](ClsPrtCheque& c) { c.BajarFechaPCont = 13; },
+       {{fecha, 0, 13}, {ano, 0, 13}}},
+      {"PCont-MoverFecha",
+       2,
+       [](ClsPrtCheque& c) { c.MoverFechaPCont = 14; },
+       {{fecha, 14, 0}, {ano, 14, 0}}},
       {"PCont-MoverAno", 2, [](ClsPrtCheque& c) { c.MoverAnoPCont = -15; }, {{ano, -15, 0}}},
       {"PCont-BajarOrdenDe", 2, [](ClsPrtCheque& c) { c.BajarOrdenDePCont = 16; }, {{payee, 0, 16}}},
       {"PCont-MoverOrdenDe", 2, [](ClsPrtCheque& c) { c.MoverOrdenDePCont = 17; }, {{payee, 17, 0}}},
-      {"PCont-BajarLaSuma", 2, [](ClsPrtCheque& c) { c.BajarLaSumaPCont = 18; }, {{"#1", 0, 18}, {"#2", 0, 18}}},
-      {"PCont-MoverLaSuma", 2, [](ClsPrtCheque& c) { c.MoverLaSumaPCont = 19; }, {{"#1", 19, 0}, {"#2", 19, 0}}},
-      {"PCont-BordeIzq", 2, [](ClsPrtCheque& c) { c.BordeIzqChequePCont = 3219; },
+      {"PCont-BajarLaSuma",
+       2,
+       [](ClsPrtCheque& c) { c.BajarLaSumaPCont = 18; },
+       {{"#1", 0, 18}, {"#2", 0, 18}}},
+      {"PCont-MoverLaSuma",
+       2,
+       [](ClsPrtCheque& c) { c.MoverLaSumaPCont = 19; },
+       {{"#1", 19, 0}, {"#2", 19, 0}}},
+      {"PCont-BordeIzq",
+       2,
+       [](ClsPrtCheque& c) { c.BordeIzqChequePCont = 3219; },
        {{valP, 100, 0}, {fecha, 100, 0}, {ano, 100, 0}, {payee, 100, 0}, {"#1", 100, 0}, {"#2", 100, 0}}},
       {"PCont-BordeSup", 2, [](ClsPrtCheque& c) { c.BordeSuperiorPCont = 300; }, {{"*", 0, 300}}},
   };
@@ -351,8 +372,10 @@ TEST_F(ChequePrinterTest, OffsetsMoveTheirElements) {
     const PrtDoc& d = Print();
     for (const PrtItem& it : d.items) {
       QString key = it.kind == PrtItem::Line ? QStringLiteral("(line)") : it.text;
-      if (it.text.startsWith("un millón")) key = "#1";
-      else if (it.text.contains("- - -")) key = "#2";
+      if (it.text.startsWith("un millón"))
+        key = "#1";
+      else if (it.text.contains("- - -"))
+        key = "#2";
       pos.push_back({key, it.x, it.y});
     }
     return pos;

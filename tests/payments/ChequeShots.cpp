@@ -35,8 +35,8 @@ TEST_F(ChequeShots, Dialogs) {
     f.close();
   });
   f.FPrint(true, nullptr, 1001, Day(2024, 3, 5), QStringLiteral("María José Ñúñez Soto"),
-           QStringLiteral("Sueldo mes de Marzo 2024"), QStringLiteral("Banco de Crédito e Inversiones"), 1234567, 0,
-           false, false);
+           QStringLiteral("Sueldo mes de Marzo 2024"), QStringLiteral("Banco de Crédito e Inversiones"),
+           1234567, 0, false, false);
 
   FrmConfigCheque g;
   QTimer::singleShot(0, &g, [&] {

@@ -21,9 +21,8 @@ namespace {
 
 using Act = std::function<void(FrmConfigCheque&)>;
 
-const char* const kOffsetBoxes[] = {"Tx_ValDig",     "Tx_ValDigMove", "Tx_Fecha",   "Tx_FechaMove",
-                                    "Tx_AnoMove",    "Tx_OrdenDe",    "Tx_OrdenDeMove", "Tx_LaSuma",
-                                    "Tx_LaSumaMove"};
+const char* const kOffsetBoxes[] = {"Tx_ValDig",  "Tx_ValDigMove",  "Tx_Fecha",  "Tx_FechaMove", "Tx_AnoMove",
+                                    "Tx_OrdenDe", "Tx_OrdenDeMove", "Tx_LaSuma", "Tx_LaSumaMove"};
 const char* const kChecks[] = {"Ch_Omitir2DigAno", "Ch_BorrarAlaOrden", "Ch_BorrarAlPortador"};
 
 class FrmConfigChequeTest : public ChequeTest {
@@ -83,12 +82,14 @@ TEST_F(FrmConfigChequeTest, DefaultsOfBothPaperTypes) {
 TEST_F(FrmConfigChequeTest, AcceptLetterSheetWritesItsKeysAndThePrinter) {
   Run([](FrmConfigCheque& f) {
     const std::pair<const char*, const char*> typed[] = {
-        {"Tx_Sup", "4500"},        {"Tx_Izq", "-120"},      {"Tx_ValDig", "10"},     {"Tx_ValDigMove", "-20"},
-        {"Tx_Fecha", "30"},        {"Tx_FechaMove", "40"},   {"Tx_AnoMove", "50"},    {"Tx_OrdenDe", ""},
-        {"Tx_OrdenDeMove", "-70"}, {"Tx_LaSuma", "80"},      {"Tx_LaSumaMove", "-90"}};
+        {"Tx_Sup", "4500"},        {"Tx_Izq", "-120"},     {"Tx_ValDig", "10"},     {"Tx_ValDigMove", "-20"},
+        {"Tx_Fecha", "30"},        {"Tx_FechaMove", "40"}, {"Tx_AnoMove", "50"},    {"Tx_OrdenDe", ""},
+        {"Tx_OrdenDeMove", "-70"}, {"Tx_LaSuma", "80"},    {"Tx_LaSumaMove", "-90"}};
     for (const auto& [box, text] : typed) {
-      if (*text) Type(Tx(&f, box), text);
-      else Tx(&f, box)->SetText(QString());
+      if (*text)
+        Type(Tx(&f, box), text);
+      else
+        Tx(&f, box)->SetText(QString());
     }
     Ch(&f, "Ch_BorrarAlaOrden")->click();
     Ch(&f, "Ch_Omitir2DigAno")->click();
@@ -113,14 +114,14 @@ TEST_F(FrmConfigChequeTest, AcceptLetterSheetWritesItsKeysAndThePrinter) {
   EXPECT_TRUE(c.Omitir2DigAno);
 
   const std::pair<const char*, const char*> keys[] = {
-      {"TipoPapel", "1"},     {"Altura", "4500"},       {"BordeIzq", "-120"},     {"BajarValDig", "10"},
-      {"MoverValDig", "-20"}, {"BajarFecha", "30"},     {"MoverFecha", "40"},      {"MoverAno", "50"},
-      {"BajarOrdenDe", "0"},  {"MoverOrdenDe", "-70"},  {"BajarLaSuma", "80"},     {"MoverLaSuma", "-90"},
-      {"BorrarOrden", "1"},   {"BorrarPortador", "0"},  {"Omitir2DigAno", "1"}};
+      {"TipoPapel", "1"},     {"Altura", "4500"},      {"BordeIzq", "-120"},  {"BajarValDig", "10"},
+      {"MoverValDig", "-20"}, {"BajarFecha", "30"},    {"MoverFecha", "40"},  {"MoverAno", "50"},
+      {"BajarOrdenDe", "0"},  {"MoverOrdenDe", "-70"}, {"BajarLaSuma", "80"}, {"MoverLaSuma", "-90"},
+      {"BorrarOrden", "1"},   {"BorrarPortador", "0"}, {"Omitir2DigAno", "1"}};
   for (const auto& [key, value] : keys) EXPECT_EQ(Ini(key), value) << key;
   // The continuous paper's keys are left alone.
-  for (const char* key : {"PCont-BordeSup", "PCont-BordeIzq", "PCont-BajarValDig", "PCont-BorrarOrden",
-                          "PCont-Omitir2DigAno"})
+  for (const char* key :
+       {"PCont-BordeSup", "PCont-BordeIzq", "PCont-BajarValDig", "PCont-BorrarOrden", "PCont-Omitir2DigAno"})
     EXPECT_EQ(Ini(key), "<none>") << key;
 
   // A new start reads them back; the next opening shows them (0 as an empty box).
@@ -166,11 +167,13 @@ TEST_F(FrmConfigChequeTest, AcceptContinuousPaperWritesOnlyItsKeys) {
   EXPECT_TRUE(c.BorrarALaOrden);
 
   const std::pair<const char*, const char*> keys[] = {
-      {"TipoPapel", "2"},           {"PCont-BordeSup", "250"},     {"PCont-BordeIzq", "3000"},
-      {"PCont-MoverAno", "-35"},    {"PCont-BajarLaSuma", "12"},   {"PCont-BajarValDig", "0"},
-      {"PCont-MoverLaSuma", "0"},   {"PCont-BorrarPortador", "1"}, {"PCont-BorrarOrden", "0"},
-      {"PCont-Omitir2DigAno", "0"}, {"Altura", "4321"},            {"BorrarOrden", "1"},
-      {"BordeIzq", "<none>"},       {"MoverAno", "<none>"}};
+      {"TipoPapel", "2"},          {"PCont-BordeSup", "250"},
+      {"PCont-BordeIzq", "3000"},  {"PCont-MoverAno", "-35"},
+      {"PCont-BajarLaSuma", "12"}, {"PCont-BajarValDig", "0"},
+      {"PCont-MoverLaSuma", "0"},  {"PCont-BorrarPortador", "1"},
+      {"PCont-BorrarOrden", "0"},  {"PCont-Omitir2DigAno", "0"},
+      {"Altura", "4321"},          {"BorrarOrden", "1"},
+      {"BordeIzq", "<none>"},      {"MoverAno", "<none>"}};
   for (const auto& [key, value] : keys) EXPECT_EQ(Ini(key), value) << key;
   // The next opening starts on the paper type accepted last.
   Run([](FrmConfigCheque& f) {

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "AppState.h"
-#include "ClsPrtFlxGrid.h"
 #include "ChequeTestSupport.h"
+#include "ClsPrtFlxGrid.h"
 #include "Controls.h"
 #include "FrmCalendar.h"
 #include "FrmPrtCheque.h"
@@ -75,9 +75,17 @@ TEST_F(FrmPrtChequeTest, WhatItProposes) {
     std::vector<std::pair<const char*, QString>> shows;
     int tipo;  // item data selected, -1 none
   } cases[] = {
-      {"nothing given or stored", {}, [](Args&) {},
-       {{"Tx_NumCheque", " "}, {"Tx_Fecha", ""}, {"Tx_Valor", ""}, {"Tx_NumEgreso", ""}, {"Tx_Banco", ""},
-        {"Tx_Ciudad", ""}, {"Tx_Nombre", "María José Ñúñez Soto"}, {"Tx_Ref", "Sueldo mes de Marzo 2024"}},
+      {"nothing given or stored",
+       {},
+       [](Args&) {},
+       {{"Tx_NumCheque", " "},
+        {"Tx_Fecha", ""},
+        {"Tx_Valor", ""},
+        {"Tx_NumEgreso", ""},
+        {"Tx_Banco", ""},
+        {"Tx_Ciudad", ""},
+        {"Tx_Nombre", "María José Ñúñez Soto"},
+        {"Tx_Ref", "Sueldo mes de Marzo 2024"}},
        1},
       {"values given",
        {{"NumEgreso", "15"}, {"Banco", "BCI"}, {"TipoPapel", "2"}, {"Ciudad", "Viña del Mar"}},
@@ -88,13 +96,23 @@ TEST_F(FrmPrtChequeTest, WhatItProposes) {
          a.numEgreso = 7;
          a.banco = "Banco de Chile";
        },
-       {{"Tx_NumCheque", "55"}, {"Tx_Fecha", "05 mar 2024"}, {"Tx_Valor", "1.234.567"}, {"Tx_NumEgreso", "7"},
-        {"Tx_Banco", "Banco de Chile"}, {"Tx_Ciudad", "Viña del Mar"}},
+       {{"Tx_NumCheque", "55"},
+        {"Tx_Fecha", "05 mar 2024"},
+        {"Tx_Valor", "1.234.567"},
+        {"Tx_NumEgreso", "7"},
+        {"Tx_Banco", "Banco de Chile"},
+        {"Tx_Ciudad", "Viña del Mar"}},
        2},
-      {"next disbursement number and the stored bank", {{"NumEgreso", "15"}, {"Banco", "BCI"}}, [](Args&) {},
-       {{"Tx_NumEgreso", "16"}, {"Tx_Banco", "BCI"}}, 1},
-      {"a stored number that is not one", {{"NumEgreso", "abc"}, {"TipoPapel", "7"}}, [](Args&) {},
-       {{"Tx_NumEgreso", "1"}}, -1},
+      {"next disbursement number and the stored bank",
+       {{"NumEgreso", "15"}, {"Banco", "BCI"}},
+       [](Args&) {},
+       {{"Tx_NumEgreso", "16"}, {"Tx_Banco", "BCI"}},
+       1},
+      {"a stored number that is not one",
+       {{"NumEgreso", "abc"}, {"TipoPapel", "7"}},
+       [](Args&) {},
+       {{"Tx_NumEgreso", "1"}},
+       -1},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -236,7 +254,8 @@ TEST_F(FrmPrtChequeTest, RefusedOrFailedPrintKeepsTheDialogOpen) {
     });
     EXPECT_EQ(r, 0);
     EXPECT_TRUE(printer->Documents().empty());
-    for (const char* key : {"Ciudad", "Banco", "NumEgreso", "TipoPapel"}) EXPECT_EQ(Ini(key), "<none>") << key;
+    for (const char* key : {"Ciudad", "Banco", "NumEgreso", "TipoPapel"})
+      EXPECT_EQ(Ini(key), "<none>") << key;
   }
 }
 
@@ -245,7 +264,7 @@ TEST_F(FrmPrtChequeTest, PrinterDialogFirstWhenAsked) {
   gPrtDlg = &dlg;
   Args a = Full();
   a.selPrt = true;
-  TestDialogs().answer(MsgResult::Cancel);  // the printer dialog is cancelled
+  TestDialogs().answer(MsgResult::Cancel);              // the printer dialog is cancelled
   TestDialogs().answerText(QStringLiteral("Oficina"));  // then a printer is chosen
   const long r = Run(a, [&](FrmPrtCheque& f) {
     Press(&f, "Bt_Prt");
