@@ -70,7 +70,9 @@ int PrtLiqGridFlex(FlexGrid* Grid, const QString& Titulo, long& PosY, long& PosX
     return 0;
   }
   g.SetCurrentCell(1, 0);
-  double f = TxtToDbl(ReadIniKey(gIniFile, QStringLiteral("Opciones"), QStringLiteral("PrtFactX"), QStringLiteral("1")));
+  // The factor lies below 2, so either sign is its decimal sign ("0.5" and "0,5").
+  QString fact = ReadIniKey(gIniFile, QStringLiteral("Opciones"), QStringLiteral("PrtFactX"), QStringLiteral("1"));
+  double f = zdrenv::ValNum(fact.replace(u',', u'.'));
   if (!(f > 0 && f < 2)) f = 1;
   ColWi.assign(size_t(cols), 0);
   long W = 0;
