@@ -94,3 +94,11 @@ bool CtlContainerOffsets(const QWidget* ctl, const QWidget* form, bool tagH, boo
   }
   return true;
 }
+
+void GridSetCellKeepView(FlexGrid* g, int row, int col) {
+  const int top = g->TopRow(), left = g->LeftCol();
+  g->SetRow(row);
+  if (col >= 0) g->SetCol(col);
+  if (g->TopRow() != top) g->SetTopRow(top);
+  if (g->LeftCol() != left) g->SetLeftCol(left);
+}

@@ -35,6 +35,11 @@ long CtlForeColorOf(const QWidget* w);     // 0 black
 // the editable grid; nullptr for other controls.
 FlexGrid* CtlFlexGrid(QWidget* w);
 
+// Makes (row, col) the grid's current cell (the cell properties then read
+// it) without scrolling the grid, so row and column positions stay as shown.
+// col -1 keeps the current column.
+void GridSetCellKeepView(FlexGrid* g, int row, int col);
+
 // Walks the containers from the control up to the form, adding their Left and
 // Top (twips). False (skip the control) when one is tagged exactly "h"
 // (tagH), or is hidden while hiddenSkips holds.

@@ -46,8 +46,10 @@ QByteArray A(const QString& s) { return ToAnsiBytes(s); }
 
 QString FontPath(const char* file) {
   QStringList dirs;
-  if (!gFontDir.isEmpty()) dirs << gFontDir;
-  dirs << QStringLiteral("/usr/share/fonts/truetype/liberation2") << QStringLiteral("/usr/share/fonts/truetype/liberation");
+  if (!gFontDir.isEmpty())
+    dirs << gFontDir;
+  else
+    dirs << QStringLiteral("/usr/share/fonts/truetype/liberation2") << QStringLiteral("/usr/share/fonts/truetype/liberation");
   for (const QString& d : dirs) {
     const QString p = d + u'/' + QString::fromLatin1(file);
     if (QFileInfo::exists(p)) return p;
@@ -231,11 +233,14 @@ struct Walker {
       if (text.trimmed().isEmpty())
         HPDF_Page_SetFontAndSize(page, Fnt(qf.bold() ? ctx.boldFont : ctx.font), fsize);
       const double w = Rnd(TextW(ctx, mark));
-      const double x = CtlBoxAlignment(c) == 1
-                           ? leftPts + scale * ((CtlLeft(c) + offL + CtlWidth(c)) / kTpp) - w
-                           : leftPts + scale * ((CtlLeft(c) + offL) / kTpp);
-      // Level with the caption: the baseline a little below the box's middle.
-      const float y = float((ty + by) / 2 - HPDF_Page_GetCurrentFontSize(page) * 0.35f);
+      const double x = CtlBoxAlignment(c) == 1 ? leftPts + scale * ((CtlLeft(c) + offL + CtlWidth(c)) / kTpp - w)
+                                               : leftPts + scale * ((CtlLeft(c) + offL) / kTpp - w);
+      // Level with the caption: on the baseline of its first line.
+      const double ti = Rnd((CtlHeight(c) - 12) / 2.0) / kTpp;
+      HPDF_Font cur = HPDF_Page_GetCurrentFont(page);
+      const float size = HPDF_Page_GetCurrentFontSize(page);
+      const float ascent = cur ? float(HPDF_Font_GetAscent(cur)) * size / 1000.0f : size * 0.9f;
+      const float y = float(ty - ti - ascent);
       HPDF_Page_BeginText(page);
       HPDF_Page_MoveTextPos(page, float(x), y);
       HPDF_Page_ShowText(page, A(mark).constData());
@@ -329,14 +334,14 @@ int32_t GridToPdf(PdfPageCtx& ctx, FlexGrid* grid, int topOffset, int leftOffset
                           : grid->RowPos(row) - firstRowPos + grid->RowHeight(row) > gridH)
       break;
     if (fixedRows != 0 && row == fixedRows) row = grid->TopRow();
-    grid->SetRow(row);
+    GridSetCellKeepView(grid, row, -1);
     for (int col = 0; col < cols; ++col) {
       if (grid->ColWidth(col) == 0) continue;
       if (grid->ColPos(col) + grid->ColWidth(col) > gridW) break;
       if (fixedCols != 0 && col == fixedCols) col = grid->LeftCol();
       QString text = grid->TextMatrix(row, col);
       if (text.trimmed().isEmpty()) continue;
-      grid->SetCol(col);
+      GridSetCellKeepView(grid, row, col);
       text = QStringLiteral(" ") + text + QStringLiteral(" ");
       const bool b = grid->CellFontBold(), i = grid->CellFontItalic();
       void* f = b && i ? ctx.boldObliqueFont : b ? ctx.boldFont : i ? ctx.obliqueFont : ctx.font;

@@ -61,5 +61,6 @@ int PdfFillFromVbColor(PdfPageCtx& ctx, long color);
 // that text. Key and separator come from "ZdRemu.cfg", section "PDF", keys
 // "PswKey" (default 40719) and "PswSep" (default "|"). Never stored or shown.
 QString PdfOwnerPassword(const QString& product, const QString& computer, long dayNumber);
-// Where the Liberation Sans faces are looked for (the test may point elsewhere).
+// The folder of the Liberation Sans faces; "" (the default) looks in the
+// system's font folders of Debian's fonts-liberation2 and fonts-liberation.
 void SetPdfFontDir(const QString& dir);

@@ -255,7 +255,7 @@ void PrtFormGrid(PrintSurface& s, QWidget* gridCtl, QWidget* form, int top, int 
     }
     double T = g->RowPos(r) + Y0 - S;
     s.Line(X0, T, X0 + W, T, 0);
-    g->SetRow(r);
+    GridSetCellKeepView(g, r, -1);
     if (s.CurrentY() > L) {
       s.NewPage();
       ++P;
@@ -274,7 +274,7 @@ void PrtFormGrid(PrintSurface& s, QWidget* gridCtl, QWidget* form, int top, int 
         s.Print();
         continue;
       }
-      g->SetCol(k);
+      GridSetCellKeepView(g, r, k);
       text = QStringLiteral(" ") + text + QStringLiteral(" ");
       s.SetFontSize(cellSize);
       s.SetFontBold(g->CellFontBold());
