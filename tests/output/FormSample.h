@@ -43,3 +43,19 @@ struct SampleForm {
     w->setFont(f);
   }
 };
+
+#include "PrintSurface.h"
+
+// With ZDR_SHOT_DIR set, a recorded page is saved there as a PNG (one pixel
+// per 10 twips) to be looked at.
+inline void ShotPrtPage(const PrtDoc& doc, int page, const QString& name) {
+  const QString dir = qEnvironmentVariable("ZDR_SHOT_DIR");
+  if (dir.isEmpty()) return;
+  QImage img(int(doc.width / 10), int(doc.height / 10), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  p.scale(0.1, 0.1);
+  PaintPrtPage(p, doc, page);
+  p.end();
+  img.save(dir + "/" + name + ".png");
+}

@@ -113,6 +113,7 @@ TEST_F(PrtFormTest, EveryControlKindWhereTheRulesPutIt) {
   EXPECT_EQ(surface, printer);
   ASSERT_EQ(printer->Documents().size(), 1u);
   const PrtDoc& d = printer->Documents()[0];
+  ShotPrtPage(d, 1, "form-print");
   struct Expect {
     const char* text;
     double x, y;

@@ -211,6 +211,7 @@ TEST_F(PrtLiqGridTest, SignatureBlockAtTheFirmaOffsets) {
   ASSERT_EQ(Print(l, "Juan Pérez"), 8300);
   SetPrtFirmaSource(nullptr);
   const PrtDoc& d = Doc();
+  ShotPrtPage(d, 1, "liq-grid");
   ASSERT_EQ(d.pages, 1);
   const double y0 = std::nearbyint(3200 + TH(11, true) + TH(11));
   const double bottom = y0 + 390 + 3 * 240 + 120 + 30;
