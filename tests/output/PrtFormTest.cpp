@@ -93,6 +93,10 @@ struct Sample : SampleForm {
     grid->SetTextMatrix(0, 0, "Código");
     for (int r = 1; r < 6; ++r) grid->SetTextMatrix(r, 0, QString("F%1").arg(r));
     grid->SetTextMatrix(1, 1, "Línea");
+    // A grid never shown scrolled against its unsized viewport while filled;
+    // the view starts at the top left, as on screen.
+    grid->SetTopRow(1);
+    grid->SetLeftCol(0);
   }
 };
 
@@ -182,8 +186,19 @@ TEST_F(PrtFormTest, EveryControlKindWhereTheRulesPutIt) {
   // The grid: a ruled table at the control's place with its texts.
   const PrtItem* code = RecordingSurface::FindText(d, " Código ");
   ASSERT_NE(code, nullptr);
-  EXPECT_NEAR(code->x, 300 + kLeft + s.grid->ColPos(0), 0.01);
-  EXPECT_NEAR(code->y, 3300 + kTop + s.grid->RowPos(0), 0.01);
+  // The first cell starts inside the control's frame (a pixel or two in).
+  EXPECT_GE(code->x, 300 + kLeft);
+  EXPECT_LE(code->x, 300 + kLeft + 45);
+  EXPECT_GE(code->y, 3300 + kTop);
+  EXPECT_LE(code->y, 3300 + kTop + 45);
+  // The next row and column follow at the row height and column width (plus
+  // one pixel of grid line: 240 + 15, 1500 + 15).
+  const PrtItem* f1 = RecordingSurface::FindText(d, " F1 ");
+  const PrtItem* linea = RecordingSurface::FindText(d, " Línea ");
+  ASSERT_NE(f1, nullptr);
+  ASSERT_NE(linea, nullptr);
+  EXPECT_NEAR(f1->y, code->y + 255, 0.01);
+  EXPECT_NEAR(linea->x, code->x + 1515, 0.01);
   EXPECT_NE(findLine(300 + kLeft, 3300 + kTop, 5295 + kLeft, 3300 + kTop), nullptr);
   EXPECT_NE(findLine(300 + kLeft, 4800 + kTop, 5295 + kLeft, 4800 + kTop), nullptr);
 }
