@@ -19,7 +19,7 @@
 
 namespace {
 
-std::function<QString()> gFirmaSource;
+std::function<PrtFirmaPos()> gFirmaSource;
 
 double Rnd(double v) { return std::nearbyint(v); }
 
@@ -29,15 +29,9 @@ QString ErrLine(const PrintSurface& s) {
 
 }  // namespace
 
-void SetPrtFirmaSource(std::function<QString()> source) { gFirmaSource = std::move(source); }
+void SetPrtFirmaSource(std::function<PrtFirmaPos()> source) { gFirmaSource = std::move(source); }
 
-QString PrtFirmaParam() { return gFirmaSource ? gFirmaSource() : QString(); }
-
-void PrtFirmaOffsets(const QString& firma, double& x, double& y) {
-  const QStringList f = firma.split(u';');
-  x = f.size() > 0 ? TxtToDbl(f[0].trimmed()) : 0;
-  y = f.size() > 1 ? TxtToDbl(f[1].trimmed()) : 0;
-}
+PrtFirmaPos PrtFirmaOffsets() { return gFirmaSource ? gFirmaSource() : PrtFirmaPos(); }
 
 void PrtFootText(const QString& text, int x) {
   PrintSurface& p = Printer();
@@ -275,8 +269,8 @@ int PrtLiqGridFlex(FlexGrid* Grid, const QString& Titulo, long& PosY, long& PosX
     long stopY = long(Rnd(p.CurrentY() + 500));
     PrtWrapTexto(0, long(x0 - 400), long(x0 + CtlWidth(Grid) + 200), TextoRecibo, target, stopY);
     if (PicFirma && PicFirma->HasPicture()) {
-      double fx = 0, fy = 0;
-      PrtFirmaOffsets(PrtFirmaParam(), fx, fy);
+      const PrtFirmaPos firmaPos = PrtFirmaOffsets();
+      const double fx = firmaPos.x, fy = firmaPos.y;
       const double keepX = p.CurrentX(), keepY = p.CurrentY();
       p.PaintPicture(PicFirma->Picture().toImage(), sigX + fx, sigY + fy, CtlWidth(PicFirma), CtlHeight(PicFirma));
       p.SetCurrentX(keepX);

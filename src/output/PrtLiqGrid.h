@@ -12,13 +12,14 @@
 class FlexGrid;
 class PictureBox;
 
-// The company option "FIRMA" ("x;y;text": the signature picture's offsets in
-// twips under the table). The main window installs the source when a company
-// is opened; without one the offsets are 0.
-void SetPrtFirmaSource(std::function<QString()> source);
-QString PrtFirmaParam();
-// The x and y offsets of a "FIRMA" value (0 for a missing or non-numeric one).
-void PrtFirmaOffsets(const QString& firma, double& x, double& y);
+// The signature picture's offsets in twips from the table's bottom-left
+// corner: the first two fields of the open company's option "FIRMA". The
+// main window installs the source; without one they are 0.
+struct PrtFirmaPos {
+  double x = 0, y = 0;
+};
+void SetPrtFirmaSource(std::function<PrtFirmaPos()> source);
+PrtFirmaPos PrtFirmaOffsets();
 
 // Prints Grid on the printer below PosY (the end of the payslip's header).
 //  - Titulo: centred at the top of each page when PrintHeader is -1;

@@ -206,7 +206,7 @@ TEST_F(PrtLiqGridTest, FormatCodesLastTheirRow) {
 }
 
 TEST_F(PrtLiqGridTest, SignatureBlockAtTheFirmaOffsets) {
-  SetPrtFirmaSource([] { return QString("150;-600;Firma del empleador"); });
+  SetPrtFirmaSource([] { return PrtFirmaPos{150, -600}; });
   LiqGrid l(3);
   ASSERT_EQ(Print(l, "Juan Pérez"), 8300);
   SetPrtFirmaSource(nullptr);
@@ -248,7 +248,7 @@ TEST_F(PrtLiqGridTest, SignatureBlockAtTheFirmaOffsets) {
 }
 
 TEST_F(PrtLiqGridTest, SignatureBlockMovedToANewPageWhenItDoesNotFit) {
-  SetPrtFirmaSource([] { return QString("100;50;x"); });
+  SetPrtFirmaSource([] { return PrtFirmaPos{100, 50}; });
   LiqGrid l(3);
   // 40 lines reserved: 15840 - 40 * 315 - 2000 = 1240, above any table end.
   ASSERT_EQ(Print(l, "Juan Pérez", -1, 40), 8300);
