@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "FormSample.h"
+#include "KovEnv.h"
 #include "PdfForm.h"
 #include "TestSupport.h"
 
@@ -207,6 +208,16 @@ TEST_F(PdfFormTest, FailuresLeaveNoFile) {
   TestDialogs().answer(MsgResult::Ok);
   EXPECT_EQ(FormToPdf(zero.f, pdf, 1, 0, 0, 0, 1, -1, 0), PdfResult::NoDocument);
   EXPECT_FALSE(QFile::exists(pdf));
+
+  // A picture that cannot be turned into JPEG (no temporary folder): the step
+  // is named, no PDF, no temporary file.
+  const QString keepTemp = KovEnv.TempDir;
+  KovEnv.TempDir = root() + "/no-temp";
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_EQ(FormToPdf(p.f, pdf, 1, 400, 500, 0, 1, -1, 0), PdfResult::Picture);
+  KovEnv.TempDir = keepTemp;
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_TRUE(TestDialogs().messages().back().contains("\"Im_Logo\""));
 
   // Save off: nothing written.
   EXPECT_EQ(FormToPdf(p.f, pdf, 0, 400, 500, 0, 1, -1, 0), 0);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ClsPrtFlxGrid.h"
+#include "FEd3Grid.h"
 #include "FormSample.h"
 #include "PrintSurface.h"
 #include "PrtForm.h"
@@ -325,6 +326,43 @@ TEST_F(PrtFormTest, GridLowOnThePageGoesOnToANewPage) {
         std::abs(li.y2 - li.y) < 0.01)
       closing = true;
   EXPECT_TRUE(closing);
+}
+
+TEST_F(PrtFormTest, EditableGridPrintsFromItsInnerGridAtItsOwnPlace) {
+  SampleForm s;
+  SampleForm::Font(s.f);
+  auto* ed = s.Put(new FEd3Grid("EdGrid", s.f), 600, 900, 3000, 1200);
+  ed->SetCols(2);
+  ed->SetRows(3);
+  ed->SetFixedRows(1);
+  ed->SetFixedCols(0);
+  ed->SetColWidth(0, 1200);
+  ed->SetColWidth(1, 1200);
+  ed->SetTextMatrix(0, 0, "Haber");
+  ed->SetTextMatrix(2, 1, "Ñandú");
+  ed->FlxGrid()->SetTopRow(1);
+  ed->FlxGrid()->SetLeftCol(0);
+  PrintSurface* surface = printer;
+  ASSERT_EQ(PrtFormCtls(s.f, true, kTop, kLeft, surface), 0);
+  const PrtDoc& d = printer->Documents()[0];
+  const PrtItem* h = RecordingSurface::FindText(d, " Haber ");
+  const PrtItem* n = RecordingSurface::FindText(d, " Ñandú ");
+  ASSERT_NE(h, nullptr);
+  ASSERT_NE(n, nullptr);
+  EXPECT_GE(h->x, 600 + kLeft);
+  EXPECT_LE(h->x, 600 + kLeft + 45);
+  EXPECT_GE(h->y, 900 + kTop);
+  EXPECT_LE(h->y, 900 + kTop + 45);
+  // Row 2, column 1: two rows and one column further (grid lines one pixel).
+  EXPECT_NEAR(n->x, h->x + 1215, 0.01);
+  EXPECT_NEAR(n->y, h->y + 2 * (ed->RowHeight(0) + 15), 0.01);
+  // The frame: top and bottom of the outer control.
+  int frame = 0;
+  for (const PrtItem& it : d.items)
+    if (it.kind == PrtItem::Line && it.x == 600 + kLeft && it.x2 == 3600 + kLeft &&
+        (it.y == 900 + kTop || it.y == 2100 + kTop))
+      ++frame;
+  EXPECT_GE(frame, 2);
 }
 
 TEST_F(PrtFormTest, AFailingPrinterGivesOneMessageAndNoDocument) {
