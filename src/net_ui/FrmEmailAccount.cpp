@@ -156,9 +156,19 @@ FrmEmailAccount::FrmEmailAccount(QWidget* parent) : QDialog(parent) {
   connect(txReplyTo_, &TextBox::Change, this, [this] { markChanged(txReplyTo_, &lastReplyTo_, false); });
   connect(txSmtp_, &TextBox::Change, this, [this] { markChanged(txSmtp_, &lastSmtp_, false); });
   connect(txPassw_, &TextBox::Change, this, &FrmEmailAccount::onPasswChange);
-  connect(txPassw_, &TextBox::GotFocus, this, [this] {
-    if (!ckVerClave_->isEnabled()) txPassw_->selectAll();  // typing replaces the stand-in
-  });
+  // While the stand-in of a stored password shows, the first key typed or
+  // pasted replaces it, and Backspace or Delete removes it whole.
+  txPassw_->keys.onKeyPress = [this](int& key) {
+    if (!dummyShown_ || (key < 32 && key != VbKey::Back)) return;
+    clearDummy();
+    if (key == VbKey::Back) key = 0;
+  };
+  txPassw_->keys.onKeyDown = [this](int& code, int) {
+    if (dummyShown_ && code == VbKey::Delete) {
+      clearDummy();
+      code = 0;
+    }
+  };
   connect(ckSsl_, &CheckBox::Click, this, [this] {
     bNeedTest_ = true;
     if (!bLoading_) updatePortHint();
@@ -204,6 +214,7 @@ void FrmEmailAccount::LoadCuenta(const MailAccountCfg& account) {
   } else {
     txPassw_->SetText(QString());
   }
+  dummyShown_ = !account.Passw.isEmpty();
   txPassw_->SetPasswordChar(QStringLiteral("*"));
   txPassw_->SetDataChanged(false);
   ckVerClave_->SetValue(0);
@@ -252,20 +263,26 @@ void FrmEmailAccount::markChanged(TextCtl* box, QString* last, bool warnAccount)
   if (warnAccount) bWarnAccount_ = true;
 }
 
+void FrmEmailAccount::clearDummy() {
+  fixingText_ = true;
+  txPassw_->SetText(QString());
+  fixingText_ = false;
+  dummyShown_ = false;
+  ckVerClave_->setEnabled(true);
+}
+
 void FrmEmailAccount::onPasswChange() {
   if (fixingText_) return;
-  if (!bLoading_ && !ckVerClave_->isEnabled()) {
-    // The first change replaces the stand-in of the stored password: what
-    // was typed stays, the stand-in goes.
-    const QString dummy = DummyPassword();
+  if (!bLoading_ && dummyShown_) {
+    // Changed by other means (cut, drop): what is left of the stand-in goes.
     QString t = txPassw_->Text();
-    if (t.startsWith(dummy)) t = t.mid(dummy.size());
-    else if (t.endsWith(dummy)) t.chop(dummy.size());
-    else if (t.size() < dummy.size() || t.contains(dummy.left(4))) t.clear();
+    const QString dummy = DummyPassword();
+    if (t.contains(dummy)) t.remove(dummy);
+    else t.clear();
+    clearDummy();
     fixingText_ = true;
     txPassw_->SetText(t);
     fixingText_ = false;
-    ckVerClave_->setEnabled(true);
   }
   bNeedTest_ = true;
 }

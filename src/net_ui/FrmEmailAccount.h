@@ -47,6 +47,7 @@ class FrmEmailAccount : public QDialog {
   void onPortChange();
   void updatePortHint();
   void onPasswChange();
+  void clearDummy();
   void onVerClave();
   void onAceptar();
   void onTest();
@@ -85,6 +86,7 @@ class FrmEmailAccount : public QDialog {
   bool bWarnAccount_ = false;
   bool bLoading_ = false;
   bool fixingText_ = false;
+  bool dummyShown_ = false;  // the stand-in of a stored password shows
   // Last values (without the grey hint) of the boxes whose change counts.
   QString lastEmail_, lastReplyTo_, lastSmtp_, lastAccount_;
 };
