@@ -20,7 +20,7 @@
 namespace {
 constexpr int kInfo = 64, kWarn = 48, kQuestion = 32, kYesNo = 4;
 constexpr int kYes = 6, kNo = 7;
-constexpr int kMaxPort = 65535;
+constexpr int kMaxPort = 32767;  // the setting is a 16-bit number (column Email.Port is smallint)
 
 const QString kHint = QStringLiteral("#PH");
 
@@ -356,7 +356,7 @@ bool FrmEmailAccount::checkFields() {
   if (!reply.isEmpty() && !ChkEmailAddr(reply))
     return Warn(QStringLiteral("El mail de respuesta es inválido (Responder a)."), txReplyTo_);
   if (TxtValSinPH(txSmtp_).isEmpty()) return Warn(QStringLiteral("Falta el servidor de salida del correo (smtp)."), txSmtp_);
-  // A port beyond the TCP range could be neither stored nor used.
+  // A port beyond 16 bits could not be stored.
   if (port < 0 || port > kMaxPort)
     return Warn(QStringLiteral("Debe indicar un puerto válido (ej. 25)."), cbPort_);
   if (TxtValSinPH(txAccount_).isEmpty()) {

@@ -207,7 +207,7 @@ TEST_P(FrmEmailAccountTest, ChecksInOrderThenSaves) {
       {[&] { setText(f, "tx_ReplyTo", QString()); }, QStringLiteral("Falta el servidor de salida del correo (smtp).")},
       {[&] {
          setText(f, "Tx_SMTP", QStringLiteral("smtp.ejemplo.cl"));
-         ctl<ComboBox>(f, "cb_Port")->SetText(QStringLiteral("70000"));
+         ctl<ComboBox>(f, "cb_Port")->SetText(QStringLiteral("32768"));
        },
        QStringLiteral("Debe indicar un puerto válido (ej. 25).")},
   };
