@@ -215,10 +215,14 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
       }
     }
   } else if (type == CURLINFO_HEADER_OUT) {
-    QByteArray verb = QByteArray(data, qsizetype(size < 8 ? size : 8));
+    // Only a known verb is kept: the lines of an AUTH LOGIN exchange are
+    // the credentials themselves.
+    QByteArray verb = QByteArray(data, qsizetype(size < 9 ? size : 9)).toUpper();
     const qsizetype sp = verb.indexOf(' ');
     if (sp >= 0) verb.truncate(sp);
-    t->lastCommand = verb.trimmed().toUpper();
+    verb = verb.trimmed();
+    static const QByteArrayList known{"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA", "QUIT", "RSET"};
+    if (known.contains(verb)) t->lastCommand = verb;
   }
   return 0;
 }
