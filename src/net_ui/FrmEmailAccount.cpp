@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QHBoxLayout>
+#include <QRegularExpression>
 
 #include "Controls.h"
 #include "FormBuilder.h"
@@ -452,7 +453,11 @@ void FrmEmailAccount::onTest() {
     bWarnAccount_ = false;
   }
   DbgTrace(QStringLiteral("TestMail: a Sendmail, tipo: ") + (kind == 1 ? QStringLiteral("Cdo") : QStringLiteral("Vbm")));
-  const QString title = KovEnv.ProductText.isEmpty() ? QApplication::applicationName() : KovEnv.ProductText;
+  // The application's title: the product name without the separator that
+  // precedes its build date.
+  QString title = KovEnv.ProductText;
+  title.remove(QRegularExpression(QStringLiteral("[\\s-]+$")));
+  if (title.isEmpty()) title = QApplication::applicationName();
   const QString pc = KovEnv.NomPc.isEmpty() ? GetPcName() : KovEnv.NomPc;
   const QString user = KovEnv.NomUsuarioWin.isEmpty() ? GetWinUserName() : KovEnv.NomUsuarioWin;
   const QString body = QStringLiteral("Prueba de envío de correo usando ") + title + QStringLiteral(" (") +
