@@ -64,6 +64,10 @@ void InitPrtObjects() {
   ReadOfs(QStringLiteral("MoverOrdenDe"), c.MoverOrdenDe, false);
   ReadFlag(QStringLiteral("BorrarOrden"), c.BorrarALaOrden);
   ReadFlag(QStringLiteral("BorrarPortador"), c.BorrarAlPortador);
+  ReadFlag(QStringLiteral("Omitir2DigAno"), c.Omitir2DigAno);
+  ReadOfs(QStringLiteral("MoverAno"), c.MoverAno, false);
+  ReadOfs(QStringLiteral("BajarLaSuma"), c.BajarLaSuma, false);
+  ReadOfs(QStringLiteral("MoverLaSuma"), c.MoverLaSuma, false);
   ReadOfs(QStringLiteral("PCont-BordeSup"), c.BordeSuperiorPCont, true);
   ReadOfs(QStringLiteral("PCont-BordeIzq"), c.BordeIzqChequePCont, true);
   ReadOfs(QStringLiteral("PCont-BajarValDig"), c.BajarValDigPCont, false);
@@ -74,6 +78,10 @@ void InitPrtObjects() {
   ReadOfs(QStringLiteral("PCont-MoverOrdenDe"), c.MoverOrdenDePCont, false);
   ReadFlag(QStringLiteral("PCont-BorrarOrden"), c.BorrarALaOrdenPCont);
   ReadFlag(QStringLiteral("PCont-BorrarPortador"), c.BorrarAlPortadorPCont);
+  ReadFlag(QStringLiteral("PCont-Omitir2DigAno"), c.Omitir2DigAnoPCont);
+  ReadOfs(QStringLiteral("PCont-MoverAno"), c.MoverAnoPCont, false);
+  ReadOfs(QStringLiteral("PCont-BajarLaSuma"), c.BajarLaSumaPCont, false);
+  ReadOfs(QStringLiteral("PCont-MoverLaSuma"), c.MoverLaSumaPCont, false);
 }
 
 void SetPrtEmprNames() {

@@ -19,7 +19,9 @@ TEST_F(PrtObjectsTest, ChequeOffsetsComeFromTheIniFileWithTheirDefaults) {
     const char* value;
   } ini[] = {{"Altura", "5000"},       {"BajarFecha", "12.5"},   {"MoverFecha", "13.5"},
              {"MoverValDig", "7 mm"},   {"BajarValDig", "abc"},   {"BorrarOrden", "1"},
-             {"PCont-BorrarOrden", "0"}, {"BorrarPortador", "0.5"}, {"PCont-BajarOrdenDe", "-40"}};
+             {"PCont-BorrarOrden", "0"}, {"BorrarPortador", "0.5"}, {"PCont-BajarOrdenDe", "-40"},
+             {"MoverAno", "150"},       {"PCont-MoverAno", "-30"}, {"BajarLaSuma", "20"},
+             {"PCont-MoverLaSuma", "45"}, {"Omitir2DigAno", "1"},  {"PCont-Omitir2DigAno", "x"}};
   for (const auto& kv : ini) ASSERT_TRUE(WriteIniKey(gIniFile, "Cheques", kv.key, kv.value));
   InitPrtObjects();
   const ClsPrtCheque& c = *gPrtCheque;
@@ -34,6 +36,14 @@ TEST_F(PrtObjectsTest, ChequeOffsetsComeFromTheIniFileWithTheirDefaults) {
   EXPECT_TRUE(c.BorrarALaOrden);
   EXPECT_FALSE(c.BorrarALaOrdenPCont);
   EXPECT_TRUE(c.BorrarAlPortador);  // any number but 0, before rounding
+  EXPECT_EQ(c.MoverAno, 150);
+  EXPECT_EQ(c.MoverAnoPCont, -30);
+  EXPECT_EQ(c.BajarLaSuma, 20);
+  EXPECT_EQ(c.MoverLaSuma, 0);
+  EXPECT_EQ(c.MoverLaSumaPCont, 45);
+  EXPECT_EQ(c.BajarLaSumaPCont, 0);
+  EXPECT_TRUE(c.Omitir2DigAno);
+  EXPECT_FALSE(c.Omitir2DigAnoPCont);
   EXPECT_EQ(c.TipoPapel, 1);
 
   // The grid printer starts with the small Arial cell font and the header fonts.
