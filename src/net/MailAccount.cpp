@@ -18,9 +18,13 @@ QString TrimBlanks(const QString& s) {
   return s.mid(b, e - b);
 }
 
-QString Quoted(const QString& text) { return u'\'' + SqlEncStr(text) + u'\''; }
+QString Quoted(const QString& text) {
+  return u'\'' + SqlEncStr(text) + u'\'';
+}
 
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+QString Flag(bool on) {
+  return on ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 // Step shared by the table and the INI reader: a stored password is
 // deciphered when there is an account to key it; a blank one means none.
@@ -46,7 +50,9 @@ QString StoredPassword(const MailAccountCfg& rec, int pad) {
 
 }  // namespace
 
-QString MailCfgIniFile(const MailAccountCfg& rec) { return rec.SharedCfg ? gCfgFile : gIniFile; }
+QString MailCfgIniFile(const MailAccountCfg& rec) {
+  return rec.SharedCfg ? gCfgFile : gIniFile;
+}
 
 QString MailCfgIniSection(const MailAccountCfg& rec) {
   return rec.UserName.isEmpty() ? QStringLiteral("email") : rec.UserName + QStringLiteral("-email");
@@ -67,11 +73,12 @@ void ClearMailAccount(MailAccountCfg& rec) {
 }
 
 void LoadMailAccount(MailAccountCfg& rec) {
-  RsPtr rs = OpenRs(gDbConn,
-                    QStringLiteral("SELECT nFrom, eFrom, eReplyTo, Smtp, Port, SSL, Autent, Copy, Account, Passw"
-                                   " FROM Email WHERE idUser=") +
-                        QString::number(rec.idUser),
-                    true, QStringLiteral("LoadMailAccount"));
+  RsPtr rs =
+      OpenRs(gDbConn,
+             QStringLiteral("SELECT nFrom, eFrom, eReplyTo, Smtp, Port, SSL, Autent, Copy, Account, Passw"
+                            " FROM Email WHERE idUser=") +
+                 QString::number(rec.idUser),
+             true, QStringLiteral("LoadMailAccount"));
   if (!rs || rs->Eof()) {
     ClearMailAccount(rec);
     CloseRs(rs);
@@ -107,17 +114,21 @@ bool SaveMailAccount(const MailAccountCfg& rec) {
   const QString passw = StoredPassword(rec, 5);
   QString sql;
   if (!exists) {
-    sql = QStringLiteral("INSERT INTO Email (idUser, nFrom, eFrom, eReplyTo, Smtp, Port, SSL, Autent, Copy, Account, Passw ) VALUES") +
-          QStringLiteral(" ( ") + id + QStringLiteral(", ") + Quoted(rec.nFrom) + QStringLiteral(", ") + Quoted(rec.eFrom) +
-          QStringLiteral(", ") + Quoted(rec.eReplyTo) + QStringLiteral(", ") + Quoted(rec.Smtp) + QStringLiteral(", ") +
-          QString::number(rec.Port) + QStringLiteral(", ") + Flag(rec.SSL) + QStringLiteral(", ") +
-          QString::number(rec.Autent) + QStringLiteral(", ") + Flag(rec.Copy) + QStringLiteral(", ") + Quoted(rec.Account) +
-          QStringLiteral(", ") + Quoted(passw) + QStringLiteral(")");
+    sql = QStringLiteral(
+              "INSERT INTO Email (idUser, nFrom, eFrom, eReplyTo, Smtp, Port, SSL, Autent, Copy, Account, "
+              "Passw ) VALUES") +
+          QStringLiteral(" ( ") + id + QStringLiteral(", ") + Quoted(rec.nFrom) + QStringLiteral(", ") +
+          Quoted(rec.eFrom) + QStringLiteral(", ") + Quoted(rec.eReplyTo) + QStringLiteral(", ") +
+          Quoted(rec.Smtp) + QStringLiteral(", ") + QString::number(rec.Port) + QStringLiteral(", ") +
+          Flag(rec.SSL) + QStringLiteral(", ") + QString::number(rec.Autent) + QStringLiteral(", ") +
+          Flag(rec.Copy) + QStringLiteral(", ") + Quoted(rec.Account) + QStringLiteral(", ") + Quoted(passw) +
+          QStringLiteral(")");
   } else {
-    sql = QStringLiteral("UPDATE Email SET nFrom=") + Quoted(rec.nFrom) + QStringLiteral(", eFrom=") + Quoted(rec.eFrom) +
-          QStringLiteral(", eReplyTo=") + Quoted(rec.eReplyTo) + QStringLiteral(", Smtp=") + Quoted(rec.Smtp) +
-          QStringLiteral(", Port=") + QString::number(rec.Port) + QStringLiteral(", SSL=") + Flag(rec.SSL) +
-          QStringLiteral(", Autent=") + QString::number(rec.Autent) + QStringLiteral(", Copy=") + Flag(rec.Copy) +
+    sql = QStringLiteral("UPDATE Email SET nFrom=") + Quoted(rec.nFrom) + QStringLiteral(", eFrom=") +
+          Quoted(rec.eFrom) + QStringLiteral(", eReplyTo=") + Quoted(rec.eReplyTo) +
+          QStringLiteral(", Smtp=") + Quoted(rec.Smtp) + QStringLiteral(", Port=") +
+          QString::number(rec.Port) + QStringLiteral(", SSL=") + Flag(rec.SSL) + QStringLiteral(", Autent=") +
+          QString::number(rec.Autent) + QStringLiteral(", Copy=") + Flag(rec.Copy) +
           QStringLiteral(", Account=") + Quoted(rec.Account) + QStringLiteral(", Passw=") + Quoted(passw) +
           QStringLiteral(" WHERE idUser=") + id;
   }
@@ -135,7 +146,9 @@ void LoadMailCfgIni(MailAccountCfg& rec) {
   rec.Port = key("port", QStringLiteral("25")).toInt();
   rec.SSL = key("ssl", QStringLiteral("0")).toLongLong() != 0;
   rec.Account = key("account", QString());
-  rec.Autent = key("autentic", TrimBlanks(rec.Account).isEmpty() ? QStringLiteral("0") : QStringLiteral("1")).toInt() & 0xFF;
+  rec.Autent =
+      key("autentic", TrimBlanks(rec.Account).isEmpty() ? QStringLiteral("0") : QStringLiteral("1")).toInt() &
+      0xFF;
   rec.Copy = key("copy", QStringLiteral("1")).toLongLong() != 0;
   TakeStoredPassword(rec, key("passw", QString()));
 }
@@ -144,7 +157,8 @@ void SaveMailCfgIni(const MailAccountCfg& rec) {
   const QString file = MailCfgIniFile(rec);
   const QString sec = MailCfgIniSection(rec);
   if (!WriteIniKey(file, sec, QStringLiteral("nFrom"), rec.nFrom))
-    MsgAviso(QStringLiteral("No es posible grabar la información, revise si tiene permiso para crear o modificar el archivo\r\n") +
+    MsgAviso(QStringLiteral("No es posible grabar la información, revise si tiene permiso para crear o "
+                            "modificar el archivo\r\n") +
                  file,
              48);
   WriteIniKey(file, sec, QStringLiteral("eFrom"), rec.eFrom);

@@ -11,19 +11,19 @@
 #include <QString>
 
 struct MailAccountCfg {
-  long idUser = 0;       // Usuarios.IdUsuario; 0 or less: the record lives in the INI file
-  QString UserName;      // selects the INI section ("<name>-email", or "email")
-  QString Account;       // SMTP user; also the key of the stored password's cipher
-  QString Passw;         // plain, in memory only
-  int Autent = 0;        // as stored: 0 none, 1 basic, 2 secure password (sending decides by Passw)
-  QString Smtp;          // server host name
+  long idUser = 0;   // Usuarios.IdUsuario; 0 or less: the record lives in the INI file
+  QString UserName;  // selects the INI section ("<name>-email", or "email")
+  QString Account;   // SMTP user; also the key of the stored password's cipher
+  QString Passw;     // plain, in memory only
+  int Autent = 0;    // as stored: 0 none, 1 basic, 2 secure password (sending decides by Passw)
+  QString Smtp;      // server host name
   int Port = 0;
-  QString eFrom;         // sender's address
-  QString eReplyTo;      // reply address, may be empty
-  QString nFrom;         // sender's display name
+  QString eFrom;     // sender's address
+  QString eReplyTo;  // reply address, may be empty
+  QString nFrom;     // sender's display name
   bool SSL = false;
-  bool Remember = false;  // store the password (enciphered)
-  bool Copy = false;      // a copy of every mail to eFrom
+  bool Remember = false;   // store the password (enciphered)
+  bool Copy = false;       // a copy of every mail to eFrom
   bool SharedCfg = false;  // INI storage in gCfgFile instead of gIniFile
 };
 

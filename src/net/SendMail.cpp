@@ -221,7 +221,8 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     const qsizetype sp = verb.indexOf(' ');
     if (sp >= 0) verb.truncate(sp);
     verb = verb.trimmed();
-    static const QByteArrayList known{"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL", "RCPT", "DATA", "QUIT", "RSET"};
+    static const QByteArrayList known{"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL",
+                                      "RCPT", "DATA", "QUIT",     "RSET"};
     if (known.contains(verb)) t->lastCommand = verb;
   }
   return 0;
@@ -280,11 +281,17 @@ bool IsConnectFailure(CURLcode rc) {
 
 }  // namespace
 
-void SetMailTestCaFile(const QString& path) { gTestCaFile = path; }
+void SetMailTestCaFile(const QString& path) {
+  gTestCaFile = path;
+}
 
-void SetMailTestImplicitTlsPort(int port) { gTestImplicitTlsPort = port; }
+void SetMailTestImplicitTlsPort(int port) {
+  gTestImplicitTlsPort = port;
+}
 
-QString MailHexCode(int32_t code) { return QString::number(uint32_t(code), 16).toUpper(); }
+QString MailHexCode(int32_t code) {
+  return QString::number(uint32_t(code), 16).toUpper();
+}
 
 QStringList MailAddressList(const QString& list) {
   QStringList out;
@@ -333,25 +340,30 @@ bool BuildMailMessage(const MailMessageParts& p, QByteArray* out, QString* error
   for (const QString& path : p.attachments) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-      if (error) *error = QStringLiteral("No se pudo leer el archivo adjunto '") + path + QStringLiteral("': ") + f.errorString();
+      if (error)
+        *error = QStringLiteral("No se pudo leer el archivo adjunto '") + path + QStringLiteral("': ") +
+                 f.errorString();
       return false;
     }
-    atts.push_back({QFileInfo(path).fileName(), mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name(),
-                    f.readAll()});
+    atts.push_back({QFileInfo(path).fileName(),
+                    mimes.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name(), f.readAll()});
   }
 
   QByteArray m;
   m += "Date: " + RfcDate(QDateTime::currentDateTime()) + "\r\n";
   const QString fromAddr = BareAddress(p.fromAddr);
   const QString name = HeaderSafe(p.fromName).trimmed();
-  m += "From: " + (name.isEmpty() ? QByteArray() : EncodeDisplayName(name) + ' ') + '<' + fromAddr.toUtf8() + ">\r\n";
-  if (!BareAddress(p.replyTo).isEmpty()) m += "Reply-To: " + AddressHeader(MailAddressList(p.replyTo)) + "\r\n";
+  m += "From: " + (name.isEmpty() ? QByteArray() : EncodeDisplayName(name) + ' ') + '<' + fromAddr.toUtf8() +
+       ">\r\n";
+  if (!BareAddress(p.replyTo).isEmpty())
+    m += "Reply-To: " + AddressHeader(MailAddressList(p.replyTo)) + "\r\n";
   if (!p.to.isEmpty()) m += "To: " + AddressHeader(p.to) + "\r\n";
   if (!p.cc.isEmpty()) m += "Cc: " + AddressHeader(p.cc) + "\r\n";
   m += "Subject: " + HeaderSafe(p.subject).toUtf8() + "\r\n";
   const qsizetype at = fromAddr.indexOf(u'@');
   const QString domain = at < 0 ? QStringLiteral("localhost") : fromAddr.mid(at + 1);
-  m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::Id128).toLatin1() + '@' + domain.toUtf8() + ">\r\n";
+  m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::Id128).toLatin1() + '@' + domain.toUtf8() +
+       ">\r\n";
   m += "MIME-Version: 1.0\r\n";
 
   // The readable body: both alternatives when there are two, else the one.
@@ -360,8 +372,8 @@ bool BuildMailMessage(const MailMessageParts& p, QByteArray* out, QString* error
   if (!p.text.isEmpty() && !p.html.isEmpty()) {
     const QByteArray b = NewBoundary();
     bodyType = "Content-Type: multipart/alternative; boundary=\"" + b + "\"\r\n";
-    body = "--" + b + "\r\n" + TextPart("plain", p.text) + "--" + b + "\r\n" + TextPart("html", p.html) + "--" + b +
-           "--\r\n";
+    body = "--" + b + "\r\n" + TextPart("plain", p.text) + "--" + b + "\r\n" + TextPart("html", p.html) +
+           "--" + b + "--\r\n";
   } else {
     const QByteArray part = p.html.isEmpty() ? TextPart("plain", p.text) : TextPart("html", p.html);
     const qsizetype split = part.indexOf("\r\n\r\n");
@@ -390,8 +402,8 @@ bool BuildMailMessage(const MailMessageParts& p, QByteArray* out, QString* error
   return true;
 }
 
-int32_t CdoMail::Send(const QString& to, const QString& subject, const QString& message, const QString& htmlMessage,
-                      const QString& cc, const QString& bcc) {
+int32_t CdoMail::Send(const QString& to, const QString& subject, const QString& message,
+                      const QString& htmlMessage, const QString& cc, const QString& bcc) {
   int32_t result = -1;
   ErrMsg.clear();
   TranspErr = 0;
@@ -399,7 +411,8 @@ int32_t CdoMail::Send(const QString& to, const QString& subject, const QString& 
   CURL* curl = curl_easy_init();
   if (!curl) {
     ErrMsg = QStringLiteral("Error 0x") + MailHexCode(CURLE_FAILED_INIT) +
-             QStringLiteral(" al crear la conexión SMTP. ") + QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
+             QStringLiteral(" al crear la conexión SMTP. ") +
+             QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
     WriteLogMes(QStringLiteral("cdo.Send: ") + ErrMsg);
     return -1;
   }
@@ -412,12 +425,12 @@ int32_t CdoMail::Send(const QString& to, const QString& subject, const QString& 
   }
 
   if (gTraceOn)
-    WriteLogMes(QStringLiteral("cdo.Send: Smtp=") + SmtpServer + QStringLiteral(", Port=") + QString::number(Port) +
-                QStringLiteral(", SendUsing=") + QString::number(SendUsing) + QStringLiteral(", Autenticate=") +
-                QString::number(Autenticate) + QStringLiteral(", User=") + User + QStringLiteral(", Len(Psw)=") +
-                QString::number(Password.size()) + QStringLiteral(", SSL=") +
-                (bUseSSL ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(", TimeOut=") +
-                QString::number(TimeOut) + QStringLiteral(", From=") + From);
+    WriteLogMes(QStringLiteral("cdo.Send: Smtp=") + SmtpServer + QStringLiteral(", Port=") +
+                QString::number(Port) + QStringLiteral(", SendUsing=") + QString::number(SendUsing) +
+                QStringLiteral(", Autenticate=") + QString::number(Autenticate) + QStringLiteral(", User=") +
+                User + QStringLiteral(", Len(Psw)=") + QString::number(Password.size()) +
+                QStringLiteral(", SSL=") + (bUseSSL ? QStringLiteral("True") : QStringLiteral("False")) +
+                QStringLiteral(", TimeOut=") + QString::number(TimeOut) + QStringLiteral(", From=") + From);
 
   // The message.
   MailMessageParts parts;
@@ -447,14 +460,16 @@ int32_t CdoMail::Send(const QString& to, const QString& subject, const QString& 
     result = MailErr::BadServerName;
     ErrMsg = QStringLiteral("El nombre del servidor SMTP no es válido: [") + HeaderSafe(host) + u']';
   } else {
-    const bool implicitTls = bUseSSL && (Port == 465 || (gTestImplicitTlsPort > 0 && Port == gTestImplicitTlsPort));
+    const bool implicitTls =
+        bUseSSL && (Port == 465 || (gTestImplicitTlsPort > 0 && Port == gTestImplicitTlsPort));
     const QString hostPart = host.contains(u':') ? u'[' + host + u']' : host;
-    const QByteArray url = ((implicitTls ? QStringLiteral("smtps://") : QStringLiteral("smtp://")) + hostPart + u':' +
-                            QString::number(Port) + u'/' + EhloName())
+    const QByteArray url = ((implicitTls ? QStringLiteral("smtps://") : QStringLiteral("smtp://")) +
+                            hostPart + u':' + QString::number(Port) + u'/' + EhloName())
                                .toUtf8();
     const QByteArray mailFrom = '<' + BareAddress(parts.fromAddr).toUtf8() + '>';
     curl_slist* rcptList = nullptr;
-    for (const QString& r : rcpts) rcptList = curl_slist_append(rcptList, ('<' + BareAddress(r).toUtf8() + '>').constData());
+    for (const QString& r : rcpts)
+      rcptList = curl_slist_append(rcptList, ('<' + BareAddress(r).toUtf8() + '>').constData());
     const QByteArray user = User.toUtf8();
     const QByteArray pass = Password.toUtf8();
     const QByteArray ca = gTestCaFile.toUtf8();
@@ -530,11 +545,13 @@ int32_t CdoMail::Send(const QString& to, const QString& subject, const QString& 
 }
 
 int32_t SendMail5(const MailAccountCfg& acct, const QString& to, const QString& cc, const QString& subject,
-                  const QString& message, const QString& attachment, bool showMsgs, const QString& attachment2) {
+                  const QString& message, const QString& attachment, bool showMsgs,
+                  const QString& attachment2) {
   if (acct.Smtp.size() <= 7 || acct.Port <= 1) {
     WriteLogMes(QStringLiteral("SendMail5: falta configurar servidor SMTP y Puerto: [") + acct.Smtp +
                 QStringLiteral("], Port=") + QString::number(acct.Port));
-    if (showMsgs) MsgAviso(QStringLiteral("Falta configurar el servidor SMTP y el puerto para el envío de correos."), 48);
+    if (showMsgs)
+      MsgAviso(QStringLiteral("Falta configurar el servidor SMTP y el puerto para el envío de correos."), 48);
     return 2;
   }
   if (to.size() <= 4 && cc.size() <= 4) {
@@ -556,13 +573,15 @@ int32_t SendMail5(const MailAccountCfg& acct, const QString& to, const QString& 
   const QString html = MailHtmlBody(message);
   if (!attachment.trimmed().isEmpty()) mail.Attachment = attachment;
   if (!attachment2.trimmed().isEmpty()) mail.Attachment2 = attachment2;
-  mail.TimeOut = ReadIniKey(gIniFile, QStringLiteral("email"), QStringLiteral("timeout"), QStringLiteral("30")).toInt();
+  mail.TimeOut =
+      ReadIniKey(gIniFile, QStringLiteral("email"), QStringLiteral("timeout"), QStringLiteral("30")).toInt();
   mail.bUseSSL = acct.SSL;
   mail.Port = acct.Port;
   DbgTrace(QStringLiteral("SendMail: a mCDO.Send"));
   const int32_t result = mail.Send(to, subject, message, html, cc, QString());
   if (showMsgs && result != 0)
-    MsgAviso(QStringLiteral("Error 0x") + MailHexCode(result) + QStringLiteral(" al enviar el correo.\r\n") + mail.ErrMsg,
+    MsgAviso(QStringLiteral("Error 0x") + MailHexCode(result) + QStringLiteral(" al enviar el correo.\r\n") +
+                 mail.ErrMsg,
              48);
   return result;
 }

@@ -34,19 +34,19 @@ constexpr int32_t AttachmentUnreadable = int32_t(0x80070002U);  // an attached f
 // One mail's transport settings and sending.
 class CdoMail {
  public:
-  QString From;         // display name, "<", address, ">"
+  QString From;  // display name, "<", address, ">"
   QString ReplyTo;
-  QString Attachment;   // paths of the files to attach
+  QString Attachment;  // paths of the files to attach
   QString Attachment2;
   QString SmtpServer;
   int Port = 25;
-  int TimeOut = 30;     // seconds; bounds the connection and every wait for a reply
+  int TimeOut = 30;  // seconds; bounds the connection and every wait for a reply
   int32_t SendUsing = 2;
   QString User;
   QString Password;
   int32_t Autenticate = 0;  // 0 anonymous, 1 login with User and Password
   bool bUseSSL = false;
-  QString ErrMsg;       // text of the last failure
+  QString ErrMsg;         // text of the last failure
   int32_t TranspErr = 0;  // transport code found in ErrMsg ("Transport error Code was 0x...")
 
   // 0 on success, else the codes of the header comment. Addresses of to, cc
@@ -74,7 +74,7 @@ QString MailHexCode(int32_t code);
 struct MailMessageParts {
   QString fromName, fromAddr, replyTo;
   QStringList to, cc;
-  QString subject;       // already encoded for the header
+  QString subject;  // already encoded for the header
   QString text, html;
   QStringList attachments;  // paths
 };

@@ -60,9 +60,15 @@ struct BusyTest {
 };
 }  // namespace
 
-QString FrmEmailAccount::DummyPassword() { return QStringLiteral("*Kv#8q!Zr2@w"); }
-QString FrmEmailAccount::Office365Server() { return QStringLiteral("smtp.office365.com"); }
-QString FrmEmailAccount::GmailDomain() { return QStringLiteral("gmail.com"); }
+QString FrmEmailAccount::DummyPassword() {
+  return QStringLiteral("*Kv#8q!Zr2@w");
+}
+QString FrmEmailAccount::Office365Server() {
+  return QStringLiteral("smtp.office365.com");
+}
+QString FrmEmailAccount::GmailDomain() {
+  return QStringLiteral("gmail.com");
+}
 
 FrmEmailAccount::FrmEmailAccount(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmEmailAccount"));
@@ -98,7 +104,8 @@ FrmEmailAccount::FrmEmailAccount(QWidget* parent) : QDialog(parent) {
   txAccount_->SetMaxLength(110);
   MakeHintBox(txAccount_, QStringLiteral("Cuenta del usuario de correo"));
   accLay->addWidget(txAccount_, 1);
-  accLay->addWidget(new Label(QStringLiteral("la_Office"), QStringLiteral("(requerido por Office365)"), accRow));
+  accLay->addWidget(
+      new Label(QStringLiteral("la_Office"), QStringLiteral("(requerido por Office365)"), accRow));
   fb.Add(accRow, QStringLiteral("Cuenta:"));
 
   auto* pwRow = new QWidget(this);
@@ -112,20 +119,23 @@ FrmEmailAccount::FrmEmailAccount(QWidget* parent) : QDialog(parent) {
   pwLay->addWidget(ckVerClave_);
   fb.Add(pwRow, QStringLiteral("Clave:"));
 
-  ckRemember_ = fb.Check(QStringLiteral("Ck_Remember"), QStringLiteral("Recordar la clave (se guarda encriptada)"));
+  ckRemember_ =
+      fb.Check(QStringLiteral("Ck_Remember"), QStringLiteral("Recordar la clave (se guarda encriptada)"));
   ckNtlm_ = fb.Check(QStringLiteral("Ck_NTLM"), QStringLiteral("Usar autentificación de contraseña segura:"));
   ckNtlm_->setLayoutDirection(Qt::RightToLeft);
   ckCopy_ = fb.Check(QStringLiteral("Ck_Copy"),
                      QStringLiteral("Enviar copia de los correos enviados a la casilla de la oficina:"));
   ckCopy_->setLayoutDirection(Qt::RightToLeft);
-  laGm_ = fb.Lbl(QStringLiteral("La_GM"), QStringLiteral("En el caso de Gmail debe autorizar el envío desde una aplicación"));
+  laGm_ = fb.Lbl(QStringLiteral("La_GM"),
+                 QStringLiteral("En el caso de Gmail debe autorizar el envío desde una aplicación"));
   laGm_->SetForeColor(0xFF0000);  // blue, as a link
   QFont f = laGm_->font();
   f.setUnderline(true);
   laGm_->setFont(f);
   laGm_->setCursor(Qt::PointingHandCursor);
 
-  fb.BeginFrame(QStringLiteral("Fr_Test"), QStringLiteral(" Pruebe si la configuración de la cuenta quedó bien "));
+  fb.BeginFrame(QStringLiteral("Fr_Test"),
+                QStringLiteral(" Pruebe si la configuración de la cuenta quedó bien "));
   fb.BeginRow();
   cbTipo_ = fb.Combo(QStringLiteral("cb_Tipo"), QString());
   txTo_ = fb.Text(QStringLiteral("tx_To"), QStringLiteral("Destinatario:"), 110);
@@ -137,7 +147,7 @@ FrmEmailAccount::FrmEmailAccount(QWidget* parent) : QDialog(parent) {
   fb.EndRow();
   fb.EndFrame();
   fb.Lbl(QStringLiteral("la_Nota"), QStringLiteral("Para Office 365 el servidor SMTP podría ser del tipo: ") +
-                                       QStringLiteral("empresa-cl.mail.protection.outlook.com"));
+                                        QStringLiteral("empresa-cl.mail.protection.outlook.com"));
 
   btOk_ = fb.Button(QStringLiteral("Bt_OK"), QStringLiteral("Aceptar"));
   btCancel_ = fb.Button(QStringLiteral("Bt_Cancel"), QStringLiteral("Cancelar"), FormBuilder::Cancel);
@@ -278,8 +288,10 @@ void FrmEmailAccount::onPasswChange() {
     // Changed by other means (cut, drop): what is left of the stand-in goes.
     QString t = txPassw_->Text();
     const QString dummy = DummyPassword();
-    if (t.contains(dummy)) t.remove(dummy);
-    else t.clear();
+    if (t.contains(dummy))
+      t.remove(dummy);
+    else
+      t.clear();
     clearDummy();
     fixingText_ = true;
     txPassw_->SetText(t);
@@ -304,8 +316,8 @@ void FrmEmailAccount::onPortChange() {
 
 void FrmEmailAccount::updatePortHint() {
   const int port = cbPort_->Text().trimmed().toInt();
-  laPort_->SetCaption((port == 465 || port == 587) && ckSsl_->Value() == 0 ? QStringLiteral("Debería Usar SSL")
-                                                                            : QString());
+  laPort_->SetCaption(
+      (port == 465 || port == 587) && ckSsl_->Value() == 0 ? QStringLiteral("Debería Usar SSL") : QString());
 }
 
 void FrmEmailAccount::onPreset() {
@@ -337,9 +349,10 @@ void FrmEmailAccount::onPreset() {
 }
 
 void FrmEmailAccount::googleNotice() {
-  MsgAviso(QStringLiteral("Atención\r\nDesde el 2 de junio de 2022 Google ya no permite el envío de correos desde "
-                          "programas externos a través de GMail. Para seguir enviando correos debe usar un servidor "
-                          "propio o de otro tipo."),
+  MsgAviso(QStringLiteral(
+               "Atención\r\nDesde el 2 de junio de 2022 Google ya no permite el envío de correos desde "
+               "programas externos a través de GMail. Para seguir enviando correos debe usar un servidor "
+               "propio o de otro tipo."),
            kInfo);
 }
 
@@ -356,12 +369,15 @@ bool FrmEmailAccount::checkFields() {
   const QString reply = TxtValSinPH(txReplyTo_);
   if (!reply.isEmpty() && !ChkEmailAddr(reply))
     return Warn(QStringLiteral("El mail de respuesta es inválido (Responder a)."), txReplyTo_);
-  if (TxtValSinPH(txSmtp_).isEmpty()) return Warn(QStringLiteral("Falta el servidor de salida del correo (smtp)."), txSmtp_);
+  if (TxtValSinPH(txSmtp_).isEmpty())
+    return Warn(QStringLiteral("Falta el servidor de salida del correo (smtp)."), txSmtp_);
   // A port beyond 16 bits could not be stored.
   if (port < 0 || port > kMaxPort)
     return Warn(QStringLiteral("Debe indicar un puerto válido (ej. 25)."), cbPort_);
   if (TxtValSinPH(txAccount_).isEmpty()) {
-    MsgAviso(QStringLiteral("No se especificó el usuario de la cuenta, se asume que no requiere autenticación."), kWarn);
+    MsgAviso(
+        QStringLiteral("No se especificó el usuario de la cuenta, se asume que no requiere autenticación."),
+        kWarn);
     txAccount_->setFocus();
   }
   if (txPassw_->DataChanged()) {
@@ -371,7 +387,8 @@ bool FrmEmailAccount::checkFields() {
       txPassw_->SetText(t);
       fixingText_ = false;
     }
-    if (t.isEmpty() && ckRemember_->Value() == 1) return Warn(QStringLiteral("Falta la clave de la cuenta."), txPassw_);
+    if (t.isEmpty() && ckRemember_->Value() == 1)
+      return Warn(QStringLiteral("Falta la clave de la cuenta."), txPassw_);
   }
   return true;
 }
@@ -386,8 +403,10 @@ bool FrmEmailAccount::readFields(MailAccountCfg& rec) {
   rec.Port = cbPort_->Text().toInt();
   rec.Passw = txPassw_->DataChanged() ? txPassw_->Text().trimmed() : work_.Passw;
   rec.SSL = ckSsl_->Value() == 1;
-  if (ckNtlm_->Value() == 1) rec.Autent = 2;
-  else rec.Autent = !rec.Passw.isEmpty() && !rec.Account.isEmpty() ? 1 : 0;
+  if (ckNtlm_->Value() == 1)
+    rec.Autent = 2;
+  else
+    rec.Autent = !rec.Passw.isEmpty() && !rec.Account.isEmpty() ? 1 : 0;
   rec.Remember = ckRemember_->Value() == 1;
   rec.Copy = ckCopy_->Value() == 1;
   return true;
@@ -396,19 +415,22 @@ bool FrmEmailAccount::readFields(MailAccountCfg& rec) {
 void FrmEmailAccount::onAceptar() {
   if (!checkFields()) return;
   if (bNeedTest_) {
-    const int a = MsgAviso(QStringLiteral("ATENCIÓN\r\nPor favor ingrese un Destinatario y presione el botón Test para "
-                                          "verificar que la configuración es la correcta.\r\n\r\nSi no funciona no "
-                                          "podrá enviar correos en otra parte del programa.\r\n\r\n¿Desea probar el "
-                                          "envío de correos?"),
-                           kInfo | kYesNo);
+    const int a =
+        MsgAviso(QStringLiteral("ATENCIÓN\r\nPor favor ingrese un Destinatario y presione el botón Test para "
+                                "verificar que la configuración es la correcta.\r\n\r\nSi no funciona no "
+                                "podrá enviar correos en otra parte del programa.\r\n\r\n¿Desea probar el "
+                                "envío de correos?"),
+                 kInfo | kYesNo);
     if (a != kNo) return;
   }
   MailAccountCfg rec = work_;
   if (!readFields(rec)) return;
   if (bWarnAccount_ && rec.Account.compare(rec.eFrom, Qt::CaseInsensitive) != 0) {
-    MsgAviso(QStringLiteral("El mail es diferente de la cuenta. En la mayoría de los casos ambos valores deben ser "
-                            "iguales, pero podrían ser diferentes.\r\nSólo se muestra esta advertencia como verificación."),
-             kInfo);
+    MsgAviso(
+        QStringLiteral(
+            "El mail es diferente de la cuenta. En la mayoría de los casos ambos valores deben ser "
+            "iguales, pero podrían ser diferentes.\r\nSólo se muestra esta advertencia como verificación."),
+        kInfo);
     bWarnAccount_ = false;
   }
   // A record without a user is kept in the INI file (SaveMailAccount says
@@ -447,12 +469,15 @@ void FrmEmailAccount::onTest() {
   if (!readFields(test_)) return;
   if (test_.Account.contains(u'@') && test_.Account.compare(test_.eFrom, Qt::CaseInsensitive) != 0 &&
       bWarnAccount_) {
-    MsgAviso(QStringLiteral("El mail es diferente de la cuenta. En la mayoría de los casos ambos valores deben ser "
-                            "iguales, pero podrían ser diferentes.\r\nSólo se muestra esta advertencia como verificación."),
-             kInfo);
+    MsgAviso(
+        QStringLiteral(
+            "El mail es diferente de la cuenta. En la mayoría de los casos ambos valores deben ser "
+            "iguales, pero podrían ser diferentes.\r\nSólo se muestra esta advertencia como verificación."),
+        kInfo);
     bWarnAccount_ = false;
   }
-  DbgTrace(QStringLiteral("TestMail: a Sendmail, tipo: ") + (kind == 1 ? QStringLiteral("Cdo") : QStringLiteral("Vbm")));
+  DbgTrace(QStringLiteral("TestMail: a Sendmail, tipo: ") +
+           (kind == 1 ? QStringLiteral("Cdo") : QStringLiteral("Vbm")));
   // The application's title: the product name without the separator that
   // precedes its build date.
   QString title = KovEnv.ProductText;
@@ -465,10 +490,12 @@ void FrmEmailAccount::onTest() {
                        QStringLiteral("' y usuario '") + user + QStringLiteral("'.\r\n") +
                        QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm:ss")) +
                        QStringLiteral("\r\n");
-  const int32_t rc = SendMail5(test_, to, QString(), QStringLiteral("Prueba de Correo"), body, QString(), true);
+  const int32_t rc =
+      SendMail5(test_, to, QString(), QStringLiteral("Prueba de Correo"), body, QString(), true);
   if (rc == 0) {
-    MsgAviso(QStringLiteral("Correo enviado.\r\nVerifique si el destinatario recibió el correo de prueba. Si no le "
-                            "llega, que revise en la carpeta de SPAM o revise la configuración."),
+    MsgAviso(QStringLiteral(
+                 "Correo enviado.\r\nVerifique si el destinatario recibió el correo de prueba. Si no le "
+                 "llega, que revise en la carpeta de SPAM o revise la configuración."),
              kInfo);
     bNeedTest_ = false;
   } else if (test_.Smtp.right(10).compare(u'.' + GmailDomain(), Qt::CaseInsensitive) == 0) {

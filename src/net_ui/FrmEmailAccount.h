@@ -35,9 +35,9 @@ class FrmEmailAccount : public QDialog {
   bool NeedTest() const { return bNeedTest_; }
 
   // The fixed texts of the window.
-  static QString DummyPassword();     // stands for a stored password
-  static QString Office365Server();   // server of the "Office365" preset
-  static QString GmailDomain();       // Gmail's mail domain
+  static QString DummyPassword();    // stands for a stored password
+  static QString Office365Server();  // server of the "Office365" preset
+  static QString GmailDomain();      // Gmail's mail domain
 
  protected:
   void closeEvent(QCloseEvent* e) override;

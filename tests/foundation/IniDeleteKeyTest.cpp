@@ -29,7 +29,8 @@ TEST_F(IniDeleteKeyTest, RemovesOnlyThatKeyOfThatSection) {
   // Absent key, absent section, absent file: nothing to do, and no file made.
   EXPECT_TRUE(DeleteIniKey(ini(), QStringLiteral("ana-email"), QStringLiteral("passw")));
   EXPECT_TRUE(DeleteIniKey(ini(), QStringLiteral("otro"), QStringLiteral("passw")));
-  EXPECT_EQ(ReadIniKey(ini(), QStringLiteral("beto-email"), QStringLiteral("passw"), QString()), QStringLiteral("DEF"));
+  EXPECT_EQ(ReadIniKey(ini(), QStringLiteral("beto-email"), QStringLiteral("passw"), QString()),
+            QStringLiteral("DEF"));
   const QString missing = root() + "/no.ini";
   EXPECT_TRUE(DeleteIniKey(missing, QStringLiteral("s"), QStringLiteral("k")));
   EXPECT_FALSE(QFile::exists(missing));

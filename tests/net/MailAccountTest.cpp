@@ -20,7 +20,9 @@ QString Scalar(const QString& sql) {
   return v;
 }
 
-int EmailRows() { return Scalar(QStringLiteral("SELECT COUNT(*) FROM Email")).toInt(); }
+int EmailRows() {
+  return Scalar(QStringLiteral("SELECT COUNT(*) FROM Email")).toInt();
+}
 
 MailAccountCfg Sample(long idUser) {
   MailAccountCfg r;
@@ -118,12 +120,14 @@ TEST_P(MailAccountTest, NotRememberedStoresOneBlankAndNoIniKey) {
   // INI: a remembered password is written, then removed when no longer remembered.
   rec.Remember = true;
   SaveMailCfgIni(rec);
-  EXPECT_NE(ReadIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("passw"), QStringLiteral("<none>")),
-            QStringLiteral("<none>"));
+  EXPECT_NE(
+      ReadIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("passw"), QStringLiteral("<none>")),
+      QStringLiteral("<none>"));
   rec.Remember = false;
   SaveMailCfgIni(rec);
-  EXPECT_EQ(ReadIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("passw"), QStringLiteral("<none>")),
-            QStringLiteral("<none>"));
+  EXPECT_EQ(
+      ReadIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("passw"), QStringLiteral("<none>")),
+      QStringLiteral("<none>"));
   QFile f(gIniFile);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_FALSE(f.readAll().toLower().contains("passw"));
@@ -172,7 +176,8 @@ TEST_P(MailAccountTest, PasswordLengthsAndBlanksAtTheEnds) {
   EXPECT_EQ(ReadIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("passw"), QString()).size(), 64);
   rec.Passw = QStringLiteral("12345678");
   SaveMailCfgIni(rec);
-  EXPECT_EQ(ReadIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("passw"), QString()).size(), 128);
+  EXPECT_EQ(ReadIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("passw"), QString()).size(),
+            128);
 }
 
 TEST_P(MailAccountTest, StoredPasswordThatCannotBeDeciphered) {
@@ -239,7 +244,8 @@ TEST_P(MailAccountTest, RecordWithoutUserGoesToTheIniFile) {
   back.UserName = QStringLiteral("ana");
   LoadMailCfgIni(back);
   ExpectSameSettings(back, rec);
-  const QString stored = ReadIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("passw"), QString());
+  const QString stored =
+      ReadIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("passw"), QString());
   EXPECT_EQ(CRijndael::DecryptString(stored, rec.Account), QString(10, u' ') + rec.Passw + QString(10, u' '));
   // Without a user name the section is "email".
   rec.UserName.clear();
@@ -266,7 +272,8 @@ TEST_P(MailAccountTest, StartUpCarriesAnIniAccountIntoTheTable) {
   ExpectSameSettings(row, old);
   // The INI keys stay; from now on the table holds the account.
   EXPECT_EQ(ReadIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("smtp"), QString()), old.Smtp);
-  WriteIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("smtp"), QStringLiteral("smtp.cambiado.cl"));
+  WriteIniKey(gIniFile, QStringLiteral("ana-email"), QStringLiteral("smtp"),
+              QStringLiteral("smtp.cambiado.cl"));
   MailAccountAct = MailAccountCfg();
   MailAccountStartUp();
   EXPECT_EQ(MailAccountAct.Smtp, old.Smtp);
@@ -274,7 +281,8 @@ TEST_P(MailAccountTest, StartUpCarriesAnIniAccountIntoTheTable) {
 }
 
 TEST_P(MailAccountTest, StartUpWithoutAnyAccountWritesNothing) {
-  WriteIniKey(gIniFile, QStringLiteral("otro-email"), QStringLiteral("account"), QStringLiteral("otro@ejemplo.cl"));
+  WriteIniKey(gIniFile, QStringLiteral("otro-email"), QStringLiteral("account"),
+              QStringLiteral("otro@ejemplo.cl"));
   gIdUsuario = 12;
   gNomUsuario = QStringLiteral("ana");
   MailAccountStartUp();

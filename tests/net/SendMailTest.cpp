@@ -68,9 +68,11 @@ TEST(MailHtmlBody, EscapesThenMarksTheLines) {
   } cases[] = {
       {QStringLiteral("Línea uno\r\nLínea dos"),
        QStringLiteral("<html><body>L&iacute;nea uno<br>\r\nL&iacute;nea dos<br></body></html>")},
-      {QStringLiteral("Tomás & Cía"), QStringLiteral("<html><body>Tom&aacute;s &amp; C&iacute;a<br></body></html>")},
+      {QStringLiteral("Tomás & Cía"),
+       QStringLiteral("<html><body>Tom&aacute;s &amp; C&iacute;a<br></body></html>")},
       // What is typed as "<" or ">" is text, never a mark of the page.
-      {QStringLiteral("a <b>x</b>\nfin"), QStringLiteral("<html><body>a &lt;b&gt;x&lt;/b&gt;<br>\r\nfin<br></body></html>")},
+      {QStringLiteral("a <b>x</b>\nfin"),
+       QStringLiteral("<html><body>a &lt;b&gt;x&lt;/b&gt;<br>\r\nfin<br></body></html>")},
       {QString(), QStringLiteral("<html><body><br></body></html>")},
   };
   for (const auto& c : cases) EXPECT_EQ(MailHtmlBody(c.message), c.html) << c.message.toStdString();
@@ -81,7 +83,8 @@ TEST(MailTransportCode, ReadsTheCodeOfTheText) {
     const char* text;
     int32_t code;
   } cases[] = {
-      {"The transport failed. Transport error Code was 0x80040217. The server response was not available", int32_t(0x80040217U)},
+      {"The transport failed. Transport error Code was 0x80040217. The server response was not available",
+       int32_t(0x80040217U)},
       {"transport error code was 0X8004020F.", int32_t(0x8004020FU)},
       {"Transport error Code was 530.", 530},
       {"Transport error Code was 0x80040217", 0},  // no period after it
@@ -132,31 +135,41 @@ TEST_F(SendMailTest, ChecksBeforeSending) {
   for (const auto& c : cases) {
     MailAccountCfg a = Account(c.port);
     a.Smtp = c.smtp;
-    EXPECT_EQ(SendMail5(a, c.to, c.cc, QStringLiteral("Prueba"), QStringLiteral("x"), QString(), false), c.result)
+    EXPECT_EQ(SendMail5(a, c.to, c.cc, QStringLiteral("Prueba"), QStringLiteral("x"), QString(), false),
+              c.result)
         << c.smtp.toStdString() << " " << c.port;
   }
   const QString log = readLog();
-  EXPECT_TRUE(log.contains(QStringLiteral("SendMail5: falta configurar servidor SMTP y Puerto: [1234567], Port=25")));
-  EXPECT_TRUE(log.contains(QStringLiteral("SendMail5: falta configurar servidor SMTP y Puerto: [smtp.ejemplo.cl], Port=0")));
+  EXPECT_TRUE(
+      log.contains(QStringLiteral("SendMail5: falta configurar servidor SMTP y Puerto: [1234567], Port=25")));
+  EXPECT_TRUE(log.contains(
+      QStringLiteral("SendMail5: falta configurar servidor SMTP y Puerto: [smtp.ejemplo.cl], Port=0")));
   EXPECT_TRUE(log.contains(QStringLiteral("SendMail5: No hay destinatarios para: Prueba")));
 
   // Shown when asked.
   TestDialogs().answer(1);
   MailAccountCfg a = Account(25);
   a.Smtp = QStringLiteral("1234567");
-  EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("S"), QString(), QString(), true), 2);
+  EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("S"), QString(),
+                      QString(), true),
+            2);
   TestDialogs().answer(1);
-  EXPECT_EQ(SendMail5(Account(25), QStringLiteral("a@bc"), QString(), QStringLiteral("Liquidación"), QString(), QString(), true), 1);
-  EXPECT_EQ(TestDialogs().messages(),
-            (QStringList{QStringLiteral("Falta configurar el servidor SMTP y el puerto para el envío de correos."),
-                         QStringLiteral("No hay destinatarios para: Liquidación")}));
+  EXPECT_EQ(SendMail5(Account(25), QStringLiteral("a@bc"), QString(), QStringLiteral("Liquidación"),
+                      QString(), QString(), true),
+            1);
+  EXPECT_EQ(
+      TestDialogs().messages(),
+      (QStringList{QStringLiteral("Falta configurar el servidor SMTP y el puerto para el envío de correos."),
+                   QStringLiteral("No hay destinatarios para: Liquidación")}));
 
   // A password without a user.
   CdoMail m;
   m.SmtpServer = QStringLiteral("127.0.0.1");
   m.Autenticate = 1;
   m.Password = QStringLiteral("x");
-  EXPECT_EQ(m.Send(QStringLiteral("beto@ejemplo.cl"), QStringLiteral("S"), QStringLiteral("x"), QString(), QString(), QString()), -2);
+  EXPECT_EQ(m.Send(QStringLiteral("beto@ejemplo.cl"), QStringLiteral("S"), QStringLiteral("x"), QString(),
+                   QString(), QString()),
+            -2);
   EXPECT_EQ(m.ErrMsg, QStringLiteral("Falta usuario y clave para el SMTP."));
   EXPECT_TRUE(readLog().contains(QStringLiteral("cdo.Send: Falta usuario y clave para el SMTP.")));
 }
@@ -170,9 +183,10 @@ TEST_F(SendMailTest, PlainMailWithBothBodiesAndTwoAttachments) {
   const QString a1 = WriteFile(QStringLiteral("Liquidación 202601.pdf"), binary);
   const QString a2 = WriteFile(QStringLiteral("detalle.txt"), text);
   const QString message = QStringLiteral("Estimado: Tomás & Cía\r\nmonto < 100 y > 50\r\n.\r\nSaludos");
-  ASSERT_EQ(SendMail5(Account(server.Port()), QStringLiteral("beto@ejemplo.cl"), QStringLiteral("copia@ejemplo.cl"),
-                      QStringLiteral("Liquidación de Sueldo - Enero"), message, a1, false, a2),
-            0)
+  ASSERT_EQ(
+      SendMail5(Account(server.Port()), QStringLiteral("beto@ejemplo.cl"), QStringLiteral("copia@ejemplo.cl"),
+                QStringLiteral("Liquidación de Sueldo - Enero"), message, a1, false, a2),
+      0)
       << readLog().toStdString();
   ASSERT_EQ(server.Count(), 1);
   const QJsonObject m = server.Mail(1);
@@ -190,7 +204,8 @@ TEST_F(SendMailTest, PlainMailWithBothBodiesAndTwoAttachments) {
   if (gotText.endsWith(QStringLiteral("\r\n"))) gotText.chop(2);
   EXPECT_EQ(gotText, message);
   const QString html = m["html"].toString();
-  EXPECT_TRUE(html.contains(QStringLiteral("Estimado: Tom&aacute;s &amp; C&iacute;a<br>"))) << html.toStdString();
+  EXPECT_TRUE(html.contains(QStringLiteral("Estimado: Tom&aacute;s &amp; C&iacute;a<br>")))
+      << html.toStdString();
   EXPECT_TRUE(html.contains(QStringLiteral("monto &lt; 100 y &gt; 50<br>"))) << html.toStdString();
   EXPECT_TRUE(html.startsWith(QStringLiteral("<html><body>")));
   const QJsonArray atts = m["attachments"].toArray();
@@ -223,11 +238,12 @@ TEST_F(SendMailTest, StartTlsWithLogin) {
       << readLog().toStdString();
   EXPECT_EQ(server.Count(), 1);
   const QString log = readLog();
-  EXPECT_TRUE(log.contains(QStringLiteral("cdo.Send: Smtp=127.0.0.1, Port=%1, SendUsing=2, Autenticate=1, User=%2, "
-                                          "Len(Psw)=%3, SSL=True, TimeOut=30, From=Tomás Pérez<tomas@ejemplo.cl>")
-                               .arg(server.Port())
-                               .arg(kUser)
-                               .arg(kPass.size())))
+  EXPECT_TRUE(
+      log.contains(QStringLiteral("cdo.Send: Smtp=127.0.0.1, Port=%1, SendUsing=2, Autenticate=1, User=%2, "
+                                  "Len(Psw)=%3, SSL=True, TimeOut=30, From=Tomás Pérez<tomas@ejemplo.cl>")
+                       .arg(server.Port())
+                       .arg(kUser)
+                       .arg(kPass.size())))
       << log.toStdString();
   ExpectNoSecretInLog();
 
@@ -244,13 +260,13 @@ TEST_F(SendMailTest, ImplicitTlsAndCertificatesAlwaysChecked) {
   SetMailTestImplicitTlsPort(server.Port());
   // The test certificate is not trusted yet: the connection is refused.
   const MailAccountCfg a = Account(server.Port(), true, kPass);
-  EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("Prueba"), QStringLiteral("hola"),
-                      QString(), false),
+  EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("Prueba"),
+                      QStringLiteral("hola"), QString(), false),
             MailErr::ConnectFailed);
   EXPECT_EQ(server.Count(), 0);
   SetMailTestCaFile(SmtpTestServer::CertFile());
-  EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("Prueba"), QStringLiteral("hola"),
-                      QString(), false),
+  EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("Prueba"),
+                      QStringLiteral("hola"), QString(), false),
             0)
       << readLog().toStdString();
   EXPECT_EQ(server.Count(), 1);
@@ -263,12 +279,13 @@ TEST_F(SendMailTest, WrongPasswordGivesTheServersReason) {
   SetMailTestCaFile(SmtpTestServer::CertFile());
   TestDialogs().answer(1);
   const QString wrong = QStringLiteral("Otra-Clave-Mala");
-  const int32_t rc = SendMail5(Account(server.Port(), true, wrong), QStringLiteral("beto@ejemplo.cl"), QString(),
-                               QStringLiteral("Prueba"), QStringLiteral("hola"), QString(), true);
+  const int32_t rc = SendMail5(Account(server.Port(), true, wrong), QStringLiteral("beto@ejemplo.cl"),
+                               QString(), QStringLiteral("Prueba"), QStringLiteral("hola"), QString(), true);
   EXPECT_EQ(rc, MailErr::LoginFailed);
   ASSERT_EQ(TestDialogs().messages().size(), 1);
   const QString shown = TestDialogs().messages()[0];
-  EXPECT_TRUE(shown.startsWith(QStringLiteral("Error 0x80040217 al enviar el correo.\r\n535"))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Error 0x80040217 al enviar el correo.\r\n535")))
+      << shown.toStdString();
   const QString log = readLog();
   EXPECT_TRUE(log.contains(QStringLiteral("cdo.Send: error 0x80040217, 535"))) << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("cdo.Send: verifique usuario y clave.")));
@@ -296,10 +313,12 @@ TEST_F(SendMailTest, RefusedConnectionAndBadServerName) {
     port = s.Port();
   }
   MailAccountCfg a = Account(port);
-  EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("P"), QStringLiteral("x"), QString(), false),
+  EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("P"),
+                      QStringLiteral("x"), QString(), false),
             MailErr::ConnectFailed);
   a.Smtp = QStringLiteral("smtp.ejemplo.cl/../x@y");
-  EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("P"), QStringLiteral("x"), QString(), false),
+  EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("P"),
+                      QStringLiteral("x"), QString(), false),
             MailErr::BadServerName);
 }
 

@@ -19,12 +19,16 @@
 namespace {
 
 const QString kFixInfo = QStringLiteral(
-    "ATENCIÓN\r\nPor favor ingrese un Destinatario y presione el botón Test para verificar que la configuración es "
-    "la correcta.\r\n\r\nSi no funciona no podrá enviar correos en otra parte del programa.\r\n\r\n¿Desea probar el "
+    "ATENCIÓN\r\nPor favor ingrese un Destinatario y presione el botón Test para verificar que la "
+    "configuración es "
+    "la correcta.\r\n\r\nSi no funciona no podrá enviar correos en otra parte del programa.\r\n\r\n¿Desea "
+    "probar el "
     "envío de correos?");
-const QString kNoAuth = QStringLiteral("No se especificó el usuario de la cuenta, se asume que no requiere autenticación.");
+const QString kNoAuth =
+    QStringLiteral("No se especificó el usuario de la cuenta, se asume que no requiere autenticación.");
 const QString kDiff = QStringLiteral(
-    "El mail es diferente de la cuenta. En la mayoría de los casos ambos valores deben ser iguales, pero podrían ser "
+    "El mail es diferente de la cuenta. En la mayoría de los casos ambos valores deben ser iguales, pero "
+    "podrían ser "
     "diferentes.\r\nSólo se muestra esta advertencia como verificación.");
 
 MailAccountCfg Stored(long id) {
@@ -100,9 +104,9 @@ TEST_P(FrmEmailAccountTest, OpensEmptyWithPlaceholders) {
   FrmEmailAccount f;
   f.LoadCuenta(none);
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Configuración de Correo Saliente"));
-  for (const auto& [name, hint] : {std::pair{"Tx_SMTP", "Servidor de correo saliente"},
-                                   std::pair{"Tx_Account", "Cuenta del usuario de correo"},
-                                   std::pair{"tx_To", "email de prueba"}}) {
+  for (const auto& [name, hint] :
+       {std::pair{"Tx_SMTP", "Servidor de correo saliente"},
+        std::pair{"Tx_Account", "Cuenta del usuario de correo"}, std::pair{"tx_To", "email de prueba"}}) {
     TextBox* b = ctl<TextBox>(f, name);
     EXPECT_EQ(b->Text(), QString::fromUtf8(hint)) << name;
     EXPECT_EQ(TxtValSinPH(b), QString()) << name;
@@ -197,14 +201,17 @@ TEST_P(FrmEmailAccountTest, ChecksInOrderThenSaves) {
     QString message;
   } steps[] = {
       {[] {}, QStringLiteral("Falta indicar su nombre.")},
-      {[&] { setText(f, "Tx_Nombre", QStringLiteral("  Ana  ")); }, QStringLiteral("Falta indicar el mail de origen (email).")},
-      {[&] { setText(f, "Tx_email", QStringLiteral("ana@ejemplo")); }, QStringLiteral("El mail de origen es inválido (email).")},
+      {[&] { setText(f, "Tx_Nombre", QStringLiteral("  Ana  ")); },
+       QStringLiteral("Falta indicar el mail de origen (email).")},
+      {[&] { setText(f, "Tx_email", QStringLiteral("ana@ejemplo")); },
+       QStringLiteral("El mail de origen es inválido (email).")},
       {[&] {
          setText(f, "Tx_email", QStringLiteral("ana@ejemplo.cl"));
          setText(f, "tx_ReplyTo", QStringLiteral("rrhh"));
        },
        QStringLiteral("El mail de respuesta es inválido (Responder a).")},
-      {[&] { setText(f, "tx_ReplyTo", QString()); }, QStringLiteral("Falta el servidor de salida del correo (smtp).")},
+      {[&] { setText(f, "tx_ReplyTo", QString()); },
+       QStringLiteral("Falta el servidor de salida del correo (smtp).")},
       {[&] {
          setText(f, "Tx_SMTP", QStringLiteral("smtp.ejemplo.cl"));
          ctl<ComboBox>(f, "cb_Port")->SetText(QStringLiteral("32768"));
@@ -336,7 +343,8 @@ TEST_P(FrmEmailAccountTest, TestSendsThroughTheLocalServer) {
   ctl<CommandButton>(f, "bt_Test")->click();
   ASSERT_EQ(TestDialogs().messages().size(), 2) << TestDialogs().messages().join("|").toStdString();
   EXPECT_EQ(TestDialogs().messages()[0], QStringLiteral("¿Está seguro que no requiere clave?"));
-  EXPECT_TRUE(TestDialogs().messages()[1].startsWith(QStringLiteral("Correo enviado.\r\nVerifique si el destinatario")));
+  EXPECT_TRUE(TestDialogs().messages()[1].startsWith(
+      QStringLiteral("Correo enviado.\r\nVerifique si el destinatario")));
   EXPECT_FALSE(f.NeedTest());
   EXPECT_TRUE(ctl<CommandButton>(f, "bt_Test")->isEnabled());
   ASSERT_EQ(server.Count(), 1);
@@ -361,8 +369,9 @@ TEST_P(FrmEmailAccountTest, TestSendsThroughTheLocalServer) {
   setText(g, "tx_To", QStringLiteral("beto"));
   TestDialogs().answer(1);
   ctl<CommandButton>(g, "bt_Test")->click();
-  EXPECT_EQ(TestDialogs().messages(), (QStringList{QStringLiteral("Falta indicar el destinatario del correo de prueba."),
-                                                   QStringLiteral("El correo del destinatario es inválido.")}));
+  EXPECT_EQ(TestDialogs().messages(),
+            (QStringList{QStringLiteral("Falta indicar el destinatario del correo de prueba."),
+                         QStringLiteral("El correo del destinatario es inválido.")}));
 }
 
 TEST_P(FrmEmailAccountTest, FailedTestKeepsTheNeedAndPortZeroReachesTheSender) {
@@ -374,8 +383,9 @@ TEST_P(FrmEmailAccountTest, FailedTestKeepsTheNeedAndPortZeroReachesTheSender) {
   fill(f, 0, QStringLiteral("x"));
   TestDialogs().answer(1);  // the sender's message
   ctl<CommandButton>(f, "bt_Test")->click();
-  EXPECT_EQ(TestDialogs().messages(),
-            QStringList{QStringLiteral("Falta configurar el servidor SMTP y el puerto para el envío de correos.")});
+  EXPECT_EQ(
+      TestDialogs().messages(),
+      QStringList{QStringLiteral("Falta configurar el servidor SMTP y el puerto para el envío de correos.")});
   EXPECT_TRUE(f.NeedTest());
 }
 

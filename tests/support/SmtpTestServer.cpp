@@ -18,16 +18,20 @@ namespace {
 // the PATH may not).
 QString Python() {
   return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                : QStringLiteral("python3");
+                                                               : QStringLiteral("python3");
 }
 }  // namespace
 
-QString SmtpTestServer::CertFile() { return FixturePath(QStringLiteral("smtp-test-cert.pem")); }
+QString SmtpTestServer::CertFile() {
+  return FixturePath(QStringLiteral("smtp-test-cert.pem"));
+}
 
 SmtpTestServer::SmtpTestServer(Tls tls, const QString& user, const QString& password) {
-  QStringList args{FixturePath(QStringLiteral("smtp_test_server.py")), QStringLiteral("--outdir"), dir_.path(),
-                   QStringLiteral("--tls")};
-  args << (tls == None ? QStringLiteral("none") : tls == StartTls ? QStringLiteral("starttls") : QStringLiteral("implicit"));
+  QStringList args{FixturePath(QStringLiteral("smtp_test_server.py")), QStringLiteral("--outdir"),
+                   dir_.path(), QStringLiteral("--tls")};
+  args << (tls == None       ? QStringLiteral("none")
+           : tls == StartTls ? QStringLiteral("starttls")
+                             : QStringLiteral("implicit"));
   if (tls != None)
     args << QStringLiteral("--cert") << CertFile() << QStringLiteral("--key")
          << FixturePath(QStringLiteral("smtp-test-key.pem"));
@@ -50,7 +54,8 @@ SmtpTestServer::SmtpTestServer(Tls tls, const QString& user, const QString& pass
       return;
     }
   }
-  error_ = QStringLiteral("SMTP test server did not come up: ") + QString::fromUtf8(proc_.readAllStandardError());
+  error_ =
+      QStringLiteral("SMTP test server did not come up: ") + QString::fromUtf8(proc_.readAllStandardError());
 }
 
 SmtpTestServer::~SmtpTestServer() {

@@ -13,7 +13,8 @@ class SmtpTestServer {
   enum Tls { None, StartTls, Implicit };
   // Starts the server (login required when user is given). Started() tells
   // whether it came up; Error() why not.
-  explicit SmtpTestServer(Tls tls = None, const QString& user = QString(), const QString& password = QString());
+  explicit SmtpTestServer(Tls tls = None, const QString& user = QString(),
+                          const QString& password = QString());
   ~SmtpTestServer();
   SmtpTestServer(const SmtpTestServer&) = delete;
   SmtpTestServer& operator=(const SmtpTestServer&) = delete;
