@@ -8,7 +8,7 @@ PKGS=(
   libhpdf-dev libfreeimage-dev libssl-dev libmcrypt-dev nlohmann-json3-dev libzip-dev
   libcurl4-openssl-dev libpugixml-dev libxlsxwriter-dev mdbtools mdbtools-dev libsqlite3-dev
   postgresql postgresql-contrib
-  fonts-dejavu-core fonts-liberation2 xvfb xauth poppler-utils python3
+  fonts-dejavu-core fonts-liberation2 xvfb xauth poppler-utils python3 python3-aiosmtpd
 )
 missing=()
 for p in "${PKGS[@]}"; do

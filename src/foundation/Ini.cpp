@@ -136,3 +136,32 @@ void SetLastUser(const QString& iniFile, const QString& user, QString& section) 
   if (section.isEmpty()) section = QStringLiteral("Config-") + KovEnv.NomUsuarioWin;
   WriteIniKey(iniFile, section, QStringLiteral("LastUser"), user);
 }
+
+bool DeleteIniKey(const QString& file, const QString& section, const QString& key) {
+  if (section.isEmpty() || key.isEmpty() || file.isEmpty()) return false;
+  const QFileInfo fi(file);
+  if (!fi.exists()) return true;
+  if (!fi.isFile() || !fi.isWritable()) return false;
+  bool crlf = false, readOk = false;
+  QStringList lines = ReadLines(file, &crlf, &readOk);
+  if (!readOk) return false;
+  bool inSection = false, removed = false;
+  for (int i = 0; i < lines.size();) {
+    QString name, k, v;
+    if (IsSection(lines[i], &name)) {
+      inSection = name.compare(section.trimmed(), Qt::CaseInsensitive) == 0;
+    } else if (inSection && SplitKey(lines[i], &k, &v) && k.compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
+      lines.removeAt(i);
+      removed = true;
+      continue;
+    }
+    ++i;
+  }
+  if (!removed) return true;
+  const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+  QSaveFile out(file);
+  out.setDirectWriteFallback(false);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  out.write((lines.join(eol) + eol).toUtf8());
+  return out.commit();
+}
