@@ -5,6 +5,7 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
+#include "PayrollTx.h"
 #include "TablasLegales.h"
 #include "ValoresMes.h"
 
@@ -39,16 +40,24 @@ void GenImpuestosMes(int32_t anoMes, double utm) {
     }
     if (rs) CloseRs(rs);
   }
-  ExecDelete(gDbConn, QStringLiteral("Impuestos"), QStringLiteral(" WHERE AnoMes=") + QString::number(anoMes), true);
-  if (utm <= 0) return;
-  TablaFactoresImpto t{};
-  FactoresImpuestoPeriodo(t, anoMes);
-  for (int r = 1; r <= 10 && t[r][1] >= 0; ++r) {
-    const double desde = r == 1 ? 0 : utm * t[r][0] + 0.01;
-    ExecSqlParams(gDbConn,
-                  QStringLiteral("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (?, ?, ?, ?, ?)"),
-                  {anoMes, desde, utm * t[r][1], t[r][2], utm * t[r][3]});
+  // The month's brackets are replaced as a whole: a failing statement (shown
+  // by the database layer) leaves the previous brackets.
+  PayrollTx tx(gDbConn, QStringLiteral("sp_impuestos"));
+  if (!tx.Started()) return;
+  if (ExecDelete(gDbConn, QStringLiteral("Impuestos"), QStringLiteral(" WHERE AnoMes=") + QString::number(anoMes), true) < 0)
+    return;
+  if (utm > 0) {
+    TablaFactoresImpto t{};
+    FactoresImpuestoPeriodo(t, anoMes);
+    for (int r = 1; r <= 10 && t[r][1] >= 0; ++r) {
+      const double desde = r == 1 ? 0 : utm * t[r][0] + 0.01;
+      if (ExecSqlParams(gDbConn,
+                        QStringLiteral("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (?, ?, ?, ?, ?)"),
+                        {anoMes, desde, utm * t[r][1], t[r][2], utm * t[r][3]}) < 0)
+        return;
+    }
   }
+  tx.Commit();
 }
 
 int32_t CalcImpuestoUnico(double base, int32_t anoMes) {

@@ -16,7 +16,8 @@ void FactoresImpuestoPeriodo(TablaFactoresImpto& tabla, int32_t anoMes);
 
 // Rewrites the month's rows of Impuestos from the factor table of the period
 // and the UTM (a negative UTM: read from table UF; missing: warned, 0). A UTM
-// of 0 or less leaves the month without brackets.
+// of 0 or less leaves the month without brackets. All or nothing: a failure
+// keeps the month's previous brackets.
 void GenImpuestosMes(int32_t anoMes, double utm);
 
 // Tax in whole pesos of a taxable base in the month; -1 (after a warning) when

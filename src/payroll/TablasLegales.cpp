@@ -121,6 +121,11 @@ bool LeeDeBase(Leidas& c) {
     }
     CloseRs(rs);
     Ordena(v);
+    if (v.empty()) {
+      // Rows that could not be added (a read-only database) leave the shipped ones in force.
+      WriteLogMes(QStringLiteral("TablaLegal: sin filas ") + TablaLegalTipo(t) + QStringLiteral(", se usan las del programa"));
+      v = TablaLegalEnvio(t);
+    }
     c.filas[Idx(t)] = std::move(v);
   }
   return true;

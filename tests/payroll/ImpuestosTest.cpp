@@ -118,6 +118,27 @@ TEST_P(ImpuestosTest, UtmReadFromTheMonthOrWarned) {
   EXPECT_TRUE(filas(202001).empty());
 }
 
+TEST_P(ImpuestosTest, FailedRegenerationKeepsThePreviousBrackets) {
+  if (IsSkipped()) return;
+  GenImpuestosMes(202001, 50000);
+  // The fourth new bracket is refused.
+  if (isPg()) {
+    ExecOk(QStringLiteral("CREATE FUNCTION rechaza_impto() RETURNS trigger AS $$ BEGIN IF NEW.Factor = 0.135 THEN "
+                          "RAISE EXCEPTION 'rechazado'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+    ExecOk(QStringLiteral("CREATE TRIGGER tr_impto BEFORE INSERT ON Impuestos FOR EACH ROW EXECUTE FUNCTION rechaza_impto()"));
+  } else {
+    ExecOk(QStringLiteral("CREATE TRIGGER tr_impto BEFORE INSERT ON Impuestos WHEN NEW.Factor = 0.135 BEGIN SELECT "
+                          "RAISE(ABORT, 'rechazado'); END"));
+  }
+  TestDialogs().answer(1);  // the database error
+  GenImpuestosMes(202001, 60000);
+  EXPECT_EQ(TestDialogs().messages().size(), 1);
+  const std::vector<Fila> got = filas(202001);
+  ASSERT_EQ(got.size(), 8u);
+  EXPECT_NEAR(got[0].hasta, 675000, 1e-6);  // still the brackets of UTM 50,000
+  EXPECT_EQ(CalcImpuestoUnico(1000000, 202001), 13000);
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(ImpuestosTest);
 
 }  // namespace

@@ -115,6 +115,21 @@ TEST_P(TopesDbTest, HealthCapIsCachedForTheLastMonthWithItsUf) {
   EXPECT_EQ(TopeSalud7Pesos(202401), 236040);  // read again: 84.3 x 40000 x 0.07
 }
 
+TEST_P(TopesDbTest, RowsThatCannotBeAddedLeaveTheShippedOnes) {
+  if (IsSkipped()) return;
+  if (isPg()) {
+    ExecOk(QStringLiteral("CREATE FUNCTION rechaza_param() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'solo lectura'; "
+                          "END $$ LANGUAGE plpgsql"));
+    ExecOk(QStringLiteral("CREATE TRIGGER tr_param BEFORE INSERT ON Param FOR EACH ROW EXECUTE FUNCTION rechaza_param()"));
+  } else {
+    ExecOk(QStringLiteral("CREATE TRIGGER tr_param BEFORE INSERT ON Param BEGIN SELECT RAISE(ABORT, 'solo lectura'); END"));
+  }
+  EXPECT_DOUBLE_EQ(TopeImpAFP(202603, 0), 90.0);
+  EXPECT_DOUBLE_EQ(TopeImpAFC(201901), 119.0);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Param WHERE idEmpresa=-1 AND Tipo='TOPEAFP'")), 0);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("TablaLegal: sin filas TOPEAFP, se usan las del programa")));
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(TopesDbTest);
 
 }  // namespace
