@@ -44,20 +44,25 @@ void GenImpuestosMes(int32_t anoMes, double utm) {
   // by the database layer) leaves the previous brackets.
   PayrollTx tx(gDbConn, QStringLiteral("sp_impuestos"));
   if (!tx.Started()) return;
-  if (ExecDelete(gDbConn, QStringLiteral("Impuestos"), QStringLiteral(" WHERE AnoMes=") + QString::number(anoMes), true) < 0)
+  if (tx.Exec(QStringLiteral("DELETE FROM Impuestos WHERE AnoMes=?"), {anoMes}) < 0) {
+    tx.Rollback();
+    tx.ShowFailure();
     return;
+  }
   if (utm > 0) {
     TablaFactoresImpto t{};
     FactoresImpuestoPeriodo(t, anoMes);
     for (int r = 1; r <= 10 && t[r][1] >= 0; ++r) {
       const double desde = r == 1 ? 0 : utm * t[r][0] + 0.01;
-      if (ExecSqlParams(gDbConn,
-                        QStringLiteral("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (?, ?, ?, ?, ?)"),
-                        {anoMes, desde, utm * t[r][1], t[r][2], utm * t[r][3]}) < 0)
+      if (tx.Exec(QStringLiteral("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (?, ?, ?, ?, ?)"),
+                  {anoMes, desde, utm * t[r][1], t[r][2], utm * t[r][3]}) < 0) {
+        tx.Rollback();
+        tx.ShowFailure();
         return;
+      }
     }
   }
-  tx.Commit();
+  if (!tx.Commit()) tx.ShowFailure();
 }
 
 int32_t CalcImpuestoUnico(double base, int32_t anoMes) {

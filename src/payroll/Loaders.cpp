@@ -5,6 +5,7 @@
 
 #include "AppState.h"
 #include "Db.h"
+#include "EnvUtil.h"
 #include "Fechas.h"
 #include "Log.h"
 #include "Msg.h"
@@ -73,7 +74,7 @@ bool LoadEmplLiq(RegLiqEmpl& r) {
     return false;
   }
   Enteros e(rs);
-  const double rut = TxtToDbl(Txt(rs, "RUT"));
+  const double rut = std::floor(zdrenv::ValNum(Txt(rs, "RUT")));
   r.RUT = rut >= 0 && rut <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(rut) : 0;
   r.Nombre = Txt(rs, "Sr") + QLatin1Char(' ') + Txt(rs, "Nombre");
   r.Nombres = Txt(rs, "Nombres");

@@ -16,10 +16,21 @@ class PayrollTx {
   bool Commit();
   void Rollback();
 
+  // Statements of the group. A failure is not shown while the group holds
+  // its locks: the first one is kept and ShowFailure shows it, as the
+  // database layer words it, once the group is rolled back.
+  long Exec(const QString& sql, const QVariantList& values);
+  RsPtr Open(const QString& sql, const QVariantList& values);
+  bool Failed() const { return !failSql_.isEmpty(); }
+  void ShowFailure() const;
+
  private:
   DbConn conn_;
   QString name_;
   bool savepoint_ = false;
   bool started_ = false;
   bool done_ = false;
+  QString failSql_;
+  QString failDesc_;
+  void NoteFailure(const QString& sql);
 };

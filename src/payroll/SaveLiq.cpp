@@ -171,18 +171,16 @@ QVariantList Valores(const RegLiqEmpl& r, const std::vector<Columna>& cols, cons
 }
 
 // Inserts the key row of the table when it is missing; false on a failure.
-bool AseguraFila(const QString& tabla, const QVariantList& claves) {
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT AnoMes FROM ") + tabla +
-                              QStringLiteral(" WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"),
-                          claves);
+bool AseguraFila(PayrollTx& tx, const QString& tabla, const QVariantList& claves) {
+  RsPtr rs = tx.Open(QStringLiteral("SELECT AnoMes FROM ") + tabla +
+                         QStringLiteral(" WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"),
+                     claves);
   if (!rs) return false;
   const bool hay = !rs->Eof();
   CloseRs(rs);
   if (hay) return true;
-  return ExecSqlParams(gDbConn,
-                       QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (idEmpresa, idEmpl, AnoMes) VALUES (?, ?, ?)"),
-                       claves) >= 0;
+  return tx.Exec(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (idEmpresa, idEmpl, AnoMes) VALUES (?, ?, ?)"),
+                 claves) >= 0;
 }
 
 }  // namespace
@@ -198,21 +196,23 @@ bool SaveLiqResumen(RegLiqEmpl& r) {
 
   const QVariantList claves = {QVariant::fromValue<qlonglong>(gIdEmpresa), r.idEmpl, r.AnoMes};
   PayrollTx tx(gDbConn, QStringLiteral("sp_saveliq"));
-  if (!tx.Started()) return false;
-  bool ok = AseguraFila(QStringLiteral("Resumen"), claves);
-  long n = 0;
+  if (!tx.Started()) {
+    WriteLogMes(QStringLiteral("SaveLiqResumen: no se pudo iniciar la transacción ") + gDbErrDesc);
+    return false;
+  }
+  bool ok = AseguraFila(tx, QStringLiteral("Resumen"), claves);
   if (ok) {
     static const QString sqlRes = UpdateSql(QStringLiteral("Resumen"), ResumenCols());
-    n = ExecSqlParams(gDbConn, sqlRes, Valores(r, ResumenCols(), claves));
-    ok = n >= 1;
+    ok = tx.Exec(sqlRes, Valores(r, ResumenCols(), claves)) >= 1;
   }
-  if (ok) ok = AseguraFila(QStringLiteral("EmplHist"), claves);
+  if (ok) ok = AseguraFila(tx, QStringLiteral("EmplHist"), claves);
   if (ok) {
     static const QString sqlHist = UpdateSql(QStringLiteral("EmplHist"), EmplHistCols());
-    ok = ExecSqlParams(gDbConn, sqlHist, Valores(r, EmplHistCols(), claves)) >= 1;
+    ok = tx.Exec(sqlHist, Valores(r, EmplHistCols(), claves)) >= 1;
   }
   if (!ok || !tx.Commit()) {
     tx.Rollback();
+    tx.ShowFailure();
     WriteLogMes(QStringLiteral("SaveLiqResumen: no se grabó idEmpl=") + QString::number(r.idEmpl) +
                 QStringLiteral(" AnoMes=") + QString::number(r.AnoMes) + QStringLiteral(" ") + gDbErrDesc);
     return false;

@@ -5,6 +5,7 @@
 
 #include "AppState.h"
 #include "Db.h"
+#include "EnvUtil.h"
 #include "Fechas.h"
 #include "Log.h"
 #include "Msg.h"
@@ -70,7 +71,7 @@ QString CodPreviredMutualMes(int32_t anoMes, int16_t& idMutual) {
   if (hay) cod = FldVal(rs, 0).toString();
   CloseRs(rs);
   if (!hay) return QString();
-  if (cod.trimmed().isEmpty() || TxtToDbl(cod) == 0) {
+  if (cod.trimmed().isEmpty() || zdrenv::ValNum(cod) == 0) {
     MsgAviso(QStringLiteral("Falta ingresar el código de la mutual según Previred.\r\nMenú Mantención >> Mutuales de "
                             "Seguridad."),
              kWarn);

@@ -290,7 +290,9 @@ TEST_P(SaveLiqFallaTest, FailedSaveLeavesThePreviousRows) {
   TestDialogs().answer(1);  // the database error
   EXPECT_FALSE(SaveLiqResumen(r));
   EXPECT_FALSE(r.ResumenGrabado);
-  EXPECT_EQ(TestDialogs().messages().size(), 1);
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages()[0].contains(QStringLiteral("EmplHist rechazado")));
+  EXPECT_TRUE(TestDialogs().messages()[0].contains(QStringLiteral("[UPDATE EmplHist SET")));
   Compara(antes);
 }
 
