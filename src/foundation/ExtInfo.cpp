@@ -60,6 +60,17 @@ QStringList DataDirs() {
 // The MIME types of an extension, the main one first, then its aliases and parents' names.
 QStringList MimeTypesOf(const QString& ext) {
   QStringList out;
+  // The kinds of file the program opens, whatever MIME database the desktop has.
+  static const std::pair<const char*, const char*> known[] = {
+      {".htm", "text/html"},       {".html", "text/html"},
+      {".pdf", "application/pdf"}, {".rtf", "application/rtf"},
+      {".rtf", "text/rtf"},        {".xls", "application/vnd.ms-excel"},
+      {".xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+      {".txt", "text/plain"},      {".csv", "text/csv"},
+  };
+  const QString e = (ext.startsWith('.') ? ext : '.' + ext).toLower();
+  for (const auto& [x, t] : known)
+    if (e == QLatin1String(x)) out << QString::fromLatin1(t);
   QMimeDatabase db;
   const QString name = QStringLiteral("x") + (ext.startsWith('.') ? ext : '.' + ext);
   for (const QMimeType& t : db.mimeTypesForFileName(name)) {
@@ -228,7 +239,7 @@ QString ExtInfoCmdLine(const ExtInfoRec& rec, const QString& action, const QStri
     cmd = rec.PrintCmd;
   else
     return QString();
-  if (file.isEmpty()) return cmd;
+  if (file.isEmpty() || cmd.isEmpty()) return cmd;
   if (cmd.contains('%')) return QString(cmd).replace(QStringLiteral("%1"), file, Qt::CaseInsensitive);
   if (cmd.endsWith(QStringLiteral(" /dde"), Qt::CaseInsensitive)) cmd.chop(5);
   cmd.replace(QStringLiteral(" /dde "), QString(), Qt::CaseInsensitive);
