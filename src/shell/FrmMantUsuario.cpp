@@ -85,6 +85,7 @@ FrmMantUsuario::FrmMantUsuario(QWidget* parent) : QDialog(parent) {
   Bt_Aplicar = new CommandButton(QStringLiteral("Bt_Aplicar"), QStringLiteral("Aplicar"), Frame1);
   Ls_Priv = new ListBox(QStringLiteral("Ls_Priv"), Frame1, 0, true);
   Ls_Priv->setMinimumHeight(230);
+  Ls_Priv->setMinimumWidth(360);
   Label1_3 = new Label(QStringLiteral("Label1(3)"), QStringLiteral("Centros de Costo:"), Frame1);
   ls_CCosto = new ListBox(QStringLiteral("ls_CCosto"), Frame1, 0, true);
   La_InfoCC = new Label(QStringLiteral("La_InfoCC"),
@@ -105,7 +106,7 @@ FrmMantUsuario::FrmMantUsuario(QWidget* parent) : QDialog(parent) {
   info->addWidget(bt_Help);
   fl->addLayout(info, 5, 2);
   fl->setColumnStretch(1, 1);
-  fl->setColumnMinimumWidth(2, 200);
+  fl->setColumnMinimumWidth(2, 180);
   top->addWidget(Frame1);
 
   connect(bt_OK, &QPushButton::clicked, this, [this] { Aceptar(); });

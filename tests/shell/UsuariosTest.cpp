@@ -438,3 +438,44 @@ TEST_P(UsuariosTest, PerCompanyRightsAreAppliedAndRemovedWithTheSwitch) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(UsuariosTest);
+
+// Pictures of the login and user forms, written only when ZDR_SCREENSHOT_DIR
+// names a folder, to look at the captions and the layout.
+class UsuariosShot : public UsuariosTest {};
+TEST_P(UsuariosShot, Forms) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  gIdUsuario = idOf("administ");
+  gNomUsuario = "administ";
+  gPrivilegios = kPrivAdministrador;
+  ASSERT_EQ(ExecSql(conn(), "INSERT INTO Empresas (idEmpresa, RazonSoc) VALUES (1, 'COMERCIAL ÑANDÚ LTDA')"), 1);
+  const long eva = user("eva", HashClave("x"), 8 | 16 | 4096, 1);
+  {
+    FrmLogin f;
+    f.show();
+    QApplication::processEvents();
+    f.grab().save(dir + "/FrmLogin.png");
+  }
+  {
+    FrmNuevaClave f("administ");
+    f.show();
+    QApplication::processEvents();
+    f.grab().save(dir + "/FrmNuevaClave.png");
+  }
+  {
+    FrmUsuarios f;
+    f.show();
+    QApplication::processEvents();
+    f.grab().save(dir + "/FrmUsuarios.png");
+  }
+  WindowDriver d;
+  d.On("FrmMantUsuario", [dir](QWidget* w) {
+    w->grab().save(dir + "/FrmMantUsuario.png");
+    Ctl<CommandButton>(w, "bt_Cancel")->click();
+  });
+  FrmMantUsuario f;
+  QString nombre = "eva";
+  f.EditUser(nombre, eva);
+  EXPECT_TRUE(d.Done());
+}
+ZDR_INSTANTIATE_DB_ENGINES(UsuariosShot);
