@@ -437,6 +437,68 @@ TEST_P(UsuariosTest, PerCompanyRightsAreAppliedAndRemovedWithTheSwitch) {
   EXPECT_EQ(count(QString("SELECT COUNT(*) FROM PrivEmpresa WHERE IdUsuario = %1").arg(eva)), 0);
 }
 
+TEST_P(UsuariosTest, CompanySwitchAsksAboutUnappliedChangesAndCostCentresFitTheColumn) {
+  gIdUsuario = idOf("administ");
+  gNomUsuario = "administ";
+  gPrivilegios = kPrivAdministrador;
+  ASSERT_EQ(ExecSql(conn(), "INSERT INTO Empresas (idEmpresa, RazonSoc) VALUES (1, 'ALFA LTDA')"), 1);
+  ASSERT_EQ(ExecSql(conn(), "INSERT INTO Empresas (idEmpresa, RazonSoc) VALUES (2, 'BETA SA')"), 1);
+  // Company 2 is open: its centres are listed. Ids of 9 digits: fifteen of
+  // them with their commas take 149 of the 150 characters of CCostos; the
+  // sixteenth does not fit.
+  QStringList ids;
+  for (int i = 0; i < 16; ++i) {
+    const QString id = QString("1%1").arg(i, 8, 10, QChar('0'));
+    ASSERT_EQ(ExecSql(conn(), "INSERT INTO CCostos (idCCosto, idEmpresa, CCosto, Vigente) VALUES (" + id + ", 2, 'CC" +
+                                  QString("%1").arg(i, 2, 10, QChar('0')) + "', 1)"),
+              1);
+    ids << id;
+  }
+  gIdEmpresa = 2;
+  const long eva = user("eva", HashClave("x"), 8, 1);
+  WindowDriver d;
+  d.On("FrmMantUsuario", [this, &ids](QWidget* w) {
+    auto* cb = Ctl<ComboBox>(w, "Cb_Empresa");
+    auto* acceso = Ctl<CheckBox>(w, "Ch_TieneAccesoEmpresa");
+    auto* priv = Ctl<ListBox>(w, "Ls_Priv");
+    auto* cc = Ctl<ListBox>(w, "ls_CCosto");
+    EXPECT_EQ(cb->ListIndex(), 1) << "the open company is selected";
+    EXPECT_FALSE(Ctl<QWidget>(w, "La_InfoCC")->isVisible());
+    ASSERT_EQ(cc->ListCount(), 16);
+    // Ticking an entry of a company without access ticks the access box.
+    EXPECT_EQ(acceso->Value(), 0);
+    SetTick(priv, 64, true);
+    EXPECT_EQ(acceso->Value(), 1);
+    for (int i = 0; i < 16; ++i) cc->SetSelected(i, true);
+    // Another company with changes not applied: the question, and No loses them.
+    TestDialogs().answer(MsgResult::No);
+    cb->SetListIndex(0);
+    EXPECT_EQ(TestDialogs().messages().last().toStdString(),
+              "¿ Desea grabar los cambios de privilegios para\r\n'Beta SA' ?");
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PrivEmpresa"), 0);
+    EXPECT_EQ(cc->ListCount(), 0) << "centres only of the open company";
+    // Back, tick again, switch with Yes: applied to the company left.
+    cb->SetListIndex(1);
+    SetTick(priv, 64, true);
+    for (int i = 0; i < 16; ++i) cc->SetSelected(i, true);
+    TestDialogs().answer(MsgResult::Yes);  // the question
+    TestDialogs().answer(MsgResult::Ok);   // too many centres
+    cb->SetListIndex(0);
+    Ctl<CommandButton>(w, "bt_Cancel")->click();
+  });
+  FrmMantUsuario f;
+  QString nombre = "eva";
+  EXPECT_EQ(f.EditUser(nombre, eva), 2);
+  EXPECT_TRUE(d.Done()) << TestDialogs().messages().join(" | ").toStdString();
+  EXPECT_TRUE(TestDialogs().messages().contains("Se ha superado la cantidad de Centros Costos que se pueden seleccionar."));
+  RsPtr rs = OpenRs(conn(), QString("SELECT IdEmpresa, Privilegios, CCostos FROM PrivEmpresa WHERE IdUsuario = %1").arg(eva));
+  ASSERT_TRUE(rs && !rs->Eof());
+  EXPECT_EQ(FldLng(rs, "IdEmpresa"), 2);
+  EXPECT_EQ(FldLng(rs, "Privilegios"), 64);
+  EXPECT_EQ(FldVal(rs, "CCostos").toString(), ids.mid(0, 15).join(','));
+  CloseRs(rs);
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(UsuariosTest);
 
 // Pictures of the login and user forms, written only when ZDR_SCREENSHOT_DIR
