@@ -435,6 +435,7 @@ bool DbConnection::BeginTrans() {
   } else if (!db.transaction()) {
     QSqlError e = db.lastError();
     SetErrorFromQt(e.driverText(), e.databaseText(), e.nativeErrorCode());
+    db = QSqlDatabase();  // a reopening replaces the connection
     static bool again = false;  // one reopening, not a loop
     if (!again && !lost_ && DbConnectionGone(*this) && DbRecoverLost(*this, QStringLiteral("BEGIN"))) {
       again = true;
