@@ -246,24 +246,25 @@ TEST_P(DbExecTest, UpdateOverAJoinNotStartingWithTheTableIsRefused) {
   EXPECT_TRUE(readLog().contains("ExecUpdJoin: Error"));
 }
 
-// A recordset dropped without CloseRs frees its memory; a later recordset may
-// get the same address. Closing the later one frees its own slot only.
+// A recordset dropped without CloseRs leaves its slot (a leak to report);
+// when its memory goes, a later recordset may get the same address. Closing
+// the later one frees its own slot only. (Recordsets made apart from their
+// count block, so the address can come back while the slot remembers it.)
 TEST_P(DbExecTest, SlotOfAReusedAddressIsNotFreedTwice) {
   const int before = RsOpenCount();
-  RsPtr lost = OpenRs(conn(), QStringLiteral("SELECT 1 AS perdido"));
-  ASSERT_TRUE(lost);
+  RsPtr lost(new Recordset);
+  RsSlotAdd(lost, QStringLiteral("SELECT perdido"), QString());
   const Recordset* address = lost.get();
-  lost.reset();  // dropped without CloseRs: its slot stays, as a leak
-  std::vector<RsPtr> kept;
+  lost.reset();
   RsPtr again;
-  for (int i = 0; i < 20 && !again; ++i) {
-    RsPtr rs = OpenRs(conn(), QStringLiteral("SELECT %1 AS otro").arg(i));
-    ASSERT_TRUE(rs);
+  std::vector<RsPtr> others;
+  for (int i = 0; i < 50 && !again; ++i) {
+    RsPtr rs(new Recordset);
     if (rs.get() == address) again = rs;
-    else kept.push_back(rs);
+    else others.push_back(rs);
   }
-  for (auto& rs : kept) CloseRs(rs);
   if (!again) GTEST_SKIP() << "the allocator gave no recordset the same address";
+  RsSlotAdd(again, QStringLiteral("SELECT otro"), QString());
   EXPECT_EQ(RsOpenCount(), before + 2);
   CloseRs(again);
   EXPECT_EQ(RsOpenCount(), before + 1);
