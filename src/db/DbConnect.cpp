@@ -74,8 +74,8 @@ void FailConnect(long number, const QString& description, const QString& connTex
 void FailConfig(const QString& text) {
   gDbConn.reset();
   Err.Set(DbErr::Connect, text);
-  MsgAviso(text, 16);
   WriteLogMes(QStringLiteral("ConnectMsSql: ") + text);
+  MsgAviso(text, 16);
 }
 
 QString CfgName() { return QFileInfo(gCfgFile).fileName(); }
