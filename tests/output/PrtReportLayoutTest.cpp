@@ -1,5 +1,6 @@
-// Where the grid report's totals go to a page of their own: the room left
-// under the last row against 315 twips per total line and the footer.
+// Boundaries of the grid report layout: where the totals go to a page of
+// their own (room under the last row against 315 twips per total line and
+// the footer) and the centring of a one-band table.
 #include <gtest/gtest.h>
 
 #include "ClsPrtFlxGrid.h"
@@ -8,7 +9,7 @@
 #include "PrtTestSupport.h"
 
 namespace {
-class PrtTotalsPageTest : public RecordingPrinterTest {
+class PrtReportLayoutTest : public RecordingPrinterTest {
  protected:
   void SetUp() override {
     RecordingPrinterTest::SetUp();
@@ -54,7 +55,7 @@ class PrtTotalsPageTest : public RecordingPrinterTest {
   }
 };
 
-TEST_F(PrtTotalsPageTest, EachTotalLineNeeds315TwipsAboveTheFooter) {
+TEST_F(PrtReportLayoutTest, EachTotalLineNeeds315TwipsAboveTheFooter) {
   const int two = Threshold(2);
   const int three = Threshold(3);
   ASSERT_GT(two, 0);
@@ -65,5 +66,30 @@ TEST_F(PrtTotalsPageTest, EachTotalLineNeeds315TwipsAboveTheFooter) {
   EXPECT_EQ(TotalsPage(2, two), 2);
   // A single total line never takes a page of its own.
   EXPECT_EQ(TotalsPage(1, two + 315), 1);
+}
+}  // namespace
+
+namespace {
+// The table of a one-band report stands in the middle of the page: a table
+// 2000 twips wider starts 1000 twips further left.
+TEST_F(PrtReportLayoutTest, OneBandTableIsCentredOnThePage) {
+  auto headingX = [&](int nameWidth) {
+    auto g = std::make_shared<PrtGridTable>(2, 2);
+    g->SetRow(0, {"Nombre", "Monto"});
+    g->SetRow(1, {"Ana", "1"});
+    g->SetColWidth(0, nameWidth);
+    g->SetColWidth(1, 1500);
+    gPrtGrid->SetGrid(g);
+    gPrtGrid->PrtFlexGrid(*printer);
+    for (const PrtItem* it : RecordingSurface::Texts(Doc(), 0))
+      if (it->text.trimmed() == QLatin1String("Monto")) return it->x;
+    return -1.0;
+  };
+  const double narrow = headingX(2000);
+  const double wide = headingX(4000);
+  ASSERT_GT(narrow, 0);
+  // "Monto" follows the name column: it moves right by the 2000 twips added
+  // and left by the 1000 of the centring.
+  EXPECT_NEAR(wide - narrow, 2000 - 1000, 1.0);
 }
 }  // namespace
