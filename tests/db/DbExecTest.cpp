@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 
 #include "AppState.h"
@@ -510,7 +511,13 @@ TEST_P(DbExecTest, LockedTableIsRetriedThenAsked) {
   WriteIniKey(gCfgFile, "Config", "nLockSec", "1");
   TestDialogs().answer(7);  // No to "¿Desea re-intentar la consulta?"
   TestDialogs().answer(1);  // the error message
+  int ticks = 0;  // a timer of the window keeps running during the waits
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(100);
   EXPECT_EQ(ExecSql(waiter, stmt, true), -1);
+  timer.stop();
+  EXPECT_GE(ticks, 5);
   // nLockTry 1: the first run and two retries, then the question.
   EXPECT_EQ(logCount(QStringLiteral("ExecSql: bMsg=")) - before, 3);
   // The same text each time: converted once, not again on a retry.
