@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,18 @@ class DbConnection {
   void Close();
   bool IsOpen() const;
 
+  // The server went away (PostgreSQL): the first statement that meets it
+  // reopens the connection once; when that fails the connection stays lost,
+  // the user is told once, and every later statement fails at once without
+  // a message. Loops that run many statements (upgrade, month runs) stop at
+  // their next step when Lost() is true.
+  bool Lost() const { return lost_; }
+  // Opens again with the same settings; clears the lost state on success.
+  // A transaction that was open is void: InTrans() stays true and every
+  // statement fails at once until RollbackTrans (or CommitTrans, false).
+  bool Reconnect();
+  bool BrokenTrans() const { return brokenTrans_; }
+
   DbEngine Engine() const { return params_.engine; }
   int Dialect() const;  // 4 or 5
   const DbConnectParams& Params() const { return params_; }
@@ -105,7 +118,11 @@ class DbConnection {
   const std::vector<DbErrorEntry>& Errors() const { return errors_; }
   void ClearErrors() { errors_.clear(); }
 
-  // Transactions: a group of statements that is stored all or nothing.
+  // Transactions: a group of statements that is stored all or nothing. On
+  // SQLite the transaction takes the write lock when it begins (BEGIN
+  // IMMEDIATE): another workstation's lock makes BeginTrans fail (with a lock
+  // error, after the connection's lock wait) instead of a later statement
+  // failing where no retry can succeed.
   bool BeginTrans();
   bool CommitTrans();
   bool RollbackTrans();
@@ -125,6 +142,12 @@ class DbConnection {
   QString qtName_;
   bool open_ = false;
   bool inTrans_ = false;
+  bool lost_ = false;
+  bool brokenTrans_ = false;
+ public:
+  // Internal (database layer): marks the connection lost.
+  void SetLost() { lost_ = true; }
+ private:
   std::vector<DbErrorEntry> errors_;
 };
 
@@ -231,6 +254,12 @@ class Recordset {
 
 using RsPtr = std::shared_ptr<Recordset>;
 
+// Shows the waiting text of a lock wait ("Esperando que se libere la base de
+// datos ..."), updated each second; an empty text ends the wait. The default
+// shows a small window over the active one; tests may replace it.
+extern std::function<void(const QString& text)> gDbWaitMsg;
+void DbDefaultWaitNotice(const QString& text);
+
 // Last database error: number (0 after a success), text, and the row count of
 // the last ExecSql (-1 when the engine reports none).
 extern long gDbErrNo;
@@ -243,7 +272,9 @@ RsPtr OpenRs(const DbConn& conn, const QString& sql, bool bMsg = true, const QSt
              bool nullEmpty = true);
 // Runs a statement; rows affected (1 when the engine reports none), -1 on
 // failure (logged as "ExecSql: bMsg=..."; shown when bMsg). Busy/lock
-// failures wait "nLockSec" seconds and retry up to "nLockTry" times, then ask.
+// failures wait "nLockSec" seconds and retry up to "nLockTry" times, then ask
+// (the question names the database). Inside a transaction a lock failure is
+// not retried: the transaction is rolled back at once and the user told.
 long ExecSql(const DbConn& conn, const QString& sql, bool bMsg = true, int retry = 0);
 // Closes the recordset, frees its slot and empties the variable.
 void CloseRs(RsPtr& rs);
@@ -314,7 +345,10 @@ QString SqlTrim(const QString& x);
 long ExecUpdJoin(const DbConn& conn, const QString& table, const QString& setList, const QString& join,
                  const QString& where, bool bMsg = true);
 long ExecDelete(const DbConn& conn, const QString& table, const QString& rest, bool bMsg = true);
-// Builds the statement text of ExecUpdJoin / ExecDelete for a dialect.
+// Builds the statement text of ExecUpdJoin / ExecDelete for a dialect. On
+// SQLite and PostgreSQL the join must start with the updated table (by name or
+// alias): otherwise SqlUpdJoinText gives "" and ExecUpdJoin fails (-1) with a
+// logged and shown message, sending nothing.
 QString SqlUpdJoinText(int dialect, const QString& table, const QString& setList, const QString& join,
                        const QString& where);
 QString SqlDeleteText(int dialect, const QString& table, const QString& rest);

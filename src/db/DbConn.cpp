@@ -12,7 +12,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "Db.h"
 #include "DbInternal.h"
@@ -102,31 +105,59 @@ void FnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   ResultText(ctx, r);
 }
 
-// LIKE with % and _, case-insensitive over all of Unicode, optional escape.
-bool LikeMatch(const QString& pat, int pi, const QString& s, int si, QChar esc, bool hasEsc) {
-  while (pi < pat.size()) {
-    QChar p = pat[pi];
-    if (hasEsc && p == esc && pi + 1 < pat.size()) {
-      if (si >= s.size() || pat[pi + 1] != s[si]) return false;
-      pi += 2;
-      ++si;
-      continue;
+}  // namespace
+
+// LIKE with % and _, case-insensitive over all of Unicode (the caller folds
+// both texts), optional escape character. One back-track point: at a
+// mismatch only the last % takes one more character, so any pattern over
+// any text ends after at most len(pattern) * len(text) steps, in constant
+// memory beyond the pattern's tokens.
+bool DbLikeMatch(const QString& pat, const QString& s, QChar esc, bool hasEsc) {
+  // Tokens: a literal character, '_' (any one) or '%' (any run; repeats merged).
+  enum Kind : char { Lit, One, Run };
+  struct Tok {
+    Kind kind;
+    QChar ch;
+  };
+  std::vector<Tok> toks;
+  toks.reserve(static_cast<size_t>(pat.size()));
+  for (qsizetype i = 0; i < pat.size(); ++i) {
+    const QChar p = pat[i];
+    if (hasEsc && p == esc && i + 1 < pat.size()) {
+      toks.push_back({Lit, pat[++i]});
+    } else if (p == QLatin1Char('%')) {
+      if (toks.empty() || toks.back().kind != Run) toks.push_back({Run, QChar()});
+    } else if (p == QLatin1Char('_')) {
+      toks.push_back({One, QChar()});
+    } else {
+      toks.push_back({Lit, p});
     }
-    if (p == '%') {
-      while (pi < pat.size() && pat[pi] == '%') ++pi;
-      if (pi == pat.size()) return true;
-      for (int k = si; k <= s.size(); ++k)
-        if (LikeMatch(pat, pi, s, k, esc, hasEsc)) return true;
+  }
+  const size_t m = toks.size();
+  const qsizetype n = s.size();
+  size_t j = 0;
+  qsizetype i = 0;
+  size_t runTok = SIZE_MAX;  // the last % met, and where its run now ends
+  qsizetype runEnd = 0;
+  while (i < n) {
+    if (j < m && (toks[j].kind == One || (toks[j].kind == Lit && toks[j].ch == s[i]))) {
+      ++i;
+      ++j;
+    } else if (j < m && toks[j].kind == Run) {
+      runTok = j++;
+      runEnd = i;
+    } else if (runTok != SIZE_MAX) {
+      j = runTok + 1;
+      i = ++runEnd;
+    } else {
       return false;
     }
-    if (si >= s.size()) return false;
-    if (p != '_' && p != s[si]) return false;
-    ++pi;
-    ++si;
   }
-  return si == s.size();
+  while (j < m && toks[j].kind == Run) ++j;
+  return j == m;
 }
 
+namespace {
 void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
     return sqlite3_result_null(ctx);
@@ -144,7 +175,7 @@ void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     esc = e[0].toCaseFolded();
     hasEsc = true;
   }
-  sqlite3_result_int(ctx, LikeMatch(pat, 0, s, 0, esc, hasEsc) ? 1 : 0);
+  sqlite3_result_int(ctx, DbLikeMatch(pat, s, esc, hasEsc) ? 1 : 0);
 }
 
 bool RegisterSqliteFunctions(const QSqlDatabase& db) {
@@ -168,6 +199,13 @@ bool RunSetup(QSqlDatabase& db, const QString& sql, QString* err) {
   if (q.exec(sql)) return true;
   if (err) *err = q.lastError().text();
   return false;
+}
+
+// True when the server folds accented letters in lower() and citext.
+bool PgFoldsAccents(QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QString::fromUtf8("SELECT lower('É') = 'é', 'JOSÉ'::citext = 'josé'")) || !q.next()) return false;
+  return q.value(0).toBool() && q.value(1).toBool();
 }
 
 // Files of this program carry this id once their text indexes follow the
@@ -295,6 +333,16 @@ bool DbConnection::Open(const DbConnectParams& p) {
             setupErr = ignored;  // reported below only when the type is used
         }
       }
+      // Names are compared without regard to case, accents included: the
+      // server must fold accented letters (a UTF-8 locale) and have citext.
+      if (!PgFoldsAccents(db)) {
+        ok = false;
+        setupErr = QStringLiteral(
+            "El servidor PostgreSQL no reconoce mayúsculas y minúsculas acentuadas (lower('É') = 'é' y "
+            "'JOSÉ'::citext = 'josé' deben ser verdaderos). La base de datos debe crearse con codificación UTF8 y una "
+            "configuración regional UTF-8 (LC_CTYPE, por ejemplo es_CL.UTF-8 o C.UTF-8), y el servidor debe tener "
+            "la extensión citext (paquete postgresql-contrib).");
+      }
     }
   } else {
     ok = RegisterSqliteFunctions(db);
@@ -315,6 +363,16 @@ bool DbConnection::Open(const DbConnectParams& p) {
     return false;
   }
   open_ = true;
+  return true;
+}
+
+bool DbConnection::Reconnect() {
+  const DbConnectParams p = params_;
+  const bool wasInTrans = inTrans_ || brokenTrans_;
+  if (!Open(p)) return false;
+  lost_ = false;
+  // The server dropped the open transaction with the connection.
+  inTrans_ = brokenTrans_ = wasInTrans;
   return true;
 }
 
@@ -362,12 +420,29 @@ QString DbConnection::Param(const QString& key) const {
 }
 
 bool DbConnection::BeginTrans() {
-  if (!IsOpen() || inTrans_) return false;
+  if (!IsOpen() || inTrans_ || lost_) return false;
   QSqlDatabase db = Database();
   errors_.clear();
-  if (!db.transaction()) {
+  if (params_.engine == DbEngine::SQLite) {
+    // The write lock is taken now (waiting the connection's lock time-out):
+    // a deferred transaction that has read could never get it later.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+      QSqlError e = q.lastError();
+      SetErrorFromQt(e.driverText(), e.databaseText(), e.nativeErrorCode());
+      return false;
+    }
+  } else if (!db.transaction()) {
     QSqlError e = db.lastError();
     SetErrorFromQt(e.driverText(), e.databaseText(), e.nativeErrorCode());
+    db = QSqlDatabase();  // a reopening replaces the connection
+    static bool again = false;  // one reopening, not a loop
+    if (!again && !lost_ && DbConnectionGone(*this) && DbRecoverLost(*this, QStringLiteral("BEGIN"))) {
+      again = true;
+      const bool r = BeginTrans();
+      again = false;
+      return r;
+    }
     return false;
   }
   inTrans_ = true;
@@ -375,6 +450,14 @@ bool DbConnection::BeginTrans() {
 }
 
 bool DbConnection::CommitTrans() {
+  if (brokenTrans_) {
+    inTrans_ = brokenTrans_ = false;
+    DbErrorEntry e;
+    e.Number = DbErr::NoConnection;
+    e.Description = QStringLiteral("La transacción se perdió con la conexión");
+    errors_.push_back(e);
+    return false;
+  }
   if (!IsOpen() || !inTrans_) return false;
   QSqlDatabase db = Database();
   errors_.clear();
@@ -389,6 +472,10 @@ bool DbConnection::CommitTrans() {
 }
 
 bool DbConnection::RollbackTrans() {
+  if (brokenTrans_) {
+    inTrans_ = brokenTrans_ = false;
+    return true;
+  }
   if (!IsOpen() || !inTrans_) return false;
   inTrans_ = false;
   return Database().rollback();

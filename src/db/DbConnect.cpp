@@ -7,12 +7,15 @@
 //            <data root>/Datos/<DB>.db, created on first start.
 //   Host     PostgreSQL server ("server" or "server:port"); asked when missing.
 //   Port     PostgreSQL port (default 5432).
+// An unknown Engine or a Port that is no port number is refused with a
+// message naming the value; nothing is opened in its place.
 //   User     PostgreSQL login (default "zdremu").
 //   Psw      a password typed into the file; moved to Pswk once it has worked.
 //   Pswk     the stored password, scrambled; asked when neither key gives one.
 // The command-line switch /DbName=name overrides "DB".
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -66,6 +69,16 @@ void FailConnect(long number, const QString& description, const QString& connTex
   WriteLogMes(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(", ") + description +
               QStringLiteral(", [") + connText + ']');
 }
+// A setting of the connection file that cannot be used: one message, logged,
+// and no connection (nothing is opened or created in its place).
+void FailConfig(const QString& text) {
+  gDbConn.reset();
+  Err.Set(DbErr::Connect, text);
+  WriteLogMes(QStringLiteral("ConnectMsSql: ") + text);
+  MsgAviso(text, 16);
+}
+
+QString CfgName() { return QFileInfo(gCfgFile).fileName(); }
 }  // namespace
 
 QString DefaultSqliteFile(const QString& dbName) {
@@ -85,9 +98,18 @@ bool ConnectMsSql(bool* cancelled) {
   const QString user = ReadIniKey(gCfgFile, kSec, QStringLiteral("User"), DefaultUser());
   QString host = ReadIniKey(gCfgFile, kSec, QStringLiteral("Host"), QString()).trimmed();
   const QString engineKey = ReadIniKey(gCfgFile, kSec, QStringLiteral("Engine"), QString()).trimmed();
-  const bool pg = engineKey.isEmpty() ? !host.isEmpty()
-                                      : (engineKey.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0 ||
-                                         engineKey.compare(QLatin1String("Postgres"), Qt::CaseInsensitive) == 0);
+  const bool namesPg = engineKey.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0 ||
+                       engineKey.compare(QLatin1String("Postgres"), Qt::CaseInsensitive) == 0;
+  const bool namesSqlite = engineKey.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0;
+  // An engine the program does not know must never open another database
+  // (a new empty SQLite file) in its place.
+  if (!engineKey.isEmpty() && !namesPg && !namesSqlite) {
+    FailConfig(QStringLiteral("El motor de base de datos \"") + engineKey +
+               QStringLiteral("\" indicado en la clave Engine de ") + CfgName() +
+               QStringLiteral(" no es válido. Valores aceptados: SQLite, PostgreSQL."));
+    return false;
+  }
+  const bool pg = engineKey.isEmpty() ? !host.isEmpty() : namesPg;
 
   DbConnectParams p;
   if (!pg) {
@@ -101,6 +123,18 @@ bool ConnectMsSql(bool* cancelled) {
     gDbDialect = DbDialectId::SQLite;
   } else {
     p.engine = DbEngine::PostgreSQL;
+    // A port that is no port is refused before anything is asked.
+    int keyPort = 0;
+    const QString port = ReadIniKey(gCfgFile, kSec, QStringLiteral("Port"), QString()).trimmed();
+    if (!port.isEmpty()) {
+      bool ok = false;
+      keyPort = port.toInt(&ok);
+      if (!ok || keyPort <= 0 || keyPort >= 65536) {
+        FailConfig(QStringLiteral("El puerto \"") + port + QStringLiteral("\" indicado en la clave Port de ") +
+                   CfgName() + QStringLiteral(" no es válido. Debe ser un número entre 1 y 65535."));
+        return false;
+      }
+    }
     bool hostTyped = false;
     if (host.isEmpty()) {
       std::optional<QString> a = Dialogs().inputBox(
@@ -143,10 +177,12 @@ bool ConnectMsSql(bool* cancelled) {
       p.host = m.captured(1);
       p.port = m.captured(2).toInt();
     } else {
-      const QString port = ReadIniKey(gCfgFile, kSec, QStringLiteral("Port"), QStringLiteral("5432")).trimmed();
-      bool ok = false;
-      const int n = port.toInt(&ok);
-      if (ok && n > 0 && n < 65536) p.port = n;
+      if (keyPort > 0) p.port = keyPort;
+    }
+    if (p.port <= 0 || p.port >= 65536) {
+      FailConfig(QStringLiteral("El puerto del servidor \"") + host + QStringLiteral("\" indicado en ") + CfgName() +
+                 QStringLiteral(" no es válido. Debe ser un número entre 1 y 65535."));
+      return false;
     }
     if (p.host.startsWith('[') && p.host.endsWith(']')) p.host = p.host.mid(1, p.host.size() - 2);
     p.database = db;

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QEventLoop>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -14,6 +17,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QThread>
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -29,6 +33,7 @@
 #include "Numeros.h"
 #include "Regional.h"
 
+std::function<void(const QString&)> gDbWaitMsg = DbDefaultWaitNotice;
 long gDbErrNo = 0;
 QString gDbErrDesc;
 long gDbRowsAff = -1;
@@ -151,6 +156,109 @@ int LeadingByte(const QString& s) {
   return static_cast<int>(v);
 }
 
+// The database of a connection as the user knows it: the file's name, or
+// the database and its server.
+QString DbDisplayName(const DbConnection& c) {
+  const DbConnectParams& p = c.Params();
+  if (p.engine == DbEngine::PostgreSQL)
+    return QStringLiteral("\"") + p.database + QStringLiteral("\" (PostgreSQL en ") + p.host + ')';
+  return QStringLiteral("\"") + QFileInfo(p.file).fileName() + QStringLiteral("\" (SQLite)");
+}
+
+QString DbLockedText(const DbConn& conn) {
+  return QStringLiteral("La base de datos ") + DbDisplayName(*conn) +
+         QStringLiteral(" está bloqueada por otra estación de trabajo o proceso.");
+}
+
+// Waits nSec seconds before retry number `attempt` of `of`, the window kept
+// alive: it repaints and the waiting text is shown, while clicks and keys
+// wait (a statement started from them would meet the same lock).
+void WaitForLock(const DbConn& conn, int nSec, int attempt, int of) {
+  if (nSec <= 0) return;
+  QElapsedTimer t;
+  t.start();
+  const qint64 total = static_cast<qint64>(nSec) * 1000;
+  int shownSec = -1;
+  while (t.elapsed() < total) {
+    const int left = static_cast<int>((total - t.elapsed() + 999) / 1000);
+    if (left != shownSec && gDbWaitMsg) {
+      shownSec = left;
+      gDbWaitMsg(QStringLiteral("Esperando que se libere la base de datos ") + DbDisplayName(*conn) +
+                 QStringLiteral("... reintento ") + QString::number(attempt) + QStringLiteral(" de ") +
+                 QString::number(of) + QStringLiteral(" en ") + QString::number(left) + QStringLiteral(" s"));
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+    QThread::msleep(static_cast<unsigned long>(std::min<qint64>(50, std::max<qint64>(1, total - t.elapsed()))));
+  }
+  if (gDbWaitMsg) gDbWaitMsg(QString());
+}
+
+// After a failed statement: true when the PostgreSQL server is gone (the
+// failure has no SQLSTATE or one of a broken connection, and a probe fails
+// too). A failed transaction still answers (25P02): the server is there.
+}  // namespace
+
+bool DbConnectionGone(DbConnection& conn) {
+  if (conn.Engine() != DbEngine::PostgreSQL) return false;
+  bool suspicious = conn.Errors().empty();
+  for (const auto& e : conn.Errors()) {
+    const QString& c = e.NativeCode;
+    if (c.isEmpty() || c.startsWith(QLatin1String("08")) || c == QLatin1String("57P01") ||
+        c == QLatin1String("57P02") || c == QLatin1String("57P03"))
+      suspicious = true;
+  }
+  if (!suspicious) return false;
+  QSqlDatabase db = conn.Database();
+  if (!db.isOpen()) return true;
+  QSqlQuery probe(db);
+  if (probe.exec(QStringLiteral("SELECT 1"))) return false;
+  return probe.lastError().nativeErrorCode() != QLatin1String("25P02");
+}
+
+namespace {
+int gReconnectDepth = 0;
+}  // namespace
+
+// A statement met a lost connection. Reopens it once: true when the caller
+// may run its statement again (it was outside a transaction). Otherwise the
+// user is told once and the connection is lost (or its transaction broken).
+bool DbRecoverLost(DbConnection& conn, const QString& sql) {
+  const bool inTrans = conn.InTrans();
+  const QString name = DbDisplayName(conn);
+  WriteLogMes(QStringLiteral("Db: se perdió la conexión con la base de datos ") + name + QStringLiteral(" [") + sql + ']');
+  if (gReconnectDepth == 0 && conn.Reconnect()) {
+    WriteLogMes(QStringLiteral("Db: conexión restablecida con ") + name);
+    if (!inTrans) return true;
+    MsgAviso(QStringLiteral("Se perdió la conexión con la base de datos ") + name +
+                 QStringLiteral(" durante una operación: la operación se deshizo y no se guardó ningún cambio.") +
+                 KovEnv.CrLf + QStringLiteral("La conexión se restableció; intente de nuevo."),
+             48);
+    return false;
+  }
+  conn.SetLost();
+  MsgAviso(QStringLiteral("Se perdió la conexión con la base de datos ") + name +
+               QStringLiteral(" y no se pudo restablecer.") + KovEnv.CrLf +
+               QStringLiteral("Lo que no alcanzó a guardarse no quedó guardado. Cierre el programa y vuelva a abrirlo "
+                              "cuando el servidor esté disponible."),
+           16);
+  return false;
+}
+
+namespace {
+// A statement on a lost connection (or in a transaction it broke) fails at
+// once: logged, no message (the user was told when it was lost).
+bool FailIfLost(const DbConn& conn, const QString& what, const QString& sql) {
+  if (!conn->Lost() && !conn->BrokenTrans()) return false;
+  gDbRowsAff = -1;
+  gDbErrNo = DbErr::NoConnection;
+  gDbErrDesc = conn->Lost() ? QStringLiteral("Se perdió la conexión con la base de datos")
+                            : QStringLiteral("La transacción se perdió con la conexión");
+  Err.Set(gDbErrNo, gDbErrDesc);
+  WriteLogMes(what + QStringLiteral(": Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
+              QStringLiteral(" [") + sql + ']');
+  return true;
+}
+
 // Runs an already converted statement, with the lock retries.
 long ExecConverted(const DbConn& conn, const QString& sql, bool bMsg, int retry) {
   Err.Clear();
@@ -175,6 +283,16 @@ long ExecConverted(const DbConn& conn, const QString& sql, bool bMsg, int retry)
     DbgTrace(QStringLiteral("ExecSql: OK [") + sql + ']');
     return result;
   }
+  if (DbConnectionGone(*conn)) {
+    if (DbRecoverLost(*conn, sql)) {
+      ++gReconnectDepth;
+      const long r = ExecConverted(conn, sql, bMsg, retry);
+      --gReconnectDepth;
+      return r;
+    }
+    FailIfLost(conn, QStringLiteral("ExecSql"), sql);
+    return -1;
+  }
   gDbErrNo = conn->Errors().empty() ? DbErr::Command : conn->Errors().front().Number;
   gDbErrDesc = DbErrNumText(gDbErrNo);
   if (sql.left(5).toUpper() == QLatin1String("DROP ")) return -1;
@@ -184,20 +302,28 @@ long ExecConverted(const DbConn& conn, const QString& sql, bool bMsg, int retry)
   WriteLogMes(QStringLiteral("ExecSql: bMsg=") + (bMsg ? QStringLiteral("True") : QStringLiteral("False")) +
               QStringLiteral(", ; Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
               QStringLiteral("; [") + sql + QStringLiteral("] [Dec=") + DbDecCheck() + QStringLiteral("-True]"));
-  // A PostgreSQL transaction is void after any error: retrying inside it cannot succeed.
-  const bool retryable = LockError(conn) && !(conn->Engine() == DbEngine::PostgreSQL && conn->InTrans());
-  if (retryable) {
+  if (LockError(conn) && conn->InTrans()) {
+    // Inside a transaction a retry cannot succeed (a PostgreSQL transaction is
+    // void after the error; a SQLite one that has read cannot be given the
+    // lock): it is undone at once and the user told.
+    conn->RollbackTrans();
+    WriteLogMes(QStringLiteral("ExecSql: transacción deshecha por bloqueo"));
+    if (bMsg)
+      MsgAviso(DbLockedText(conn) + KovEnv.CrLf + QStringLiteral("La operación se deshizo; no se guardó ningún cambio.") +
+                   KovEnv.CrLf + QStringLiteral("Intente de nuevo en unos momentos."),
+               48);
+    return -1;
+  }
+  if (LockError(conn)) {
     const int nTry = LeadingByte(ReadIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("nLockTry"),
                                             QStringLiteral("5")));
     if (nTry >= retry) {
       const int nSec = LeadingByte(ReadIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("nLockSec"),
                                               QStringLiteral("15")));
-      if (nSec > 0) QThread::msleep(static_cast<unsigned long>(nSec) * 1000UL);
+      WaitForLock(conn, nSec, retry + 1, nTry + 1);
       return ExecConverted(conn, sql, bMsg, retry + 1);
     }
-    const short r = MsgAviso(QStringLiteral("SQL Server no dispone de más recursos LOCK.") + KovEnv.CrLf +
-                                 QStringLiteral("¿Desea re-intentar la consulta?"),
-                             4 + 32);
+    const short r = MsgAviso(DbLockedText(conn) + KovEnv.CrLf + QStringLiteral("¿Desea re-intentar la consulta?"), 4 + 32);
     if (r == 6) return ExecConverted(conn, sql, bMsg, 0);
   }
   if (bMsg) MsgAviso(QStringLiteral("\r\n") + gDbErrDesc + '\n' + '[' + sql + ']', 48);
@@ -401,6 +527,7 @@ RsPtr OpenRs(const DbConn& conn, const QString& sqlIn, bool bMsg, const QString&
   Err.Clear();
   gDbErrNo = 0;
   gDbErrDesc.clear();
+  if (conn && FailIfLost(conn, QStringLiteral("OpenRs"), sql)) return nullptr;
   if (!conn || !conn->IsOpen()) {
     if (conn) conn->ClearErrors();
     DbErrorEntry e;
@@ -424,6 +551,16 @@ RsPtr OpenRs(const DbConn& conn, const QString& sqlIn, bool bMsg, const QString&
     else
       RecordQtError(*conn, q.lastError());
   }
+  if (!rs && DbConnectionGone(*conn)) {
+    if (DbRecoverLost(*conn, sql)) {
+      ++gReconnectDepth;
+      RsPtr again = OpenRs(conn, sqlIn, bMsg, tag, nullEmpty);
+      --gReconnectDepth;
+      return again;
+    }
+    FailIfLost(conn, QStringLiteral("OpenRs"), sql);
+    return nullptr;
+  }
   if (!rs) {
     FailOpenRs(conn, sql, bMsg);
     return nullptr;
@@ -442,6 +579,7 @@ long ExecSql(const DbConn& conn, const QString& sqlIn, bool bMsg, int retry) {
     sql = StrReemplaza(sql, QStringLiteral("''"), QStringLiteral("NULL"));
     sql = StrReemplaza(sql, QString(kMarkApos), QStringLiteral("''"));
   }
+  if (FailIfLost(conn, QStringLiteral("ExecSql"), sql)) return -1;
   if (!conn->IsOpen()) {
     gDbRowsAff = -1;
     gDbErrNo = DbErr::NoConnection;
@@ -464,6 +602,7 @@ void CloseRs(RsPtr& rs) {
 
 long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& values, bool bMsg) {
   if (!conn || sql.trimmed().isEmpty()) return -1;
+  if (FailIfLost(conn, QStringLiteral("ExecSql"), sql)) return -1;
   Err.Clear();
   gDbRowsAff = -1;
   conn->ClearErrors();
@@ -486,6 +625,16 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
     DbgTrace(QStringLiteral("ExecSql: OK [") + sql + ']');
     return gDbRowsAff == -1 ? 1 : gDbRowsAff;
   }
+  if (conn->IsOpen() && DbConnectionGone(*conn)) {
+    if (DbRecoverLost(*conn, sql)) {
+      ++gReconnectDepth;
+      const long r = ExecSqlParams(conn, sql, values, bMsg);
+      --gReconnectDepth;
+      return r;
+    }
+    FailIfLost(conn, QStringLiteral("ExecSql"), sql);
+    return -1;
+  }
   gDbErrNo = conn->Errors().empty() ? DbErr::NoConnection : conn->Errors().front().Number;
   long first = 0;
   gDbErrDesc = DbErrNumText(gDbErrNo) + AdoErrText(conn, first);
@@ -502,6 +651,7 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
 RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& values, bool bMsg,
                    const QString& tag) {
   if (!conn || sql.trimmed().isEmpty()) return nullptr;
+  if (FailIfLost(conn, QStringLiteral("OpenRs"), sql)) return nullptr;
   Err.Clear();
   gDbErrNo = 0;
   gDbErrDesc.clear();
@@ -524,6 +674,16 @@ RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& v
     e.Number = DbErr::NoConnection;
     e.Description = QStringLiteral("La conexión con la base de datos no está abierta");
     conn->AddError(e);
+  }
+  if (!rs && conn->IsOpen() && DbConnectionGone(*conn)) {
+    if (DbRecoverLost(*conn, sql)) {
+      ++gReconnectDepth;
+      RsPtr again = OpenRsParams(conn, sql, values, bMsg, tag);
+      --gReconnectDepth;
+      return again;
+    }
+    FailIfLost(conn, QStringLiteral("OpenRs"), sql);
+    return nullptr;
   }
   if (!rs) {
     FailOpenRs(conn, sql, bMsg);

@@ -166,7 +166,9 @@ QString TxtDesdeDb(const QString& text) {
 }
 
 QString SqlEncStr(const QString& text, bool emptyGivesEmpty, int dialect) {
-  const QString s = TrimBlanks(text);
+  // A NUL character ends a text for both engines (PostgreSQL refuses it even
+  // as a bound value): it is never stored.
+  const QString s = TrimBlanks(text.contains(QChar(0)) ? QString(text).remove(QChar(0)) : text);
   if (s.isEmpty()) return emptyGivesEmpty ? QString() : QStringLiteral(" ");
   const auto t = EscTable();
   QString out;

@@ -18,3 +18,14 @@ QString DbDecCheck();
 // The stored form of a text value bound to a statement: what SqlEncStr and
 // ExecSql would store (markers, the apostrophe as itself); null for blank text.
 QVariant DbBindText(const QString& text, int dialect);
+// The SQLite LIKE of our connections over two already case-folded texts:
+// % any run, _ any one character, esc (when hasEsc) makes the next pattern
+// character literal. Time at most proportional to len(pat) * len(s).
+bool DbLikeMatch(const QString& pat, const QString& s, QChar esc, bool hasEsc);
+// After a failed operation: true when the PostgreSQL server is gone (the
+// failure looks like a broken connection and a probe fails too).
+bool DbConnectionGone(DbConnection& conn);
+// A lost connection: reopens it once. True when the caller may run its
+// statement again (no transaction was open); otherwise the user has been told
+// once and the connection is lost or its transaction broken.
+bool DbRecoverLost(DbConnection& conn, const QString& sql);

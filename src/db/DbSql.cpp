@@ -5,6 +5,9 @@
 
 #include "Db.h"
 #include "EnvUtil.h"
+#include "Err.h"
+#include "Log.h"
+#include "Msg.h"
 #include "Fechas.h"
 #include "Numeros.h"
 #include "Rut.h"
@@ -106,7 +109,10 @@ QString SqlUpdJoinText(int dialect, const QString& table, const QString& setList
   auto m = head.match(j);
   const bool byName = m.hasMatch() && m.captured(1).compare(table, Qt::CaseInsensitive) == 0;
   const bool byAlias = m.hasMatch() && !byName && m.captured(2).compare(table, Qt::CaseInsensitive) == 0;
-  if (byName || byAlias) {
+  // A join that starts with another table cannot be rewritten: sent as it
+  // stands it would update through a second copy of the table (every row).
+  if (!byName && !byAlias) return QString();
+  {
     if (!m.captured(2).isEmpty()) target = m.captured(1) + QStringLiteral(" AS ") + m.captured(2);
     QString rest = j.mid(m.capturedEnd());
     static const QRegularExpression onRe(QStringLiteral("\\sON\\s"), QRegularExpression::CaseInsensitiveOption);
@@ -130,7 +136,18 @@ QString SqlUpdJoinText(int dialect, const QString& table, const QString& setList
 
 long ExecUpdJoin(const DbConn& conn, const QString& table, const QString& setList, const QString& join,
                  const QString& where, bool bMsg) {
-  return ExecSql(conn, SqlUpdJoinText(DbDialect(conn), table, setList, join, where), bMsg, 0);
+  const QString sql = SqlUpdJoinText(DbDialect(conn), table, setList, join, where);
+  if (sql.isEmpty()) {
+    gDbRowsAff = -1;
+    gDbErrNo = DbErr::Command;
+    gDbErrDesc = QStringLiteral("La actualización de ") + table + QStringLiteral(" debe empezar la unión por esa tabla: ") +
+                 join;
+    Err.Set(gDbErrNo, gDbErrDesc);
+    WriteLogMes(QStringLiteral("ExecUpdJoin: Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc);
+    if (bMsg) MsgAviso(gDbErrDesc, 48);
+    return -1;
+  }
+  return ExecSql(conn, sql, bMsg, 0);
 }
 
 QString SqlDeleteText(int dialect, const QString& table, const QString& rest) {
@@ -161,7 +178,12 @@ QString SqlLikeWords(int dialect, const QString& search, const QString& field, i
   const QString joiner = (flags & 8) ? QStringLiteral("OR ") : QStringLiteral("AND ");
   const QString op = dialect == DbDialectId::PostgreSql ? QStringLiteral(" ILIKE '") : QStringLiteral(" LIKE '");
   const bool escClause = IsOurs(dialect);
-  const QStringList words = search.trimmed().split(' ');
+  // Blanks only separate words: a double blank is no empty word (which, with
+  // OR, would match every row). A search without words gives one clause.
+  QStringList words;
+  for (const QString& w : search.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    if (!SqlEncStr(w, true, dialect).isEmpty()) words << w;
+  if (words.isEmpty()) words << QString();
   QString r = QStringLiteral("( ");
   for (int i = 0; i < words.size(); ++i) {
     // The word is a literal: quoted through the stored-text form, and the

@@ -304,7 +304,8 @@ bool SchemaCreateBase(QSqlDatabase& db, QString* error) {
       q.exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
   }
   QSqlQuery begin(db);
-  if (!begin.exec(QStringLiteral("BEGIN"))) {
+  // SQLite: take the write lock at once (another workstation may be making the base too).
+  if (!begin.exec(e == SchemaEngine::Postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"))) {
     err = begin.lastError().text();
   } else {
     bool ok = RunScript(db, SchemaReadText(QStringLiteral(":/data/schema/base-tables.sql")), &err) &&

@@ -647,18 +647,27 @@ UpgradeRun CorrigeBaseVersion(int last) {
     run.createdBase = true;
   }
 
-  RsPtr rs = OpenRs(gDbConn, kSelVersion, true);
+  // Without the stored version no step can be chosen, and every form would
+  // run on a schema of unknown age: the user is told and the run ends.
+  auto versionUnknown = [&](const QString& what) {
+    const QString reason = gDbErrDesc.trimmed();
+    WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: ") + what + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+    MsgAviso(QStringLiteral("No se pudo ") + what + '.' + KovEnv.CrLf + reason + KovEnv.CrLf +
+                 QStringLiteral("El programa se cerrará; el detalle está en el registro de errores."),
+             16);
+    gUpgradeExit(1);
+  };
+  RsPtr rs = OpenRs(gDbConn, kSelVersion, false);
   if (!rs) {
-    // Without the stored version no step can be chosen; the error is shown.
-    WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: no se pudo leer la versión de la base de datos"));
+    versionUnknown(QStringLiteral("leer la versión de la base de datos"));
     return run;
   }
   int stored = 0;
   if (rs->Eof()) {
     CloseRs(rs);
     if (ExecSql(gDbConn, QStringLiteral("INSERT INTO Param (idEmpresa,Tipo,Codigo,Valor) VALUES (-1,'VERSIONBD',0,'Versión B.D.')"),
-                true) < 0) {
-      WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: no se pudo crear la fila de versión"));
+                false) < 0) {
+      versionUnknown(QStringLiteral("crear la fila de versión de la base de datos"));
       return run;
     }
     stored = 999;
@@ -687,6 +696,15 @@ UpgradeRun CorrigeBaseVersion(int last) {
     if (version == n - 1 || (n == 1005 && version == 1003)) going = runOne(n);
   }
 
+  // The server went away during the run: the user has been told once; the
+  // run ends and the next start goes on from the last step stored.
+  if (gDbConn->Lost() || gDbConn->BrokenTrans()) {
+    WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: conexión perdida en el paso ") + Num(run.failedStep) +
+                QStringLiteral(", oVersion=") + Num(stored) + QStringLiteral(", Version=") + Num(version));
+    run.version = version;
+    gUpgradeExit(1);
+    return run;
+  }
   // The template database ships with the program and is made on first use.
   QDir().mkpath(gAppPath + QStringLiteral("/Datos"));
   QString tplErr;
@@ -699,10 +717,15 @@ UpgradeRun CorrigeBaseVersion(int last) {
               QStringLiteral(", Last=") + Num(kVersionBDLast));
 
   if (run.failedStep) {
+    // Every form assumes the program's schema: the run ends here and the next
+    // start tries the step again.
     MsgAviso(QStringLiteral("No se pudo completar la actualización de la base de datos (paso ") + Num(run.failedStep) +
                  QStringLiteral(").") + KovEnv.CrLf + QStringLiteral("La base de datos quedó en la versión ") + Num(version) +
-                 QStringLiteral("; el detalle está en el registro de errores."),
+                 QStringLiteral("; el detalle está en el registro de errores.") + KovEnv.CrLf +
+                 QStringLiteral("El programa se cerrará; la próxima vez que se inicie intentará de nuevo la actualización."),
              16);
+    gUpgradeExit(1);
+    return run;
   }
   if (version > kVersionBDLast) {
     gDbConn->Close();

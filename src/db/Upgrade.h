@@ -40,7 +40,10 @@ struct UpgradeRun {
 bool SchemaEnsureBase();
 
 // The start-up upgrade on gDbConn. A database newer than the program: the
-// connection is closed, the user told, and gUpgradeExit(1) called.
+// connection is closed, the user told, and gUpgradeExit(1) called. A step
+// that fails (rolled back) or a version row that cannot be read or made: the
+// user is told and gUpgradeExit(1) called (the caller closes the connection);
+// the next start tries again.
 UpgradeRun CorrigeBaseMsSQL();
 
 // The same run, with the steps stopping at version last (tools and tests

@@ -78,18 +78,30 @@ constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
 }  // namespace
 
 QString DecodeText(const QByteArray& bytes) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString text = utf8.decode(bytes);
-  if (!utf8.hasError()) {
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    return text;
-  }
-  text.clear();
+  // Line by line: a file written as UTF-8 and then edited by hand with a
+  // Windows-1252 editor holds both; one 1252 line must not make every other
+  // line read (and later be written back) as 1252. Byte 0x0A is a line
+  // break in both encodings.
+  QString text;
   text.reserve(bytes.size());
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    text += (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+  qsizetype from = 0;
+  while (from < bytes.size()) {
+    qsizetype end = bytes.indexOf('\n', from);
+    end = end < 0 ? bytes.size() : end + 1;
+    const QByteArrayView line(bytes.constData() + from, end - from);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(line);
+    if (!utf8.hasError()) {
+      text += asUtf8;
+    } else {
+      for (char c : line) {
+        const auto b = static_cast<unsigned char>(c);
+        text += (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+      }
+    }
+    from = end;
   }
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   return text;
 }
 

@@ -41,7 +41,8 @@ QString VbErrDescription(long number);
 // Sets Err from an errno value and returns the runtime error number.
 long SetErrFromErrno(int e, bool folderMissing = false);
 
-// Text of a file: UTF-8 when the bytes are valid UTF-8, else Windows-1252.
+// Text of a file, line by line: a line of valid UTF-8 is read as UTF-8, any
+// other line as Windows-1252 (files edited by hand may mix both).
 QString DecodeText(const QByteArray& bytes);
 // One byte per character in Windows-1252 ('?' for characters it lacks).
 QByteArray EncodeCp1252(const QString& text);

@@ -104,7 +104,14 @@ class TextBoxPasteGuard : public QValidator {
   explicit TextBoxPasteGuard(TextBox* box) : QValidator(box), box_(box) {}
   State validate(QString& input, int& pos) const override {
     const KeyHandlers& keys = box_->handlers();
-    if (box_->ownInsert_ || box_->userInput_ == 0 || !keys.any()) return Acceptable;
+    if (box_->ownInsert_ || box_->userInput_ == 0) return Acceptable;
+    // A NUL character (pasted from a binary source) can never be stored.
+    if (input.contains(QChar(0))) {
+      const int before = static_cast<int>(input.left(pos).count(QChar(0)));
+      input.remove(QChar(0));
+      pos -= before;
+    }
+    if (!keys.any()) return Acceptable;
     if (!passed_.isNull() && input == passed_) {
       passed_ = QString();
       return Acceptable;
@@ -328,6 +335,7 @@ void TextBoxML::SetSelText(const QString& text) {
 void TextBoxML::insertUserText(const QString& text) {
   if (isReadOnly()) return;
   QString t = FilterTextByKeys(text, keys.keyFilter, &keys.onKeyPress);
+  t.remove(QChar(0));  // a NUL character can never be stored
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   if (maxLength_ > 0) {

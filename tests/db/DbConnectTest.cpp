@@ -131,6 +131,48 @@ TEST_F(DbConnectTest, PostgreSqlServerDownGivesTheMessagesNotACrash) {
   EXPECT_EQ(cfgKey("Pswk"), "");
 }
 
+// A mistyped engine or port: one message naming the value, nothing asked,
+// and no database opened or created in its place.
+TEST_F(DbConnectTest, UnknownEngineOrPortIsRefusedAndNoDatabaseIsMade) {
+  const struct {
+    const char* engine;
+    const char* host;
+    const char* port;
+    const char* named;
+  } cases[] = {
+      {"pgsql", "", "", "\"pgsql\""},
+      {"PostgreSQL 15", "db.example", "", "\"PostgreSQL 15\""},
+      {"sqlite3", "", "", "\"sqlite3\""},
+      {"PostgreSQL", "db.example", "abc", "\"abc\""},
+      {"PostgreSQL", "db.example", "70000", "\"70000\""},
+      {"", "db.example", "0", "\"0\""},
+      {"PostgreSQL", "db.example:99999", "", "\"db.example:99999\""},
+  };
+  for (const auto& c : cases) {
+    cfg("Engine", c.engine);
+    cfg("Host", c.host);
+    cfg("Port", c.port);
+    cfg("Psw", "x");
+    TestDialogs().clearShown();
+    TestDialogs().answer(1);
+    EXPECT_FALSE(ConnectMsSql()) << c.engine << " " << c.port;
+    EXPECT_FALSE(gDbConn);
+    const QStringList msgs = TestDialogs().messages();
+    ASSERT_EQ(msgs.size(), 1) << c.engine << " " << c.port;
+    EXPECT_TRUE(msgs[0].contains(QString::fromUtf8(c.named))) << msgs[0].toStdString();
+    if (QByteArray(c.port).isEmpty() && !QByteArray(c.host).contains(':')) {
+      EXPECT_TRUE(msgs[0].contains("Valores aceptados: SQLite, PostgreSQL.")) << msgs[0].toStdString();
+    }
+    EXPECT_FALSE(QDir(root() + "/Datos").exists() && !QDir(root() + "/Datos").isEmpty()) << c.engine;
+    EXPECT_TRUE(readLog().contains(QStringLiteral("ConnectMsSql: ")));
+  }
+  // The accepted names, in any case, still connect.
+  cfg("Engine", "sqlite");
+  cfg("Host", "db.example");
+  EXPECT_TRUE(ConnectMsSql());
+  EXPECT_EQ(gDbDialect, DbDialectId::SQLite);
+}
+
 TEST_F(DbConnectTest, ServerAndPortOfTheHostKey) {
   cfg("Engine", "PostgreSQL");
   cfg("Psw", "x");

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 
 #include "AppState.h"
@@ -196,6 +198,80 @@ TEST_P(DbExecTest, LikeWordsFindTypedWildcardsAndApostrophesLiterally) {
   EXPECT_EQ(count(SqlLikeWords(DbDialect(conn()), "juan_", "Nombre", 2)), 1);
   EXPECT_EQ(count(SqlLikeWords(DbDialect(conn()), "'; DELETE FROM Personas; --", "Nombre", 3)), 0);
   EXPECT_EQ(count(QStringLiteral("1=1")), 5);
+}
+
+TEST_P(DbExecTest, LikeWordsSkipEmptyWordsAndLikeEndsOnLongTexts) {
+  add("Ana");
+  add("Beto");
+  add("Carla");
+  EXPECT_EQ(count(SqlLikeWords(conn(), "ana  beto", "Nombre", 11)), 2);
+  EXPECT_EQ(count(SqlLikeWords(conn(), " ana ", "Nombre", 3)), 1);
+  // A pattern of many runs over long texts that never match ends in time.
+  add(QString(200, QChar('a')));
+  add(QString(4000, QChar('a')));
+  QElapsedTimer t;
+  t.start();
+  EXPECT_EQ(count(QStringLiteral("Nombre LIKE '%a%a%a%a%a%a%a%a%b'")), 0);
+  EXPECT_EQ(count(QStringLiteral("Nombre LIKE '%a%a%a%a%a%a%a%a%a'")), 2);
+  EXPECT_LT(t.elapsed(), 3000);
+}
+
+// A NUL character in a typed text: the save works on every engine and the
+// text comes back without it, whichever way it was written.
+TEST_P(DbExecTest, NulCharacterDoesNotBreakASave) {
+  const QString typed = QStringLiteral("Ana") + QChar(0) + QStringLiteral(" María");
+  ASSERT_GE(ExecSql(conn(), QStringLiteral("INSERT INTO Personas (Nombre, Hijos) VALUES ('") + SqlEncStr(typed) + "', 1)",
+                    false),
+            0)
+      << gDbErrDesc.toStdString();
+  ASSERT_EQ(ExecSqlParams(conn(), QStringLiteral("INSERT INTO Personas (Nombre, Hijos) VALUES (?, 2)"), {typed}, false), 1)
+      << gDbErrDesc.toStdString();
+  EXPECT_GT(add(typed), 0);
+  EXPECT_EQ(column(QStringLiteral("SELECT Nombre FROM Personas ORDER BY idPers")),
+            QStringList({QString::fromUtf8("Ana María"), QString::fromUtf8("Ana María"), QString::fromUtf8("Ana María")}));
+}
+
+TEST_P(DbExecTest, UpdateOverAJoinNotStartingWithTheTableIsRefused) {
+  ExecSql(conn(), QStringLiteral("CREATE TABLE Bonos (idPers INTEGER, Monto DOUBLE PRECISION)"));
+  const long a = add("Ana", 10);
+  add("Bea", 20);
+  ExecSql(conn(), QStringLiteral("INSERT INTO Bonos VALUES (%1, 50)").arg(a));
+  TestDialogs().answer(1);
+  EXPECT_EQ(ExecUpdJoin(conn(), "Personas", "Personas.Sueldo = Bonos.Monto",
+                        "Bonos INNER JOIN Personas ON Personas.idPers = Bonos.idPers", ""),
+            -1);
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages()[0].contains("debe empezar la unión por esa tabla"));
+  EXPECT_NE(gDbErrNo, 0);
+  EXPECT_EQ(column(QStringLiteral("SELECT Sueldo FROM Personas ORDER BY idPers")), QStringList({"10", "20"}));
+  EXPECT_TRUE(readLog().contains("ExecUpdJoin: Error"));
+}
+
+// A recordset dropped without CloseRs leaves its slot (a leak to report);
+// when its memory goes, a later recordset may get the same address. Closing
+// the later one frees its own slot only. (Recordsets made apart from their
+// count block, so the address can come back while the slot remembers it.)
+TEST_P(DbExecTest, SlotOfAReusedAddressIsNotFreedTwice) {
+  const int before = RsOpenCount();
+  RsPtr lost(new Recordset);
+  RsSlotAdd(lost, QStringLiteral("SELECT perdido"), QString());
+  const Recordset* address = lost.get();
+  lost.reset();
+  RsPtr again;
+  std::vector<RsPtr> others;
+  for (int i = 0; i < 50 && !again; ++i) {
+    RsPtr rs(new Recordset);
+    if (rs.get() == address) again = rs;
+    else others.push_back(rs);
+  }
+  if (!again) GTEST_SKIP() << "the allocator gave no recordset the same address";
+  RsSlotAdd(again, QStringLiteral("SELECT otro"), QString());
+  EXPECT_EQ(RsOpenCount(), before + 2);
+  CloseRs(again);
+  EXPECT_EQ(RsOpenCount(), before + 1);
+  const QStringList open = RsOpenSources();
+  EXPECT_EQ(open.filter("perdido").size(), 1);  // the leak is still reported
+  EXPECT_TRUE(open.filter("otro").isEmpty());
 }
 
 TEST_P(DbExecTest, TextWrittenByEitherRoutineIsFoundByTheOther) {
@@ -430,17 +506,80 @@ TEST_P(DbExecTest, LockedTableIsRetriedThenAsked) {
             0);
   const QString stmt = QStringLiteral("UPDATE Personas SET Hijos = 1 WHERE Nombre = '") + SqlEncStr("O'Neil") + "'";
   const int before = logCount(QStringLiteral("ExecSql: bMsg="));
+  QStringList waits;
+  gDbWaitMsg = [&](const QString& t) { waits << t; };
+  WriteIniKey(gCfgFile, "Config", "nLockSec", "1");
   TestDialogs().answer(7);  // No to "¿Desea re-intentar la consulta?"
   TestDialogs().answer(1);  // the error message
+  int ticks = 0;  // a timer of the window keeps running during the waits
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(100);
   EXPECT_EQ(ExecSql(waiter, stmt, true), -1);
+  timer.stop();
+  EXPECT_GE(ticks, 5);
   // nLockTry 1: the first run and two retries, then the question.
   EXPECT_EQ(logCount(QStringLiteral("ExecSql: bMsg=")) - before, 3);
   // The same text each time: converted once, not again on a retry.
   EXPECT_EQ(logCount(QStringLiteral("[UPDATE Personas SET Hijos = 1 WHERE Nombre = 'O''Neil'] [Dec=")), 3);
   ASSERT_GE(TestDialogs().messages().size(), 1);
-  EXPECT_TRUE(TestDialogs().messages()[0].startsWith(QStringLiteral("SQL Server no dispone de más recursos LOCK.")));
+  // The question names the database in use.
+  const QString dbName = isPg() ? QStringLiteral("\"%1\" (PostgreSQL en ").arg(params().database)
+                                : QStringLiteral("\"test.db\" (SQLite)");
+  EXPECT_TRUE(TestDialogs().messages()[0].startsWith(QStringLiteral("La base de datos ") + dbName))
+      << TestDialogs().messages()[0].toStdString();
+  EXPECT_TRUE(TestDialogs().messages()[0].endsWith(QStringLiteral("¿Desea re-intentar la consulta?")));
+  // Each wait showed its text (the window kept painting meanwhile) and ended it.
+  ASSERT_GE(waits.size(), 4);
+  EXPECT_TRUE(waits[0].startsWith(QStringLiteral("Esperando que se libere la base de datos ") + dbName)) << waits[0].toStdString();
+  EXPECT_TRUE(waits[0].endsWith(QStringLiteral("reintento 1 de 2 en 1 s"))) << waits[0].toStdString();
+  EXPECT_EQ(waits.count(QString()), 2);
+  gDbWaitMsg = DbDefaultWaitNotice;
   holder->RollbackTrans();
   EXPECT_EQ(ExecSql(waiter, stmt, false), 0);  // runs now; no row matches
+}
+
+// A write transaction meets another workstation's lock: it fails at once and
+// is undone, with one message; nothing is retried where no retry can work.
+TEST_P(DbExecTest, LockInsideATransactionFailsAtOnceRolledBack) {
+  WriteIniKey(gCfgFile, "Config", "nLockTry", "3");
+  WriteIniKey(gCfgFile, "Config", "nLockSec", "5");
+  add("Ana");
+  DbConn holder = openSecond();
+  DbConn waiter = openSecond(150);
+  ASSERT_TRUE(holder && waiter);
+  ASSERT_TRUE(holder->BeginTrans());
+  ASSERT_GE(ExecSql(holder, isPg() ? QStringLiteral("LOCK TABLE Personas IN ACCESS EXCLUSIVE MODE")
+                                   : QStringLiteral("INSERT INTO Personas (Nombre) VALUES ('x')")),
+            0);
+  QElapsedTimer t;
+  t.start();
+  if (isPg()) {
+    // The transaction starts; its first statement on the locked table fails
+    // and the whole transaction is undone at once.
+    ASSERT_TRUE(waiter->BeginTrans());
+    ASSERT_GE(ExecSql(waiter, QStringLiteral("CREATE TABLE Otra (a INTEGER)")), 0);
+    TestDialogs().answer(1);
+    EXPECT_EQ(ExecSql(waiter, QStringLiteral("UPDATE Personas SET Hijos = 3")), -1);
+    EXPECT_FALSE(waiter->InTrans());
+    ASSERT_EQ(TestDialogs().messages().size(), 1);
+    EXPECT_TRUE(TestDialogs().messages()[0].contains(QStringLiteral("La operación se deshizo")));
+    EXPECT_FALSE(DbTableExists(waiter, "Otra"));
+  } else {
+    // SQLite takes the write lock when the transaction begins: it cannot
+    // begin while another workstation writes.
+    EXPECT_FALSE(waiter->BeginTrans());
+    ASSERT_FALSE(waiter->Errors().empty());
+    EXPECT_EQ(waiter->Errors().front().Number, DbErr::Locked);
+    EXPECT_FALSE(waiter->InTrans());
+  }
+  EXPECT_LT(t.elapsed(), 4000);  // no nLockSec wait
+  EXPECT_EQ(logCount(QStringLiteral("ExecSql: bMsg=True")), isPg() ? 1 : 0);
+  holder->RollbackTrans();
+  ASSERT_TRUE(waiter->BeginTrans());
+  EXPECT_EQ(ExecSql(waiter, QStringLiteral("UPDATE Personas SET Hijos = 3")), 1);
+  EXPECT_TRUE(waiter->CommitTrans());
+  EXPECT_EQ(count(QStringLiteral("Hijos = 3")), 1);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(DbExecTest);

@@ -2,7 +2,10 @@
 // dialect and value builders (no database needed).
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "Db.h"
+#include "DbInternal.h"
 #include "Regional.h"
 #include "TestSupport.h"
 
@@ -127,6 +130,48 @@ TEST_F(DbTextTest, DeleteAndUpdateOverJoins) {
             "UPDATE Empl AS E SET a = X.c FROM X WHERE (E.id = X.id)");
   EXPECT_EQ(SqlUpdJoinText(4, "Empl", "E.a = X.c", "Empl AS E JOIN X ON E.id = X.id", "WHERE X.b = 1"),
             "UPDATE Empl AS E SET a = X.c FROM X WHERE (E.id = X.id) AND (X.b = 1)");
+  // A join that does not start with the updated table cannot be rewritten: no statement.
+  for (int dd : {4, 5}) {
+    EXPECT_EQ(SqlUpdJoinText(dd, "T", "T.a = X.c", "X INNER JOIN T ON T.id = X.id", ""), "") << dd;
+    EXPECT_EQ(SqlUpdJoinText(dd, "T", "T.a = 1", "T", "WHERE a = 2"), "") << dd;
+    EXPECT_EQ(SqlUpdJoinText(dd, "T", "T.a = X.c", "T LEFT JOIN X ON T.id = X.id", ""), "") << dd;
+  }
+}
+
+// The SQLite LIKE of our connections (texts already folded by the caller).
+TEST_F(DbTextTest, LikeMatcherCases) {
+  const struct {
+    const char* pat;
+    const char* text;
+    bool want;
+  } cases[] = {
+      {"", "", true},          {"", "a", false},         {"%", "", true},          {"%%", "abc", true},
+      {"_", "", false},        {"_", "a", true},         {"a_c", "abc", true},     {"a_c", "ac", false},
+      {"%a", "bba", true},     {"%a", "ab", false},      {"a%", "abc", true},      {"%b%", "abc", true},
+      {"a%c%e", "abcde", true}, {"a%c%e", "abcd", false}, {"%aab", "aaab", true},  {"%ab%ab", "abxab", true},
+      {"%a%a%b", "aaaa", false}, {"50\\%", "50%", true},  {"50\\%", "500", false}, {"\\_x", "_x", true},
+      {"\\_x", "ax", false}, {"a\\", "a\\", true},     {"\\\\", "\\", true},  {"%\\%%", "x%y", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DbLikeMatch(QString::fromUtf8(c.pat), QString::fromUtf8(c.text), QChar('\\'), true), c.want)
+        << c.pat << " ~ " << c.text;
+  EXPECT_TRUE(DbLikeMatch("50%", "500", QChar(), false));  // no escape: % is a wildcard
+  // Many runs over a long text that never matches: ends at once, not after
+  // a back-track per combination of positions.
+  const QString longText(20000, QChar('a'));
+  QElapsedTimer t;
+  t.start();
+  EXPECT_FALSE(DbLikeMatch(QStringLiteral("%a%a%a%a%a%a%a%a%b"), longText, QChar(), false));
+  EXPECT_TRUE(DbLikeMatch(QStringLiteral("%a%a%a%a%a%a%a%a%"), longText, QChar(), false));
+  EXPECT_LT(t.elapsed(), 2000);
+}
+
+TEST_F(DbTextTest, NulCharactersAreNeverStored) {
+  const QString withNul = QStringLiteral("Ana") + QChar(0) + QStringLiteral("Bea") + QChar(0);
+  EXPECT_EQ(SqlEncStr(withNul), "AnaBea");
+  EXPECT_EQ(SqlEncStr(QString(QChar(0)), true), "");
+  EXPECT_EQ(DbBindText(withNul, DbDialectId::PostgreSql).toString(), "AnaBea");
+  EXPECT_TRUE(DbBindText(QString(2, QChar(0)), DbDialectId::SQLite).isNull());
 }
 
 TEST_F(DbTextTest, LikeWordsQuoteAndEscapeWhatWasTyped) {
@@ -140,7 +185,10 @@ TEST_F(DbTextTest, LikeWordsQuoteAndEscapeWhatWasTyped) {
       {2, "juan perez", 11, "( Nombre LIKE '%juan%' OR Nombre LIKE '%perez%' )"},
       {2, "juan perez", 0, "( Nombre LIKE 'juan' AND Nombre LIKE 'perez' )"},
       {2, "juan", 3, "( Nombre LIKE '%juan%' )"},
-      {2, "juan  perez", 3, "( Nombre LIKE '%juan%' AND Nombre LIKE '%%' AND Nombre LIKE '%perez%' )"},
+      // Blanks only separate words: no empty word (with OR it would match every row).
+      {2, "juan  perez", 3, "( Nombre LIKE '%juan%' AND Nombre LIKE '%perez%' )"},
+      {4, " juan   perez ", 11, "( Nombre LIKE '%juan%' ESCAPE '\\' OR Nombre LIKE '%perez%' ESCAPE '\\' )"},
+      {5, "  ", 11, "( Nombre ILIKE '%%' ESCAPE '\\' )"},
       {1, "juan", 2, "( Nombre LIKE 'juan*' )"},
       {2, "50%_[x]", 2, "( Nombre LIKE '50[%][_][[]x]%' )"},
       {1, "a*b?", 0, "( Nombre LIKE 'a[*]b[?]' )"},

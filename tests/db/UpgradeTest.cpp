@@ -1,5 +1,6 @@
 // The version protocol of the start-up upgrade, steps that must be all or
 // nothing, and the refresh of labour-authority codes from the template.
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -124,6 +125,69 @@ TEST_P(UpgradeTest, FailedStepKeepsDataAndVersion) {
   EXPECT_FALSE(SchemaHasColumn(gDbConn->Database(), QStringLiteral("CausaFiniq"), QStringLiteral("Finiquito")));
   EXPECT_TRUE(readLog().contains(QStringLiteral("ExecSql: bMsg=True")));
   EXPECT_TRUE(TestDialogs().messages().last().contains(QStringLiteral("(paso 1035)")));
+  // The forms assume the new columns: the run ends after the message.
+  EXPECT_EQ(exitCode_, 1);
+  EXPECT_TRUE(TestDialogs().messages().last().contains(QStringLiteral("El programa se cerrará")));
+}
+
+// A version row that cannot be read: no step is chosen, the user is told
+// once and the run ends.
+TEST_P(UpgradeTest, UnreadableVersionEndsTheRun) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("ALTER TABLE Param RENAME COLUMN Codigo TO CodigoX"), false), 0);
+  const int summaries = readLog().count(QStringLiteral("CorrigeBaseMsSQL: oVersion="));
+  TestDialogs().answer(1);
+  const UpgradeRun run = CorrigeBaseMsSQL();
+  EXPECT_EQ(exitCode_, 1);
+  EXPECT_EQ(run.version, 0);
+  const QStringList msgs = TestDialogs().messages();
+  ASSERT_EQ(msgs.size(), 1);
+  EXPECT_TRUE(msgs[0].startsWith(QStringLiteral("No se pudo leer la versión de la base de datos.")));
+  const QString log = readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: leer la versión de la base de datos")));
+  EXPECT_EQ(log.count(QStringLiteral("CorrigeBaseMsSQL: oVersion=")), summaries);  // no step chosen
+}
+
+// Two workstations start the upgrade at once: each step runs on one of them
+// only. The second re-reads the version row inside its step's transaction and
+// finds the step done.
+TEST_P(UpgradeTest, TwoWorkstationsRunEachStepOnce) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1032).version, 1032);
+  DbConn mine = gDbConn;
+  DbConn other = openSecond();
+  ASSERT_TRUE(other);
+  bool otherRan = false;
+  UpgradeRun otherRun;
+  // Right after this workstation's step 1033 the other one runs step 1034.
+  auto hook = [&] {
+    if (otherRan) return;
+    otherRan = true;
+    gDbConn = other;
+    otherRun = CorrigeBaseVersion(1034);
+    gDbConn = mine;
+  };
+  bool posted = false;
+  gUpgradeMsg = [&](const QString&) {
+    if (!posted) {
+      posted = true;
+      // Runs at the processEvents that follows the first step of this run.
+      QMetaObject::invokeMethod(qApp, hook, Qt::QueuedConnection);
+    }
+  };
+  const UpgradeRun run = CorrigeBaseVersion(1034);
+  gUpgradeMsg = nullptr;
+  ASSERT_TRUE(otherRan);
+  EXPECT_EQ(otherRun.oVersion, 1033);
+  EXPECT_EQ(otherRun.version, 1034);
+  EXPECT_EQ(otherRun.failedStep, 0);
+  EXPECT_EQ(run.oVersion, 1032);
+  EXPECT_EQ(run.version, 1034);
+  EXPECT_EQ(run.failedStep, 0);  // step 1034 run twice would fail on its new table
+  EXPECT_EQ(exitCode_, -1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'")), 1034);
+  other->Close();
 }
 
 // Payslips to recalculate and no payroll engine: the step stays undone, loudly.

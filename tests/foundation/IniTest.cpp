@@ -85,6 +85,23 @@ TEST_F(IniTest, ReadsFilesOfOtherEditors) {
   EXPECT_EQ(ReadIniKey(ini(), "MS Sql", "DB", ""), QString::fromUtf8("Peñalol"));
 }
 
+// A UTF-8 file edited by hand in a Windows-1252 editor: each line is read in
+// its own encoding, and a write keeps every accent as it was (all UTF-8).
+TEST_F(IniTest, OneWindows1252LineLeavesTheUtf8LinesAlone) {
+  write("[Config]\r\nNombre=Jos\xC3\xA9 Mu\xC3\xB1oz\r\nCiudad=Concepci\xF3n\r\nSimbolo=\x80 5\r\n");
+  EXPECT_EQ(ReadIniKey(ini(), "Config", "Nombre", ""), QString::fromUtf8("José Muñoz"));
+  EXPECT_EQ(ReadIniKey(ini(), "Config", "Ciudad", ""), QString::fromUtf8("Concepción"));
+  EXPECT_EQ(ReadIniKey(ini(), "Config", "Simbolo", ""), QString::fromUtf8("€ 5"));
+  ASSERT_TRUE(WriteIniKey(ini(), "Config", "Otro", QString::fromUtf8("Ñuñoa")));
+  EXPECT_EQ(bytes(), QByteArray("[Config]\r\nNombre=Jos\xC3\xA9 Mu\xC3\xB1oz\r\nCiudad=Concepci\xC3\xB3n\r\n"
+                                "Simbolo=\xE2\x82\xAC 5\r\nOtro=\xC3\x91u\xC3\xB1oa\r\n"));
+  for (int i = 0; i < 2; ++i) {  // and stays so through further writes
+    ASSERT_TRUE(WriteIniKey(ini(), "Config", "Otro", "x"));
+    EXPECT_EQ(ReadIniKey(ini(), "Config", "Nombre", ""), QString::fromUtf8("José Muñoz"));
+    EXPECT_EQ(ReadIniKey(ini(), "Config", "Ciudad", ""), QString::fromUtf8("Concepción"));
+  }
+}
+
 TEST_F(IniTest, WriteFailsWithoutFolderOrNames) {
   EXPECT_FALSE(WriteIniKey(root() + "/no/such/folder/t.ini", "Config", "A", "1"));
   EXPECT_FALSE(WriteIniKey(ini(), "", "A", "1"));

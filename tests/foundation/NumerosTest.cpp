@@ -151,6 +151,17 @@ TEST(TxtNextToken, WalksDelimitedFields) {
   EXPECT_EQ(TxtNextToken(two, pos, ";;"), "y");
   EXPECT_EQ(pos, 7);
   EXPECT_EQ(TxtNextToken(two, pos, ";;"), "");
+
+  // An empty delimiter gives the rest of the text once, then nothing: a caller
+  // looping until the position passes the end always ends.
+  pos = 2;
+  EXPECT_EQ(TxtNextToken("abc", pos, ""), "bc");
+  EXPECT_EQ(pos, 4);
+  EXPECT_EQ(TxtNextToken("abc", pos, ""), "");
+  EXPECT_EQ(pos, 4);
+  int calls = 0;
+  for (pos = 1; pos <= 3 && calls < 10; ++calls) TxtNextToken("abc", pos, "");
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(SmallTextRoutines, NullCharsAndSafeLeft) {

@@ -133,6 +133,8 @@ TEST_F(CmdLineTest, TraceLevelFromSwitchOrDebugFile) {
   } cases[] = {
       {{"/Dbg"}, "-", 1}, {{"/Dbg=2"}, "-", 2}, {{"/Dbg=2.5"}, "-", 2}, {{"/Dbg=3.5"}, "-", 4},  {{}, "-", 0},
       {{}, "", 0},        {{}, "x", 1},         {{"/Dbg=0"}, "x", 1},   {{"/DbName=x"}, "-", 0},
+      // Levels beyond 16 bits give the highest (lowest) level, never a wrapped one.
+      {{"/Dbg=65537"}, "-", 32767}, {{"/Dbg=99999999999"}, "-", 32767}, {{"/Dbg=-70000"}, "-", -32768},
   };
   for (const auto& c : cases) {
     QFile::remove(root() + "/Debug.txt");

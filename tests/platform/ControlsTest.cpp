@@ -184,6 +184,28 @@ TEST(TextBoxState, FocusEventsBetweenControls) {
   EXPECT_EQ(seen, QStringList({"A+", "A-", "B+", "B-", "A+"}));
 }
 
+// A NUL character pasted from a binary source is left out, also in boxes
+// without a key filter (it would make the save fail later).
+TEST(TextBoxKeys, PastedNulCharacterIsLeftOut) {
+  const QString withNul = QStringLiteral("Ana") + QChar(0) + QStringLiteral("Bea");
+  TextBox box;
+  box.SetText(QStringLiteral("xy"));
+  box.setCursorPosition(1);
+  QGuiApplication::clipboard()->setText(withNul);
+  QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(box.Text(), QStringLiteral("xAnaBeay"));
+  EXPECT_EQ(box.cursorPosition(), 7);
+  TextBox filtered;
+  filtered.SetKeyFilter(KeyFiltTexto);
+  QGuiApplication::clipboard()->setText(withNul);
+  QTest::keyClick(&filtered, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(filtered.Text(), QStringLiteral("AnaBea"));
+  TextBoxML ml(QStringLiteral("Texto"), nullptr);
+  QGuiApplication::clipboard()->setText(withNul);
+  ml.paste();
+  EXPECT_EQ(ml.Text(), QStringLiteral("AnaBea"));
+}
+
 TEST(TextBoxML, CrLfTextAndFilteredPaste) {
   TextBoxML box(QStringLiteral("Texto"), nullptr);
   box.SetText(QStringLiteral("uno\r\ndos"));

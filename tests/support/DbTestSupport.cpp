@@ -1,5 +1,8 @@
 #include "DbTestSupport.h"
 
+#include <QDir>
+#include <QProcess>
+
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -87,3 +90,54 @@ DbConn DbEngineTest::openSecond(int lockTimeoutMs) const {
   p.lockTimeoutMs = lockTimeoutMs;
   return DbOpenConnection(p);
 }
+
+// ------------------------------------------------------------------ OwnPgCluster
+OwnPgCluster::OwnPgCluster() {
+  base_ = QDir::tempPath() + QStringLiteral("/zdr-own-pg-%1-%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(QRandomGenerator::global()->bounded(1000000));
+  dir_ = base_ + QStringLiteral("/c");
+}
+
+OwnPgCluster::~OwnPgCluster() {
+  if (QDir(dir_).exists()) Run({QStringLiteral("remove"), dir_});
+  QDir(base_).removeRecursively();
+}
+
+bool OwnPgCluster::Run(const QStringList& args, QString* out) {
+  QProcess p;
+  p.setProgram(QStringLiteral("bash"));
+  p.setArguments(QStringList{QStringLiteral(ZDR_SOURCE_DIR "/scripts/pg-test-cluster.sh")} + args);
+  p.start();
+  if (!p.waitForFinished(120000)) {
+    p.kill();
+    p.waitForFinished();
+    return false;
+  }
+  if (out) *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  lastExit_ = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  return lastExit_ == 0;
+}
+
+bool OwnPgCluster::Start(const QString& locale, DbConnectParams* out, QString* why) {
+  if (qEnvironmentVariable("ZDR_TEST_PG").trimmed().isEmpty()) {
+    *why = QStringLiteral("PostgreSQL run skipped: ZDR_TEST_PG is not set (scripts/run-tests.sh starts a test cluster)");
+    return false;
+  }
+  QDir().mkpath(base_);
+  QString info;
+  if (!Run({QStringLiteral("start"), dir_, locale}, &info)) {
+    *why = lastExit_ == 3 ? QStringLiteral("PostgreSQL server binaries are missing: test skipped")
+                          : QStringLiteral("could not start a PostgreSQL cluster of the test's own (see ") + dir_ +
+                                QStringLiteral(")");
+    return false;
+  }
+  const QByteArray saved = qgetenv("ZDR_TEST_PG");
+  qputenv("ZDR_TEST_PG", info.toUtf8());
+  const bool ok = PgTestParams(out);
+  qputenv("ZDR_TEST_PG", saved);
+  return ok;
+}
+
+bool OwnPgCluster::StopServer() { return Run({QStringLiteral("stop"), dir_}); }
+bool OwnPgCluster::RestartServer() { return Run({QStringLiteral("restart"), dir_}); }

@@ -52,3 +52,26 @@ void PrintTo(DbEngine e, std::ostream* os);
 #define ZDR_INSTANTIATE_DB_ENGINES(Suite)                                                               \
   INSTANTIATE_TEST_SUITE_P(Engines, Suite, ::testing::Values(DbEngine::SQLite, DbEngine::PostgreSQL), \
                            DbEngineName)
+
+// A PostgreSQL cluster of the test's own, made by scripts/pg-test-cluster.sh:
+// for tests that stop the server or need a server with another locale, so the
+// shared test cluster is never disturbed. Start() is false (the test skips,
+// with the reason in *why) when ZDR_TEST_PG is unset (no PostgreSQL run) or
+// the server binaries are missing. The cluster is deleted with the object.
+class OwnPgCluster {
+ public:
+  OwnPgCluster();
+  ~OwnPgCluster();
+  OwnPgCluster(const OwnPgCluster&) = delete;
+  OwnPgCluster& operator=(const OwnPgCluster&) = delete;
+  // locale "C" for a server without UTF-8 case rules, "C.UTF-8" otherwise.
+  bool Start(const QString& locale, DbConnectParams* out, QString* why);
+  bool StopServer();
+  bool RestartServer();
+
+ private:
+  bool Run(const QStringList& args, QString* out = nullptr);
+  QString base_;
+  QString dir_;
+  int lastExit_ = 0;
+};
