@@ -2,7 +2,8 @@
 #  ZDR_PCH    precompiled headers (cmake/ZdrPch.h for libraries,
 #             cmake/ZdrPchTests.h for test programs), made once and reused by
 #             every target through REUSE_FROM.
-#  ZDR_UNITY  unity builds of the libraries: the files of a library are
+#  ZDR_UNITY  unity builds of the libraries that ask for it (zdr_add_module's
+#             UNITY flag: the settled lower layers): the files of a library are
 #             compiled eight at a time in one translation unit, so names in
 #             anonymous namespaces must differ between the files of one
 #             library (or the file gets SKIP_UNITY_BUILD_INCLUSION). Test
@@ -49,7 +50,7 @@ endfunction()
 # One static library per source folder: every .cpp/.h in the folder (not its
 # subfolders) belongs to it, so adding a file needs no edit here.
 function(zdr_add_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "" "DEPS" ${ARGN})
   file(GLOB _src CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${_src})
@@ -57,7 +58,9 @@ function(zdr_add_module name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
   zdr_use_pch(${name} lib)
-  zdr_use_unity(${name})
+  if(ARG_UNITY)
+    zdr_use_unity(${name})
+  endif()
 endfunction()
 
 # One test executable per test folder, run through CTest with the offscreen
