@@ -1,0 +1,24 @@
+#pragma once
+// Monthly income tax ("Impuesto Único"): the brackets of a month in table
+// Impuestos, made from the factor tables of the period and the month's UTM,
+// and the tax of a taxable base.
+#include <array>
+#include <cstdint>
+
+// One row of a factor table: DesdeUTM, HastaUTM, Factor, RebajaUTM.
+using FilaFactorImpto = std::array<double, 4>;
+// Rows 0-10; row 0 unused, the brackets from row 1, the row after the last
+// bracket has HastaUTM -1.
+using TablaFactoresImpto = std::array<FilaFactorImpto, 11>;
+
+// Fills the caller's zeroed table with the brackets of the period of anoMes.
+void FactoresImpuestoPeriodo(TablaFactoresImpto& tabla, int32_t anoMes);
+
+// Rewrites the month's rows of Impuestos from the factor table of the period
+// and the UTM (a negative UTM: read from table UF; missing: warned, 0). A UTM
+// of 0 or less leaves the month without brackets.
+void GenImpuestosMes(int32_t anoMes, double utm);
+
+// Tax in whole pesos of a taxable base in the month; -1 (after a warning) when
+// the month has no bracket for it.
+int32_t CalcImpuestoUnico(double base, int32_t anoMes);

@@ -1,0 +1,293 @@
+#include "Loaders.h"
+
+#include <cmath>
+#include <limits>
+
+#include "AppState.h"
+#include "Db.h"
+#include "Fechas.h"
+#include "Log.h"
+#include "Msg.h"
+#include "Numeros.h"
+#include "PayrollNum.h"
+
+namespace {
+
+constexpr int kWarn = 48;
+
+QVariant Empresa() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
+
+double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toDouble(); }
+bool Flag(const RsPtr& rs, const char* col) { return Dbl(rs, col) != 0; }
+QString Txt(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toString(); }
+
+// Reads whole-number columns into fields of a smaller type; a stored value
+// that does not fit is noted and refused rather than wrapped.
+class Enteros {
+ public:
+  Enteros(const RsPtr& rs) : rs_(rs) {}
+  template <typename T>
+  T get(const char* col) {
+    const double v = std::round(Dbl(rs_, col));
+    if (v < static_cast<double>(std::numeric_limits<T>::min()) || v > static_cast<double>(std::numeric_limits<T>::max())) {
+      if (malo_.isEmpty()) malo_ = QLatin1String(col) + QStringLiteral(" = ") + QString::number(v, 'f', 0);
+      return T{};
+    }
+    return static_cast<T>(v);
+  }
+  const QString& malo() const { return malo_; }
+
+ private:
+  RsPtr rs_;
+  QString malo_;
+};
+
+bool AvisoFueraDeRango(const RegLiqEmpl& r, const QString& malo) {
+  if (malo.isEmpty()) return true;
+  MsgAviso(QStringLiteral("El valor guardado ") + malo + QStringLiteral(" del trabajador ") + r.Nombre.trimmed() +
+               QStringLiteral(" está fuera de rango; corríjalo antes de calcular la liquidación."),
+           kWarn);
+  WriteLogMes(QStringLiteral("LoadEmpl: fuera de rango idEmpl=") + QString::number(r.idEmpl) + QStringLiteral(" ") + malo);
+  return false;
+}
+
+}  // namespace
+
+bool LoadEmplLiq(RegLiqEmpl& r) {
+  r.RUT = 0;
+  r.Nombre.clear();
+  r.Nombres.clear();
+  if (r.idEmpl < 1) return false;
+  RsPtr rs = OpenRsParams(
+      gDbConn,
+      QStringLiteral("SELECT RUT, Sr, Nombre, Nombres, ApPaterno, ApMaterno, FIngreso, Cargo, FTermino, idAFP, idIsapre, "
+                     "Indefinido,Regimen,PorcRegAnt, AnosPrevios, MesesPrevios,ConSegCes, Pensionado, FNacim, "
+                     "ColMovFija, NoLibroRemu, IdExCajaReg, Patronal, SegAccPat, Nacional, Sexo, "
+                     "idAFPRecSegCes,SubTrabJoven, TipoTrab, email, FRecVacac, VacaUsadas, AjVacaProg, "
+                     "SinImpto,TipoJorn, TipoDiscap, CodSind, TasaIndemTE, BaseVacaAnual FROM Empleados WHERE "
+                     "idEmpl=? And idEmpresa=?"),
+      {r.idEmpl, Empresa()}, true, QStringLiteral("LoadEmplLiq"));
+  if (!rs) return false;
+  if (rs->Eof()) {
+    CloseRs(rs);
+    return false;
+  }
+  Enteros e(rs);
+  const double rut = TxtToDbl(Txt(rs, "RUT"));
+  r.RUT = rut >= 0 && rut <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(rut) : 0;
+  r.Nombre = Txt(rs, "Sr") + QLatin1Char(' ') + Txt(rs, "Nombre");
+  r.Nombres = Txt(rs, "Nombres");
+  r.ApPaterno = Txt(rs, "ApPaterno");
+  r.ApMaterno = Txt(rs, "ApMaterno");
+  r.FIngreso = e.get<int32_t>("FIngreso");
+  r.Cargo = Txt(rs, "Cargo");
+  r.FTermino = e.get<int32_t>("FTermino");
+  r.TipoPlazo = e.get<uint8_t>("Indefinido");
+  r.idIsapre = e.get<int32_t>("idIsapre");
+  r.idAFP = e.get<int32_t>("idAFP");
+  r.Regimen = e.get<uint8_t>("Regimen");
+  r.PorcRegAnt = static_cast<float>(Dbl(rs, "PorcRegAnt"));
+  r.OptSegCes = e.get<uint8_t>("ConSegCes");
+  r.Pensionado = Flag(rs, "Pensionado");
+  r.FNacim = Dbl(rs, "FNacim");
+  r.Sexo = e.get<uint8_t>("Sexo");
+  r.email = Txt(rs, "email");
+  if (!ChkEmailAddr(r.email)) r.email.clear();
+  r.SinImpto = Flag(rs, "SinImpto");
+  r.CodSind = e.get<uint8_t>("CodSind");
+  r.TasaIndemTE = RedondeaDec(Dbl(rs, "TasaIndemTE"), 5);
+  r.ColMovFija = Flag(rs, "ColMovFija");
+  r.NoLibroRemu = Flag(rs, "NoLibroRemu");
+  r.IdExCajaReg = e.get<int16_t>("IdExCajaReg");
+  r.Patronal = Flag(rs, "Patronal");
+  r.SegAccPat = Flag(rs, "SegAccPat");
+  r.Nacional = e.get<uint8_t>("Nacional");
+  r.idAFPSegCes = e.get<int32_t>("idAFPRecSegCes");
+  r.AnosPrevios = e.get<int16_t>("AnosPrevios");
+  r.MesesPrevios = e.get<int16_t>("MesesPrevios");
+  r.SubTrabJoven = Flag(rs, "SubTrabJoven");
+  const int16_t tipoTrab = e.get<int16_t>("TipoTrab");
+  r.TipoTrab = tipoTrab == 1 || tipoTrab == 2 ? tipoTrab : 0;
+  r.FRecVacac = e.get<int32_t>("FRecVacac");
+  r.VacaUsadas = e.get<int16_t>("VacaUsadas");
+  r.AjVacaProg = e.get<int16_t>("AjVacaProg");
+  r.TipoJorn = e.get<int16_t>("TipoJorn");
+  r.TipoDiscap = e.get<uint8_t>("TipoDiscap");
+  r.BaseVacaAnual = e.get<uint8_t>("BaseVacaAnual");
+  CloseRs(rs);
+  r.AnosServicio = AnosServicioEmpl(r);
+  return AvisoFueraDeRango(r, e.malo());
+}
+
+bool LoadEmplHistMes(RegLiqEmpl& r) {
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT idAFP, Regimen, TipoPlazo, PorcRegAnt, OptSegCes, Pensionado, Patronal, "
+                                         "SegAccPat, IdExCajaReg, idAFPSegCes, ColMovFija, Finiquit, SubTrabJoven, "
+                                         "SinImpto, TasaIndemTE, CodSind FROM EmplHist WHERE idEmpresa=? And idEmpl=? "
+                                         "And AnoMes=?"),
+                          {Empresa(), r.idEmpl, r.AnoMes}, true, QStringLiteral("LoadEmplHistMes"));
+  if (!rs || rs->Eof()) {
+    if (rs) CloseRs(rs);
+    r.ConEmplHist = false;
+    return false;
+  }
+  Enteros e(rs);
+  r.ConEmplHist = true;
+  r.idAFP = e.get<int32_t>("idAFP");
+  r.Regimen = e.get<uint8_t>("Regimen");
+  r.PorcRegAnt = static_cast<float>(Dbl(rs, "PorcRegAnt"));
+  r.OptSegCes = e.get<uint8_t>("OptSegCes");
+  r.TipoPlazo = e.get<uint8_t>("TipoPlazo");
+  r.Pensionado = Flag(rs, "Pensionado");
+  r.Patronal = Flag(rs, "Patronal");
+  r.IdExCajaReg = e.get<int16_t>("IdExCajaReg");
+  r.idAFPSegCes = e.get<int32_t>("idAFPSegCes");
+  r.ColMovFija = Flag(rs, "ColMovFija");
+  r.Vigente = Dbl(rs, "Finiquit") == 0;
+  if (!rs->Fields(QStringLiteral("SegAccPat")).IsNull()) r.SegAccPat = Flag(rs, "SegAccPat");
+  r.SubTrabJoven = Flag(rs, "SubTrabJoven");
+  r.SinImpto = Flag(rs, "SinImpto");
+  r.TasaIndemTE = Dbl(rs, "TasaIndemTE");
+  r.CodSind = e.get<uint8_t>("CodSind");
+  CloseRs(rs);
+  if (!e.malo().isEmpty()) AvisoFueraDeRango(r, e.malo());
+  return true;
+}
+
+bool LoadValoresMes(RegLiqEmpl& r) {
+  const auto v1 = [](int32_t mes) {
+    MsgAviso(QStringLiteral("¡ADVERTENCIA!\r\nNo se puede calcular liquidación, porque falta valor de la UF del último "
+                            "día del mes de ") +
+                 FmtAnoMes(mes, 0),
+             kWarn);
+  };
+  const auto falta = [](const char* que, int32_t mes) {
+    MsgAviso(QStringLiteral("Falta el valor de%1 para ").arg(QLatin1String(que)) + FmtAnoMes(mes, 0) + QLatin1Char('.'),
+             kWarn);
+  };
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUF, IMM, IMM18, ValorUTM FROM UF WHERE AnoMes=?"),
+                          {r.AnoMes}, true, QStringLiteral("LoadValoresMes"));
+  if (!rs || rs->Eof()) {
+    if (rs) CloseRs(rs);
+    v1(r.AnoMes);
+    return false;
+  }
+  r.ValorUTM = Dbl(rs, "ValorUTM");
+  r.ValorUF = Dbl(rs, "ValorUF");
+  r.ValorUFAnt = r.ValorUF;
+  r.IMM = (r.Edad >= 18 && r.Edad <= 65) || r.Edad == 0 ? Dbl(rs, "IMM") : Dbl(rs, "IMM18");
+  r.IMMGral = Dbl(rs, "IMM");
+  CloseRs(rs);
+  if (!(r.ValorUF > 100)) {
+    falta(" la UF", r.AnoMes);
+    return false;
+  }
+  if (!(r.ValorUTM > 100)) {
+    falta(" la UTM", r.AnoMes);
+    return false;
+  }
+  if (!(r.IMM > 100)) falta("l IMM", r.AnoMes);
+  if (r.Regimen != 1) return true;
+  if (r.AnoMesAnt <= 0) r.AnoMesAnt = static_cast<int32_t>(AnoMesAddMeses(r.AnoMes, -1));
+  rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUF FROM UF WHERE AnoMes=?"), {r.AnoMesAnt}, true,
+                    QStringLiteral("LoadValoresMes"));
+  if (!rs || rs->Eof()) {
+    if (rs) CloseRs(rs);
+    v1(r.AnoMesAnt);
+    return false;
+  }
+  r.ValorUFAnt = Dbl(rs, "ValorUF");
+  CloseRs(rs);
+  if (r.ValorUFAnt > 100) return true;
+  falta(" la UF", r.AnoMesAnt);
+  return false;
+}
+
+float AnosServicioEmpl(const RegLiqEmpl& r) {
+  const int y = r.AnoMes / 100, m = r.AnoMes % 100;
+  double fin = static_cast<double>(DiaSerial(y, m + 1, 1));
+  if (r.FTermino > 0 && r.FTermino < fin) fin = r.FTermino;
+  int yf, mf, df, yi, mi, di;
+  SerialYmd(fin, &yf, &mf, &df);
+  SerialYmd(r.FIngreso, &yi, &mi, &di);
+  const int meses = (12 * yf + mf) - (12 * yi + mi);
+  return static_cast<float>(meses / 12.0);
+}
+
+int16_t TipoSueldoEmplMes(int32_t idEmpl, int32_t anoMes) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT TSueldo FROM Sueldos WHERE idEmpl=? And AnoMes=? And idEmpresa=?"),
+                          {idEmpl, anoMes, Empresa()});
+  if (!rs) return 0;
+  int16_t t = 0;
+  if (!rs->Eof()) t = static_cast<int16_t>(FldVal(rs, 0).toInt());
+  CloseRs(rs);
+  return t;
+}
+
+bool LoadReliqMes(RegLiqEmpl& r) {
+  RsPtr rs = OpenRsParams(
+      gDbConn,
+      QStringLiteral("SELECT Sum(Monto) as RMonto, Sum(DifImpuesto) as Impto, Sum(DifAfp) as Afp, Sum(DifIsapre) as "
+                     "Salud, Sum(DifSegCesEmpl) as SegCesEmpl, Sum(DifRetenc3P) as Retenc3P, Count(*) as N, "
+                     "Sum(DifSisEmpr) as SIS, Sum(DifSegAcc) as SegAcc, Sum(DifCCAF) as CCAF, Sum(DifSegCesEmpr) as "
+                     "SegCesEmpr FROM Reliquidacion WHERE idEmpresa=? And AnoMes=? AND idEmpl=?"),
+      {Empresa(), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadReliqMes"));
+  if (!rs) return true;
+  if (!rs->Eof()) {
+    const double n = Dbl(rs, "N");
+    r.NReliq = static_cast<uint8_t>(std::min(n, 255.0));
+    r.RelMonto = APesos(Dbl(rs, "RMonto"));
+    r.RelImpto = APesos(Dbl(rs, "Impto"));
+    r.RelAfp = APesos(Dbl(rs, "Afp"));
+    r.RelSIS = APesos(Dbl(rs, "SIS"));
+    r.RelSalud = APesos(Dbl(rs, "Salud"));
+    r.RelSegCesEmpl = APesos(Dbl(rs, "SegCesEmpl"));
+    r.RelSegCesEmpr = APesos(Dbl(rs, "SegCesEmpr"));
+    r.RelSegAcc = APesos(Dbl(rs, "SegAcc"));
+    r.RelCCAF = APesos(Dbl(rs, "CCAF"));
+    r.RelRetenc3P = APesos(Dbl(rs, "Retenc3P"));
+  }
+  CloseRs(rs);
+  return true;
+}
+
+void LoadHorasDomingo(RegLiqEmpl& r, double valorHora) {
+  double bono = 0, bonoEx = 0, horas = 0, horasEx = 0;
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT PorcAdic, PorcExtra, Sum(d.Horas) as Horas, Sum(d.HrsExtra) as "
+                                         "HrsExtra FROM HorasDomingo as d WHERE idEmpresa=? And idEmpl=? And AnoMes=? "
+                                         "GROUP BY PorcAdic, PorcExtra"),
+                          {Empresa(), r.idEmpl, r.AnoMes}, true, QStringLiteral("LoadHorasDomingo"));
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    const double adic = Dbl(rs, "PorcAdic"), extra = Dbl(rs, "PorcExtra");
+    const double h = Dbl(rs, "Horas"), hx = Dbl(rs, "HrsExtra");
+    bono += RedondeaDec(h * adic * valorHora, 0);
+    bonoEx += RedondeaDec(hx * (1 + adic) * (1 + extra) * valorHora, 0);
+    horas += h;
+    horasEx += hx;
+  }
+  if (rs) CloseRs(rs);
+  r.BonoDomingo = APesos(bono);
+  r.BonoDomingoEx = APesos(bonoEx);
+  r.HorasDomingo = static_cast<float>(horas);
+  r.HorasDomingoEx = static_cast<float>(horasEx);
+}
+
+bool LoadAsistDiario(RegLiqEmpl& r) {
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT DiasTrab, DiasFest FROM AsistDiario WHERE AnoMes=? And idEmpl=? And "
+                                         "Not DiasTrab IS NULL And Not DiasFest IS NULL"),
+                          {r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadAsistDiario"));
+  if (!rs || rs->Eof()) {
+    if (rs) CloseRs(rs);
+    MsgAviso(QStringLiteral("No se ha ingresado la asistencia diaria de ") + r.Nombre +
+                 QStringLiteral("\r\nEsto debe hacerlo en el menú Empleados >> Asistencia Sueldos Diarios."),
+             kWarn);
+    return false;
+  }
+  const double fest = Dbl(rs, "DiasFest");
+  r.DiasFest = static_cast<uint8_t>(std::clamp(std::round(fest), 0.0, 255.0));
+  r.DiasTrab = static_cast<float>(Dbl(rs, "DiasTrab"));
+  CloseRs(rs);
+  return true;
+}

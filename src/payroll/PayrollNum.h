@@ -1,0 +1,16 @@
+#pragma once
+// Number conversions of the engine.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// "To pesos": the nearest whole number, a half going to the even neighbour
+// (2.5 gives 2, 3.5 gives 4), as storing into a 32-bit integer field does.
+// Values beyond the 32-bit range are held at its ends.
+inline int32_t APesos(double x) {
+  if (std::isnan(x)) return 0;
+  const double r = std::nearbyint(x);  // default rounding mode: to nearest, ties to even
+  if (r >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+  if (r <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(r);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Shared pieces of the payroll tests: a database with the full schema and a
+// few helpers to read single values.
+#include <QString>
+#include <QVariant>
+
+#include "Db.h"
+#include "DbTestSupport.h"
+
+// A test database with the base schema and every upgrade step.
+class PayrollDbTest : public DbEngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// The same with every upgrade step run (the payslip tables' later columns)
+// and company 3 open.
+class PayrollFullDbTest : public PayrollDbTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+double ScalarDbl(const QString& sql);
+QVariant ScalarVar(const QString& sql);
+void ExecOk(const QString& sql);
