@@ -15,12 +15,13 @@
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
+#include "EmprLink.h"
 #include "FrmAbout.h"
 #include "KovEnv.h"
 #include "MainLink.h"
 #include "MainRoutes.h"
 #include "Msg.h"
-#include "PrivPending.h"
+#include "Privilegios.h"
 #include "PrtObjects.h"
 #include "PrtWrap.h"
 #include "Archivos.h"
@@ -341,6 +342,14 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
     d.Telefono = gEmprDatosEncab.Telefono;
     return d;
   });
+  gEmprMesesFn = [] {
+    EmprMeses m;
+    if (gIdEmpresa == 0) return m;
+    m.AnoMesActual = static_cast<int32_t>(gAnoMesActual);
+    m.AnoMesPrimero = static_cast<int32_t>(gEmprRangoAnoMes.MinAnoMes);
+    m.AnoMesUltimo = static_cast<int32_t>(gEmprRangoAnoMes.MaxAnoMes);
+    return m;
+  };
   EnableMainButtons(false);
   FillLastOpenMenu();
   OpenUnicaEmpresa();

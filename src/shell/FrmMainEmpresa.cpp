@@ -21,7 +21,9 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "ParamEmpr.h"
-#include "PrivPending.h"
+#include "Privilegios.h"
+#include "Impuestos.h"
+#include "OpcionesPending.h"
 #include "PrtObjects.h"
 #include "Rut.h"
 
@@ -165,9 +167,9 @@ void FrmMain::OpenEmpresa(long id) {
   }
 
   // The January 2013 tax brackets are generated again once per installation.
-  if (gAnoMesActual == 201301 && gGenImpuestosMes &&
+  if (gAnoMesActual == 201301 &&
       ReadIniKey(gCfgFile, QStringLiteral("Impto"), QStringLiteral("Upd201301"), QString()).toLong() == 0) {
-    gGenImpuestosMes(201301, -2);
+    GenImpuestosMes(201301, -2);
     WriteIniKey(gCfgFile, QStringLiteral("Impto"), QStringLiteral("Upd201301"), QStringLiteral("1"));
   }
 

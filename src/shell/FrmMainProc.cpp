@@ -28,7 +28,8 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "PrintSurface.h"
-#include "PrivPending.h"
+#include "Privilegios.h"
+#include "Tasas.h"
 #include "PrtUtil.h"
 #include "RegFiles.h"
 

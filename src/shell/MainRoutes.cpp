@@ -37,7 +37,6 @@ std::function<int()> gFrmListaEmprDel;
 std::function<int()> gFrmEmpresaNew;
 std::function<int()> gFrmEmpresaEdit;
 
-std::function<void(long, double)> gGenImpuestosMes;
 std::function<void()> gChkPkSueldos;
 std::function<int(QString&, int)> gXdtGetConv;
 std::function<void(const QString&, const QString&)> gAvisoXData;

@@ -34,7 +34,6 @@ extern std::function<int()> gFrmEmpresaNew;
 extern std::function<int()> gFrmEmpresaEdit;
 
 // Calls into later subsystems; skipped while empty.
-extern std::function<void(long anoMes, double utm)> gGenImpuestosMes;  // income-tax brackets of a month
 extern std::function<void()> gChkPkSueldos;                           // duplicate keys of salary rows
 extern std::function<int(QString& convenio, int force)> gXdtGetConv;  // notice-service agreement
 extern std::function<void(const QString& what, const QString& convenio)> gAvisoXData;
