@@ -18,6 +18,7 @@
 #include "DialogService.h"
 #include "EmprActual.h"
 #include "EmprLink.h"
+#include "ExtInfo.h"
 #include "FrmAbout.h"
 #include "KovEnv.h"
 #include "MainLink.h"
@@ -29,6 +30,9 @@
 #include "Archivos.h"
 
 const QString kProgramTitle = QStringLiteral("DA Vevovazavevode");
+ExtInfoRec gExtInfoXls;
+
+QWidget* CreateMainWindow() { return new FrmMain; }
 
 std::function<QDate()> gShellToday = [] { return QDate::currentDate(); };
 namespace {
@@ -354,6 +358,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
   };
   EnableMainButtons(false);
   FillLastOpenMenu();
+  if (!GetExtInfoDefault(QStringLiteral(".xls"), gExtInfoXls)) GetExtInfoDefault(QStringLiteral(".xlsx"), gExtInfoXls);
   OpenUnicaEmpresa();
 }
 

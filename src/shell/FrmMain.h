@@ -18,6 +18,11 @@ class Label;
 class Frame;
 class CommonDialog;
 
+struct ExtInfoRec;
+// The program that opens spreadsheets (".xls", else ".xlsx"), looked up when
+// the main window loads.
+extern ExtInfoRec gExtInfoXls;
+
 // The program's title: caption without a company and the banner.
 extern const QString kProgramTitle;
 
@@ -26,6 +31,9 @@ extern const QString kProgramTitle;
 extern std::function<QDate()> gShellToday;
 // Seconds since the start of the run (the backup reminder waits a minute); tests replace it.
 extern std::function<double()> gShellSecondsSinceStart;
+
+// The main window of the run (built and loaded, not shown yet); the caller owns it.
+QWidget* CreateMainWindow();
 
 class FrmMain : public QMainWindow {
   Q_OBJECT

@@ -23,7 +23,7 @@
 #include "ParamEmpr.h"
 #include "Privilegios.h"
 #include "Impuestos.h"
-#include "OpcionesPending.h"
+#include "OpcionesVer.h"
 #include "PrtObjects.h"
 #include "Rut.h"
 
@@ -149,7 +149,7 @@ void FrmMain::OpenEmpresa(long id) {
   ShowEmprHeader();
   LoadConfigEmpresa();
   LoadParamConvBco();
-  LoadOpcionesVer();
+  LoadOpcionesVer(gEmprRut);
   LoadCCostosAdvCfg();
 
   // Age of the working month.

@@ -4,11 +4,18 @@
 #include <utility>
 #include <vector>
 
+#include "FrmUsuarios.h"
+#include "MainLink.h"
+
 namespace {
 // Entry -> form. Add one line per form as it is built.
 const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
   static const std::vector<std::pair<const char*, MainRoute>> table = {
-      // {"MC_Usuarios", [] { return FrmUsuarios().exec(); }},
+      {"MC_Usuarios",
+       [] {
+         ShowFrmUsuarios(gFrmMain);
+         return 0;
+       }},
   };
   return table;
 }

@@ -2,11 +2,17 @@
 
 #include <QApplication>
 #include <QDir>
+#include <memory>
 
 #include "AppState.h"
 #include "Db.h"
+#include "FrmLogin.h"
 #include "FrmMain.h"
 #include "FrmStart.h"
+#include "Msg.h"
+#include "SingleInstance.h"
+#include "SisIni.h"
+#include "StartUpMail.h"
 #include "Upgrade.h"
 #include "HelpFile.h"
 #include "Ini.h"
@@ -23,7 +29,13 @@
 int ZdrMain(const QStringList& args) {
   SetCmdLineArgs(args);
 
-  // Start-up step: single instance (lock file in the data root).
+  // A second start against the same data root ends here; a lock left by a
+  // crashed run does not count.
+  SingleInstanceLock instance(DefaultDataRoot());
+  if (!instance.Acquire()) {
+    MsgAviso(QString::fromUtf8(kMsgYaActiva), 64);
+    return 1;
+  }
 
   // The log folder must exist before the identification line is written.
   QDir().mkpath(DefaultDataRoot() + QStringLiteral("/Log"));
@@ -69,33 +81,47 @@ int ZdrMain(const QStringList& args) {
     return upgradeExit;
   }
   DbgTrace(QStringLiteral("Main: 385"));
-
+  // The payroll helpers' TraceCfgValor writes this line.
+  DbgTrace(QStringLiteral("Cfg=") + gCfgFile);
+  DbgTrace(QStringLiteral("Main: 387"));
   DbgTrace(QStringLiteral("Main: 394"));
-  // Start-up step: start-up initialisation (SisIni).
+  SisIni();
   DbgTrace(QStringLiteral("Main: 399"));
 
-  // Start-up step: splash window (FrmStart), shown not modally.
+  // The splash window stays up, not modal, while the login runs.
   FrmStartForm()->show();
   DbgTrace(QStringLiteral("Main: 402"));
-  // Start-up step: login dialog (FrmLogin); a cancelled login closes the
-  // connection and ends the program; then the user's mail account and the
-  // trace line "*** Login <user> ***".
+  const bool loggedIn = RunLogin();
+  DbgTrace(QStringLiteral("Main: 406"));
+  auto closeConnection = [] {
+    if (gDbConn) {
+      gDbConn->Close();
+      gDbConn.reset();
+    }
+  };
+  if (!loggedIn) {
+    // Cancelled or closed: the program ends without a message.
+    FrmStartUnload();
+    closeConnection();
+    return 0;
+  }
+  DbgTrace(QStringLiteral("Main: 414"));
+  // The logged-in user's outgoing-mail account (MailAccountAct).
+  LoadUserMailAccount();
+  DbgTrace(QStringLiteral("*** Login ") + gNomUsuario + QStringLiteral(" ***"));
+  DbgTrace(QStringLiteral("Main: 429"));
 
-  // The main window: no company open, the recent list filled, the only
-  // company of the database opened.
-  auto* frmMain = new FrmMain;
+  // The main window; the program lives as long as it is open.
+  std::unique_ptr<QWidget> mainWindow(CreateMainWindow());
   DbgTrace(QStringLiteral("Main: 421"));
-  frmMain->show();
+  mainWindow->show();
   DbgTrace(QStringLiteral("Main: 425"));
-  QCoreApplication::processEvents();
+  QApplication::processEvents();
   FrmStartUnload();
   DbgTrace(QStringLiteral("Main: 431"));
   const int code = qEnvironmentVariableIsSet("ZDR_EXIT_AFTER_START") ? 0 : QApplication::exec();
-  delete frmMain;
+  mainWindow.reset();
   // The connection closes while the application still runs.
-  if (gDbConn) {
-    gDbConn->Close();
-    gDbConn.reset();
-  }
+  closeConnection();
   return code;
 }

@@ -113,7 +113,8 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   AddMes(id, 202403, 0);
   FrmMain frm;
   ASSERT_EQ(gIdEmpresa, id);
-  for (const char* entry : {"ME_Open", "MD_Sueldo", "MR_LRemu", "MC_Usuarios", "MC_Mail", "MC_PrtCheque",
+  EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
+  for (const char* entry : {"ME_Open", "MD_Sueldo", "MR_LRemu", "MM_AFP", "MC_Mail", "MC_PrtCheque",
                             "MD_Bonos", "MR_PlanAFP", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);

@@ -13,6 +13,7 @@
 #include "FrmStart.h"
 #include "KovEnv.h"
 #include "Regional.h"
+#include "ShellTestSupport.h"
 #include "TestSupport.h"
 #include "Upgrade.h"
 
@@ -80,6 +81,7 @@ TEST_F(FrmStartUpgrade, UpgradeWritesItsProgressOnTheSplash) {
 TEST(FrmStartProgram, TwoStartsUpgradeOnce) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  WriteWordSetting(dir.path() + QStringLiteral("/config"));
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("ZDREMU_HOME"), dir.path());
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));

@@ -4,13 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QAction>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "AppState.h"
+#include "Controls.h"
 #include "Db.h"
 #include "Regional.h"
 #include "StartUp.h"
+#include "ShellTestSupport.h"
 #include "TestSupport.h"
 
 namespace {
@@ -29,6 +35,7 @@ ProgramRun StartProgram(const QStringList& args, const QByteArray& debugTxt = QB
     QFile f(dir.path() + "/Debug.txt");
     if (f.open(QIODevice::WriteOnly)) f.write(debugTxt);
   }
+  WriteWordSetting(dir.path() + "/config");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("ZDREMU_HOME", dir.path());
   env.insert("XDG_CONFIG_HOME", dir.path() + "/config");
@@ -70,8 +77,10 @@ TEST(StartUp, WritesTheRunLineAndTheTraceLines) {
   for (int i = 1; i < run.logLines.size(); ++i)
     if (TextOf(run.logLines[i]).startsWith("Main: ")) traces << TextOf(run.logLines[i]);
   EXPECT_EQ(traces.join(" | ").toStdString(),
-            "Main: 269 | Main: 369 | Main: 373 | Main: 385 | Main: 394 | Main: 399 | Main: 402 | Main: 421 | "
-            "Main: 425 | Main: 431");
+            "Main: 269 | Main: 369 | Main: 373 | Main: 385 | Main: 387 | Main: 394 | Main: 399 | Main: 402 | "
+            "Main: 406");
+  // A test run ends at the login (closed as by its close box): nothing of the user's part runs.
+  EXPECT_FALSE(run.log.contains("*** Login")) << run.log.toStdString();
 }
 
 TEST(StartUp, TraceSwitchAndDebugFile) {
@@ -114,6 +123,7 @@ TEST_F(StartUpInProcess, InconsistentRegionalSettingsEndTheRunBeforeTheConnectio
 }
 
 TEST_F(StartUpInProcess, DatabaseNewerThanTheProgramEndsTheRunAfterTheWarning) {
+  WriteWordSetting(root() + "/config");
   qputenv("ZDR_EXIT_AFTER_START", "1");
   ASSERT_EQ(ZdrMain({}), 0) << "first start creates and upgrades the database";
   {
@@ -130,4 +140,113 @@ TEST_F(StartUpInProcess, DatabaseNewerThanTheProgramEndsTheRunAfterTheWarning) {
   ASSERT_EQ(TestDialogs().messages().size(), 1);
   EXPECT_TRUE(TestDialogs().messages().first().contains("ATENCION")) << TestDialogs().messages().first().toStdString();
   EXPECT_FALSE(gDbConn) << "the connection is closed when the run ends";
+}
+
+namespace {
+QString StoredClave(const QString& dbFile, const QString& user) {
+  DbConnectParams p;
+  p.file = dbFile;
+  DbConn c = DbOpenConnection(p);
+  if (!c) return "?";
+  RsPtr rs = OpenRs(c, "SELECT Clave FROM Usuarios WHERE Nombre='" + SqlEncStr(user) + "'");
+  QString out = rs && !rs->Eof() ? FldVal(rs, "Clave").toString() : QString("<none>");
+  CloseRs(rs);
+  c->Close();
+  return out;
+}
+}  // namespace
+
+// A new installation: "administ" is offered, chooses his first password, logs
+// in and reaches the main window; the next start asks for that password.
+TEST_F(StartUpInProcess, FirstStartAdministratorChoosesHisPasswordAndLogsIn) {
+  WriteWordSetting(root() + "/config");
+  {
+    WindowDriver d;
+    d.On("FrmLogin", [](QWidget* w) {
+      EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Identificación del Usuario"));
+      EXPECT_EQ(Ctl<TextBox>(w, "Tx_Nombre")->Text(), "administ");
+      Ctl<CommandButton>(w, "bt_OK")->click();
+    });
+    d.On("FrmNuevaClave", [](QWidget* w) {
+      Ctl<TextBox>(w, "Tx_Clave1")->SetText("Nueva.1");
+      Ctl<TextBox>(w, "Tx_Clave2")->SetText("Nueva.1");
+      Ctl<CommandButton>(w, "bt_OK")->click();
+    });
+    d.On("FrmMain", [](QWidget* w) {
+      EXPECT_NE(w->findChild<QAction*>("MC_Usuarios"), nullptr);
+      QuitWhenRunning(w);
+    });
+    EXPECT_EQ(ZdrMain({"/Dbg"}), 0);
+    EXPECT_TRUE(d.Done()) << d.Waiting().toStdString();
+  }
+  const QString log = readLog();
+  QStringList traces;
+  for (const QString& l : log.split("\r\n"))
+    if (l.section('\t', 4).startsWith("Main: 4") || l.section('\t', 4).startsWith("*** Login"))
+      traces << l.section('\t', 4);
+  EXPECT_EQ(traces.join(" | ").toStdString(),
+            "Main: 402 | Main: 406 | Main: 414 | *** Login administ *** | Main: 429 | Main: 421 | Main: 425 | "
+            "Main: 431");
+  EXPECT_TRUE(log.contains("\tSetLastUser:administ\r\n"));
+  EXPECT_FALSE(log.contains("Nueva.1")) << "no password reaches the log";
+  const QString clave = StoredClave(root() + "/Datos/zdremu.db", "administ");
+  EXPECT_TRUE(clave.startsWith("pbkdf2-sha256$")) << clave.toStdString();
+  EXPECT_FALSE(gDbConn) << "the connection closes with the run";
+
+  // Next start: the wrong password is refused, the chosen one is accepted.
+  gTraceOn = false;
+  TestDialogs().answer(MsgResult::Ok);
+  WindowDriver d;
+  d.On("FrmLogin", [](QWidget* w) {
+    Ctl<TextBox>(w, "Tx_Clave")->SetText("nueva.1");
+    Ctl<CommandButton>(w, "bt_OK")->click();
+    EXPECT_EQ(Ctl<TextBox>(w, "Tx_Clave")->Text(), "");
+    Ctl<TextBox>(w, "Tx_Clave")->SetText(" Nueva.1 ");
+    Ctl<CommandButton>(w, "bt_OK")->click();
+  });
+  d.On("FrmMain", [](QWidget* w) { QuitWhenRunning(w); });
+  EXPECT_EQ(ZdrMain({}), 0);
+  EXPECT_TRUE(d.Done()) << d.Waiting().toStdString();
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_EQ(TestDialogs().messages().first(), "Usuario o clave incorrecta.");
+  EXPECT_EQ(gNomUsuario, "administ");
+}
+
+TEST_F(StartUpInProcess, CancelledLoginEndsTheRunWithoutAMessage) {
+  WriteWordSetting(root() + "/config");
+  WindowDriver d;
+  d.On("FrmLogin", [](QWidget* w) { Ctl<CommandButton>(w, "bt_Cancel")->click(); });
+  EXPECT_EQ(ZdrMain({"/Dbg"}), 0);
+  EXPECT_TRUE(d.Done());
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  const QString log = readLog();
+  EXPECT_TRUE(log.contains("\tMain: 406\r\n"));
+  EXPECT_FALSE(log.contains("Main: 414"));
+  EXPECT_FALSE(gDbConn);
+}
+
+TEST_F(StartUpInProcess, ASecondStartAgainstAHeldLockEndsWithTheMessage) {
+  QLockFile held(root() + "/zdremu.lock");
+  ASSERT_TRUE(held.tryLock(0));
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_EQ(ZdrMain({"/Dbg"}), 1);
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_EQ(TestDialogs().messages().first(),
+            QString::fromUtf8("La aplicación ya está activa. Presione Alt+Tab hasta que aparezca la ventana de la "
+                              "aplicación."));
+  EXPECT_FALSE(QFileInfo::exists(root() + "/Datos")) << "nothing else runs";
+  held.unlock();
+
+  // A lock left by a run that no longer exists does not block.
+  {
+    QFile f(root() + "/zdremu.lock");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("2147480000\ntests_shell\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  }
+  WriteWordSetting(root() + "/config");
+  qputenv("ZDR_EXIT_AFTER_START", "1");
+  EXPECT_EQ(ZdrMain({}), 0);
+  qunsetenv("ZDR_EXIT_AFTER_START");
+  EXPECT_TRUE(QFileInfo::exists(root() + "/Datos/zdremu.db"));
+  EXPECT_FALSE(QFileInfo::exists(root() + "/zdremu.lock")) << "the lock goes with the run";
 }

@@ -1,0 +1,6 @@
+#include "AccountingInit.h"
+
+std::map<int, QString> AsientoConceptos;
+
+void InitCCostosAdvCols() {}
+bool InitAsientoConceptos() { return true; }

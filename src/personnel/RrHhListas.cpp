@@ -1,0 +1,5 @@
+#include "RrHhListas.h"
+
+std::map<QString, std::vector<QString>> RrHhListas;
+
+void InitRrHhListas() {}

@@ -1,2 +1,0 @@
-#include "OpcionesPending.h"
-void LoadOpcionesVer() {}

@@ -1,0 +1,24 @@
+#pragma once
+// One running program per data root: a lock file "zdremu.lock" in the data
+// root, held for the whole run. A lock left by a run that ended without
+// releasing it (a crash) is taken over, since its process no longer exists.
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+class SingleInstanceLock {
+ public:
+  explicit SingleInstanceLock(const QString& dataRoot);
+  ~SingleInstanceLock();
+  // True when this process now holds the lock.
+  bool Acquire();
+  QString Path() const { return path_; }
+
+ private:
+  QString path_;
+  std::unique_ptr<QLockFile> lock_;
+};
+
+// Shown by a second start against a held lock, before it ends.
+extern const char* const kMsgYaActiva;
