@@ -7,7 +7,7 @@
 #include "AppState.h"
 #include "Db.h"
 #include "FrmLogin.h"
-#include "FrmMainStandIn.h"
+#include "FrmMain.h"
 #include "FrmStart.h"
 #include "Msg.h"
 #include "SingleInstance.h"
