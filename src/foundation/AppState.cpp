@@ -10,6 +10,12 @@ QString gHelpFile;
 bool gTraceOn = false;
 long gIdUsuario = 0;
 QString gNomUsuario;
+long gPrivilegios = 0;
+bool gVerRolPrivado = false;
+bool gFiltroEmpresa = false;
+QString gFiltroCCostoUsr;
+QString gNomAdmin = QStringLiteral("administ");
+int gLoginResult = 2;
 long gIdEmpresa = 0;
 
 QString DefaultDataRoot() {

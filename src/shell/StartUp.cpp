@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMainWindow>
 
 #include "AppState.h"
 #include "Db.h"
+#include "FrmMain.h"
 #include "FrmStart.h"
 #include "Upgrade.h"
 #include "HelpFile.h"
@@ -81,13 +81,17 @@ int ZdrMain(const QStringList& args) {
   // connection and ends the program; then the user's mail account and the
   // trace line "*** Login <user> ***".
 
-  // Start-up step: the main window (FrmMain) takes the place of this one.
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("ZdRemu"));
-  w.resize(1024, 700);
-  w.show();
+  // The main window: no company open, the recent list filled, the only
+  // company of the database opened.
+  auto* frmMain = new FrmMain;
+  DbgTrace(QStringLiteral("Main: 421"));
+  frmMain->show();
+  DbgTrace(QStringLiteral("Main: 425"));
+  QCoreApplication::processEvents();
   FrmStartUnload();
+  DbgTrace(QStringLiteral("Main: 431"));
   const int code = qEnvironmentVariableIsSet("ZDR_EXIT_AFTER_START") ? 0 : QApplication::exec();
+  delete frmMain;
   // The connection closes while the application still runs.
   if (gDbConn) {
     gDbConn->Close();

@@ -70,7 +70,8 @@ TEST(StartUp, WritesTheRunLineAndTheTraceLines) {
   for (int i = 1; i < run.logLines.size(); ++i)
     if (TextOf(run.logLines[i]).startsWith("Main: ")) traces << TextOf(run.logLines[i]);
   EXPECT_EQ(traces.join(" | ").toStdString(),
-            "Main: 269 | Main: 369 | Main: 373 | Main: 385 | Main: 394 | Main: 399 | Main: 402");
+            "Main: 269 | Main: 369 | Main: 373 | Main: 385 | Main: 394 | Main: 399 | Main: 402 | Main: 421 | "
+            "Main: 425 | Main: 431");
 }
 
 TEST(StartUp, TraceSwitchAndDebugFile) {

@@ -1,0 +1,49 @@
+#pragma once
+// Company-month parameters of the open company (table AnoMesEmpr joined with
+// the institutions, the zone values and the family-allowance brackets): one
+// record for the whole process, cached on (company, month).
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+struct RegAnoMesEmprT {
+  long idEmpresa = 0;  // company loaded; -1 marks the record stale
+  long AnoMes = 0;     // month loaded
+  uint8_t idMutual = 0;
+  QString Mutual;
+  QString CodMutual;  // "00" without a mutual body
+  float PorcSeguro = 0;
+  long idCCAF = 0;
+  QString CCAF;
+  QString CodCCAF;
+  float PorcCaja = 0;
+  QString TxBono;
+  int16_t idZona = 0;
+  float FactorZona = 0;
+  double TopeZona = 0;
+  bool AsigFamPorTramo = false;
+  std::array<long, 5> Monto{};       // slot = bracket number 0..4
+  std::array<long, 5> RentaDesde{};
+  std::array<long, 5> RentaHasta{};
+  uint8_t RangoSIS = 0;
+  uint8_t DiasMes = 0;
+  uint8_t idCiaCovid = 0;
+  int16_t CodCiaCovid = 0;
+  QString CiaCovid;
+  float PrimaCovid = 0;
+};
+
+extern RegAnoMesEmprT gRegAnoMesEmpr;
+
+// Fills rec for the open company (gIdEmpresa) and the month; reads nothing
+// when rec already holds them. False, with a warning, when the month has no
+// row (rec then stays as it was).
+bool LoadAnoMesEmpr(long anoMes, RegAnoMesEmprT& rec);
+// Reloads the family-allowance brackets of rec's month when the month pays
+// by brackets and someone in the month has dependants. The bracket arrays
+// are cleared first, so a month never keeps another month's brackets.
+void LoadTramosAsigFam(RegAnoMesEmprT& rec);
+// With a month (above 3000): whether the open company has its row; with a
+// year: whether it has any month of that year. Warns when not.
+bool ChkAnoMesEmpr(long anoMesOrYear);

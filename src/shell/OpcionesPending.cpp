@@ -1,0 +1,2 @@
+#include "OpcionesPending.h"
+void LoadOpcionesVer() {}

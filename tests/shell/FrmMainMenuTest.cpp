@@ -1,0 +1,195 @@
+// The main window's entries and buttons: which a user can use, by privilege
+// mask and open company, and what an entry without its form does.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "AppState.h"
+#include "Controls.h"
+#include "EmprActual.h"
+#include "FrmMain.h"
+#include "MainRoutes.h"
+#include "MainTestSupport.h"
+#include "Privilegios.h"
+
+namespace {
+
+const QString kNoDisponible = QStringLiteral("Esta opción aún no está disponible.");
+
+// Entries and buttons that tell the rules apart.
+const QStringList kProbe = {
+    "ME_New",        "ME_Open",       "ME_Del",         "ME_Mod",           "ME_Cerrar",
+    "ME_InfoMens",   "MD_Sueldo",     "MD_BonosAdm",    "MD_Empleados",     "MP_CierreMes",
+    "MP_ReOpenMes",  "MP_EmitirLiq",  "MP_ExpPrevired", "MP_ExpLRE",        "MP_Importar",
+    "MR_LRemu",      "MR_FecVenc",    "MCA_DiagCCostosAdv", "MH_AdicEmpl",  "MM_UF",
+    "MM_TiposBono",  "MC_PlantillasDocs(1)", "MC_Usuarios", "MH_Export",    "MH_Acerca",
+    "bt_Empresa",    "bt_Empleados",  "bt_Sueldos",     "bt_Bonos",         "Bt_InfoMens",
+    "Bt_Licencias",  "bt_Preparar",   "Bt_EmitirLiq",   "bt_UF",            "Bt_LibroRem",
+    "Bt_ResSueldos", "Bt_ExpPrevired"};
+
+// Usable everywhere, and with a company alone.
+const QStringList kAlways = {"ME_Open", "MM_UF", "MC_Usuarios", "MH_Acerca", "bt_UF"};
+const QStringList kCompany = {"ME_Mod",       "ME_Cerrar",  "ME_InfoMens",           "MD_BonosAdm",
+                              "MP_ExpLRE",    "MR_FecVenc", "MM_TiposBono",          "MC_PlantillasDocs(1)",
+                              "bt_Empresa",   "Bt_InfoMens"};
+const QStringList kNot8192 = {"MD_Empleados", "MCA_DiagCCostosAdv", "bt_Empleados"};
+
+struct EnableCase {
+  const char* what;
+  long mask;
+  bool company;
+  QStringList usable;
+};
+
+class FrmMainMenuTest : public MainDbTest {};
+
+TEST_P(FrmMainMenuTest, EntriesAndButtonsFollowTheCompanyAndThePrivileges) {
+  if (IsSkipped()) return;
+  const std::vector<EnableCase> cases = {
+      {"no company, administrator", kPrivAdministrador, false, kAlways + QStringList{"ME_New", "ME_Del"}},
+      {"human resources only", 8192, true, kAlways + kCompany + QStringList{"MH_AdicEmpl"}},
+      {"view pay without entering it", 8, true, kAlways + kCompany + kNot8192},
+      {"view and enter pay", 24, true,
+       kAlways + kCompany + kNot8192 + QStringList{"MD_Sueldo", "MP_Importar", "bt_Sueldos", "bt_Bonos", "Bt_Licencias"}},
+      {"close month without 512", 1024, true, kAlways + kCompany + kNot8192 + QStringList{"MP_CierreMes", "MP_ReOpenMes"}},
+      {"system administration", 1, true, kAlways + kCompany + kNot8192 + QStringList{"MH_Export"}},
+      {"administrator", kPrivAdministrador, true, kProbe},
+  };
+  for (const EnableCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A fresh database per case: one company opens by itself at load.
+    ExecSql(gDbConn, QStringLiteral("DELETE FROM Empresas"));
+    ExecSql(gDbConn, QStringLiteral("DELETE FROM AnoMesEmpr"));
+    if (c.company) {
+      const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+      AddMes(id, 202403, 0);
+    }
+    gPrivilegios = c.mask;
+    FrmMain frm;
+    EXPECT_EQ(gIdEmpresa != 0, c.company);
+    QStringList got;
+    for (const QString& n : kProbe)
+      if (frm.EntryUsable(n)) got << n;
+    QStringList want = c.usable;
+    want.sort();
+    got.sort();
+    EXPECT_EQ(got.join(' ').toStdString(), want.join(' ').toStdString());
+    // What a user sees: the widgets' own enabled state agrees.
+    for (const QString& n : kProbe) {
+      if (auto* b = frm.findChild<CommandButton*>(n)) EXPECT_EQ(b->isEnabled(), got.contains(n)) << n.toStdString();
+    }
+    EXPECT_EQ(frm.Entry("ML__Empleados")->isEnabled(), c.company);
+    EXPECT_EQ(frm.findChild<QWidget*>("Lb_Empresa")->isVisibleTo(&frm), c.company);
+    EXPECT_EQ(frm.findChild<QWidget*>("Lb_Tessaly")->isVisibleTo(&frm), !c.company);
+    gIdEmpresa = 0;
+  }
+}
+
+TEST_P(FrmMainMenuTest, MenusCaptionsAndHiddenEntries) {
+  if (IsSkipped()) return;
+  FrmMain frm;
+  QStringList tops;
+  for (QAction* a : frm.menuBar()->actions()) tops << a->text();
+  EXPECT_EQ(tops, (QStringList{"&Empresas", "Emplea&dos", "&Procesos", "&Reportes", "C. Costos Avanzado",
+                               "Recursos &Humanos", "&Mantención", "&Configuración", "Ayuda"}));
+  EXPECT_EQ(frm.Entry("MH_Help")->shortcut(), QKeySequence(Qt::Key_F1));
+  EXPECT_EQ(frm.Entry("MP_CierreMes")->text(), "Cierre &mes...");
+  EXPECT_EQ(frm.Entry("MR_CertSueldos")->text(), "Certificado de Sueldos... ");
+  EXPECT_EQ(frm.Entry("MD_PorcAfVol")->text(), "&Afiliado Voluntario (cónyugue)...");
+  EXPECT_EQ(frm.Entry("MH_DOC(5)")->text(), "Ley 21227");
+  for (const char* hidden : {"ME_ImportEmprAcc", "M_Test(1)", "MP_ImportTratos", "MH__Test"})
+    EXPECT_FALSE(frm.Entry(hidden)->isVisible()) << hidden;
+  // No recent company: one disabled "&0".
+  EXPECT_EQ(frm.Entry("ME_LastOpen(0)")->text(), "&0");
+  EXPECT_FALSE(frm.Entry("ME_LastOpen(0)")->isEnabled());
+  EXPECT_TRUE(frm.Entry("ME_LastOpen(0)")->isVisible());
+  EXPECT_FALSE(frm.Entry("ME_LastOpen(1)")->isVisible());
+  EXPECT_EQ(frm.windowTitle(), "DA Vevovazavevode");
+}
+
+TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  for (const char* entry : {"ME_Open", "MD_Sueldo", "MR_LRemu", "MC_Usuarios", "MC_Mail", "MC_PrtCheque",
+                            "MD_Bonos", "MR_PlanAFP", "MH_DownLast", "ME_Mod", "ME_New"}) {
+    TestDialogs().clearShown();
+    frm.Click(entry);
+    EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
+  }
+  // A button runs its entry.
+  TestDialogs().clearShown();
+  frm.findChild<CommandButton*>("bt_Sueldos")->click();
+  EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible});
+  // Entries that do nothing.
+  TestDialogs().clearShown();
+  frm.Click("MC_CompactDb");
+  frm.Click("MR_DifGratif");
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  // "&Eliminar..." with a company open never reaches the picker.
+  bool picker = false;
+  gFrmListaEmprDel = [&picker] {
+    picker = true;
+    return 1;
+  };
+  TestDialogs().clearShown();
+  frm.Click("ME_Del");
+  EXPECT_FALSE(picker);
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{"Para usar la opción eliminar no deben haber empresas abiertas."});
+}
+
+TEST_P(FrmMainMenuTest, HandlersCheckTheirRuleThemselves) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  gPrivilegios = 24;
+  FrmMain frm;
+  bool opened = false;
+  SetMainRoute("MR_LRemu", [&opened] {
+    opened = true;
+    return 1;
+  });
+  // Even when the privileges change after the enabling, the action checks.
+  frm.Click("MP_CierreMes");
+  frm.Click("MR_LRemu");
+  frm.MP_CierreMes_Click();
+  frm.MH_Export_Click();
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  EXPECT_EQ(Scalar("SELECT Cierre FROM AnoMesEmpr WHERE AnoMes=202403"), 0);
+  gPrivilegios = 64;
+  frm.EnableMainButtons(true);
+  frm.Click("MR_LRemu");
+  EXPECT_TRUE(opened);
+  SetMainRoute("MR_LRemu", {});
+}
+
+TEST_P(FrmMainMenuTest, LayoutNoticeOnlyForReducedPayslips) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  int opens = 0;
+  SetMainRoute("MD_Bonos", [&opens] {
+    ++opens;
+    return 2;
+  });
+  const QString notice = QStringLiteral(
+      "Si ingresa datos en esta opción, recuerde configurar la impresión de la liquidación tipo Extendida.\r\n"
+      "Esto debe hacerlo en el menú Empresa >> Configurar.");
+  ASSERT_EQ(gEmprOpciones.PrtLiq, 1);
+  frm.Click("MD_Bonos");
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  gEmprOpciones.PrtLiq = 0;
+  frm.Click("MD_Bonos");
+  EXPECT_EQ(TestDialogs().messages(), QStringList{notice});
+  EXPECT_EQ(opens, 2);
+  SetMainRoute("MD_Bonos", {});
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
+
+}  // namespace
