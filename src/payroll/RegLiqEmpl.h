@@ -39,18 +39,22 @@ struct RegLiqEmpl {
   int32_t AnoMes{};  // payroll month, yyyymm
   int32_t AnoMesAnt{};  // previous month, yyyymm
   bool EmplCargado{};  // True once LoadLiqGuardada has loaded the employee part
-  int32_t FechaLiq{};  // date shown on the payslip: the database-server date taken at connection (gFechaServidor...
+  // date shown on the payslip: the database-server date taken at connection (gFechaServidor) when computed; the
+  // stored Resumen Fecha when reloaded
+  int32_t FechaLiq{};
   bool ConEmplHist{};  // an EmplHist row exists for the month (LoadEmplHistMes)
   int32_t Fecha{};  // local date (whole day) on which the payslip was computed
   int32_t FVersion{};  // version date of the program that computed the payslip (gFechaVersion)
 
   // Employee data
   int32_t FIngreso{};  // hire date
-  float AnosServicio{};  // years of service: months from FIngreso to the month end (or to FTermino when earlier) d...
+  // years of service: months from FIngreso to the month end (or to FTermino when earlier) divided by 12
+  float AnosServicio{};
   int32_t FRecVacac{};  // date from which vacations are recognised
   QString Cargo;  // job title
   int32_t FTermino{};  // contract end date (0 = none)
-  uint8_t TipoPlazo{};  // contract term type (1 = indefinite, the empty state); read from Empleados Indefinido or...
+  // contract term type (1 = indefinite, the empty state); read from Empleados Indefinido or EmplHist TipoPlazo
+  uint8_t TipoPlazo{};
   bool Vigente{};  // the employee was not terminated before the month
   int16_t AnosPrevios{};  // years of previous service (other employers)
   int16_t MesesPrevios{};  // months of previous service
@@ -59,14 +63,15 @@ struct RegLiqEmpl {
   uint8_t BaseVacaAnual{};  // annual vacation base days
   uint8_t EmplVigente{};  // the employee is marked active in the payslip window's employee list (set by that window)
   bool Patronal{};  // the employee is on an employer-side (patronal) salary
-  bool SegAccPat{};  // a patronal employee has the accident insurance; set True on reload when Se...
+  bool SegAccPat{};  // a patronal employee has the accident insurance; set True on reload when SegAccEmpl is not 0
   int32_t SegAccEmpl{};  // accident insurance charged to a patronal employee (pesos)
   int32_t SegAcc{};  // accident insurance (pesos)
   int16_t SegAccSanna{};  // SANNA (Law 21.063) contribution (pesos)
   bool Pensionado{};  // employee is a pensioner
   bool ColMovFija{};  // meal and transport allowances are not prorated by the days paid
   QString TituloLiq;  // payslip title: "Liquidación de Sueldo del mes de " followed by the month text
-  bool GrabaResumen{};  // set True by the caller when the computed payslip is to be saved; SaveLiqResumen does no...
+  // set True by the caller when the computed payslip is to be saved; SaveLiqResumen does nothing while it is False
+  bool GrabaResumen{};
   bool ResumenGrabado{};  // set True by SaveLiqResumen when its Resumen update changed a row
   QString Nombre;  // display name: Empleados Sr, a space and Empleados Nombre
   QString Nombres;  // given names
@@ -83,20 +88,27 @@ struct RegLiqEmpl {
   uint8_t TSueldo{};  // salary type from Sueldos TSueldo (1 monthly, the empty state; 2 daily)
   double SueldoBase{};  // monthly base salary in pesos
   int32_t SueldoDiario{};  // daily base salary when TSueldo = 2 (Sueldos SueldoBase)
-  int32_t AjusteSueldoMin{};  // amount added to SueldoBase to reach the minimum-wage floor of the company option LEY202...
+  // amount added to SueldoBase to reach the minimum-wage floor of the company option LEY20281
+  int32_t AjusteSueldoMin{};
   int32_t BonoAjusteSueldoMin{};  // the smaller of AjusteSueldoMin and Bono when AjusteSueldoMin > 0
   int32_t BonoGratif{};  // bonuses that count for the gratification
   int32_t BaseGratif{};  // base of the legal gratification
   int32_t Gratif{};  // gratification (pesos)
   uint8_t GratifLegal{};  // 1 when the legal gratification (25%, capped at TopeGratif) was computed
   double TopeGratif{};  // monthly cap of the gratification: IMMGral × 4.75 / 12
-  double ReliqBonoUtm{};  // reliquidation amount in UTM set by the reliquidation before it calls the calculation; t...
-  double ReliqFijo{};  // fixed reliquidation amount in pesos set by the reliquidation, plus the fixed amounts of...
+  // reliquidation amount in UTM set by the reliquidation before it calls the calculation; the calculation turns it
+  // into pesos and adds the other reliquidations of the month
+  double ReliqBonoUtm{};
+  // fixed reliquidation amount in pesos set by the reliquidation, plus the fixed amounts of the other reliquidations
+  // of the month
+  double ReliqFijo{};
   int32_t Bono{};  // bonuses taxable and contributable (bonus class ImponTrib 1)
   int32_t BonoNoImp{};  // bonuses neither taxable nor contributable (class 2)
   int32_t BonoTribNoImp{};  // bonuses taxable but not contributable (class 3)
   int32_t BonoImpNoTrib{};  // bonuses contributable but not taxable (class 4)
-  int32_t OtroHaberGratif{};  // adjustment bonus being tried by the net-pay adjustment calculation, set by that caller ...
+  // adjustment bonus being tried by the net-pay adjustment calculation, set by that caller (0 from every other
+  // caller); added to the gratification base and to TotTribut
+  int32_t OtroHaberGratif{};
   int32_t BonoSemCorr{};  // bonuses that count for the weekly rest pay
   int32_t ValSemCorr{};  // weekly rest pay (semana corrida)
   int32_t BonoHExtra{};  // bonuses that count for overtime pay
@@ -122,14 +134,15 @@ struct RegLiqEmpl {
   float DiasTrabLiq{};  // days worked shown on the payslip
   bool MesIngresoTermino{};  // the employee was hired or terminated in the month
   uint8_t DiasFueraContrato{};  // days of the month before the hire date and after the end date
-  uint8_t DiasFest{};  // Sundays and holidays of the month to be paid to a daily-wage employee (AsistDiario Dias...
+  uint8_t DiasFest{};  // Sundays and holidays of the month to be paid to a daily-wage employee (AsistDiario DiasFest)
   float DiasPagados{};  // days paid on the day basis, 0 to DiasMes
   float DiasSinLic{};  // day basis less the licence days discounted, 0 to DiasMes
   float DiasLic{};  // medical-licence days
   float DiasLicOrig{};  // licence days before they are capped at the month's day basis
   float DiasVacac{};  // vacation days of the month
   float DiasVacacHab{};  // vacation working days of the month
-  int16_t DiasLicenc{};  // first licence days that the employer pays and does not discount, typed in Sueldos DiasL...
+  // first licence days that the employer pays and does not discount, typed in Sueldos DiasLicenc
+  int16_t DiasLicenc{};
   double FactorDiasPag{};  // DiasPagados / DiasMes: the fraction of the month paid
   double FactorColMov{};  // fraction of the month for meal and transport, 0 to 1
   double FactorDiasTrab{};  // DiasTrab / DiasMes rounded to 6 decimals, 0 to 1
@@ -141,21 +154,28 @@ struct RegLiqEmpl {
   int32_t TotNoTribut{};  // total of the non-taxable earnings
   int32_t TotTribut{};  // total taxable earnings
   int32_t ImponSinTope{};  // contributable income before the pension cap
-  int32_t ImponSegCesCalc{};  // unemployment-insurance base of the month before reliquidation amounts and the cap (ImpS...
+  // unemployment-insurance base of the month before reliquidation amounts and the cap (ImpSegCesSueldo, or the
+  // licence rule of )
+  int32_t ImponSegCesCalc{};
   int32_t ImponPrev{};  // pension contributable base, capped
   bool ConSegCes{};  // the employee is in the unemployment insurance (OptSegCes 1 or 7)
   uint8_t OptSegCes{};  // unemployment-insurance option (EmplHist OptSegCes, Empleados ConSegCes)
   int32_t ImpSegCesSueldo{};  // unemployment-insurance base typed in Sueldos ImpSegCes
   bool ConImpSegCes{};  // ImpSegCesSueldo > 0
-  int32_t ImpSegCes{};  // unemployment-insurance base of the employer part: ImponSegCesCalc plus ReliqFijo, cappe...
+  // unemployment-insurance base of the employer part: ImponSegCesCalc plus ReliqFijo, capped at TopeImpAFCPs; a
+  // reload puts the stored Resumen ImponSegCes here
+  int32_t ImpSegCes{};
   int32_t ImponSegCesEmpl{};  // base of the worker part of the unemployment insurance
   int32_t ImponSegCes{};  // unemployment-insurance base as saved
   float TasaSegCesEmpl{};  // worker rate of the unemployment insurance (0.006 or 0)
   float TasaSegCesEmpr{};  // employer rate of the unemployment insurance (0.024, 0.03 or 0.008)
   int32_t SegCes{};  // unemployment insurance, worker part (deducted)
   int32_t SegCesEmpl{};  // unemployment insurance, employer part
-  int32_t idAFPSegCes{};  // AFP that collects the unemployment insurance (EmplHist idAFPSegCes, Empleados idAFPRecS...
-  int32_t OtrosDescTotal{};  // other deductions: Prestamo + Anticipo + OtrosDesc + AFPCuenta2 + AfVolAhorro + AfVolCap...
+  // AFP that collects the unemployment insurance (EmplHist idAFPSegCes, Empleados idAFPRecSegCes)
+  int32_t idAFPSegCes{};
+  // other deductions: Prestamo + Anticipo + OtrosDesc + AFPCuenta2 + AfVolAhorro + AfVolCap + CredCCAFValor (+
+  // DepConv in a calculation)
+  int32_t OtrosDescTotal{};
   int32_t ImponSanna{};  // SANNA contributable base
 
   // Income tax and health
@@ -197,7 +217,8 @@ struct RegLiqEmpl {
   int16_t IdExCajaReg{};  // old-regime pension fund (-2 = "S.S.S.")
   QString ExCajaReg;  // old-regime pension fund's name
   float PorcRegAnt{};  // old-regime contribution rate as a fraction
-  uint8_t DiasPlazoFijo{};  // days of the month before the contract changed from fixed-term to indefinite (0 = no cha...
+  // days of the month before the contract changed from fixed-term to indefinite (0 = no change)
+  uint8_t DiasPlazoFijo{};
 
   // Savings and credit lists and their totals
   std::vector<RegItemLiq> ItemsAPV;  // APV items: 11 elements (0 to 10) of RegItemLiq
@@ -211,7 +232,9 @@ struct RegLiqEmpl {
   float APVCEmpl{};  // collective APV, worker part, in pesos
   float APVCEmplB{};  // collective APV worker part of the items whose idRegimen is not 1
   float APVCEmpr{};  // collective APV, employer part, in pesos
-  double BaseAPV{};  // contributable pay of the month: TotTribut + BonoImpNoTrib - BonoTribNoImp + ReliqFijo; ...
+  // contributable pay of the month: TotTribut + BonoImpNoTrib - BonoTribNoImp + ReliqFijo; base of the savings items
+  // given as a percentage
+  double BaseAPV{};
   std::vector<RegItemLiq> ItemsCta2;  // AFP account-2 items: 11 elements (0 to 10) of RegItemLiq
   int16_t NItemsCta2{};  // number of account-2 items loaded
   int32_t AFPCuenta2{};  // AFP account-2 total in pesos
@@ -229,13 +252,19 @@ struct RegLiqEmpl {
 
   // Totals, hours, family allowance, zone and cost centre
   int32_t CargasRetro{};  // retroactive family allowance
-  int32_t idCCAFEmpl{};  // compensation fund that applies to the employee: 0 when Patronal, else the company-month...
+  // compensation fund that applies to the employee: 0 when Patronal, else the company-month fund (idCCAF of
+  // RegAnoMesEmpr)
+  int32_t idCCAFEmpl{};
   int32_t CCAF{};  // CCAF contribution
   bool SegCovid{};  // COVID insurance applies (Sueldos SegCovid)
   int32_t MontoCovid{};  // COVID insurance amount
-  bool AplicaRetenc3P{};  // retain the 3% solidarity loan (Sueldos Retenc3P); the calculation keeps it across the c...
+  // retain the 3% solidarity loan (Sueldos Retenc3P); the calculation keeps it across the clearing when it computes
+  // a reliquidation
+  bool AplicaRetenc3P{};
   int32_t Retenc3P{};  // 3% loan retention in pesos
-  int32_t CotizTotal{};  // worker social-security deductions: AFP + Isapre + SegCes + APV + APVCEmpl + CotTPesado ...
+  // worker social-security deductions: AFP + Isapre + SegCes + APV + APVCEmpl + CotTPesado (+ CotAfp21227 +
+  // CotSalud21227 + CotSCesTrab21227 for movement type 15)
+  int32_t CotizTotal{};
   int32_t BImponImpUnic{};  // income-tax base
   bool SinImpto{};  // exempt from income tax
   uint8_t CodSind{};  // union
@@ -244,7 +273,9 @@ struct RegLiqEmpl {
   int32_t TotalHaberes{};  // total earnings
   int32_t TotDescuentos{};  // total deductions
   int32_t SubLiquido{};  // TotalHaberes - TotDescuentos (net pay before AsigFamiliar and CargasRetro)
-  bool VersionAntigua{};  // a reloaded payslip was computed by a program version dated before 2020-10-15 (its store...
+  // a reloaded payslip was computed by a program version dated before 2020-10-15 (its stored totals included
+  // AsigFamiliar and CargasRetro)
+  bool VersionAntigua{};
   int32_t Liquido{};  // net pay
   float DiasMensuales{};  // day basis typed in Sueldos DiasMensuales
   float DiasSemana{};  // working days a week
@@ -282,7 +313,7 @@ struct RegLiqEmpl {
   int32_t TopeImpAFPPs{};  // pension cap in pesos: TopeImpAFPUF × (ValorUF when Regimen = 0, else ValorUFAnt), rounded
   int32_t TopeImpPs2{};  // TopeImpAFPUF × ValorUFAnt, rounded
   int32_t TopeImpAFCPs{};  // unemployment-insurance cap in pesos: TopeImpAFCUF × ValorUF, rounded
-  double PropMesTrab{};  // proportion applied to the caps; the days step sets it to 1 and no rule cha...
+  double PropMesTrab{};  // proportion applied to the caps; the days step sets it to 1 and no rule changes it
   int32_t RebajaImpto{};  // health contribution deductible from the tax base
 
   // Reliquidations paid in the month
@@ -331,7 +362,8 @@ struct RegLiqEmpl {
   int32_t CotSaludLegal21227{};  // 7% of ImponAfp21227 (movement type 15)
   int32_t CotSCesTrab21227{};  // worker unemployment insurance under Law 21.227
   int32_t CotSCesEmpr21227{};  // employer unemployment insurance under Law 21.227
-  int32_t SaludPlanMes{};  // the month's health amount before proration by FactorSinLic: plan (or 7%) + GES + additi...
+  // the month's health amount before proration by FactorSinLic: plan (or 7%) + GES + additional health
+  int32_t SaludPlanMes{};
   float DiasLic21227{};  // licence days inside the movement (partial licences count half)
   float DiasNoTrab21227{};  // absence days inside the movement
   int32_t ValNoTrab21227{};  // deduction for the time not worked under Law 21.227
@@ -340,7 +372,8 @@ struct RegLiqEmpl {
   int16_t TipoJorn{};  // working-day type
   uint8_t TipoDiscap{};  // disability type
   QString Observ;  // notes added during the calculation, each followed by CR LF
-  bool SinAvisos{};  // when True the calculation skips its questions on a negative net pay; set by callers, ne...
+  // when True the calculation skips its questions on a negative net pay; set by callers, never cleared
+  bool SinAvisos{};
 };
 
 // The payslip issue window's record; its idEmpl is the program's current

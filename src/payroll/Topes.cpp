@@ -8,7 +8,7 @@
 
 namespace {
 
-int gGenAFP = -1, gGenAFC = -1;
+int gGenAFP = -1, gGenAFC = -1, gGenSalud = -1;
 
 // Fills the table from the legal tables in force when it is not filled or
 // those were read anew since.
@@ -50,12 +50,14 @@ double TopeImpAFC(int32_t anoMes) {
 
 int32_t TopeSalud7Pesos(int32_t anoMes) {
   CacheTopesLiqRec& c = CacheTopesLiq();
-  if (anoMes == c.AnoMesTopeSalud && anoMes != 0) return c.TopeSaludPs;
+  TablaLegalFilas(TablaLegal::TopeAFP);  // reads the tables anew after a change of connection
+  if (anoMes == c.AnoMesTopeSalud && anoMes != 0 && gGenSalud == TablasLegalesGen()) return c.TopeSaludPs;
   const double uf = ValorUFMes(anoMes, 0);
   if (uf <= 0) return 0;  // a month without UF has no cap; it is not kept
   const int32_t tope = APesos(TopeImpAFP(anoMes, 0) * uf * 0.07);
   c.TopeSaludPs = tope;
   c.AnoMesTopeSalud = anoMes;
+  gGenSalud = TablasLegalesGen();
   return tope;
 }
 

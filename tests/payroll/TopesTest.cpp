@@ -113,6 +113,10 @@ TEST_P(TopesDbTest, HealthCapIsCachedForTheLastMonthWithItsUf) {
   EXPECT_EQ(TopeSalud7Pesos(202401), 217094);  // same month: the UF is not read again
   EXPECT_EQ(TopeSalud7Pesos(202603), 251003);  // 90 x 39841.72 x 0.07 = 251002.84
   EXPECT_EQ(TopeSalud7Pesos(202401), 236040);  // read again: 84.3 x 40000 x 0.07
+  // A corrected cap: the next reading of the tables drops the kept value.
+  ExecOk(QStringLiteral("UPDATE Param SET Valor='202412|85' WHERE idEmpresa=-1 AND Tipo='TOPEAFP' AND Codigo=202401"));
+  TablasLegalesReset();
+  EXPECT_EQ(TopeSalud7Pesos(202401), 238000);  // 85 x 40000 x 0.07
 }
 
 TEST_P(TopesDbTest, RowsThatCannotBeAddedLeaveTheShippedOnes) {
