@@ -61,3 +61,33 @@ bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion);
 // month's non-taxable bonus and next month's one-instalment loan, or deletes
 // that pair. Both rows are written or neither; false when the write failed.
 bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar);
+
+#include <functional>
+
+struct CtxLiq;
+enum class Etapa;
+
+// Called once by an ordinary calculation before it recomputes the
+// reliquidations paid in the month (the window may process its pending
+// events there). Unset: nothing.
+extern std::function<void()> gLiqProgreso;
+
+// True while an ordinary calculation runs; a second ordinary calculation
+// started meanwhile (from the progress callback) is refused with a message.
+// A reliquidation run nested in it is allowed.
+class GuardaCalcLiq {
+ public:
+  explicit GuardaCalcLiq(int32_t idReliq);
+  ~GuardaCalcLiq();
+  bool Ok() const { return ok_; }
+
+ private:
+  bool ok_ = true;
+  bool tomado_ = false;
+};
+
+// The stages that follow the bonuses and weekly rest pay, in their order:
+// hours and overtime, reliquidations of the month, meal and transport,
+// gratification, bases, contributions (with the Law 21.227 step), income
+// tax, deductions and net pay.
+Etapa LiqHorasHastaLiquido(RegLiqEmpl& r, CtxLiq& c);

@@ -6,6 +6,7 @@
 #include "AnoMesEmpr.h"
 #include "AppState.h"
 #include "AsigFam.h"
+#include "CalcEtapas.h"
 #include "Chequeos.h"
 #include "Db.h"
 #include "DialogService.h"
@@ -432,13 +433,13 @@ Etapa LiqBonosYSemanaCorrida(RegLiqEmpl& r, CtxLiq& c) {
 }
 
 bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes, bool sinBonos) {
+  const GuardaCalcLiq guarda(idReliq);
+  if (!guarda.Ok()) return false;
   CtxLiq c;
   c.opc = OpcLiq{idReliq, simulacion, sinSegCes, sinBonos};
   if (LiqPreparacion(r, c) == Etapa::Para) return false;
   if (LiqDetalleSueldo(r, c) == Etapa::Para) return false;
   if (LiqBonosYSemanaCorrida(r, c) == Etapa::Para) return false;
-  // The stages that follow (hours and overtime, reliquidations of the month,
-  // meal and transport, gratification, bases, contributions, tax, deductions
-  // and net pay) are added here in their order.
+  if (LiqHorasHastaLiquido(r, c) == Etapa::Para) return false;
   return c.ok;
 }

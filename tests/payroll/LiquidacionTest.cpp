@@ -4,6 +4,7 @@
 #include "AppState.h"
 #include "EmprActual.h"
 #include "Fechas.h"
+#include "Impuestos.h"
 #include "Liquidacion.h"
 #include "PayrollTestSupport.h"
 
@@ -23,6 +24,8 @@ class LiquidacionTest : public PayrollFullDbTest {
     ExecOk(QStringLiteral("DELETE FROM UF WHERE AnoMes IN (202502, 202503)"));
     ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202503, 38000, 67000, 529000, "
                           "394622)"));
+    // The month's tax brackets: the calculation goes on to the income tax.
+    GenImpuestosMes(202503, 67000);
     ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, "
                           "AsigFamPorTramo, idZona) VALUES (3, 202503, 0, 0, 0.0093, 0, 0, 0, 0)"));
     ExecOk(QStringLiteral("INSERT INTO AFP (idAFP, AFP, CodPrevired) VALUES (99, 'Modelo', '34')"));
