@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPolygon>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -493,7 +495,19 @@ void FrmMain::BuildBody() {
   // Hidden helpers other modules reach through gFrmMain.
   auto* frInv = new Frame(QStringLiteral("Fr_Invisible"), QString(), central);
   auto* inv = new QHBoxLayout(frInv);
-  for (const char* n : {"pc_Check", "Pc_Sel", "Im_Down"}) inv->addWidget(new PictureBox(QString::fromLatin1(n), frInv));
+  for (const char* n : {"pc_Check", "Pc_Sel"}) inv->addWidget(new PictureBox(QString::fromLatin1(n), frInv));
+  // The arrow of graphical buttons (a black triangle on white; white is masked out).
+  auto* imDown = new PictureBox(QStringLiteral("Im_Down"), frInv);
+  QPixmap arrow(12, 12);
+  arrow.fill(Qt::white);
+  {
+    QPainter p(&arrow);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygon({QPoint(1, 3), QPoint(11, 3), QPoint(6, 9)}));
+  }
+  imDown->SetPicture(arrow);
+  inv->addWidget(imDown);
   frInv->setVisible(false);
   outer->addWidget(frInv);
   cmPrtDlg_ = new CommonDialog(this);

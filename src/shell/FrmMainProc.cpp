@@ -224,8 +224,10 @@ void FrmMain::MH_Export_Click() {
 void FrmMain::MC_PrepPrt_Click() {
   if (!gPrtDlg) return;
   if (!ShowPrtSetupDlg(*gPrtDlg)) return;  // cancelled, or the error was shown
-  KovEnv.PrinterInicio = Printer().DeviceName();
-  WriteIniKey(gIniFile, QStringLiteral("Config"), QStringLiteral("Printer"), Printer().DeviceName());
+  const PrintSurface& prt = Printer();
+  const QString name = prt.Setup().printerName.isEmpty() ? prt.DeviceName() : prt.Setup().printerName;
+  KovEnv.PrinterInicio = name;
+  WriteIniKey(gIniFile, QStringLiteral("Config"), QStringLiteral("Printer"), name);
   QCoreApplication::processEvents();
 }
 

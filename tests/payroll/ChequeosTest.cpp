@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "Chequeos.h"
+#include "ChequeosUi.h"
 #include "Log.h"
 #include "PayrollTestSupport.h"
 #include "Schema.h"
@@ -118,6 +119,21 @@ TEST(ChequeosSinDb, ValueTooLargeAndSmallChecks) {
   TestDialogs().answer(1);
   ChkFactorActualiz(3, 2.0001);
   EXPECT_TRUE(TestDialogs().messages()[0].startsWith(QStringLiteral("El factor de Marzo está fuera")));
+}
+
+TEST_P(ChequeosTest, CopyOfThePreviousMonthNeedsThePrivateRoll) {
+  if (IsSkipped()) return;
+  const long antes = gPrivilegios;
+  gPrivilegios = 16;
+  ExecOk(QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, RolPrivado, Activo) VALUES (1, 3, 1, 0)"));
+  EXPECT_TRUE(ChkCopiaMesPriv());  // only an inactive private-roll employee
+  ExecOk(QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, RolPrivado, Activo) VALUES (2, 3, 1, 1)"));
+  TestDialogs().answer(1);
+  EXPECT_FALSE(ChkCopiaMesPriv());
+  EXPECT_TRUE(TestDialogs().messages()[0].startsWith(QStringLiteral("La Copia del Mes Anterior")));
+  gPrivilegios = 16 | 4096;
+  EXPECT_TRUE(ChkCopiaMesPriv());
+  gPrivilegios = antes;
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ChequeosTest);

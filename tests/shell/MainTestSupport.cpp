@@ -48,7 +48,7 @@ long MainDbTest::AddEmpresa(const QString& razonSoc, const QString& rut, long an
   return InsertOutputId(gDbConn,
                         QStringLiteral("INSERT INTO Empresas (Rut, RazonSoc, AnoMes, Direccion, DirecNro, DirecOfi, "
                                        "CodComuna, CodCiudad, CodRegion, Telefono, Giro) VALUES ('%1', '%2', %3, "
-                                       "'AV. LIBERTADOR', '1234', 'OF 5', 13101, 131, 13, '22 555 1234', 'Panadería')")
+                                       "'LOS CARRERA', '1234', '', 13101, 131, 13, '22 555 1234', 'Panadería')")
                             .arg(rut, SqlEncStr(razonSoc))
                             .arg(anoMes),
                         QStringLiteral("idEmpresa"));
