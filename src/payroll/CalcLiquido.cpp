@@ -4,12 +4,14 @@
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
+#include "BorraLiq.h"
 #include "CalcEtapas.h"
 #include "Chequeos.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "DiasTrab.h"
 #include "Fechas.h"
+#include "Liquidacion.h"
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
@@ -116,6 +118,9 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
   const int32_t sig = AnoMesAddMeses(r.AnoMes, 1);
   const QVariantList kPrest{Empresa(), sig, r.idEmpl, kDescPrest};
   const QVariantList kBono{Empresa(), r.AnoMes, r.idEmpl, kDescBono};
+  // The carry may delete the next month's payslip: not in a closed month
+  // that the guard does not release.
+  if (arrastrar && ChkMesCerradoEmpr(gIdEmpresa, sig, true)) return false;
   PayrollTx tx(gDbConn, QStringLiteral("arrastre_saldo"));
   if (!tx.Started()) return false;
   if (!arrastrar) {
@@ -242,7 +247,7 @@ bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
 
   // The carry-over is an ordinary run's own: a reliquidation or a trial
   // calculation must not change the inputs of this month or the next.
-  if (idReliq == 0 && !simulacion) {
+  if (idReliq == 0 && !simulacion && !gLiqSinArrastre) {
     bool arrastrar = false;
     if (r.SubLiquido < 0 && !r.SinAvisos)
       arrastrar = MsgAviso(QStringLiteral("El Sub Total Líquido de esta remuneración es negativo ( ") +

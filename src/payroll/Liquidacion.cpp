@@ -27,6 +27,8 @@
 #include "ValoresMes.h"
 
 int16_t gNAvisoIMM = 0;
+bool gLiqSinEmplHist = false;
+bool gLiqSinArrastre = false;
 
 namespace {
 
@@ -101,7 +103,7 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
     return Etapa::Para;
   }
   // 11. A past month reads the month's employee snapshot.
-  if (r.AnoMes < gAnoMesActual) LoadEmplHistMes(r);
+  if (r.AnoMes < gAnoMesActual && !gLiqSinEmplHist) LoadEmplHistMes(r);
   // The automatic negative-balance bonus of the month is rebuilt by every
   // ordinary calculation; reliquidations and simulations leave a month's
   // inputs alone.

@@ -13,6 +13,13 @@
 // is zero; the payslip issue window sets it to 3 when it opens.
 extern int16_t gNAvisoIMM;
 
+// Run switches of the re-issue and the schema upgrade (both false normally):
+// the month's EmplHist snapshot is not read (the user chose not to keep the
+// parameters the payslip was made with); no negative net pay is carried to
+// the next month and the carry rows already there are left as they are.
+extern bool gLiqSinEmplHist;
+extern bool gLiqSinArrastre;
+
 // Options of one run.
 struct OpcLiq {
   int32_t idReliq = 0;     // 0 ordinary; the reliquidation being recomputed
