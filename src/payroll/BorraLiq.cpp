@@ -20,21 +20,16 @@ QString N(long v) { return QString::number(v); }
 QString Donde(long idEmpresa, long idEmpl, long anoMes) {
   return " idEmpresa=" + N(idEmpresa) + " AND idEmpl=" + N(idEmpl) + " AND AnoMes=" + N(anoMes);
 }
-bool HayFila(const QString& sql) {
-  RsPtr rs = OpenRs(gDbConn, sql);
-  const bool hay = rs && !rs->Eof();
-  if (rs) CloseRs(rs);
-  return hay;
-}
 bool TienePriv(long mask) { return (gPrivilegios & mask) == mask; }
 
 // Closed = Cierre > 0 for the company (or Count of closed rows without one).
 bool MesCerradoDb(long idEmpresa, long anoMes, bool estaEmpresa) {
-  const QString sql = estaEmpresa ? "SELECT Cierre as n FROM AnoMesEmpr  WHERE AnoMes=" + N(anoMes) +
-                                        " AND idEmpresa=" + N(idEmpresa)
-                                  : "SELECT Count(Cierre) as n FROM AnoMesEmpr  WHERE AnoMes=" + N(anoMes) +
-                                        " AND Cierre=1";
-  RsPtr rs = OpenRs(gDbConn, sql);
+  RsPtr rs = estaEmpresa
+                 ? OpenRsParams(gDbConn, QStringLiteral("SELECT Cierre as n FROM AnoMesEmpr WHERE AnoMes=? AND idEmpresa=?"),
+                                {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(idEmpresa)})
+                 : OpenRsParams(gDbConn,
+                                QStringLiteral("SELECT Count(Cierre) as n FROM AnoMesEmpr WHERE AnoMes=? AND Cierre=1"),
+                                {QVariant::fromValue<qlonglong>(anoMes)});
   bool cerrado = false;
   if (rs && !rs->Eof()) cerrado = FldVal(rs, "n").toDouble() > 0;
   if (rs) CloseRs(rs);
@@ -60,12 +55,21 @@ bool GuardiaMes(long idEmpresa, long anoMes, bool estaEmpresa, bool preguntar) {
 }  // namespace
 
 LiqGuardadaEstado LiqGuardadaBusca(long idEmpresa, long idEmpl, long anoMes) {
-  const QString w = Donde(idEmpresa, idEmpl, anoMes);
+  // Prepared once and reused: the re-issue of a month runs these per employee.
+  const QVariantList k{QVariant::fromValue<qlonglong>(idEmpresa), QVariant::fromValue<qlonglong>(idEmpl),
+                       QVariant::fromValue<qlonglong>(anoMes)};
+  auto hay = [](const QString& sql, const QVariantList& v) {
+    RsPtr rs = OpenRsParams(gDbConn, sql, v);
+    const bool h = rs && !rs->Eof();
+    if (rs) CloseRs(rs);
+    return h;
+  };
   LiqGuardadaEstado e;
-  e.hayHist = HayFila("SELECT AnoMes FROM EmplHist WHERE" + w);
-  e.hayResum = HayFila("SELECT AnoMes FROM Resumen WHERE" + w);
-  e.hayReliq = HayFila("SELECT AnoMes FROM Reliquidacion WHERE idEmpresa=" + N(idEmpresa) + " AND idEmpl=" +
-                       N(idEmpl) + " And (" + N(anoMes) + " BETWEEN AnoMesInicio And AnoMesTermino)");
+  e.hayHist = hay(QStringLiteral("SELECT AnoMes FROM EmplHist WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"), k);
+  e.hayResum = hay(QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"), k);
+  e.hayReliq = hay(QStringLiteral("SELECT AnoMes FROM Reliquidacion WHERE idEmpresa=? AND idEmpl=? And (? BETWEEN "
+                                  "AnoMesInicio And AnoMesTermino)"),
+                   k);
   return e;
 }
 

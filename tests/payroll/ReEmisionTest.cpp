@@ -3,7 +3,9 @@
 // 1,557,720 there, worked out by hand in that test).
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <cstdio>
 #include <QTextStream>
 
 #include "AnoMesEmpr.h"
@@ -218,5 +220,60 @@ TEST_P(ReEmisionFx, UpgradeRecalculationIsAnOrdinaryRun) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ReEmisionFx);
+
+// Timing of a month's re-issue (not a test: scripts/bench-reemision.sh runs
+// it with ZDR_BENCH_N employees on SQLite and one core).
+class BenchReEmision : public ReEmisionTest {};
+
+TEST_P(BenchReEmision, DISABLED_Month) {
+  if (IsSkipped() || isPg()) return;
+  const int n = qEnvironmentVariableIntValue("ZDR_BENCH_N") > 0 ? qEnvironmentVariableIntValue("ZDR_BENCH_N") : 1000;
+  gEmprMesesFn = [] { return EmprMeses{202603, 202601, 202603}; };
+  gPrivilegios = 32 | 512;
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(gDbConn->BeginTrans());
+  for (int i = 0; i < n; ++i) {
+    const int id = 1000 + i;
+    ExecSqlParams(gDbConn,
+                  "INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Sr, Nombre, FIngreso, FTermino, idAFP, idIsapre, "
+                  "Indefinido, Regimen, ConSegCes, Pensionado, FNacim, Nacional, NoLibroRemu) VALUES (?, 3, ?, 'Sr.', ?, "
+                  "?, 0, ?, 1, 1, 0, 1, 0, ?, 0, 0)",
+                  {id, QString::number(id), QStringLiteral("EMPLEADO %1").arg(id), int(DiaSerial(2020, 1, 15)),
+                   i % 2 ? 91 : 92, int(DiaSerial(1985, 6, 1))});
+    ExecSqlParams(gDbConn,
+                  "INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
+                  "(3, 202603, ?, 1, 0, 0, 0)",
+                  {id});
+    ExecSqlParams(gDbConn,
+                  "INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Bono, Colac, Moviliz, "
+                  "DiasMensuales, HorasSem, DiasSemana, DiasNoTrab) VALUES (3, 202603, ?, 1, ?, 0, 0, 0, 0, 45, 5, 0)",
+                  {id, 600000 + 100 * i});
+  }
+  ASSERT_TRUE(gDbConn->CommitTrans());
+  const double fixture = t.elapsed() / 1000.0;
+  // First issue (stores every payslip), then the timed re-issue.
+  for (int i = 0; i < n; ++i) {
+    RegLiqEmpl r;
+    r.idEmpl = 1000 + i;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
+  }
+  t.restart();
+  for (int i = 0; i < n; ++i) {
+    RegLiqEmpl r;
+    r.idEmpl = 1000 + i;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
+  }
+  const double secs = t.elapsed() / 1000.0;
+  EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl>=1000"), n);
+  std::printf("employees %d  fixture %.1f s  re-issue %.2f s  %.3f ms per employee\n", n, fixture, secs,
+              secs * 1000.0 / n);
+  gEmprMesesFn = nullptr;
+  gPrivilegios = 0;
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(BenchReEmision);
 
 }  // namespace
