@@ -4,6 +4,7 @@
 #include "BorraLiq.h"
 #include "DialogService.h"
 #include "EmprLink.h"
+#include "LiqGuardada.h"
 #include "PayrollTestSupport.h"
 #include "TestSupport.h"
 
@@ -176,6 +177,20 @@ TEST_P(BorraLiqTest, InsideTheCallersTransaction) {
   BorraLiqMostrarAvisos();
   EXPECT_EQ(TestDialogs().messages().size(), 1);
   EXPECT_EQ(Count("Resumen", 202102), 0);
+}
+
+TEST_P(BorraLiqTest, StoredNetPay) {
+  if (IsSkipped()) return;
+  RegLiqEmpl r;
+  r.idEmpl = 41;
+  r.AnoMes = 202102;
+  EXPECT_EQ(LiquidoGuardado(r), -10);
+  Resum(202102);
+  EXPECT_EQ(LiquidoGuardado(r), 500000);
+  ExecOk("UPDATE Resumen SET Liquido=-3 WHERE idEmpl=41");
+  EXPECT_EQ(LiquidoGuardado(r), -3);
+  gIdEmpresa = 9;
+  EXPECT_EQ(LiquidoGuardado(r), -10);
 }
 
 TEST(AnoMesPrevioTest, Table) {
