@@ -17,6 +17,7 @@
 #include "Impuestos.h"
 #include "Liquidacion.h"
 #include "PayrollTestSupport.h"
+#include "Reliquidacion.h"
 #include "ReEmision.h"
 #include "SaveLiq.h"
 #include "TestSupport.h"
@@ -220,6 +221,29 @@ TEST_P(ReEmisionFx, UpgradeRecalculationIsAnOrdinaryRun) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ReEmisionFx);
+
+// A reliquidation whose detail a change removed counts as not computed, and
+// the calculation of its payment month computes it again (figures of the
+// calculation's own reliquidation test: AFP difference 10,580 a month).
+TEST_P(ReEmisionFx, InvalidatedReliquidationIsRecomputedByItsPaymentMonth) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO Reliquidacion (idEmpresa, idEmpl, AnoMes, Descrip, Monto, AnoMesInicio, AnoMesTermino, "
+                        "ImpTrib) VALUES (3, 42, 202603, 'Reajuste', 300000, 202601, 202603, 4)"));
+  const int id = static_cast<int>(ScalarDbl(QStringLiteral("SELECT Max(idReliq) FROM Reliquidacion WHERE idEmpl=42")));
+  ASSERT_TRUE(CalcReliquidacion(id, 42, false, QStringLiteral("Luis Soto")));
+  const QString cr = QStringLiteral("idReliq=%1").arg(id);
+  ASSERT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifAFP"), cr), 31740);
+  ASSERT_TRUE(BorraLiqPorCambio(QStringLiteral("Sueldos"), 3, 42, 202602, QStringLiteral("Luis Soto"), false, true, false));
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM DetReliq WHERE idReliq=%1 AND AnoMes=202602").arg(id)), 0);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Reliquidacion WHERE %1 AND DifCCAF IS NULL").arg(cr)), 1);
+  RegLiqEmpl r;
+  r.idEmpl = 42;
+  r.AnoMes = 202603;
+  ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false));
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM DetReliq WHERE idReliq=%1 AND AnoMes=202602").arg(id)), 1);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Reliquidacion WHERE %1 AND DifCCAF IS NULL").arg(cr)), 0);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifAFP"), cr), 31740);
+}
 
 // Timing of a month's re-issue (not a test: scripts/bench-reemision.sh runs
 // it with ZDR_BENCH_N employees on SQLite and one core).
