@@ -103,14 +103,21 @@ bool RecalcLiqUpgrade(long idEmpresa, long anoMes, long idEmpl, const std::funct
   bool ok;
   {
     Switch sinArrastre(gLiqSinArrastre, true);
+    // The run's own savepoint inside the upgrade step: a statement that fails
+    // (on PostgreSQL it spoils the whole transaction) is undone with the run,
+    // and the step goes on with the stored row as it was.
+    PayrollTx tx(gDbConn, QStringLiteral("recalc_upg"));
     RegLiqEmpl r;
     r.idEmpl = static_cast<int32_t>(idEmpl);
     r.AnoMes = static_cast<int32_t>(anoMes);
-    ok = CalcLiquidacion(r, 0, false, false, false);
+    ok = tx.Started() && CalcLiquidacion(r, 0, false, false, false);
     if (ok) {
       r.GrabaResumen = true;
       ok = SaveLiqResumen(r);
-    } else {
+    }
+    if (ok) ok = tx.Commit();
+    if (!ok) {
+      tx.Rollback();
       WriteLogMes(QStringLiteral("Recálculo: liquidación sin grabar ") + QString::number(idEmpresa) + "/" +
                   QString::number(anoMes) + "/" + QString::number(idEmpl));
     }

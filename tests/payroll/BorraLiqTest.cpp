@@ -6,6 +6,8 @@
 #include "EmprLink.h"
 #include "LiqGuardada.h"
 #include "PayrollTestSupport.h"
+#include "ReEmision.h"
+#include "Upgrade.h"
 #include "TestSupport.h"
 
 namespace {
@@ -200,5 +202,39 @@ TEST(AnoMesPrevioTest, Table) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(BorraLiqTest);
+
+}  // namespace
+
+namespace {
+
+// A database at version 1016 whose payslip qualifies for step 1017's
+// recomputation. The employee's master row is missing, so the calculation
+// answers False: the step logs it and keeps the stored payslip, loan and all.
+class Upg1017Test : public PayrollDbTest {
+ protected:
+  void TearDown() override {
+    gUpgRecalcLiq21227 = nullptr;
+    PayrollDbTest::TearDown();
+  }
+};
+
+TEST_P(Upg1017Test, ReachesTheLastVersionKeepingTheLoan) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1016).failedStep, 0);
+  ExecOk("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Prestamo, Liquido) VALUES (3, 41, 202006, 50000, 400000)");
+  ExecOk("INSERT INTO MovPersonal (idEmpresa, AnoMes, idEmpl, TipoMov) VALUES (3, 202006, 41, 15)");
+  ExecOk("INSERT INTO Licencias (idEmpresa, AnoMes, idEmpl) VALUES (3, 202006, 41)");
+  InstallUpgRecalcLiq21227(nullptr);
+  TestDialogs().setAutoOk(true);
+  const UpgradeRun run = CorrigeBaseMsSQL();
+  EXPECT_EQ(run.failedStep, 0);
+  EXPECT_EQ(run.version, kVersionBDLast);
+  EXPECT_EQ(ScalarDbl("SELECT Prestamo FROM Resumen WHERE idEmpresa=3 AND idEmpl=41 AND AnoMes=202006"), 50000);
+  EXPECT_EQ(ScalarDbl("SELECT Liquido FROM Resumen WHERE idEmpresa=3 AND idEmpl=41 AND AnoMes=202006"), 400000);
+  EXPECT_TRUE(readLog().contains("paso 1017 sin recálculo para 3/202006/41"));
+  EXPECT_EQ(gIdEmpresa, 0);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(Upg1017Test);
 
 }  // namespace
