@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "AnoMesEmpr.h"
+#include "Chequeos.h"
+#include "PrtLiqGrid.h"
 #include "AppState.h"
 #include "Controls.h"
 #include "Db.h"
@@ -348,6 +350,9 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
     d.Telefono = gEmprDatosEncab.Telefono;
     return d;
   });
+  gChkPkSueldos = [] { ChkPkSueldos(); };
+  // The payslip grid printer places the signature at the open company's offsets.
+  SetPrtFirmaSource([] { return PrtFirmaPos{gEmprOpciones.FirmaX, gEmprOpciones.FirmaY}; });
   gEmprMesesFn = [] {
     EmprMeses m;
     if (gIdEmpresa == 0) return m;

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "AppState.h"
+#include "ConfigEmpresa.h"
+#include "EmprActual.h"
+#include "ReEmision.h"
 #include "Db.h"
 #include "FrmLogin.h"
 #include "FrmMain.h"
@@ -73,6 +76,18 @@ int ZdrMain(const QStringList& args) {
   // been told; the connection is already closed.
   int upgradeExit = -1;
   gUpgradeExit = [&upgradeExit](int code) { upgradeExit = code; };
+  // Payslips the upgrade recomputes are computed with their company's
+  // header and options loaded, as when the company is open.
+  InstallUpgRecalcLiq21227([] {
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Rut, RazonSoc FROM Empresas WHERE idEmpresa=%1").arg(gIdEmpresa),
+                      true, QStringLiteral("UpgRecalcLiq21227"));
+    if (rs && !rs->Eof()) {
+      gEmprRut = FldVal(rs, QStringLiteral("Rut")).toString().trimmed().toLong();
+      gEmprRazonSoc = FldVal(rs, QStringLiteral("RazonSoc")).toString();
+    }
+    CloseRs(rs);
+    LoadConfigEmpresa();
+  });
   CorrigeBaseMsSQL();
   gUpgradeExit = [](int code) { std::exit(code); };
   if (upgradeExit >= 0) {

@@ -46,3 +46,16 @@ void PayrollFullDbTest::TearDown() {
   gIdEmpresa = 0;
   PayrollDbTest::TearDown();
 }
+
+void RechazaInsert(const QString& table, bool pg) {
+  if (pg) {
+    ExecOk(QStringLiteral("CREATE FUNCTION rechaza_%1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%1 rechazado'; END "
+                          "$$ LANGUAGE plpgsql")
+               .arg(table.toLower()));
+    ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza_%1 BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION rechaza_%2()")
+               .arg(table, table.toLower()));
+  } else {
+    ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, '%1 rechazado'); END")
+               .arg(table));
+  }
+}

@@ -25,3 +25,6 @@ class PayrollFullDbTest : public PayrollDbTest {
 double ScalarDbl(const QString& sql);
 QVariant ScalarVar(const QString& sql);
 void ExecOk(const QString& sql);
+
+// Makes every INSERT into the table fail (a trigger), on either engine.
+void RechazaInsert(const QString& table, bool pg);

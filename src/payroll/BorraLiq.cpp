@@ -1,0 +1,186 @@
+#include "BorraLiq.h"
+
+#include "AppState.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "EmprLink.h"
+#include "Fechas.h"
+#include "Log.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "PayrollTx.h"
+
+namespace {
+constexpr long kPrivEmitirLiq = 32;
+constexpr long kPrivMesesCerrados = 512;
+const QString kCrLf = QStringLiteral("\r\n");
+QStringList gAvisosPend;
+
+QString N(long v) { return QString::number(v); }
+QString Donde(long idEmpresa, long idEmpl, long anoMes) {
+  return " idEmpresa=" + N(idEmpresa) + " AND idEmpl=" + N(idEmpl) + " AND AnoMes=" + N(anoMes);
+}
+bool TienePriv(long mask) { return (gPrivilegios & mask) == mask; }
+
+// Closed = Cierre > 0 for the company (or Count of closed rows without one).
+bool MesCerradoDb(long idEmpresa, long anoMes, bool estaEmpresa) {
+  RsPtr rs = estaEmpresa
+                 ? OpenRsParams(gDbConn, QStringLiteral("SELECT Cierre as n FROM AnoMesEmpr WHERE AnoMes=? AND idEmpresa=?"),
+                                {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(idEmpresa)})
+                 : OpenRsParams(gDbConn,
+                                QStringLiteral("SELECT Count(Cierre) as n FROM AnoMesEmpr WHERE AnoMes=? AND Cierre=1"),
+                                {QVariant::fromValue<qlonglong>(anoMes)});
+  bool cerrado = false;
+  if (rs && !rs->Eof()) cerrado = FldVal(rs, "n").toDouble() > 0;
+  if (rs) CloseRs(rs);
+  return cerrado;
+}
+
+bool GuardiaMes(long idEmpresa, long anoMes, bool estaEmpresa, bool preguntar) {
+  if (gEmprSeparadas && gIdEmpresa <= 0) return false;
+  const bool cerrado = MesCerradoDb(idEmpresa, anoMes, estaEmpresa);
+  if (!TienePriv(kPrivEmitirLiq) || !cerrado) return cerrado;
+  if (!TienePriv(kPrivMesesCerrados)) return true;
+  if (!preguntar) return false;
+  const QString nombre = estaEmpresa ? QStringLiteral("Este mes ya está cerrado")
+                                     : QStringLiteral("Hay empresas que tienen este mes cerrado");
+  const QString msg = "ATENCIÓN" + kCrLf + kCrLf + nombre +
+                      ", no se deben modificar estos datos ya que puede afectar el libro de remuneraciones." + kCrLf +
+                      "Si modifica estos datos DEBE volver a emitir las liquidaciones correspondientes para que se "
+                      "reflejen en los reportes." +
+                      "\n\n¿Desea de todas formas poder modificar estos datos?";
+  const int r = MsgAviso(msg, MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2);
+  return r != MsgResult::Yes;
+}
+}  // namespace
+
+LiqGuardadaEstado LiqGuardadaBusca(long idEmpresa, long idEmpl, long anoMes) {
+  // Prepared once and reused: the re-issue of a month runs these per employee.
+  const QVariantList k{QVariant::fromValue<qlonglong>(idEmpresa), QVariant::fromValue<qlonglong>(idEmpl),
+                       QVariant::fromValue<qlonglong>(anoMes)};
+  auto hay = [](const QString& sql, const QVariantList& v) {
+    RsPtr rs = OpenRsParams(gDbConn, sql, v);
+    const bool h = rs && !rs->Eof();
+    if (rs) CloseRs(rs);
+    return h;
+  };
+  LiqGuardadaEstado e;
+  e.hayHist = hay(QStringLiteral("SELECT AnoMes FROM EmplHist WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"), k);
+  e.hayResum = hay(QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"), k);
+  e.hayReliq = hay(QStringLiteral("SELECT AnoMes FROM Reliquidacion WHERE idEmpresa=? AND idEmpl=? And (? BETWEEN "
+                                  "AnoMesInicio And AnoMesTermino)"),
+                   k);
+  return e;
+}
+
+QString BorraLiqMensaje(const LiqGuardadaEstado& e, const QString& nombreEmpl, long anoMes, bool avisoReEmitir) {
+  QString m = "ATENCIÓN" + kCrLf + kCrLf + "Se eliminó del Libro de Remuneraciones";
+  if (e.hayReliq) m += " y las Reliquidaciones";
+  m += ", la información de " + nombreEmpl + " para " + FmtAnoMes(anoMes, 1) + ".";
+  if (avisoReEmitir) {
+    m += kCrLf + kCrLf + "Debe volver";
+    if (e.hayReliq) m += " a calcular las Reliquidaciones y";
+    m += " a emitir la Liquidación.";
+  }
+  return m;
+}
+
+bool BorraLiqEjecuta(const LiqGuardadaEstado& e, const QString& origen, long idEmpresa, long idEmpl, long anoMes,
+                     const QString& nombreEmpl, bool borraHist) {
+  const bool dentro = gDbConn && gDbConn->InTrans();
+  const QString w = " WHERE" + Donde(idEmpresa, idEmpl, anoMes);
+  PayrollTx tx(gDbConn, QStringLiteral("borra_liq"));
+  if (!tx.Started()) return false;
+  if (e.hayResum) tx.Exec(SqlDeleteText(gDbDialect, "Resumen", w), {});
+  if (e.hayReliq && !tx.Failed()) {
+    tx.Exec(SqlDeleteText(gDbDialect, "DetReliq", w), {});
+    // The headers covering the month lose their detail rows: they count as
+    // not computed, so the payment month's calculation computes them again.
+    if (!tx.Failed())
+      tx.Exec("UPDATE Reliquidacion SET DifIsapre=NULL, DifCCAF=NULL WHERE idEmpresa=" + N(idEmpresa) +
+                  " AND idEmpl=" + N(idEmpl) + " And (" + N(anoMes) + " BETWEEN AnoMesInicio And AnoMesTermino)",
+              {});
+  }
+  if (borraHist && e.hayHist && !tx.Failed()) tx.Exec(SqlDeleteText(gDbDialect, "EmplHist", w), {});
+  if (tx.Failed() || !tx.Commit()) {
+    tx.Rollback();
+    if (!dentro) tx.ShowFailure();
+    return false;
+  }
+  WriteLogMes("5553: Modificación de datos - " + origen + ", AnoMes: " + N(anoMes) + ", idEmpresa: " + N(idEmpresa) +
+              ", idEmpl:" + FmtNombrePropio(nombreEmpl) + " (" + N(idEmpl) + "), inReliq:" +
+              (e.hayReliq ? "True" : "False") + ", inResum:" + (e.hayResum ? "True" : "False"));
+  return true;
+}
+
+bool BorraLiqPorCambio(const QString& origen, long idEmpresa, long idEmpl, long anoMes, const QString& nombreEmpl,
+                       bool conAviso, bool avisoReEmitir, bool preguntaHist) {
+  const LiqGuardadaEstado e = LiqGuardadaBusca(idEmpresa, idEmpl, anoMes);
+  if (!e.Alguno()) return true;
+  const bool dentro = gDbConn && gDbConn->InTrans();
+  const bool borraAlgo = e.hayResum || e.hayReliq;
+  if (borraAlgo && ChkMesCerradoEmpr(idEmpresa, anoMes, conAviso && !dentro)) {
+    WriteLogMes("5553: Mes cerrado, no se modifica - " + origen + ", AnoMes: " + N(anoMes) + ", idEmpresa: " +
+                N(idEmpresa) + ", idEmpl: " + N(idEmpl));
+    return false;
+  }
+  const bool avisar = conAviso && borraAlgo;
+  const QString msg = avisar ? BorraLiqMensaje(e, nombreEmpl, anoMes, avisoReEmitir) : QString();
+  if (!BorraLiqEjecuta(e, origen, idEmpresa, idEmpl, anoMes, nombreEmpl, false)) return false;
+  if (!avisar) return true;
+  if (dentro) {
+    gAvisosPend << msg;
+    return true;
+  }
+  if (preguntaHist && e.hayHist && anoMes < EmprMesesActuales().AnoMesActual) {
+    const int r = MsgAviso(msg + kCrLf + kCrLf + "¿ Desea mantener los parámetros con que se hizo el cálculo ?",
+                           MsgStyle::YesNo | MsgStyle::Exclamation);
+    if (r != MsgResult::Yes) {
+      PayrollTx tx(gDbConn, QStringLiteral("borra_hist"));
+      if (tx.Started()) {
+        tx.Exec(SqlDeleteText(gDbDialect, "EmplHist", " WHERE" + Donde(idEmpresa, idEmpl, anoMes)), {});
+        if (tx.Failed() || !tx.Commit()) {
+          tx.Rollback();
+          tx.ShowFailure();
+        }
+      }
+    }
+  } else {
+    MsgAviso(msg, MsgStyle::Exclamation);
+  }
+  return true;
+}
+
+const QStringList& BorraLiqAvisosPendientes() { return gAvisosPend; }
+
+void BorraLiqMostrarAvisos() {
+  const QStringList avisos = gAvisosPend;
+  gAvisosPend.clear();
+  for (const QString& a : avisos) MsgAviso(a, MsgStyle::Exclamation);
+}
+
+void BorraLiqDescartarAvisos() { gAvisosPend.clear(); }
+
+bool ChkMesCerrado(long anoMes, bool estaEmpresa) { return GuardiaMes(gIdEmpresa, anoMes, estaEmpresa, true); }
+
+bool ChkMesCerradoEmpr(long idEmpresa, long anoMes, bool preguntar) {
+  return GuardiaMes(idEmpresa, anoMes, true, preguntar);
+}
+
+void AvisoReGenerarLiq(long fecha, const QString& detalle, bool& seBorra) {
+  const QString m = FmtMesAnoFecha(fecha, 1);
+  QString t = "Este cambio afecta a todas las liquidaciones emitidas para " + m + " y debe volver a generarlas." +
+              kCrLf + "Debe usar el botón Generar o Re-Generar para re-generar las liquidaciones.";
+  if (seBorra && gIdEmpresa > 0)
+    t += kCrLf + kCrLf + "Al momento de presionar Aceptar en la ventana, se eliminarán el Libro de Remuneraciones los "
+                         "registros de " +
+         m + detalle + ".";
+  if (gEmprSeparadas) t += kCrLf + kCrLf + "Usted debe ejecutar la re-liquidación en todas las empresas por separado.";
+  MsgAviso(t, MsgStyle::Exclamation);
+}
+
+int32_t AnoMesPrevio(int16_t ano, int16_t mes) {
+  int y = 0, m = 0, d = 0;
+  SerialYmd(DiaSerial(ano, mes - 1, 1), &y, &m, &d);
+  return y * 100 + m;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Stored payslips are derived data: when an employee's monthly input changes,
+// the month's stored payslip (Resumen), the reliquidation details (DetReliq)
+// and, on an explicit answer, the saved employee data (EmplHist) go. Also the
+// closed-month guard, the notice after a change of a month's legal
+// parameters and the month before a year and month.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// What an employee-month has stored.
+struct LiqGuardadaEstado {
+  bool hayHist = false;   // EmplHist row
+  bool hayResum = false;  // Resumen row
+  bool hayReliq = false;  // a reliquidation covers the month
+  bool Alguno() const { return hayHist || hayResum || hayReliq; }
+};
+LiqGuardadaEstado LiqGuardadaBusca(long idEmpresa, long idEmpl, long anoMes);
+
+// The notice of a deletion ("ATENCIÓN ... Se eliminó del Libro de
+// Remuneraciones ...").
+QString BorraLiqMensaje(const LiqGuardadaEstado& e, const QString& nombreEmpl, long anoMes, bool avisoReEmitir);
+
+// Deletes what e says is stored (Resumen, DetReliq, and EmplHist when
+// borraHist), marks the reliquidation headers of the month not computed and
+// logs the "5553" line. One transaction, or a savepoint inside the caller's.
+// False (rolled back, failure shown unless inside the caller's transaction)
+// when a statement fails.
+bool BorraLiqEjecuta(const LiqGuardadaEstado& e, const QString& origen, long idEmpresa, long idEmpl, long anoMes,
+                     const QString& nombreEmpl, bool borraHist);
+
+// After a change of the employee's month: deletes the stored results and
+// tells the user. False when nothing was deleted because the month is closed
+// and the guard did not release it, or because a delete failed; the caller
+// that saved inside its own transaction then rolls it back.
+//
+// Inside the caller's transaction no box is shown: the closed-month guard
+// takes the user's privileges (32 and 512) as the release, EmplHist is kept
+// and the notice waits in BorraLiqAvisosPendientes until the caller has
+// committed (BorraLiqMostrarAvisos) or rolled back (BorraLiqDescartarAvisos).
+bool BorraLiqPorCambio(const QString& origen, long idEmpresa, long idEmpl, long anoMes, const QString& nombreEmpl,
+                       bool conAviso, bool avisoReEmitir, bool preguntaHist);
+const QStringList& BorraLiqAvisosPendientes();
+void BorraLiqMostrarAvisos();
+void BorraLiqDescartarAvisos();
+
+// True when the month is closed and must not be modified (the open company's
+// month with estaEmpresa, else any company's). A user with privileges 32 and
+// 512 is asked whether to modify it anyway.
+bool ChkMesCerrado(long anoMes, bool estaEmpresa);
+// The same for a company given by id (the guard of the engine's own writes);
+// preguntar false takes privileges 32 and 512 as the release without asking.
+bool ChkMesCerradoEmpr(long idEmpresa, long anoMes, bool preguntar);
+
+// Warns that every payslip of the month of fecha must be generated again.
+void AvisoReGenerarLiq(long fecha, const QString& detalle, bool& seBorra);
+
+// The month before (ano, mes) as yyyymm (month 0 is December of the year before).
+int32_t AnoMesPrevio(int16_t ano, int16_t mes);

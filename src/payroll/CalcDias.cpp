@@ -1,0 +1,77 @@
+// Days, hours, meal and transport of a payslip, and the shares of the
+// reliquidations that cover the month.
+#include <algorithm>
+
+#include "AppState.h"
+#include "CalcEtapas.h"
+#include "Db.h"
+#include "EmprActual.h"
+#include "Numeros.h"
+#include "PayrollNum.h"
+
+namespace {
+double RD0(double x) { return RedondeaDec(x, 0); }
+}  // namespace
+
+double CalcValoresDias(RegLiqEmpl& r) {
+  r.FactorDiasPag = r.DiasMes > 0 ? static_cast<double>(r.DiasPagados) / r.DiasMes : 0;
+  const double dias21227 = r.TipoMov21227 == 15 ? r.Dias21227 : 0;
+  const double diasPag = gEmprOpciones.DescVacMovCol != 0 ? static_cast<double>(r.DiasPagados) - r.DiasVacac : r.DiasPagados;
+  r.FactorColMov = r.DiasMes > 0 ? std::clamp((dias21227 + diasPag) / r.DiasMes, 0.0, 1.0) : 0;
+  r.ValNoTrab = APesos(RD0(r.TSueldo == 1 ? (1 - r.FactorDiasPag) * r.SueldoBase
+                                          : static_cast<double>(r.DiasNoTrab) * r.SueldoDiario));
+  return ValorHoraLiq(r);
+}
+
+double ValorHoraLiq(const RegLiqEmpl& r) {
+  if (r.TSueldo == 2) {
+    if (r.DiasTrab > 0 && r.HorasSem > 0 && r.DiasPagados > 0)
+      return RedondeaDec((r.BonoHExtra / static_cast<double>(r.DiasPagados) + r.SueldoDiario +
+                          r.ValSemCorr / static_cast<double>(r.DiasPagados)) *
+                             r.DiasSemana / r.HorasSem,
+                         2);
+    return 0;
+  }
+  if (r.HorasSem > 0 && r.DiasMes > 0) return RedondeaDec((r.BonoHExtra + r.SueldoBase) / 30 * (7 / static_cast<double>(r.HorasSem)), 2);
+  return 0;
+}
+
+void CalcHorasExtra(RegLiqEmpl& r, double valorHora) {
+  r.HorasExt = APesos(RD0(r.nHorasExt * valorHora * 1.5));
+  r.HorasExt100 = APesos(RD0(r.nHorasExt100 * valorHora * 2));
+  r.DescAtraso = APesos(RD0(valorHora / 60 * r.MinAtrasos));
+  r.ValNoTrab = APesos(r.ValNoTrab + RD0(r.HorasNoTrab * valorHora));
+}
+
+void CalcNoTributable(RegLiqEmpl& r) {
+  if (!r.ColMovFija) {
+    r.Colac = APesos(RD0(r.Colac * r.FactorColMov));
+    r.Moviliz = APesos(RD0(r.Moviliz * r.FactorColMov));
+  }
+  r.TotNoTribut = r.Moviliz + r.Colac + r.BonoNoImp + r.RelMonto;
+}
+
+bool SumaReliqAnteriores(RegLiqEmpl& r, int32_t idReliq) {
+  if (idReliq == 0) return true;
+  const QVariant emp = QVariant::fromValue<qlonglong>(gIdEmpresa);
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMesInicio FROM Reliquidacion WHERE idReliq=?"), {idReliq});
+  if (!rs) return false;
+  const int32_t inicio = rs->Eof() ? 0 : FldVal(rs, QStringLiteral("AnoMesInicio")).toInt();
+  CloseRs(rs);
+  r.ReliqBonoUtm = RedondeaDec(r.ValorUTM * r.ReliqBonoUtm, 0);
+  // The UTM of the month goes into the statement as a number literal (a
+  // program value, never typed text): the floor is taken by the database.
+  const QString utm = StrNumPunto(r.ValorUTM);
+  rs = OpenRsParams(gDbConn,
+                    QStringLiteral("SELECT Count(*) as N, Sum(") + SqlFloor(QStringLiteral("UTMsMes*") + utm + QStringLiteral("+0.5"), DbDialect(gDbConn)) +
+                        QStringLiteral(") as BonoUtm, Sum(FijoMes) as Fijo FROM Reliquidacion WHERE idEmpresa=? And idEmpl=? "
+                                       "And (AnoMesInicio < ? OR (AnoMesInicio = ? And idReliq < ?)) AND ? BETWEEN AnoMesInicio AND AnoMesTermino"),
+                    {emp, r.idEmpl, inicio, inicio, idReliq, r.AnoMes});
+  if (!rs) return false;
+  if (!rs->Eof()) {
+    r.ReliqBonoUtm += FldVal(rs, QStringLiteral("BonoUtm")).toDouble();
+    r.ReliqFijo += FldVal(rs, QStringLiteral("Fijo")).toDouble();
+  }
+  CloseRs(rs);
+  return true;
+}

@@ -1,0 +1,266 @@
+// Deductions and net pay of a payslip, and the carry of a negative net pay
+// to the next month.
+#include <algorithm>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "BorraLiq.h"
+#include "CalcEtapas.h"
+#include "Chequeos.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "DiasTrab.h"
+#include "Fechas.h"
+#include "Liquidacion.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "PayrollNum.h"
+#include "PayrollTx.h"
+#include "Tasas.h"
+#include "Topes.h"
+#include "ValoresMes.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+double RD0(double x) { return RedondeaDec(x, 0); }
+QVariant Empresa() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
+
+// The peso value of a loan or deduction row: UF (type 3) at the record's UF,
+// otherwise the amount itself. False when the UF value is too large.
+bool ValorItem(const RegLiqEmpl& r, const QString& concepto, int tipo, double monto, int32_t& valor) {
+  if (tipo == 3) return ChkValorMuyGrande(concepto, monto, r.ValorUFAnt, valor, r.Nombre);
+  valor = APesos(monto);
+  return true;
+}
+
+void AvisoLimite(const RegLiqEmpl& r, const QString& que, double porc) {
+  MsgAviso(QStringLiteral("Advertencia") + kCrLf + kCrLf + que + FmtNombrePropio(r.Nombre) + QStringLiteral(" superan el ") +
+               QString::number(porc * 100, 'f', 0) + QStringLiteral("% de su Remuneración Total de ") +
+               FmtAnoMes(r.AnoMes, 0) + QStringLiteral(".") + kCrLf +
+               QStringLiteral("Esto contraviene el artículo 58 del código del trabajo. Puede corregir los datos y volver a "
+                              "generar la liquidación."),
+           MsgStyle::Exclamation);
+}
+
+// Advances, loans and other deductions of the month, each peso value written
+// back into its row.
+bool CargaDescuentosMes(RegLiqEmpl& r) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Sum(Monto) as Anticip FROM Anticipos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
+                          {Empresa(), r.idEmpl, r.AnoMes});
+  r.Anticipo = 0;
+  if (rs) {
+    if (!rs->Eof()) r.Anticipo = APesos(FldVal(rs, QStringLiteral("Anticip")).toDouble());
+    CloseRs(rs);
+  }
+
+  struct Fila {
+    qlonglong id;
+    int32_t valor;
+  };
+  std::vector<Fila> filas;
+  r.Prestamo = 0;
+  rs = OpenRsParams(gDbConn,
+                    QStringLiteral("SELECT idPrestamo, TipoValor, Monto FROM Prestamos WHERE idEmpresa=? And idEmpl=? AND AnoMes=? "
+                                   "And (CuotaActual <= NCuotas or NCuotas = 0)"),
+                    {Empresa(), r.idEmpl, r.AnoMes});
+  if (!rs) return false;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    int32_t v = 0;
+    if (!ValorItem(r, QStringLiteral("Prestamos"), FldVal(rs, QStringLiteral("TipoValor")).toInt(),
+                   FldVal(rs, QStringLiteral("Monto")).toDouble(), v)) {
+      CloseRs(rs);
+      return false;
+    }
+    r.Prestamo += v;
+    filas.push_back({FldVal(rs, QStringLiteral("idPrestamo")).toLongLong(), v});
+  }
+  CloseRs(rs);
+  for (const Fila& f : filas)
+    ExecSqlParams(gDbConn, QStringLiteral("UPDATE Prestamos SET Valor=? WHERE idEmpresa=? And idPrestamo=? And idEmpl=? AND AnoMes=?"),
+                  {f.valor, Empresa(), f.id, r.idEmpl, r.AnoMes});
+
+  filas.clear();
+  r.OtrosDesc = 0;
+  rs = OpenRsParams(gDbConn,
+                    QStringLiteral("SELECT idDescuento, TipoValor, Monto, Proporc FROM Descuentos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
+                    {Empresa(), r.idEmpl, r.AnoMes});
+  if (!rs) return false;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    int32_t v = 0;
+    if (!ValorItem(r, QStringLiteral("Otros descuentos"), FldVal(rs, QStringLiteral("TipoValor")).toInt(),
+                   FldVal(rs, QStringLiteral("Monto")).toDouble(), v)) {
+      CloseRs(rs);
+      return false;
+    }
+    int16_t dias = 0;
+    v = MontoPropDias(r, v, dias, static_cast<uint8_t>(std::clamp(FldVal(rs, QStringLiteral("Proporc")).toInt(), 0, 255)));
+    r.OtrosDesc += v;
+    filas.push_back({FldVal(rs, QStringLiteral("idDescuento")).toLongLong(), v});
+  }
+  CloseRs(rs);
+  for (const Fila& f : filas)
+    ExecSqlParams(gDbConn,
+                  QStringLiteral("UPDATE Descuentos SET Valor=? WHERE idEmpresa=? And idDescuento=? And idEmpl=? AND AnoMes=?"),
+                  {f.valor, Empresa(), f.id, r.idEmpl, r.AnoMes});
+  return true;
+}
+
+const QString kDescBono = QStringLiteral("(Bono por saldo negativo.)");
+const QString kDescPrest = QStringLiteral("(Descuento por saldo negativo en mes anterior.)");
+const QString kCondBono = QStringLiteral(
+    " WHERE idEmpresa=? And AnoMes=? And idEmpl=? And Imponible=2 And Cuota IS NULL And TipoValor=2 And Descrip=?");
+const QString kCondPrest = QStringLiteral(
+    " WHERE idEmpresa=? And AnoMes=? And idEmpl=? And NCuotas=1 And CuotaActual=1 And TipoValor=2 And Descrip=?");
+}  // namespace
+
+bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
+  const int32_t sig = AnoMesAddMeses(r.AnoMes, 1);
+  const QVariantList kPrest{Empresa(), sig, r.idEmpl, kDescPrest};
+  const QVariantList kBono{Empresa(), r.AnoMes, r.idEmpl, kDescBono};
+  // The carry may delete the next month's payslip: not in a closed month
+  // that the guard does not release.
+  if (arrastrar && ChkMesCerradoEmpr(gIdEmpresa, sig, true)) return false;
+  PayrollTx tx(gDbConn, QStringLiteral("arrastre_saldo"));
+  if (!tx.Started()) return false;
+  if (!arrastrar) {
+    tx.Exec(QStringLiteral("DELETE FROM Prestamos") + kCondPrest, kPrest);
+    tx.Exec(QStringLiteral("DELETE FROM Bonos") + kCondBono, kBono);
+    if (tx.Failed() || !tx.Commit()) {
+      tx.Rollback();
+      tx.ShowFailure();
+      return false;
+    }
+    return true;
+  }
+  const int32_t monto = -r.SubLiquido;
+  long n = 0;
+  bool cambio = true;
+  RsPtr rs = tx.Open(QStringLiteral("SELECT idPrestamo, Valor FROM Prestamos") + kCondPrest, kPrest);
+  if (rs && !rs->Eof()) {
+    const qlonglong id = FldVal(rs, QStringLiteral("idPrestamo")).toLongLong();
+    cambio = APesos(FldVal(rs, QStringLiteral("Valor")).toDouble()) != monto;
+    CloseRs(rs);
+    n += tx.Exec(QStringLiteral("UPDATE Prestamos SET Monto=?, Valor=?") + kCondPrest + QStringLiteral(" And idPrestamo=?"),
+                 QVariantList{monto, monto} + kPrest + QVariantList{id});
+  } else {
+    if (rs) CloseRs(rs);
+    n += tx.Exec(QStringLiteral("INSERT INTO Prestamos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Valor, NCuotas, "
+                                "CuotaActual) VALUES (?,?,?,?,2,?,?,1,1)"),
+                 {Empresa(), sig, r.idEmpl, kDescPrest, monto, monto});
+  }
+  if (cambio)
+    tx.Exec(QStringLiteral("DELETE FROM Resumen WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"), {Empresa(), sig, r.idEmpl});
+  rs = tx.Open(QStringLiteral("SELECT idBono FROM Bonos") + kCondBono, kBono);
+  if (rs && !rs->Eof()) {
+    const qlonglong id = FldVal(rs, QStringLiteral("idBono")).toLongLong();
+    CloseRs(rs);
+    n += tx.Exec(QStringLiteral("UPDATE Bonos SET Monto=?, Valor=?") + kCondBono + QStringLiteral(" And idBono=?"),
+                 QVariantList{monto, monto} + kBono + QVariantList{id});
+  } else {
+    if (rs) CloseRs(rs);
+    n += tx.Exec(QStringLiteral("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, Imponible, TipoValor, Monto, Valor) "
+                                "VALUES (?,?,?,?,2,2,?,?)"),
+                 {Empresa(), r.AnoMes, r.idEmpl, kDescBono, monto, monto});
+  }
+  // Both rows or neither: a failed statement, or one that touched no row or
+  // more than one, leaves the month as it was.
+  if (tx.Failed() || n != 2 || !tx.Commit()) {
+    const bool fallo = tx.Failed();
+    tx.Rollback();
+    if (fallo) tx.ShowFailure();
+    return false;
+  }
+  if (cambio)
+    MsgAviso(QStringLiteral("Se eliminó la liquidación de ") + FmtAnoMes(sig, 0) +
+                 QStringLiteral(" porque cambió en monto de la diferencia."),
+             MsgStyle::Information);
+  r.TotalHaberes += monto;
+  r.TotNoTribut += monto;
+  r.SubLiquido = 0;
+  return true;
+}
+
+bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
+  r.TotalHaberes = r.TotTribut + r.TotNoTribut + r.BonoImpNoTrib;
+  if (!simulacion) {
+    if (!CargaDescuentosMes(r)) return false;
+    if (RD0(r.TotalHaberes * 0.15) < static_cast<double>(r.OtrosDesc) + r.Prestamo && idReliq == 0 && !r.SinAvisos)
+      AvisoLimite(r, QStringLiteral("Los Otros Descuentos y Préstamos de "), 0.15);
+    if (RD0(r.TotTribut * 0.3) < r.CredCCAFValor) AvisoLimite(r, QStringLiteral("Los Créditos CCAF de "), 0.3);
+  }
+  r.OtrosDescTotal = r.Prestamo + r.Anticipo + r.OtrosDesc + r.AFPCuenta2 + r.AfVolAhorro + r.AfVolCap + r.CredCCAFValor +
+                     r.DepConv;
+  r.TotDescuentos = r.OtrosDescTotal + r.RelImpto + r.Impto + r.CotizTotal + r.MayorRet + r.RelAfp + r.RelSalud +
+                    r.RelSegCesEmpl + r.RelRetenc3P + r.Retenc3P;
+
+  const double porcSeguro = gRegAnoMesEmpr.PorcSeguro;
+  if (!r.Patronal) {
+    r.SegAcc = APesos(RD0(r.ImponPrev * porcSeguro));
+    if (r.DiasLic > 0 && r.AnoMes > 201800) {
+      const int32_t dias = r.DiasLic >= r.DiasCalend ? 30 : APesos(std::min<double>(r.DiasLic, 30));
+      r.SegAccSanna = static_cast<int16_t>(std::clamp(RD0(dias / 30.0 * r.ImponSanna * TasaSanna(r.AnoMes)), -32768.0, 32767.0));
+      r.SegAcc = APesos(std::min(static_cast<double>(r.SegAccSanna) + r.SegAcc, RD0(porcSeguro * r.TopeImpAFPPs)));
+    }
+  } else if (r.SegAccPat) {
+    if (r.AnoMes < 201701) {
+      r.SegAccEmpl = APesos(RD0(porcSeguro * r.ImponPrev));
+      r.TotDescuentos += r.SegAccEmpl;
+    } else {
+      r.SegAcc = APesos(RD0(r.ImponPrev * porcSeguro));
+      if (r.DiasLic > 0) {
+        const int32_t dias = APesos(std::min<double>(30, r.DiasLic));
+        r.SegAccSanna = static_cast<int16_t>(std::clamp(RD0(dias / 30.0 * r.ImponSanna * TasaSanna(r.AnoMes)), -32768.0, 32767.0));
+      }
+    }
+  }
+  ChkSTJ(r, idReliq == 0);
+
+  r.SubLiquido = r.TotalHaberes - r.TotDescuentos;
+  r.Liquido = r.SubLiquido + r.AsigFamiliar + r.CargasRetro;
+
+  if (r.SubLiquido < 0 && r.Isapre7 == 0 && r.AdicIsapre > 0) {
+    int32_t queda = std::max(0, r.SubLiquido + r.AdicIsapre);
+    if (r.CargasRetro + r.AsigFamiliar >= queda) queda = 0;
+    const int32_t corte = r.AdicIsapre - queda;
+    r.AdicIsapreRebajado = corte;
+    r.CotizTotal -= corte;
+    r.TotDescuentos -= corte;
+    r.Isapre -= corte;
+    r.AdicIsapre = queda;
+    r.SubLiquido = r.TotalHaberes - r.TotDescuentos;
+    r.Liquido = r.SubLiquido + r.AsigFamiliar + r.CargasRetro;
+    r.Observ += QStringLiteral("Se rebaja Adicional Isapre para que el Líquido no sea menor que cero.") + kCrLf;
+    MsgAviso(QStringLiteral("ATENCIÓN") + kCrLf +
+                 QStringLiteral("Como el líquido sería negativo por lo tanto se rebaja el Adicional Salud, que el trabajador "
+                                "deberá pagar directamente en la Isapre"),
+             MsgStyle::Information);
+  }
+
+  if (r.TipoMov21227 != 0) {
+    if (r.Liquido != 0 && r.SubLiquido > 0) {
+      if (r.SaludPlanMes < r.Isapre + r.CotSalud21227 && r.Isapre > 0) r.CotSalud21227 = std::max(0, r.SaludPlanMes - r.Isapre);
+    } else if (r.PlanUF21227 > 0 && r.Isapre > 0 && r.PlanPs21227 < r.Isapre + r.CotSalud21227) {
+      r.CotSalud21227 = std::max(0, r.PlanPs21227 - r.Isapre);
+    }
+  }
+
+  // The carry-over is an ordinary run's own: a reliquidation or a trial
+  // calculation must not change the inputs of this month or the next.
+  if (idReliq == 0 && !simulacion && !gLiqSinArrastre) {
+    bool arrastrar = false;
+    if (r.SubLiquido < 0 && !r.SinAvisos)
+      arrastrar = MsgAviso(QStringLiteral("El Sub Total Líquido de esta remuneración es negativo ( ") +
+                               FmtMontoPayroll(r.SubLiquido, 0) + QStringLiteral(" ).") + kCrLf +
+                               QStringLiteral("¿ Desea dejar esta liquidación en cero, agregando la diferencia como un bono no "
+                                              "imponible en este mes y un prestamo a pagar en el mes siguiente?"),
+                           MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) == MsgResult::Yes;
+    ArrastreSaldoNegativo(r, arrastrar);
+  }
+
+  if (r.AsigFamiliar + r.CargasRetro > 0 && r.SubLiquido < 0)
+    r.Liquido = r.AsigFamiliar + r.CargasRetro;
+  else
+    r.Liquido = r.AsigFamiliar + r.CargasRetro + r.SubLiquido;
+  return true;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The payslip calculation of one employee-month: CalcLiquidacion and the
+// stages built so far (set-up, salary detail with the family allowance, days,
+// Law 21.227 movement, voluntary affiliate and compensation-fund credits,
+// bonuses and weekly rest pay). Each stage is its own function so that it
+// can be run on a prepared record.
+#include <QString>
+#include <cstdint>
+
+#include "RegLiqEmpl.h"
+
+// How many more times the calculation may warn that the month's minimum wage
+// is zero; the payslip issue window sets it to 3 when it opens.
+extern int16_t gNAvisoIMM;
+
+// Run switches of the re-issue and the schema upgrade (both false normally):
+// the month's EmplHist snapshot is not read (the user chose not to keep the
+// parameters the payslip was made with); no negative net pay is carried to
+// the next month and the carry rows already there are left as they are.
+extern bool gLiqSinEmplHist;
+extern bool gLiqSinArrastre;
+
+// Options of one run.
+struct OpcLiq {
+  int32_t idReliq = 0;     // 0 ordinary; the reliquidation being recomputed
+  bool Simulacion = false;  // no questions, no monthly deductions
+  bool SinSegCes = false;   // no worker part of the unemployment insurance
+  bool SinBonos = false;    // the month's bonuses are not loaded
+};
+
+// Outcome of a stage: go on, or stop at once. A soft failure sets the run's
+// result flag (ok) to False and goes on.
+enum class Etapa { Sigue, Para };
+
+// Working values of one run, shared by the stages.
+struct CtxLiq {
+  OpcLiq opc;
+  bool ok = true;         // the payslip may be stored
+  QString marca;          // "(reliquidación)" + CR LF inside a reliquidation
+  double ComisPens = 0;   // the pensioners' AFP commission of the month
+};
+
+// Computes the payslip into r (idEmpl and AnoMes set by the caller). True:
+// complete and may be stored; False: a message has said why (or the user
+// declined to go on).
+bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes, bool sinBonos);
+
+// Set-up (clearing, company-month, employee, caps, rates, month values,
+// health plan, the Law 21.227 movement).
+Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c);
+// Salary detail of the month: commission and SIS checks, flags, days, base
+// salary, entered bases and amounts, minimum-wage checks, health plan values,
+// family allowance, Law 20.281 minimum.
+Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c);
+// Retroactive allowance, voluntary affiliate and compensation-fund credits,
+// fractions of the month, bonuses and weekly rest pay.
+Etapa LiqBonosYSemanaCorrida(RegLiqEmpl& r, CtxLiq& c);
+
+// Whole years from the birth date to the last day of the month.
+uint8_t EdadFinMes(double fNacim, int32_t anoMes);

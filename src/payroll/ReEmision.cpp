@@ -1,0 +1,138 @@
+#include "ReEmision.h"
+
+#include <memory>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "BorraLiq.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "EmprActual.h"
+#include "EmprLink.h"
+#include "Fechas.h"
+#include "Liquidacion.h"
+#include "Log.h"
+#include "Msg.h"
+#include "PayrollTx.h"
+#include "SaveLiq.h"
+#include "Upgrade.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Sets a run switch for one scope.
+class Switch {
+ public:
+  Switch(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
+  ~Switch() { flag_ = old_; }
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
+// Messages of an unattended run go to the log; questions are answered No.
+class LogDialogs : public DialogService {
+ public:
+  int messageBox(const QString& text, int style, const QString&) override {
+    WriteLogMes(QStringLiteral("Recálculo: ") + QString(text).replace(kCrLf, QStringLiteral(" ")));
+    const int b = style & MsgStyle::ButtonMask;
+    if (b == MsgStyle::YesNo || b == MsgStyle::YesNoCancel) return MsgResult::No;
+    if (b == MsgStyle::OkCancel) return MsgResult::Cancel;
+    return MsgResult::Ok;
+  }
+  std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+  QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+  QString folderName(const QString&, const QString&) override { return {}; }
+  void beep(int) override {}
+};
+}  // namespace
+
+bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen) {
+  const long emp = gIdEmpresa;
+  if (ChkMesCerradoEmpr(emp, r.AnoMes, true)) return false;
+  const LiqGuardadaEstado e = LiqGuardadaBusca(emp, r.idEmpl, r.AnoMes);
+  const bool pasado = r.AnoMes < EmprMesesActuales().AnoMesActual;
+  const bool borraAlgo = e.hayResum || e.hayReliq;
+  const QString nombre = r.Nombre.isEmpty() ? QString::number(r.idEmpl) : r.Nombre;
+  // The question comes before anything is computed or deleted.
+  bool borraHist = false, preguntado = false;
+  if (pasado && borraAlgo && e.hayHist) {
+    preguntado = true;
+    const int resp =
+        MsgAviso(BorraLiqMensaje(e, nombre, r.AnoMes, false) + kCrLf + kCrLf +
+                     QStringLiteral("¿ Desea mantener los parámetros con que se hizo el cálculo ?"),
+                 MsgStyle::YesNo | MsgStyle::Exclamation);
+    borraHist = resp != MsgResult::Yes;
+  }
+  bool ok;
+  {
+    Switch sinHist(gLiqSinEmplHist, borraHist);
+    ok = CalcLiquidacion(r, 0, false, false, false);
+  }
+  if (!ok) return false;
+  PayrollTx tx(gDbConn, QStringLiteral("reemite_liq"));
+  if (!tx.Started()) return false;
+  bool bien = BorraLiqEjecuta(e, origen, emp, r.idEmpl, r.AnoMes, r.Nombre, borraHist);
+  if (bien) {
+    r.GrabaResumen = true;
+    bien = SaveLiqResumen(r);
+  }
+  if (!bien || !tx.Commit()) {
+    tx.Rollback();
+    MsgAviso(QStringLiteral("No se pudo grabar la liquidación de ") + nombre + QStringLiteral(" para ") +
+                 FmtAnoMes(r.AnoMes, 1) + QStringLiteral("; se mantiene la anterior."),
+             MsgStyle::Exclamation);
+    return false;
+  }
+  if (pasado && borraAlgo && !preguntado) MsgAviso(BorraLiqMensaje(e, nombre, r.AnoMes, false), MsgStyle::Exclamation);
+  return true;
+}
+
+bool RecalcLiqUpgrade(long idEmpresa, long anoMes, long idEmpl, const std::function<void()>& cargaEmpresa) {
+  const long empAnt = gIdEmpresa, mesAnt = gAnoMesActual;
+  const RegAnoMesEmprT regAnt = gRegAnoMesEmpr;
+  gIdEmpresa = idEmpresa;
+  if (cargaEmpresa) cargaEmpresa();
+  // The month counts as a past month: the calculation reads the employee data
+  // the payslip was made with.
+  gAnoMesActual = AnoMesAddMeses(anoMes, 1);
+  gRegAnoMesEmpr.idEmpresa = -1;
+  auto anterior = SetDialogService(std::make_unique<LogDialogs>());
+  bool ok;
+  {
+    Switch sinArrastre(gLiqSinArrastre, true);
+    // The run's own savepoint inside the upgrade step: a statement that fails
+    // (on PostgreSQL it spoils the whole transaction) is undone with the run,
+    // and the step goes on with the stored row as it was.
+    PayrollTx tx(gDbConn, QStringLiteral("recalc_upg"));
+    RegLiqEmpl r;
+    r.idEmpl = static_cast<int32_t>(idEmpl);
+    r.AnoMes = static_cast<int32_t>(anoMes);
+    ok = tx.Started() && CalcLiquidacion(r, 0, false, false, false);
+    if (ok) {
+      r.GrabaResumen = true;
+      ok = SaveLiqResumen(r);
+    }
+    if (ok) ok = tx.Commit();
+    if (!ok) {
+      tx.Rollback();
+      WriteLogMes(QStringLiteral("Recálculo: liquidación sin grabar ") + QString::number(idEmpresa) + "/" +
+                  QString::number(anoMes) + "/" + QString::number(idEmpl));
+    }
+  }
+  SetDialogService(std::move(anterior));
+  gIdEmpresa = empAnt;
+  gAnoMesActual = mesAnt;
+  gRegAnoMesEmpr = regAnt;
+  gRegAnoMesEmpr.idEmpresa = -1;
+  if (empAnt > 0 && cargaEmpresa && empAnt != idEmpresa) cargaEmpresa();
+  return ok;
+}
+
+void InstallUpgRecalcLiq21227(std::function<void()> cargaEmpresa) {
+  gUpgRecalcLiq21227 = [carga = std::move(cargaEmpresa)](long emp, long am, long empl) {
+    return RecalcLiqUpgrade(emp, am, empl, carga);
+  };
+}

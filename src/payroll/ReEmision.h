@@ -1,0 +1,26 @@
+#pragma once
+// Re-issuing one employee-month's payslip, and the recomputation of stored
+// payslips by the schema upgrade.
+#include <QString>
+#include <functional>
+
+#include "RegLiqEmpl.h"
+
+// Re-issues the payslip of r (idEmpl and AnoMes set; open company): refuses a
+// closed month the guard does not release; for a month before the working
+// month asks whether to keep the parameters the stored payslip was made with;
+// computes; then deletes the stored results (Resumen, the month's DetReliq,
+// EmplHist when not kept) and saves the new payslip in one transaction. A
+// calculation answering False or a failed save leaves the previous rows.
+// True when the new payslip was stored.
+bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen);
+
+// Recomputes a stored payslip for the upgrade step of the 2020 employment
+// protection law: company idEmpresa opened with cargaEmpresa (the company's
+// options and header; gIdEmpresa is set first), an ordinary calculation
+// with messages written to the log and questions answered No, no carry of a
+// negative net pay; the payslip is stored only when the calculation answers
+// True. The open company's state is put back afterwards.
+bool RecalcLiqUpgrade(long idEmpresa, long anoMes, long idEmpl, const std::function<void()>& cargaEmpresa);
+// Points the upgrade's hook (gUpgRecalcLiq21227) at RecalcLiqUpgrade.
+void InstallUpgRecalcLiq21227(std::function<void()> cargaEmpresa);

@@ -1,0 +1,206 @@
+#include "Reliquidacion.h"
+
+#include <QDate>
+#include <cmath>
+#include <vector>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "Fechas.h"
+#include "Liquidacion.h"
+#include "Msg.h"
+#include "Numeros.h"
+#include "PayrollNum.h"
+#include "PayrollTx.h"
+#include "SaveLiq.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+double RD(double x, int n) { return RedondeaDec(x, n); }
+
+// The DetReliq row of one recomputed month.
+struct FilaDet {
+  int32_t AnoMes = 0;
+  double v[15] = {};
+};
+}  // namespace
+
+bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const QString& nombreEmpl) {
+  const QVariant emp = QVariant::fromValue<qlonglong>(gIdEmpresa);
+  RsPtr rs = OpenRsParams(
+      gDbConn,
+      QStringLiteral("SELECT r.Monto, r.AnoMes, r.AnoMesInicio, r.AnoMesTermino, r.ImpTrib, r.FijoMes, r.DifCCAF, s.Retenc3P, "
+                     "s.idEmpl FROM Reliquidacion r LEFT JOIN Sueldos s ON r.idEmpresa = s.idEmpresa AND r.AnoMes = s.AnoMes "
+                     "AND r.idEmpl = s.idEmpl WHERE r.idEmpresa=? And r.idReliq=? AND r.idEmpl=?"),
+      {emp, idReliq, idEmpl});
+  if (!rs) return false;
+  if (rs->Eof()) {
+    CloseRs(rs);
+    return false;
+  }
+  if (FldVal(rs, QStringLiteral("idEmpl")).toDouble() <= 0 &&
+      MsgAviso(nombreEmpl + QStringLiteral(" no tiene sueldo en este mes.") + kCrLf + QStringLiteral("¿Desea continuar?"),
+               MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes) {
+    CloseRs(rs);
+    return false;
+  }
+  const bool difCCAFNulo = rs->Fields(QStringLiteral("DifCCAF")).IsNull();
+  if (FldVal(rs, QStringLiteral("FijoMes")).toDouble() > 0 && !recalcular && !difCCAFNulo) {
+    CloseRs(rs);
+    return true;
+  }
+  const int32_t monto = APesos(FldVal(rs, QStringLiteral("Monto")).toDouble());
+  if (monto <= 0) {
+    CloseRs(rs);
+    MsgAviso(QStringLiteral("Reliquidación con monto Cero."), MsgStyle::Exclamation);
+    return false;
+  }
+  const int32_t fin = FldVal(rs, QStringLiteral("AnoMesTermino")).toInt();
+  const int32_t ini = FldVal(rs, QStringLiteral("AnoMesInicio")).toInt();
+  const int32_t pago = FldVal(rs, QStringLiteral("AnoMes")).toInt();
+  int tipo = FldVal(rs, QStringLiteral("ImpTrib")).toInt();
+  if (tipo != 3 && tipo != 4) tipo = 1;
+  const bool retenc = pago > 202108 && FldVal(rs, QStringLiteral("Retenc3P")).toDouble() != 0;
+  CloseRs(rs);
+
+  const int n = (fin / 100 - ini / 100) * 12 + (fin % 100 - ini % 100) + 1;
+  const QString etiqueta = nombreEmpl.isEmpty() ? QString() : nombreEmpl + QStringLiteral(": ");
+  const QDate dIni(ini / 100, std::max(1, ini % 100), 1);
+  if (ini > fin || !dIni.isValid() || ini / 100 < 1900 || n < 1) {
+    MsgAviso(etiqueta + kCrLf + QStringLiteral("Orden de meses no corresponde en la reliquidación (") + FmtAnoMes(pago, 0) +
+                 QStringLiteral(")."),
+             MsgStyle::Exclamation);
+    return false;
+  }
+  if (fin > pago) {
+    MsgAviso(etiqueta + kCrLf + QStringLiteral("El mes final no debe ser mayor que el mes de reliquidación (") +
+                 FmtAnoMes(pago, 0) + QStringLiteral(")."),
+             MsgStyle::Exclamation);
+    return false;
+  }
+  rs = OpenRsParams(gDbConn,
+                    QStringLiteral("SELECT Count(*) as N FROM Resumen WHERE idEmpresa=? AND idEmpl=? And (AnoMes BETWEEN ? And ?)"),
+                    {emp, idEmpl, ini, fin});
+  int guardadas = 0;
+  if (rs) {
+    if (!rs->Eof()) guardadas = FldVal(rs, QStringLiteral("N")).toInt();
+    CloseRs(rs);
+  }
+  if (fin == pago) {
+    rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=? AND idEmpl=? And AnoMes=?"),
+                      {emp, idEmpl, pago});
+    if (rs) {
+      if (rs->Eof()) ++guardadas;
+      CloseRs(rs);
+    }
+  }
+  if (guardadas < n)
+    MsgAviso(QStringLiteral("Atención") + kCrLf + QStringLiteral("La reliquidación de ") + etiqueta +
+                 QStringLiteral(" abarca meses que no tienen liquidación."),
+             MsgStyle::Exclamation);
+
+  rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUTM From UF WHERE AnoMes=?"), {pago});
+  double utmPago = 0;
+  if (rs) {
+    if (!rs->Eof()) utmPago = std::round(FldVal(rs, QStringLiteral("ValorUTM")).toDouble());
+    CloseRs(rs);
+  }
+  if (utmPago < 1) {
+    MsgAviso(etiqueta + QStringLiteral("Para reliquidar falta ingresar el valor de la UTM de ") +
+                 FmtAnoMes(pago, 0) + kCrLf + QStringLiteral("Actualice la UTM y vuelva a calcular."),
+             MsgStyle::Exclamation);
+    return false;
+  }
+  const double utmsMes = RD(monto / utmPago / n, 2);
+  const double fijoMes = RD(static_cast<double>(monto) / n, 0);
+  int32_t difImpto = 0, difAfp = 0, difIsapre = 0, difCCAF = 0, difSCEmpr = 0, difSCEmpl = 0, difAcc = 0, difSIS = 0,
+          difRet = 0;
+  double tasaCaja = 0;
+  std::vector<FilaDet> filas;
+  const QString condDet = QStringLiteral(" WHERE idEmpresa=? And idEmpl=? And idReliq=?");
+
+  for (int i = 0; i < n; ++i) {
+    const int32_t mes = static_cast<int32_t>(AnoMesAddMeses(ini, i));
+    RegLiqEmpl base, rel;
+    base.idEmpl = idEmpl;
+    base.AnoMes = mes;
+    base.AplicaRetenc3P = retenc;
+    if (!CalcLiquidacion(base, idReliq, false, false, false)) return false;
+    if (base.idIsapre == 1) {
+      const double tasa = RD(gRegAnoMesEmpr.PorcCaja, 5);
+      if (tasaCaja == 0) {
+        tasaCaja = tasa;
+      } else if (tasa != tasaCaja) {
+        MsgAviso(QStringLiteral("En la Reliquidación de ") + etiqueta +
+                     QStringLiteral(" los meses tienen distinta distribución de cotización Fonasa y CCAF, Previred no lo "
+                                    "permite. Separe la reliquidación en dos o más, de modo que cada reliquidación sólo "
+                                    "tenga una distribución."),
+                 MsgStyle::Exclamation);
+        PayrollTx tx(gDbConn, QStringLiteral("reliq_m7"));
+        if (!tx.Started()) return false;
+        tx.Exec(QStringLiteral("DELETE FROM DetReliq") + condDet, {emp, idEmpl, idReliq});
+        tx.Exec(QStringLiteral("UPDATE Reliquidacion SET DifIsapre=NULL, DifCCAF=NULL") + condDet, {emp, idEmpl, idReliq});
+        if (tx.Failed() || !tx.Commit()) {
+          tx.Rollback();
+          tx.ShowFailure();
+        }
+        return false;
+      }
+    }
+    rel.idEmpl = idEmpl;
+    rel.AnoMes = mes;
+    rel.AplicaRetenc3P = retenc;
+    rel.ReliqBonoUtm = (tipo == 1 || tipo == 3) ? utmsMes : 0;
+    rel.ReliqFijo = (tipo == 1 || tipo == 4) ? fijoMes : 0;
+    // A month that cannot be computed with the reliquidation fails it: its
+    // figures would be those of an incomplete payslip.
+    if (!CalcLiquidacion(rel, idReliq, false, false, false)) return false;
+    const double difUtm = rel.ValorUTM != 0 ? RD((rel.Impto - base.Impto) / rel.ValorUTM, 2) : 0;
+    const int32_t difImptoMes = APesos(RD(utmPago * difUtm, 0));
+    FilaDet f;
+    f.AnoMes = mes;
+    const double v[15] = {rel.TotTribut + rel.ReliqBonoUtm, static_cast<double>(rel.ImponPrev), static_cast<double>(rel.AFP),
+                          static_cast<double>(rel.Isapre), static_cast<double>(rel.Impto),
+                          static_cast<double>(base.Impto + difImptoMes), static_cast<double>(rel.CotSISEmpr),
+                          static_cast<double>(rel.CotSISEmpl), static_cast<double>(rel.SegCesEmpl),
+                          static_cast<double>(rel.SegCes), static_cast<double>(rel.BImponImpUnic), rel.RebZona,
+                          static_cast<double>(rel.SegAcc), static_cast<double>(rel.CCAF), static_cast<double>(rel.Retenc3P)};
+    std::copy(std::begin(v), std::end(v), f.v);
+    filas.push_back(f);
+    difImpto += difImptoMes;
+    difAfp += rel.AFP - base.AFP;
+    difIsapre += rel.Isapre - base.Isapre;
+    difCCAF += rel.CCAF - base.CCAF;
+    difAcc += rel.SegAcc - base.SegAcc;
+    difSCEmpr += rel.SegCesEmpl - base.SegCesEmpl;
+    difSCEmpl += rel.SegCes - base.SegCes;
+    difSIS += rel.CotSISEmpr - base.CotSISEmpr;
+    difRet += rel.Retenc3P - base.Retenc3P;
+  }
+  const int32_t saldo = monto - difImpto - difAfp - difIsapre - difSCEmpl - difRet;
+
+  PayrollTx tx(gDbConn, QStringLiteral("reliquidacion"));
+  if (!tx.Started()) return false;
+  tx.Exec(QStringLiteral("DELETE FROM DetReliq") + condDet, {emp, idEmpl, idReliq});
+  for (const FilaDet& f : filas) {
+    QVariantList vals{idReliq, idEmpl, f.AnoMes, emp};
+    for (double x : f.v) vals << APesos(x);
+    tx.Exec(QStringLiteral("INSERT INTO DetReliq (idReliq, idEmpl, AnoMes, idEmpresa, TotTrib, ImponPrev, Afp, Salud, ImptoCert, "
+                           "Impto, SisEmpr, SisEmpl, SegCesEmpr, SegCesEmpl, BaseImpto, RebZona, SegAcc, CCAF, Retenc3P) "
+                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+            vals);
+  }
+  tx.Exec(QStringLiteral("UPDATE Reliquidacion SET DifImpuesto=?, DifAFP=?, DifIsapre=?, DifCCAF=?, DifSegCesEmpr=?, "
+                         "DifSegCesEmpl=?, DifSegAcc=?, DifSISEmpr=?, DifRetenc3P=?, Saldo=?, UTMsMes=?, FijoMes=?, Fecha=?, "
+                         "FVersion=? WHERE idReliq=? AND idEmpl=? AND idEmpresa=?"),
+          {difImpto, difAfp, difIsapre, difCCAF, difSCEmpr, difSCEmpl, difAcc, difSIS, difRet, saldo, utmsMes, fijoMes,
+           QVariant::fromValue<qlonglong>(gFechaServidor), VersionFecha(), idReliq, idEmpl, emp});
+  if (tx.Failed() || !tx.Commit()) {
+    tx.Rollback();
+    tx.ShowFailure();
+    return false;
+  }
+  return true;
+}

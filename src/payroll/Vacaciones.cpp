@@ -1,0 +1,128 @@
+#include "Vacaciones.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+
+#include "AppState.h"
+#include "Db.h"
+#include "Fechas.h"
+#include "Numeros.h"
+#include "RegLiqEmpl.h"
+
+namespace {
+QDate FechaDe(long dia) { return QDate(1899, 12, 30).addDays(dia); }
+long DiaDe(const QDate& d) { return static_cast<long>(QDate(1899, 12, 30).daysTo(d)); }
+long AnoMesDe(long dia) {
+  const QDate d = FechaDe(dia);
+  return d.year() * 100L + d.month();
+}
+
+// Years of service from start to end with the remaining days over 30; months
+// receives the whole months up to the last month-day anniversary not after end.
+double AnosServicio(long inicio, long fin, long& meses) {
+  const QDate s = FechaDe(inicio), e = FechaDe(fin);
+  const int m = e.day() < s.day() ? e.month() - 1 : e.month();
+  const long ancla = DiaSerial(e.year(), m, s.day());
+  const QDate a = FechaDe(ancla);
+  meses = (a.year() * 12L + a.month()) - (s.year() * 12L + s.month());
+  return ((fin - ancla) / 30.0 + meses) / 12.0;
+}
+
+double SumaHabiles(const QString& sql) {
+  RsPtr rs = OpenRs(gDbConn, sql);
+  double n = 0;
+  if (rs && !rs->Eof()) n = FldVal(rs, "N").toDouble();
+  if (rs) CloseRs(rs);
+  return n;
+}
+
+QString SqlVacaciones(int32_t idEmpl) {
+  return "SELECT Sum(nHabiles) as N FROM DiasLibres WHERE idEmpresa=" + QString::number(gIdEmpresa) +
+         " AND idEmpl=" + QString::number(idEmpl) + " AND Tipo=1";
+}
+}  // namespace
+
+double DiasVacacionesDevengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int32_t hasta,
+                                int16_t ajVacaProg, uint8_t baseVacaAnual, int16_t& nProg, int16_t& nProgUlt) {
+  nProg = 0;
+  nProgUlt = 0;
+  if (desde >= hasta) return 0;
+  const int base = std::max<int>(baseVacaAnual, 15);
+  if (hasta - desde < DiasDelMesAny(desde)) return 0;
+  long meses = 0;
+  const double anos = AnosServicio(desde, hasta, meses);
+  const long previos = std::min<long>(anosPrevios * 12L + mesesPrevios, 120);
+  const long total = (meses + previos) / 12;
+  if (total >= 13) {
+    int prog = 0;
+    for (long i = 13; i <= total; ++i) {
+      nProgUlt = static_cast<int16_t>((i - 10) / 3);
+      prog += nProgUlt;
+    }
+    nProg = static_cast<int16_t>(std::max(0, prog - ajVacaProg));
+  }
+  return RedondeaDec(base * anos, 2);
+}
+
+double DiasVacacionesUsados(int32_t idEmpl, int32_t desde, int32_t hasta) {
+  QString sql = SqlVacaciones(idEmpl) + " AND AnoMes >=" + QString::number(AnoMesDe(desde));
+  if (hasta > 0) {
+    const QString am = QString::number(AnoMesDe(hasta));
+    sql += " AND (AnoMes <" + am + " OR (AnoMes =" + am + " And DiaInicio<=" + QString::number(FechaDe(hasta).day()) +
+           "))";
+  }
+  return RedondeaDec(SumaHabiles(sql), 2);
+}
+
+bool CalcVacacionesProp(const RegLiqEmpl& reg, RegVacaProp& vp) {
+  vp.nFestivos = vp.nSabDom = 0;
+  vp.nPagar = vp.nDev = 0;
+  vp.FTermino = reg.FTermino;
+  vp.FInicio = (reg.FRecVacac > 1000 && reg.FRecVacac < reg.FIngreso) ? reg.FRecVacac : reg.FIngreso;
+  if (vp.FTermino < 1000 || vp.FInicio > vp.FTermino) return true;
+  int16_t ult = 0;
+  vp.nDev = static_cast<float>(DiasVacacionesDevengados(vp.FInicio, static_cast<uint8_t>(reg.AnosPrevios),
+                                                        reg.MesesPrevios, vp.FTermino, reg.AjVacaProg,
+                                                        reg.BaseVacaAnual, vp.nProg, ult));
+  vp.nUsados = static_cast<float>(SumaHabiles(SqlVacaciones(reg.idEmpl) + " AND AnoMes Between " +
+                                              QString::number(AnoMesDe(vp.FInicio)) + " And " +
+                                              QString::number(AnoMesDe(vp.FTermino))));
+  // The balance is worked in doubles from the single-precision parts, so
+  // that 10.4 rounds and splits as 10 and 0.4.
+  const double saldo = double(vp.nProg) + double(vp.nDev) - reg.VacaUsadas - double(vp.nUsados);
+  vp.Saldo = static_cast<float>(saldo);
+  const double entero = std::nearbyint(saldo);
+  double frac;
+  if (entero > 330 && reg.FIngreso >= DiaDe(QDate(1981, 8, 14))) {
+    vp.nHabiles = 330;
+    vp.Tope = 330;
+    frac = 0;
+  } else {
+    vp.nHabiles = static_cast<int16_t>(entero);
+    vp.Tope = 0;
+    frac = saldo - entero;
+  }
+  if (vp.nHabiles > 0) {
+    int restan = vp.nHabiles;
+    long visitados = 0;
+    long dia = vp.FTermino;
+    const long maxDias = 3L * vp.nHabiles;
+    while (visitados < maxDias && restan > 0) {
+      ++dia;
+      ++visitados;
+      const int dow = FechaDe(dia).dayOfWeek();  // 6 Saturday, 7 Sunday
+      if (dow >= 6) {
+        ++vp.nSabDom;
+        continue;
+      }
+      RsPtr rs = OpenRsParams(gDbConn, "SELECT Fecha FROM Festivos WHERE Fecha=?", {QVariant::fromValue<qlonglong>(dia)});
+      const bool festivo = rs && !rs->Eof();
+      if (rs) CloseRs(rs);
+      if (festivo) ++vp.nFestivos;
+      else --restan;
+    }
+    vp.nPagar = static_cast<float>(frac + visitados);
+  }
+  return false;
+}

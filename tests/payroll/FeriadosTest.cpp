@@ -1,0 +1,212 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDate>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "AppState.h"
+#include "Fechas.h"
+#include "Feriados.h"
+#include "Ini.h"
+#include "PayrollTestSupport.h"
+
+namespace {
+
+// An HTTP server on 127.0.0.1 in a thread of its own that answers every
+// request with one status line and body, and counts the requests.
+class LocalHttpServer {
+ public:
+  LocalHttpServer(QByteArray status, QByteArray body) : status_(std::move(status)), body_(std::move(body)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 4);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~LocalHttpServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+  int requests() const { return requests_; }
+  QByteArray lastRequest() {
+    std::lock_guard<std::mutex> l(m_);
+    return last_;
+  }
+
+ private:
+  static bool Readable(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) > 0;
+  }
+  void Serve() {
+    while (!stop_) {
+      if (!Readable(fd_, 50)) continue;
+      const int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) continue;
+      QByteArray req;
+      char buf[4096];
+      while (Readable(c, 2000)) {
+        const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        req.append(buf, n);
+        if (req.contains("\r\n\r\n")) break;
+      }
+      {
+        std::lock_guard<std::mutex> l(m_);
+        last_ = req;
+      }
+      ++requests_;
+      const QByteArray out = "HTTP/1.1 " + status_ + "\r\nContent-Type: application/json\r\nContent-Length: " +
+                             QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+      ::send(c, out.constData(), size_t(out.size()), MSG_NOSIGNAL);
+      ::close(c);
+    }
+  }
+  QByteArray status_, body_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::mutex m_;
+  QByteArray last_;
+  std::thread thread_;
+};
+
+// The year under test: within the service's window of years.
+int Ano() { return QDate::currentDate().year(); }
+
+// n holidays of the year from 1 January on, one a week, none of them the
+// fixed dates; extra objects may be appended.
+QByteArray Fixture(int n, const QByteArray& extra = QByteArray()) {
+  QByteArray b = "[";
+  QDate d(Ano(), 1, 1);
+  for (int i = 0; i < n; ++i, d = d.addDays(7)) {
+    if (i) b += ",";
+    b += "{\"nombre\": \"Feriado " + QByteArray::number(i) + " \", \"comentarios\": null, \"fecha\": \"" +
+         d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1() + "\", \"irrenunciable\": \"" +
+         QByteArray(i == 0 ? "1" : "0") + "\", \"tipo\": \"" + QByteArray(i % 2 ? "Religioso" : "Civil") + "\"}";
+  }
+  return b + extra + "]";
+}
+
+class FeriadosTest : public PayrollFullDbTest {
+ protected:
+  void SetUp() override {
+    PayrollFullDbTest::SetUp();
+    FeriadosReset();
+  }
+  void UseHost(const QString& host) { WriteIniKey(gCfgFile, QStringLiteral("Feriados"), QStringLiteral("Host"), host); }
+  double Cuenta() { return ScalarDbl(QStringLiteral("SELECT Count(*) FROM Festivos")); }
+};
+
+TEST_P(FeriadosTest, YearStoredWithTheFixedDatesOnce) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(Ano(), 6, 6)));  // replaced
+  ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(Ano() - 1, 6, 6)));  // kept
+  LocalHttpServer srv("200 OK", Fixture(15));
+  UseHost(srv.host());
+  int32_t ult = 0;
+  EXPECT_EQ(ActualizaFestivosAno(static_cast<int16_t>(Ano()), ult, true), 18);
+  EXPECT_EQ(Cuenta(), 19);
+  EXPECT_EQ(ult, DiaSerial(Ano(), 11, 1));
+  EXPECT_TRUE(srv.lastRequest().startsWith("GET /fl/feriados/" + QByteArray::number(Ano()) + " HTTP/1.1"));
+  // A second fetch of the year sends no request.
+  EXPECT_EQ(ActualizaFestivosAno(static_cast<int16_t>(Ano()), ult, false), 0);
+  EXPECT_EQ(srv.requests(), 1);
+}
+
+TEST_P(FeriadosTest, ServiceListingAFixedHolidayIsStoredOnce) {
+  if (IsSkipped()) return;
+  const QByteArray mayo = ",{\"nombre\":\"Día de las Glorias Navales\",\"comentarios\":\"\",\"fecha\":\"" +
+                          QByteArray::number(Ano()) + "-05-21\",\"irrenunciable\":\"0\",\"tipo\":\"Civil\"}";
+  // 31 October moved to Friday 2 November in some years: listed by name.
+  const QByteArray evang = ",{\"nombre\":\"Día Nacional de las Iglesias Evangélicas y Protestantes\",\"comentarios\":"
+                           "null,\"fecha\":\"" + QByteArray::number(Ano()) + "-11-02\",\"irrenunciable\":\"0\",\"tipo\":\"Religioso\"}";
+  LocalHttpServer srv("200 OK", Fixture(15, mayo + evang + mayo));
+  UseHost(srv.host());
+  std::vector<RegFeriado> f;
+  EXPECT_EQ(GetFeriadosWeb(f, static_cast<int16_t>(Ano()), 0, false), 18);  // 15 + May 21 + Nov 2 + Nov 1
+  EXPECT_EQ(f.size(), 101u);
+  EXPECT_EQ(f[0].Nombre, QStringLiteral("Feriado 0"));
+  EXPECT_TRUE(f[0].Irrenunciable);
+  EXPECT_EQ(f[0].Tipo, 1);
+  EXPECT_EQ(f[1].Tipo, 2);
+  EXPECT_EQ(f[17].Fecha, DiaSerial(Ano(), 11, 1));
+  int32_t ult = 0;
+  EXPECT_EQ(ActualizaFestivosAno(static_cast<int16_t>(Ano()), ult, true), 18);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Festivos WHERE Fecha=%1").arg(DiaSerial(Ano(), 5, 21))), 1);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Festivos WHERE Fecha=%1").arg(DiaSerial(Ano(), 10, 31))), 0);
+}
+
+TEST_P(FeriadosTest, FailuresLeaveTheRows) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(Ano(), 6, 6)));
+  int32_t ult = 0;
+  {
+    LocalHttpServer srv("200 OK", "{\"error\":404,\"message\":\"No encontrado\"}");
+    UseHost(srv.host());
+    TestDialogs().answer(1);
+    EXPECT_EQ(ActualizaFestivosAno(static_cast<int16_t>(Ano()), ult, true), -1);
+    ASSERT_EQ(TestDialogs().messages().size(), 1);
+    EXPECT_EQ(TestDialogs().messages()[0], QStringLiteral("Error No encontrado"));
+  }
+  {
+    LocalHttpServer srv("500 Internal Server Error", Fixture(15));
+    UseHost(srv.host());
+    EXPECT_EQ(ActualizaFestivosAno(static_cast<int16_t>(Ano()), ult, true), 0);
+    EXPECT_EQ(srv.requests(), 1);
+  }
+  {
+    LocalHttpServer srv("200 OK", "<html>mantención</html>");
+    UseHost(srv.host());
+    EXPECT_EQ(ActualizaFestivosAno(static_cast<int16_t>(Ano()), ult, true), 0);
+  }
+  EXPECT_EQ(Cuenta(), 1);
+  // A year outside the service's window: no request at all.
+  LocalHttpServer srv("200 OK", Fixture(15));
+  UseHost(srv.host());
+  EXPECT_EQ(ActualizaFestivosAno(static_cast<int16_t>(Ano() - 11), ult, true), 0);
+  EXPECT_EQ(srv.requests(), 0);
+  // One month: only the service's count.
+  std::vector<RegFeriado> f;
+  EXPECT_EQ(GetFeriadosWeb(f, static_cast<int16_t>(Ano()), 3, false), 15);
+  EXPECT_TRUE(srv.lastRequest().startsWith("GET /fl/feriados/" + QByteArray::number(Ano()) + "/03 HTTP/1.1"));
+}
+
+TEST_P(FeriadosTest, WorkingDaysBetween) {
+  if (IsSkipped()) return;
+  const int32_t sab = DiaSerial(2021, 4, 3);  // Saturday 3 to Sunday 11 April 2021
+  EXPECT_EQ(DiasHabilesEntre(sab, sab + 8), 5);
+  ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(sab + 1));  // Sunday: no effect
+  EXPECT_EQ(DiasHabilesEntre(sab, sab + 8), 5);
+  ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(sab + 3));  // Tuesday
+  EXPECT_EQ(DiasHabilesEntre(sab, sab + 8), 4);
+  EXPECT_EQ(DiasHabilesEntre(sab + 8, sab), 0);
+}
+
+TEST(FeriadosJson, PlainValueReader) {
+  const QString err = QStringLiteral("{\"error\":404,\"message\":\"No hay datos\"}");
+  EXPECT_EQ(JsonValorTexto(err, QStringLiteral("message")), QStringLiteral("No hay datos"));
+  EXPECT_EQ(JsonValorTexto(err, QStringLiteral("error")), QStringLiteral("404"));
+  EXPECT_EQ(JsonValorTexto(QStringLiteral("{\"a\": \"x\"}"), QStringLiteral("a")), QStringLiteral(" \"x\""));
+  EXPECT_EQ(JsonValorTexto(err, QStringLiteral("Error")), QString());
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(FeriadosTest);
+
+}  // namespace

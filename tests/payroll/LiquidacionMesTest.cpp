@@ -1,0 +1,242 @@
+// A whole month computed and stored, and a reliquidation over three months,
+// on both engines. Company 3, March 2026, month values and AFP rates from the
+// fixtures (copied from the public reference data): UF 39,841.72, UTM
+// 69,889, minimum income 539,000; Habitat 1.27 %, Modelo 0.58 %, SIS 1.54 %
+// (paid by the employer). Caps 90.0 and 135.2 UF from the engine's tables:
+// 90 x 39,841.72 = 3,585,755 and 135.2 x 39,841.72 = 5,386,601 pesos. Tax
+// brackets of the engine's table at that UTM: up to 13.5 UTM exempt, to 30
+// UTM 4 % less 0.54 UTM (37,740.06). Accident insurance 0.93 %; the public
+// fund's compensation-fund rate 6.45 % (the expected rate of the month).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTextStream>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "EmprActual.h"
+#include "Fechas.h"
+#include "Impuestos.h"
+#include "Liquidacion.h"
+#include "PayrollTestSupport.h"
+#include "Reliquidacion.h"
+#include "SaveLiq.h"
+#include "TestSupport.h"
+
+namespace {
+
+QList<QStringList> LeeCsv(const QString& nombre) {
+  QFile f(FixturePath(QStringLiteral("payroll/") + nombre));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << nombre.toStdString();
+  QTextStream in(&f);
+  QList<QStringList> filas;
+  in.readLine();  // header
+  while (!in.atEnd()) {
+    const QString l = in.readLine();
+    if (!l.trimmed().isEmpty()) filas << l.split(QLatin1Char(','));
+  }
+  return filas;
+}
+
+int AnoMesDe(const QString& periodo) { return periodo.left(4).toInt() * 100 + periodo.mid(5, 2).toInt(); }
+
+class LiquidacionMesTest : public PayrollFullDbTest {
+ protected:
+  void SetUp() override {
+    PayrollFullDbTest::SetUp();
+    if (IsSkipped()) return;
+    gRegAnoMesEmpr = RegAnoMesEmprT{};
+    gEmprOpciones = EmprOpcionesRec{};
+    gAnoMesActual = 202603;
+    for (const QStringList& c : LeeCsv(QStringLiteral("indicadores-2026.csv"))) {
+      const int am = AnoMesDe(c[0]);
+      ExecOk(QStringLiteral("DELETE FROM UF WHERE AnoMes=%1").arg(am));
+      ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (%1, %2, %3, %4, %4)")
+                 .arg(am)
+                 .arg(c[1], c[2], c[3]));
+      GenImpuestosMes(am, c[2].toDouble());
+      ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, "
+                            "AsigFamPorTramo, idZona) VALUES (3, %1, 0, 0, 0.0093, 1, 0.0645, 0, 0)")
+                 .arg(am));
+    }
+    const QMap<QString, int> ids{{QStringLiteral("Habitat"), 91}, {QStringLiteral("Modelo"), 92}};
+    for (auto it = ids.begin(); it != ids.end(); ++it)
+      ExecOk(QStringLiteral("INSERT INTO AFP (idAFP, AFP, CodPrevired) VALUES (%1, '%2', '%1')").arg(it.value()).arg(it.key()));
+    for (const QStringList& c : LeeCsv(QStringLiteral("afp-tasas-2026.csv"))) {
+      if (!ids.contains(c[1])) continue;
+      ExecOk(QStringLiteral("INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) VALUES (%1, %2, %3/100.0, "
+                            "%3/100.0, %4/100.0)")
+                 .arg(AnoMesDe(c[0]))
+                 .arg(ids[c[1]])
+                 .arg(c[2], c[3]));
+    }
+    // 41: Habitat, private insurer 3 with a plan of 4.5 UF, 2,000,000.
+    // 42: Modelo, the public fund, 800,000, a loan of 50,000.
+    Empleado(41, QStringLiteral("ANA ROJAS"), 91, 3);
+    Empleado(42, QStringLiteral("LUIS SOTO"), 92, 1);
+    for (int am : {202601, 202602, 202603}) {
+      Sueldo(41, am, 2000000, 4.5);
+      Sueldo(42, am, 800000, 0);
+    }
+    ExecOk(QStringLiteral("INSERT INTO Prestamos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto, NCuotas, CuotaActual) "
+                          "VALUES (3, 42, 202603, 'Prestamo', 2, 50000, 10, 2)"));
+    TestDialogs().setAutoOk(true);
+  }
+  void TearDown() override {
+    gAnoMesActual = 0;
+    gRegAnoMesEmpr = RegAnoMesEmprT{};
+    PayrollFullDbTest::TearDown();
+  }
+  static void Empleado(int id, const QString& nombre, int afp, int isapre) {
+    ExecOk(QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Sr, Nombre, FIngreso, FTermino, idAFP, idIsapre, "
+                          "Indefinido, Regimen, ConSegCes, Pensionado, FNacim, Nacional, NoLibroRemu) VALUES (%1, 3, '%1', "
+                          "'Sr.', '%2', %3, 0, %4, %5, 1, 0, 1, 0, %6, 0, 0)")
+               .arg(id)
+               .arg(nombre)
+               .arg(DiaSerial(2020, 1, 15))
+               .arg(afp)
+               .arg(isapre)
+               .arg(DiaSerial(1985, 6, 1)));
+  }
+  static void Sueldo(int id, int am, int sueldo, double planUf) {
+    ExecOk(QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
+                          "(3, %1, %2, %3, %4, 0, 0)")
+               .arg(am)
+               .arg(id)
+               .arg(planUf > 0 ? 3 : 1)
+               .arg(planUf));
+    ExecOk(QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Bono, Colac, Moviliz, "
+                          "DiasMensuales, HorasSem, DiasSemana, DiasNoTrab) VALUES (3, %1, %2, 1, %3, 0, 0, 0, 0, 45, 5, 0)")
+               .arg(am)
+               .arg(id)
+               .arg(sueldo));
+  }
+  static double Col(const QString& tabla, const QString& col, const QString& cond) {
+    return ScalarDbl(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + cond);
+  }
+};
+
+TEST_P(LiquidacionMesTest, MonthComputedAndStored) {
+  if (IsSkipped()) return;
+  RegLiqEmpl r;
+  r.idEmpl = 41;
+  r.AnoMes = 202603;
+  ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false));
+  r.GrabaResumen = true;
+  ASSERT_TRUE(SaveLiqResumen(r));
+  // 41: taxable 2,000,000 (no cap reached).
+  // AFP (0.0127 + 0.1) x 2,000,000 = 225,400; SIS 0.0154 x 2,000,000 =
+  // 30,800 by the employer.
+  // Plan 4.5 x 39,841.72 = 179,287.74 -> 179,288; 7 % 140,000; additional
+  // 39,288.
+  // Unemployment 0.6 % 12,000, employer 2.4 % 48,000.
+  // Contributions 225,400 + 179,288 + 12,000 = 416,688.
+  // Tax base 2,000,000 - 225,400 - 12,000 - 179,288 = 1,583,312 (22.65 UTM):
+  // 0.04 x 1,583,312 = 63,332.48 - 37,740.06 = 25,592.42 -> 25,592.
+  // Deductions 416,688 + 25,592 = 442,280; net 1,557,720.
+  // Accident 0.93 % = 18,600.
+  const QString c41 = QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603");
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("TotTribut"), c41), 2000000);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("ImponPrev"), c41), 2000000);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("AFP"), c41), 225400);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Isapre"), c41), 179288);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("AdicIsapre"), c41), 39288);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("SegCes"), c41), 12000);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("SegCesEmpl"), c41), 48000);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("CotSISEmpr"), c41), 30800);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("BImponImpUnic"), c41), 1583312);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Impto"), c41), 25592);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("TotDescuentos"), c41), 442280);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"), c41), 1557720);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("SegAcc"), c41), 18600);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("CCAF"), c41), 0);
+
+  RegLiqEmpl s;
+  s.idEmpl = 42;
+  s.AnoMes = 202603;
+  ASSERT_TRUE(CalcLiquidacion(s, 0, false, false, false));
+  s.GrabaResumen = true;
+  ASSERT_TRUE(SaveLiqResumen(s));
+  // 42: 800,000. AFP 0.1058 x 800,000 = 84,640; SIS 12,320 by the employer;
+  // health 7 % 56,000; compensation fund 6.45 % = 51,600; unemployment
+  // 4,800 and 19,200. Contributions 84,640 + 56,000 + 4,800 = 145,440. Tax
+  // base 800,000 - 84,640 - 4,800 - 56,000 = 654,560 (below 13.5 UTM): 0.
+  // Loan 50,000. Deductions 195,440; net 604,560. Accident 7,440.
+  const QString c42 = QStringLiteral("idEmpresa=3 AND idEmpl=42 AND AnoMes=202603");
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("AFP"), c42), 84640);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Isapre"), c42), 56000);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("CCAF"), c42), 51600);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("SegCes"), c42), 4800);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("CotSISEmpr"), c42), 12320);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("BImponImpUnic"), c42), 654560);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Impto"), c42), 0);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Prestamo"), c42), 50000);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("TotDescuentos"), c42), 195440);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"), c42), 604560);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("SegAcc"), c42), 7440);
+  EXPECT_EQ(Col(QStringLiteral("Prestamos"), QStringLiteral("Valor"), c42), 50000);
+}
+
+TEST_P(LiquidacionMesTest, ReliquidationOverThreeMonths) {
+  if (IsSkipped()) return;
+  // 300,000 paid in 202603 for 202601-202603, contributable only (kind 4):
+  // FijoMes 100,000 a month; UTMsMes 300,000 / 69,889 / 3 = 1.4308 -> 1.43.
+  // Each month of employee 42, without -> with: ImponPrev 800,000 ->
+  // 900,000; AFP 84,640 -> 95,220 (+10,580); health 56,000 -> 63,000
+  // (+7,000); compensation fund 51,600 -> 58,050 (+6,450); unemployment
+  // worker 4,800 -> 5,400 (+600), employer 19,200 -> 21,600 (+2,400); SIS
+  // 12,320 -> 13,860 (+1,540); accident 7,440 -> 8,370 (+930); tax 0 both.
+  ExecOk(QStringLiteral("INSERT INTO Reliquidacion (idEmpresa, idEmpl, AnoMes, Descrip, Monto, AnoMesInicio, AnoMesTermino, "
+                        "ImpTrib) VALUES (3, 42, 202603, 'Reajuste', 300000, 202601, 202603, 4)"));
+  const int id = static_cast<int>(ScalarDbl(QStringLiteral("SELECT Max(idReliq) FROM Reliquidacion")));
+  ASSERT_TRUE(CalcReliquidacion(id, 42, false, QStringLiteral("Luis Soto")));
+  const QString cr = QStringLiteral("idReliq=%1").arg(id);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("FijoMes"), cr), 100000);
+  EXPECT_DOUBLE_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("UTMsMes"), cr), 1.43);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifAFP"), cr), 31740);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifIsapre"), cr), 21000);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifCCAF"), cr), 19350);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifSegCesEmpl"), cr), 1800);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifSegCesEmpr"), cr), 7200);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifSISEmpr"), cr), 4620);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifSegAcc"), cr), 2790);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifImpuesto"), cr), 0);
+  // Saldo 300,000 - 31,740 - 21,000 - 1,800 = 245,460.
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("Saldo"), cr), 245460);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM DetReliq WHERE ") + cr), 3);
+  const QString cd = cr + QStringLiteral(" AND AnoMes=202602");
+  EXPECT_EQ(Col(QStringLiteral("DetReliq"), QStringLiteral("TotTrib"), cd), 800000);
+  EXPECT_EQ(Col(QStringLiteral("DetReliq"), QStringLiteral("ImponPrev"), cd), 900000);
+  EXPECT_EQ(Col(QStringLiteral("DetReliq"), QStringLiteral("Afp"), cd), 95220);
+  EXPECT_EQ(Col(QStringLiteral("DetReliq"), QStringLiteral("Salud"), cd), 63000);
+  EXPECT_EQ(Col(QStringLiteral("DetReliq"), QStringLiteral("CCAF"), cd), 58050);
+  EXPECT_EQ(Col(QStringLiteral("DetReliq"), QStringLiteral("SegCesEmpr"), cd), 21600);
+  EXPECT_EQ(Col(QStringLiteral("DetReliq"), QStringLiteral("SegCesEmpl"), cd), 5400);
+  EXPECT_EQ(Col(QStringLiteral("DetReliq"), QStringLiteral("SisEmpr"), cd), 13860);
+  EXPECT_EQ(Col(QStringLiteral("DetReliq"), QStringLiteral("SegAcc"), cd), 8370);
+
+  // The payment month's calculation loads it: 300,000 not taxable, the
+  // worker's differences deducted; the note counts it.
+  RegLiqEmpl s;
+  s.idEmpl = 42;
+  s.AnoMes = 202603;
+  ASSERT_TRUE(CalcLiquidacion(s, 0, false, false, false));
+  EXPECT_EQ(s.RelMonto, 300000);
+  EXPECT_EQ(s.TotNoTribut, 300000);
+  EXPECT_EQ(s.RelAfp, 31740);
+  EXPECT_TRUE(s.Observ.contains(QStringLiteral("Hay 1 reliquidaciones que afectan este cálculo.")));
+  // 604,560 (the month alone) + 300,000 - 31,740 - 21,000 - 1,800.
+  EXPECT_EQ(s.Liquido, 850020);
+
+  // A forced recomputation whose second month cannot be computed (its
+  // month values are gone) fails and leaves header and rows as they were.
+  ExecOk(QStringLiteral("DELETE FROM UF WHERE AnoMes=202602"));
+  ExecOk(QStringLiteral("UPDATE DetReliq SET Afp=1 WHERE ") + cr);
+  EXPECT_FALSE(CalcReliquidacion(id, 42, true, QStringLiteral("Luis Soto")));
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM DetReliq WHERE Afp=1 AND ") + cr), 3);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifAFP"), cr), 31740);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(LiquidacionMesTest);
+
+}  // namespace

@@ -1,0 +1,303 @@
+// Re-issuing one employee-month on both engines, on the month of the
+// calculation's own end-to-end test (company 3, March 2026; employee 41 nets
+// 1,557,720 there, worked out by hand in that test).
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdio>
+#include <QTextStream>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "BorraLiq.h"
+#include "EmprActual.h"
+#include "EmprLink.h"
+#include "Fechas.h"
+#include "Impuestos.h"
+#include "Liquidacion.h"
+#include "PayrollTestSupport.h"
+#include "Reliquidacion.h"
+#include "ReEmision.h"
+#include "SaveLiq.h"
+#include "TestSupport.h"
+
+namespace {
+
+QList<QStringList> LeeCsv(const QString& nombre) {
+  QFile f(FixturePath(QStringLiteral("payroll/") + nombre));
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << nombre.toStdString();
+  QTextStream in(&f);
+  QList<QStringList> filas;
+  in.readLine();  // header
+  while (!in.atEnd()) {
+    const QString l = in.readLine();
+    if (!l.trimmed().isEmpty()) filas << l.split(QLatin1Char(','));
+  }
+  return filas;
+}
+
+int AnoMesDe(const QString& periodo) { return periodo.left(4).toInt() * 100 + periodo.mid(5, 2).toInt(); }
+
+class ReEmisionTest : public PayrollFullDbTest {
+ protected:
+  void SetUp() override {
+    PayrollFullDbTest::SetUp();
+    if (IsSkipped()) return;
+    gRegAnoMesEmpr = RegAnoMesEmprT{};
+    gEmprOpciones = EmprOpcionesRec{};
+    gAnoMesActual = 202603;
+    for (const QStringList& c : LeeCsv(QStringLiteral("indicadores-2026.csv"))) {
+      const int am = AnoMesDe(c[0]);
+      ExecOk(QStringLiteral("DELETE FROM UF WHERE AnoMes=%1").arg(am));
+      ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (%1, %2, %3, %4, %4)")
+                 .arg(am)
+                 .arg(c[1], c[2], c[3]));
+      GenImpuestosMes(am, c[2].toDouble());
+      ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, "
+                            "AsigFamPorTramo, idZona) VALUES (3, %1, 0, 0, 0.0093, 1, 0.0645, 0, 0)")
+                 .arg(am));
+    }
+    const QMap<QString, int> ids{{QStringLiteral("Habitat"), 91}, {QStringLiteral("Modelo"), 92}};
+    for (auto it = ids.begin(); it != ids.end(); ++it)
+      ExecOk(QStringLiteral("INSERT INTO AFP (idAFP, AFP, CodPrevired) VALUES (%1, '%2', '%1')").arg(it.value()).arg(it.key()));
+    for (const QStringList& c : LeeCsv(QStringLiteral("afp-tasas-2026.csv"))) {
+      if (!ids.contains(c[1])) continue;
+      ExecOk(QStringLiteral("INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) VALUES (%1, %2, %3/100.0, "
+                            "%3/100.0, %4/100.0)")
+                 .arg(AnoMesDe(c[0]))
+                 .arg(ids[c[1]])
+                 .arg(c[2], c[3]));
+    }
+    // 41: Habitat, private insurer 3 with a plan of 4.5 UF, 2,000,000.
+    // 42: Modelo, the public fund, 800,000, a loan of 50,000.
+    Empleado(41, QStringLiteral("ANA ROJAS"), 91, 3);
+    Empleado(42, QStringLiteral("LUIS SOTO"), 92, 1);
+    for (int am : {202601, 202602, 202603}) {
+      Sueldo(41, am, 2000000, 4.5);
+      Sueldo(42, am, 800000, 0);
+    }
+    ExecOk(QStringLiteral("INSERT INTO Prestamos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto, NCuotas, CuotaActual) "
+                          "VALUES (3, 42, 202603, 'Prestamo', 2, 50000, 10, 2)"));
+    TestDialogs().setAutoOk(true);
+  }
+  void TearDown() override {
+    gAnoMesActual = 0;
+    gRegAnoMesEmpr = RegAnoMesEmprT{};
+    PayrollFullDbTest::TearDown();
+  }
+  static void Empleado(int id, const QString& nombre, int afp, int isapre) {
+    ExecOk(QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Sr, Nombre, FIngreso, FTermino, idAFP, idIsapre, "
+                          "Indefinido, Regimen, ConSegCes, Pensionado, FNacim, Nacional, NoLibroRemu) VALUES (%1, 3, '%1', "
+                          "'Sr.', '%2', %3, 0, %4, %5, 1, 0, 1, 0, %6, 0, 0)")
+               .arg(id)
+               .arg(nombre)
+               .arg(DiaSerial(2020, 1, 15))
+               .arg(afp)
+               .arg(isapre)
+               .arg(DiaSerial(1985, 6, 1)));
+  }
+  static void Sueldo(int id, int am, int sueldo, double planUf) {
+    ExecOk(QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
+                          "(3, %1, %2, %3, %4, 0, 0)")
+               .arg(am)
+               .arg(id)
+               .arg(planUf > 0 ? 3 : 1)
+               .arg(planUf));
+    ExecOk(QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Bono, Colac, Moviliz, "
+                          "DiasMensuales, HorasSem, DiasSemana, DiasNoTrab) VALUES (3, %1, %2, 1, %3, 0, 0, 0, 0, 45, 5, 0)")
+               .arg(am)
+               .arg(id)
+               .arg(sueldo));
+  }
+  static double Col(const QString& tabla, const QString& col, const QString& cond) {
+    return ScalarDbl(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + cond);
+  }
+};
+
+
+class ReEmisionFx : public ReEmisionTest {
+ protected:
+  void SetUp() override {
+    ReEmisionTest::SetUp();
+    if (IsSkipped()) return;
+    gEmprMesesFn = [] { return EmprMeses{202603, 202601, 202603}; };
+    gPrivilegios = 32 | 512;
+    // The previous results: a payslip, its employee data and a reliquidation
+    // paid in April whose detail covers March.
+    ExecOk("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Liquido) VALUES (3, 41, 202603, 1)");
+    ExecOk("INSERT INTO EmplHist (idEmpresa, idEmpl, AnoMes) VALUES (3, 41, 202603)");
+    ExecOk("INSERT INTO Reliquidacion (idReliq, idEmpresa, idEmpl, AnoMes, AnoMesInicio, AnoMesTermino, FijoMes, "
+           "DifIsapre, DifCCAF) VALUES (7, 3, 41, 202604, 202602, 202603, 1000, 5, 6)");
+    ExecOk("INSERT INTO DetReliq (idReliq, idEmpl, AnoMes, idEmpresa) VALUES (7, 41, 202603, 3)");
+  }
+  void TearDown() override {
+    gEmprMesesFn = nullptr;
+    gPrivilegios = 0;
+    ReEmisionTest::TearDown();
+  }
+  static RegLiqEmpl Rec() {
+    RegLiqEmpl r;
+    r.idEmpl = 41;
+    r.AnoMes = 202603;
+    return r;
+  }
+  static double N(const char* tabla) {
+    return ScalarDbl(QStringLiteral("SELECT Count(*) FROM %1 WHERE idEmpresa=3 AND idEmpl=41 AND AnoMes=202603").arg(tabla));
+  }
+  void ExpectPreviousRows() {
+    EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
+                  QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
+              1);
+    EXPECT_EQ(N("EmplHist"), 1);
+    EXPECT_EQ(N("DetReliq"), 1);
+    EXPECT_EQ(ScalarDbl("SELECT DifCCAF FROM Reliquidacion WHERE idReliq=7"), 6);
+  }
+};
+
+TEST_P(ReEmisionFx, ReplacesThePreviousResults) {
+  if (IsSkipped()) return;
+  RegLiqEmpl r = Rec();
+  ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
+                QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
+            1557720);
+  EXPECT_EQ(N("Resumen"), 1);
+  EXPECT_EQ(N("EmplHist"), 1);
+  EXPECT_EQ(N("DetReliq"), 0);
+  EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Reliquidacion WHERE idReliq=7 AND DifCCAF IS NULL"), 1);
+}
+
+TEST_P(ReEmisionFx, FailedCalculationKeepsThePreviousRows) {
+  if (IsSkipped()) return;
+  ExecOk("DELETE FROM UF WHERE AnoMes=202603");
+  RegLiqEmpl r = Rec();
+  EXPECT_FALSE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
+  ExpectPreviousRows();
+}
+
+TEST_P(ReEmisionFx, FailedSaveKeepsThePreviousRows) {
+  if (IsSkipped()) return;
+  if (isPg()) {
+    ExecOk("CREATE FUNCTION zdr_falla() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'falla de prueba'; END $$ "
+           "LANGUAGE plpgsql");
+    ExecOk("CREATE TRIGGER t_falla BEFORE INSERT ON Resumen FOR EACH ROW EXECUTE FUNCTION zdr_falla()");
+  } else {
+    ExecOk("CREATE TRIGGER t_falla BEFORE INSERT ON Resumen BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END");
+  }
+  RegLiqEmpl r = Rec();
+  EXPECT_FALSE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
+  ExpectPreviousRows();
+  EXPECT_TRUE(TestDialogs().messages().join("|").contains("se mantiene la anterior"));
+}
+
+TEST_P(ReEmisionFx, ClosedMonthRefusedWithoutTheRight) {
+  if (IsSkipped()) return;
+  ExecOk("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202603");
+  gPrivilegios = 32;
+  RegLiqEmpl r = Rec();
+  EXPECT_FALSE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
+  ExpectPreviousRows();
+}
+
+// The upgrade's recomputation keeps the month's loan: an ordinary
+// calculation, not a simulation.
+TEST_P(ReEmisionFx, UpgradeRecalculationIsAnOrdinaryRun) {
+  if (IsSkipped()) return;
+  gIdEmpresa = 0;
+  int cargas = 0;
+  ASSERT_TRUE(RecalcLiqUpgrade(3, 202603, 42, [&] { ++cargas; }));
+  EXPECT_EQ(cargas, 1);
+  EXPECT_EQ(gIdEmpresa, 0);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Prestamo"),
+                QStringLiteral("idEmpresa=3 AND idEmpl=42 AND AnoMes=202603")),
+            50000);
+  // A failing calculation stores nothing and keeps the row.
+  ExecOk("DELETE FROM UF WHERE AnoMes=202603");
+  EXPECT_FALSE(RecalcLiqUpgrade(3, 202603, 41, nullptr));
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
+                QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
+            1);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(ReEmisionFx);
+
+// A reliquidation whose detail a change removed counts as not computed, and
+// the calculation of its payment month computes it again (figures of the
+// calculation's own reliquidation test: AFP difference 10,580 a month).
+TEST_P(ReEmisionFx, InvalidatedReliquidationIsRecomputedByItsPaymentMonth) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO Reliquidacion (idEmpresa, idEmpl, AnoMes, Descrip, Monto, AnoMesInicio, AnoMesTermino, "
+                        "ImpTrib) VALUES (3, 42, 202603, 'Reajuste', 300000, 202601, 202603, 4)"));
+  const int id = static_cast<int>(ScalarDbl(QStringLiteral("SELECT Max(idReliq) FROM Reliquidacion WHERE idEmpl=42")));
+  ASSERT_TRUE(CalcReliquidacion(id, 42, false, QStringLiteral("Luis Soto")));
+  const QString cr = QStringLiteral("idReliq=%1").arg(id);
+  ASSERT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifAFP"), cr), 31740);
+  ASSERT_TRUE(BorraLiqPorCambio(QStringLiteral("Sueldos"), 3, 42, 202602, QStringLiteral("Luis Soto"), false, true, false));
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM DetReliq WHERE idReliq=%1 AND AnoMes=202602").arg(id)), 0);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Reliquidacion WHERE %1 AND DifCCAF IS NULL").arg(cr)), 1);
+  RegLiqEmpl r;
+  r.idEmpl = 42;
+  r.AnoMes = 202603;
+  ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false));
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM DetReliq WHERE idReliq=%1 AND AnoMes=202602").arg(id)), 1);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Reliquidacion WHERE %1 AND DifCCAF IS NULL").arg(cr)), 0);
+  EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifAFP"), cr), 31740);
+}
+
+// Timing of a month's re-issue (not a test: scripts/bench-reemision.sh runs
+// it with ZDR_BENCH_N employees on SQLite and one core).
+class BenchReEmision : public ReEmisionTest {};
+
+TEST_P(BenchReEmision, DISABLED_Month) {
+  if (IsSkipped() || isPg()) return;
+  const int n = qEnvironmentVariableIntValue("ZDR_BENCH_N") > 0 ? qEnvironmentVariableIntValue("ZDR_BENCH_N") : 1000;
+  gEmprMesesFn = [] { return EmprMeses{202603, 202601, 202603}; };
+  gPrivilegios = 32 | 512;
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(gDbConn->BeginTrans());
+  for (int i = 0; i < n; ++i) {
+    const int id = 1000 + i;
+    ExecSqlParams(gDbConn,
+                  "INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Sr, Nombre, FIngreso, FTermino, idAFP, idIsapre, "
+                  "Indefinido, Regimen, ConSegCes, Pensionado, FNacim, Nacional, NoLibroRemu) VALUES (?, 3, ?, 'Sr.', ?, "
+                  "?, 0, ?, 1, 1, 0, 1, 0, ?, 0, 0)",
+                  {id, QString::number(id), QStringLiteral("EMPLEADO %1").arg(id), int(DiaSerial(2020, 1, 15)),
+                   i % 2 ? 91 : 92, int(DiaSerial(1985, 6, 1))});
+    ExecSqlParams(gDbConn,
+                  "INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
+                  "(3, 202603, ?, 1, 0, 0, 0)",
+                  {id});
+    ExecSqlParams(gDbConn,
+                  "INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Bono, Colac, Moviliz, "
+                  "DiasMensuales, HorasSem, DiasSemana, DiasNoTrab) VALUES (3, 202603, ?, 1, ?, 0, 0, 0, 0, 45, 5, 0)",
+                  {id, 600000 + 100 * i});
+  }
+  ASSERT_TRUE(gDbConn->CommitTrans());
+  const double fixture = t.elapsed() / 1000.0;
+  // First issue (stores every payslip), then the timed re-issue.
+  for (int i = 0; i < n; ++i) {
+    RegLiqEmpl r;
+    r.idEmpl = 1000 + i;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
+  }
+  t.restart();
+  for (int i = 0; i < n; ++i) {
+    RegLiqEmpl r;
+    r.idEmpl = 1000 + i;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
+  }
+  const double secs = t.elapsed() / 1000.0;
+  EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl>=1000"), n);
+  std::printf("employees %d  fixture %.1f s  re-issue %.2f s  %.3f ms per employee\n", n, fixture, secs,
+              secs * 1000.0 / n);
+  gEmprMesesFn = nullptr;
+  gPrivilegios = 0;
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(BenchReEmision);
+
+}  // namespace
