@@ -393,6 +393,59 @@ TEST_P(LiquidacionMesTest, OlderRowsReloaded) {
   EXPECT_FALSE(LoadLiqGuardada(r, true));
 }
 
+// A row stored without the weekly rest pay of a bonus that counts for it gets
+// the calculation's value written back; a later reload finds it stored.
+TEST_P(LiquidacionMesTest, WeeklyRestPayWrittenBack) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Imponible, SemCorrida, "
+                        "Gratif, HExtra, Proporc, CodLRE) VALUES (3, 202603, 42, 'Comision ventas', 2, 200000, 1, 1, 0, 0, "
+                        "0, 0)"));
+  const RegLiqEmpl c = CalculaYGuarda(42);
+  ASSERT_GT(c.ValSemCorr, 0);
+  const QString c42 = QStringLiteral("idEmpresa=3 AND idEmpl=42 AND AnoMes=202603");
+  ExecOk(QStringLiteral("UPDATE Resumen SET ValSemCorr=0 WHERE ") + c42);
+  gAnoMesActual = 202604;
+  for (int vez = 0; vez < 2; ++vez) {
+    RegLiqEmpl r;
+    r.idEmpl = 42;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(LoadLiqGuardada(r, true));
+    EXPECT_EQ(r.BonoSemCorr, 200000);
+    EXPECT_EQ(r.ValSemCorr, c.ValSemCorr);
+    EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("ValSemCorr"), c42), c.ValSemCorr);
+  }
+}
+
+// The Law 20.281 floor of 45 hours (159,000) on a salary of 150,000: a reload
+// gives the adjustment of 9,000 exactly when the calculation does, to those
+// hired before 2008-07-21; without the salary detail there is no floor.
+TEST_P(LiquidacionMesTest, MinimumWageFloorAsCalculated) {
+  if (IsSkipped()) return;
+  gEmprOpciones.Ley20281 = 1;
+  struct Caso {
+    int id, dia;
+    int32_t ajuste;
+  };
+  for (const Caso& k : {Caso{43, 20, 9000}, Caso{44, 21, 0}}) {
+    SCOPED_TRACE(k.id);
+    Empleado(k.id, QStringLiteral("PEDRO ARAYA"), 92, 1);
+    ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1 WHERE idEmpl=%2").arg(DiaSerial(2008, 7, k.dia)).arg(k.id));
+    Sueldo(k.id, 202603, 150000, 0);
+    const RegLiqEmpl c = CalculaYGuarda(k.id);
+    EXPECT_EQ(c.AjusteSueldoMin, k.ajuste);
+    gAnoMesActual = 202604;
+    RegLiqEmpl r;
+    r.idEmpl = k.id;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(LoadLiqGuardada(r, true));
+    EXPECT_EQ(r.AjusteSueldoMin, k.ajuste);
+    EXPECT_EQ(r.SueldoBase, c.SueldoBase);
+    ASSERT_TRUE(LoadLiqGuardada(r, false));
+    EXPECT_EQ(r.AjusteSueldoMin, 0);
+    gAnoMesActual = 202603;
+  }
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(LiquidacionMesTest);
 
 }  // namespace
