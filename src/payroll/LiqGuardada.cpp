@@ -1,11 +1,409 @@
 #include "LiqGuardada.h"
 
+#include <QDate>
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "AnoMesEmpr.h"
 #include "AppState.h"
+#include "BorraLiq.h"
+#include "CalcEtapas.h"
+#include "Chequeos.h"
 #include "Db.h"
+#include "DialogService.h"
+#include "DiasTrab.h"
+#include "EmprActual.h"
+#include "Fechas.h"
+#include "Ley21227.h"
+#include "LoadBonos.h"
+#include "Liquidacion.h"
+#include "Loaders.h"
+#include "Msg.h"
+#include "Numeros.h"
+#include "PayrollNum.h"
+#include "SemanaCorrida.h"
+#include "Tasas.h"
+#include "Topes.h"
+#include "ValoresMes.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+// Program versions before this day stored TotNoTribut and TotalHaberes with
+// the family allowance inside.
+constexpr int32_t kVersionSinAsigEnTotales = 44119;  // 2020-10-15
+
+QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
+double Dbl(const RsPtr& rs, const QString& col) { return FldVal(rs, col).toDouble(); }
+void Aviso(const QString& m) { MsgAviso(m, MsgStyle::Exclamation); }
+
+// A stored number into a record field of any numeric type: whole-number
+// fields take it to pesos (ties to even), booleans its being non-zero.
+template <class T>
+void Asigna(T& campo, double v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    campo = v != 0;
+  } else if constexpr (std::is_integral_v<T>) {
+    const int32_t p = APesos(v);
+    campo = static_cast<T>(std::clamp<int64_t>(p, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+  } else {
+    campo = static_cast<T>(v);
+  }
+}
+
+// Closes a recordset when the scope ends.
+struct Cierra {
+  RsPtr& rs;
+  ~Cierra() {
+    if (rs) CloseRs(rs);
+  }
+};
+
+// Salary-detail inputs of the month (only when the caller asks for them).
+// False after the warning when the month has no salary detail.
+bool CargaSueldos(RegLiqEmpl& r) {
+  const QString mes = FmtAnoMes(r.AnoMes, 0);
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=? And AnoMes=? And idEmpresa=?"),
+                          {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("LoadLiqGuardada"));
+  if (rs && !rs->Eof()) Asigna(r.idIsapre, Dbl(rs, QStringLiteral("idIsapre")));
+  if (rs) CloseRs(rs);
+  if (r.TipoPlazo == 1) {
+    rs = OpenRsParams(gDbConn,
+                      QStringLiteral("SELECT Desde FROM MovPersonal WHERE idEmpl=? And AnoMes=? And idEmpresa=? And TipoMov=8"),
+                      {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("LoadLiqGuardada"));
+    // The payslip shows the day before the change, as the calculation does.
+    if (rs && !rs->Eof())
+      r.DiasPlazoFijo = static_cast<uint8_t>(std::clamp(DiaDeFecha(Dbl(rs, QStringLiteral("Desde"))) - 1, 0, 30));
+    if (rs) CloseRs(rs);
+  }
+  if (r.IdExCajaReg == -2) {
+    r.ExCajaReg = QStringLiteral("S.S.S.");
+  } else if (r.IdExCajaReg > 0) {
+    rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ExCajaReg FROM ExCajasReg WHERE IdExCajaReg=?"), {r.IdExCajaReg}, true,
+                      QStringLiteral("LoadLiqGuardada"));
+    if (rs && !rs->Eof()) r.ExCajaReg = FldVal(rs, QStringLiteral("ExCajaReg")).toString();
+    if (rs) CloseRs(rs);
+  }
+
+  // The pension commission comes from the month's snapshot AFP when there is
+  // one, else from the salary detail's.
+  const QString h = r.ConEmplHist ? QStringLiteral("h") : QStringLiteral("s");
+  QString sql = QStringLiteral(
+      "SELECT s.ImpSegCes, s.ImpSIS, s.Gratific, s.Colac, s.Moviliz, ComisAFP.Comision as ComisAFP, ComisAFP.ComPens, "
+      "ComisAFP.ComSIS, s.Comision as SComision, IsapreEmp.ValorUF as IsapreUf, IsapreEmp.Valor as ValGes, "
+      "IsapreEmp.TipoValor as TValGes, AFP.AFP, IsapreEmp.idIsapre, Isapres.Isapre, s.DiasNoTrab, s.Bono, s.HorasExt, "
+      "s.HorasExt100, s.DiasLicenc, s.MinAtrasos, s.MayorRet, s.SueldoBase, s.OtrasHrsExt, s.idCCosto, s.DiasMensuales, "
+      "s.HorasSem, s.DiasSemana, CCostos.CCosto, CCostos.Descrip, s.AsigFamiliar, s.NCargasFam, s.NCargasMat, "
+      "s.NCargasInv, s.TramoAsigFam, s.idZona, s.TSueldo, s.PTPesado, s.AdicAFP, s.SegCovid, s.AFP_FCS, "
+      "IsapreEmp.AdicSalud, IsapreEmp.monAdicSalud, s.nOtrasHrsExt, s.Retenc3P, ");
+  sql += h + QStringLiteral(".idAFP FROM ((((");
+  if (r.ConEmplHist)
+    sql += QStringLiteral(
+        "(Sueldos s INNER JOIN EmplHist h ON s.idEmpresa=h.idEmpresa And s.idEmpl=h.idEmpl And s.AnoMes=h.AnoMes)");
+  else
+    sql += QStringLiteral("Sueldos s");
+  sql += QStringLiteral(" LEFT JOIN ComisAFP ON %1.AnoMes = ComisAFP.AnoMes AND %1.idAFP = ComisAFP.idAFP)"
+                        " LEFT JOIN AFP ON %1.idAFP = AFP.idAFP)")
+             .arg(h);
+  sql += QStringLiteral(
+      " LEFT JOIN IsapreEmp ON s.idEmpresa = IsapreEmp.idEmpresa AND s.AnoMes = IsapreEmp.AnoMes AND s.idEmpl = "
+      "IsapreEmp.idEmpl) LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre) LEFT JOIN CCostos ON "
+      "s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto WHERE s.idEmpl=? AND s.AnoMes=? AND s.idEmpresa=?");
+  rs = OpenRsParams(gDbConn, sql, {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("LoadLiqGuardada"));
+  Cierra cierra{rs};
+  if (!rs || rs->Eof()) {
+    Aviso(QStringLiteral("¡ADVERTENCIA!") + kCrLf + QStringLiteral("No se puede cargar liquidación de ") + mes +
+          QStringLiteral(" para ") + r.Nombre + kCrLf +
+          QStringLiteral("porque faltan valores en el detalle de Sueldos o Comisión AFP para el período ") + mes);
+    return false;
+  }
+  const auto d = [&rs](const char* c) { return Dbl(rs, QLatin1String(c)); };
+  const auto t = [&rs](const char* c) { return FldVal(rs, QLatin1String(c)).toString(); };
+  Asigna(r.idCCosto, d("idCCosto"));
+  r.CCosto = t("CCosto");
+  r.Descrip = t("Descrip");
+  r.NomIsapre = t("Isapre");
+  Asigna(r.IsapreUf, d("IsapreUf"));
+  Asigna(r.AdicSalud, d("AdicSalud"));
+  Asigna(r.monAdicSalud, d("monAdicSalud"));
+  Asigna(r.ValGes, d("ValGes"));
+  Asigna(r.TValGes, d("TValGes"));
+  if (r.ConSegCes) Asigna(r.ImpSegCes, d("ImpSegCes"));
+  if (r.Regimen == 0) {
+    const double idAfpFila = d("idAFP");
+    if (r.Pensionado) {
+      if (rs->Fields(QStringLiteral("ComPens")).IsNull() && idAfpFila != -2)
+        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP para Pensionados en el período ") + mes);
+      r.ComisAFP = RedondeaDec(d("ComPens"), 6);
+    } else {
+      if (rs->Fields(QStringLiteral("ComisAFP")).IsNull() && idAfpFila != -2)
+        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP ") + t("AFP") + QStringLiteral(" en el período ") + mes);
+      r.ComisAFP = RedondeaDec(d("ComisAFP"), 6);
+      r.NomAFP = t("AFP");
+      r.ComSIS = TasaSISEmpl(r, d("ComSIS"));
+    }
+  }
+  Asigna(r.NCargasFam, d("NCargasFam"));
+  Asigna(r.NCargasMat, d("NCargasMat"));
+  Asigna(r.NCargasInv, d("NCargasInv"));
+  Asigna(r.TramoAsigFam, d("TramoAsigFam"));
+  Asigna(r.MayorRet, d("MayorRet"));
+  Asigna(r.DiasMensuales, d("DiasMensuales"));
+  Asigna(r.HorasSem, d("HorasSem"));
+  Asigna(r.MinAtrasos, d("MinAtrasos"));
+  Asigna(r.TSueldo, d("TSueldo"));
+  if (r.TSueldo == 2)
+    Asigna(r.SueldoDiario, d("SueldoBase"));
+  else
+    Asigna(r.SueldoBase, d("SueldoBase"));
+  Asigna(r.Bono, d("Bono"));
+  Asigna(r.Comision, d("SComision"));
+  Asigna(r.DiasSemana, d("DiasSemana"));
+  Asigna(r.PTPesado, d("PTPesado"));
+  Asigna(r.nHorasExt, d("HorasExt"));
+  Asigna(r.nHorasExt100, d("HorasExt100"));
+  Asigna(r.OtrasHrsExt, d("OtrasHrsExt"));
+  Asigna(r.nOtrasHrsExt, d("nOtrasHrsExt"));
+  Asigna(r.AdicAFP, d("AdicAFP"));
+  Asigna(r.SegCovid, d("SegCovid"));
+  Asigna(r.AFP_FCS, d("AFP_FCS"));
+  Asigna(r.AplicaRetenc3P, d("Retenc3P"));
+  return true;
+}
+
+// The stored results of the month. False when there is no stored row.
+bool CargaResumen(RegLiqEmpl& r) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT * FROM Resumen WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
+                          {Emp(), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadLiqGuardada"));
+  Cierra cierra{rs};
+  if (!rs || rs->Eof()) return false;
+  const auto d = [&rs](const char* c) { return Dbl(rs, QLatin1String(c)); };
+#define ZDR_LEE(campo, col) Asigna(r.campo, d(col))
+  ZDR_LEE(FechaLiq, "Fecha");
+  ZDR_LEE(FVersion, "FVersion");
+  ZDR_LEE(SueldoBase, "SueldoBase");
+  ZDR_LEE(Gratif, "Gratif");
+  ZDR_LEE(TotTribut, "TotTribut");
+  ZDR_LEE(TotNoTribut, "TotNoTribut");
+  ZDR_LEE(ImponPrev, "ImponPrev");
+  ZDR_LEE(AFP, "AFP");
+  ZDR_LEE(CotAdicAfp, "CotAdicAfp");
+  ZDR_LEE(Isapre, "Isapre");
+  ZDR_LEE(AdicIsapre, "AdicIsapre");
+  ZDR_LEE(BImponImpUnic, "BImponImpUnic");
+  ZDR_LEE(Impto, "Impto");
+  ZDR_LEE(Liquido, "Liquido");
+  ZDR_LEE(TotalHaberes, "TotalHaberes");
+  ZDR_LEE(TotDescuentos, "TotDescuentos");
+  ZDR_LEE(DiasTrab, "DiasTrab");
+  ZDR_LEE(SubLiquido, "SubLiquido");
+  if (d("DiasTrabLiq") > 0) ZDR_LEE(DiasTrabLiq, "DiasTrabLiq");
+  ZDR_LEE(AsigFamiliar, "AsigFamiliar");
+  ZDR_LEE(CargasRetro, "CargasRetro");
+  r.VersionAntigua = r.FVersion < kVersionSinAsigEnTotales;
+  if (r.VersionAntigua) {
+    Asigna(r.TotNoTribut, static_cast<double>(r.TotNoTribut) - r.AsigFamiliar - r.CargasRetro);
+    Asigna(r.TotalHaberes, static_cast<double>(r.TotalHaberes) - r.AsigFamiliar - r.CargasRetro);
+  }
+  ZDR_LEE(HorasExt, "HorasExt");
+  ZDR_LEE(Anticipo, "Anticipo");
+  ZDR_LEE(APV, "APV");
+  ZDR_LEE(SegCes, "SegCes");
+  ZDR_LEE(SegCesEmpl, "SegCesEmpl");
+  ZDR_LEE(SegAcc, "SegAcc");
+  ZDR_LEE(SegAccEmpl, "SegAccEmpl");
+  r.SegAccPat = r.SegAccEmpl != 0;
+  ZDR_LEE(Comision, "Comision");
+  ZDR_LEE(HorasExt100, "HorasExt100");
+  ZDR_LEE(Prestamo, "Prestamo");
+  ZDR_LEE(DiasNoTrab, "DiasNoTrab");
+  ZDR_LEE(DiasLic, "DiasLic");
+  ZDR_LEE(OtrasHrsExt, "OtrasHrsExt");
+  ZDR_LEE(OtrosDesc, "OtrosDesc");
+  ZDR_LEE(BonoNoImp, "BonoNoImp");
+  ZDR_LEE(ValNoTrab, "ValNoTrab");
+  ZDR_LEE(DescAtraso, "DescAtraso");
+  ZDR_LEE(idCCosto, "idCCosto");
+  ZDR_LEE(RebZona, "RebZona");
+  ZDR_LEE(ImpSegCes, "ImponSegCes");
+  // Kept in its own field too, so that storing the reloaded payslip again
+  // does not wipe the saved base.
+  r.ImponSegCes = r.ImpSegCes;
+  ZDR_LEE(CotSISEmpl, "CotSisEmpl");
+  ZDR_LEE(CotSISEmpr, "CotSisEmpr");
+  ZDR_LEE(APVCEmpr, "APVCEmpr");
+  ZDR_LEE(AFPCuenta2, "AFPCuenta2");
+  r.AfVolCodAFP = FldVal(rs, QStringLiteral("AfVolCodAFP")).toString();
+  ZDR_LEE(AfVolCap, "AfVolCap");
+  ZDR_LEE(AfVolAhorro, "AfVolAhorro");
+  ZDR_LEE(AfVolUltCoti, "AfVolUltCoti");
+  ZDR_LEE(Moviliz, "Moviliz");
+  ZDR_LEE(Colac, "Colac");
+  ZDR_LEE(CCAF, "CCAF");
+  ZDR_LEE(DiasTrabReal, "DiasTrabReal");
+  ZDR_LEE(ValSemCorr, "ValSemCorr");
+  ZDR_LEE(ImponSegCesEmpl, "ImponSegCesEmpl");
+  ZDR_LEE(CotTPesado, "CotTPesado");
+  ZDR_LEE(ImponSIS, "ImponSIS");
+  if (r.CotizaSIS && r.ImponSIS == 0) r.ImponSIS = APesos(std::min<double>(r.ImpSegCes, r.TopeImpAFPPs));
+  ZDR_LEE(BonoDomingo, "BonoDomingo");
+  ZDR_LEE(BonoDomingoEx, "BonoDomingoEx");
+  ZDR_LEE(DiasTrabLib, "DiasTrabLib");
+  // February: the days the month lacks.
+  const int diasFeb = gRegAnoMesEmpr.DiasMes;
+  if (diasFeb > 0 && diasFeb < 30) {
+    if (r.DiasLic + r.DiasNoTrab >= diasFeb) {
+      r.DiasTrab = 0;
+      r.DiasFebrero = static_cast<int16_t>(30 - diasFeb);
+    } else if (r.DiasLic + r.DiasNoTrab > 0 && gEmprOpciones.DiasMesFeb) {
+      r.DiasFebrero = static_cast<int16_t>(30 - diasFeb);
+    }
+  }
+  FactorDiasSinLicencia(r, gRegAnoMesEmpr.DiasMes);
+  // Health amounts of the month, prorated by the days without licence.
+  int32_t ges = 0;
+  if (r.TValGes == 3)
+    ChkValorMuyGrande(QStringLiteral("GES"), r.ValGes, r.ValorUFAnt, ges, r.Nombre);
+  else
+    ges = APesos(r.ValGes);
+  r.GES = APesos(ges * r.FactorSinLic);
+  if (r.IsapreUf == 0) {
+    int32_t adic = 0;
+    if (r.monAdicSalud == 3)
+      ChkValorMuyGrande(QStringLiteral("Adicional Salud"), r.AdicSalud, r.ValorUFAnt, adic, r.Nombre);
+    else
+      adic = APesos(r.AdicSalud);
+    r.AdicSaludPs = adic;
+  }
+  r.AdicSaludPs = APesos(r.AdicSaludPs * r.FactorSinLic);
+  ZDR_LEE(MontoCovid, "MontoCovid");
+  ZDR_LEE(IndemTE, "IndemTE");
+  ZDR_LEE(Retenc3P, "Retenc3P");
+  if (r.DiaDesde21227 != 0) {
+    ZDR_LEE(ImponAfp21227, "ImponAfp21227");
+    ZDR_LEE(ImponSC21227, "ImponSC21227");
+    ZDR_LEE(CotAfp21227, "CotAfp21227");
+    ZDR_LEE(CotSis21227, "CotSis21227");
+    ZDR_LEE(CotSalud21227, "CotSalud21227");
+    ZDR_LEE(CotAcc21227, "CotAcc21227");
+    ZDR_LEE(CotSCesTrab21227, "CotSCesTrab21227");
+    ZDR_LEE(CotSCesEmpr21227, "CotSCesEmpr21227");
+    ZDR_LEE(CotCCAF21227, "CotCCAF21227");
+    if (!r.ConImponPactado21227)
+      r.ImponPactado21227 = APesos(std::max<double>(d("ImponPactado21227"), r.ImponSC21227));
+    r.PlanPs21227 = APesos(r.PlanUF21227 * r.ValorUF);
+    if (r.TipoMov21227 == 15) r.CotSaludLegal21227 = APesos(r.ImponAfp21227 * 0.07);
+  }
+#undef ZDR_LEE
+  return true;
+}
+
+void EscribeResumen(const RegLiqEmpl& r, const char* col, int32_t valor) {
+  ExecSqlParams(gDbConn,
+                QStringLiteral("UPDATE Resumen SET %1=? WHERE AnoMes=? And idEmpl=? And idEmpresa=?").arg(QLatin1String(col)),
+                {valor, r.AnoMes, r.idEmpl, Emp()}, true);
+}
+
+}  // namespace
+
+bool LoadLiqGuardada(RegLiqEmpl& r, bool conSueldos) {
+  ClearRegLiq(r, 0);
+  const QDate hoy = QDate::currentDate();
+  r.Fecha = static_cast<int32_t>(DiaSerial(hoy.year(), hoy.month(), hoy.day()));
+  r.AnoMesAnt = static_cast<int32_t>(AnoMesAddMeses(r.AnoMes, -1));
+  r.DiasCalend = DiasDelAnoMes(r.AnoMes);
+  r.FechaLiq = static_cast<int32_t>(DiaSerial(r.AnoMes / 100, r.AnoMes % 100, 1));
+  r.TituloLiq = QStringLiteral("Liquidación de Sueldo del mes de ") + FmtAnoMes(r.AnoMes, 1);
+  r.DiasMes = 30;
+  if (!LoadValoresMes(r)) return false;
+  // Caps with the regime the record holds when the reload starts (the issue
+  // window sets it for the employee beforehand).
+  r.TopeImpAFPUF = TopeImpAFP(r.AnoMes, r.Regimen);
+  r.TopeImpAFCUF = TopeImpAFC(r.AnoMes);
+  r.TopeImpAFPPs = APesos((r.Regimen == 0 ? r.ValorUF : r.ValorUFAnt) * r.TopeImpAFPUF);
+  r.TopeImpPs2 = APesos(r.TopeImpAFPUF * r.ValorUFAnt);
+  r.TopeImpAFCPs = APesos(r.TopeImpAFCUF * r.ValorUF);
+  r.TopeGratif = r.IMMGral * 4.75 / 12;
+
+  if (!LoadEmplLiq(r)) return false;
+  r.EmplCargado = true;
+  r.Edad = EdadFinMes(r.FNacim, r.AnoMes);
+  LoadMovLey21227(r);
+  LoadEmplHistMes(r);
+  SetCotizaSIS(r);
+  r.ConSegCes = TieneSegCes(r.OptSegCes);
+
+  if (conSueldos) {
+    if (!CargaSueldos(r)) return false;
+    // Minimum-wage floor of Law 20.281, under the calculation's own rule:
+    // hired before 2008-07-21 and still employed.
+    if (r.TSueldo == 1 && gEmprOpciones.Ley20281 != 0 && r.FIngreso < DiaSerial(2008, 7, 21) && r.Vigente) {
+      const int32_t piso = APesos(RedondeaDec(r.HorasSem * (159000.0 / 45), 0));
+      if (r.SueldoBase < piso) {
+        r.AjusteSueldoMin = APesos(piso - r.SueldoBase);
+        r.SueldoBase = piso;
+      }
+    }
+  }
+  LoadHorasDomingo(r, 1);
+  CalcDiasTrabajados(r, true);
+
+  if (!CargaResumen(r)) return false;
+  if (!CalcCotizAFP(r)) return false;
+  LoadBonosLiq(r, false, false);
+
+  // Weekly rest pay that older rows lack, computed and stored.
+  if (r.BonoSemCorr > 0 && r.ValSemCorr == 0) {
+    CalcSemanaCorrida(r, 0);
+    EscribeResumen(r, "ValSemCorr", r.ValSemCorr);
+  }
+  // Worker unemployment-insurance base that older rows lack.
+  if (r.ImponSegCesEmpl == 0) {
+    r.ImponSegCesEmpl = APesos(static_cast<double>(r.TotTribut) + r.ReliqFijo - r.BonoTribNoImp);
+    const double tope = TopeImpAFC(r.AnoMes) * r.ValorUFAnt;
+    if (tope < r.ImponSegCesEmpl) r.ImponSegCesEmpl = APesos(RedondeaDec(tope, 0));
+    EscribeResumen(r, "ImponSegCesEmpl", r.ImponSegCesEmpl);
+  }
+  if (r.Vigente) {
+    LoadAPV(r, false);
+    LoadCta2(r, false);
+    LoadAfVol(r, true);
+    LoadCredCCAF(r, false);
+  }
+  LoadReliqMes(r);
+  SetTasasSegCes(r);
+
+  r.Isapre7 = r.Isapre - r.AdicIsapre;
+  r.IsapreDif = APesos(RedondeaDec(TopeImpAFP(r.AnoMes, r.Regimen) * r.ValorUF * 0.07, 0) - r.Isapre7);
+  r.OtrosDescTotal = r.Prestamo + r.Anticipo + r.OtrosDesc + r.AFPCuenta2 + r.AfVolAhorro + r.AfVolCap + r.CredCCAFValor;
+  double cotiz = static_cast<double>(r.APVCEmpl) + r.AFP + r.Isapre + r.SegCes + r.APV + r.CotTPesado;
+  r.CotizTotal = APesos(cotiz);
+  if (r.TipoMov21227 == 15) r.CotizTotal += r.CotAfp21227 + r.CotSalud21227 + r.CotSCesTrab21227;
+  // Totals that older rows lack; rebuilt in the record only.
+  if (r.TotalHaberes == 0) r.TotalHaberes = r.TotNoTribut + r.TotTribut + r.BonoImpNoTrib;
+  if (r.TotDescuentos == 0)
+    r.TotDescuentos = r.Impto + r.RelImpto + r.CotizTotal + r.OtrosDescTotal + r.MayorRet + r.RelSalud + r.RelAfp +
+                      r.RelSegCesEmpl + r.SegAccEmpl;
+  return true;
+}
+
+bool LiqCargaOCalcula(RegLiqEmpl& r, const QString& origen, bool& guardada) {
+  guardada = false;
+  if (r.AnoMes < gAnoMesActual) {
+    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
+                            {Emp(), r.AnoMes, r.idEmpl}, true, QStringLiteral("LiqCargaOCalcula"));
+    guardada = rs && !rs->Eof();
+    if (rs) CloseRs(rs);
+    if (!guardada) BorraLiqPorCambio(origen, gIdEmpresa, r.idEmpl, r.AnoMes, r.Nombre, false, true, false);
+  }
+  if (guardada) return LoadLiqGuardada(r, true);
+  return CalcLiquidacion(r, 0, false, false, false);
+}
 
 int32_t LiquidoGuardado(const RegLiqEmpl& r) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Liquido FROM Resumen WHERE idEmpresa=? And idEmpl=? And AnoMes=?"),
-                          {QVariant::fromValue<qlonglong>(gIdEmpresa), r.idEmpl, r.AnoMes});
+                          {Emp(), r.idEmpl, r.AnoMes});
   int32_t liq = -10;
   if (rs && !rs->Eof()) liq = static_cast<int32_t>(FldVal(rs, "Liquido").toDouble());
   if (rs) CloseRs(rs);

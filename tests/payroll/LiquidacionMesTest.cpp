@@ -17,6 +17,7 @@
 #include "EmprActual.h"
 #include "Fechas.h"
 #include "Impuestos.h"
+#include "LiqGuardada.h"
 #include "Liquidacion.h"
 #include "PayrollTestSupport.h"
 #include "Reliquidacion.h"
@@ -110,6 +111,26 @@ class LiquidacionMesTest : public PayrollFullDbTest {
                .arg(am)
                .arg(id)
                .arg(sueldo));
+  }
+  // Every column of the stored payslip of the employee-month, by name.
+  static QMap<QString, QVariant> FilaResumen(int idEmpl, int anoMes) {
+    QMap<QString, QVariant> fila;
+    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT * FROM Resumen WHERE idEmpresa=3 AND idEmpl=? AND AnoMes=?"),
+                            {idEmpl, anoMes});
+    if (rs && !rs->Eof())
+      for (int i = 0; i < rs->FieldCount(); ++i) fila.insert(rs->FieldName(i).toLower(), FldVal(rs, i));
+    if (rs) CloseRs(rs);
+    return fila;
+  }
+  // Computes and stores the employee's March.
+  static RegLiqEmpl CalculaYGuarda(int idEmpl) {
+    RegLiqEmpl r;
+    r.idEmpl = idEmpl;
+    r.AnoMes = 202603;
+    EXPECT_TRUE(CalcLiquidacion(r, 0, false, false, false));
+    r.GrabaResumen = true;
+    EXPECT_TRUE(SaveLiqResumen(r));
+    return r;
   }
   static double Col(const QString& tabla, const QString& col, const QString& cond) {
     return ScalarDbl(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + cond);
@@ -235,6 +256,194 @@ TEST_P(LiquidacionMesTest, ReliquidationOverThreeMonths) {
   EXPECT_FALSE(CalcReliquidacion(id, 42, true, QStringLiteral("Luis Soto")));
   EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM DetReliq WHERE Afp=1 AND ") + cr), 3);
   EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifAFP"), cr), 31740);
+}
+
+// Once the working month moves on, a stored month comes back from its row:
+// the reloaded record holds what was computed, and storing it again gives the
+// same row (only the date of the payslip changes).
+TEST_P(LiquidacionMesTest, StoredMonthReloadsAsComputed) {
+  if (IsSkipped()) return;
+  for (int id : {41, 42}) {
+    SCOPED_TRACE(id);
+    const RegLiqEmpl c = CalculaYGuarda(id);
+    const QMap<QString, QVariant> antes = FilaResumen(id, 202603);
+    ASSERT_FALSE(antes.isEmpty());
+    gAnoMesActual = 202604;
+    RegLiqEmpl r;
+    r.idEmpl = id;
+    r.AnoMes = 202603;
+    bool guardada = false;
+    ASSERT_TRUE(LiqCargaOCalcula(r, QStringLiteral("Liquidación"), guardada));
+    EXPECT_TRUE(guardada);
+    EXPECT_TRUE(r.EmplCargado);
+    EXPECT_EQ(r.FechaLiq, c.Fecha);  // the date the payslip was stored
+    EXPECT_EQ(r.FVersion, c.FVersion);
+#define ZDR_IGUAL(f) EXPECT_EQ(r.f, c.f) << #f
+    ZDR_IGUAL(SueldoBase);
+    ZDR_IGUAL(TotTribut);
+    ZDR_IGUAL(TotNoTribut);
+    ZDR_IGUAL(ImponPrev);
+    ZDR_IGUAL(AFP);
+    ZDR_IGUAL(Isapre);
+    ZDR_IGUAL(AdicIsapre);
+    ZDR_IGUAL(Isapre7);
+    ZDR_IGUAL(SegCes);
+    ZDR_IGUAL(SegCesEmpl);
+    ZDR_IGUAL(ImponSegCesEmpl);
+    ZDR_IGUAL(CotSISEmpr);
+    ZDR_IGUAL(ImponSIS);
+    ZDR_IGUAL(ImponSegCes);
+    ZDR_IGUAL(BImponImpUnic);
+    ZDR_IGUAL(Impto);
+    ZDR_IGUAL(Prestamo);
+    ZDR_IGUAL(CCAF);
+    ZDR_IGUAL(SegAcc);
+    ZDR_IGUAL(TotalHaberes);
+    ZDR_IGUAL(TotDescuentos);
+    ZDR_IGUAL(CotizTotal);
+    ZDR_IGUAL(OtrosDescTotal);
+    ZDR_IGUAL(Liquido);
+    ZDR_IGUAL(SubLiquido);
+    ZDR_IGUAL(DiasTrab);
+    ZDR_IGUAL(DiasTrabLiq);
+    ZDR_IGUAL(ComisAFP);
+    ZDR_IGUAL(TopeImpAFPPs);
+#undef ZDR_IGUAL
+    r.GrabaResumen = true;
+    ASSERT_TRUE(SaveLiqResumen(r));
+    const QMap<QString, QVariant> despues = FilaResumen(id, 202603);
+    ASSERT_EQ(despues.keys(), antes.keys());
+    for (auto it = antes.begin(); it != antes.end(); ++it) {
+      if (it.key() == QStringLiteral("fecha")) continue;
+      EXPECT_EQ(despues.value(it.key()).toString(), it.value().toString()) << it.key().toStdString();
+    }
+    gAnoMesActual = 202603;
+  }
+}
+
+// Which months are reloaded: only a month before the working month that has
+// a stored row; the rest are computed.
+TEST_P(LiquidacionMesTest, ReloadOrCompute) {
+  if (IsSkipped()) return;
+  CalculaYGuarda(41);
+  struct Caso {
+    int actual, anoMes;
+    bool guardada;
+  };
+  for (const Caso& k : {Caso{202603, 202603, false}, Caso{202604, 202603, true}, Caso{202604, 202602, false}}) {
+    SCOPED_TRACE(k.actual * 1000000 + k.anoMes);
+    gAnoMesActual = k.actual;
+    RegLiqEmpl r;
+    r.idEmpl = 41;
+    r.AnoMes = k.anoMes;
+    bool guardada = !k.guardada;
+    EXPECT_TRUE(LiqCargaOCalcula(r, QStringLiteral("Liquidación"), guardada));
+    EXPECT_EQ(guardada, k.guardada);
+    if (k.anoMes == 202603) EXPECT_EQ(r.Liquido, 1557720);
+    EXPECT_EQ(LiquidoGuardado(r), k.anoMes == 202603 ? 1557720 : -10);
+  }
+}
+
+// Rows saved by older versions: totals with the family allowance inside,
+// missing unemployment base and totals, a zero day count.
+TEST_P(LiquidacionMesTest, OlderRowsReloaded) {
+  if (IsSkipped()) return;
+  CalculaYGuarda(41);
+  gAnoMesActual = 202604;
+  const QString c41 = QStringLiteral(" WHERE idEmpresa=3 AND idEmpl=41 AND AnoMes=202603");
+  struct Caso {
+    int fVersion;
+    int totNoTribut, totalHaberes;  // expected in the record
+  };
+  // Day 44118 is 2020-10-14: the allowance 10,000 and retroactive 2,000 come
+  // out of both totals; from 44119 on they stay.
+  for (const Caso& k : {Caso{44118, 0, 2000000}, Caso{44119, 12000, 2012000}}) {
+    SCOPED_TRACE(k.fVersion);
+    ExecOk(QStringLiteral("UPDATE Resumen SET FVersion=%1, AsigFamiliar=10000, CargasRetro=2000, TotNoTribut=12000, "
+                          "TotalHaberes=2012000")
+               .arg(k.fVersion) +
+           c41);
+    RegLiqEmpl r;
+    r.idEmpl = 41;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(LoadLiqGuardada(r, true));
+    EXPECT_EQ(r.TotNoTribut, k.totNoTribut);
+    EXPECT_EQ(r.TotalHaberes, k.totalHaberes);
+  }
+  // Missing worker unemployment base (2,000,000 under the 135.2 UF cap) is
+  // written back; missing totals are rebuilt in the record only:
+  // 2,000,000 earned; tax 25,592 + contributions 416,688 = 442,280 deducted.
+  // A stored day count of 0 keeps the days computed from the inputs.
+  ExecOk(QStringLiteral("UPDATE Resumen SET FVersion=44119, AsigFamiliar=0, CargasRetro=0, TotNoTribut=0, TotalHaberes=0, "
+                        "TotDescuentos=0, ImponSegCesEmpl=0, DiasTrabLiq=0") +
+         c41);
+  RegLiqEmpl r;
+  r.idEmpl = 41;
+  r.AnoMes = 202603;
+  ASSERT_TRUE(LoadLiqGuardada(r, true));
+  EXPECT_EQ(r.ImponSegCesEmpl, 2000000);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("ImponSegCesEmpl"), c41.mid(7)), 2000000);
+  EXPECT_EQ(r.TotalHaberes, 2000000);
+  EXPECT_EQ(r.TotDescuentos, 442280);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("TotalHaberes"), c41.mid(7)), 0);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("TotDescuentos"), c41.mid(7)), 0);
+  EXPECT_EQ(r.DiasTrabLiq, 30);
+  // No stored row: false, silently; no salary detail: false.
+  r.AnoMes = 202602;
+  EXPECT_FALSE(LoadLiqGuardada(r, true));
+}
+
+// A row stored without the weekly rest pay of a bonus that counts for it gets
+// the calculation's value written back; a later reload finds it stored.
+TEST_P(LiquidacionMesTest, WeeklyRestPayWrittenBack) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Imponible, SemCorrida, "
+                        "Gratif, HExtra, Proporc, CodLRE) VALUES (3, 202603, 42, 'Comision ventas', 2, 200000, 1, 1, 0, 0, "
+                        "0, 0)"));
+  const RegLiqEmpl c = CalculaYGuarda(42);
+  ASSERT_GT(c.ValSemCorr, 0);
+  const QString c42 = QStringLiteral("idEmpresa=3 AND idEmpl=42 AND AnoMes=202603");
+  ExecOk(QStringLiteral("UPDATE Resumen SET ValSemCorr=0 WHERE ") + c42);
+  gAnoMesActual = 202604;
+  for (int vez = 0; vez < 2; ++vez) {
+    RegLiqEmpl r;
+    r.idEmpl = 42;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(LoadLiqGuardada(r, true));
+    EXPECT_EQ(r.BonoSemCorr, 200000);
+    EXPECT_EQ(r.ValSemCorr, c.ValSemCorr);
+    EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("ValSemCorr"), c42), c.ValSemCorr);
+  }
+}
+
+// The Law 20.281 floor of 45 hours (159,000) on a salary of 150,000: a reload
+// gives the adjustment of 9,000 exactly when the calculation does, to those
+// hired before 2008-07-21; without the salary detail there is no floor.
+TEST_P(LiquidacionMesTest, MinimumWageFloorAsCalculated) {
+  if (IsSkipped()) return;
+  gEmprOpciones.Ley20281 = 1;
+  struct Caso {
+    int id, dia;
+    int32_t ajuste;
+  };
+  for (const Caso& k : {Caso{43, 20, 9000}, Caso{44, 21, 0}}) {
+    SCOPED_TRACE(k.id);
+    Empleado(k.id, QStringLiteral("PEDRO ARAYA"), 92, 1);
+    ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1 WHERE idEmpl=%2").arg(DiaSerial(2008, 7, k.dia)).arg(k.id));
+    Sueldo(k.id, 202603, 150000, 0);
+    const RegLiqEmpl c = CalculaYGuarda(k.id);
+    EXPECT_EQ(c.AjusteSueldoMin, k.ajuste);
+    gAnoMesActual = 202604;
+    RegLiqEmpl r;
+    r.idEmpl = k.id;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(LoadLiqGuardada(r, true));
+    EXPECT_EQ(r.AjusteSueldoMin, k.ajuste);
+    EXPECT_EQ(r.SueldoBase, c.SueldoBase);
+    ASSERT_TRUE(LoadLiqGuardada(r, false));
+    EXPECT_EQ(r.AjusteSueldoMin, 0);
+    gAnoMesActual = 202603;
+  }
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(LiquidacionMesTest);
