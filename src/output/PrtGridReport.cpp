@@ -15,13 +15,13 @@ QString TotalAt(const QStringList& total, int i) { return i >= 0 && i < total.si
 
 }  // namespace
 
-void PrtGridFooter(const QString& text, int x) {
+void PrtGridFooter(const QString& text, int x, const QString& fontName) {
   PrintSurface& p = Printer();
   const QString name = p.FontName();
   const bool bold = p.FontBold();
   const double size = p.FontSize();
   p.SetCurrentY(p.Height() - 1500);
-  p.SetFontName(QStringLiteral("Arial"));
+  p.SetFontName(fontName);
   p.SetFontBold(false);
   p.SetFontSize(8);
   p.SetCurrentX(x);

@@ -26,4 +26,4 @@ int PrtGridReport(PrtGridSrc& Grid, const QString& NomEmpresa, const QString& Ti
 // Totals line n (from 1) at x on the printer's current line.
 void PrtGridReportTot(int x, const QStringList& Total, const std::vector<int>& ColWi, PrtGridSrc& Grid, int n);
 // text at x, 1500 twips above the page's bottom edge, in Arial 8; the font is put back.
-void PrtGridFooter(const QString& text, int x);
+void PrtGridFooter(const QString& text, int x, const QString& fontName = QStringLiteral("Arial"));

@@ -1,5 +1,7 @@
 #include "PrtLiqGrid.h"
 
+#include "PrtGridReport.h"
+
 #include <QDate>
 #include <array>
 #include <cmath>
@@ -33,21 +35,7 @@ void SetPrtFirmaSource(std::function<PrtFirmaPos()> source) { gFirmaSource = std
 
 PrtFirmaPos PrtFirmaOffsets() { return gFirmaSource ? gFirmaSource() : PrtFirmaPos(); }
 
-void PrtFootText(const QString& text, int x) {
-  PrintSurface& p = Printer();
-  const QString name = p.FontName();
-  const bool bold = p.FontBold();
-  const double size = p.FontSize();
-  p.SetCurrentY(p.Height() - 1500);
-  p.SetFontName(QStringLiteral("Times New Roman"));
-  p.SetFontBold(false);
-  p.SetFontSize(8);
-  p.SetCurrentX(x);
-  p.Print(text);
-  p.SetFontName(name);
-  p.SetFontBold(bold);
-  p.SetFontSize(size);
-}
+void PrtFootText(const QString& text, int x) { PrtGridFooter(text, x, QStringLiteral("Times New Roman")); }
 
 int PrtLiqGridFlex(FlexGrid* Grid, const QString& Titulo, long& PosY, long& PosX, bool PrintFecha,
                    std::vector<int16_t>& ColWi, int ColObligatoria, const QString& TextoRecibo,

@@ -157,3 +157,19 @@ TEST(SettingsFolders, FollowTheEnvironment) {
   qputenv("ZDREMU_HOME", home);
   qputenv("XDG_CONFIG_HOME", cfg);
 }
+
+// Removing one key of an INI section (a password that is no longer kept).
+TEST_F(IniTest, DeleteKeyRemovesOnlyThatKeyOfThatSection) {
+  write("[ana-email]\r\nsmtp=a\r\nPassw=ABC\r\nport=25\r\n\r\n[beto-email]\r\npassw=DEF\r\n");
+  EXPECT_TRUE(DeleteIniKey(ini(), QStringLiteral("ANA-email"), QStringLiteral("passw")));
+  EXPECT_EQ(bytes(), QByteArray("[ana-email]\r\nsmtp=a\r\nport=25\r\n\r\n[beto-email]\r\npassw=DEF\r\n"));
+  // Absent key, absent section, absent file: nothing to do, and no file made.
+  EXPECT_TRUE(DeleteIniKey(ini(), QStringLiteral("ana-email"), QStringLiteral("passw")));
+  EXPECT_TRUE(DeleteIniKey(ini(), QStringLiteral("otro"), QStringLiteral("passw")));
+  EXPECT_EQ(ReadIniKey(ini(), QStringLiteral("beto-email"), QStringLiteral("passw"), QString()),
+            QStringLiteral("DEF"));
+  const QString missing = root() + "/no.ini";
+  EXPECT_TRUE(DeleteIniKey(missing, QStringLiteral("s"), QStringLiteral("k")));
+  EXPECT_FALSE(QFile::exists(missing));
+  EXPECT_FALSE(DeleteIniKey(ini(), QString(), QStringLiteral("k")));
+}
