@@ -1,0 +1,35 @@
+#pragma once
+// What the personal file shares with the windows around it: the employee
+// handed over (gIdEmplSel), the last saved employee that the lists read back
+// after a save, and the hook through which the personnel-movement window is
+// opened once its subsystem is built.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "RegLiqEmpl.h"
+
+// The current employee: the idEmpl of the global calculation record.
+inline int32_t& gIdEmplSel = gRegLiqEmpl.idEmpl;
+
+// The last saved employee, filled by the personal file's save.
+struct LastSavedEmpl {
+  long Rut = 0;
+  QString Nombre;  // display name, with " (code)" when the employee has a code
+  QString Cargo;
+  QString NomAfp;
+  QString NomSalud;
+  long FIngreso = 0;
+  long FTermino = 0;
+  uint8_t TPlazo = 0;
+};
+extern LastSavedEmpl gLastSavedEmpl;
+// Empties the last saved employee and sets gIdEmplSel to 0.
+void ClearLastEmplSaved();
+
+// "Movimiento de Personal (Previred)" on an employee, positioned on the month
+// of fecha (the working month when 0); with aviso the window first says that
+// the movement could not be determined. Unset until the movement window is
+// built: the shared "not available yet" message shows.
+extern std::function<void(long idEmpl, long fecha, bool aviso)> gFrmMovPersonalEdit;
+void FrmMovPersonalFEdit(long idEmpl, long fecha, bool aviso);

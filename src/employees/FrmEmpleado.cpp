@@ -1,0 +1,1671 @@
+#include "FrmEmpleado.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "BorraLiq.h"
+#include "ClsCombo.h"
+#include "Controls.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "EmplCompartido.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "FechaTxt.h"
+#include "Fechas.h"
+#include "KeyFilters.h"
+#include "ListasForm.h"
+#include "Loaders.h"
+#include "LstUtil.h"
+#include "MovPersonal.h"
+#include "Msg.h"
+#include "Numeros.h"
+#include "Privilegios.h"
+#include "PrtUtil.h"
+#include "Rut.h"
+#include "SisListas.h"
+#include "SueldoMes.h"
+#include "Tasas.h"
+#include "TxtCtl.h"
+
+namespace {
+const QString kFmtFecha = QStringLiteral("dd mmm yyyy");
+const QString CRLF = QStringLiteral("\r\n");
+constexpr int kWarn = MsgStyle::Exclamation;
+constexpr int kInfo = MsgStyle::Information;
+constexpr int kAsk = MsgStyle::YesNo | MsgStyle::Question;
+
+QString N(long v) { return QString::number(v); }
+long Key(QObject* cb) { return LstCurItemDataDef(cb, -1); }
+QString T(const TextBox* t) { return QStringLiteral("'") + SqlEncStr(t->Text()) + QStringLiteral("'"); }
+int Flag(const CheckBox* c) { return std::abs(c->Value()) ? 1 : 0; }
+bool Blank(const TextBox* t) { return t->Text().trimmed().isEmpty(); }
+// The number at the start of a text, "." the only decimal point; 0 when none.
+double NumAlInicio(const QString& text) {
+  const QString s = text.trimmed();
+  int i = 0;
+  while (i < s.size() && (s[i].isDigit() || (s[i] == '.' && !s.left(i).contains('.')))) ++i;
+  return s.left(i).toDouble();
+}
+void Foco(QWidget* w) {
+  if (w) w->setFocus();
+}
+}  // namespace
+
+FrmEmpleado::FrmEmpleado(QWidget* parent) : QDialog(parent), mCbExCaja(std::make_unique<ClsCombo>()) {
+  setObjectName(QStringLiteral("FrmEmpleado"));
+  setWindowTitle(QStringLiteral("Datos Empleado"));
+  Construye();
+  Conecta();
+}
+
+FrmEmpleado::~FrmEmpleado() = default;
+
+// ----------------------------------------------------------------- layout
+void FrmEmpleado::Construye() {
+  auto* top = new QVBoxLayout(this);
+  auto* head = new QHBoxLayout;
+  top->addLayout(head);
+
+  auto lbl = [this](const QString& caption) { return new Label(QString(), caption, this); };
+  auto txt = [](const QString& name, QWidget* parent, int maxLen) {
+    auto* t = new TextBox(name, parent);
+    t->SetMaxLength(maxLen);
+    return t;
+  };
+  auto fecha = [&](const QString& name, QWidget* parent) {
+    auto* t = txt(name, parent, 12);
+    t->SetKeyFilter(KeyFiltFecha);
+    t->setMaximumWidth(110);
+    return t;
+  };
+  auto calBtn = [](int i, QWidget* parent) {
+    auto* b = new CommandButton(QStringLiteral("bt_Calendario(%1)").arg(i), QStringLiteral("v"), parent);
+    b->SetStyle(1);
+    b->setFixedWidth(22);
+    return b;
+  };
+
+  // Identity
+  auto* id = new QGridLayout;
+  head->addLayout(id, 1);
+  tx_Rut = txt(QStringLiteral("tx_Rut"), this, 25);
+  tx_Rut->SetKeyFilter(KeyFiltRut);
+  Cb_Sr = new ComboBox(QStringLiteral("Cb_Sr"), this);
+  Ch_Activo = new CheckBox(QStringLiteral("Ch_Activo"), QStringLiteral("Vigente"), this);
+  tx_Nombre = txt(QStringLiteral("tx_Nombre"), this, 25);
+  tx_ApPaterno = txt(QStringLiteral("tx_ApPaterno"), this, 25);
+  tx_ApMaterno = txt(QStringLiteral("tx_ApMaterno"), this, 25);
+  for (TextBox* t : {tx_Nombre, tx_ApPaterno, tx_ApMaterno}) t->SetKeyFilter(KeyFiltTexto);
+  Tx_FNacim = fecha(QStringLiteral("Tx_FNacim"), this);
+  bt_Calendario[3] = calBtn(3, this);
+  La_Edad = new Label(QStringLiteral("La_Edad"), QString(), this);
+  Cb_Sexo = new ComboBox(QStringLiteral("Cb_Sexo"), this);
+  Cb_Nacionalidad = new ComboBox(QStringLiteral("Cb_Nacionalidad"), this);
+  cb_Pais = new ComboBox(QStringLiteral("cb_Pais"), this);
+  Cb_EstCivil = new ComboBox(QStringLiteral("Cb_EstCivil"), this);
+  Tx_Codigo = txt(QStringLiteral("Tx_Codigo"), this, 10);
+  Tx_Codigo->SetKeyFilter(KeyFiltAlfaNum);
+  Tx_Codigo->SetToolTipText(QStringLiteral(
+      "Código empleado. Puede ser utilizado para diferenciar dos contratos en paralelo de una misma persona."));
+  int r = 0;
+  id->addWidget(lbl(QStringLiteral("RUT:")), r, 0);
+  {
+    auto* row = new QHBoxLayout;
+    row->addWidget(tx_Rut);
+    row->addWidget(Cb_Sr);
+    row->addWidget(Ch_Activo);
+    row->addWidget(lbl(QStringLiteral("Código:")));
+    row->addWidget(Tx_Codigo);
+    id->addLayout(row, r++, 1);
+  }
+  id->addWidget(lbl(QStringLiteral("Nombres:")), r, 0);
+  id->addWidget(tx_Nombre, r++, 1);
+  id->addWidget(lbl(QStringLiteral("Apell. Paterno:")), r, 0);
+  id->addWidget(tx_ApPaterno, r++, 1);
+  id->addWidget(lbl(QStringLiteral("Apell. Materno:")), r, 0);
+  id->addWidget(tx_ApMaterno, r++, 1);
+  id->addWidget(lbl(QStringLiteral("Fecha Nacimiento:")), r, 0);
+  {
+    auto* row = new QHBoxLayout;
+    row->addWidget(Tx_FNacim);
+    row->addWidget(bt_Calendario[3]);
+    row->addWidget(lbl(QStringLiteral("Edad:")));
+    row->addWidget(La_Edad);
+    row->addWidget(lbl(QStringLiteral("Sexo:")));
+    row->addWidget(Cb_Sexo);
+    row->addStretch();
+    id->addLayout(row, r++, 1);
+  }
+  id->addWidget(lbl(QStringLiteral("Nacionalidad:")), r, 0);
+  {
+    auto* row = new QHBoxLayout;
+    row->addWidget(Cb_Nacionalidad);
+    row->addWidget(cb_Pais);
+    row->addWidget(Cb_EstCivil);
+    id->addLayout(row, r++, 1);
+  }
+
+  // Photo
+  auto* foto = new QVBoxLayout;
+  head->addLayout(foto);
+  Pc_Foto = new PictureBox(QStringLiteral("Pc_Foto"), this);
+  Pc_Foto->setFixedSize(135, 160);
+  Pc_Foto->SetStretch(true);
+  foto->addWidget(lbl(QStringLiteral("    Foto     270 x 320")));
+  foto->addWidget(Pc_Foto);
+  {
+    auto* row = new QHBoxLayout;
+    Bt_Add = new CommandButton(QStringLiteral("Bt_Add"), QStringLiteral("..."), this);
+    Bt_Add->setToolTip(QStringLiteral("Agregar foto"));
+    bt_Del = new CommandButton(QStringLiteral("bt_Del"), QStringLiteral("X"), this);
+    row->addWidget(Bt_Add);
+    row->addWidget(bt_Del);
+    foto->addLayout(row);
+  }
+  foto->addStretch();
+
+  // Contract
+  Fr_Contrato = new Frame(QStringLiteral("Fr_Contrato"), QStringLiteral("Contrato"), this);
+  top->addWidget(Fr_Contrato);
+  auto* ct = new QGridLayout(Fr_Contrato);
+  tx_FIngreso = fecha(QStringLiteral("tx_FIngreso"), Fr_Contrato);
+  bt_Calendario[0] = calBtn(0, Fr_Contrato);
+  la_Antig = new Label(QStringLiteral("la_Antig"), QString(), Fr_Contrato);
+  tx_FTermino = fecha(QStringLiteral("tx_FTermino"), Fr_Contrato);
+  bt_Calendario[1] = calBtn(1, Fr_Contrato);
+  Cb_TPlazo = new ComboBox(QStringLiteral("Cb_TPlazo"), Fr_Contrato);
+  Cb_TPlazo->setToolTip(QStringLiteral("Plazo del contrato"));
+  bt_VacProp = new CommandButton(QStringLiteral("bt_VacProp"), QStringLiteral("V.P."), Fr_Contrato);
+  bt_VacProp->setToolTip(QStringLiteral("Cálculo de Vacaciones Proporcionales"));
+  Tx_Cargo = txt(QStringLiteral("Tx_Cargo"), Fr_Contrato, 50);
+  cb_Sindic = new ComboBox(QStringLiteral("cb_Sindic"), Fr_Contrato);
+  Tx_FDesdeSindic = fecha(QStringLiteral("Tx_FDesdeSindic"), Fr_Contrato);
+  Tx_FDesdeSindic->SetToolTipText(QStringLiteral("Fecha de ingreso al sindicato"));
+  bt_FDesdeSindic = new CommandButton(QStringLiteral("bt_FDesdeSindic"), QStringLiteral("?"), Fr_Contrato);
+  bt_FDesdeSindic->setFixedWidth(22);
+  cb_TipoJorn = new ComboBox(QStringLiteral("cb_TipoJorn"), Fr_Contrato);
+  cb_TipoJorn->setToolTip(QStringLiteral("Tipo de Jornada Laboral"));
+  Ch_RolPrivado = new CheckBox(QStringLiteral("Ch_RolPrivado"), QStringLiteral("Rol Privado"), Fr_Contrato);
+  Ck_ColMovFija =
+      new CheckBox(QStringLiteral("Ck_ColMovFija"), QStringLiteral("Colación y Movilizacion fija"), Fr_Contrato);
+  Ck_ColMovFija->setToolTip(QStringLiteral("No depende de los días de vacaciones"));
+  Tx_Obs = txt(QStringLiteral("Tx_Obs"), Fr_Contrato, 60);
+  Bt_MovPersonal =
+      new CommandButton(QStringLiteral("Bt_MovPersonal"), QStringLiteral("Registrar Cambio Contrato..."), Fr_Contrato);
+  Bt_MovPersonal->setToolTip(QStringLiteral("Registrar movimiento de personal si hay cambio de contrato (Previred)"));
+  {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new Label(QString(), QStringLiteral("Fecha Contrato:"), Fr_Contrato));
+    row->addWidget(tx_FIngreso);
+    row->addWidget(bt_Calendario[0]);
+    row->addWidget(la_Antig);
+    row->addWidget(new Label(QString(), QStringLiteral("años"), Fr_Contrato));
+    row->addWidget(new Label(QString(), QStringLiteral("Fecha Término:"), Fr_Contrato));
+    row->addWidget(tx_FTermino);
+    row->addWidget(bt_Calendario[1]);
+    row->addWidget(Cb_TPlazo);
+    row->addWidget(bt_VacProp);
+    row->addStretch();
+    ct->addLayout(row, 0, 0, 1, 2);
+    auto* row2 = new QHBoxLayout;
+    row2->addWidget(new Label(QString(), QStringLiteral("Cargo:"), Fr_Contrato));
+    row2->addWidget(Tx_Cargo, 1);
+    row2->addWidget(new Label(QString(), QStringLiteral("Sindicato:"), Fr_Contrato));
+    row2->addWidget(cb_Sindic);
+    row2->addWidget(new Label(QString(), QStringLiteral("F. Ingreso:"), Fr_Contrato));
+    row2->addWidget(Tx_FDesdeSindic);
+    row2->addWidget(bt_FDesdeSindic);
+    ct->addLayout(row2, 1, 0, 1, 2);
+    auto* row3 = new QHBoxLayout;
+    row3->addWidget(new Label(QString(), QStringLiteral("Tipo Jorn:"), Fr_Contrato));
+    row3->addWidget(cb_TipoJorn, 1);
+    row3->addWidget(Ch_RolPrivado);
+    row3->addWidget(Ck_ColMovFija);
+    ct->addLayout(row3, 2, 0, 1, 2);
+    auto* row4 = new QHBoxLayout;
+    row4->addWidget(new Label(QString(), QStringLiteral("Observaciones:"), Fr_Contrato));
+    row4->addWidget(Tx_Obs, 1);
+    row4->addWidget(Bt_MovPersonal);
+    ct->addLayout(row4, 3, 0, 1, 2);
+  }
+
+  // Tabs
+  Tab_Empl = new TabStrip(QStringLiteral("Tab_Empl"), this);
+  top->addWidget(Tab_Empl, 1);
+  auto page = [this](const QString& caption) {
+    QWidget* p = Tab_Empl->AddTab(caption);
+    auto* g = new QGridLayout(p);
+    g->setColumnStretch(1, 1);
+    return std::make_pair(p, g);
+  };
+  auto addRow = [](QGridLayout* g, QWidget* parent, const QString& caption, QWidget* w, QWidget* extra = nullptr) {
+    const int rr = g->rowCount();
+    if (!caption.isEmpty()) g->addWidget(new Label(QString(), caption, parent), rr, 0);
+    if (extra) {
+      auto* row = new QHBoxLayout;
+      row->addWidget(w);
+      row->addWidget(extra);
+      row->addStretch();
+      g->addLayout(row, rr, 1);
+    } else {
+      g->addWidget(w, rr, 1);
+    }
+  };
+  {
+    auto [p, g] = page(QStringLiteral("Previsión"));
+    Op_Regimen[0] = new OptionButton(QStringLiteral("Op_Regimen(0)"), QStringLiteral("Regimen Actual"), p);
+    Op_Regimen[1] = new OptionButton(QStringLiteral("Op_Regimen(1)"), QStringLiteral("Regimen Antiguo (IPS)"), p);
+    Op_Regimen[1]->setToolTip(QStringLiteral("Afiliados al sistema de pensiones antiguo IPS (ex INP)"));
+    cb_AFP = new ComboBox(QStringLiteral("cb_AFP"), p);
+    cb_Isapre = new ComboBox(QStringLiteral("cb_Isapre"), p);
+    Ck_Pension = new CheckBox(QStringLiteral("Ck_Pension"), QStringLiteral("  Pensionado"), p);
+    Cb_ExCajaReg = new ComboBox(QStringLiteral("Cb_ExCajaReg"), p);
+    tx_PorcRegAnt = txt(QStringLiteral("tx_PorcRegAnt"), p, 8);
+    tx_PorcRegAnt->SetAlignment(1);
+    tx_PorcRegAnt->SetKeyFilter(KeyFiltDecimal);
+    tx_PorcRegAnt->SetToolTipText(QStringLiteral("No debe incluir 7% de salud"));
+    tx_PorcRegAnt->setMaximumWidth(90);
+    auto* ops = new QHBoxLayout;
+    ops->addWidget(Op_Regimen[0]);
+    ops->addWidget(Op_Regimen[1]);
+    ops->addStretch();
+    g->addLayout(ops, 0, 0, 1, 2);
+    addRow(g, p, QStringLiteral("A.F.P.:"), cb_AFP, Ck_Pension);
+    addRow(g, p, QStringLiteral("Salud:"), cb_Isapre);
+    addRow(g, p, QStringLiteral("Ex caja regimen antiguo:"), Cb_ExCajaReg);
+    addRow(g, p, QStringLiteral("Tasa:"), tx_PorcRegAnt, new Label(QString(), QStringLiteral("%"), p));
+    g->setRowStretch(g->rowCount(), 1);
+  }
+  {
+    auto [p, g] = page(QStringLiteral("Seguro Cesantía"));
+    Cb_SegCes = new ComboBox(QStringLiteral("Cb_SegCes"), p);
+    Cb_AFPRec = new ComboBox(QStringLiteral("Cb_AFPRec"), p);
+    Ck_Patronal = new CheckBox(QStringLiteral("Ck_Patronal"), QStringLiteral("Sueldo Patronal"), p);
+    Ck_Patronal->setToolTip(QStringLiteral("Para socios."));
+    Ck_SegAccPat = new CheckBox(QStringLiteral("Ck_SegAccPat"), QStringLiteral("Acogido Seg. Accidentes"), p);
+    addRow(g, p, QStringLiteral("Seguro de Cesantía:"), Cb_SegCes);
+    addRow(g, p, QStringLiteral("AFP Recaudadora:"), Cb_AFPRec);
+    addRow(g, p, QString(), Ck_Patronal, Ck_SegAccPat);
+    g->setRowStretch(g->rowCount(), 1);
+  }
+  {
+    auto [p, g] = page(QStringLiteral("Info. Adicional"));
+    Tx_FIngAFP = fecha(QStringLiteral("Tx_FIngAFP"), p);
+    Tx_FIngAFP->SetToolTipText(QStringLiteral("En el sistema de AFPs"));
+    bt_Calendario[2] = calBtn(2, p);
+    Tx_AnosPrevios = txt(QStringLiteral("Tx_AnosPrevios"), p, 2);
+    Tx_AnosPrevios->SetToolTipText(QStringLiteral("Años cotizados antes de ingresar a la empresa"));
+    tx_MesesPrevios = txt(QStringLiteral("tx_MesesPrevios"), p, 2);
+    tx_MesesPrevios->SetToolTipText(QStringLiteral("Meses cotizados antes de ingresar a la empresa"));
+    Tx_VacaUsadas = txt(QStringLiteral("Tx_VacaUsadas"), p, 3);
+    Tx_VacaUsadas->SetToolTipText(QStringLiteral("Días hábiles anteriores al uso de este sistema o de ingreso."));
+    Tx_FRecVacac = fecha(QStringLiteral("Tx_FRecVacac"), p);
+    Tx_FRecVacac->SetToolTipText(QStringLiteral("Para el cálculo de vacaciones devengadas"));
+    bt_Calendario[4] = calBtn(4, p);
+    tx_AjVacaProg = txt(QStringLiteral("tx_AjVacaProg"), p, 2);
+    tx_AjVacaProg->SetToolTipText(QStringLiteral("Días a descontar de las Vacaciones Progresivas calculadas"));
+    tx_BaseVaca = txt(QStringLiteral("tx_BaseVaca"), p, 2);
+    tx_BaseVaca->SetToolTipText(QStringLiteral("Días hábiles de vacaciones cada 12 meses de trabajo."));
+    for (TextBox* t : {Tx_AnosPrevios, tx_MesesPrevios, Tx_VacaUsadas, tx_AjVacaProg, tx_BaseVaca}) {
+      t->SetKeyFilter(KeyFiltEntero);
+      t->setMaximumWidth(50);
+    }
+    Ck_TrAgricola = new CheckBox(QStringLiteral("Ck_TrAgricola"), QStringLiteral("Trabajador Agrícola"), p);
+    ck_Profe = new CheckBox(QStringLiteral("ck_Profe"), QStringLiteral("Profesor"), p);
+    ck_TrCasaPart = new CheckBox(QStringLiteral("ck_TrCasaPart"), QStringLiteral("Trabajador casa particular"), p);
+    Ck_SubTrabJoven = new CheckBox(QStringLiteral("Ck_SubTrabJoven"), QStringLiteral("Subsidio Trabajador Joven"), p);
+    ck_SinImpto = new CheckBox(QStringLiteral("ck_SinImpto"), QStringLiteral("No paga impuesto (Isla de Pascua)"), p);
+    ck_SinImpto->setToolTip(QStringLiteral("Residente de Isla de Pascua"));
+    Ck_NoLibroRemu =
+        new CheckBox(QStringLiteral("Ck_NoLibroRemu"), QStringLiteral("No incluir en Libro de Remuneraciones"), p);
+    Ck_NoLibroRemu->setToolTip(QStringLiteral("Tampoco se incluye en las exportaciones."));
+    addRow(g, p, QStringLiteral("Fecha primera cotización:"), Tx_FIngAFP, bt_Calendario[2]);
+    addRow(g, p, QStringLiteral("Años/Meses anteriores cotizando:"), Tx_AnosPrevios, tx_MesesPrevios);
+    addRow(g, p, QStringLiteral("Días de vacaciones ya usados:"), Tx_VacaUsadas);
+    addRow(g, p, QStringLiteral("Fecha reconocimiento vacaciones:"), Tx_FRecVacac, bt_Calendario[4]);
+    addRow(g, p, QStringLiteral("Ajuste Vacaciones Progresivas:"), tx_AjVacaProg);
+    addRow(g, p, QStringLiteral("Días vacaciones cada 12 meses:"), tx_BaseVaca);
+    const int c0 = g->rowCount();
+    g->addWidget(Ck_TrAgricola, 0, 2);
+    g->addWidget(ck_Profe, 1, 2);
+    g->addWidget(ck_TrCasaPart, 2, 2);
+    g->addWidget(Ck_SubTrabJoven, 3, 2);
+    g->addWidget(ck_SinImpto, 4, 2);
+    g->addWidget(Ck_NoLibroRemu, 5, 2);
+    g->setRowStretch(c0, 1);
+  }
+  {
+    auto [p, g] = page(QStringLiteral("Afiliado Voluntario"));
+    Tx_RutAfVol = txt(QStringLiteral("Tx_RutAfVol"), p, 15);
+    Tx_ApPaternoAfVol = txt(QStringLiteral("Tx_ApPaternoAfVol"), p, 12);
+    Tx_ApMaternoAfVol = txt(QStringLiteral("Tx_ApMaternoAfVol"), p, 12);
+    Tx_NombresAfVol = txt(QStringLiteral("Tx_NombresAfVol"), p, 25);
+    Ch_AfVolActivo = new CheckBox(QStringLiteral("Ch_AfVolActivo"), QStringLiteral("Vigente"), p);
+    addRow(g, p, QStringLiteral("RUT:"), Tx_RutAfVol, Ch_AfVolActivo);
+    addRow(g, p, QStringLiteral("Apellido Paterno:"), Tx_ApPaternoAfVol);
+    addRow(g, p, QStringLiteral("Apellido Materno:"), Tx_ApMaternoAfVol);
+    addRow(g, p, QStringLiteral("Nombres:"), Tx_NombresAfVol);
+    g->setRowStretch(g->rowCount(), 1);
+  }
+  {
+    auto [p, g] = page(QStringLiteral("Datos personales"));
+    Tx_Dir = txt(QStringLiteral("Tx_Dir"), p, 60);
+    tx_DirNro = txt(QStringLiteral("tx_DirNro"), p, 15);
+    tx_DirDpto = txt(QStringLiteral("tx_DirDpto"), p, 15);
+    cb_Region = new ComboBox(QStringLiteral("cb_Region"), p);
+    bt_Regiones = new CommandButton(QStringLiteral("bt_Regiones"), QStringLiteral("..."), p);
+    bt_Regiones->setToolTip(QStringLiteral("Administración de Regiones, Ciudades y Comunas"));
+    cb_Provinc = new ComboBox(QStringLiteral("cb_Provinc"), p);
+    Cb_Comuna = new ComboBox(QStringLiteral("Cb_Comuna"), p);
+    Tx_Tel = txt(QStringLiteral("Tx_Tel"), p, 12);
+    Tx_Cel = txt(QStringLiteral("Tx_Cel"), p, 12);
+    for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetKeyFilter(KeyFiltFono);
+    Tx_email = txt(QStringLiteral("Tx_email"), p, 50);
+    addRow(g, p, QStringLiteral("Dirección:"), Tx_Dir);
+    {
+      const int rr = g->rowCount();
+      auto* row = new QHBoxLayout;
+      row->addWidget(new Label(QString(), QStringLiteral("Número:"), p));
+      row->addWidget(tx_DirNro);
+      row->addWidget(new Label(QString(), QStringLiteral("Dpto:"), p));
+      row->addWidget(tx_DirDpto);
+      row->addStretch();
+      g->addLayout(row, rr, 1);
+    }
+    addRow(g, p, QStringLiteral("Región:"), cb_Region, bt_Regiones);
+    addRow(g, p, QStringLiteral("Provincia:"), cb_Provinc);
+    addRow(g, p, QStringLiteral("Comuna:"), Cb_Comuna);
+    addRow(g, p, QStringLiteral("Teléfono:"), Tx_Tel, Tx_Cel);
+    addRow(g, p, QStringLiteral("e-mail:"), Tx_email);
+    Fr_Banco = new Frame(QStringLiteral("Fr_Banco"), QStringLiteral("Banco"), p);
+    auto* bg = new QGridLayout(Fr_Banco);
+    Cb_Banco = new ComboBox(QStringLiteral("Cb_Banco"), Fr_Banco);
+    Cb_TCuenta = new ComboBox(QStringLiteral("Cb_TCuenta"), Fr_Banco);
+    Tx_NroCta = txt(QStringLiteral("Tx_NroCta"), Fr_Banco, 20);
+    bg->addWidget(Cb_Banco, 0, 0, 1, 2);
+    bg->addWidget(Cb_TCuenta, 1, 0, 1, 2);
+    bg->addWidget(new Label(QString(), QStringLiteral("Nro. Cuenta:"), Fr_Banco), 2, 0);
+    bg->addWidget(Tx_NroCta, 2, 1);
+    bg->setRowStretch(3, 1);
+    g->addWidget(Fr_Banco, 0, 2, g->rowCount(), 1);
+    g->setRowStretch(g->rowCount(), 1);
+  }
+  {
+    auto [p, g] = page(QStringLiteral("Otros"));
+    cb_TipoDiscap = new ComboBox(QStringLiteral("cb_TipoDiscap"), p);
+    cb_TipoDiscap->setToolTip(QStringLiteral("Tipo Jornada"));
+    tx_TasaIndemTE = txt(QStringLiteral("tx_TasaIndemTE"), p, 5);
+    tx_TasaIndemTE->SetKeyFilter(KeyFiltDecimalPos);
+    tx_TasaIndemTE->setMaximumWidth(70);
+    addRow(g, p, QStringLiteral("Tipo Discapacidad:"), cb_TipoDiscap);
+    addRow(g, p, QStringLiteral("Tasa indemnización a todo evento:"), tx_TasaIndemTE,
+           new Label(QString(), QStringLiteral("%"), p));
+    g->setRowStretch(g->rowCount(), 1);
+  }
+
+  // Buttons
+  auto* btns = new QHBoxLayout;
+  top->addLayout(btns);
+  auto btn = [&](CommandButton*& b, const char* name, const char* caption) {
+    b = new CommandButton(QString::fromLatin1(name), QString::fromUtf8(caption), this);
+    btns->addWidget(b);
+  };
+  btn(Bt_Print, "Bt_Print", "Imprimir");
+  Bt_Print->setToolTip(QStringLiteral("Imprimir Ficha"));
+  btn(Bt_PrtContr, "Bt_PrtContr", "Imprimir Contrato");
+  btn(Bt_PrtFiniq, "Bt_PrtFiniq", "Imprimir Finiquito");
+  btn(Bt_ViewMovPersonal, "Bt_ViewMovPersonal", "Mov. Personal...");
+  Bt_ViewMovPersonal->setToolTip(QStringLiteral("Movimiento personal"));
+  btn(Bt_InfoComplementaria, "Bt_InfoComplementaria", "Info. RRHH");
+  btns->addStretch();
+  btn(bt_Aceptar, "bt_Aceptar", "Aceptar");
+  btn(Bt_Cancelar, "Bt_Cancelar", "Cancelar");
+  Bt_Cancelar->SetCancel(true);
+}
+
+void FrmEmpleado::Conecta() {
+  connect(bt_Aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { reject(); });
+  for (CommandButton* b : {Bt_Print, Bt_PrtContr, Bt_PrtFiniq, Bt_ViewMovPersonal, Bt_InfoComplementaria, Bt_Add,
+                           bt_Del, bt_VacProp, bt_Regiones, bt_FDesdeSindic, bt_Calendario[0], bt_Calendario[1],
+                           bt_Calendario[2], bt_Calendario[3], bt_Calendario[4]})
+    connect(b, &QPushButton::clicked, this,
+            [] { MsgAviso(QStringLiteral("Esta opción aún no está disponible."), kInfo); });
+  connect(Bt_MovPersonal, &QPushButton::clicked, this,
+          [] { MsgAviso(QStringLiteral("Esta opción aún no está disponible."), kInfo); });
+
+  auto modif = [this] { mModificado = true; };
+  connect(cb_Region, &ComboBox::Click, this, [this] { RegionClick(); });
+  connect(cb_Provinc, &ComboBox::Click, this, [this] {
+    ProvincClick();
+    mModificado = true;
+  });
+  for (ComboBox* c : {Cb_Comuna, Cb_Sr}) connect(c, &ComboBox::Click, this, modif);
+  connect(Ch_Activo, &CheckBox::Click, this, modif);
+  connect(Cb_Sexo, &ComboBox::Click, this, [this] {
+    ChkEdadJubila();
+    mModificado = true;
+  });
+  connect(Cb_Nacionalidad, &ComboBox::Click, this, [this] {
+    NacionalidadClick();
+    mModificado = true;
+  });
+  connect(cb_AFP, &ComboBox::Click, this, [this] {
+    AfpClick();
+    mModificado = true;
+  });
+  connect(cb_AFP, &ComboBox::LostFocus, this, [this] { AfpLostFocus(); });
+  connect(cb_Isapre, &ComboBox::Click, this, [this] {
+    if (Op_Regimen[1]->Value()) ResumenTasasCotiz();
+    mModificado = true;
+  });
+  connect(cb_Isapre, &ComboBox::LostFocus, this, [this] { IsapreLostFocus(); });
+  for (int i = 0; i < 2; ++i)
+    connect(Op_Regimen[i], &OptionButton::Click, this, [this, i] {
+      RegimenClick(i);
+      mModificado = true;
+    });
+  connect(Cb_ExCajaReg, &ComboBox::Click, this, [this] { ResumenTasasCotiz(); });
+  connect(Ck_Pension, &CheckBox::Click, this, [this] {
+    ChkPensionInvalidez();
+    mModificado = true;
+  });
+  connect(cb_TipoDiscap, &ComboBox::Click, this, [this] {
+    cb_TipoDiscap->setToolTip(cb_TipoDiscap->Text());
+    ChkPensionInvalidez();
+  });
+  connect(cb_TipoJorn, &ComboBox::Click, this, [this] { cb_TipoJorn->setToolTip(cb_TipoJorn->Text()); });
+  connect(Cb_SegCes, &ComboBox::Click, this, [this] {
+    SegCesClick();
+    mModificado = true;
+  });
+  connect(Ck_Patronal, &CheckBox::Click, this, [this] { PatronalClick(); });
+  connect(Ck_SegAccPat, &CheckBox::Click, this, [this] {
+    if (mCargando) return;
+    if (Ck_SegAccPat->Value() == 0 && gAnoMesActual >= 201801)
+      MsgAviso(QStringLiteral("Ley 20894. Art. trigesimo. ( a partir del año 2018 obligatorio, para trabajadores "
+                              "independientes del art.89 DL 3500)."),
+               kInfo);
+  });
+  connect(Ck_NoLibroRemu, &CheckBox::Click, this, [this] {
+    if (Ck_NoLibroRemu->Value() == 1 && !Ck_NoLibroRemu->isHidden())
+      MsgAviso(QStringLiteral("Al marcar esta opción este empleado tampoco será incluido otros listados o "
+                              "exportaciones, por ejemplo, Previred."),
+               kWarn);
+  });
+  connect(ck_SinImpto, &CheckBox::Click, this, [this] {
+    if (mCargando || ck_SinImpto->Value() != 1) return;
+    MsgAviso(QStringLiteral("De acuerdo al Artículo 2 de la Ley 20.809, los ingresos obtenidos en Isla de Pascua, por "
+                            "los domiciliados y residentes en dicho lugar, son considerados ingresos no constitutivos de "
+                            "renta (exentos)."),
+             kInfo);
+  });
+  for (CheckBox* c : {ck_Profe, Ck_TrAgricola, ck_TrCasaPart})
+    connect(c, &CheckBox::Click, this, [this, c] { TipoTrabClick(c); });
+  connect(Cb_TPlazo, &ComboBox::Click, this, [this] { TPlazoClick(); });
+  connect(cb_Sindic, &ComboBox::Click, this, [this] { SindicClick(); });
+
+  // Text fields
+  for (TextBox* t : {tx_Rut, tx_Nombre, tx_ApPaterno, tx_ApMaterno, Tx_FNacim, Tx_FIngAFP, Tx_FRecVacac, tx_PorcRegAnt,
+                     Tx_Tel, Tx_Cel, Tx_RutAfVol, Tx_NombresAfVol, Tx_ApPaternoAfVol, Tx_ApMaternoAfVol, Tx_Cargo,
+                     Tx_Dir, Tx_email, Tx_Obs})
+    connect(t, &TextBox::Change, this, modif);
+  connect(tx_Rut, &TextBox::GotFocus, this, [this] {
+    if (OptValidRut != 0) TxtRutConDv(tx_Rut);
+  });
+  connect(tx_Rut, &TextBox::LostFocus, this, [this] { RutLostFocus(); });
+  connect(Tx_RutAfVol, &TextBox::GotFocus, this, [this] {
+    if (OptValidRut != 0) TxtRutConDv(Tx_RutAfVol);
+  });
+  connect(Tx_RutAfVol, &TextBox::LostFocus, this, [this] { RutAfVolLostFocus(); });
+  connect(Tx_FNacim, &TextBox::GotFocus, this, [this] { DateTxtGotFocus(Tx_FNacim); });
+  connect(Tx_FNacim, &TextBox::LostFocus, this, [this] {
+    DateTxtLostFocus(Tx_FNacim, false);
+    if (!Blank(Tx_FNacim)) ShowEdad();
+  });
+  connect(tx_FIngreso, &TextBox::GotFocus, this, [this] { DateTxtGotFocus(tx_FIngreso); });
+  connect(tx_FIngreso, &TextBox::LostFocus, this, [this] { FIngresoLostFocus(); });
+  connect(tx_FTermino, &TextBox::GotFocus, this, [this] {
+    if (!tx_FTermino->Locked()) DateTxtGotFocus(tx_FTermino);
+  });
+  connect(tx_FTermino, &TextBox::LostFocus, this, [this] { FTerminoLostFocus(); });
+  for (TextBox* t : {Tx_FIngAFP, Tx_FRecVacac}) {
+    if (t == Tx_FIngAFP) connect(t, &TextBox::GotFocus, this, [t] { DateTxtGotFocus(t); });
+    connect(t, &TextBox::LostFocus, this, [t] {
+      if (!Blank(t)) DateTxtLostFocus(t, false);
+    });
+  }
+  connect(Tx_FDesdeSindic, &TextBox::GotFocus, this, [this] {
+    if (!Tx_FDesdeSindic->Locked()) DateTxtGotFocus(Tx_FDesdeSindic);
+  });
+  connect(Tx_FDesdeSindic, &TextBox::LostFocus, this, [this] {
+    if (!Tx_FDesdeSindic->Locked()) DateTxtLostFocus(Tx_FDesdeSindic, false);
+  });
+  connect(tx_PorcRegAnt, &TextBox::GotFocus, this, [this] {
+    if (!tx_PorcRegAnt->Locked() && !Blank(tx_PorcRegAnt)) TxtFmtNum(tx_PorcRegAnt);
+  });
+  connect(tx_PorcRegAnt, &TextBox::LostFocus, this, [this] {
+    if (!tx_PorcRegAnt->Locked() && !Blank(tx_PorcRegAnt)) TxtFmtMonto(tx_PorcRegAnt, 2);
+  });
+  for (TextBox* t : {Tx_AnosPrevios, tx_MesesPrevios}) connect(t, &TextBox::LostFocus, this, [this] { ChkAnosPrevios(); });
+}
+
+// ----------------------------------------------------------------- opening
+int FrmEmpleado::FNew() {
+  mModo = 1;
+  FormLoad();
+  exec();
+  return mResultado;
+}
+
+int FrmEmpleado::FEdit() {
+  mModo = 2;
+  FormLoad();
+  exec();
+  return mResultado;
+}
+
+void FrmEmpleado::FView() {
+  mModo = 3;
+  FormLoad();
+  exec();
+}
+
+void FrmEmpleado::FormLoad() {
+  mCargando = true;
+  mResultado = 2;
+  for (CommandButton* b : bt_Calendario) SetBtnImDown(b);
+  Tab_Empl->SetTab(0);
+  Ch_Activo->SetValue(1);
+  Op_Regimen[0]->SetValue(true);
+  tx_BaseVaca->SetText(QStringLiteral("15"));
+  SetDateTxt(tx_FIngreso, HoyDayNum(), kFmtFecha);
+
+  Cb_Sr->Clear();
+  for (const char* s : {"", "Sr.", "Sra.", "Srta."}) Cb_Sr->AddItem(QString::fromLatin1(s));
+  Cb_Sr->SetListIndex(0);
+  cb_Region->Clear();
+  FillCbRegiones(cb_Region, true);
+  cb_Isapre->Clear();
+  LstAddItem(cb_Isapre, QStringLiteral("(sin Salud)"), -1);
+  FillListRs(cb_Isapre, gDbConn, QStringLiteral("SELECT Isapre,idIsapre FROM Isapres ORDER BY Isapre,idIsapre"), -2, false);
+  cb_AFP->Clear();
+  LstAddItem(cb_AFP, QStringLiteral("(sin AFP)"), -2, true);
+  FillListRs(cb_AFP, gDbConn, QStringLiteral("SELECT AFP,idAFP FROM AFP ORDER BY AFP, idAFP"), -2, false);
+  Cb_AFPRec->Clear();
+  LstAddItem(Cb_AFPRec, QStringLiteral(" "), 0, true);
+  FillListRs(Cb_AFPRec, gDbConn, QStringLiteral("SELECT AFP,idAFP FROM AFP ORDER BY AFP, idAFP"), -2, false);
+  Cb_Nacionalidad->Clear();
+  LstAddItem(Cb_Nacionalidad, QStringLiteral("Chilena"), 0, true);
+  LstAddItem(Cb_Nacionalidad, QStringLiteral("Chilena / no cotiza"), 16);
+  LstAddItem(Cb_Nacionalidad, QStringLiteral("Extranjera"), 1);
+  LstAddItem(Cb_Nacionalidad, QStringLiteral("Extranjera / no cotiza"), 2);
+  LstAddItem(Cb_Nacionalidad, QStringLiteral("Extranjera / no cotiza - SIS"), 3);
+  cb_Pais->Clear();
+  FillListRs(cb_Pais, gDbConn, QStringLiteral("SELECT Pais, idPais FROM Paises ORDER BY Pais, idPais"), -1, false);
+  Cb_Sexo->Clear();
+  LstAddItem(Cb_Sexo, QStringLiteral("Masculino"), 0);
+  LstAddItem(Cb_Sexo, QStringLiteral("Femenino"), 1);
+  Cb_SegCes->Clear();
+  LstAddItem(Cb_SegCes, QStringLiteral("Acogido al Seguro de Cesantía"), 1);
+  if (gAnoMesActual > 201309) LstAddItem(Cb_SegCes, QStringLiteral("Acogido al Seg. Ces. por más de 11 años"), 7);
+  LstAddItem(Cb_SegCes, QStringLiteral("Contrato de aprendizaje sin Seg. Cesantía"), 3);
+  LstAddItem(Cb_SegCes, QStringLiteral("Menor de 18 años sin Seg. Cesantía"), 4);
+  LstAddItem(Cb_SegCes, QStringLiteral("Pensionado sin invalidez parcial sin Seg. Cesantía"), 5);
+  LstAddItem(Cb_SegCes, QStringLiteral("Otros sin Seguro de Cesantía"), 6);
+  LstAddItem(Cb_SegCes,
+             QStringLiteral("Contrato anterior a ") + FmtDatePattern(DiaSerial(2002, 10, 3), QStringLiteral("d mmm yyyy")) +
+                 QStringLiteral(", sin Seg. Cesantía"),
+             2);
+  Cb_TCuenta->Clear();
+  for (int i = 1; i <= 2; ++i) LstAddItem(Cb_TCuenta, TxtTipoCuenta[i], i);
+  Cb_TPlazo->Clear();
+  for (int i = 0; i <= 2; ++i) LstAddItem(Cb_TPlazo, TxtTipoPlazo[i], i, i == 1);
+
+  mTPlazoOrig = -1;
+  TxtSetLocked(tx_PorcRegAnt, true);
+  Cb_EstCivil->Clear();
+  FillComboFromArray(Cb_EstCivil,
+                     {QString(), QStringLiteral("Soltero"), QStringLiteral("Casado"), QStringLiteral("Viudo"),
+                      QStringLiteral("Divorciado"), QStringLiteral("Conviviente Civil")},
+                     true, false);
+  Cb_EstCivil->AddItem(QStringLiteral("(estado civil)"), 0);
+  Cb_EstCivil->SetItemData(0, 0);
+  Cb_EstCivil->SetListIndex(0);
+  mCbExCaja->SetNumList(2);
+  mCbExCaja->SetControl(Cb_ExCajaReg);
+  mCbExCaja->AddItem(QStringLiteral(" "), QStringLiteral("0"), QString(), QString(), true);
+  mCbExCaja->AddItem(QStringLiteral("S.S.S."), QStringLiteral("-2"));
+  mCbExCaja->FillCombo(gDbConn,
+                       QStringLiteral("SELECT ExCajaReg, IdExCajaReg, CodPrevired FROM ExCajasReg ORDER BY ExCajaReg, "
+                                      "IdExCajaReg"),
+                       QStringLiteral("-2"), false, 0);
+  if (mModo == 1) mRegContrato = true;
+  cb_TipoJorn->Clear();
+  for (const LreCodigo& j : LreTipoJornada) LstAddItem(cb_TipoJorn, j.Texto, j.Codigo, j.Codigo == 0);
+  cb_TipoDiscap->Clear();
+  for (int i = 0; i < 4; ++i) LstAddItem(cb_TipoDiscap, LreDiscapacidad[i], i, i == 0);
+  cb_Sindic->Clear();
+  LstAddItem(cb_Sindic, QString(), 0, true);
+  FillListRs(cb_Sindic, gDbConn,
+             QStringLiteral("SELECT ") + SqlConcat(gDbDialect, QStringLiteral("'N° '"), QStringLiteral("CodSind")) +
+                 QStringLiteral(", CodSind FROM Sindicatos WHERE RutSind > 0 AND idEmpresa=") + N(gIdEmpresa) +
+                 QStringLiteral(" ORDER BY CodSind"),
+             -2, false);
+
+  LoadEmpleado();
+  HabilitaControles();
+  if (mModo == 3) {
+    EnableFormCtrls(this, false);
+    Bt_Print->setEnabled(true);
+  }
+  ClearDataChanged(this);
+  // A new employee's maternal surname counts as edited, so the check asks
+  // about a short one.
+  if (mModo == 1) tx_ApMaterno->SetDataChanged(true);
+  mCargando = false;
+}
+
+void FrmEmpleado::LoadEmpleado() {
+  mFotoDir = gAppPath + QStringLiteral("/Fotos");
+  mFotoArch.clear();
+  Pc_Foto->setVisible(false);
+  QDir().mkpath(mFotoDir);
+  Cb_Banco->Clear();
+  LstAddItem(Cb_Banco, QString(), 0, true);
+  FillListRs(Cb_Banco, gDbConn, QStringLiteral("SELECT Banco, idBanco FROM Bancos WHERE Banco <> ' ' ORDER BY Banco"), -2,
+             false);
+
+  QString sql = QStringLiteral(
+      "SELECT Rut, Nombre, FIngreso, Cargo, idIsapre, idAFP, idEmpl, Sr, Nombres, ApPaterno, ApMaterno, FTermino, "
+      "Indefinido, FIngAFP, Activo, FDesdeSindic, PorcRegAnt, Regimen, ConSegCes, Direc, CodRegion, CodComuna, CodCiudad, "
+      "Comuna, Ciudad, Tel, Cel, FNacim, email, Pensionado, Nacional, Sexo, idAFPRecSegCes, FFiniquito, RutAfVol, "
+      "NombresAfVol, ApPaternoAfVol, ApMaternoAfVol, AfVolActivo, RolPrivado, Codigo, Obs, EstCivil, IdExCajaReg, "
+      "ColMovFija, AnosPrevios, MesesPrevios, NoLibroRemu, Banco, idBanco, TipoCta, NroCta, VacaUsadas, Patronal, "
+      "SegAccPat, SubTrabJoven, TipoTrab, FRecVacac, TipoTrabajo, AjVacaProg, SinImpto, TipoJorn, TipoDiscap, "
+      "TasaIndemTE, CodSind, BaseVacaAnual, idPais, DirecNro, DirecDpto FROM Empleados WHERE idEmpl=");
+  sql += N(gIdEmplSel) + QStringLiteral(" AND idEmpresa=") + N(gIdEmpresa);
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  RsPtr rs = gIdEmplSel > 0 ? OpenRs(gDbConn, sql) : RsPtr();
+  if (rs && !rs->Eof()) {
+    auto v = [&](const char* c) { return FldVal(rs, QString::fromLatin1(c)); };
+    auto lng = [&](const char* c) { return static_cast<long>(v(c).toLongLong()); };
+    const QString rut = TxtDesdeDb(rs->Fields(QStringLiteral("Rut")).Value.toString());
+    tx_Rut->SetText(FmtRut(rut.toDouble()));
+    FldToTextBox(Tx_Cargo, rs->Fields(QStringLiteral("Cargo")));
+    FldToTextBox(tx_Nombre, rs->Fields(QStringLiteral("Nombres")));
+    FldToTextBox(tx_ApPaterno, rs->Fields(QStringLiteral("ApPaterno")));
+    FldToTextBox(tx_ApMaterno, rs->Fields(QStringLiteral("ApMaterno")));
+    FldToTextBox(Tx_Codigo, rs->Fields(QStringLiteral("Codigo")));
+    Tx_Codigo->SetText(Tx_Codigo->Text().trimmed());
+    FldToTextBox(Tx_Obs, rs->Fields(QStringLiteral("Obs")));
+    Tx_Obs->SetText(Tx_Obs->Text().trimmed());
+    SetDateTxt(tx_FIngreso, lng("FIngreso"), kFmtFecha);
+    mFIngresoOrig = lng("FIngreso");
+    LstSelItemData(Cb_Sexo, lng("Sexo"));
+    LstSelItemData(Cb_Nacionalidad, lng("Nacional"));
+    LstSelItemData(cb_Pais, lng("idPais"));
+    SetDateTxt(Tx_FIngAFP, lng("FIngAFP"), kFmtFecha);
+    const long idAfp = lng("idAFP");
+    Op_Regimen[0]->SetValue(idAfp != -1);
+    Op_Regimen[1]->SetValue(idAfp == -1);
+    ApsrSelByText(Cb_Sr, v("Sr").toString().trimmed());
+    Ck_Pension->SetValue(lng("Pensionado") != 0 ? 1 : 0);
+    LstSelItemData(cb_Isapre, lng("idIsapre"));
+    LstSelItemData(cb_AFP, idAfp);
+    if (lng("Regimen") == 1) {
+      mCbExCaja->SelItem(N(lng("IdExCajaReg")));
+      tx_PorcRegAnt->SetText(FmtNumRegional(v("PorcRegAnt").toDouble() * 100, 2));
+    } else {
+      mCbExCaja->SetListIndex(0);
+      Cb_ExCajaReg->setEnabled(false);
+    }
+    TxtSetLocked(tx_PorcRegAnt, lng("Regimen") == 0);
+    mTPlazoOrig = lng("Indefinido");
+    LstSelItemData(Cb_TPlazo, mTPlazoOrig);
+    Ch_RolPrivado->SetValue(lng("RolPrivado") != 0 ? 1 : 0);
+    if (mTPlazoOrig != 1) mFTerminoOrig = lng("FTermino");
+    SetDateTxt(tx_FTermino, lng("FTermino"), kFmtFecha);
+    LstSelItemData(cb_Sindic, lng("CodSind"));
+    if (lng("FDesdeSindic") > 0) {
+      SetDateTxt(Tx_FDesdeSindic, lng("FDesdeSindic"), kFmtFecha);
+    } else {
+      TxtSetLocked(Tx_FDesdeSindic, true);
+      bt_FDesdeSindic->setEnabled(false);
+    }
+    Ch_Activo->SetValue(std::abs(lng("Activo")) ? 1 : 0);
+    Ck_Patronal->SetValue(std::abs(lng("Patronal")) ? 1 : 0);
+    if (Ck_Patronal->Value() == 1) Ck_SegAccPat->SetValue(std::abs(lng("SegAccPat")) ? 1 : 0);
+    LstSelItemData(Cb_SegCes, lng("ConSegCes"));
+    LstSelItemData(Cb_AFPRec, lng("idAFPRecSegCes"));
+    Ck_ColMovFija->SetValue(std::abs(lng("ColMovFija")) ? 1 : 0);
+    Tx_AnosPrevios->SetText(rs->Fields(QStringLiteral("AnosPrevios")).IsNull() ? QString() : N(lng("AnosPrevios")));
+    tx_MesesPrevios->SetText(rs->Fields(QStringLiteral("MesesPrevios")).IsNull() ? QString() : N(lng("MesesPrevios")));
+    Tx_VacaUsadas->SetText(lng("VacaUsadas") > 0 ? N(lng("VacaUsadas")) : QString());
+    FldToTextBox(Tx_Dir, rs->Fields(QStringLiteral("Direc")));
+    Tx_Dir->SetText(Tx_Dir->Text().trimmed());
+    FldToTextBox(tx_DirNro, rs->Fields(QStringLiteral("DirecNro")));
+    FldToTextBox(tx_DirDpto, rs->Fields(QStringLiteral("DirecDpto")));
+    LstSelItemData(cb_Region, lng("CodRegion"));
+    LstSelItemData(cb_Provinc, lng("CodCiudad"));
+    LstSelItemData(Cb_Comuna, lng("CodComuna"));
+    const QString comuna = v("Comuna").toString().trimmed(), ciudad = v("Ciudad").toString().trimmed();
+    if ((!comuna.isEmpty() && lng("CodComuna") == 0) || (!ciudad.isEmpty() && lng("CodCiudad") == 0))
+      MsgAviso(QStringLiteral("Por favor, debe volver a seleccionar:") + CRLF + QStringLiteral("provincia: '") + ciudad +
+                   "'" + CRLF + QStringLiteral("y comuna: '") + comuna + "'" + CRLF +
+                   QStringLiteral("en los Datos Personales del empleado."),
+               kInfo);
+    FldToTextBox(Tx_Tel, rs->Fields(QStringLiteral("Tel")));
+    FldToTextBox(Tx_Cel, rs->Fields(QStringLiteral("Cel")));
+    for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetText(t->Text().trimmed());
+    SetDateTxt(Tx_FNacim, lng("FNacim"), kFmtFecha);
+    if (!Blank(Tx_FNacim)) ShowEdad();
+    FldToTextBox(Tx_email, rs->Fields(QStringLiteral("email")));
+    Tx_email->SetText(Tx_email->Text().trimmed());
+    CargaFoto(rut);
+    const double rutAf = TxtDesdeDb(v("RutAfVol").toString()).toDouble();
+    if (rutAf > 0) {
+      Tx_RutAfVol->SetText(FmtRut(rutAf));
+      FldToTextBox(Tx_NombresAfVol, rs->Fields(QStringLiteral("NombresAfVol")));
+      FldToTextBox(Tx_ApPaternoAfVol, rs->Fields(QStringLiteral("ApPaternoAfVol")));
+      FldToTextBox(Tx_ApMaternoAfVol, rs->Fields(QStringLiteral("ApMaternoAfVol")));
+      for (TextBox* t : {Tx_NombresAfVol, Tx_ApPaternoAfVol, Tx_ApMaternoAfVol}) t->SetText(t->Text().trimmed());
+      Ch_AfVolActivo->SetValue(std::abs(lng("AfVolActivo")) ? 1 : 0);
+    }
+    Ck_NoLibroRemu->SetValue(std::abs(lng("NoLibroRemu")) ? 1 : 0);
+    const QString banco = v("Banco").toString().trimmed();
+    if (!banco.isEmpty())
+      MsgAviso(QStringLiteral("Verifique que el banco seleccionado sea '") + banco + QStringLiteral("'."), kInfo);
+    if (lng("idBanco") > 0)
+      LstSelItemData(Cb_Banco, lng("idBanco"));
+    else if (!banco.isEmpty()) {
+      const int i = LstFindText(Cb_Banco, banco);
+      if (i >= 0) Cb_Banco->SetListIndex(i);
+    }
+    LstSelItemData(Cb_TCuenta, lng("TipoCta"));
+    FldToTextBox(Tx_NroCta, rs->Fields(QStringLiteral("NroCta")));
+    Tx_NroCta->SetText(Tx_NroCta->Text().trimmed());
+    LstSelItemData(Cb_EstCivil, lng("EstCivil"));
+    Ck_SubTrabJoven->SetValue(std::abs(lng("SubTrabJoven")) ? 1 : 0);
+    const long tipoTrab = lng("TipoTrab");
+    Ck_TrAgricola->SetValue(tipoTrab == 1);
+    ck_Profe->SetValue(tipoTrab == 2);
+    ck_TrCasaPart->SetValue(tipoTrab == 3);
+    SetDateTxt(Tx_FRecVacac, lng("FRecVacac"), kFmtFecha);
+    tx_AjVacaProg->SetText(lng("AjVacaProg") != 0 ? FmtNumRegional(lng("AjVacaProg"), 0) : QString());
+    ck_SinImpto->SetValue(std::abs(lng("SinImpto")) ? 1 : 0);
+    LstSelItemData(cb_TipoJorn, lng("TipoJorn"));
+    LstSelItemData(cb_TipoDiscap, lng("TipoDiscap"));
+    if (!rs->Fields(QStringLiteral("TasaIndemTE")).IsNull()) {
+      QString s = QString::number(v("TasaIndemTE").toDouble() * 100, 'f', 2);
+      tx_TasaIndemTE->SetText(s.replace('.', SepDecimalActual()));
+    }
+    tx_BaseVaca->SetText(rs->Fields(QStringLiteral("BaseVacaAnual")).IsNull() ? QString() : N(lng("BaseVacaAnual")));
+    ShowAntiguedad();
+  }
+  CloseRs(rs);
+
+  // A hiring movement still in force at the working month?
+  const long d = DiaSerial(static_cast<int>(gAnoMesActual / 100), static_cast<int>(gAnoMesActual % 100), 1);
+  RsPtr mv = OpenRs(gDbConn, QStringLiteral("SELECT count(*) FROM MovPersonal  WHERE idEmpl=") + N(gIdEmplSel) +
+                                 QStringLiteral(" AND idEmpresa=") + N(gIdEmpresa) +
+                                 QStringLiteral(" AND TipoMov IN (7,1) And (Hasta = 0 Or Hasta >=") + N(d) + ")");
+  const long n = mv && !mv->Eof() ? FldVal(mv, 0).toLongLong() : 0;
+  CloseRs(mv);
+  if (n <= 0) {
+    Bt_MovPersonal->SetCaption(QStringLiteral("Registrar contratación..."));
+    mRegContrato = true;
+  }
+  ClearDataChanged(this);
+  mModificado = false;
+  mCambioContrato = mModo == 1;
+  mPatronalClick = false;
+}
+
+void FrmEmpleado::CargaFoto(const QString& rut) {
+  mFotoArch = rut + QStringLiteral(".jpg");
+  if (FitPicture(Pc_Foto, mFotoDir + "/" + mFotoArch, 270 * 15, 320 * 15, true, false) != 0) {
+    mFotoArch = rut + QStringLiteral(".gif");
+    if (FitPicture(Pc_Foto, mFotoDir + "/" + mFotoArch, 270 * 15, 320 * 15, true, false) != 0) mFotoArch.clear();
+  }
+  Pc_Foto->setVisible(!mFotoArch.isEmpty());
+}
+
+void FrmEmpleado::HabilitaControles() {
+  const bool afpRec = Cb_AFPRec->isEnabled();
+  EnableFormCtrls(this, ChkPrivUsuario(PrivAdmEmpleados));
+  Cb_AFPRec->setEnabled(afpRec);
+  TxtSetLocked(tx_PorcRegAnt, Op_Regimen[0]->Value());
+  if (cb_Sindic->ListIndex() <= 0) {
+    TxtSetLocked(Tx_FDesdeSindic, true);
+    bt_FDesdeSindic->setEnabled(false);
+  }
+  Ck_SegAccPat->setEnabled(Ck_Patronal->Value() == 1);
+  if (!gVerRolPrivado) Ch_RolPrivado->setEnabled(false);
+  if (gPrivilegios == 8192) {
+    Tab_Empl->hide();
+    adjustSize();
+  }
+}
+
+// ----------------------------------------------------------------- text fields
+void FrmEmpleado::RutLostFocus() {
+  if (OptValidRut == 0 || Blank(tx_Rut)) return;
+  const bool primera = !mRutFormateado;
+  if (!TxtValidaRut(tx_Rut, true)) return;
+  if (primera) {
+    mModificado = false;
+    mRutFormateado = true;
+  }
+}
+
+void FrmEmpleado::RutAfVolLostFocus() {
+  if (OptValidRut == 0 || Blank(Tx_RutAfVol)) return;
+  const int32_t n = RutNumero(Tx_RutAfVol->Text());
+  if (n <= 0) {
+    MsgAviso(QStringLiteral("Rut Afiliado Voluntario inválido."), kWarn);
+    Foco(Tx_RutAfVol);
+    return;
+  }
+  Tx_RutAfVol->SetText(FmtRut(n));
+  Ch_AfVolActivo->SetValue(1);
+}
+
+void FrmEmpleado::FIngresoLostFocus() {
+  if (Blank(tx_FIngreso)) return;
+  DateTxtLostFocus(tx_FIngreso, false);
+  if (!tx_FIngreso->DataChanged()) return;
+  // The start date leaves the unemployment-insurance choice alone: the list
+  // always holds the option of contracts before October 2002.
+  mCambioContrato = true;
+  mModificado = true;
+  ShowAntiguedad();
+}
+
+void FrmEmpleado::FTerminoLostFocus() {
+  if (tx_FTermino->Locked()) return;
+  if (Blank(tx_FTermino)) {
+    const bool ch = tx_FTermino->DataChanged();
+    SetDateTxt(tx_FTermino, 0, kFmtFecha);
+    tx_FTermino->SetDataChanged(ch);
+  } else {
+    DateTxtLostFocus(tx_FTermino, false);
+  }
+  if (tx_FTermino->DataChanged()) {
+    mCambioContrato = true;
+    mModificado = true;
+  }
+  ShowAntiguedad();
+}
+
+void FrmEmpleado::ShowEdad() {
+  const long b = GetDateTxt(Tx_FNacim, false);
+  mEdadPension = false;
+  const long hoy = HoyDayNum();
+  if (b < hoy - 36525 || b > hoy - 3650) {
+    MsgAviso(QStringLiteral("Fecha de nacimiento inválida."), kWarn);
+    SetDateTxt(Tx_FNacim, 0, kFmtFecha);
+    La_Edad->SetCaption(QString());
+    return;
+  }
+  La_Edad->SetCaption(N(AgeInYears(b)));
+  ChkEdadJubila();
+}
+
+void FrmEmpleado::ShowAntiguedad() {
+  if (Blank(tx_FIngreso)) {
+    la_Antig->SetCaption(QString());
+    return;
+  }
+  short meses = 0;
+  const double a = AnosServicioFrac(GetDateTxt(tx_FIngreso, false), meses, GetDateTxt(tx_FTermino, false));
+  QString s = QString::number(RedondeaDec(a, 3), 'f', 3);
+  la_Antig->SetCaption(s.replace('.', SepDecimalActual()));
+}
+
+// ----------------------------------------------------------------- choice rules
+void FrmEmpleado::RegionClick() {
+  cb_Provinc->Clear();
+  Cb_Comuna->Clear();
+  const long cod = Key(cb_Region);
+  // Filling the provinces selects one by code: the region alone does not
+  // mark the file changed.
+  const bool modif = mModificado;
+  if (cod > 0) FillCbCiudades(cb_Provinc, static_cast<int>(cod), true);
+  mModificado = modif;
+}
+
+void FrmEmpleado::ProvincClick() {
+  Cb_Comuna->Clear();
+  const long cod = Key(cb_Provinc);
+  if (cod > 0) FillCbComunas(Cb_Comuna, cod, true);
+}
+
+void FrmEmpleado::NacionalidadClick() {
+  const long n = Key(Cb_Nacionalidad);
+  if (n < 2) {
+    Cb_Nacionalidad->setToolTip(QString());
+    return;
+  }
+  if (n == 2 || n == 16)
+    Cb_Nacionalidad->setToolTip(QStringLiteral("Permite no cotizar Salud, AFP o Seguro Cesantía."));
+  else if (n == 3)
+    Cb_Nacionalidad->setToolTip(QStringLiteral("No cotiza SIS y permite no cotizar Salud, AFP o Seguro Cesantía."));
+  if (n == 2 || n == 3 || n == 16) {
+    LstSelItemData(cb_Isapre, -1);
+    LstSelItemData(cb_AFP, -2);
+    LstSelItemData(Cb_SegCes, 6);
+    if (!mCargando)
+      MsgAviso(QStringLiteral("ATENCIÓN") + CRLF +
+                   (n == 16 ? QStringLiteral("Esta opción sólo debería utilizarse si el trabajador ya cotiza por el tope "
+                                             "en otro trabajo.")
+                            : QStringLiteral("Usted debería revisar lo que indica la ley n° 18156 para verificar si el "
+                                             "trabajador cumple los requisitos para no cotizar.")),
+               kWarn);
+  }
+}
+
+void FrmEmpleado::AfpClick() {
+  if (Key(cb_AFP) <= 0) {
+    Cb_AFPRec->setEnabled(ChkPrivUsuario(PrivAdmEmpleados));
+  } else {
+    Cb_AFPRec->SetListIndex(0);
+    Cb_AFPRec->setEnabled(false);
+  }
+}
+
+void FrmEmpleado::AfpLostFocus() {
+  if (Key(Cb_Nacionalidad) > 1 || mEdadPension || Ck_Pension->Value() == 1 || Key(cb_AFP) > 0) return;
+  MsgAviso(QStringLiteral("Si no está pensionado o tiene menos de ") + (Key(Cb_Sexo) == 0 ? "65" : "60") +
+               QStringLiteral(" años,") + CRLF + QStringLiteral("debe seleccionar una AFP."),
+           kWarn);
+}
+
+void FrmEmpleado::IsapreLostFocus() {
+  const long n = Key(Cb_Nacionalidad);
+  if (Key(cb_Isapre) <= 0 && !NacionalNoCotiza(static_cast<int16_t>(n)))
+    MsgAviso(QStringLiteral("Debe seleccionar una Isapre o FONASA"), kWarn);
+}
+
+void FrmEmpleado::RegimenClick(int index) {
+  mRegimen = index;
+  cb_AFP->setEnabled(index == 0);
+  SegCesClick();
+  tx_PorcRegAnt->SetText(QString());
+  if (index == 1) {
+    LstSelItemData(cb_Isapre, 1);
+    cb_AFP->SetListIndex(-1);
+    Cb_ExCajaReg->setEnabled(true);
+    ResumenTasasCotiz();
+  } else {
+    Cb_ExCajaReg->setEnabled(false);
+    mCbExCaja->SetListIndex(0);
+  }
+  TxtSetLocked(tx_PorcRegAnt, index == 0);
+}
+
+void FrmEmpleado::SegCesClick() {
+  const long c = Key(Cb_SegCes);
+  if (c == 1 || c == 7) {
+    Cb_AFPRec->setEnabled(cb_AFP->ListIndex() <= 0);
+  } else {
+    Cb_AFPRec->SetListIndex(0);
+    Cb_AFPRec->setEnabled(false);
+  }
+  if (!mCargando && c != 6 && Ck_Patronal->Value() == 1)
+    MsgAviso(QStringLiteral("Al tener Sueldo Patronal, debería seleccionar 'Otros sin Seguro de Cesantía', verifique "
+                            "que sea lo correcto."),
+             kInfo);
+}
+
+void FrmEmpleado::PatronalClick() {
+  if (Ck_Patronal->Value() == 1) {
+    Ck_SegAccPat->setEnabled(true);
+    if (gAnoMesActual >= 201801) Ck_SegAccPat->SetValue(1);
+    if (!mCargando)
+      MsgAviso(QStringLiteral("Recuerde que los sueldos patronales deberían declararse como Independientes y no "
+                              "incluirlos en la planilla de la empresa.") +
+                   CRLF + CRLF +
+                   QStringLiteral("Previred acepta incluir sueldos patronales dentro de la nómina, pero de acuerdo a lo "
+                                  "indicado por la Superintendencia de Seguridad Social en el Compendio de Normas y en la "
+                                  "Circular 3431, del 1/07/2019, los socios no podrán incorporarse como un trabajador en "
+                                  "la planilla de la empresa.") +
+                   CRLF + QStringLiteral("Queda a su criterio seleccionar esta opción."),
+               kInfo);
+  } else {
+    Ck_SegAccPat->SetValue(0);
+    Ck_SegAccPat->setEnabled(false);
+  }
+  mPatronalClick = true;
+}
+
+void FrmEmpleado::TipoTrabClick(CheckBox* ck) {
+  if (mCargando || ck->Value() != 1) return;
+  for (CheckBox* o : {ck_Profe, Ck_TrAgricola, ck_TrCasaPart})
+    if (o != ck) o->SetValue(0);
+  if (ck == ck_Profe) {
+    MsgAviso(QStringLiteral("Al marcar esta opción, se puede modificar el texto 'Sueldo Base' en la liquidación de "
+                            "sueldos."),
+             kInfo);
+    mModificado = true;
+  } else if (ck == Ck_TrAgricola) {
+    MsgAviso(QStringLiteral("Al marcar esta opción, se modifica la forma de calcular el impuesto único para Trabajador "
+                            "Agrícola.") +
+                 CRLF + QStringLiteral("Impuesto = (Haberes tributables - 10 UTM) * 3.5%") + CRLF +
+                 QStringLiteral("Esto se aplica desde ") + FmtAnoMes(201801, 0) +
+                 QStringLiteral(", al recalcular podría cambiar el valor anterior."),
+             kInfo);
+  } else {
+    LstSelItemData(Cb_SegCes, 1);
+    QString s = QStringLiteral("1.11");
+    tx_TasaIndemTE->SetText(s.replace('.', SepDecimalActual()));
+  }
+}
+
+void FrmEmpleado::TPlazoClick() {
+  const long k = Key(Cb_TPlazo);
+  if (k == 1) {
+    const bool ch = tx_FTermino->DataChanged() || !Blank(tx_FTermino);
+    SetDateTxt(tx_FTermino, 0, kFmtFecha);
+    tx_FTermino->SetDataChanged(ch);
+  }
+  if (k != mTPlazoOrig) {
+    mModificado = true;
+    mCambioContrato = true;
+  }
+}
+
+void FrmEmpleado::SindicClick() {
+  if (cb_Sindic->ListIndex() > 0) {
+    if (GetDateTxt(Tx_FDesdeSindic, false) == 0) {
+      const QDate hoy = QDate::currentDate();
+      SetDateTxt(Tx_FDesdeSindic, DiaSerial(hoy.year(), hoy.month(), 1), kFmtFecha);
+    }
+    TxtSetLocked(Tx_FDesdeSindic, false);
+    bt_FDesdeSindic->setEnabled(true);
+  } else {
+    SetDateTxt(Tx_FDesdeSindic, 0, kFmtFecha);
+    TxtSetLocked(Tx_FDesdeSindic, true);
+    bt_FDesdeSindic->setEnabled(false);
+  }
+}
+
+void FrmEmpleado::ChkEdadJubila() {
+  const int edad = La_Edad->Caption().trimmed().toInt();
+  const long sexo = Key(Cb_Sexo);
+  mEdadPension = (edad > 64 && sexo == 0) || (edad > 59 && sexo == 1);
+}
+
+void FrmEmpleado::ChkPensionInvalidez() {
+  if (mCargando) return;
+  const long t = Key(cb_TipoDiscap);
+  if ((t == 2 || t == 3) && Ck_Pension->Value() == 1) {
+    MsgAviso(QStringLiteral("Si está Pensionado no puede tener pensión por Invalidez.") + CRLF +
+                 QStringLiteral("Vuelva a seleccionar el Tipo de Invalidez."),
+             kWarn);
+    cb_TipoDiscap->SetListIndex(0);
+  }
+}
+
+void FrmEmpleado::ChkAnosPrevios() {
+  const long meses = Tx_AnosPrevios->Text().trimmed().toLong() * 12 + tx_MesesPrevios->Text().trimmed().toLong();
+  if (meses > 120)
+    MsgAviso(QStringLiteral("Para el cálculo de Vacaciones Progresivas a lo más se consideran 10 años anteriores "
+                            "cotizando, es decir, 120 meses."),
+             kInfo);
+}
+
+void FrmEmpleado::ResumenTasasCotiz() {
+  if (!Op_Regimen[1]->Value()) {
+    tx_PorcRegAnt->SetText(QString());
+    return;
+  }
+  const TasaRegAnt t = CalcTasaRegAnt(mCbExCaja->ItemData(), mCbExCaja->List2(), gRegAnoMesEmpr.idMutual,
+                                      gRegAnoMesEmpr.idCCAF, gRegAnoMesEmpr.PorcCaja);
+  if (t.cajaExcede) MsgAviso(QStringLiteral("El porcentaje de la CCAF no puede ser más de ") + FmtPctRegional(0.07, 1), kWarn);
+  tx_PorcRegAnt->SetText(t.texto);
+  if (Cb_ExCajaReg->ListIndex() > 0 && !mCargando)
+    MsgAviso(QStringLiteral("El ") + t.texto +
+                 QStringLiteral("% es sólo un porcentaje propuesto, debe verificarlo en el sitio web del IPS, porque es "
+                                "diferente para cada Ex Caja.") +
+                 CRLF + t.resumen,
+             kInfo);
+}
+
+bool FrmEmpleado::ChkCambioPrevision() const {
+  for (const QObject* c : std::initializer_list<const QObject*>{Cb_SegCes, cb_AFP, cb_Isapre, Ck_Pension, tx_PorcRegAnt,
+                                                                  Cb_ExCajaReg, Cb_AFPRec, Cb_TPlazo, ck_SinImpto,
+                                                                  tx_TasaIndemTE})
+    if (CtlDataChanged(c)) return true;
+  if (tx_FTermino->DataChanged()) {
+    const long t = GetDateTxt(tx_FTermino, false);
+    int y = 0, m = 0, d = 0;
+    SerialYmd(t, &y, &m, &d);
+    if (t > 0 && y * 100L + m == gAnoMesActual) return true;
+  }
+  return false;
+}
+
+// ----------------------------------------------------------------- validation
+bool FrmEmpleado::ValidaEmpleado() {
+  auto rehusa = [this](const QString& msg, int pagina, QWidget* foco) {
+    MsgAviso(msg, kWarn);
+    if (pagina >= 0) Tab_Empl->SetTab(pagina);
+    Foco(foco);
+    return false;
+  };
+  mBorraTrasTermino = false;
+  mMesTermino = 0;
+  const long hoy = HoyDayNum();
+
+  // 1. Same RUT and code
+  if (!Blank(tx_Rut)) {
+    QString sql = QStringLiteral("SELECT idEmpl, ") + SqlNombreEmpl(false, QStringLiteral("Empleados"), false) +
+                  QStringLiteral(" AS NombCompleto FROM Empleados WHERE Rut='") + N(RutNumero(tx_Rut->Text())) +
+                  QStringLiteral("' AND idEmpresa=") + N(gIdEmpresa) + QStringLiteral(" AND Codigo=") + T(Tx_Codigo);
+    if (gIdEmplSel != 0) sql += QStringLiteral(" AND idEmpl<>") + N(gIdEmplSel);
+    RsPtr rs = OpenRs(gDbConn, sql);
+    if (rs && !rs->Eof()) {
+      const QString nombre = FldVal(rs, QStringLiteral("NombCompleto")).toString().trimmed();
+      CloseRs(rs);
+      MsgAviso(QStringLiteral("Ya existe otro empleado con el mismo RUT y código (") + nombre + QStringLiteral(").") +
+                   CRLF + QStringLiteral("Si es la misma persona, puede utilizar el código para diferenciarlos."),
+               kWarn);
+      return false;
+    }
+    CloseRs(rs);
+  } else if (Dialogs().messageBox(QStringLiteral("¡Atención!. El RUT de este empleado no ha sido ingresado.") + CRLF +
+                                      QStringLiteral("¿Desea continuar?."),
+                                  kAsk | MsgStyle::DefaultButton2, QStringLiteral("Datos Empleado")) != MsgResult::Yes) {
+    return false;
+  }
+  // 2. Names
+  if (!TxtValidaNombre(tx_Nombre, QStringLiteral("Nombre"), false)) return false;
+  if (!TxtValidaNombre(tx_ApPaterno, QStringLiteral("Apellido Paterno"), false)) return false;
+  const bool extranjero = NacionalExtranjero(static_cast<uint8_t>(Key(Cb_Nacionalidad) & 0xFF));
+  if (!TxtValidaNombre(tx_ApMaterno, QStringLiteral("Apellido Materno"), extranjero)) return false;
+  // 3, 4
+  if (Cb_Sexo->ListIndex() < 0) return rehusa(QStringLiteral("Debe seleccionar el sexo."), -1, Cb_Sexo);
+  if (Cb_Nacionalidad->ListIndex() < 0)
+    return rehusa(QStringLiteral("Debe seleccionar la nacionalidad."), -1, Cb_Nacionalidad);
+  // 5, 6
+  const long f = GetDateTxt(tx_FIngreso, false);
+  if (f < 1000) return rehusa(QStringLiteral("Debe ingresar la fecha de inicio del contrato."), -1, tx_FIngreso);
+  const long t = GetDateTxt(tx_FTermino, false);
+  const long k = Key(Cb_TPlazo);
+  if (k == 0 && t < 1000)
+    return rehusa(QStringLiteral("Si no tiene término indefinido y no es Por Proyecto, usted debe ingresar la fecha de "
+                                 "término."),
+                  -1, tx_FTermino);
+  if (k == 0 && t - f > 365)
+    MsgAviso(QStringLiteral("El contrato fijo no debería tener una duración de más de un año (Art 159 número 4). En el "
+                            "caso de gerentes, profesionales o técnicos de intituciones del estado el plazo puede ser "
+                            "hasta dos años. "),
+             kWarn);
+  if (k == 2 && t < 1000)
+    MsgAviso(QStringLiteral("El Contrato por Proyecto o Faena no requiere fecha de término, sin embargo Previved no "
+                            "soporta este tipo de contrato, por lo tanto al registrar el contrato para Previred debe "
+                            "seleccionar Contrato a Plazo Fijo."),
+             kWarn);
+  if (t > 1000 && f > t)
+    return rehusa(QStringLiteral("La fecha de inicio del contrato no puede ser posterior a la fecha de término."), -1,
+                  tx_FTermino);
+  // 7
+  if (t > 1000 && t < hoy && Ch_Activo->Value() == 1)
+    MsgAviso(QStringLiteral("Este empleado está marcado como Vigente pero su contrato ya expiró.") + CRLF +
+                 QStringLiteral("Puede quitar la marca de Vigente para evitar que se muestre en algunas listas."),
+             kInfo);
+  // 8, 9
+  if (Blank(Tx_FNacim)) return rehusa(QStringLiteral("Debe ingresar la fecha de nacimiento."), -1, Tx_FNacim);
+  const long b = GetDateTxt(Tx_FNacim, false);
+  if (b < hoy - 36500 || b > hoy - 3650) return rehusa(QStringLiteral("Fecha de nacimiento inválida."), -1, Tx_FNacim);
+  const long a = GetDateTxt(Tx_FIngAFP, false);
+  if (a > 100 && (a < b || a > hoy))
+    return rehusa(QStringLiteral("Fecha de primera cotización inválida."), -1, Tx_FIngAFP);
+  // 10, 11
+  if (Blank(Tx_Cargo)) return rehusa(QStringLiteral("Debe ingresar el cargo"), -1, Tx_Cargo);
+  if (cb_Sindic->ListIndex() > 0 && GetDateTxt(Tx_FDesdeSindic, false) == 0)
+    return rehusa(QStringLiteral("Debe ingresar la fecha de ingreso al sindicato."), -1, Tx_FDesdeSindic);
+  // 12, 13
+  const long nac = Key(Cb_Nacionalidad);
+  if (mRegimen == 0) {
+    if (Key(cb_Isapre) <= 0 && nac < 2)
+      return rehusa(QStringLiteral("Debe seleccionar una Isapre o FONASA."), 0, cb_Isapre);
+    const bool pension = Ck_Pension->Value() == 1;
+    if ((!NacionalNoCotiza(static_cast<int16_t>(nac)) && !mEdadPension && cb_AFP->ListIndex() <= 0 && !pension) ||
+        (cb_AFP->ListIndex() < 0 && pension))
+      return rehusa(QStringLiteral("Debe seleccionar una AFP o puede seleccionar '") + cb_AFP->List(0) +
+                        QStringLiteral("' si está pensionado o si tiene más de ") + (Key(Cb_Sexo) == 0 ? "65" : "60") +
+                        QStringLiteral(" años."),
+                    0, cb_AFP);
+  } else if (mCbExCaja->ListIndex() <= 0) {
+    return rehusa(QStringLiteral("Debe seleccionar una Ex-Caja Régimen."), 0, Cb_ExCajaReg);
+  }
+  // 14, 15, 16
+  if (Cb_SegCes->ListIndex() < 0)
+    return rehusa(QStringLiteral("Seleccione una opción para el Seguro de Cesantía."), 1, Cb_SegCes);
+  const long s = Key(Cb_SegCes);
+  {
+    RegLiqEmpl r;
+    const QDate d = QDate::currentDate();
+    r.AnoMes = d.year() * 100 + d.month();
+    r.FIngreso = f;
+    r.FTermino = t;
+    const float anos = AnosServicioEmpl(r);
+    if (s == 7 && anos <= 11) {
+      QString txt = QString::number(static_cast<double>(anos), 'f', 1);
+      MsgAviso(QStringLiteral("El empleado no tiene más de 11 años cotizando en esta empresa, por lo tanto no corresponde "
+                              "la opción seleccionada para el Seguro de Cesantía, sólo lleva ") +
+                   txt.replace('.', SepDecimalActual()) + QStringLiteral(" años."),
+               kWarn);
+      return false;
+    }
+  }
+  if (s == 1 || s == 7) {
+    if (Key(Cb_AFPRec) <= 0 && cb_AFP->ListIndex() <= 0)
+      return rehusa(QStringLiteral("Debe seleccionar una AFP Recepcionadora del Seguro de Cesantía"), 1, Cb_AFPRec);
+    if (mPatronalClick && Ck_Patronal->Value() == 1 &&
+        MsgAviso(QStringLiteral("Sueldo Patronal indica que es dueño o socio con facultades de administración.") + CRLF +
+                     QStringLiteral("Los trabajadores independientes o por cuenta propia no están incluídos en el "
+                                    "Seguro de Cesantía ni de Accidentes a menos que se indique.") +
+                     CRLF + QStringLiteral("Verifique que está eligiendo la opción correcta.") + CRLF + CRLF +
+                     QStringLiteral("¿ Desea continuar ?"),
+                 MsgStyle::YesNo | kInfo) != MsgResult::Yes)
+      return false;
+    if (Ck_Pension->Value() == 1 &&
+        MsgAviso(QStringLiteral("Un trabajador pensionado no puede estar acogido a Seguro de Cesantía.") + CRLF +
+                     QStringLiteral("Verifique que está eligiendo la opción correcta.") + CRLF + CRLF +
+                     QStringLiteral("¿ Desea continuar ?"),
+                 MsgStyle::YesNo | kInfo) != MsgResult::Yes)
+      return false;
+  }
+  // 17, 18
+  if (ck_Profe->Value() == 1 && Ck_TrAgricola->Value() == 1) {
+    MsgAviso(QStringLiteral("No puede marcar Agrícola y Profesor simultaneamente."), kWarn);
+    return false;
+  }
+  if (Ch_AfVolActivo->Value() == 1) {
+    const std::initializer_list<TextBox*> af = {Tx_RutAfVol, Tx_NombresAfVol, Tx_ApPaternoAfVol, Tx_ApMaternoAfVol};
+    bool falta = false;
+    for (TextBox* x : af) falta = falta || Blank(x);
+    if (falta) {
+      MsgAviso(QStringLiteral("Falta completar los datos del Afiliado Voluntario"), kWarn);
+      Tab_Empl->SetTab(3);
+      for (TextBox* x : af)
+        if (Blank(x)) Foco(x);
+      return false;
+    }
+  }
+  // 19: the answer is kept; the rows go in the save's transaction.
+  if (!Blank(tx_FTermino) && Ch_Activo->Value() == 0) {
+    if (MsgAviso(QStringLiteral("¡ATENCIÓN!") + CRLF + CRLF + QStringLiteral("Este empleado ha cambiado su estado a NO Vigente") +
+                     CRLF +
+                     QStringLiteral("¿ Desea eliminar todas sus posibles liquidaciones a partir del mes siguiente a la "
+                                    "fecha de término de contrato?"),
+                 kAsk | MsgStyle::DefaultButton2) == MsgResult::Yes) {
+      int y = 0, m = 0, d = 0;
+      SerialYmd(t, &y, &m, &d);
+      mBorraTrasTermino = true;
+      mMesTermino = y * 100L + m;
+    }
+  }
+  // 20
+  Tx_email->SetText(Tx_email->Text().trimmed());
+  if (!Tx_email->Text().isEmpty() && !ChkEmailAddr(Tx_email->Text())) {
+    MsgAviso(QStringLiteral("El mail del trabajador es inválido."), kWarn);
+    return false;
+  }
+  // 21
+  if (!Blank(tx_TasaIndemTE)) {
+    const double rr = TxtToDbl(tx_TasaIndemTE->Text()) / 100;
+    const bool i = TieneSegCes(static_cast<int32_t>(s));
+    if (std::fabs(RedondeaDec(rr, 4) - 0.0111) < 1e-9 && i)
+      MsgAviso(QStringLiteral("Desde la remunueración de octubre 2020, la tasa de indemnización para Trabajadoras de "
+                              "Casa Particular se cambió de 4,11% a 3,00% para la AFC más 1,11% como aporte obligatorio de "
+                              "indemnización."),
+               kWarn);
+    else if (i && (rr < 0.0111 || rr > 0.0533))
+      MsgAviso(QStringLiteral("La tasa indemnización a todo evento debería estar en el siguiente rango:") + CRLF + "[" +
+                   FmtPctRegional(0.0111, 2) + " ; " + FmtPctRegional(0.0533, 2) + "]" + CRLF +
+                   QStringLiteral("adicional a la cotización del Seguro de Cesantía."),
+               kWarn);
+    if (!i && (rr < 0.0411 || rr > 0.0833))
+      MsgAviso(QStringLiteral("La tasa indemnización a todo evento debería estar en el rango") + CRLF + "[" +
+                   FmtPctRegional(0.0411, 2) + " ; " + FmtPctRegional(0.0833, 2) + "].",
+               kWarn);
+  }
+  // 22
+  if (!Blank(tx_BaseVaca) && NumAlInicio(tx_BaseVaca->Text()) < 15)
+    return rehusa(QStringLiteral("La base de vacaciones no puede ser menos de 15 días al año."), -1, tx_BaseVaca);
+  // 23
+  if (ck_TrCasaPart->Value() == 1 && (s != 6 || std::fabs(RedondeaDec(TxtToDbl(tx_TasaIndemTE->Text()), 2) - 1.11) > 1e-9))
+    MsgAviso(QStringLiteral("Si seleccionó Trabajador de Casa Particular debería seleccionar 'Otros Sin Seguro de "
+                            "Cesantía' y ") +
+                 FmtPctRegional(0.0111, 2) + QStringLiteral(" en la Tasa de indemnización a todo evento."),
+             kWarn);
+  return true;
+}
+
+// ----------------------------------------------------------------- saving
+QString FrmEmpleado::NombreProper() const {
+  return ArmaNombreEmpl(tx_Nombre->Text(), tx_ApPaterno->Text(), tx_ApMaterno->Text(), true);
+}
+
+bool FrmEmpleado::PuedeGrabar() {
+  if (mModo == 3 || !ChkPrivUsuario(PrivAdmEmpleados)) {
+    MsgAviso(QStringLiteral("Usted no tiene autorización para crear o modificar empleados."), kWarn);
+    return false;
+  }
+  if (!gVerRolPrivado && Ch_RolPrivado->Value() == 1) {
+    MsgAviso(QStringLiteral("Usted no tiene autorización para modificar empleados del Rol Privado."), kWarn);
+    return false;
+  }
+  return true;
+}
+
+bool FrmEmpleado::SaveEmpleado() {
+  if (!PuedeGrabar()) return false;
+  const bool propia = !gDbConn->InTrans();
+  if (propia && !gDbConn->BeginTrans()) {
+    MsgAviso(QStringLiteral("No se pudo grabar el empleado, intente nuevamente."), kWarn);
+    return false;
+  }
+  const long idAntes = gIdEmplSel;
+  const bool creadaAntes = mFilaCreada;
+  const bool ok = SaveEmpleadoEnTrans();
+  if (propia) {
+    if (ok && gDbConn->CommitTrans()) {
+      GrabaFoto();
+      LlenaLastSaved();
+      mModificado = false;
+      return true;
+    }
+    gDbConn->RollbackTrans();
+    gIdEmplSel = idAntes;
+    mFilaCreada = creadaAntes;
+    MsgAviso(QStringLiteral("No se pudo grabar el empleado, intente nuevamente."), kWarn);
+    return false;
+  }
+  return ok;
+}
+
+bool FrmEmpleado::SaveEmpleadoEnTrans() {
+  const long rut = RutNumero(tx_Rut->Text());
+  if (mModo == 1 && !mFilaCreada) {
+    const long id = InsertOutputId(gDbConn,
+                                   QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Codigo) Values (") + N(gIdEmpresa) +
+                                       ",'" + N(rut) + "'," + T(Tx_Codigo) + " )",
+                                   QStringLiteral("idEmpl"), false);
+    if (id < 1) {
+      MsgAviso(QStringLiteral("No se pudo crear el Enpleado, intente nuevamente"), kWarn);
+      return false;
+    }
+    gIdEmplSel = id;
+    mFilaCreada = true;
+  }
+  const QString nombre = ArmaNombreEmpl(tx_Nombre->Text(), tx_ApPaterno->Text(), tx_ApMaterno->Text(), false);
+  QStringList a;
+  auto set = [&a](const char* col, const QString& v) { a << QString::fromLatin1(col) + "=" + v; };
+  auto key = [](QObject* c) { return N(LstCurItemDataDef(c, -1)); };
+  auto date = [](TextBox* tb) { return N(GetDateTxt(tb, false)); };
+  set("Rut", "'" + N(rut) + "'");
+  set("Codigo", T(Tx_Codigo));
+  set("Nombres", T(tx_Nombre));
+  set("ApPaterno", T(tx_ApPaterno));
+  set("ApMaterno", T(tx_ApMaterno));
+  set("Nombre", "'" + SqlEncStr(nombre).left(50) + "'");
+  set("Obs", T(Tx_Obs));
+  set("Cargo", T(Tx_Cargo));
+  set("Sexo", key(Cb_Sexo));
+  set("Nacional", key(Cb_Nacionalidad));
+  set("idPais", N(LstCurItemDataDef(cb_Pais, 0)));
+  set("FIngreso", date(tx_FIngreso));
+  set("Sr", Cb_Sr->Text().trimmed().isEmpty() ? QStringLiteral("NULL") : "'" + SqlEncStr(Cb_Sr->Text()) + "'");
+  set("Activo", N(Flag(Ch_Activo)));
+  set("Regimen", N(mRegimen));
+  set("Indefinido", key(Cb_TPlazo));
+  set("RolPrivado", N(Ch_RolPrivado->Value() == 1 ? 1 : 0));
+  if (LstCurItemDataDef(cb_Sindic, -1) < 1) {
+    set("CodSind", "0");
+    set("FDesdeSindic", "0");
+  } else {
+    set("CodSind", key(cb_Sindic));
+    set("FDesdeSindic", date(Tx_FDesdeSindic));
+  }
+  set("FTermino", date(tx_FTermino));
+  set("FIngAFP", date(Tx_FIngAFP));
+  set("ConSegCes", key(Cb_SegCes));
+  set("idAFPRecSegCes", key(Cb_AFPRec));
+  set("idIsapre", key(cb_Isapre));
+  set("Pensionado", N(Flag(Ck_Pension)));
+  if (mRegimen != 0) {
+    set("idAFP", "-1");
+    set("PorcRegAnt", StrNumPunto(TxtToDbl(tx_PorcRegAnt->Text()) / 100));
+    const QString caja = mCbExCaja->ListIndex() >= 0 ? mCbExCaja->ItemData() : QStringLiteral("-1");
+    set("IdExCajaReg", N(caja.trimmed().toLong()));
+  } else {
+    set("idAFP", key(cb_AFP));
+    set("PorcRegAnt", "0");
+    set("IdExCajaReg", "0");
+  }
+  set("Direc", T(Tx_Dir));
+  set("DirecNro", SqlQuoteOrNull(tx_DirNro->Text()));
+  set("DirecDpto", SqlQuoteOrNull(tx_DirDpto->Text()));
+  set("CodComuna", key(Cb_Comuna));
+  set("CodCiudad", key(cb_Provinc));
+  set("CodRegion", key(cb_Region));
+  set("Tel", T(Tx_Tel));
+  set("Cel", T(Tx_Cel));
+  set("FNacim", date(Tx_FNacim));
+  set("email", T(Tx_email));
+  set("RutAfVol", "'" + N(std::max<long>(0, RutNumero(Tx_RutAfVol->Text()))) + "'");
+  set("NombresAfVol", T(Tx_NombresAfVol));
+  set("ApPaternoAfVol", T(Tx_ApPaternoAfVol));
+  set("ApMaternoAfVol", T(Tx_ApMaternoAfVol));
+  set("AfVolActivo", N(Flag(Ch_AfVolActivo)));
+  set("ColMovFija", N(Flag(Ck_ColMovFija)));
+  set("AnosPrevios", SqlNumTxt(Tx_AnosPrevios->Text()));
+  set("MesesPrevios", SqlNumTxt(tx_MesesPrevios->Text()));
+  set("VacaUsadas", SqlNumTxt(Tx_VacaUsadas->Text()));
+  set("NoLibroRemu", N(Flag(Ck_NoLibroRemu)));
+  if (LstCurItemDataDef(Cb_Banco, -1) > 0) {
+    set("Banco", "NULL");
+    set("idBanco", key(Cb_Banco));
+  }
+  set("TipoCta", N(std::max<long>(0, LstCurItemDataDef(Cb_TCuenta, -1))));
+  set("NroCta", T(Tx_NroCta));
+  set("Patronal", N(Flag(Ck_Patronal)));
+  set("SegAccPat", N(Flag(Ck_SegAccPat)));
+  set("EstCivil", key(Cb_EstCivil));
+  set("SubTrabJoven", N(Flag(Ck_SubTrabJoven)));
+  set("FRecVacac", date(Tx_FRecVacac));
+  set("TipoTrab", Ck_TrAgricola->Value() == 1 ? "1" : ck_Profe->Value() == 1 ? "2" : ck_TrCasaPart->Value() == 1 ? "3" : "0");
+  set("TipoTrabajo", "0");
+  set("AjVacaProg", N(static_cast<long>(std::fabs(NumAlInicio(tx_AjVacaProg->Text())))));
+  set("SinImpto", N(Flag(ck_SinImpto)));
+  set("TipoJorn", key(cb_TipoJorn));
+  set("TipoDiscap", key(cb_TipoDiscap));
+  set("TasaIndemTE", Blank(tx_TasaIndemTE) ? QStringLiteral("NULL") : StrNumPunto(TxtToDbl(tx_TasaIndemTE->Text()) / 100));
+  set("BaseVacaAnual", SqlNumTxt(tx_BaseVaca->Text()));
+  QString sql = QStringLiteral("UPDATE Empleados SET ") + a.join(QStringLiteral(", ")) + QStringLiteral(" WHERE idEmpl=") +
+                N(gIdEmplSel) + QStringLiteral(" And idEmpresa=") + N(gIdEmpresa);
+  if (!gVerRolPrivado) sql += QStringLiteral(" And (RolPrivado = 0 OR RolPrivado IS NULL)");
+  const long n = ExecSql(gDbConn, sql);
+  if (n < 0) return false;
+  if (n == 0) {
+    // The row is gone, or belongs to the private roll this user cannot see.
+    MsgAviso(QStringLiteral("No se encontró el empleado, no se grabaron los cambios."), kWarn);
+    return false;
+  }
+  return true;
+}
+
+void FrmEmpleado::LlenaLastSaved() {
+  gLastSavedEmpl.Rut = RutNumero(tx_Rut->Text());
+  QString nombre = ArmaNombreEmpl(tx_Nombre->Text(), tx_ApPaterno->Text(), tx_ApMaterno->Text(), false);
+  if (!Blank(Tx_Codigo)) nombre += QStringLiteral(" (") + Tx_Codigo->Text().trimmed() + ")";
+  gLastSavedEmpl.Nombre = nombre;
+  gLastSavedEmpl.Cargo = Tx_Cargo->Text();
+  if (mRegimen != 0) {
+    gLastSavedEmpl.NomAfp = QStringLiteral("Regimen Antiguo");
+    gLastSavedEmpl.NomSalud = Key(cb_Isapre) == 0 ? QStringLiteral("Regimen Antiguo") : cb_Isapre->Text();
+  } else {
+    gLastSavedEmpl.NomAfp = cb_AFP->Text();
+    gLastSavedEmpl.NomSalud = cb_Isapre->Text();
+  }
+  gLastSavedEmpl.FIngreso = GetDateTxt(tx_FIngreso, false);
+  gLastSavedEmpl.FTermino = GetDateTxt(tx_FTermino, false);
+  gLastSavedEmpl.TPlazo = static_cast<uint8_t>(LstCurItemDataDef(Cb_TPlazo, -1) & 0xFF);
+}
+
+void FrmEmpleado::GrabaFoto() {
+  const QString rut = N(RutNumero(tx_Rut->Text()));
+  if (!Pc_Foto->isHidden() && !mFotoElegida.isEmpty()) {
+    const int p = mFotoElegida.lastIndexOf('.');
+    if (p < 0) return;
+    const QString dest = mFotoDir + "/" + rut + mFotoElegida.mid(p);
+    QFile::remove(dest);
+    QFile::copy(mFotoElegida, dest);
+  } else if (Pc_Foto->isHidden() && !mFotoArch.isEmpty()) {
+    QFile::remove(mFotoDir + "/" + mFotoArch);
+  }
+}
+
+MovContratoIn FrmEmpleado::DatosContrato() const {
+  MovContratoIn in;
+  in.modo = mModo;
+  in.regContrato = mRegContrato;
+  in.tipoNuevo = static_cast<int>(LstCurItemDataDef(Cb_TPlazo, -1));
+  in.fIngNuevo = GetDateTxt(tx_FIngreso, false);
+  in.fTerNuevo = GetDateTxt(tx_FTermino, false);
+  in.tipoOrig = mTPlazoOrig;
+  in.fIngOrig = mFIngresoOrig;
+  in.fTerOrig = mFTerminoOrig;
+  in.anoMesActual = gAnoMesActual;
+  return in;
+}
+
+bool FrmEmpleado::EjecutaPlanMov(const MovContratoPlan& p) {
+  if (p.fin != MovContratoPlan::Abre) return true;
+  for (const auto& m : p.agrega)
+    if (AddMovPersonal(gIdEmplSel, static_cast<int16_t>(m.tipo), m.desde, m.hasta) <= 0) return false;
+  if (p.delDesde > 0 && !DelMovPersonalTipo7(gIdEmplSel, p.delDesde, p.delHasta)) return false;
+  return true;
+}
+
+void FrmEmpleado::CierraPlanMov(const MovContratoPlan& p) {
+  if (p.fin == MovContratoPlan::Rechazo) {
+    MsgAviso(p.rechazo, kWarn);
+    return;
+  }
+  mRegContrato = p.regContrato;
+  if (p.fin != MovContratoPlan::Abre) return;
+  mCambioContrato = false;
+  FrmMovPersonalFEdit(gIdEmplSel, p.fechaVentana, p.aviso);
+}
+
+void FrmEmpleado::MovPersPorContrato() {
+  if (!PuedeGrabar()) return;
+  const MovContratoPlan p = PlanMovContrato(DatosContrato());
+  if (p.fin == MovContratoPlan::Abre && !p.agrega.empty()) {
+    if (!gDbConn->BeginTrans()) return;
+    if (!EjecutaPlanMov(p)) {
+      gDbConn->RollbackTrans();
+      MsgAviso(QStringLiteral("No se pudo registrar el movimiento de personal."), kWarn);
+      return;
+    }
+    gDbConn->CommitTrans();
+  } else if (p.fin == MovContratoPlan::Abre && p.delDesde > 0) {
+    if (!gDbConn->BeginTrans()) return;
+    EjecutaPlanMov(p) ? gDbConn->CommitTrans() : gDbConn->RollbackTrans();
+  }
+  CierraPlanMov(p);
+}
+
+void FrmEmpleado::Aceptar() {
+  if (!PuedeGrabar()) return;
+  if (!ValidaEmpleado()) return;
+  const QString mes = FmtAnoMes(gAnoMesActual, 0);
+  const QString origen = windowTitle();
+  // The questions, all before anything is written.
+  enum { IsapreNada, IsapreBorra, IsapreActualiza } isapre = IsapreNada;
+  const long nIsapre = LstCurItemDataDef(cb_Isapre, -1);
+  bool borraLiq = false;
+  if (gIdEmplSel > 0 && cb_Isapre->DataChanged()) {
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT idIsapre FROM IsapreEmp WHERE idEmpresa=") + N(gIdEmpresa) +
+                                   QStringLiteral(" And AnoMes=") + N(gAnoMesActual) + QStringLiteral(" And idEmpl=") +
+                                   N(gIdEmplSel));
+    if (!rs) return;
+    const long o = rs->Eof() ? 0 : FldVal(rs, 0).toLongLong();
+    CloseRs(rs);
+    if (nIsapre != o &&
+        MsgAviso(QStringLiteral("¿ Desea actualizar la Institución de Salud para ") + mes + QStringLiteral(" ?") + CRLF +
+                     QStringLiteral("Recuerde ingresar el valor del plan de salud.") + CRLF +
+                     QStringLiteral("Esto requiere un recálculo de la liquidación."),
+                 kAsk) == MsgResult::Yes) {
+      isapre = nIsapre <= 0 ? IsapreBorra : IsapreActualiza;
+      borraLiq = true;
+    }
+  }
+  if (mModo != 1 && ChkCambioPrevision()) {
+    if (MsgAviso(QStringLiteral("Los cambios realizados requieren un recálculo de la liquidación de ") + mes +
+                     QStringLiteral(" para ") + NombreProper() + CRLF + QStringLiteral("¿ Desea continuar ?"),
+                 kAsk) != MsgResult::Yes)
+      return;
+    borraLiq = true;
+  }
+  MovContratoPlan plan;
+  bool conPlan = false;
+  if (mCambioContrato &&
+      MsgAviso(mModo == 1 ? QStringLiteral("¿ Desea registrar el contrato para Previred ?")
+                          : QStringLiteral("¿ Desea registrar el cambio de contrato para Previred ?"),
+               kAsk) == MsgResult::Yes) {
+    plan = PlanMovContrato(DatosContrato());
+    conPlan = true;
+  }
+
+  // One transaction for everything.
+  const long idAntes = gIdEmplSel;
+  const bool creadaAntes = mFilaCreada;
+  auto falla = [&] {
+    gDbConn->RollbackTrans();
+    BorraLiqDescartarAvisos();
+    gIdEmplSel = idAntes;
+    mFilaCreada = creadaAntes;
+    MsgAviso(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio."), kWarn);
+  };
+  if (!gDbConn->BeginTrans()) {
+    MsgAviso(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio."), kWarn);
+    return;
+  }
+  if (!SaveEmpleadoEnTrans()) return falla();
+  const QString w = QStringLiteral(" WHERE idEmpresa=") + N(gIdEmpresa) + QStringLiteral(" And AnoMes=") +
+                    N(gAnoMesActual) + QStringLiteral(" And idEmpl=") + N(gIdEmplSel);
+  if (isapre == IsapreBorra && ExecDelete(gDbConn, QStringLiteral("IsapreEmp"), w.trimmed()) < 0) return falla();
+  if (isapre == IsapreActualiza &&
+      ExecSql(gDbConn, QStringLiteral("UPDATE IsapreEmp SET idIsapre=") + N(nIsapre) +
+                           (nIsapre == 1 ? QStringLiteral(", ValorUF=0") : QString()) + w) < 0)
+    return falla();
+  if (borraLiq &&
+      !BorraLiqPorCambio(origen, gIdEmpresa, gIdEmplSel, gAnoMesActual, NombreProper(), true, true, false))
+    return falla();
+  if (mBorraTrasTermino && gIdEmplSel > 0 && !BorraSueldosDespuesDe(gIdEmpresa, gIdEmplSel, mMesTermino))
+    return falla();
+  if (conPlan && !EjecutaPlanMov(plan)) return falla();
+  if (!gDbConn->CommitTrans()) return falla();
+  BorraLiqMostrarAvisos();
+  GrabaFoto();
+  LlenaLastSaved();
+  mModificado = false;
+  if (conPlan) CierraPlanMov(plan);
+  mResultado = 1;
+  accept();
+}

@@ -1,0 +1,141 @@
+#include "SueldoMes.h"
+
+#include <QVariantList>
+
+#include "Db.h"
+
+namespace {
+// The columns after the key, in one order for reading and writing.
+const char* const kCols[] = {"TSueldo",     "SueldoBase",  "ImpSegCes",     "ImpSIS",     "AdicAfp",   "AsigFamiliar",
+                             "TramoAsigFam", "NCargasFam",  "NCargasMat",    "NCargasInv", "Colac",     "Moviliz",
+                             "Gratific",     "Bono",        "CodBonoLRE",    "Comision",   "MayorRet",  "RebBImptoEx",
+                             "DiasMensuales", "HorasSem",   "DiasSemana",    "HorasExt",   "HorasExt100", "nOtrasHrsExt",
+                             "OtrasHrsExt",  "DiasNoTrab",  "MinAtrasos",    "DiasLicenc", "idCCosto",  "idSucursal",
+                             "idZona",       "PTPesado",    "SegCovid",      "AFP_FCS",    "Retenc3P",  "LiquidoEsp",
+                             "LiquidoObt",   "IdCajaEmpl",  "SueldoUF"};
+
+QVariant Opt(const std::optional<long>& v) { return v ? QVariant::fromValue<qlonglong>(*v) : QVariant(); }
+QVariant L(long v) { return QVariant::fromValue<qlonglong>(v); }
+
+QVariantList Valores(const SueldoMes& s) {
+  return {s.TSueldo,     s.SueldoBase,     Opt(s.ImpSegCes), Opt(s.ImpSIS),   s.AdicAfp,        Opt(s.AsigFamiliar),
+          s.TramoAsigFam, s.NCargasFam,    s.NCargasMat,     s.NCargasInv,    Opt(s.Colac),     Opt(s.Moviliz),
+          Opt(s.Gratific), Opt(s.Bono),    s.CodBonoLRE,     Opt(s.Comision), Opt(s.MayorRet),  L(s.RebBImptoEx),
+          s.DiasMensuales, s.HorasSem,     s.DiasSemana,     s.HorasExt,      s.HorasExt100,    s.nOtrasHrsExt,
+          L(s.OtrasHrsExt), s.DiasNoTrab,  L(s.MinAtrasos),  L(s.DiasLicenc), L(s.idCCosto),    L(s.idSucursal),
+          s.idZona,       s.PTPesado,      s.SegCovid,       s.AFP_FCS,       s.Retenc3P,       Opt(s.LiquidoEsp),
+          Opt(s.LiquidoObt), Opt(s.IdCajaEmpl), s.SueldoUF};
+}
+
+std::optional<long> LeeOpt(const RsPtr& rs, const char* col) {
+  const Field f = rs->Fields(QString::fromLatin1(col));
+  if (f.IsNull()) return std::nullopt;
+  return static_cast<long>(FldVal(f).toLongLong());
+}
+long Lng(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)).toLongLong(); }
+double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)).toDouble(); }
+QString N(long v) { return QString::number(v); }
+}  // namespace
+
+bool SueldoMes::SueldoEnUF() const {
+  if (TSueldo == 2) return SueldoBase < 100;
+  return SueldoBase < 3000 && SueldoBase != -1 && SueldoBase != -2;
+}
+
+bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s) {
+  QString sql = QStringLiteral("SELECT idSueldos");
+  for (const char* c : kCols) sql += QStringLiteral(", ") + QString::fromLatin1(c);
+  sql += QStringLiteral(" FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?");
+  RsPtr rs = OpenRsParams(gDbConn, sql, {L(idEmpresa), L(anoMes), L(idEmpl)});
+  if (!rs || rs->Eof()) {
+    CloseRs(rs);
+    return false;
+  }
+  s = SueldoMes();
+  s.idSueldos = Lng(rs, "idSueldos");
+  s.idEmpresa = idEmpresa;
+  s.AnoMes = anoMes;
+  s.idEmpl = idEmpl;
+  s.TSueldo = Lng(rs, "TSueldo");
+  s.SueldoBase = Dbl(rs, "SueldoBase");
+  s.ImpSegCes = LeeOpt(rs, "ImpSegCes");
+  s.ImpSIS = LeeOpt(rs, "ImpSIS");
+  s.AdicAfp = Lng(rs, "AdicAfp");
+  s.AsigFamiliar = LeeOpt(rs, "AsigFamiliar");
+  s.TramoAsigFam = Lng(rs, "TramoAsigFam");
+  s.NCargasFam = Lng(rs, "NCargasFam");
+  s.NCargasMat = Lng(rs, "NCargasMat");
+  s.NCargasInv = Lng(rs, "NCargasInv");
+  s.Colac = LeeOpt(rs, "Colac");
+  s.Moviliz = LeeOpt(rs, "Moviliz");
+  s.Gratific = LeeOpt(rs, "Gratific");
+  s.Bono = LeeOpt(rs, "Bono");
+  s.CodBonoLRE = Lng(rs, "CodBonoLRE");
+  s.Comision = LeeOpt(rs, "Comision");
+  s.MayorRet = LeeOpt(rs, "MayorRet");
+  s.RebBImptoEx = Lng(rs, "RebBImptoEx");
+  s.DiasMensuales = Lng(rs, "DiasMensuales");
+  s.HorasSem = Dbl(rs, "HorasSem");
+  s.DiasSemana = Dbl(rs, "DiasSemana");
+  s.HorasExt = Dbl(rs, "HorasExt");
+  s.HorasExt100 = Dbl(rs, "HorasExt100");
+  s.nOtrasHrsExt = Dbl(rs, "nOtrasHrsExt");
+  s.OtrasHrsExt = Lng(rs, "OtrasHrsExt");
+  s.DiasNoTrab = Dbl(rs, "DiasNoTrab");
+  s.MinAtrasos = Lng(rs, "MinAtrasos");
+  s.DiasLicenc = Lng(rs, "DiasLicenc");
+  s.idCCosto = Lng(rs, "idCCosto");
+  s.idSucursal = Lng(rs, "idSucursal");
+  s.idZona = Lng(rs, "idZona");
+  s.PTPesado = Dbl(rs, "PTPesado");
+  s.SegCovid = Lng(rs, "SegCovid");
+  s.AFP_FCS = Lng(rs, "AFP_FCS");
+  s.Retenc3P = Lng(rs, "Retenc3P");
+  s.LiquidoEsp = LeeOpt(rs, "LiquidoEsp");
+  s.LiquidoObt = LeeOpt(rs, "LiquidoObt");
+  s.IdCajaEmpl = LeeOpt(rs, "IdCajaEmpl");
+  s.SueldoUF = Dbl(rs, "SueldoUF");
+  CloseRs(rs);
+  return true;
+}
+
+long SueldoMesInserta(SueldoMes& s) {
+  // The unique index (idEmpresa, AnoMes, idEmpl) is the last word; the check
+  // first keeps the refusal quiet.
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"),
+                          {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)});
+  const bool existe = !rs || !rs->Eof();
+  CloseRs(rs);
+  if (existe) return 0;
+  QString cols = QStringLiteral("idEmpresa, AnoMes, idEmpl"), marks = QStringLiteral("?, ?, ?");
+  for (const char* c : kCols) {
+    cols += QStringLiteral(", ") + QString::fromLatin1(c);
+    marks += QStringLiteral(", ?");
+  }
+  QVariantList vals = {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)};
+  vals += Valores(s);
+  if (ExecSqlParams(gDbConn, QStringLiteral("INSERT INTO Sueldos (") + cols + QStringLiteral(") VALUES (") + marks + ")",
+                    vals) < 0)
+    return 0;
+  rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"),
+                    {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)});
+  s.idSueldos = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+  CloseRs(rs);
+  return s.idSueldos;
+}
+
+bool SueldoMesActualiza(const SueldoMes& s) {
+  if (s.idSueldos <= 0) return false;
+  QString set;
+  for (const char* c : kCols) set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(c) + "=?";
+  QVariantList vals = Valores(s);
+  vals << L(s.idSueldos);
+  return ExecSqlParams(gDbConn, QStringLiteral("UPDATE Sueldos SET ") + set + QStringLiteral(" WHERE idSueldos=?"), vals) >= 0;
+}
+
+bool BorraSueldosDespuesDe(long idEmpresa, long idEmpl, long anoMes) {
+  const QString w = QStringLiteral("WHERE idEmpresa=") + N(idEmpresa) + QStringLiteral(" AND idEmpl=") + N(idEmpl) +
+                    QStringLiteral(" AND AnoMes>") + N(anoMes);
+  if (ExecDelete(gDbConn, QStringLiteral("Sueldos"), w) < 0) return false;
+  return ExecDelete(gDbConn, QStringLiteral("Resumen"), w) >= 0;
+}

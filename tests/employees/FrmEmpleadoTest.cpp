@@ -1,0 +1,158 @@
+// The personal file driven by control name on both engines: the new-employee
+// defaults and the stored conventions, editing and view mode, the checks
+// before storing, the choice rules and the one-transaction save.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "EmplTestSupport.h"
+#include "ListasForm.h"
+#include "MovPersonal.h"
+
+namespace {
+
+class FrmEmpleadoTest : public EmplDbTest {};
+
+TEST_P(FrmEmpleadoTest, NuevoMuestraLosValoresInicialesYGrabaLaFilaConSusConvenciones) {
+  if (IsSkipped()) return;
+  FrmEmpleado f;
+  Dlg().Regla(QStringLiteral("¿ Desea registrar el contrato"), MsgResult::No);
+  Mientras(f, [&] {
+    EXPECT_EQ(f.tx_FIngreso->DataField().toLong(), Hoy());
+    EXPECT_EQ(f.Ch_Activo->Value(), 1);
+    EXPECT_TRUE(f.Op_Regimen[0]->Value());
+    EXPECT_EQ(f.Cb_TPlazo->Text(), QStringLiteral("Indefinido"));
+    EXPECT_EQ(f.Cb_Nacionalidad->Text(), QStringLiteral("Chilena"));
+    EXPECT_EQ(f.cb_AFP->Text(), QStringLiteral("(sin AFP)"));
+    EXPECT_EQ(f.cb_Isapre->ListIndex(), -1);
+    EXPECT_EQ(f.Cb_SegCes->ListIndex(), -1);
+    EXPECT_EQ(f.tx_BaseVaca->Text(), QStringLiteral("15"));
+    EXPECT_EQ(f.Bt_MovPersonal->Caption(), QStringLiteral("Registrar contratación..."));
+    EXPECT_TRUE(f.tx_PorcRegAnt->Locked());
+    EXPECT_FALSE(f.Pc_Foto->isVisible());
+    LlenaValido(f, UnaAfp());
+    // A pensioner without AFP, names that make a full name past 50 characters.
+    LstSelItemData(f.cb_AFP, -2);
+    f.Ck_Pension->SetValue(1);
+    LstSelItemData(f.Cb_SegCes, 5);
+    f.tx_Nombre->SetText(QStringLiteral("María José"));
+    f.tx_ApPaterno->SetText(QStringLiteral("Fernández de Valdivieso"));
+    f.tx_ApMaterno->SetText(QStringLiteral("Echeverría Larraín Vial"));
+    f.bt_Aceptar->click();
+  });
+  ASSERT_EQ(f.FNew(), 1);
+  const long id = gIdEmplSel;
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Empleados"), 1);
+  const QString w = " FROM Empleados WHERE idEmpl=" + QString::number(id);
+  EXPECT_EQ(Val("SELECT Codigo" + w).toString(), QStringLiteral(" "));
+  EXPECT_EQ(Val("SELECT Rut" + w).toString(), QStringLiteral("12345678"));
+  EXPECT_EQ(Scalar("SELECT idAFP" + w), -2);
+  EXPECT_EQ(Scalar("SELECT CodCiudad" + w), -1);
+  EXPECT_EQ(Scalar("SELECT CodComuna" + w), -1);
+  EXPECT_TRUE(Val("SELECT DirecNro" + w).isNull());
+  EXPECT_TRUE(Val("SELECT TasaIndemTE" + w).isNull());
+  EXPECT_TRUE(Val("SELECT Sr" + w).isNull());
+  EXPECT_EQ(Val("SELECT Direc" + w).toString(), QStringLiteral(" "));
+  EXPECT_EQ(Val("SELECT Nombre" + w).toString(), QStringLiteral("Fernández de Valdivieso Echeverría Larraín Vial, M"));
+  EXPECT_EQ(Scalar("SELECT Indefinido" + w), 1);
+  EXPECT_EQ(Scalar("SELECT FIngreso" + w), Hoy());
+  EXPECT_EQ(Scalar("SELECT Regimen" + w), 0);
+  EXPECT_EQ(Scalar("SELECT PorcRegAnt" + w), 0);
+  EXPECT_EQ(Scalar("SELECT BaseVacaAnual" + w), 15);
+  EXPECT_EQ(Val("SELECT RutAfVol" + w).toString(), QStringLiteral("0"));
+  EXPECT_EQ(gLastSavedEmpl.Rut, 12345678);
+  EXPECT_EQ(gLastSavedEmpl.NomAfp, QStringLiteral("(sin AFP)"));
+
+  FrmEmpleado e;
+  Mientras(e, [&] {
+    EXPECT_EQ(e.tx_Rut->Text(), QStringLiteral("12.345.678-5"));
+    EXPECT_EQ(e.tx_ApPaterno->Text(), QStringLiteral("Fernández de Valdivieso"));
+    EXPECT_EQ(e.Ck_Pension->Value(), 1);
+    EXPECT_EQ(e.cb_AFP->Text(), QStringLiteral("(sin AFP)"));
+    EXPECT_EQ(LstCurItemDataDef(e.Cb_SegCes, -1), 5);
+    EXPECT_FALSE(e.mModificado);
+    EXPECT_FALSE(e.mCambioContrato);
+  });
+  EXPECT_EQ(e.FEdit(), 2);
+
+  FrmEmpleado v;
+  Mientras(v, [&] {
+    EXPECT_FALSE(v.bt_Aceptar->isEnabled());
+    EXPECT_TRUE(v.Bt_Print->isEnabled());
+    EXPECT_TRUE(v.Bt_Cancelar->isEnabled());
+    EXPECT_FALSE(v.Bt_PrtContr->isEnabled());
+    EXPECT_TRUE(v.tx_Nombre->Locked());
+    EXPECT_TRUE(v.Cb_Sexo->Locked());
+    EXPECT_FALSE(v.Ck_Pension->isEnabled());
+    EXPECT_FALSE(v.Op_Regimen[1]->isEnabled());
+    // The action itself refuses in view mode.
+    v.tx_Nombre->SetText(QStringLiteral("Otro"));
+    v.Aceptar();
+    EXPECT_TRUE(Dlg().Vio(QStringLiteral("Usted no tiene autorización para crear o modificar empleados.")));
+  });
+  v.FView();
+  EXPECT_EQ(Val("SELECT Nombres" + w).toString(), QStringLiteral("María José"));
+}
+
+TEST_P(FrmEmpleadoTest, RegimenAntiguoMuestraLaTasaConComaYFotoGif) {
+  if (IsSkipped()) return;
+  const long caja = InsertOutputId(conn(), "INSERT INTO ExCajasReg (ExCajaReg, CodPrevired) VALUES ('EMPART', '0901')",
+                                   "idExCajaReg");
+  gIdEmplSel = Empleado();
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET Regimen=1, idAFP=-1, PorcRegAnt=0.1884, IdExCajaReg=%1").arg(caja));
+  QDir().mkpath(root() + "/Fotos");
+  QImage img(27, 32, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  ASSERT_TRUE(img.save(root() + "/Fotos/11111111.gif", "GIF") || img.save(root() + "/Fotos/11111111.gif", "PNG"));
+  FrmEmpleado f;
+  Mientras(f, [&] {
+    EXPECT_TRUE(f.Op_Regimen[1]->Value());
+    EXPECT_EQ(f.mRegimen, 1);
+    EXPECT_EQ(f.cb_AFP->ListIndex(), -1);
+    EXPECT_EQ(f.Cb_ExCajaReg->Text(), QStringLiteral("EMPART"));
+    EXPECT_EQ(f.tx_PorcRegAnt->Text(), QStringLiteral("18,84"));
+    EXPECT_FALSE(f.tx_PorcRegAnt->Locked());
+    EXPECT_EQ(f.mFotoArch, QStringLiteral("11111111.gif"));
+    EXPECT_TRUE(f.Pc_Foto->isVisible());
+    EXPECT_TRUE(Dlg().textos.isEmpty()) << Dlg().textos.join("|").toStdString();
+  });
+  f.FEdit();
+}
+
+TEST_P(FrmEmpleadoTest, ElBotonDeContratoDiceSiLaContratacionSigueVigente) {
+  if (IsSkipped()) return;
+  const long id = Empleado();
+  const long primero = Dia(gAnoMesActual / 100, gAnoMesActual % 100, 1);
+  struct Caso {
+    const char* nombre;
+    int tipo;
+    long hasta;
+    const char* caption;
+  } casos[] = {
+      {"indefinida abierta", 1, 0, "Registrar Cambio Contrato..."},
+      {"plazo fijo hasta el mes de trabajo", 7, primero, "Registrar Cambio Contrato..."},
+      {"plazo fijo terminado antes", 7, primero - 1, "Registrar contratación..."},
+      {"otro movimiento", 2, 0, "Registrar contratación..."},
+  };
+  for (const auto& c : casos) {
+    ExecSql(conn(), "DELETE FROM MovPersonal");
+    ExecSql(conn(), QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) VALUES "
+                                   "(1, %1, 202001, %2, %3, %4)")
+                        .arg(id)
+                        .arg(c.tipo)
+                        .arg(Dia(2020, 1, 1))
+                        .arg(c.hasta));
+    gIdEmplSel = id;
+    FrmEmpleado f;
+    Mientras(f, [&] {
+      EXPECT_EQ(f.Bt_MovPersonal->Caption(), QString::fromUtf8(c.caption)) << c.nombre;
+      EXPECT_EQ(f.mRegContrato, QString::fromUtf8(c.caption).startsWith("Registrar contr")) << c.nombre;
+    });
+    f.FEdit();
+  }
+}
+
+}  // namespace
+
+ZDR_INSTANTIATE_DB_ENGINES(FrmEmpleadoTest);
