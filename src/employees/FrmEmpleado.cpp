@@ -187,6 +187,7 @@ void FrmEmpleado::Construye() {
   bt_VacProp->setToolTip(QStringLiteral("Cálculo de Vacaciones Proporcionales"));
   Tx_Cargo = txt(QStringLiteral("Tx_Cargo"), Fr_Contrato, 50);
   cb_Sindic = new ComboBox(QStringLiteral("cb_Sindic"), Fr_Contrato);
+  cb_Sindic->setMinimumWidth(90);
   Tx_FDesdeSindic = fecha(QStringLiteral("Tx_FDesdeSindic"), Fr_Contrato);
   Tx_FDesdeSindic->SetToolTipText(QStringLiteral("Fecha de ingreso al sindicato"));
   bt_FDesdeSindic = new CommandButton(QStringLiteral("bt_FDesdeSindic"), QStringLiteral("?"), Fr_Contrato);
@@ -363,6 +364,7 @@ void FrmEmpleado::Construye() {
     cb_Region = new ComboBox(QStringLiteral("cb_Region"), p);
     bt_Regiones = new CommandButton(QStringLiteral("bt_Regiones"), QStringLiteral("..."), p);
     bt_Regiones->setToolTip(QStringLiteral("Administración de Regiones, Ciudades y Comunas"));
+    bt_Regiones->setFixedWidth(30);
     cb_Provinc = new ComboBox(QStringLiteral("cb_Provinc"), p);
     Cb_Comuna = new ComboBox(QStringLiteral("Cb_Comuna"), p);
     Tx_Tel = txt(QStringLiteral("Tx_Tel"), p, 12);
@@ -383,7 +385,16 @@ void FrmEmpleado::Construye() {
     addRow(g, p, QStringLiteral("Región:"), cb_Region, bt_Regiones);
     addRow(g, p, QStringLiteral("Provincia:"), cb_Provinc);
     addRow(g, p, QStringLiteral("Comuna:"), Cb_Comuna);
-    addRow(g, p, QStringLiteral("Teléfono:"), Tx_Tel, Tx_Cel);
+    {
+      const int rr = g->rowCount();
+      g->addWidget(new Label(QString(), QStringLiteral("Teléfono:"), p), rr, 0);
+      auto* row = new QHBoxLayout;
+      row->addWidget(Tx_Tel);
+      row->addWidget(new Label(QString(), QStringLiteral("Celular:"), p));
+      row->addWidget(Tx_Cel);
+      row->addStretch();
+      g->addLayout(row, rr, 1);
+    }
     addRow(g, p, QStringLiteral("e-mail:"), Tx_email);
     Fr_Banco = new Frame(QStringLiteral("Fr_Banco"), QStringLiteral("Banco"), p);
     auto* bg = new QGridLayout(Fr_Banco);

@@ -153,6 +153,54 @@ TEST_P(FrmEmpleadoTest, ElBotonDeContratoDiceSiLaContratacionSigueVigente) {
   }
 }
 
+TEST_P(FrmEmpleadoTest, LaCargaSigueElMesDeTrabajoYLosDatosAntiguos) {
+  if (IsSkipped()) return;
+  const long id = Empleado();
+  struct C {
+    const char* nombre;
+    long anoMes;
+    QString set;
+    std::function<void(FrmEmpleado&)> revisa;
+    const char* mensaje;
+  };
+  const std::vector<C> casos = {
+      {"hasta 201309 no hay más de 11 años", 201309, "ConSegCes=7",
+       [](FrmEmpleado& f) {
+         EXPECT_EQ(f.Cb_SegCes->ListIndex(), -1);
+         EXPECT_EQ(LstFindItemData(f.Cb_SegCes, 7), -1);
+         EXPECT_EQ(f.Cb_SegCes->ListCount(), 6);
+       },
+       nullptr},
+      {"desde 201310 está", 201310, "ConSegCes=7",
+       [](FrmEmpleado& f) { EXPECT_EQ(LstCurItemDataDef(f.Cb_SegCes, -1), 7); }, nullptr},
+      {"fuera del libro avisa al cargar", 0, "NoLibroRemu=1",
+       [](FrmEmpleado& f) { EXPECT_EQ(f.Ck_NoLibroRemu->Value(), 1); },
+       "Al marcar esta opción este empleado tampoco será incluido otros listados o exportaciones, por ejemplo, Previred."},
+      {"banco antiguo sin código", 0, "Banco='Banco Austral', idBanco=0",
+       [](FrmEmpleado& f) { EXPECT_EQ(f.Cb_Banco->ListIndex(), 0); }, "Verifique que el banco seleccionado sea 'Banco Austral'."},
+      {"comuna en texto sin código", 0, "Comuna='Ancud', Ciudad='Chiloé', CodComuna=0, CodCiudad=0",
+       [](FrmEmpleado&) {},
+       "Por favor, debe volver a seleccionar:\r\nprovincia: 'Chiloé'\r\ny comuna: 'Ancud'\r\nen los Datos Personales del "
+       "empleado."},
+      {"indefinido con término guardado", 0, "Indefinido=1, FTermino=45000",
+       [](FrmEmpleado& f) { EXPECT_EQ(f.mFTerminoOrig, 0); }, nullptr},
+  };
+  for (const C& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ExecSql(conn(), "UPDATE Empleados SET ConSegCes=1, NoLibroRemu=0, Banco=NULL, Comuna=NULL, Ciudad=NULL, Indefinido=1, "
+                    "FTermino=0");
+    ExecSql(conn(), "UPDATE Empleados SET " + c.set);
+    const QDate h = QDate::currentDate();
+    gAnoMesActual = c.anoMes ? c.anoMes : h.year() * 100 + h.month();
+    gIdEmplSel = id;
+    Dlg().Limpia();
+    FrmEmpleado f;
+    Mientras(f, [&] { c.revisa(f); });
+    f.FEdit();
+    if (c.mensaje) EXPECT_TRUE(Dlg().Vio(QString::fromUtf8(c.mensaje))) << Dlg().textos.join(" | ").toStdString();
+  }
+}
+
 }  // namespace
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmEmpleadoTest);
