@@ -272,6 +272,9 @@ void FrmLRemuneraciones::SetColsLibro() {
   gridTot_->SetFixedRows(0);
   gridTot_->SetFixedCols(0);
   gridTot_->SetCols(kLibCols);
+  gridTot_->SetScrollBars(0);  // it follows the grid's scrolling
+  grid_->SetLeftCol(0);
+  gridTot_->SetLeftCol(0);
   grid_->SetColWidth(0, 2800);
   grid_->SetColWidth(1, 1050);
   if (modoAnual_) {
@@ -694,6 +697,8 @@ void FrmLRemuneraciones::LoadLibroRemu() {
   grid_->SetRows(std::max(fila, grid_->FixedRows() + 1));
   GridFillRows(grid_, 1);
   grid_->SetTopRow(grid_->FixedRows());
+  grid_->SetLeftCol(0);
+  gridTot_->SetLeftCol(0);
   grid_->SetRedraw(true);
 
   for (int c = 0; c < kLibCols; ++c) gridTot_->SetTextMatrix(0, c, QString());

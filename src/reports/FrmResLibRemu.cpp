@@ -90,6 +90,7 @@ void FrmResLibRemu::FormLoad() {
   }
   GridFillRows(grid_, 3);
   grid_->SelectCell(grid_->FixedRows(), 0);
+  grid_->SetLeftCol(0);
 }
 
 void FrmResLibRemu::SetupGrid() {
@@ -103,6 +104,7 @@ void FrmResLibRemu::SetupGrid() {
   grid_->SetTextMatrix(0, 0, QStringLiteral("Concepto"));
   grid_->SetTextMatrix(0, 1, QStringLiteral("Valor"));
   grid_->SetColAlignment(1, 7);
+  grid_->SetLeftCol(0);
 }
 
 void FrmResLibRemu::showEvent(QShowEvent* e) {
