@@ -56,7 +56,8 @@ void LoadOpcionesVer(long emprRut) {
   l.VerDepConv = Opt(lr, "VerDepConv", "0");
   l.VerTotDescuentos = Opt(lr, "VerTotDescuentos", "1");
   l.VerDiasLiq = Opt(lr, "VerDiasLiq", "0");
-  l.VerPrtmembrete = Opt(lr, "VerPrtmembrete", "1");
+  l.PrtMembrete = Opt(lr, "PrtMembrete", "1");
+  l.PrtFecha = Opt(lr, "PrtFecha", "0");
   l.VerOtrosDesc = Opt(lr, "VerOtrosDesc", "1");
   l.VerGratif = Opt(lr, "VerGratif", "1");
   l.VerMoviliz = Opt(lr, "VerMoviliz", "1");
@@ -67,7 +68,8 @@ void LoadOpcionesVer(long emprRut) {
   l.VerTPesado = Opt(lr, "VerTPesado", "0");
   l.VerAporteEmpr = Opt(lr, "VerAporteEmpr", "1");
   l.VerAsigFam = Opt(lr, "VerAsigFam", "0");
-  l.OrdCC = Opt(lr, "OrdCC", "0") != 0;
+  l.VerBaseImpto = Opt(lr, "VerBaseImpto", "0");
+  l.OrdCC = Opt(lr, "OrdCC", "0") != 0 ? -1 : 0;
 
   gVerNombAFPIsapre = Opt(QStringLiteral("Opciones"), "VerNombAFPIsapre", "0");
 }

@@ -17,6 +17,8 @@ struct OptSueldos {
   int16_t VerSucursal = 1;
 };
 
+// The salary book's view options (0 off, any other value on); each is named
+// after its INI key. OrdCC is held as -1 or 0.
 struct OptLibroRem {
   int16_t VerValNoTrab = 0;
   int16_t VerHorasExtra = 1;
@@ -29,7 +31,8 @@ struct OptLibroRem {
   int16_t VerDepConv = 0;
   int16_t VerTotDescuentos = 1;
   int16_t VerDiasLiq = 0;
-  int16_t VerPrtmembrete = 1;
+  int16_t PrtMembrete = 1;
+  int16_t PrtFecha = 0;
   int16_t VerOtrosDesc = 1;
   int16_t VerGratif = 1;
   int16_t VerMoviliz = 1;
@@ -40,7 +43,8 @@ struct OptLibroRem {
   int16_t VerTPesado = 0;
   int16_t VerAporteEmpr = 1;
   int16_t VerAsigFam = 0;
-  bool OrdCC = false;
+  int16_t VerBaseImpto = 0;
+  int16_t OrdCC = 0;
 };
 
 extern OptSueldos gOptSueldos;

@@ -6,6 +6,7 @@
 
 #include "FrmConfigCheque.h"
 #include "FrmEmailAccount.h"
+#include "FrmLRemuneraciones.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -20,6 +21,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
        }},
       {"MC_Mail", [] { return static_cast<int>(OpenMailAccountWindow(gFrmMain)); }},
       {"MC_PrtCheque", [] { return ShowFrmConfigCheque(gFrmMain); }},
+      {"MR_LRemu", [] { return OpenLibroRemu(gFrmMain, false); }},
+      {"MR_LRemuRes", [] { return OpenLibroRemu(gFrmMain, true); }},
   };
   return table;
 }

@@ -116,7 +116,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   FrmMain frm;
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
-  for (const char* entry : {"ME_Open", "MD_Sueldo", "MR_LRemu", "MM_AFP", "MD_Bonos", "MR_PlanAFP", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"ME_Open", "MD_Sueldo", "MR_Nomina", "MM_AFP", "MD_Bonos", "MR_PlanAFP", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
@@ -180,6 +180,7 @@ TEST_P(FrmMainMenuTest, HandlersCheckTheirRuleThemselves) {
   gPrivilegios = 24;
   FrmMain frm;
   bool opened = false;
+  const MainRoute wired = MainRouteOf("MR_LRemu");
   SetMainRoute("MR_LRemu", [&opened] {
     opened = true;
     return 1;
@@ -196,7 +197,34 @@ TEST_P(FrmMainMenuTest, HandlersCheckTheirRuleThemselves) {
   frm.EnableMainButtons(true);
   frm.Click("MR_LRemu");
   EXPECT_TRUE(opened);
-  SetMainRoute("MR_LRemu", {});
+  SetMainRoute("MR_LRemu", wired);
+}
+
+TEST_P(FrmMainMenuTest, SalaryBookEntriesOpenTheBook) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  for (const char* entry : {"MR_LRemu", "MR_LRemuRes"}) {
+    QString caption;
+    QTimer poll;  // until the modal book shows
+    QObject::connect(&poll, &QTimer::timeout, [&caption, &poll] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FrmLRemuneraciones" && w->isVisible()) {
+          caption = w->windowTitle();
+          poll.stop();
+          w->findChild<CommandButton*>("bt_Close")->click();
+        }
+    });
+    poll.start(20);
+    TestDialogs().clearShown();
+    frm.Click(entry);
+    EXPECT_TRUE(caption.contains("Libro de Remuneraciones - Panadería la Espiga")) << entry << caption.toStdString();
+    // No payslips yet: the empty book says so.
+    EXPECT_EQ(TestDialogs().messages(),
+              QStringList{"No se han emitido las remuneraciones para el filtro seleccionado.\r\nEmita las remueraciones e "
+                          "intente nuevamente."});
+  }
 }
 
 TEST_P(FrmMainMenuTest, LayoutNoticeOnlyForReducedPayslips) {

@@ -1,0 +1,842 @@
+#include "FrmLRemuneraciones.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "AppState.h"
+#include "Chequeos.h"
+#include "ClsPrtFlxGrid.h"
+#include "Controls.h"
+#include "Db.h"
+#include "DiasTrab.h"
+#include "DialogService.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "Fechas.h"
+#include "FlexGrid.h"
+#include "FormBuilder.h"
+#include "FrmResLibRemu.h"
+#include "GridClip.h"
+#include "GridFill.h"
+#include "GridLook.h"
+#include "GridRows.h"
+#include "Ini.h"
+#include "KovEnv.h"
+#include "LibroRemuFmt.h"
+#include "LstUtil.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "OpcionesVer.h"
+#include "PayrollCombos.h"
+#include "PrintSurface.h"
+#include "Privilegios.h"
+#include "PrtGridFlex.h"
+#include "PrtObjects.h"
+#include "PrtUtil.h"
+#include "Rut.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Libro de Remuneraciones");
+constexpr int kColFmt = 36;  // print-format column of the grid printer
+
+// One view option: its number, caption, INI key (empty: none), the flag it
+// keeps, its column (-1 none) and the width it gives the column when on.
+struct OptLibroDef {
+  int num;
+  const char* caption;
+  const char* key;
+  int16_t OptLibroRem::*flag;
+  int col;
+  int width;
+};
+
+const std::vector<OptLibroDef>& OptDefs() {
+  static const std::vector<OptLibroDef> defs = {
+      {1, "Imprimir Membrete", "PrtMembrete", &OptLibroRem::PrtMembrete, -1, 0},
+      {2, "Imprimir Fecha", "PrtFecha", &OptLibroRem::PrtFecha, -1, 0},
+      {3, "Ver Días No Trabajados", "VerValNoTrab", &OptLibroRem::VerValNoTrab, 8, 900},
+      {4, "Ver Horas Extra", "VerHorasExtra", &OptLibroRem::VerHorasExtra, 9, 900},
+      {5, "Ver Otros Imponible", "VerOtrImpon", &OptLibroRem::VerOtrImpon, 11, 1050},
+      {6, "Ver Movilización", "VerMoviliz", &OptLibroRem::VerMoviliz, 13, 900},
+      {7, "Ver Colación", "VerColac", &OptLibroRem::VerColac, 14, 900},
+      {8, "Ver Otros No Imponible", "VerOtrosNoImp", &OptLibroRem::VerOtrosNoImp, 15, 900},
+      {9, "Ver Regimen Antiguo", "VerRegAntiguo", &OptLibroRem::VerRegAntiguo, 24, 900},
+      {10, "Ver Anticipos", "VerAnticipos", &OptLibroRem::VerAnticipos, 25, 900},
+      {11, "Ver Prestamos", "VerPrestamos", &OptLibroRem::VerPrestamos, 26, 900},
+      {12, "Ver APV", "VerAPV", &OptLibroRem::VerAPV, 27, 900},
+      {13, "Ver Seguro de Cesantía", "VerSegCesantia", &OptLibroRem::VerSegCesantia, 29, 900},
+      {14, "Ver Total Descuentos", "VerTotDescuentos", &OptLibroRem::VerTotDescuentos, 31, 900},
+      {15, "Ver Otros Descuentos", "VerOtrosDesc", &OptLibroRem::VerOtrosDesc, 30, 900},
+      {16, "Ver Gratificación", "VerGratif", &OptLibroRem::VerGratif, 10, 900},
+      {17, "Ver Rebaja Zona", "VerRebZona", &OptLibroRem::VerRebZona, 19, 900},
+      {18, "Ver Cargo", "VerCargo", &OptLibroRem::VerCargo, 2, 1500},
+      {19, "Ver Trabajo Pesado", "VerTPesado", &OptLibroRem::VerTPesado, 23, 900},
+      {20, "Ver Aporte Empleador", "VerAporteEmpr", &OptLibroRem::VerAporteEmpr, 34, 900},
+      {21, "Ver Días Trab. en Liquidac.", "VerDiasLiq", &OptLibroRem::VerDiasLiq, 6, 800},
+      {22, "Ver Asignación Familiar", "VerAsigFam", &OptLibroRem::VerAsigFam, 32, 800},
+      {23, "Ver Base Impuesto", "VerBaseImpto", &OptLibroRem::VerBaseImpto, 35, 1100},
+      {24, "Ordenar por C. Costo", "OrdCC", &OptLibroRem::OrdCC, -1, 0},
+      {25, "Ver Depósito Conv.", "VerDepConv", &OptLibroRem::VerDepConv, 28, 900},
+  };
+  return defs;
+}
+
+const OptLibroDef* OptDef(int num) {
+  for (const auto& d : OptDefs())
+    if (d.num == num) return &d;
+  return nullptr;
+}
+
+// Order of the options in the check list.
+constexpr int kOrdenOpt[] = {1, 2, 24, 3, 4, 5, 8, 6, 7, 9, 10, 11, 12, 25, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+
+// Headings of the columns (top line, bottom line).
+const char* const kEnc[kLibCols][2] = {
+    {"", "Nombre"},          {"", "RUT"},
+    {"", "Cargo"},           {"", "C. Costo"},
+    {"", ""},                {"Días", "Trab."},
+    {"Días", "Liq."},        {"", "Sueldo Base"},
+    {"Valor Días", "No Trabaj."}, {"Horas", "Extras"},
+    {"", "Gratific."},       {"Otros", "Imponible"},
+    {"Total", "Imponible"},  {"", "Moviliz."},
+    {"", "Colac."},          {"Otros no", "Imponible"},
+    {"Total no", "Imponible"}, {"Total", "Haberes"},
+    {"Imponible", "Previsional"}, {"Rebaja", "Zona"},
+    {"Impuesto", "Único"},   {"Cotización", "Previsional"},
+    {"Cotización", "Salud"}, {"Trabajo", "Pesado"},
+    {"Régimen", "Antiguo"},  {"", "Anticipos"},
+    {"", "Prestamos"},       {"", "APV"},
+    {"Dep.", "Conv."},       {"Seguro", "Cesantía"},
+    {"Otros", "Desctos."},   {"Total", "Desctos."},
+    {"Asignación", "Familiar"}, {"Sueldo", "Líquido"},
+    {"Aporte", "Empleador"}, {"Base", "Impuesto"},
+    {"", ""},
+};
+
+QString IniSeccion() { return QStringLiteral("Opt-LR-") + QString::number(gEmprRut); }
+
+int32_t L(const RsPtr& rs, const char* name) {
+  const QVariant v = rs->Fields(QString::fromLatin1(name)).Value;
+  if (v.isNull()) return 0;
+  return static_cast<int32_t>(std::llround(v.toDouble()));
+}
+bool IsNull(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }
+QString S(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toString().trimmed(); }
+
+void Beep() { Dialogs().beep(MsgStyle::Exclamation); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- the form
+
+FrmLRemuneraciones::FrmLRemuneraciones(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FrmLRemuneraciones"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint |
+                 Qt::CustomizeWindowHint);
+  FormBuilder fb(this, kCaption);
+  frame1_ = fb.BeginFrame(QStringLiteral("Frame1"), QString());
+  fb.BeginRow();
+  fb.Lbl(QString(), QStringLiteral("Año:"));
+  cbAno_ = fb.Combo(QStringLiteral("cb_Ano"), QString());
+  lbMes_ = fb.Lbl(QStringLiteral("Lb_Mes"), QStringLiteral("Mes:"));
+  cbMes_ = fb.Combo(QStringLiteral("cb_Mes"), QString());
+  fb.Lbl(QString(), QStringLiteral("C. Costo:"));
+  cbCCosto_ = fb.Combo(QStringLiteral("Cb_CCosto"), QString());
+  ckAgrup_ = fb.Check(QStringLiteral("Ck_Agrup"), QStringLiteral("Agrupar"));
+  ckReliq_ = fb.Check(QStringLiteral("Ck_Reliq"), QStringLiteral("Incl. reliquidac."));
+  btBuscar_ = fb.InlineButton(QStringLiteral("bt_Buscar"), QStringLiteral("Buscar"));
+  fb.Stretch();
+  fb.EndRow();
+  fb.EndFrame();
+  grid_ = fb.Grid(QStringLiteral("Grid"));
+  gridTot_ = new FlexGrid(QStringLiteral("GridTot"), this);
+  fb.Add(gridTot_);
+  btPrt_ = fb.Button(QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir"));
+  btCopy_ = fb.Button(QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar"));
+  btResumen_ = fb.Button(QStringLiteral("Bt_Resumen"), QStringLiteral("&Resumen"));
+  btOpciones_ = fb.Button(QStringLiteral("Bt_Opciones"), QStringLiteral("Opciones"));
+  btClose_ = fb.Button(QStringLiteral("bt_Close"), QStringLiteral("Cerrar"), FormBuilder::Cancel);
+  for (CommandButton* b : {btBuscar_, btPrt_, btCopy_, btResumen_, btOpciones_, btClose_}) b->setAutoDefault(false);
+  cbAno_->setMinimumWidth(TwipsToPx(900));
+  cbMes_->setMinimumWidth(TwipsToPx(1400));
+  cbCCosto_->setMinimumWidth(TwipsToPx(2600));
+  grid_->setMinimumHeight(TwipsToPx(1000));
+
+  // The options panel floats over the grid.
+  frOpciones_ = new Frame(QStringLiteral("Fr_Opciones"), QStringLiteral("Opciones"), this);
+  auto* lay = new QVBoxLayout(frOpciones_);
+  lsOpt_ = new ListBox(QStringLiteral("ls_Opt"), frOpciones_, 0, true);
+  lay->addWidget(lsOpt_);
+  auto* row = new QHBoxLayout;
+  btMvRight_ = new CommandButton(QStringLiteral("Bt_MvRight"), QStringLiteral(">"), frOpciones_);
+  btCerarOpt_ = new CommandButton(QStringLiteral("Bt_CerarOpt"), QStringLiteral("X"), frOpciones_);
+  btMvRight_->setAutoDefault(false);
+  btCerarOpt_->setAutoDefault(false);
+  row->addStretch(1);
+  row->addWidget(btMvRight_);
+  row->addWidget(btCerarOpt_);
+  lay->addLayout(row);
+  frOpciones_->resize(TwipsToPx(3600), TwipsToPx(5200));
+  frOpciones_->setAutoFillBackground(true);
+  frOpciones_->hide();
+
+  connect(btBuscar_, &QPushButton::clicked, this, [this] { BtBuscarClick(); });
+  connect(btPrt_, &QPushButton::clicked, this, [this] { BtPrtClick(); });
+  connect(btCopy_, &QPushButton::clicked, this, [this] { BtCopyClick(); });
+  connect(btResumen_, &QPushButton::clicked, this, [this] { BtResumenClick(); });
+  connect(btClose_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(btOpciones_, &QPushButton::clicked, this, [this] { ShowOpciones(true); });
+  connect(btCerarOpt_, &QPushButton::clicked, this, [this] { frOpciones_->hide(); });
+  connect(btMvRight_, &QPushButton::clicked, this, [this] {
+    const QRect g = grid_->geometry();
+    frOpciones_->move(g.right() - frOpciones_->width() - TwipsToPx(KovEnv.gTwipsPixel.AnchoScrollV), frOpciones_->y());
+  });
+  for (ComboBox* cb : {cbAno_, cbMes_, cbCCosto_})
+    connect(cb, &ComboBox::Click, this, [this] { SetBotonesLibro(false); });
+  for (CheckBox* ck : {ckAgrup_, ckReliq_})
+    connect(ck, &CheckBox::Click, this, [this] { SetBotonesLibro(false); });
+  connect(lsOpt_, &ListBox::ItemCheck, this, [this](int index) {
+    if (cargando_) return;
+    SetOptLibro(lsOpt_->ItemData(index), false);
+  });
+  connect(grid_, &FlexGrid::Scroll, this, [this] { GridSyncColWidths(gridTot_, grid_); });
+  grid_->keys.onKeyDown = [this](int& keyCode, int shift) {
+    if (IsCtrlCopyKey(static_cast<int16_t>(keyCode), static_cast<int16_t>(shift)) && btPrt_->isEnabled()) BtCopyClick();
+  };
+  resize(TwipsToPx(14000), TwipsToPx(8000));
+}
+
+void FrmLRemuneraciones::FLibMensual() {
+  Prepare(false);
+  exec();
+}
+
+void FrmLRemuneraciones::FResAnual() {
+  Prepare(true);
+  exec();
+}
+
+void FrmLRemuneraciones::Prepare(bool anual) {
+  modoAnual_ = anual;
+  FormLoad();
+}
+
+void FrmLRemuneraciones::FormLoad() {
+  cargando_ = true;
+  QString caption = kCaption + QStringLiteral(" - ") + FmtNombrePropio(gEmprRazonSoc);
+  if (modoAnual_) {
+    cbMes_->Clear();
+    cbMes_->AddItem(QStringLiteral("(todos)"));
+    cbMes_->SetItemData(cbMes_->NewIndex(), -1);
+    cbMes_->SetListIndex(0);
+    caption = QStringLiteral("Resumen Anual ") + caption;
+    cbMes_->hide();
+    lbMes_->hide();
+    ckReliq_->show();
+    ckAgrup_->show();
+  } else {
+    ckAgrup_->hide();
+    ckReliq_->hide();
+    const int32_t am = gAnoMesActual > 0 ? gAnoMesActual : QDate::currentDate().year() * 100 + QDate::currentDate().month();
+    FillCbMeses(cbMes_, static_cast<int16_t>(am % 100));
+  }
+  setWindowTitle(caption);
+  FillCbAnoEmpr(cbAno_, -1, 0);
+  cbCCosto_->Clear();
+  FillCbCCostoUsuario(cbCCosto_, true);
+  SetColsLibro();
+  lsOpt_->Clear();
+  for (int n : kOrdenOpt) {
+    lsOpt_->AddItem(QString::fromUtf8(OptDef(n)->caption));
+    lsOpt_->SetItemData(lsOpt_->NewIndex(), n);
+  }
+  for (const auto& d : OptDefs()) SetOptLibro(d.num, true);
+  cargando_ = false;
+  BtBuscarClick();
+}
+
+void FrmLRemuneraciones::SetColsLibro() {
+  grid_->SetCols(kLibCols);
+  grid_->SetFixedCols(0);
+  grid_->SetRows(3);
+  grid_->SetFixedRows(2);
+  GridStdAlign(grid_, false);
+  gridTot_->SetRows(1);
+  gridTot_->SetFixedRows(0);
+  gridTot_->SetFixedCols(0);
+  gridTot_->SetCols(kLibCols);
+  gridTot_->SetScrollBars(0);  // it follows the grid's scrolling
+  grid_->SetLeftCol(0);
+  gridTot_->SetLeftCol(0);
+  grid_->SetColWidth(0, 2800);
+  grid_->SetColWidth(1, 1050);
+  if (modoAnual_) {
+    grid_->SetColWidth(4, 500);
+    grid_->SetColAlignment(4, 4);
+  } else {
+    grid_->SetColWidth(4, 0);
+  }
+  grid_->SetColWidth(5, 500);
+  grid_->SetColWidth(6, 500);
+  grid_->SetColAlignment(0, 1);
+  for (int c : {1, 5, 6}) grid_->SetColAlignment(c, 7);
+  for (int c = 7; c < kLibCols; ++c) {
+    grid_->SetColWidth(c, 1050);
+    grid_->SetColAlignment(c, 7);
+  }
+  for (int c : {9, 13, 14, 16, 21, 22, 25, 26, 27, 28, 29, 34}) grid_->SetColWidth(c, 900);
+  grid_->SetColWidth(kColFmt, 0);
+  for (int c = 0; c < kLibCols; ++c) {
+    encCols_[c][0] = QString::fromUtf8(kEnc[c][0]);
+    encCols_[c][1] = QString::fromUtf8(kEnc[c][1]);
+  }
+  if (modoAnual_) encCols_[4][0] = QStringLiteral("Mes");
+  for (int c = 0; c < kLibCols; ++c) {
+    grid_->SetTextMatrix(0, c, encCols_[c][0]);
+    grid_->SetTextMatrix(1, c, encCols_[c][1]);
+  }
+  LayoutTot();
+}
+
+void FrmLRemuneraciones::LayoutTot() {
+  bool below = true;
+  GridTotLayout(grid_, gridTot_, below);
+}
+
+void FrmLRemuneraciones::SetOptLibro(int opcion, bool restore) {
+  const OptLibroDef* d = OptDef(opcion);
+  if (!d) return;
+  const int idx = LstFindItemData(lsOpt_, opcion);
+  int16_t& flag = gOptLibroRem.*(d->flag);
+  int16_t estado;
+  if (restore) {
+    estado = flag;
+    lsOpt_->SetSelected(idx, estado != 0);
+  } else {
+    estado = lsOpt_->Selected(idx) ? 1 : 0;
+    flag = opcion == 24 ? static_cast<int16_t>(estado ? -1 : 0) : estado;
+    WriteIniKey(gIniFile, IniSeccion(), QString::fromLatin1(d->key), estado ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  if (opcion == 24) SetBotonesLibro(false);
+  if (d->col >= 0) {
+    const bool on = estado != 0;
+    grid_->SetColWidth(d->col, on ? d->width : 0);
+    grid_->SetTextMatrix(0, d->col, on ? encCols_[d->col][0] : QString());
+    grid_->SetTextMatrix(1, d->col, on ? encCols_[d->col][1] : QString());
+    LayoutTot();
+  }
+}
+
+void FrmLRemuneraciones::SetBotonesLibro(bool ready) {
+  btPrt_->setEnabled(ready);
+  btCopy_->setEnabled(ready);
+  btResumen_->setEnabled(ready);
+  btBuscar_->setEnabled(!ready);
+}
+
+bool FrmLRemuneraciones::Stale() const { return btBuscar_->isEnabled(); }
+
+void FrmLRemuneraciones::BtBuscarClick() {
+  LoadLibroRemu();
+  SetBotonesLibro(true);
+}
+
+void FrmLRemuneraciones::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (frOpciones_) frOpciones_->hide();
+  if (grid_ && gridTot_) {
+    LayoutTot();
+    GridFillRows(grid_, 1);
+  }
+}
+
+void FrmLRemuneraciones::ShowOpciones(bool toggle) {
+  if (frOpciones_->isVisible()) {
+    frOpciones_->hide();
+    return;
+  }
+  const QRect b = btOpciones_->geometry();
+  int y = b.top() - frOpciones_->height() - 4;
+  if (y < 0) y = 0;
+  frOpciones_->move(b.right() - frOpciones_->width(), y);
+  frOpciones_->raise();
+  frOpciones_->show();
+}
+
+QString FrmLRemuneraciones::PeriodoTxt() const {
+  if (mesLibro_ < 1) return QStringLiteral("Año: ") + QString::number(anoLibro_);
+  return QStringLiteral("Mes: ") + KovEnv.NomMeses[mesLibro_] + QLatin1Char(' ') + QString::number(anoLibro_);
+}
+
+// ---------------------------------------------------------------- the load
+
+int32_t FrmLRemuneraciones::SumBonosImponible(int32_t idEmpl, int32_t desde, int32_t hasta, int32_t& bonoImponNoTrib) {
+  bonoImponNoTrib = 0;
+  int32_t result = 0;
+  QString sql = QStringLiteral("SELECT Imponible, Sum(Valor) as Bono FROM Bonos WHERE idEmpresa=") + QString::number(gIdEmpresa) +
+                QStringLiteral(" And idEmpl=") + QString::number(idEmpl) + QStringLiteral(" And Imponible IN (3,4)");
+  if (hasta > 0)
+    sql += QStringLiteral(" And AnoMes Between ") + QString::number(desde) + QStringLiteral(" And ") + QString::number(hasta);
+  else
+    sql += QStringLiteral(" And AnoMes=") + QString::number(desde);
+  sql += QStringLiteral(" GROUP BY Imponible");
+  RsPtr rs = OpenRs(gDbConn, sql, true);
+  if (!rs) return 0;
+  while (!rs->Eof()) {
+    const int32_t bono = L(rs, "Bono");
+    if (L(rs, "Imponible") == 3)
+      result = bono;
+    else
+      bonoImponNoTrib = bono;
+    rs->MoveNext();
+  }
+  CloseRs(rs);
+  return result;
+}
+
+void FrmLRemuneraciones::LoadLibroRemu() {
+  anoLibro_ = static_cast<int16_t>(LstCurItemDataDef(cbAno_, -1));
+  mesLibro_ = static_cast<int16_t>(LstCurItemDataDef(cbMes_, -1));
+  const int16_t idCCostoSel = static_cast<int16_t>(LstCurItemDataDef(cbCCosto_, -1));
+  const bool agrup = ckAgrup_->isVisibleTo(this) && ckAgrup_->Value() == 1;
+  const bool reliq = ckReliq_->isVisibleTo(this) && ckReliq_->Value() == 1;
+  const bool ordCC = gOptLibroRem.OrdCC != 0;
+  const bool verTPesado = gOptLibroRem.VerTPesado != 0;
+
+  const bool mensual = !modoAnual_ && mesLibro_ >= 1;
+  int32_t desde, hasta;
+  long primerDia;
+  if (mensual) {
+    desde = anoLibro_ * 100 + mesLibro_;
+    hasta = 0;
+    primerDia = DiaSerial(anoLibro_, mesLibro_, 1);
+  } else {
+    mesLibro_ = -1;
+    desde = anoLibro_ * 100 + 1;
+    hasta = anoLibro_ * 100 + 12;
+    primerDia = 0;
+  }
+  const bool porEmpl = !mensual && agrup;
+
+  QString grupo = QStringLiteral(
+      ", r.idEmpl, Empleados.RUT, r.Regimen, Empleados.FIngreso, Empleados.FTermino, Empleados.Cargo, cc.CCosto, "
+      "cc.Descrip, r.idCCosto");
+  if (!agrup) grupo += QStringLiteral(", r.AnoMes");
+  grid_->SetColAlignment(4, agrup ? 7 : 4);
+
+  ChkLiqFaltantesReporte(desde, hasta, idCCostoSel);
+
+  const int dia = gDbDialect;
+  QString sql = QStringLiteral("SELECT ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) + grupo;
+  sql += QStringLiteral(
+      ", Count(*) as N, Sum(r.SueldoBase) as SueldoBase, Sum(r.HorasExt100) as HorasExt100, Sum(r.HorasExt) as HorasExt, "
+      "Sum(r.OtrasHrsExt) as OtrasHrsExt"
+      ", Sum(r.TotTribut) as TotTribut, Sum(r.TotNoTribut) as TotNoTribut, Sum(r.ImponPrev) as ImponPrev, Sum(r.Impto) as "
+      "Impto, Sum(r.AFP)+Sum(r.CotAfp21227) as CotPrevis"
+      ", Sum(r.CotTPesado) as TPesado, Sum(r.Isapre)+Sum(r.CotSalud21227) as Isapre, Sum(r.AdicIsapre) as AdicIsapre, "
+      "Sum(r.Anticipo) as Anticipo, Sum(r.Liquido) as Liquido, Sum(r.SubLiquido) as SubLiquido"
+      ", Sum(r.ValNoTrab) as ValNoTrab, Sum(r.DescAtraso) as DescAtraso, Sum(r.DiasTrabLib) as DiasTrabLib, "
+      "Sum(r.DiasTrabLiq) as DiasTrabLiq, Sum(r.DiasTrab) as DiasTrab"
+      ", Sum(r.DiasTrabReal) as DiasTrabReal, Sum(r.APV) as APV, Sum(r.SegCes)+Sum(r.CotSCesTrab21227) as SegCes, "
+      "Sum(r.SegAcc)+Sum(r.CotAcc21227) as SegAcc"
+      ", Sum(r.Prestamo) as Prestamo, Sum(r.CredCCAFValor) as CredCCAFValor, Sum(r.Gratif) as Gratif, Sum(r.Moviliz) as "
+      "Moviliz, Sum(r.Colac) as Colac"
+      ", Sum(r.BImponImpUnic) as BImponImpUnic, Sum(r.RebZona) as RebZona, Sum(d.RelTotTrib) as RelTotTrib, "
+      "Sum(d.RelImponPrev) as RelImponPrev, Sum(d.RelAfp) as RelCotPrevis"
+      ", Sum(d.RelSegCesEmpl) as RelSegCesEmpl, Sum(d.RelSalud) as RelSalud, Sum(d.RelImpto) as RelImpto, "
+      "Sum(d.RelBaseImpto) as RelBaseImpto, Sum(d.RelRebZona) as RelRebZona"
+      ", Sum(r.DepConv) as DepConv"
+      ", Sum(r.AsigFamiliar) + Sum(r.CargasRetro) as AsigFam");
+  sql += QStringLiteral(", Sum(") +
+         SqlIif(dia, QStringLiteral("r.FVersion<44119"), QStringLiteral("r.AsigFamiliar+r.CargasRetro"), QStringLiteral("0")) +
+         QStringLiteral(") as NoAsig");
+  sql += QStringLiteral(
+      ", Sum(r.SegCesEmpl)+Sum(r.CotSisEmpr)+Sum(r.SegAcc)+Sum(r.CotSCesEmpr21227)+Sum(r.CotSIS21227)+Sum(r.CotAcc21227)+"
+      "Sum(r.CotTPesado)+Sum(r.IndemTE) as AporteEmpr");
+  sql += QStringLiteral(", Sum(") +
+         SqlIif(dia, QStringLiteral("m.TipoMov=13 or m.TipoMov=14"),
+                QStringLiteral("r.CotAfp21227+r.CotSalud21227+r.CotSCesTrab21227"), QStringLiteral("0")) +
+         QStringLiteral(") as Desc21227");
+  sql += QStringLiteral(
+      ", Sum(r.IndemTE) as IndemTE"
+      " FROM (((Resumen r LEFT JOIN QLastReliq as d ON r.idEmpresa=d.idEmpresa AND r.idEmpl=d.idEmpl AND "
+      "r.AnoMes=d.AnoMes)"
+      " INNER JOIN Empleados ON r.idEmpresa=Empleados.idEmpresa And r.idEmpl=Empleados.idEmpl)"
+      " LEFT JOIN CCostos as cc ON r.idEmpresa=cc.idEmpresa And r.idCCosto=cc.idCCosto)"
+      " LEFT JOIN QMov21227 as m ON r.idEmpresa=m.idEmpresa AND r.idEmpl=m.idEmpl AND r.AnoMes=m.AnoMes"
+      " WHERE r.idEmpresa=");
+  sql += QString::number(gIdEmpresa);
+  sql += QStringLiteral(" AND Empleados.NoLibroRemu=0");
+  sql += QStringLiteral(" And (Empleados.FTermino < 1000 or Empleados.FTermino >=") + QString::number(primerDia) +
+         QStringLiteral(" Or r.SueldoBase > 0)");
+  if (mensual)
+    sql += QStringLiteral(" AND r.AnoMes=") + QString::number(desde);
+  else
+    sql += QStringLiteral(" AND (r.AnoMes Between ") + QString::number(desde) + QStringLiteral(" And ") +
+           QString::number(hasta) + QStringLiteral(")");
+  sql += SqlFiltroCCosto(idCCostoSel, QStringLiteral("r"));
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += QStringLiteral(" GROUP BY ") + SqlNombreEmpl(false, QStringLiteral("Empleados"), false) + grupo;
+  sql += QStringLiteral(" ORDER BY ");
+  if (ordCC) sql += QStringLiteral("cc.CCosto,");
+  sql += SqlNombreEmpl(false, QStringLiteral("Empleados"), false) + QStringLiteral(", Empleados.RUT");
+  if (!agrup) sql += QStringLiteral(", r.AnoMes");
+
+  RsPtr rs = OpenRs(gDbConn, sql, true, QStringLiteral("LoadLibroRemu"));
+  grid_->SetRedraw(false);
+  grid_->SetRows(grid_->FixedRows());
+  if (rs && rs->Eof())
+    MsgAviso(QStringLiteral("No se han emitido las remuneraciones para el filtro seleccionado.") + QStringLiteral("\r\n") +
+                 QStringLiteral("Emita las remueraciones e intente nuevamente."),
+             MsgStyle::Information);
+
+  std::array<double, kLibCols> tot{};
+  std::array<double, kLibCols> sub{};
+  int fila = grid_->FixedRows();
+  int idGrupo = -222;
+  QString nomGrupo;
+  bool hayCC = false;
+  const bool agrupaCC = ordCC && idCCostoSel < 0;
+
+  auto escribeSubtotal = [&](const QString& rotulo) {
+    grid_->SetTextMatrix(fila, 0, rotulo + nomGrupo);
+    grid_->SetTextMatrix(fila, 1, QString::number(static_cast<long long>(sub[0])));
+    for (int c = 7; c < kLibCols; ++c)
+      if (c != 35) grid_->SetTextMatrix(fila, c, Fmt0(sub[c]));
+    GridSetBackColor(grid_, fila, -1, grid_->BackColorFixed());
+    ++fila;
+  };
+
+  while (rs && !rs->Eof()) {
+    const int32_t sueldoBase = L(rs, "SueldoBase");
+    const int32_t anoMesRow = agrup ? 0 : L(rs, "AnoMes");
+    bool salta = false;
+    if (porEmpl) {
+      salta = sueldoBase <= 0;
+    } else if (!mensual) {
+      const int32_t fTerm = L(rs, "FTermino");
+      int y = 0, m = 0, dd = 0;
+      SerialYmd(fTerm, &y, &m, &dd);
+      const int32_t amTerm = y * 100 + m;
+      salta = sueldoBase <= 0 && amTerm < anoMesRow;
+    }
+    if (!salta) {
+      if (fila + 2 >= grid_->Rows() - 1) grid_->SetRows(fila + 10);
+      const int idCC = L(rs, "idCCosto");
+      const QString ccCod = S(rs, "CCosto");
+      if (agrupaCC && idCC != idGrupo) {
+        if (idGrupo != -222) escribeSubtotal(QStringLiteral("== Total CC: "));
+        const QString desc = S(rs, "Descrip");
+        nomGrupo = !desc.isEmpty() ? desc : ccCod;
+        grid_->SetTextMatrix(fila, 0, QStringLiteral("C. Costo: ") + nomGrupo);
+        grid_->SetTextMatrix(fila, kColFmt, QStringLiteral("B"));
+        ++fila;
+        idGrupo = idCC;
+        sub.fill(0);
+      }
+
+      // Reliquidation choice.
+      const bool usaRel = reliq && L(rs, "RelTotTrib") > 0;
+      int32_t totTribut = L(rs, usaRel ? "RelTotTrib" : "TotTribut");
+      int32_t cotPrevis = L(rs, usaRel ? "RelCotPrevis" : "CotPrevis");
+      const int32_t isapre = L(rs, usaRel ? "RelSalud" : "Isapre");
+      const int32_t bImpon = L(rs, usaRel ? "RelBaseImpto" : "BImponImpUnic");
+      const int32_t impto = L(rs, usaRel ? "RelImpto" : "Impto");
+      const int32_t rebZona = L(rs, usaRel ? "RelRebZona" : "RebZona");
+      const int32_t segCes = L(rs, usaRel ? "RelSegCesEmpl" : "SegCes");
+      int32_t tPesado = L(rs, "TPesado");
+      if (!verTPesado) {
+        cotPrevis += tPesado;
+        tPesado = 0;
+      }
+      const int32_t idEmpl = L(rs, "idEmpl");
+      int32_t bonoImponNoTrib = 0;
+      const int32_t bonoTribNoImpon = porEmpl ? SumBonosImponible(idEmpl, desde, hasta, bonoImponNoTrib)
+                                              : SumBonosImponible(idEmpl, mensual ? desde : anoMesRow, -1, bonoImponNoTrib);
+      const int32_t gratif = L(rs, "Gratif");
+      const int32_t hExt = L(rs, "HorasExt"), hExt100 = L(rs, "HorasExt100"), hOtras = L(rs, "OtrasHrsExt");
+      const int32_t valNoTrab = L(rs, "ValNoTrab"), descAtraso = L(rs, "DescAtraso");
+      const int32_t totNoTribut = L(rs, "TotNoTribut");
+      const int32_t moviliz = L(rs, "Moviliz"), colac = L(rs, "Colac");
+      const int32_t apv = L(rs, "APV"), anticipo = L(rs, "Anticipo"), prestamo = L(rs, "Prestamo");
+      const int32_t desc21227 = L(rs, "Desc21227");
+      const int32_t liquido = L(rs, "Liquido");
+      const int32_t asigFam = L(rs, "AsigFam");
+      const int32_t noAsig = L(rs, "NoAsig");
+      const int32_t aporte = L(rs, "AporteEmpr");
+      const int32_t depConv = L(rs, "DepConv");
+      const int32_t imponPrev = L(rs, "ImponPrev");
+      const int regimen = L(rs, "Regimen");
+
+      const int32_t otrosImpon = (totTribut - gratif - hExt - hExt100 - hOtras) - (sueldoBase - valNoTrab - descAtraso) -
+                                 bonoTribNoImpon + bonoImponNoTrib;
+      const double descAntes =
+          double(cotPrevis) + impto + isapre + apv + anticipo + prestamo + segCes - desc21227;
+      const int32_t otrosDesctos =
+          static_cast<int32_t>((double(totTribut) + totNoTribut - noAsig - descAntes) - (double(liquido) - asigFam));
+      const double totDesctos = descAntes + otrosDesctos;
+
+      grid_->SetTextMatrix(fila, 0, FmtNombrePropio(S(rs, "Nombre")));
+      grid_->SetTextMatrix(fila, 1, FmtRut(S(rs, "RUT").toDouble()));
+      grid_->SetTextMatrix(fila, 2, S(rs, "Cargo"));
+      grid_->SetTextMatrix(fila, 3, ccCod);
+      if (porEmpl)
+        grid_->SetTextMatrix(fila, 4, QString::number(L(rs, "N")));
+      else if (!mensual)
+        grid_->SetTextMatrix(fila, 4, KovEnv.NomMeses[anoMesRow % 100].left(3));
+      if (!IsNull(rs, "DiasTrabLib")) {
+        grid_->SetTextMatrix(fila, 5, QString::number(L(rs, "DiasTrabLib")));
+      } else if (mensual || !porEmpl) {
+        grid_->SetTextMatrix(fila, 5, QString::number(DiasTrabajadosEmplMes(mensual ? desde : anoMesRow, idEmpl)));
+      } else {
+        // The row covers the year: the days of each of its months.
+        QString q = QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=") + QString::number(gIdEmpresa) +
+                    QStringLiteral(" AND idEmpl=") + QString::number(idEmpl) + QStringLiteral(" AND AnoMes Between ") +
+                    QString::number(desde) + QStringLiteral(" And ") + QString::number(hasta) +
+                    QStringLiteral(" AND Regimen=") + QString::number(regimen);
+        q += IsNull(rs, "idCCosto") ? QStringLiteral(" AND idCCosto IS NULL")
+                                    : QStringLiteral(" AND idCCosto=") + QString::number(L(rs, "idCCosto"));
+        long dias = 0;
+        RsPtr rm = OpenRs(gDbConn, q, true);
+        while (rm && !rm->Eof()) {
+          dias += DiasTrabajadosEmplMes(L(rm, "AnoMes"), idEmpl);
+          rm->MoveNext();
+        }
+        if (rm) CloseRs(rm);
+        grid_->SetTextMatrix(fila, 5, QString::number(dias));
+      }
+      if (!IsNull(rs, "DiasTrabLiq")) grid_->SetTextMatrix(fila, 6, QString::number(L(rs, "DiasTrabLiq")));
+      grid_->SetTextMatrix(fila, 7, Fmt0(sueldoBase));
+      grid_->SetTextMatrix(fila, 8, Fmt0(double(valNoTrab) + descAtraso));
+      grid_->SetTextMatrix(fila, 9, FmtN(double(hExt) + hExt100 + hOtras));
+      grid_->SetTextMatrix(fila, 10, FmtN(gratif));
+      grid_->SetTextMatrix(fila, 11, FmtN(MaxOfDbl(otrosImpon, 0)));
+      grid_->SetTextMatrix(fila, 12, Fmt0(double(totTribut) + bonoImponNoTrib - bonoTribNoImpon));
+      grid_->SetTextMatrix(fila, 13, FmtN(moviliz));
+      grid_->SetTextMatrix(fila, 14, FmtN(colac));
+      grid_->SetTextMatrix(fila, 15, FmtN(double(totNoTribut) + bonoTribNoImpon - colac - moviliz));
+      grid_->SetTextMatrix(fila, 16, FmtN(double(totNoTribut) + bonoTribNoImpon));
+      grid_->SetTextMatrix(fila, 17, Fmt0(double(totTribut) + totNoTribut));
+      grid_->SetTextMatrix(fila, 18, Fmt0(imponPrev));
+      grid_->SetTextMatrix(fila, 19, Fmt0(rebZona));
+      grid_->SetTextMatrix(fila, 20, Fmt0(impto));
+      if (regimen == 0) grid_->SetTextMatrix(fila, 21, Fmt0(cotPrevis));
+      grid_->SetTextMatrix(fila, 22, Fmt0(isapre));
+      grid_->SetTextMatrix(fila, 23, Fmt0(tPesado));
+      if (regimen != 0) grid_->SetTextMatrix(fila, 24, Fmt0(cotPrevis));
+      grid_->SetTextMatrix(fila, 25, FmtN(anticipo));
+      grid_->SetTextMatrix(fila, 26, FmtN(prestamo));
+      grid_->SetTextMatrix(fila, 27, FmtN(apv));
+      grid_->SetTextMatrix(fila, 28, FmtN(depConv));
+      grid_->SetTextMatrix(fila, 29, FmtN(segCes));
+      grid_->SetTextMatrix(fila, 30, FmtN(otrosDesctos));
+      grid_->SetTextMatrix(fila, 31, FmtN(totDesctos));
+      grid_->SetTextMatrix(fila, 32, IsNull(rs, "AsigFam") ? QString() : FmtN(asigFam));
+      grid_->SetTextMatrix(fila, 33, Fmt0(liquido));
+      grid_->SetTextMatrix(fila, 34, FmtN(double(aporte) + desc21227));
+      grid_->SetTextMatrix(fila, 35, Fmt0(bImpon));
+      if (!ccCod.isEmpty()) hayCC = true;
+
+      std::array<double, kLibCols> v{};
+      v[0] = 1;
+      v[7] = sueldoBase;
+      v[8] = double(valNoTrab) + descAtraso;
+      v[9] = TxtToDbl(grid_->TextMatrix(fila, 9));
+      v[10] = gratif;
+      v[11] = otrosImpon;
+      v[12] = double(totTribut) - bonoTribNoImpon + bonoImponNoTrib;
+      v[13] = moviliz;
+      v[14] = colac;
+      v[15] = double(totNoTribut) + bonoTribNoImpon - colac - moviliz;
+      v[16] = double(totNoTribut) + bonoTribNoImpon;
+      v[17] = TxtToDbl(grid_->TextMatrix(fila, 17));
+      v[18] = imponPrev;
+      v[19] = rebZona;
+      v[20] = impto;
+      v[21] = regimen == 0 ? cotPrevis : 0;
+      v[22] = isapre;
+      v[23] = tPesado;
+      v[24] = regimen != 0 ? cotPrevis : 0;
+      v[25] = anticipo;
+      v[26] = prestamo;
+      v[27] = apv;
+      v[28] = depConv;
+      v[29] = segCes;
+      v[30] = otrosDesctos;
+      v[31] = totDesctos;
+      v[32] = asigFam;
+      v[33] = liquido;
+      v[34] = double(aporte) + desc21227;
+      for (int c = 0; c < kLibCols; ++c) {
+        tot[c] += v[c];
+        if (ordCC) sub[c] += v[c];
+      }
+      ++fila;
+    }
+    rs->MoveNext();
+    if (GridCellLimit(grid_, true)) break;
+  }
+  if (rs) CloseRs(rs);
+  if (agrupaCC && idGrupo != -222) {
+    if (fila >= grid_->Rows()) grid_->SetRows(fila + 1);
+    escribeSubtotal(QStringLiteral("== Total CC. "));
+  }
+  nEmpleados_ = static_cast<int16_t>(tot[0]);
+  const bool verCol3 = hayCC && idCCostoSel == -1;
+  grid_->SetColWidth(3, verCol3 ? 900 : 0);
+  grid_->SetTextMatrix(1, 3, verCol3 ? encCols_[3][1] : QString());
+  gridTot_->SetColWidth(3, grid_->ColWidth(3));
+  // The rows past the book are empty: the grid was grown ahead of the rows.
+  grid_->SetRows(std::max(fila, grid_->FixedRows() + 1));
+  GridFillRows(grid_, 1);
+  grid_->SetTopRow(grid_->FixedRows());
+  grid_->SetLeftCol(0);
+  gridTot_->SetLeftCol(0);
+  grid_->SetRedraw(true);
+
+  for (int c = 0; c < kLibCols; ++c) gridTot_->SetTextMatrix(0, c, QString());
+  gridTot_->SetTextMatrix(0, 0, QStringLiteral("Totales"));
+  gridTot_->SetTextMatrix(0, 1, Fmt0(nEmpleados_) + QLatin1Char(' '));
+  for (int c = 7; c < kLibCols; ++c) gridTot_->SetTextMatrix(0, c, Fmt0(tot[c]));
+  gridTot_->SetTextMatrix(0, 35, QString());
+}
+
+// ---------------------------------------------------------------- outputs
+
+QString FrmLRemuneraciones::CopyText() const {
+  QString t = windowTitle() + QStringLiteral("\r\n") + gEmprRazonSoc + QStringLiteral("\r\n");
+  if (mesLibro_ < 1)
+    t += QStringLiteral("Año: \t") + QString::number(anoLibro_);
+  else
+    t += QStringLiteral("Mes: \t") + KovEnv.NomMeses[mesLibro_] + QLatin1Char(' ') + QString::number(anoLibro_);
+  t += QStringLiteral("\r\nC. Costo: \t") + cbCCosto_->Text();
+  if (ckReliq_->Value() == 1) t += QStringLiteral("\t\tc/Reliq");
+  return GridClipText(grid_, t, false, 1, false, false) + GridClipText(gridTot_, QString(), false, -1, false, false);
+}
+
+void FrmLRemuneraciones::BtCopyClick() {
+  if (!btCopy_->isEnabled() || Stale()) {
+    Beep();
+    return;
+  }
+  QClipboard* cb = QGuiApplication::clipboard();
+  cb->clear();
+  cb->setText(CopyText());
+}
+
+void FrmLRemuneraciones::BtResumenClick() {
+  if (grid_->TextMatrix(grid_->FixedRows(), 0).trimmed().isEmpty() || Stale()) {
+    Beep();
+    return;
+  }
+  ResLibConceptos t(101);
+  t[0] = {QStringLiteral("Número de empleados"), QString::number(nEmpleados_)};
+  int n = 1;
+  for (int c = 7; c < kLibCols && n <= 100; ++c) {
+    if (encCols_[c][0].isEmpty() && encCols_[c][1].isEmpty()) continue;
+    t[n] = {encCols_[c][0] + QLatin1Char(' ') + encCols_[c][1], gridTot_->TextMatrix(0, c)};
+    ++n;
+  }
+  FrmResLibRemu f(this);
+  f.FView(static_cast<int16_t>(LstCurItemDataDef(cbMes_, -1)), static_cast<int16_t>(cbAno_->Text().toInt()),
+          static_cast<int16_t>(LstCurItemDataDef(cbCCosto_, -1)), cbCCosto_->Text(),
+          QStringLiteral("Resumen ") + windowTitle(), t);
+}
+
+void FrmLRemuneraciones::SetPrtLibro() {
+  ClsPrtFlxGrid& p = *gPrtGrid;
+  p.SetGrid(PrtGridOf(grid_));
+  p.PrintFecha = gOptLibroRem.PrtFecha != 0;
+  if (gOptLibroRem.PrtMembrete == 0) p.Nombres({QString()});
+  p.Titulos({QStringLiteral(" "), kCaption, PeriodoTxt(), QString()});
+  p.ColObligatoria = 0;
+  p.FmtCol = kColFmt;
+  const QString cc = cbCCosto_->Text();
+  p.Encabezados({cbCCosto_->ListIndex() >= 0 && cc.toLower() != QStringLiteral("(todos)")
+                     ? QStringLiteral("Centro de Costo ") + cc
+                     : QString()});
+  std::vector<double> wi(kLibCols);
+  for (int c = 0; c < kLibCols; ++c) wi[c] = grid_->ColWidth(c);
+  if (Printer().Orientation() == 1) {
+    wi[1] -= 40;
+    wi[7] -= 60;
+    wi[12] -= 60;
+    for (int c : {17, 18, 20, 21, 22, 33}) wi[c] -= 90;
+  }
+  const std::pair<int, int> menos[] = {{16, 60}, {24, 100}, {20, 100}, {27, 100}, {9, 200}};
+  for (const auto& [c, m] : menos) wi[c] = grid_->ColWidth(c) > 0 ? wi[c] - m : 0;
+  p.ColWi(wi);
+  QStringList tot;
+  for (int c = 0; c < kLibCols; ++c) tot << gridTot_->TextMatrix(0, c);
+  p.Total(tot);
+  p.NTotLines = 1;
+}
+
+void FrmLRemuneraciones::BtPrtClick() {
+  if (grid_->TextMatrix(grid_->FixedRows(), 0).trimmed().isEmpty() || Stale()) {
+    Beep();
+    return;
+  }
+  bool porCC = false;
+  if (cbCCosto_->ListIndex() < 0 || LstCurItemDataDef(cbCCosto_, -1) == -1)
+    porCC = MsgAviso(QStringLiteral("¿Desea imprimir cada Centro de Costo por separado?"),
+                     MsgStyle::YesNo + MsgStyle::Question + MsgStyle::DefaultButton2) == MsgResult::Yes;
+  if (ShowPrinterDlg(false, false) != 0) return;
+  if (!gPrtGrid) InitPrtObjects();
+  orientPrt_ = Printer().Orientation();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QCoreApplication::processEvents();
+  if (porCC) {
+    const int idxAntes = cbCCosto_->ListIndex();
+    bool primero = true;
+    for (int i = 0; i < cbCCosto_->ListCount(); ++i) {
+      if (cbCCosto_->ItemData(i) <= 0) continue;
+      cbCCosto_->SetListIndex(i);
+      LoadLibroRemu();
+      SetPrtLibro();
+      gPrtGrid->lbMsg = primero;
+      primero = false;
+      const int r = gPrtGrid->PrtFlexGrid(Printer());
+      PrtGridDefaults(*gPrtGrid);
+      // A report that failed or was refused ends the run: the printer has
+      // said why, and the next centres would fail alike.
+      if (r < 0) break;
+    }
+    gPrtGrid->lbMsg = true;
+    cbCCosto_->SetListIndex(idxAntes);
+    LoadLibroRemu();
+  } else {
+    SetPrtLibro();
+    gPrtGrid->PrtFlexGrid(Printer());
+    PrtGridDefaults(*gPrtGrid);
+  }
+  QApplication::restoreOverrideCursor();
+  Printer().SetOrientation(orientPrt_);
+  SetPrtEmprNames();
+}
+
+// ---------------------------------------------------------------- entry
+
+int OpenLibroRemu(QWidget* parent, bool anual) {
+  if (gIdEmpresa <= 0) {
+    MsgAviso(QStringLiteral("Debe abrir una empresa."), MsgStyle::Exclamation);
+    return -1;
+  }
+  if (!ChkPrivUsuario(PrivVerReportes)) {
+    MsgAviso(QStringLiteral("Este usuario no tiene privilegio para ver reportes y planillas."), MsgStyle::Exclamation);
+    return -1;
+  }
+  FrmLRemuneraciones f(parent);
+  if (anual)
+    f.FResAnual();
+  else
+    f.FLibMensual();
+  return 0;
+}
