@@ -245,6 +245,7 @@ FrmConfigEmpr::FrmConfigEmpr(QWidget* parent) : QDialog(parent) {
 
   fb.BeginFrame(QStringLiteral("Frame_Profesor"), QStringLiteral(" Para Profesor: "));
   tx_SueldoBase = fb.Text(QStringLiteral("tx_SueldoBase"), QStringLiteral("Texto sueldo:"), 12);
+  tx_SueldoBase->setFixedWidth(140);
   fb.EndFrame();
 
   fb.BeginFrame(QStringLiteral("Frame_Firma"), QString());

@@ -114,6 +114,7 @@ FrmEmpresa::FrmEmpresa(Modo modo, Origen origen, const EmpresaDatosRec* datos, Q
   Cb_Provinc = fb.Combo(QStringLiteral("Cb_Provinc"), QStringLiteral("Provincia:"));
   fb.BeginRow();
   Cb_Comuna = new ComboBox(QStringLiteral("Cb_Comuna"), this);
+  Cb_Comuna->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   fb.Add(Cb_Comuna, QStringLiteral("Comuna:"));
   bt_Regiones = new CommandButton(QStringLiteral("bt_Regiones"), QStringLiteral("Provincias y Comunas..."), this);
   bt_Regiones->setToolTip(QStringLiteral("Administración de Regiones, Ciudades y Comunas"));
@@ -145,8 +146,10 @@ FrmEmpresa::FrmEmpresa(Modo modo, Origen origen, const EmpresaDatosRec* datos, Q
   bt_Webemail[1]->setToolTip(QStringLiteral("Web"));
   fb.Add(bt_Webemail[1]);
   fb.EndRow();
-  for (CommandButton* b : bt_Webemail)
+  for (CommandButton* b : bt_Webemail) {
     if (b->icon().isNull()) b->SetCaption(QStringLiteral("..."));
+    b->setFixedWidth(36);
+  }
 
   fb.BeginFrame(QStringLiteral("Frame_Rep"), QStringLiteral("  Representante Legal  "));
   fb.BeginRow();

@@ -121,7 +121,9 @@ TEST_P(BorraEmpresaTest, DeletesEveryRowOfTheCompanyAndNoOther) {
   const QMap<QString, long> antesB = Counts(b_);
   const QMap<QString, long> antesA = Counts(a_);
   for (auto it = antesA.begin(); it != antesA.end(); ++it)
-    if (it.key() != "Param -1") EXPECT_GE(it.value(), 1) << it.key().toStdString();
+    if (it.key() != "Param -1") {
+      EXPECT_GE(it.value(), 1) << it.key().toStdString();
+    }
 
   FrmListaEmpr f(FrmListaEmpr::ModoDel);
   EXPECT_EQ(C<CommandButton>(&f, "bt_Ok")->Caption(), "Eliminar");
@@ -139,12 +141,15 @@ TEST_P(BorraEmpresaTest, DeletesEveryRowOfTheCompanyAndNoOther) {
 
   const QMap<QString, long> despuesA = Counts(a_);
   for (auto it = despuesA.begin(); it != despuesA.end(); ++it)
-    if (it.key() != "Param -1") EXPECT_EQ(it.value(), 0) << it.key().toStdString();
+    if (it.key() != "Param -1") {
+      EXPECT_EQ(it.value(), 0) << it.key().toStdString();
+    }
   EXPECT_EQ(Counts(b_), antesB);
   // Every table the catalogue names is in the deletion's own list.
   for (const Column& t : tablas_)
-    if (t.table.compare("AnoMesEmpr", Qt::CaseInsensitive) != 0)
+    if (t.table.compare("AnoMesEmpr", Qt::CaseInsensitive) != 0) {
       EXPECT_TRUE(TablasDeEmpresa().contains(t.table, Qt::CaseInsensitive)) << t.table.toStdString();
+    }
 
   // The list opened again no longer shows it.
   FrmListaEmpr g(FrmListaEmpr::ModoSelect);

@@ -234,7 +234,9 @@ TEST_P(FrmConfigEmprTest, AcceptNeedsTheLogoOfItsLayout) {
     C<OptionButton>(&f, QStringLiteral("Op_Encab(%1)").arg(c.layout))->click();
     f.BtOkClick();
     EXPECT_EQ(f.result() == QDialog::Accepted, c.accepted);
-    if (!c.accepted) EXPECT_EQ(TestDialogs().messages(), QStringList{"Falta asociar el archivo para el logo."});
+    if (!c.accepted) {
+      EXPECT_EQ(TestDialogs().messages(), QStringList{"Falta asociar el archivo para el logo."});
+    }
     EXPECT_EQ(Codigo("TIPOENCAB"), c.accepted ? c.layout : 7);
     EXPECT_EQ(Valor("TIPOENCAB"), c.stored);
   }

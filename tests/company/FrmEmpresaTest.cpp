@@ -102,7 +102,9 @@ TEST_P(FrmEmpresaTest, PastFirstMonthAsksBeforeSaving) {
     Click(f, "bt_Aceptar");
     const QStringList msgs = TestDialogs().messages();
     EXPECT_EQ(msgs.size(), c.answer ? 1 : 0) << c.monthsBack;
-    if (c.answer) EXPECT_TRUE(msgs.value(0).contains("La primera remuneración se hará para un mes que ya pasó."));
+    if (c.answer) {
+      EXPECT_TRUE(msgs.value(0).contains("La primera remuneración se hará para un mes que ya pasó."));
+    }
     EXPECT_EQ(f.Result(), c.saved ? 1 : 2);
   }
   EXPECT_EQ(Empresas(), 2);
@@ -247,9 +249,10 @@ TEST_P(FrmEmpresaTest, PrefilledCompanies) {
     EXPECT_EQ(LstCurItemDataDef(C<ComboBox>(&f, "Cb_Comuna"), -1), c.comunaCod) << c.ciudad << c.comuna;
     const QStringList msgs = TestDialogs().messages();
     EXPECT_EQ(msgs.size(), c.warns ? 1 : 0);
-    if (c.warns)
+    if (c.warns) {
       EXPECT_EQ(msgs.value(0), QString("Por favor, vuelva a seleccionar\r\nla provincia '%1'\r\ny/o la comuna '%2'.")
                                    .arg(c.ciudad, c.comuna));
+    }
     EXPECT_EQ(C<Label>(&f, "la_CCostos")->text(), "No incluye C. Costos");
   }
 
