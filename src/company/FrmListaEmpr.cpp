@@ -47,7 +47,6 @@ FrmListaEmpr::FrmListaEmpr(Modo modo, QWidget* parent) : QDialog(parent), modo_(
   tx_Rut->SetMaxLength(12);
   tx_Rut->SetToolTipText(QStringLiteral("RUT"));
   tx_Rut->setFixedWidth(110);
-  tx_Rut->SetKeyFilter(KeyFiltRut);
   fb.Add(tx_Rut);
   tx_Empr = new TextBox(QStringLiteral("tx_Empr"), this);
   tx_Empr->SetMaxLength(20);
