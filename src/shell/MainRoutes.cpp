@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "FrmConfigCheque.h"
+#include "FrmConfigEmpr.h"
+#include "FrmEmpresa.h"
+#include "FrmListaEmpr.h"
 #include "FrmEmailAccount.h"
 #include "FrmLRemuneraciones.h"
 #include "FrmUsuarios.h"
@@ -23,6 +26,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MC_PrtCheque", [] { return ShowFrmConfigCheque(gFrmMain); }},
       {"MR_LRemu", [] { return OpenLibroRemu(gFrmMain, false); }},
       {"MR_LRemuRes", [] { return OpenLibroRemu(gFrmMain, true); }},
+      {"ME_Config", [] { return ShowFrmConfigEmpr(gFrmMain); }},
   };
   return table;
 }
@@ -50,6 +54,18 @@ std::function<int(long&)> gFrmListaEmprSelect;
 std::function<int()> gFrmListaEmprDel;
 std::function<int()> gFrmEmpresaNew;
 std::function<int()> gFrmEmpresaEdit;
+
+void InstallCompanyForms() {
+  gFrmListaEmprSelect = [](long& id) { return FrmListaEmpr::FSelect(id, gFrmMain); };
+  gFrmListaEmprDel = [] { return FrmListaEmpr::FDel(gFrmMain); };
+  gFrmEmpresaNew = [] { return FrmEmpresa::FNew(gFrmMain); };
+  gFrmEmpresaEdit = [] { return FrmEmpresa::FEdit(gFrmMain); };
+}
+
+namespace {
+// The company forms are in place from the start.
+[[maybe_unused]] const bool kCompanyForms = (InstallCompanyForms(), true);
+}  // namespace
 
 std::function<void()> gChkPkSueldos;
 std::function<int(QString&, int)> gXdtGetConv;

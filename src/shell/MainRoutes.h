@@ -22,8 +22,8 @@ MainRoute MainRouteOf(const QString& entry);
 // use it to stand in for a form.
 void SetMainRoute(const QString& entry, MainRoute route);
 
-// The company forms that opening and closing companies call. Each is empty
-// until its form exists; the entries then give the shared message.
+// The company forms that opening and closing companies call. While one is
+// empty its entry gives the shared message.
 // FrmListaEmpr.FSelect: 1 with the chosen id.
 extern std::function<int(long& idEmpresa)> gFrmListaEmprSelect;
 // FrmListaEmpr.FDel: the picker in delete mode.
@@ -32,6 +32,9 @@ extern std::function<int()> gFrmListaEmprDel;
 extern std::function<int()> gFrmEmpresaNew;
 // FrmEmpresa.FEdit on the open company: 1 when saved.
 extern std::function<int()> gFrmEmpresaEdit;
+// Points the four hooks above at the company forms (done at start; tests
+// that stand in for the forms clear or replace them).
+void InstallCompanyForms();
 
 // Calls into later subsystems; skipped while empty.
 extern std::function<void()> gChkPkSueldos;                           // duplicate keys of salary rows

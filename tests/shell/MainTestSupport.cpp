@@ -29,6 +29,11 @@ void MainDbTest::SetUp() {
   gShellToday = [this] { return today_; };
   gShellSecondsSinceStart = [] { return 0.0; };
   gShowFrmBackup = [] {};
+  // The company forms are modal windows: a test that wants one installs it.
+  gFrmListaEmprSelect = nullptr;
+  gFrmListaEmprDel = nullptr;
+  gFrmEmpresaNew = nullptr;
+  gFrmEmpresaEdit = nullptr;
   TestDialogs().setAutoOk(true);
 }
 
