@@ -6,6 +6,8 @@
 
 #include "FrmConfigCheque.h"
 #include "FrmEmailAccount.h"
+#include "FrmEmitirLiq.h"
+#include "FrmPrepararDatos.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -20,6 +22,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
        }},
       {"MC_Mail", [] { return static_cast<int>(OpenMailAccountWindow(gFrmMain)); }},
       {"MC_PrtCheque", [] { return ShowFrmConfigCheque(gFrmMain); }},
+      {"MP_EmitirLiq", [] { return ShowFrmEmitirLiq(gFrmMain); }},
+      {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
   };
   return table;
 }

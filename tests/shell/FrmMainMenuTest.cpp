@@ -173,6 +173,44 @@ TEST_P(FrmMainMenuTest, WiredConfigurationEntriesOpenTheirWindows) {
   }
 }
 
+// The payslip entries of "Procesos" and their toolbar buttons open their
+// windows on the open company.
+TEST_P(FrmMainMenuTest, PayslipEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MP_EmitirLiq", "FrmEmitirLiq"},
+      {"Bt_EmitirLiq", "FrmEmitirLiq"},
+      {"MP_Preparar", "FrmPrepararDatos"},
+      {"bt_Preparar", "FrmPrepararDatos"},
+  };
+  for (const auto& [entry, form] : cases) {
+    QString opened;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&opened, &closer] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        opened = w->objectName();
+        closer.stop();
+        w->close();
+      }
+    });
+    closer.start();
+    TestDialogs().clearShown();
+    if (QString::fromLatin1(entry).startsWith('B') || QString::fromLatin1(entry).startsWith('b'))
+      frm.findChild<CommandButton*>(entry)->click();
+    else
+      frm.Click(entry);
+    closer.stop();
+    EXPECT_EQ(opened, QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+}
+
 TEST_P(FrmMainMenuTest, HandlersCheckTheirRuleThemselves) {
   if (IsSkipped()) return;
   const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
