@@ -6,6 +6,7 @@
 
 #include "EmisionFixture.h"
 #include "FlexGrid.h"
+#include "FrmEmitirLiq.h"
 #include "FrmPrepararDatos.h"
 #include "LstUtil.h"
 #include "MainLink.h"
@@ -223,4 +224,35 @@ TEST_P(FrmPrepararDatosTest, PrintsAndCopiesTheGrid) {
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmPrepararDatosTest);
 
+}  // namespace
+
+// With ZDR_SCREENSHOT_DIR set, both windows over the fixture month are saved
+// there as pictures (to look at the layout).
+namespace {
+class EmisionShot : public EmisionTest {};
+
+TEST_P(EmisionShot, WindowsAsPictures) {
+  if (IsSkipped()) return;
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  Guarda(41, 202603);
+  ExecOk("INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (3, 202603, 0, 'Revisar bonos')");
+  {
+    FrmEmitirLiq f;
+    f.LsEmpl()->SetSelected(0, true);
+    f.LsEmpl()->SetSelected(2, true);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.grab().save(dir + "/emitir-liq.png"));
+  }
+  {
+    FrmPrepararDatos f;
+    f.Grid()->SetRow(2);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.grab().save(dir + "/revisar-datos.png"));
+  }
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(EmisionShot);
 }  // namespace
