@@ -357,8 +357,12 @@ TEST_P(FrmEmitirLiqTest, LongRunUpdatesTheProgressLabel) {
   QTimer mira;
   mira.setInterval(0);
   auto* la = Ctl<Label>(*f, "La_nRec");
+  auto* cerrar = Ctl<CommandButton>(*f, "bt_Cerrar");
+  auto* lista = f->LsEmpl();
+  int libres = 0;  // moments of the run with the list or "Cerrar" usable
   QObject::connect(&mira, &QTimer::timeout, [&] {
     if (vistos.isEmpty() || vistos.last() != la->Caption()) vistos << la->Caption();
+    if (la->Caption().contains('/') && (cerrar->isEnabled() || lista->isEnabled())) ++libres;
   });
   mira.start();
   TestDialogs().clearShown();
@@ -370,6 +374,25 @@ TEST_P(FrmEmitirLiqTest, LongRunUpdatesTheProgressLabel) {
   EXPECT_TRUE(vistos.contains("100/ 200"));
   EXPECT_TRUE(vistos.contains("200/ 200"));
   EXPECT_EQ(la->Caption(), "200");
+  EXPECT_EQ(libres, 0);
+  EXPECT_TRUE(cerrar->isEnabled());
+}
+
+// The checks of the whole selection stop the run before any payslip and
+// make the employee at fault the current row.
+TEST_P(FrmEmitirLiqTest, SelectionCheckStopsBeforeAnyPayslip) {
+  if (IsSkipped()) return;
+  ExecOk("UPDATE Sueldos SET SueldoBase=0 WHERE idEmpl=42 AND AnoMes=202603");
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  EXPECT_EQ(TestDialogs().messages(),
+            (QStringList{kPregGenerar, "No hay Sueldo Base para Bruno Soto Perez (12.000.000-4) del período Marzo-2026"}));
+  EXPECT_EQ(f->Lista().ItemData(f->LsEmpl()->ListIndex()).toLong(), 42);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen"), 0);
+  EXPECT_EQ(Seleccion(*f).size(), 3);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmEmitirLiqTest);
