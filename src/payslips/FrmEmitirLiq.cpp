@@ -16,6 +16,7 @@
 #include "DialogService.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
+#include "Fechas.h"
 #include "FormBuilder.h"
 #include "Liquidacion.h"
 #include "ListasForm.h"
@@ -30,7 +31,6 @@
 #include "Rut.h"
 #include "SaveLiq.h"
 #include "TxtPayroll.h"
-#include "Fechas.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
