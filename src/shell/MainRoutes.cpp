@@ -10,6 +10,8 @@
 #include "FrmListaEmpr.h"
 #include "FrmEmailAccount.h"
 #include "FrmLRemuneraciones.h"
+#include "FrmEmitirLiq.h"
+#include "FrmPrepararDatos.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -27,6 +29,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_LRemu", [] { return OpenLibroRemu(gFrmMain, false); }},
       {"MR_LRemuRes", [] { return OpenLibroRemu(gFrmMain, true); }},
       {"ME_Config", [] { return ShowFrmConfigEmpr(gFrmMain); }},
+      {"MP_EmitirLiq", [] { return ShowFrmEmitirLiq(gFrmMain); }},
+      {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
   };
   return table;
 }

@@ -12,6 +12,7 @@
 #include "FrmMain.h"
 #include "MainRoutes.h"
 #include "MainTestSupport.h"
+#include "Impuestos.h"
 #include "Privilegios.h"
 
 namespace {
@@ -171,6 +172,107 @@ TEST_P(FrmMainMenuTest, WiredConfigurationEntriesOpenTheirWindows) {
     EXPECT_EQ(opened, QString::fromLatin1(form)) << entry;
     EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
   }
+}
+
+// The payslip entries of "Procesos" and their toolbar buttons open their
+// windows on the open company.
+TEST_P(FrmMainMenuTest, PayslipEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MP_EmitirLiq", "FrmEmitirLiq"},
+      {"Bt_EmitirLiq", "FrmEmitirLiq"},
+      {"MP_Preparar", "FrmPrepararDatos"},
+      {"bt_Preparar", "FrmPrepararDatos"},
+  };
+  for (const auto& [entry, form] : cases) {
+    QString opened;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&opened, &closer] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        opened = w->objectName();
+        closer.stop();
+        w->close();
+      }
+    });
+    closer.start();
+    TestDialogs().clearShown();
+    if (QString::fromLatin1(entry).startsWith('B') || QString::fromLatin1(entry).startsWith('b'))
+      frm.findChild<CommandButton*>(entry)->click();
+    else
+      frm.Click(entry);
+    closer.stop();
+    EXPECT_EQ(opened, QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+}
+
+// As a user: the toolbar's "&Liquidaciones" on a company whose month has
+// its legal values and salary detail, "Seleccionar todas", "Generar
+// liquidaciones": the markers go and the reminder shows.
+TEST_P(FrmMainMenuTest, PayslipsIssuedFromTheToolbar) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  const QStringList filas = {
+      "INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202403, 36856.50, 64793, 460000, 343149)",
+      "INSERT INTO AFP (idAFP, AFP, CodPrevired) VALUES (91, 'Habitat', '14')",
+      "INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) VALUES (202403, 91, 0.0127, 0.0127, 0.0149)",
+      QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Sr, Nombre, Nombres, ApPaterno, ApMaterno, "
+                     "FIngreso, FTermino, idAFP, idIsapre, Indefinido, Regimen, ConSegCes, Pensionado, FNacim, Nacional, "
+                     "NoLibroRemu, Activo, RolPrivado, Patronal, SegAccPat) VALUES (7, %1, '9000000', ' ', 'Sra.', "
+                     "'ANA ROJAS', 'ANA', 'ROJAS', 'DIAZ', 43845, 0, 91, 1, 1, 0, 1, 0, 31199, 0, 0, 1, 0, 0, 0)")
+          .arg(id),
+      QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Bono, Colac, Moviliz, "
+                     "DiasMensuales, HorasSem, DiasSemana, DiasNoTrab) VALUES (%1, 202403, 7, 1, 900000, 0, 0, 0, 0, 45, "
+                     "5, 0)")
+          .arg(id),
+      QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
+                     "(%1, 202403, 7, 1, 0, 0, 0)")
+          .arg(id),
+  };
+  for (const QString& sql : filas) ASSERT_GE(ExecSql(gDbConn, sql), 0) << sql.toStdString();
+  for (int t = 1; t <= 4; ++t)
+    ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, "
+                                               "RentaHasta) VALUES (202403, %1, 1000, 0, 0)")
+                                   .arg(t)),
+              0);
+  GenImpuestosMes(202403, 64793);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  QStringList antes, despues;
+  bool hecho = false;
+  QTimer usuario;
+  usuario.setInterval(20);
+  QObject::connect(&usuario, &QTimer::timeout, [&] {
+    auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!w || w->objectName() != QLatin1String("FrmEmitirLiq") || hecho) return;
+    hecho = true;
+    usuario.stop();
+    auto* ls = w->findChild<ListBox*>("Ls_Empl");
+    for (int i = 0; i < ls->ListCount(); ++i) antes << ls->List(i);
+    TestDialogs().answer(MsgResult::No);  // every row, not only those without payslip
+    w->findChild<CommandButton*>("bt_Sel")->click();
+    TestDialogs().answer(MsgResult::Yes);  // generate
+    w->findChild<CommandButton*>("Bt_GenLiq")->click();
+    for (int i = 0; i < ls->ListCount(); ++i) despues << ls->List(i);
+    w->findChild<CommandButton*>("bt_Cerrar")->click();
+  });
+  usuario.start();
+  TestDialogs().clearShown();
+  frm.findChild<CommandButton*>("Bt_EmitirLiq")->click();
+  usuario.stop();
+  ASSERT_TRUE(hecho);
+  EXPECT_EQ(antes, QStringList{"  9.000.000-4\tRojas Diaz, Ana  (*)"});
+  EXPECT_EQ(despues, QStringList{"  9.000.000-4\tRojas Diaz, Ana "});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpl=7 AND AnoMes=202403")), 1);
+  EXPECT_EQ(TestDialogs().messages().last(), "Recuerde que debe imprimir las liquidaciones generadas.");
 }
 
 TEST_P(FrmMainMenuTest, HandlersCheckTheirRuleThemselves) {

@@ -1,0 +1,492 @@
+#include "FrmEmitirLiq.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "BorraLiq.h"
+#include "CalcEtapas.h"
+#include "ClsCombo.h"
+#include "Controls.h"
+#include "Ctl.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "Fechas.h"
+#include "FormBuilder.h"
+#include "Liquidacion.h"
+#include "ListasForm.h"
+#include "LstUtil.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "PayrollCombos.h"
+#include "PayrollTx.h"
+#include "Privilegios.h"
+#include "RegLiqEmpl.h"
+#include "Rut.h"
+#include "SaveLiq.h"
+#include "TxtPayroll.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kMarca = QStringLiteral(" (*)");
+const QString kCaption = QStringLiteral("Emisión de Liquidaciones de Sueldos");
+
+// Hourglass pointer for one scope.
+class Reloj {
+ public:
+  Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~Reloj() { QApplication::restoreOverrideCursor(); }
+};
+
+// Sets a run switch for one scope.
+class Conmuta {
+ public:
+  Conmuta(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
+  ~Conmuta() { flag_ = old_; }
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
+void Cede() { QCoreApplication::processEvents(); }
+
+// The RUT right-aligned in ten characters, so that the text sorts by number
+// (SQLite has no right(): a negative start of substr counts from the end).
+QString RutOrden() {
+  const QString x = SqlConcat(gDbDialect, QStringLiteral("'          '"), QStringLiteral("Empleados.Rut"));
+  if (gDbDialect == DbDialectId::SQLite) return QStringLiteral("substr(") + x + QStringLiteral(", -10)");
+  return QStringLiteral("right(") + x + QStringLiteral(", 10)");
+}
+}  // namespace
+
+std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gVerLiq;
+std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gPrtSeleccion;
+std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gPrtCheques;
+std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gEfectivo;
+
+FrmEmitirLiq::FrmEmitirLiq(QWidget* parent) : QDialog(parent), cls_(std::make_unique<ClsCombo>()) {
+  setObjectName(QStringLiteral("FrmEmitirLiq"));
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  FormBuilder fb(this, kCaption, FormBuilder::ButtonsRight);
+  fb.BeginRow();
+  fb.Lbl(QStringLiteral("Label1(1)"), QStringLiteral("Mes:"));
+  cbMes_ = fb.Combo(QStringLiteral("cb_Mes"), QString());
+  cbAno_ = fb.Combo(QStringLiteral("cb_Ano"), QString());
+  fb.Lbl(QStringLiteral("Label1(2)"), QStringLiteral("C. Costo:"));
+  cbCCosto_ = fb.Combo(QStringLiteral("Cb_CCosto"), QString());
+  fb.EndRow();
+  fb.BeginRow();
+  fb.Lbl(QStringLiteral("Label1(3)"), QStringLiteral("Ordenar:"));
+  cbOrd_ = fb.Combo(QStringLiteral("cb_Ord"), QString());
+  ckReliq_ = fb.Check(QStringLiteral("ck_Reliq"), QStringLiteral("Reliquid."));
+  btBuscar_ = fb.InlineButton(QStringLiteral("bt_Buscar"), QString());
+  fb.Stretch();
+  fb.EndRow();
+  lsEmpl_ = fb.List(QStringLiteral("Ls_Empl"), QString(), 2);
+  laNRec_ = fb.Lbl(QStringLiteral("La_nRec"), QString());
+  auto* leyenda = fb.Lbl(QStringLiteral("Label1(0)"),
+                         QStringLiteral("(*) No se ha generado la liquidación: no aparecerá en el libro, archivo de "
+                                        "Previred, resumen de remuneraciones o planillas de AFP/ Isapre/ INP, etc."));
+  leyenda->setWordWrap(true);
+  btSel_ = fb.Button(QStringLiteral("bt_Sel"), QStringLiteral("Seleccionar todas"));
+  btGenLiq_ = fb.Button(QStringLiteral("Bt_GenLiq"), QStringLiteral("Calcular liquidaciones"));
+  btPrt_ = fb.Button(QStringLiteral("bt_Prt"), QStringLiteral("Ver e Imprimir..."));
+  btPrtAll_ = fb.Button(QStringLiteral("bt_PrtAll"), QStringLiteral("PDF - mail selección..."));
+  btPrtCheque_ = fb.Button(QStringLiteral("Bt_PrtCheque"), QStringLiteral("Imprimir cheque..."));
+  btEfectivo_ = fb.Button(QStringLiteral("Bt_Efectivo"), QStringLiteral("Efectivo..."));
+  btCerrar_ = fb.Button(QStringLiteral("bt_Cerrar"), QStringLiteral("Cerrar"), FormBuilder::Cancel);
+
+  btBuscar_->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+  btBuscar_->setToolTip(QStringLiteral("Buscar"));
+  for (CommandButton* b : {btBuscar_, btSel_, btGenLiq_, btPrt_, btPrtAll_, btPrtCheque_, btEfectivo_, btCerrar_})
+    b->setAutoDefault(false);
+  // The RUT column is right-aligned in blanks: a fixed-pitch font keeps it so.
+  lsEmpl_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  lsEmpl_->setMinimumHeight(TwipsToPx(4200));
+  setMinimumWidth(TwipsToPx(9600));
+
+  for (ComboBox* cb : {cbAno_, cbMes_, cbCCosto_, cbOrd_})
+    connect(cb, &ComboBox::Click, this, [this] {
+      if (!cargando_) HabilitaBuscar(true);
+    });
+  connect(ckReliq_, &CheckBox::Click, this, [this] {
+    if (!cargando_) HabilitaBuscar(true);
+  });
+  connect(btBuscar_, &QPushButton::clicked, this, [this] { Buscar(); });
+  connect(btSel_, &QPushButton::clicked, this, [this] { SelTodas(); });
+  connect(btGenLiq_, &QPushButton::clicked, this, [this] { GenLiq(); });
+  connect(btPrt_, &QPushButton::clicked, this, [this] { Accion(gVerLiq); });
+  connect(btPrtAll_, &QPushButton::clicked, this, [this] { Accion(gPrtSeleccion); });
+  connect(btPrtCheque_, &QPushButton::clicked, this, [this] { Accion(gPrtCheques); });
+  connect(btEfectivo_, &QPushButton::clicked, this, [this] { Accion(gEfectivo); });
+  connect(btCerrar_, &QPushButton::clicked, this, [this] { reject(); });
+  FormLoad();
+}
+
+FrmEmitirLiq::~FrmEmitirLiq() = default;
+
+void FrmEmitirLiq::FormLoad() {
+  cargando_ = true;
+  FillCbMeses(cbMes_, static_cast<int16_t>(gAnoMesActual % 100));
+  FillCbAnoEmpr(cbAno_, -1, 1);
+  LstAddItem(cbOrd_, QStringLiteral("Apellido"), 0, true);
+  LstAddItem(cbOrd_, QStringLiteral("RUT"), 1);
+  LstAddItem(cbOrd_, QStringLiteral("Nombre"), 2);
+  FillCbCCostoUsuario(cbCCosto_, true);
+  if (gEmprOpciones.PrtLiq == 1) setWindowTitle(QStringLiteral("Emisión de Remuneraciones Impresión con Grilla "));
+  cls_->SetControl(lsEmpl_);
+  cargando_ = false;
+  Buscar();
+  HabilitaPorPriv();
+  HabilitaBuscar(false);
+  gNAvisoIMM = 3;
+}
+
+long FrmEmitirLiq::AnoMesSel() const {
+  return LstCurItemData(cbAno_) * 100 + LstCurItemData(cbMes_);
+}
+
+bool FrmEmitirLiq::Reliq() const { return ckReliq_->Value() != 0; }
+
+void FrmEmitirLiq::HabilitaPorPriv() {
+  priv32_ = ChkPrivUsuario(PrivEmitirLiq);
+  EnableFormCtrls(this, priv32_);
+  btBuscar_->setEnabled(true);
+  cbAno_->SetLocked(false);
+  cbMes_->SetLocked(false);
+  cbCCosto_->SetLocked(false);
+  lsEmpl_->setEnabled(true);
+}
+
+void FrmEmitirLiq::HabilitaBuscar(bool pendiente) {
+  btBuscar_->setEnabled(pendiente);
+  lsEmpl_->setEnabled(!pendiente);
+  // Without the privilege to issue payslips the actions stay disabled
+  // whatever the state of the search.
+  const bool acciones = !pendiente && priv32_;
+  for (CommandButton* b : {btSel_, btPrt_, btPrtAll_, btPrtCheque_}) b->setEnabled(acciones);
+  btGenLiq_->setEnabled(acciones && !Reliq());
+  btEfectivo_->setEnabled(acciones && !Reliq());
+  btGenLiq_->SetCaption(AnoMesSel() < gAnoMesActual ? QStringLiteral("Re-Generar liquidaciones")
+                                                    : QStringLiteral("Generar liquidaciones"));
+}
+
+void FrmEmitirLiq::Buscar() {
+  {
+    Reloj reloj;
+    Cede();
+    if (Reliq())
+      FillLstEmplReliq();
+    else
+      FillLstEmplMes();
+    for (int i = 0; i < cls_->ListCount(); ++i)
+      cls_->SetList(i, RutTabNombre(static_cast<long>(cls_->Matrix(7, i).trimmed().toDouble()), cls_->List(i)));
+  }
+  if (cls_->ListCount() == 0)
+    MsgAviso(QStringLiteral("No se han ingresado detalles de sueldo para el mes y centro de costo indicado."),
+             MsgStyle::Information);
+}
+
+void FrmEmitirLiq::FillLstEmplMes() {
+  const long mes = AnoMesSel();
+  const long ord = LstCurItemData(cbOrd_);
+  QString sql = QStringLiteral("SELECT ") +
+                SqlConcat(gDbDialect, SqlNombreEmpl(false, QStringLiteral("Empleados"), ord == 2),
+                          SqlIif(gDbDialect, QStringLiteral("Resumen.AnoMes IS NULL"), "'" + kMarca + "'",
+                                 QStringLiteral("''"))) +
+                QStringLiteral(" as ApNombre, Empleados.idEmpl");
+  sql += QStringLiteral(", Empleados.Regimen,Empleados.PorcRegAnt, Empleados.Activo, Resumen.AnoMes, ") +
+         SqlNombreEmplNatural(false) + QStringLiteral(" as Nombre, Empleados.Rut");
+  sql += QStringLiteral(
+      " FROM ((Sueldos INNER JOIN Empleados ON Sueldos.idEmpl = Empleados.idEmpl And  Sueldos.idEmpresa = "
+      "Empleados.idEmpresa)"
+      " LEFT JOIN Resumen ON Sueldos.idEmpresa = Resumen.idEmpresa And Sueldos.idEmpl = Resumen.idEmpl AND "
+      "Sueldos.AnoMes = Resumen.AnoMes)"
+      " LEFT JOIN CCostos ON Sueldos.idEmpresa = CCostos.idEmpresa And Sueldos.idCCosto = CCostos.idCCosto");
+  sql += QStringLiteral(" WHERE Sueldos.idEmpresa=") + QString::number(gIdEmpresa) +
+         QStringLiteral(" AND Sueldos.AnoMes=") + QString::number(mes);
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlFiltroCCosto(LstCurItemData(cbCCosto_), QString());
+  if (ord == 1)
+    sql += QStringLiteral(" ORDER BY ") +
+           RutOrden() +
+           QStringLiteral(", ApPaterno, Nombres, ApMaterno, Sueldos.idEmpl");
+  else if (ord == 2)
+    sql += QStringLiteral(" ORDER BY Nombres, ApPaterno, ApMaterno, Empleados.Rut, Sueldos.idEmpl");
+  else
+    sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, Empleados.Rut, Sueldos.idEmpl");
+  FillLista(sql);
+}
+
+void FrmEmitirLiq::FillLstEmplReliq() {
+  const long mes = AnoMesSel();
+  const long ord = LstCurItemData(cbOrd_);
+  QString sql = QStringLiteral("SELECT ") + SqlNombreEmpl(false, QStringLiteral("Empleados"), ord == 2) +
+                QStringLiteral(" as ApNombre, Empleados.idEmpl");
+  sql += QStringLiteral(", Empleados.Regimen,Empleados.PorcRegAnt, Empleados.Activo, Resumen.AnoMes, ") +
+         SqlNombreEmplNatural(false) + QStringLiteral(" as Nombre, Empleados.Rut");
+  sql += QStringLiteral(
+      " FROM (Reliquidacion as s INNER JOIN Empleados ON s.idEmpl = Empleados.idEmpl And  s.idEmpresa = "
+      "Empleados.idEmpresa)"
+      " LEFT JOIN Resumen ON s.idEmpresa = Resumen.idEmpresa And s.idEmpl = Resumen.idEmpl AND s.AnoMes = "
+      "Resumen.AnoMes");
+  sql += QStringLiteral(" WHERE s.idEmpresa=") + QString::number(gIdEmpresa) + QStringLiteral(" AND s.AnoMes=") +
+         QString::number(mes) + QStringLiteral(" And s.FijoMes > 0");
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  if (ord == 1)
+    sql += QStringLiteral(" ORDER BY ") +
+           RutOrden() +
+           QStringLiteral(", ApPaterno, Nombres, ApMaterno, s.idEmpl");
+  else if (ord == 2)
+    sql += QStringLiteral(" ORDER BY Nombres, ApPaterno, ApMaterno, Empleados.Rut, s.idEmpl");
+  else
+    sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, Empleados.Rut, s.idEmpl");
+  FillLista(sql);
+}
+
+void FrmEmitirLiq::FillLista(const QString& sql) {
+  cls_->Clear();
+  cls_->FillCombo(gDbConn, sql, QStringLiteral("-1"), true, 0);
+  LoadTramosAsigFam(gRegAnoMesEmpr);
+  HabilitaBuscar(false);
+  laNRec_->SetCaption(QString::number(cls_->ListCount()) + ' ');
+}
+
+void FrmEmitirLiq::SelTodas() {
+  if (cls_->ListCount() == 0) return;
+  const int r = MsgAviso(QStringLiteral("¿Desea seleccionar sólo las no generadas?"),
+                         MsgStyle::YesNo | MsgStyle::Question);
+  if (r == MsgResult::Yes) {
+    int n = 0;
+    for (int i = 0; i < cls_->ListCount(); ++i) {
+      const bool marca = cls_->List(i).endsWith(kMarca);
+      lsEmpl_->SetSelected(i, marca);
+      if (marca) ++n;
+    }
+    MsgAviso(QStringLiteral("Se seleccionaron ") + QString::number(n) + QStringLiteral(" trabajadores."),
+             MsgStyle::Information);
+  } else {
+    for (int i = 0; i < cls_->ListCount(); ++i) lsEmpl_->SetSelected(i, true);
+  }
+}
+
+void FrmEmitirLiq::Accion(const std::function<void(FrmEmitirLiq&)>& hook) {
+  if (!hook) {
+    MsgAviso(QStringLiteral("Esta opción aún no está disponible."), MsgStyle::Information);
+    return;
+  }
+  hook(*this);
+}
+
+QString FrmEmitirLiq::LabelEmpl(int idx) const {
+  return FmtNombrePropio(cls_->Matrix(6, idx)) + QStringLiteral(" (") +
+         FmtRut(cls_->Matrix(7, idx).trimmed().toDouble()) + ')';
+}
+
+void FrmEmitirLiq::PreparaRegistro(int idx) {
+  RegLiqEmpl& r = gRegLiqEmpl;
+  r.idEmpl = static_cast<int32_t>(cls_->ItemData(idx).toLong());
+  r.AnoMes = static_cast<int32_t>(AnoMesSel());
+  r.GrabaResumen = true;
+  r.Regimen = static_cast<uint8_t>(cls_->Matrix(2, idx).toInt());
+  r.PorcRegAnt = static_cast<float>(TxtToDbl(cls_->Matrix(3, idx)));
+  r.EmplVigente = static_cast<uint8_t>(cls_->Matrix(4, idx).toInt());
+}
+
+bool FrmEmitirLiq::PrepLiqEmpl(int idx) {
+  if (cls_->ListCount() == 0) return false;
+  const QString label = LabelEmpl(idx);
+  gRegLiqEmpl.Nombre = label;
+  PreparaRegistro(idx);
+  if (gRegLiqEmpl.EmplVigente == 0) {
+    const int r = MsgAviso(QStringLiteral("El empleado(a) ") + label + QStringLiteral(" no está vigente.") + kCrLf +
+                               QStringLiteral("¿Desea continuar?"),
+                           MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2);
+    if (r != MsgResult::Yes) return false;
+  }
+  LoadAnoMesEmpr(AnoMesSel(), gRegAnoMesEmpr);
+  if (!VaidaDatosGen()) return false;
+  return ValidaDatosEmpl(gRegLiqEmpl.idEmpl, label, true);
+}
+
+bool FrmEmitirLiq::ValidaSeleccion() {
+  if (cls_->ListCount() == 0) return false;
+  const int cur = lsEmpl_->ListIndex() >= 0 ? lsEmpl_->ListIndex() : 0;
+  PreparaRegistro(cur);
+  LoadAnoMesEmpr(AnoMesSel(), gRegAnoMesEmpr);
+  if (!VaidaDatosGen()) return false;
+  for (int i = 0; i < cls_->ListCount(); ++i) {
+    if (!lsEmpl_->Selected(i)) continue;
+    const QString label = LabelEmpl(i);
+    gRegLiqEmpl.idEmpl = static_cast<int32_t>(cls_->ItemData(i).toLong());
+    gRegLiqEmpl.Nombre = label;
+    if (!ValidaDatosEmpl(gRegLiqEmpl.idEmpl, label, false)) {
+      lsEmpl_->SetListIndex(i);
+      lsEmpl_->scrollToItem(lsEmpl_->item(i));
+      return false;
+    }
+  }
+  return true;
+}
+
+void FrmEmitirLiq::PoneEnCurso(bool enCurso) {
+  enCurso_ = enCurso;
+  for (QWidget* w : std::initializer_list<QWidget*>{cbAno_, cbMes_, cbCCosto_, cbOrd_, ckReliq_, btBuscar_, lsEmpl_,
+                                                    btSel_, btGenLiq_, btPrt_, btPrtAll_, btPrtCheque_, btEfectivo_,
+                                                    btCerrar_})
+    w->setEnabled(!enCurso);
+  if (!enCurso) HabilitaBuscar(false);
+}
+
+void FrmEmitirLiq::reject() {
+  if (enCurso_) return;
+  QDialog::reject();
+}
+
+void FrmEmitirLiq::closeEvent(QCloseEvent* e) {
+  if (enCurso_) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+// Computes and stores one employee's payslip. The question about the
+// parameters of a closed month comes first; the stored rows are replaced
+// only once the new payslip is computed, in one transaction, so that a
+// failure leaves the previous payslip as it was.
+bool FrmEmitirLiq::GeneraLiqEmpl(const QString& label) {
+  RegLiqEmpl& r = gRegLiqEmpl;
+  const long emp = gIdEmpresa;
+  const long mes = r.AnoMes;
+  const LiqGuardadaEstado e = LiqGuardadaBusca(emp, r.idEmpl, mes);
+  const bool pasado = mes < gAnoMesActual;
+  const bool borraAlgo = e.hayResum || e.hayReliq;
+  bool borraHist = false, preguntado = false;
+  if (pasado && borraAlgo && e.hayHist) {
+    preguntado = true;
+    const int resp = MsgAviso(BorraLiqMensaje(e, label, mes, false) + kCrLf + kCrLf +
+                                  QStringLiteral("¿ Desea mantener los parámetros con que se hizo el cálculo ?"),
+                              MsgStyle::YesNo | MsgStyle::Exclamation);
+    borraHist = resp != MsgResult::Yes;
+  }
+  bool ok;
+  {
+    Conmuta sinHist(gLiqSinEmplHist, borraHist);
+    ok = CalcLiquidacion(r, 0, false, false, false);
+  }
+  if (!ok) return false;
+  PayrollTx tx(gDbConn, QStringLiteral("emite_liq"));
+  if (!tx.Started()) return false;
+  bool bien = BorraLiqEjecuta(e, windowTitle(), emp, r.idEmpl, mes, label, borraHist);
+  if (bien) {
+    r.GrabaResumen = true;
+    bien = SaveLiqResumen(r);
+  }
+  if (!bien || !tx.Commit()) {
+    tx.Rollback();
+    MsgAviso(QStringLiteral("No se pudo grabar la liquidación de ") + label + QStringLiteral(" para ") +
+                 FmtAnoMes(mes, 1) + QStringLiteral("; se mantiene la anterior."),
+             MsgStyle::Exclamation);
+    return false;
+  }
+  if (pasado && borraAlgo && !preguntado) MsgAviso(BorraLiqMensaje(e, label, mes, false), MsgStyle::Exclamation);
+  return true;
+}
+
+void FrmEmitirLiq::GenLiq() {
+  // The button is disabled without the privilege; the run checks it itself.
+  if (!ChkPrivUsuario(PrivEmitirLiq)) {
+    MsgAviso(QStringLiteral("Este usuario no tiene privilegio para emitir liquidaciones de sueldo."),
+             MsgStyle::Exclamation);
+    return;
+  }
+  const long mes = AnoMesSel();
+  // A closed month is changed only by a user the closed-month guard releases.
+  if (ChkMesCerradoEmpr(gIdEmpresa, mes, false)) {
+    MsgAviso(QStringLiteral("El mes ") + FmtAnoMes(mes, 1) +
+                 QStringLiteral(" está cerrado: para re-generar sus liquidaciones se necesita el privilegio \"") +
+                 PrivUsuarioCaption(PrivMesesCerrados).trimmed() + QStringLiteral("\"."),
+             MsgStyle::Exclamation);
+    return;
+  }
+  int r;
+  if (mes >= gAnoMesActual)
+    r = MsgAviso(QStringLiteral("¿ Desea generar las liquidaciones de sueldo para todos los empleados seleccionados, "
+                                "sin imprimirlas ?"),
+                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2);
+  else
+    r = MsgAviso(QStringLiteral("ATENCIÓN") + kCrLf + kCrLf +
+                     QStringLiteral("Al re-generar las liquidaciones de meses cerrados, éstas pueden variar si se "
+                                    "hicieron cambios en los datos utilizados para el cálculo.") +
+                     kCrLf +
+                     QStringLiteral("¿ Desea re-generar las liquidaciones de sueldo para todos los empleados "
+                                    "seleccionados ?"),
+                 MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2);
+  if (r != MsgResult::Yes) return;
+  if (lsEmpl_->SelCount() == 0) {
+    MsgAviso(QStringLiteral("Debe seleccionar al menos un trabajador."), MsgStyle::Information);
+    return;
+  }
+  PoneEnCurso(true);
+  auto progresoAnt = gLiqProgreso;
+  gLiqProgreso = [] { Cede(); };
+  int procesadas = 0, fallidas = 0;
+  {
+    Reloj reloj;
+    Cede();
+    if (ValidaSeleccion()) {
+      const int n = cls_->ListCount();
+      // Every failed employee counts; every fifth the user chooses whether to go on.
+      auto falla = [&fallidas] {
+        ++fallidas;
+        if (fallidas % 5 != 0) return true;
+        return MsgAviso(QStringLiteral("Lleva ") + QString::number(fallidas) +
+                            QStringLiteral(" liquidaciones con errores.") + kCrLf +
+                            QStringLiteral("¿ Desea continuar el proceso ?"),
+                        MsgStyle::YesNo | MsgStyle::Question) == MsgResult::Yes;
+      };
+      for (int i = 0; i < n; ++i) {
+        if (!lsEmpl_->Selected(i)) continue;
+        lsEmpl_->SetListIndex(i);
+        ++procesadas;
+        bool sigue = true;
+        if (!PrepLiqEmpl(i)) {
+          sigue = falla();
+        } else if (GeneraLiqEmpl(LabelEmpl(i))) {
+          lsEmpl_->SetSelected(i, false);
+          QString t = cls_->List(i);
+          if (t.endsWith(kMarca)) cls_->SetList(i, t.left(t.size() - kMarca.size()));
+        } else {
+          sigue = falla();
+        }
+        laNRec_->SetCaption(QString::number(i + 1) + QStringLiteral("/ ") + QString::number(n));
+        Cede();
+        if (!sigue) break;
+      }
+      laNRec_->SetCaption(QString::number(n));
+      if (fallidas > 0)
+        MsgAviso(QStringLiteral("Se detectaron ") + QString::number(fallidas) +
+                     QStringLiteral(" liquidaciones con obsevaciones."),
+                 MsgStyle::Information);
+      if (procesadas > 0)
+        MsgAviso(QStringLiteral("Recuerde que debe imprimir las liquidaciones generadas."), MsgStyle::Information);
+      else
+        MsgAviso(QStringLiteral("No hay empleados seleccionados."), MsgStyle::Exclamation);
+    }
+  }
+  gLiqProgreso = progresoAnt;
+  PoneEnCurso(false);
+}
+
+int ShowFrmEmitirLiq(QWidget* parent) {
+  FrmEmitirLiq f(parent);
+  return f.exec();
+}

@@ -1,0 +1,400 @@
+// The payslip emission window driven by control name: the employee list
+// (markers, orders, filters), the selection, the emission run with its
+// progress and failures, the closed-month and privilege rules.
+#include <QTimer>
+
+#include "ClsCombo.h"
+#include "EmisionFixture.h"
+#include "FrmEmitirLiq.h"
+#include "LstUtil.h"
+
+namespace {
+
+const QString kRecuerde = QStringLiteral("Recuerde que debe imprimir las liquidaciones generadas.");
+const QString kPregGenerar = QStringLiteral(
+    "¿ Desea generar las liquidaciones de sueldo para todos los empleados seleccionados, sin imprimirlas ?");
+
+class FrmEmitirLiqTest : public EmisionTest {
+ protected:
+  std::unique_ptr<FrmEmitirLiq> Abre() {
+    auto f = std::make_unique<FrmEmitirLiq>();
+    return f;
+  }
+  template <class T>
+  static T* Ctl(FrmEmitirLiq& f, const char* name) {
+    T* c = f.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+  static QStringList Textos(FrmEmitirLiq& f) {
+    QStringList t;
+    for (int i = 0; i < f.LsEmpl()->ListCount(); ++i) t << f.LsEmpl()->List(i);
+    return t;
+  }
+  static QList<long> Ids(FrmEmitirLiq& f) {
+    QList<long> ids;
+    for (int i = 0; i < f.Lista().ListCount(); ++i) ids << f.Lista().ItemData(i).toLong();
+    return ids;
+  }
+  static QList<long> Seleccion(FrmEmitirLiq& f) {
+    QList<long> ids;
+    for (int i = 0; i < f.LsEmpl()->ListCount(); ++i)
+      if (f.LsEmpl()->Selected(i)) ids << f.Lista().ItemData(i).toLong();
+    return ids;
+  }
+  static void Pulsa(FrmEmitirLiq& f, const char* name) { Ctl<CommandButton>(f, name)->click(); }
+  static void Elige(FrmEmitirLiq& f, const char* combo, long itemData) {
+    ASSERT_GE(LstSelItemData(Ctl<ComboBox>(f, combo), itemData), 0) << combo << " " << itemData;
+  }
+  static void SeleccionaTodas(FrmEmitirLiq& f) {
+    TestDialogs().answer(MsgResult::No);
+    Pulsa(f, "bt_Sel");
+  }
+  static bool Habilitado(FrmEmitirLiq& f, const char* name) { return Ctl<QWidget>(f, name)->isEnabled(); }
+  static QStringList Acciones() {
+    return {"Ls_Empl", "bt_Sel", "Bt_GenLiq", "bt_Prt", "bt_PrtAll", "Bt_PrtCheque", "Bt_Efectivo"};
+  }
+};
+
+// Markers, the three orders, the cost-centre and private-roll filters.
+TEST_P(FrmEmitirLiqTest, ListShowsMarkersInEachOrderAndFilter) {
+  if (IsSkipped()) return;
+  Guarda(41, 202603);
+  ExecOk("INSERT INTO CCostos (idCCosto, idEmpresa, CCosto, Descrip, Vigente) VALUES (5, 3, 'A1', 'Planta', 1)");
+  ExecOk("UPDATE Sueldos SET idCCosto=5 WHERE idEmpl IN (41, 42)");
+  auto f = Abre();
+  // Surnames first, RUT right-aligned in blanks; 41 has his stored payslip.
+  EXPECT_EQ(Textos(*f), (QStringList{"10.500.000-6\tAlvarez Mena, Carla  (*)", "  9.000.000-4\tRojas Diaz, Ana",
+                                     "12.000.000-4\tSoto Perez, Bruno  (*)"}));
+  EXPECT_EQ(Ctl<Label>(*f, "La_nRec")->Caption(), "3 ");
+  EXPECT_EQ(Ctl<CommandButton>(*f, "Bt_GenLiq")->Caption(), "Generar liquidaciones");
+
+  struct Caso {
+    const char* what;
+    long ord;
+    long ccosto;
+    bool verPrivado;
+    QList<long> ids;
+  };
+  ExecOk("UPDATE Empleados SET RolPrivado=1 WHERE idEmpl=43");
+  const Caso casos[] = {
+      {"surnames", 0, -1, true, {43, 41, 42}},
+      {"RUT by number, not as text", 1, -1, true, {41, 43, 42}},
+      {"given names", 2, -1, true, {41, 42, 43}},
+      {"one cost centre", 0, 5, true, {41, 42}},
+      {"without cost centre", 0, -2, true, {43}},
+      {"private roll hidden", 0, -1, false, {41, 42}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.what);
+    gVerRolPrivado = c.verPrivado;
+    Elige(*f, "cb_Ord", c.ord);
+    Elige(*f, "Cb_CCosto", c.ccosto);
+    Pulsa(*f, "bt_Buscar");
+    EXPECT_EQ(Ids(*f), c.ids);
+  }
+  // Names first in the "Nombre" order.
+  Elige(*f, "cb_Ord", 2);
+  Elige(*f, "Cb_CCosto", 5);
+  Pulsa(*f, "bt_Buscar");
+  EXPECT_EQ(Textos(*f),
+            (QStringList{"  9.000.000-4\tAna Rojas Diaz", "12.000.000-4\tBruno Soto Perez  (*)"}));
+}
+
+TEST_P(FrmEmitirLiqTest, MonthWithoutSalaryDetailGivesAnEmptyListAndActionsRefuse) {
+  if (IsSkipped()) return;
+  auto f = Abre();
+  TestDialogs().clearShown();
+  Elige(*f, "cb_Mes", 4);
+  Pulsa(*f, "bt_Buscar");
+  EXPECT_EQ(f->LsEmpl()->ListCount(), 0);
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{"No se han ingresado detalles de sueldo para el mes y centro de costo indicado."});
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  EXPECT_EQ(TestDialogs().messages(), (QStringList{kPregGenerar, "Debe seleccionar al menos un trabajador."}));
+}
+
+// Any change of the criteria, the sort order alone included, disables the
+// list and the actions until the search runs again.
+TEST_P(FrmEmitirLiqTest, ChangedCriteriaWaitForTheSearch) {
+  if (IsSkipped()) return;
+  auto f = Abre();
+  EXPECT_FALSE(Habilitado(*f, "bt_Buscar"));
+  for (const QString& a : Acciones()) EXPECT_TRUE(Habilitado(*f, a.toLatin1())) << a.toStdString();
+  Elige(*f, "cb_Ord", 1);
+  EXPECT_TRUE(Habilitado(*f, "bt_Buscar"));
+  for (const QString& a : Acciones()) EXPECT_FALSE(Habilitado(*f, a.toLatin1())) << a.toStdString();
+  Pulsa(*f, "bt_Buscar");
+  for (const QString& a : Acciones()) EXPECT_TRUE(Habilitado(*f, a.toLatin1())) << a.toStdString();
+  // A month before the working month is re-generated.
+  Elige(*f, "cb_Mes", 2);
+  EXPECT_EQ(Ctl<CommandButton>(*f, "Bt_GenLiq")->Caption(), "Re-Generar liquidaciones");
+  // The reliquidation list has no run and no cash breakdown.
+  Ctl<CheckBox>(*f, "ck_Reliq")->SetValue(1);
+  Pulsa(*f, "bt_Buscar");
+  EXPECT_FALSE(Habilitado(*f, "Bt_GenLiq"));
+  EXPECT_FALSE(Habilitado(*f, "Bt_Efectivo"));
+  EXPECT_TRUE(Habilitado(*f, "bt_Prt"));
+}
+
+TEST_P(FrmEmitirLiqTest, SelectOnlyTheRowsWithoutPayslip) {
+  if (IsSkipped()) return;
+  Guarda(41, 202603);
+  auto f = Abre();
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "bt_Sel");
+  EXPECT_EQ(Seleccion(*f), (QList<long>{43, 42}));
+  EXPECT_EQ(TestDialogs().messages(),
+            (QStringList{"¿Desea seleccionar sólo las no generadas?", "Se seleccionaron 2 trabajadores."}));
+  SeleccionaTodas(*f);
+  EXPECT_EQ(Seleccion(*f), (QList<long>{43, 41, 42}));
+  // Yes again deselects the generated one.
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "bt_Sel");
+  EXPECT_EQ(Seleccion(*f), (QList<long>{43, 42}));
+}
+
+TEST_P(FrmEmitirLiqTest, RunStoresPayslipsAndClearsMarkersAndSelection) {
+  if (IsSkipped()) return;
+  // Carla (FONASA) has no health row for March: the checks add it.
+  ExecOk("DELETE FROM IsapreEmp WHERE idEmpl=43");
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603"), 3);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM EmplHist WHERE idEmpresa=3 AND AnoMes=202603"), 3);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM IsapreEmp WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl=43 AND idIsapre=1 "
+                   "AND ValorUf=0"),
+            1);
+  EXPECT_EQ(Textos(*f), (QStringList{"10.500.000-6\tAlvarez Mena, Carla ", "  9.000.000-4\tRojas Diaz, Ana ",
+                                     "12.000.000-4\tSoto Perez, Bruno "}));
+  EXPECT_TRUE(Seleccion(*f).isEmpty());
+  EXPECT_EQ(Ctl<Label>(*f, "La_nRec")->Caption(), "3");
+  const QStringList m = TestDialogs().messages();
+  ASSERT_FALSE(m.isEmpty());
+  EXPECT_EQ(m.first(), kPregGenerar);
+  EXPECT_TRUE(m.contains("Se agregó la Imposición de FONASA del empleado Carla Alvarez Mena (10.500.000-6)\r\npara "
+                         "el período Mar 2026"));
+  EXPECT_EQ(m.last(), kRecuerde);
+  EXPECT_FALSE(m.join('\n').contains("obsevaciones"));
+  // The list, the actions and "Cerrar" are usable again.
+  EXPECT_TRUE(Habilitado(*f, "bt_Cerrar"));
+  EXPECT_TRUE(Habilitado(*f, "Ls_Empl"));
+}
+
+// Inactive employees answered No fail their checks: every fifth failure asks
+// whether to go on, and No ends the loop at once.
+TEST_P(FrmEmitirLiqTest, EveryFifthFailureAsksAndNoStopsAtOnce) {
+  if (IsSkipped()) return;
+  for (int id = 51; id <= 56; ++id) {
+    Empleado(id, QStringLiteral("INACTIVO"), 91, 1);
+    Persona(id, QByteArray::number(1000000 + id).constData(), "JUAN", ("AAA" + QByteArray::number(id)).constData(),
+            "X");
+    ExecOk(QStringLiteral("UPDATE Empleados SET Activo=0 WHERE idEmpl=%1").arg(id));
+    Sueldo(id, 202603, 500000, 0);
+  }
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);                     // generate
+  for (int i = 0; i < 5; ++i) TestDialogs().answer(MsgResult::No);  // "no está vigente"
+  TestDialogs().answer(MsgResult::No);                      // go on after five?
+  Pulsa(*f, "Bt_GenLiq");
+  EXPECT_EQ(TestDialogs().pending(), 0u);
+  const QStringList m = TestDialogs().messages();
+  EXPECT_EQ(m.filter("no está vigente").size(), 5);
+  EXPECT_TRUE(m.contains("El empleado(a) Juan Aaa51 X (1.000.051-3) no está vigente.\r\n¿Desea continuar?"));
+  EXPECT_TRUE(m.contains("Lleva 5 liquidaciones con errores.\r\n¿ Desea continuar el proceso ?"));
+  EXPECT_EQ(m.mid(m.size() - 2),
+            (QStringList{"Se detectaron 5 liquidaciones con obsevaciones.", kRecuerde}));
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE idEmpresa=3"), 0);
+  EXPECT_EQ(Seleccion(*f).size(), 9);
+}
+
+// A closed month: the warning answered No changes nothing; without
+// privilege 512 the run refuses before anything is deleted.
+TEST_P(FrmEmitirLiqTest, ClosedMonthNeedsTheWarningAndThePrivilege) {
+  if (IsSkipped()) return;
+  Guarda(41, 202602);
+  ExecOk("UPDATE Resumen SET Liquido=12345 WHERE idEmpl=41 AND AnoMes=202602");
+  ExecOk("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202602");
+  auto f = Abre();
+  Elige(*f, "cb_Mes", 2);
+  Pulsa(*f, "bt_Buscar");
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::No);
+  Pulsa(*f, "Bt_GenLiq");
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{"ATENCIÓN\r\n\r\nAl re-generar las liquidaciones de meses cerrados, éstas pueden variar si se "
+                        "hicieron cambios en los datos utilizados para el cálculo.\r\n¿ Desea re-generar las "
+                        "liquidaciones de sueldo para todos los empleados seleccionados ?"});
+  EXPECT_EQ(ScalarDbl("SELECT Liquido FROM Resumen WHERE idEmpl=41 AND AnoMes=202602"), 12345);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202602"), 1);
+
+  gPrivilegios = kPrivAdministrador & ~PrivMesesCerrados;
+  TestDialogs().clearShown();
+  Pulsa(*f, "Bt_GenLiq");
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{"El mes Febrero de 2026 está cerrado: para re-generar sus liquidaciones se necesita el "
+                        "privilegio \"Modificar datos de meses cerrados, % de AFP y Asig. Fam.\"."});
+  EXPECT_EQ(ScalarDbl("SELECT Liquido FROM Resumen WHERE idEmpl=41 AND AnoMes=202602"), 12345);
+  // Nor is the public fund's health row added to the closed month.
+  ExecOk("DELETE FROM IsapreEmp WHERE idEmpl=42 AND AnoMes=202602");
+  gRegLiqEmpl.idEmpl = 42;
+  gRegLiqEmpl.AnoMes = 202602;
+  gRegLiqEmpl.Nombre = "Bruno Soto Perez (12.000.000-4)";
+  TestDialogs().clearShown();
+  EXPECT_FALSE(f->ValidaDatosEmpl(42, "Bruno Soto Perez (12.000.000-4)", false));
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{"Falta ingresar el valor de la imposición de salud del empleado Bruno Soto Perez "
+                        "(12.000.000-4) para el período Feb 2026\r\nEl mes está cerrado: no se agregó la imposición "
+                        "de FONASA."});
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM IsapreEmp WHERE idEmpl=42 AND AnoMes=202602"), 0);
+
+  // With 512 the re-generation runs and asks about the kept parameters first.
+  gPrivilegios = kPrivAdministrador;
+  ExecOk("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf) VALUES (3, 202602, 42, 1, 0)");
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);  // re-generate
+  TestDialogs().answer(MsgResult::Yes);  // keep the parameters of Ana's payslip
+  Pulsa(*f, "Bt_GenLiq");
+  EXPECT_EQ(TestDialogs().pending(), 0u);
+  EXPECT_NE(ScalarDbl("SELECT Liquido FROM Resumen WHERE idEmpl=41 AND AnoMes=202602"), 12345);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202602"), 2);
+  EXPECT_EQ(TestDialogs().messages().last(), kRecuerde);
+}
+
+// A failed save replaces nothing: the employee keeps his earlier payslip,
+// stays selected and is counted; the others are stored.
+TEST_P(FrmEmitirLiqTest, FailedSaveKeepsTheEarlierPayslipAndIsCounted) {
+  if (IsSkipped()) return;
+  Guarda(41, 202603);
+  ExecOk("UPDATE Resumen SET Liquido=12345 WHERE idEmpl=41 AND AnoMes=202603");
+  if (isPg()) {
+    ExecOk("CREATE FUNCTION rechaza_41() RETURNS trigger AS $$ BEGIN IF NEW.idEmpl = 41 THEN RAISE EXCEPTION "
+           "'rechazado'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    ExecOk("CREATE TRIGGER tr_rechaza_41 BEFORE INSERT ON Resumen FOR EACH ROW EXECUTE FUNCTION rechaza_41()");
+  } else {
+    ExecOk("CREATE TRIGGER tr_rechaza_41 BEFORE INSERT ON Resumen WHEN NEW.idEmpl = 41 BEGIN SELECT "
+           "RAISE(ABORT, 'rechazado'); END");
+  }
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  EXPECT_EQ(ScalarDbl("SELECT Liquido FROM Resumen WHERE idEmpl=41 AND AnoMes=202603"), 12345);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM EmplHist WHERE idEmpl=41 AND AnoMes=202603"), 1);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl IN (42, 43)"), 2);
+  EXPECT_EQ(Seleccion(*f), QList<long>{41});
+  const QStringList m = TestDialogs().messages();
+  EXPECT_TRUE(m.contains("No se pudo grabar la liquidación de Ana Rojas Diaz (9.000.000-4) para Marzo de 2026; se "
+                         "mantiene la anterior."));
+  EXPECT_EQ(m.mid(m.size() - 2), (QStringList{"Se detectaron 1 liquidaciones con obsevaciones.", kRecuerde}));
+}
+
+// Without privilege 32 the actions stay disabled in every state, and the
+// run refuses when it is called anyway.
+TEST_P(FrmEmitirLiqTest, WithoutPrivilege32NothingIsIssued) {
+  if (IsSkipped()) return;
+  gPrivilegios = PrivVerRemun | PrivIngRemun;
+  auto f = Abre();
+  auto ningunaAccion = [&f] {
+    for (const char* a : {"bt_Sel", "Bt_GenLiq", "bt_Prt", "bt_PrtAll", "Bt_PrtCheque", "Bt_Efectivo"})
+      EXPECT_FALSE(Habilitado(*f, a)) << a;
+  };
+  ningunaAccion();
+  Elige(*f, "cb_Mes", 2);  // a search pending
+  ningunaAccion();
+  Pulsa(*f, "bt_Buscar");
+  ningunaAccion();
+  EXPECT_EQ(f->LsEmpl()->ListCount(), 2);
+  for (int i = 0; i < 2; ++i) f->LsEmpl()->SetSelected(i, true);
+  TestDialogs().clearShown();
+  f->GenLiq();
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{"Este usuario no tiene privilegio para emitir liquidaciones de sueldo."});
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen"), 0);
+}
+
+TEST_P(FrmEmitirLiqTest, OutputButtonsAreNotAvailableYet) {
+  if (IsSkipped()) return;
+  auto f = Abre();
+  for (const char* b : {"bt_Prt", "bt_PrtAll", "Bt_PrtCheque", "Bt_Efectivo"}) {
+    TestDialogs().clearShown();
+    Pulsa(*f, b);
+    EXPECT_EQ(TestDialogs().messages(), QStringList{"Esta opción aún no está disponible."}) << b;
+  }
+  // A hook takes the button over.
+  int llamadas = 0;
+  FrmEmitirLiq::gEfectivo = [&llamadas](FrmEmitirLiq&) { ++llamadas; };
+  Pulsa(*f, "Bt_Efectivo");
+  FrmEmitirLiq::gEfectivo = nullptr;
+  EXPECT_EQ(llamadas, 1);
+}
+
+// A long run shows "i/ n" after each employee and the row count at the end.
+TEST_P(FrmEmitirLiqTest, LongRunUpdatesTheProgressLabel) {
+  if (IsSkipped()) return;
+  const int n = 200;
+  ASSERT_TRUE(gDbConn->BeginTrans());
+  for (int id = 1000; id < 1000 + n - 3; ++id) {
+    Empleado(id, QStringLiteral("EMPLEADO"), 92, 1);
+    Persona(id, QByteArray::number(5000000 + id).constData(), "JOSE", "PEREZ", QByteArray::number(id).constData());
+    Sueldo(id, 202603, 700000, 0);
+  }
+  ASSERT_TRUE(gDbConn->CommitTrans());
+  auto f = Abre();
+  ASSERT_EQ(f->LsEmpl()->ListCount(), n);
+  SeleccionaTodas(*f);
+  QStringList vistos;
+  QTimer mira;
+  mira.setInterval(0);
+  auto* la = Ctl<Label>(*f, "La_nRec");
+  auto* cerrar = Ctl<CommandButton>(*f, "bt_Cerrar");
+  auto* lista = f->LsEmpl();
+  int libres = 0;  // moments of the run with the list or "Cerrar" usable
+  QObject::connect(&mira, &QTimer::timeout, [&] {
+    if (vistos.isEmpty() || vistos.last() != la->Caption()) vistos << la->Caption();
+    if (la->Caption().contains('/') && (cerrar->isEnabled() || lista->isEnabled())) ++libres;
+  });
+  mira.start();
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  mira.stop();
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603"), n);
+  EXPECT_TRUE(vistos.contains("1/ 200"));
+  EXPECT_TRUE(vistos.contains("100/ 200"));
+  EXPECT_TRUE(vistos.contains("200/ 200"));
+  EXPECT_EQ(la->Caption(), "200");
+  EXPECT_EQ(libres, 0);
+  EXPECT_TRUE(cerrar->isEnabled());
+}
+
+// The checks of the whole selection stop the run before any payslip and
+// make the employee at fault the current row.
+TEST_P(FrmEmitirLiqTest, SelectionCheckStopsBeforeAnyPayslip) {
+  if (IsSkipped()) return;
+  ExecOk("UPDATE Sueldos SET SueldoBase=0 WHERE idEmpl=42 AND AnoMes=202603");
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  EXPECT_EQ(TestDialogs().messages(),
+            (QStringList{kPregGenerar, "No hay Sueldo Base para Bruno Soto Perez (12.000.000-4) del período Marzo-2026"}));
+  EXPECT_EQ(f->Lista().ItemData(f->LsEmpl()->ListIndex()).toLong(), 42);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen"), 0);
+  EXPECT_EQ(Seleccion(*f).size(), 3);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(FrmEmitirLiqTest);
+
+}  // namespace
