@@ -1,0 +1,238 @@
+// The month's contribution file from stored payslips, on both engines.
+//
+// The simple month is the payroll tests' March 2026 (company 3): 41 Ana
+// Rojas, Habitat (code 91), Colmena (code 02) with a 4.5 UF plan, 2,000,000;
+// 42 Luis Soto, Modelo (92), FONASA (07), 800,000. The company has the
+// compensation fund 1 (code 02) and no mutual (accident insurance 0.93 % to
+// the ISL). The stored amounts are those worked out by hand in
+// tests/payroll/LiquidacionMesTest.cpp. The expected files
+// (tests/fixtures/filings/*-202603-simple.*) were written field by field by
+// hand from the field rules:
+// - 41: fields 27/28/29 = 2,000,000 / 225,400 / 30,800 (SIS by the employer);
+//   31 = 2,000,000 (below 90 UF = 3,585,755); 64/71 (no mutual) = 2,000,000 /
+//   18,600; 75-81 = 02, blank FUN, 2,000,000, "2" (UF), 4,5, 179,288 - 39,288
+//   = 140,000, 39,288; 83/84 = 02 / 2,000,000; 100-102 = 2,000,000 / 12,000 /
+//   48,000.
+// - 42: 27/28/29 = 800,000 / 84,640 / 12,320; 64/70/71 = 800,000 / 56,000 -
+//   51,600 = 4,400 / 7,440; 75 = 07; 83/84/90 = 02 / 800,000 / 51,600;
+//   100-102 = 800,000 / 4,800 / 19,200.
+// - Both: RUT check digits 12345678-5 and 9876543-3; 30 days; tramo "D";
+//   field 32 and 68 00,00; heavy-work fields 35-39 blank on the main line.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "AppState.h"
+#include "EmprActual.h"
+#include "GenPrevired.h"
+#include "Marzo2026Fixture.h"
+#include "PrevLine.h"
+
+namespace {
+
+QByteArray Lee(const QString& ruta) {
+  QFile f(ruta);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray("<no existe>");
+  return f.readAll();
+}
+
+class GenPreviredTest : public Marzo2026Test {
+ protected:
+  void SetUp() override {
+    Marzo2026Test::SetUp();
+    if (IsSkipped()) return;
+    PrevLineDefaults();
+    gEmprRut = 76543210;
+    gEmprRazonSoc = QStringLiteral("Comercial Sur Ltda");
+    ExecOk(QStringLiteral("UPDATE AnoMesEmpr SET AsigFamPorTramo=1 WHERE idEmpresa=3"));
+    ExecOk(QStringLiteral("DELETE FROM Isapres WHERE idIsapre IN (1, 3)"));
+    ExecOk(QStringLiteral("INSERT INTO Isapres (idIsapre, Isapre, CodPrevired) VALUES (1, 'FONASA', '07'), "
+                          "(3, 'Colmena', '02')"));
+    ExecOk(QStringLiteral("DELETE FROM Cajas WHERE idCaja IN (1, 2, 4)"));
+    ExecOk(QStringLiteral("INSERT INTO Cajas (idCaja, Caja, CodPrevired) VALUES (1, 'Los Andes', '02'), "
+                          "(2, 'La Araucana', '01'), (4, 'Sin Codigo', '')"));
+    ExecOk(QStringLiteral("UPDATE Empleados SET Rut='12345678', ApPaterno='ROJAS', ApMaterno='PEREZ', Nombres='ANA', "
+                          "Sexo=1 WHERE idEmpl=41"));
+    ExecOk(QStringLiteral("UPDATE Empleados SET Rut='9876543', ApPaterno='SOTO', ApMaterno='DIAZ', Nombres='LUIS', "
+                          "Sexo=0 WHERE idEmpl=42"));
+    CalculaYGuarda(41);
+    CalculaYGuarda(42);
+    ExecOk(QStringLiteral("UPDATE Sueldos SET DiasMensuales=30 WHERE idEmpresa=3"));
+    QDir().mkpath(gAppPath + QStringLiteral("/Previred"));
+    QDir().mkpath(gAppPath + QStringLiteral("/DTrabajo"));
+    TestDialogs().clearShown();
+  }
+  void TearDown() override {
+    gEmprRut = 0;
+    gEmprRazonSoc.clear();
+    Marzo2026Test::TearDown();
+  }
+  static PrevSeleccion Sel(const QString& modo = QStringLiteral("PREVIRED")) {
+    PrevSeleccion s;
+    s.modo = modo;
+    s.carpetaTrabajo = gAppPath + (modo == QStringLiteral("PREVIRED") ? QStringLiteral("/Previred")
+                                                                       : QStringLiteral("/DTrabajo"));
+    s.ano = 2026;
+    s.mes = 3;
+    return s;
+  }
+  static QByteArray Golden(const char* nombre) { return Lee(FixturePath(QStringLiteral("filings/") + QLatin1String(nombre))); }
+};
+
+TEST_P(GenPreviredTest, SimpleMonthBothFilesByteForByte) {
+  if (IsSkipped()) return;
+  const PrevResultado r = GenArchPrevired(Sel());
+  ASSERT_TRUE(r.generado) << r.error.toStdString();
+  EXPECT_EQ(r.ruta, gAppPath + QStringLiteral("/Previred/2026-03/76543210_202603.txt"));
+  EXPECT_EQ(Lee(r.ruta), Golden("previred-202603-simple.txt"));
+  EXPECT_EQ(r.procesados, 2);
+  EXPECT_EQ(r.noAgregados, 0);
+  EXPECT_TRUE(r.obs.empty());
+  EXPECT_TRUE(TestDialogs().messages().last().startsWith(
+      QStringLiteral("El archivo para Previred ha sido generado en la siguiente ruta: ")));
+
+  PrevSeleccion dt = Sel(QStringLiteral("DT"));
+  dt.incluirRut = false;
+  const PrevResultado d = GenArchPrevired(dt);
+  ASSERT_TRUE(d.generado) << d.error.toStdString();
+  EXPECT_EQ(d.ruta, gAppPath + QStringLiteral("/DTrabajo/2026-03/Comercial Sur Ltda_202603.csv"));
+  EXPECT_EQ(Lee(d.ruta), Golden("dt-202603-simple.csv"));
+}
+
+// Separators and line breaks inside texts never shift the fields.
+TEST_P(GenPreviredTest, TextsWithSeparatorsKeepTheFieldCount) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Empleados SET ApPaterno='RO;JAS', Nombres='ANA\nMARIA;' WHERE idEmpl=41"));
+  ExecOk(QStringLiteral("INSERT INTO CCostos (idCCosto, idEmpresa, CCosto) VALUES (5, 3, 'Ventas;\r\nNorte')"));
+  ExecOk(QStringLiteral("UPDATE Sueldos SET idCCosto=5 WHERE idEmpresa=3 AND idEmpl=41"));
+  const PrevResultado r = GenArchPrevired(Sel());
+  ASSERT_TRUE(r.generado) << r.error.toStdString();
+  const QList<QByteArray> lineas = Lee(r.ruta).split('\n');
+  ASSERT_EQ(lineas.size(), 3);  // two records and the empty rest after the last CR LF
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(lineas[i].endsWith('\r'));
+    EXPECT_EQ(lineas[i].count(';'), 104) << lineas[i].toStdString();
+  }
+  const QList<QByteArray> campos = lineas[0].chopped(1).split(';');
+  EXPECT_EQ(campos[2], QByteArray("RO JAS"));
+  EXPECT_EQ(campos[4], QByteArray("ANA MARIA"));
+  EXPECT_EQ(campos[104], QByteArray("Ventas   Norte"));
+}
+
+// A run that cannot write every employee reports it, names the employee and
+// leaves the previous file untouched.
+TEST_P(GenPreviredTest, FailuresLeaveThePreviousFile) {
+  if (IsSkipped()) return;
+  const PrevResultado ok = GenArchPrevired(Sel());
+  ASSERT_TRUE(ok.generado);
+  const QByteArray antes = Lee(ok.ruta);
+
+  struct Caso {
+    const char* nombre;
+    std::function<bool()> prepara;  // false: not possible on this engine
+    const char* error;
+  };
+  const bool pg = isPg();
+  const Caso casos[] = {
+      // The main line and the 14 additional lines hold 15 movements; a 16th
+      // has no line left.
+      {"16 movements",
+       [] {
+         for (int d = 1; d <= 16; ++d)
+           ExecOk(QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) VALUES "
+                                 "(3, 41, 202603, 11, %1, %1)")
+                      .arg(DiaSerial(2026, 3, d)));
+         return true;
+       },
+       "Rojas Perez, Ana"},
+      {"broken statement",
+       [] {
+         ExecOk(QStringLiteral("DROP TABLE APVCEmp"));
+         return true;
+       },
+       "Rojas Perez, Ana"},
+      {"unconvertible value",
+       [pg] {
+         // PostgreSQL's typed columns refuse such a value on the way in.
+         if (pg) return false;
+         ExecOk(QStringLiteral("UPDATE Sueldos SET PTPesado='x' WHERE idEmpresa=3 AND idEmpl=42 AND AnoMes=202603"));
+         return true;
+       },
+       "Soto Diaz, Luis"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    TestDialogs().clearShown();
+    if (!c.prepara()) continue;
+    const PrevResultado r = GenArchPrevired(Sel());
+    EXPECT_FALSE(r.generado);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se generó el archivo para Previred"))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.error))) << r.error.toStdString();
+    EXPECT_EQ(Lee(ok.ruta), antes);
+    EXPECT_TRUE(TestDialogs().messages().contains(r.error));
+    EXPECT_EQ(QDir(QFileInfo(ok.ruta).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(ok.ruta).fileName()});
+    // Undo for the next case.
+    ExecOk(QStringLiteral("DELETE FROM MovPersonal"));
+    ExecOk(QStringLiteral("UPDATE Sueldos SET PTPesado=0 WHERE idEmpresa=3"));
+    if (QString::fromLatin1(c.nombre) == QStringLiteral("broken statement"))
+      ExecOk(QStringLiteral("CREATE TABLE APVCEmp (idAPVCEmp INTEGER, AnoMes INTEGER, idEmpresa INTEGER, idEmpl INTEGER, "
+                            "idAPV INTEGER, TipoAPV INTEGER, ValorPsEmpleado INTEGER, ValorPsEmpresa INTEGER, NumContrato "
+                            "VARCHAR(30), FormaPago INTEGER)"));
+  }
+}
+
+// The checks before the output stop the run without touching any file; a
+// work folder that cannot hold the month's folder gives a clear message.
+TEST_P(GenPreviredTest, UpFrontChecksAndFolder) {
+  if (IsSkipped()) return;
+  const QString mesDir = gAppPath + QStringLiteral("/Previred/2026-03");
+  struct Caso {
+    const char* sql;
+    const char* mensaje;
+  } casos[] = {
+      {"UPDATE AnoMesEmpr SET AsigFamPorTramo=0 WHERE idEmpresa=3",
+       "Previred requiere que se indique el código del Tramo de Asignación Familiar"},
+      {"UPDATE Cajas SET CodPrevired='' WHERE idCaja=1", "Falta ingresar el código de la CCAF (Los Andes)."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sql);
+    ExecOk(QString::fromLatin1(c.sql));
+    TestDialogs().clearShown();
+    const PrevResultado r = GenArchPrevired(Sel());
+    EXPECT_FALSE(r.iniciado);
+    EXPECT_FALSE(r.generado);
+    EXPECT_FALSE(QFileInfo::exists(mesDir));
+    EXPECT_TRUE(TestDialogs().messages().last().startsWith(QString::fromUtf8(c.mensaje)))
+        << TestDialogs().messages().join(QStringLiteral("|")).toStdString();
+    ExecOk(QStringLiteral("UPDATE AnoMesEmpr SET AsigFamPorTramo=1 WHERE idEmpresa=3"));
+    ExecOk(QStringLiteral("UPDATE Cajas SET CodPrevired='02' WHERE idCaja=1"));
+  }
+
+  // A plain file where the work folder should be.
+  PrevSeleccion s = Sel();
+  s.carpetaTrabajo = gAppPath + QStringLiteral("/NoCarpeta");
+  QFile bloqueo(s.carpetaTrabajo);
+  ASSERT_TRUE(bloqueo.open(QIODevice::WriteOnly));
+  bloqueo.close();
+  TestDialogs().clearShown();
+  const PrevResultado r = GenArchPrevired(s);
+  EXPECT_FALSE(r.generado);
+  EXPECT_TRUE(TestDialogs().messages().last().startsWith(QStringLiteral("No se pudo crear la carpeta ")));
+}
+
+// A month without stored payslips leaves an empty file and says why.
+TEST_P(GenPreviredTest, MonthWithoutPayslips) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("DELETE FROM Resumen WHERE idEmpresa=3"));
+  const PrevResultado r = GenArchPrevired(Sel());
+  EXPECT_TRUE(r.generado);
+  EXPECT_EQ(r.procesados, 0);
+  EXPECT_EQ(Lee(r.ruta), QByteArray());
+  EXPECT_EQ(TestDialogs().messages().last(),
+            QStringLiteral("No hay información para generar el archivo.\r\nDebe emitir las liquidaciones de sueldo."));
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(GenPreviredTest);
+
+}  // namespace
