@@ -6,6 +6,7 @@
 
 #include "FrmConfigCheque.h"
 #include "FrmEmailAccount.h"
+#include "FrmPrevired.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -20,6 +21,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
        }},
       {"MC_Mail", [] { return static_cast<int>(OpenMailAccountWindow(gFrmMain)); }},
       {"MC_PrtCheque", [] { return ShowFrmConfigCheque(gFrmMain); }},
+      {"MP_ExpPrevired", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("PREVIRED")); }},
+      {"MP_ExpDT", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("DT")); }},
   };
   return table;
 }

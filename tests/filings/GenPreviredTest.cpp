@@ -233,6 +233,151 @@ TEST_P(GenPreviredTest, MonthWithoutPayslips) {
             QStringLiteral("No hay información para generar el archivo.\r\nDebe emitir las liquidaciones de sueldo."));
 }
 
+
+// The field rules of the Parts' examples, each case on the stored month of
+// the fixture changed by a few statements (and put back after), checked on
+// the written records: {record, field, expected text}, record i being the
+// i-th line of the file.
+TEST_P(GenPreviredTest, FieldRulesOnStoredPayslips) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO NombresAPV (idAPV, APV, CodPrevired) VALUES (51, 'Cuprum APV', '1005'), "
+                        "(52, 'Banco APV', '2001'), (53, 'Seguros APV', '3003')"));
+  struct Campo {
+    int linea, campo;
+    const char* valor;
+  };
+  struct Caso {
+    const char* nombre;
+    std::vector<const char*> cambios, deshace;
+    std::vector<Campo> esperado;
+    int lineas;  // records in the file
+  };
+  const double d1 = DiaSerial(2026, 3, 1), d10 = DiaSerial(2026, 3, 10), d20 = DiaSerial(2026, 3, 20),
+               d25 = DiaSerial(2026, 3, 25), d31 = DiaSerial(2026, 3, 31);
+  const std::string mov1 = QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) "
+                                          "VALUES (3, 42, 202603, 1, %1, %1), (3, 42, 202603, 3, %2, %3)")
+                               .arg(d10).arg(d20).arg(d25).toStdString();
+  const std::string ley = QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) "
+                                         "VALUES (3, 41, 202603, 13, %1, %2)")
+                              .arg(d1).arg(d31).toStdString();
+  const Caso casos[] = {
+      {"heavy work: rate 0.02, twice 12,345",
+       {"UPDATE Sueldos SET PTPesado=0.02 WHERE idEmpl=42", "UPDATE Resumen SET CotTPesado=12345 WHERE idEmpl=42",
+        "UPDATE Empleados SET Cargo='Soldador' WHERE idEmpl=42"},
+       {"UPDATE Sueldos SET PTPesado=0 WHERE idEmpl=42", "UPDATE Resumen SET CotTPesado=0 WHERE idEmpl=42"},
+       {{1, 37, "Soldador"}, {1, 38, "02,00"}, {1, 39, "24690"}, {0, 38, " "}, {0, 39, " "}},
+       2},
+      {"severance rate 0.0411",
+       {"UPDATE EmplHist SET TasaIndemTE=0.0411 WHERE idEmpl=41", "UPDATE Resumen SET IndemTE=82200 WHERE idEmpl=41"},
+       {"UPDATE EmplHist SET TasaIndemTE=0 WHERE idEmpl=41", "UPDATE Resumen SET IndemTE=0 WHERE idEmpl=41"},
+       {{0, 32, "04,11"}, {0, 33, "82200"}, {0, 34, "1"}},
+       2},
+      {"former regime 0901, 18.84 % of 500",
+       {"UPDATE Resumen SET Regimen=1, ImponPrev=500 WHERE idEmpl=42", "UPDATE EmplHist SET IdExCajaReg=-2 WHERE idEmpl=42",
+        "UPDATE Empleados SET PorcRegAnt=0.1884 WHERE idEmpl=42"},
+       {"UPDATE Resumen SET Regimen=0, ImponPrev=800000 WHERE idEmpl=42", "UPDATE EmplHist SET IdExCajaReg=0 WHERE idEmpl=42"},
+       {{1, 11, "INP"}, {1, 62, "0901"}, {1, 63, "18,84"}, {1, 64, "500"}, {1, 65, "94"}, {1, 70, "4400"}},
+       2},
+      {"FONASA without compensation fund; family allowances",
+       {"UPDATE AnoMesEmpr SET idCaja=0 WHERE idEmpresa=3", "UPDATE Resumen SET AsigFamiliar=16000, CargasRetro=4000 WHERE idEmpl=42"},
+       {"UPDATE AnoMesEmpr SET idCaja=1 WHERE idEmpresa=3", "UPDATE Resumen SET AsigFamiliar=0, CargasRetro=0 WHERE idEmpl=42"},
+       {{1, 70, "56000"}, {1, 73, "16000"}, {1, 22, "16000"}, {1, 23, "4000"}, {1, 83, "0"}, {1, 90, "0"}, {1, 91, "0"}},
+       2},
+      {"family allowances declared to the fund",
+       {"UPDATE Resumen SET AsigFamiliar=16000, CargasRetro=4000 WHERE idEmpl=42"},
+       {"UPDATE Resumen SET AsigFamiliar=0, CargasRetro=0 WHERE idEmpl=42"},
+       {{1, 91, "20000"}, {1, 73, "0"}},
+       2},
+      {"plan of 100 is in pesos",
+       {"UPDATE IsapreEmp SET ValorUf=100 WHERE idEmpl=41"},
+       {"UPDATE IsapreEmp SET ValorUf=4.5 WHERE idEmpl=41"},
+       {{0, 78, "1"}, {0, 79, "100"}},
+       2},
+      {"plan of 99.99 is in UF with a decimal comma",
+       {"UPDATE IsapreEmp SET ValorUf=99.99 WHERE idEmpl=41"},
+       {"UPDATE IsapreEmp SET ValorUf=4.5 WHERE idEmpl=41"},
+       {{0, 78, "2"}, {0, 79, "99,99"}},
+       2},
+      {"mandatory and additional health",
+       {"UPDATE Resumen SET Isapre=95000, AdicIsapre=25000 WHERE idEmpl=41"},
+       {"UPDATE Resumen SET Isapre=179288, AdicIsapre=39288 WHERE idEmpl=41"},
+       {{0, 80, "70000"}, {0, 81, "25000"}},
+       2},
+      {"Law 21.227 month-long suspension: 7 % of 950 is 66",
+       {ley.c_str(), "UPDATE Resumen SET ImponAfp21227=950, CotSalud21227=1000 WHERE idEmpl=41"},
+       {"DELETE FROM MovPersonal", "UPDATE Resumen SET ImponAfp21227=0, CotSalud21227=0 WHERE idEmpl=41"},
+       {{0, 14, "00"}, {0, 15, "0"}, {0, 16, ""}, {1, 15, "13"}, {1, 16, "01/03/2026"}, {1, 17, "31/03/2026"},
+        {1, 13, "30"}, {1, 14, "02"}, {1, 75, "02"}, {1, 77, "950"}, {1, 80, "66"}, {1, 81, "934"}, {1, 105, " "}},
+       3},
+      {"Law 21.227: 7 % of 250 is 18",
+       {ley.c_str(), "UPDATE Resumen SET ImponAfp21227=250, CotSalud21227=1000 WHERE idEmpl=41"},
+       {"DELETE FROM MovPersonal", "UPDATE Resumen SET ImponAfp21227=0, CotSalud21227=0 WHERE idEmpl=41"},
+       {{1, 80, "18"}, {1, 81, "982"}},
+       3},
+      {"two contracts of one RUT",
+       {"UPDATE Empleados SET Rut='12345678' WHERE idEmpl=42"},
+       {"UPDATE Empleados SET Rut='9876543' WHERE idEmpl=42"},
+       {{0, 1, "12345678"}, {0, 14, "00"}, {1, 1, "12345678"}, {1, 14, "02"}, {1, 5, "LUIS"}},
+       2},
+      {"hire on the 10th and leave 20-25: movement lines by date",
+       {mov1.c_str()},
+       {"DELETE FROM MovPersonal"},
+       {{1, 15, "1"}, {1, 16, "10/03/2026"}, {1, 14, "00"}, {2, 15, "3"}, {2, 16, "20/03/2026"}, {2, 17, "25/03/2026"},
+        {2, 14, "01"}, {2, 26, "92"}, {2, 28, "0"}, {2, 18, "D"}, {2, 25, "N"}},
+       3},
+      {"post-settlement payment",
+       {"UPDATE EmplHist SET Finiquit=1 WHERE idEmpl=42"},
+       {"UPDATE EmplHist SET Finiquit=0 WHERE idEmpl=42"},
+       {{1, 15, "12"}, {1, 16, ""}, {1, 17, ""}, {1, 27, "800000"}},
+       2},
+      {"three APVI, two APVC",
+       {"INSERT INTO APVEmp (AnoMes, idEmpresa, idEmpl, idAPV, NumContrato, FormaPago, ValorAPVPs, ValorDepConvPs) VALUES "
+        "(202603, 3, 41, 51, 'C-1', 1, 10000, 0), (202603, 3, 41, 52, 'C-2', 2, 20000, 500), "
+        "(202603, 3, 41, 53, '', 1, 30000, 0)",
+        "INSERT INTO APVCEmp (AnoMes, idEmpresa, idEmpl, idAPV, NumContrato, FormaPago, ValorPsEmpleado, ValorPsEmpresa) "
+        "VALUES (202603, 3, 41, 52, 'K-1', 1, 4000, 6000), (202603, 3, 41, 53, 'K-2', 2, 7000, 0)"},
+       {"DELETE FROM APVEmp", "DELETE FROM APVCEmp"},
+       {{0, 40, "1005"}, {0, 41, "C-1"}, {0, 43, "10000"}, {0, 45, "2001"}, {0, 48, "4000"}, {0, 49, "6000"},
+        {1, 40, "2001"}, {1, 42, "2"}, {1, 43, "20000"}, {1, 44, "500"}, {1, 45, "3003"}, {1, 46, "K-2"}, {1, 14, "01"},
+        {1, 1, "12345678"}, {2, 40, "3003"}, {2, 41, " "}, {2, 43, "30000"}, {2, 45, "0"}, {2, 14, "01"}, {3, 1, "9876543"}},
+       4},
+      {"COVID-19 premium without APVI, no insurer chosen",
+       {"UPDATE Resumen SET MontoCovid=5000 WHERE idEmpl=42", "UPDATE AnoMesEmpr SET idCiaCovid=0 WHERE idEmpresa=3"},
+       {"UPDATE Resumen SET MontoCovid=0 WHERE idEmpl=42"},
+       {{1, 40, "000"}, {1, 41, "19"}, {1, 42, "1"}, {1, 43, "0"}, {1, 44, "5000"}},
+       2},
+      {"credits of the company's fund add up; another fund opens a line",
+       {"INSERT INTO CredCaja (AnoMes, idEmpresa, idEmpl, idCaja, TipoDesc, TipoValor, ValorCuota, ValorCuotaPs) VALUES "
+        "(202603, 3, 42, 1, 0, 0, 15000, 15000), (202603, 3, 42, 1, 0, 0, 8000, 8000), "
+        "(202603, 3, 42, 2, 0, 0, 15000, 15000), (202603, 3, 42, 2, 0, 0, 8000, 8000), "
+        "(202603, 3, 42, 2, 3, 0, 1200, 1200)"},
+       {"DELETE FROM CredCaja"},
+       {{1, 83, "02"}, {1, 85, "23000"}, {2, 83, "01"}, {2, 84, "800000"}, {2, 85, "23000"}, {2, 88, "1200"},
+        {2, 14, "01"}},
+       3},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    for (const char* sql : c.cambios) ExecOk(QString::fromStdString(sql));
+    const PrevResultado r = GenArchPrevired(Sel());
+    ASSERT_TRUE(r.generado) << r.error.toStdString();
+    QList<QByteArray> lineas = Lee(r.ruta).split('\n');
+    lineas.removeLast();
+    EXPECT_EQ(lineas.size(), c.lineas);
+    for (const Campo& e : c.esperado) {
+      if (e.linea >= lineas.size()) {
+        ADD_FAILURE() << "no record " << e.linea;
+        continue;
+      }
+      const QList<QByteArray> campos = lineas[e.linea].chopped(1).split(';');
+      ASSERT_EQ(campos.size(), 105);
+      EXPECT_EQ(QString::fromLatin1(campos[e.campo - 1]), QString::fromUtf8(e.valor))
+          << "record " << e.linea << " field " << e.campo;
+    }
+    for (const char* sql : c.deshace) ExecOk(QString::fromStdString(sql));
+  }
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(GenPreviredTest);
 
 }  // namespace
