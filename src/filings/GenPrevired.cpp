@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -205,6 +206,23 @@ class Generador {
   bool retiro_ = false;
   double hastaRetiro_ = 0;
   RegLiqEmpl r_;
+  bool liqCargada_ = false;
+  // Employees of the month with rows in the per-employee tables; the others
+  // skip those queries.
+  QSet<long> conMov_, conApvi_, conApvc_, conCred_, conAfVol_;
+
+  void CargaLiq() {
+    if (liqCargada_) return;
+    if (!LoadLiqGuardada(r_, true)) throw Fallo{QStringLiteral("no se pudo leer su liquidación guardada")};
+    liqCargada_ = true;
+  }
+  QSet<long> Ids(const QString& sql) {
+    QSet<long> ids;
+    RsPtr rs = AbreRs(sql, {QVariant::fromValue(gIdEmpresa), QVariant::fromValue(anoMes_)});
+    for (; !rs->Eof(); rs->MoveNext()) ids.insert(static_cast<long>(FldVal(rs, 0).toLongLong()));
+    CloseRs(rs);
+    return ids;
+  }
 
   PrevLinea& L0() { return lin_[0]; }
   PrevLinea& LL() { return lin_[kLey]; }
@@ -343,17 +361,23 @@ void Generador::Trabajador(const Fila& f) {
   r_ = RegLiqEmpl{};
   r_.idEmpl = idEmpl;
   r_.AnoMes = anoMes_;
-  if (!LoadLiqGuardada(r_, true)) throw Fallo{QStringLiteral("no se pudo leer su liquidación guardada")};
+  liqCargada_ = false;
+  // The stored payslip's record is read only when a rule needs it: the
+  // reliquidation sums of a post-settlement payment, the SIS rate of an
+  // employer's own salary, the days of an old row without them.
+  if (post_) CargaLiq();
 
   double dias = 0;
   if (f.Nulo("DiasTrabLib")) {
+    CargaLiq();
     if (!CalcDiasTrabajados(r_, false)) throw Fallo{QStringLiteral("no se pudieron calcular los días trabajados")};
     dias = r_.DiasTrabLib;
   } else {
     dias = f.N("DiasTrabLib");
   }
   diasTrab_ = static_cast<int>(std::nearbyint(std::min(dias, 30.0)));
-  const std::optional<int> movDias = GetMovsPersonal(idEmpl, anoMes_, diasMes_);
+  const bool hayMov = conMov_.contains(idEmpl);
+  const std::optional<int> movDias = hayMov ? GetMovsPersonal(idEmpl, anoMes_, diasMes_) : std::optional<int>(0);
   if (!movDias) throw Fallo{QStringLiteral("no se pudieron leer sus movimientos de personal")};
   const double diasMensuales = f.N("DiasMensuales");
   if (diasTrab_ + *movDias > diasMensuales)
@@ -372,6 +396,8 @@ void Generador::Trabajador(const Fila& f) {
   if (!post_) {
     l[15] = QStringLiteral("0");
     if (segundo_) l[14] = QStringLiteral("02");
+  }
+  if (!post_ && hayMov) {
     RsPtr rs = AbreRs(QStringLiteral("SELECT TipoMov, Desde, Hasta FROM MovPersonal WHERE IdEmpresa = ? AND AnoMes = ? "
                                      "AND IdEmpl=? ORDER BY Desde, IdMovPersonal"),
                       {QVariant::fromValue(gIdEmpresa), QVariant::fromValue(anoMes_), QVariant::fromValue(idEmpl)});
@@ -426,7 +452,7 @@ void Generador::Trabajador(const Fila& f) {
     }
     CloseRs(rs);
     maxAdic_ = std::max(maxAdic_, cur - 1);
-  } else {
+  } else if (post_) {
     l[15] = QStringLiteral("12");
     l[16].clear();
     l[17].clear();
@@ -486,6 +512,7 @@ bool Generador::Afp(const Fila& f) {
     l[29] = NumTxt(cotSisEmpl);
     if (post_) Suma(l[29], r_.RelSIS);
     if (!pensionEdad_) {
+      CargaLiq();
       if (imm_ < 1) imm_ = ValorIMMMes(anoMes_, 0, false);
       if (imm_ >= 1 && cotSisEmpl < RedondeaDec(imm_ * r_.ComSIS, 0)) {
         const short resp = MsgAviso(
@@ -541,8 +568,9 @@ bool Generador::Afp(const Fila& f) {
 void Generador::Ahorro(const Fila& f) {
   const QVariant idEmpl = f.N("IdEmpl");
   const QVariantList clave{idEmpl, QVariant::fromValue(gIdEmpresa), QVariant::fromValue(anoMes_)};
+  const long id = static_cast<long>(idEmpl.toDouble());
   int cursor = 0;
-  {
+  if (conApvi_.contains(id)) {
     RsPtr rs = AbreRs(QStringLiteral("SELECT APVEmp.IdAPV, NombresAPV.APV, TipoAPV, ValorAPV, ValorAPVPs, NumContrato, "
                                      "FormaPago, CodPrevired as CodAPV, TipoDepConv, ValorDepConv, ValorDepConvPs FROM "
                                      "APVEmp INNER JOIN NombresAPV ON APVEmp.IdAPV = NombresAPV.IdAPV WHERE IdEmpl=? AND "
@@ -582,7 +610,7 @@ void Generador::Ahorro(const Fila& f) {
     maxAdic_ = std::max(maxAdic_, cursor);
   }
   cursor = 0;
-  {
+  if (conApvc_.contains(id)) {
     RsPtr rs = AbreRs(QStringLiteral("SELECT APVCEmp.IdAPV, NombresAPV.APV, TipoAPV, ValorPsEmpleado, ValorPsEmpresa, "
                                      "NumContrato, FormaPago, CodPrevired as CodAPVC FROM APVCEmp INNER JOIN NombresAPV "
                                      "ON APVCEmp.IdAPV = NombresAPV.IdAPV WHERE IdEmpl=? AND IdEmpresa = ? AND AnoMes = ? "
@@ -607,7 +635,7 @@ void Generador::Ahorro(const Fila& f) {
     CloseRs(rs);
     maxAdic_ = std::max(maxAdic_, cursor);
   }
-  if (!LoadAfVol(r_, false)) throw Fallo{QStringLiteral("no se pudo leer su afiliación voluntaria")};
+  if (conAfVol_.contains(id) && !LoadAfVol(r_, false)) throw Fallo{QStringLiteral("no se pudo leer su afiliación voluntaria")};
   if (r_.TipoAfVol != 0) {
     PrevLinea& l = L0();
     const QString rut = f.T("RutAfVol");
@@ -769,6 +797,7 @@ void Generador::Caja(const Fila& f) {
     for (int c = 85; c <= 89; ++c) x[c] = QStringLiteral("0");
   int xLinea = 0;
   long e = 0, cajaL0 = reg_.idCCAF;
+  if (!conCred_.contains(static_cast<long>(f.N("IdEmpl")))) return;
   RsPtr rs = AbreRs(QStringLiteral("SELECT CredCaja.IdCaja, Cajas.Caja, TipoValor, TipoDesc, ValorCuota, ValorCuotaPs, "
                                    "CodPrevired as CodCaja FROM CredCaja INNER JOIN Cajas ON CredCaja.IdCaja = Cajas.IdCaja "
                                    "WHERE IdEmpl=? AND IdEmpresa = ? AND AnoMes = ? ORDER BY ") +
@@ -991,6 +1020,14 @@ void Generador::Corre() {
                             QStringLiteral("Tiene Sueldo Patronal y no paga Seguro de Accidentes.")});
       CloseRs(rs);
     }
+    const QString mes = QStringLiteral(" WHERE idEmpresa=? AND AnoMes=?");
+    conMov_ = Ids(QStringLiteral("SELECT DISTINCT idEmpl FROM MovPersonal") + mes);
+    conApvi_ = Ids(QStringLiteral("SELECT DISTINCT idEmpl FROM APVEmp") + mes);
+    conApvc_ = Ids(QStringLiteral("SELECT DISTINCT idEmpl FROM APVCEmp") + mes);
+    conCred_ = Ids(QStringLiteral("SELECT DISTINCT idEmpl FROM CredCaja") + mes);
+    conAfVol_ = Ids(QStringLiteral("SELECT DISTINCT AfiliadoVoluntario.idEmpl FROM AfiliadoVoluntario INNER JOIN AFP ON "
+                                   "AfiliadoVoluntario.IdAFP = AFP.IdAFP WHERE AfiliadoVoluntario.idEmpresa=? AND "
+                                   "AfiliadoVoluntario.AnoMes=? AND TipoAfVol > 0"));
     RsPtr rs = AbreRs(SqlPrincipal(anoMes_, sel_.filtroCCosto), {});
     const Fila f(rs);
     bool avisoRolPrivado = false;

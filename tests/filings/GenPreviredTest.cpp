@@ -21,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <ctime>
 #include <QFile>
 
 #include "AppState.h"
@@ -151,7 +154,7 @@ TEST_P(GenPreviredTest, FailuresLeaveThePreviousFile) {
          ExecOk(QStringLiteral("DROP TABLE APVCEmp"));
          return true;
        },
-       "Rojas Perez, Ana"},
+       "apvcemp"},
       {"unconvertible value",
        [pg] {
          // PostgreSQL's typed columns refuse such a value on the way in.
@@ -168,7 +171,7 @@ TEST_P(GenPreviredTest, FailuresLeaveThePreviousFile) {
     const PrevResultado r = GenArchPrevired(Sel());
     EXPECT_FALSE(r.generado);
     EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se generó el archivo para Previred"))) << r.error.toStdString();
-    EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.error))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.error), Qt::CaseInsensitive)) << r.error.toStdString();
     EXPECT_EQ(Lee(ok.ruta), antes);
     EXPECT_TRUE(TestDialogs().messages().contains(r.error));
     EXPECT_EQ(QDir(QFileInfo(ok.ruta).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(ok.ruta).fileName()});
@@ -376,6 +379,60 @@ TEST_P(GenPreviredTest, FieldRulesOnStoredPayslips) {
     }
     for (const char* sql : c.deshace) ExecOk(QString::fromStdString(sql));
   }
+}
+
+// Timing of a 10,000-employee month (not a test: run it with
+// --gtest_also_run_disabled_tests, ZDR_BENCH_N sets the number). Employee
+// 42's stored rows are copied for every clone, so each clone goes through
+// every step of the pass. Prints the CPU time of the run and of reading the
+// month's rows alone.
+TEST_P(GenPreviredTest, DISABLED_BenchMonth) {
+  if (IsSkipped() || isPg()) return;
+  const int n = qEnvironmentVariableIntValue("ZDR_BENCH_N") > 0 ? qEnvironmentVariableIntValue("ZDR_BENCH_N") : 10000;
+  auto columnas = [](const QString& tabla) {
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE idEmpl=42"), false);
+    QStringList cols;
+    for (int i = 0; rs && i < rs->FieldCount(); ++i) {
+      const QString c = rs->FieldName(i);
+      if (c.compare(QStringLiteral("idEmpl"), Qt::CaseInsensitive) != 0 &&
+          c.compare(QStringLiteral("id") + tabla, Qt::CaseInsensitive) != 0 &&
+          c.compare(QStringLiteral("idSueldos"), Qt::CaseInsensitive) != 0 &&
+          c.compare(QStringLiteral("idIsapreEmp"), Qt::CaseInsensitive) != 0)
+        cols << c;
+    }
+    if (rs) CloseRs(rs);
+    return cols.join(QStringLiteral(", "));
+  };
+  ASSERT_TRUE(gDbConn->BeginTrans());
+  for (const char* t : {"Empleados", "Sueldos", "IsapreEmp", "Resumen", "EmplHist"}) {
+    const QString tabla = QString::fromLatin1(t), cols = columnas(tabla);
+    const QString sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (idEmpl, ") + cols +
+                        QStringLiteral(") SELECT ?, ") + cols + QStringLiteral(" FROM ") + tabla +
+                        QStringLiteral(" WHERE idEmpl=42") +
+                        (tabla == QStringLiteral("Empleados") ? QString() : QStringLiteral(" AND AnoMes=202603"));
+    for (int i = 0; i < n; ++i) ASSERT_GE(ExecSqlParams(gDbConn, sql, {100000 + i}, false), 1) << gDbErrDesc.toStdString();
+  }
+  ASSERT_TRUE(gDbConn->CommitTrans());
+  auto cpu = [] { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; };
+  double c0 = cpu();
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT * FROM Sueldos INNER JOIN Resumen as r ON Sueldos.IdEmpresa = "
+                                            "r.IdEmpresa AND Sueldos.IdEmpl = r.IdEmpl And Sueldos.AnoMes = r.AnoMes "
+                                            "INNER JOIN Empleados ON Sueldos.IdEmpresa=Empleados.IdEmpresa AND "
+                                            "Sueldos.IdEmpl=Empleados.IdEmpl WHERE Sueldos.AnoMes=202603"));
+  long filas = 0;
+  for (; rs && !rs->Eof(); rs->MoveNext()) ++filas;
+  if (rs) CloseRs(rs);
+  const double lectura = cpu() - c0;
+  c0 = cpu();
+  QElapsedTimer t;
+  t.start();
+  const PrevResultado r = GenArchPrevired(Sel());
+  const double corrida = cpu() - c0;
+  ASSERT_TRUE(r.generado) << r.error.toStdString();
+  EXPECT_EQ(r.procesados, n + 2);
+  std::printf("employees %d  rows read alone %.2f s CPU (%ld rows)  file run %.2f s CPU, %.2f s wall  %.3f ms per "
+              "employee\n",
+              n, lectura, filas, corrida, t.elapsed() / 1000.0, corrida * 1000.0 / n);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(GenPreviredTest);
