@@ -263,7 +263,37 @@ TEST_P(GenPreviredTest, FieldRulesOnStoredPayslips) {
   const std::string ley = QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) "
                                          "VALUES (3, 41, 202603, 13, %1, %2)")
                               .arg(d1).arg(d31).toStdString();
+  const std::string retiro = QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) "
+                                            "VALUES (3, 42, 202603, 2, %1, %1)")
+                                 .arg(d31).toStdString();
+  auto nacim = [](int y, int m, int d, int empl) {
+    return QStringLiteral("UPDATE Empleados SET FNacim=%1 WHERE idEmpl=%2").arg(DiaSerial(y, m, d)).arg(empl).toStdString();
+  };
+  const std::string h65 = nacim(1961, 3, 31, 42), h64 = nacim(1961, 4, 1, 42), m60 = nacim(1966, 3, 1, 41),
+                    h40 = nacim(1985, 6, 1, 42), m40 = nacim(1985, 6, 1, 41);
   const Caso casos[] = {
+      {"worker type 3: a man of 65 with an AFP", {h65.c_str()}, {h40.c_str()}, {{1, 12, "3"}}, 2},
+      {"worker type 0: a man of 64", {h64.c_str()}, {h40.c_str()}, {{1, 12, "0"}}, 2},
+      {"worker type 1: a pensioner with an AFP", {"UPDATE Resumen SET Pensionado=1 WHERE idEmpl=42"}, {}, {{1, 12, "1"}}, 2},
+      {"worker type 2: a pensioner without AFP (collecting AFP for unemployment)",
+       {"UPDATE EmplHist SET IdAFP=0 WHERE idEmpl=42", "UPDATE Empleados SET idAFPRecSegCes=92 WHERE idEmpl=42"},
+       {"UPDATE Resumen SET Pensionado=0 WHERE idEmpl=42", "UPDATE EmplHist SET IdAFP=92 WHERE idEmpl=42"},
+       {{1, 12, "2"}, {1, 26, "92"}, {1, 27, "800000"}, {1, 28, "0"}, {1, 29, "12320"}},
+       2},
+      {"worker type 8: a woman of 60 without AFP",
+       {m60.c_str(), "UPDATE EmplHist SET IdAFP=0 WHERE idEmpl=41", "UPDATE Empleados SET idAFPRecSegCes=91 WHERE idEmpl=41"},
+       {m40.c_str(), "UPDATE EmplHist SET IdAFP=91 WHERE idEmpl=41"},
+       {{0, 12, "8"}, {0, 26, "91"}},
+       2},
+      {"voluntary affiliate of a worker who retires on the 31st",
+       {retiro.c_str(),
+        "INSERT INTO AfiliadoVoluntario (idEmpresa, AnoMes, idEmpl, idAFP, TipoAfVol) VALUES (3, 202603, 42, 91, 1)",
+        "UPDATE Empleados SET RutAfVol='12345678', ApPaternoAfVol='MUÑOZ', ApMaternoAfVol='', NombresAfVol='EVA' WHERE "
+        "idEmpl=42"},
+       {"DELETE FROM MovPersonal", "DELETE FROM AfiliadoVoluntario"},
+       {{1, 15, "2"}, {1, 16, "31/03/2026"}, {1, 50, "12345678"}, {1, 51, "5"}, {1, 52, "MUÑOZ"}, {1, 53, " "},
+        {1, 54, "EVA"}, {1, 55, "10"}, {1, 56, "31/03/2026"}, {1, 57, "31/03/2026"}, {1, 58, "91"}, {1, 61, "1"}},
+       2},
       {"heavy work: rate 0.02, twice 12,345",
        {"UPDATE Sueldos SET PTPesado=0.02 WHERE idEmpl=42", "UPDATE Resumen SET CotTPesado=12345 WHERE idEmpl=42",
         "UPDATE Empleados SET Cargo='Soldador' WHERE idEmpl=42"},
@@ -374,7 +404,7 @@ TEST_P(GenPreviredTest, FieldRulesOnStoredPayslips) {
       }
       const QList<QByteArray> campos = lineas[e.linea].chopped(1).split(';');
       ASSERT_EQ(campos.size(), 105);
-      EXPECT_EQ(QString::fromLatin1(campos[e.campo - 1]), QString::fromUtf8(e.valor))
+      EXPECT_EQ(QString::fromLatin1(campos[e.campo - 1]), QString::fromUtf8(e.valor))  // Windows-1252 = Latin-1 here
           << "record " << e.linea << " field " << e.campo;
     }
     for (const char* sql : c.deshace) ExecOk(QString::fromStdString(sql));
