@@ -266,6 +266,9 @@ TEST_P(GenPreviredTest, FieldRulesOnStoredPayslips) {
   const std::string retiro = QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) "
                                             "VALUES (3, 42, 202603, 2, %1, %1)")
                                  .arg(d31).toStdString();
+  const std::string red = QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) "
+                                         "VALUES (3, 41, 202603, 15, %1, %2)")
+                              .arg(d1).arg(DiaSerial(2026, 3, 15)).toStdString();
   auto nacim = [](int y, int m, int d, int empl) {
     return QStringLiteral("UPDATE Empleados SET FNacim=%1 WHERE idEmpl=%2").arg(DiaSerial(y, m, d)).arg(empl).toStdString();
   };
@@ -387,6 +390,21 @@ TEST_P(GenPreviredTest, FieldRulesOnStoredPayslips) {
        {"DELETE FROM CredCaja"},
        {{1, 83, "02"}, {1, 85, "23000"}, {2, 83, "01"}, {2, 84, "800000"}, {2, 85, "23000"}, {2, 88, "1200"},
         {2, 14, "01"}},
+       3},
+      {"credits of two other funds: one line each",
+       {"INSERT INTO Cajas (idCaja, Caja, CodPrevired) VALUES (5, 'Gabriela Mistral', '03')",
+        "INSERT INTO CredCaja (AnoMes, idEmpresa, idEmpl, idCaja, TipoDesc, TipoValor, ValorCuota, ValorCuotaPs) VALUES "
+        "(202603, 3, 42, 5, 1, 0, 3000, 3000), (202603, 3, 42, 2, 0, 0, 15000, 15000), "
+        "(202603, 3, 42, 2, 4, 0, 700, 700)"},
+       {"DELETE FROM CredCaja", "DELETE FROM Cajas WHERE idCaja=5"},
+       {{1, 83, "02"}, {1, 85, "0"}, {2, 83, "01"}, {2, 85, "15000"}, {2, 89, "700"}, {2, 14, "01"}, {3, 83, "03"},
+        {3, 86, "3000"}, {3, 84, "800000"}, {3, 14, "01"}, {3, 1, "9876543"}},
+       4},
+      {"Law 21.227 reduced hours 1-15: the taxable income of the line",
+       {red.c_str(), "UPDATE Resumen SET ImponAfp21227=300000, CotAfp21227=31740 WHERE idEmpl=41"},
+       {"DELETE FROM MovPersonal", "UPDATE Resumen SET ImponAfp21227=0, CotAfp21227=0 WHERE idEmpl=41"},
+       {{1, 15, "15"}, {1, 13, "15"}, {1, 16, "01/03/2026"}, {1, 17, "15/03/2026"}, {1, 26, "91"}, {1, 27, "300000"},
+        {1, 28, "31740"}, {1, 31, "0"}, {1, 14, "02"}, {2, 1, "9876543"}},
        3},
   };
   for (const Caso& c : casos) {
