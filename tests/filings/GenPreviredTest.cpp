@@ -406,6 +406,17 @@ TEST_P(GenPreviredTest, FieldRulesOnStoredPayslips) {
        {{1, 15, "15"}, {1, 13, "15"}, {1, 16, "01/03/2026"}, {1, 17, "15/03/2026"}, {1, 26, "91"}, {1, 27, "300000"},
         {1, 28, "31740"}, {1, 31, "0"}, {1, 14, "02"}, {2, 1, "9876543"}},
        3},
+      // Last: it leaves Ana's stored month without pay.
+      {"Law 21.227 suspension all month, no pay: only the Law line, typed 00, with the main line's allowances",
+       {ley.c_str(),
+        "UPDATE Resumen SET ImponPrev=0, AFP=0, CotSISEmpr=0, CotSISEmpl=0, SegAcc=0, Isapre=0, AdicIsapre=0, SegCes=0, "
+        "SegCesEmpl=0, ImponSegCes=0, ImponSegCesEmpl=0, AsigFamiliar=16000, DiasTrabLib=0, ImponAfp21227=500000, "
+        "CotSalud21227=35000 WHERE idEmpl=41 AND AnoMes=202603"},
+       {},
+       {{0, 1, "12345678"}, {0, 14, "00"}, {0, 15, "13"}, {0, 13, "30"}, {0, 18, "D"}, {0, 22, "16000"},
+        {0, 91, "16000"}, {0, 26, "91"}, {0, 27, "0"}, {0, 31, "500000"}, {0, 78, "2"}, {0, 79, "4,5"},
+        {0, 80, "35000"}, {0, 84, "500000"}, {0, 25, "N"}, {1, 1, "9876543"}},
+       2},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
