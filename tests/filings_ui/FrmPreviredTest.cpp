@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <QUrl>
+
 #include "AppState.h"
+#include "Archivos.h"
 #include "Controls.h"
 #include "EmprActual.h"
 #include "FlexGrid.h"
@@ -88,6 +91,19 @@ TEST_P(FrmPreviredTest, ModesAndRunFromTheWindow) {
   ASSERT_TRUE(arch.open(QIODevice::ReadOnly));
   EXPECT_EQ(arch.readAll().count('\n'), 1);  // only Luis
   Foto(f, QStringLiteral("frm-previred.png"));
+
+  // "Abrir carpeta" opens the month's folder; "Ver archivo..." is not there yet.
+  QUrl abierta;
+  SetShellOpenHandler([&abierta](const QUrl& u) {
+    abierta = u;
+    return true;
+  });
+  f.findChild<CommandButton*>(QStringLiteral("Bt_Folder"))->click();
+  SetShellOpenHandler(nullptr);
+  EXPECT_EQ(abierta.toLocalFile(), gAppPath + QStringLiteral("/Previred/2026-03"));
+  TestDialogs().clearShown();
+  f.findChild<CommandButton*>(QStringLiteral("Bt_ViewFile"))->click();
+  EXPECT_EQ(TestDialogs().messages(), QStringList{QStringLiteral("Esta opción aún no está disponible.")});
 }
 
 TEST_P(FrmPreviredTest, GenerateChecksTheRightItself) {
