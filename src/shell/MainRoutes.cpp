@@ -12,6 +12,7 @@
 #include "FrmLRemuneraciones.h"
 #include "FrmEmitirLiq.h"
 #include "FrmPrepararDatos.h"
+#include "FrmPrevired.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -31,6 +32,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"ME_Config", [] { return ShowFrmConfigEmpr(gFrmMain); }},
       {"MP_EmitirLiq", [] { return ShowFrmEmitirLiq(gFrmMain); }},
       {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
+      {"MP_ExpPrevired", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("PREVIRED")); }},
+      {"MP_ExpDT", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("DT")); }},
   };
   return table;
 }

@@ -39,16 +39,6 @@ class LiquidacionMesTest : public Marzo2026Test {
     if (rs) CloseRs(rs);
     return fila;
   }
-  // Computes and stores the employee's March.
-  static RegLiqEmpl CalculaYGuarda(int idEmpl) {
-    RegLiqEmpl r;
-    r.idEmpl = idEmpl;
-    r.AnoMes = 202603;
-    EXPECT_TRUE(CalcLiquidacion(r, 0, false, false, false));
-    r.GrabaResumen = true;
-    EXPECT_TRUE(SaveLiqResumen(r));
-    return r;
-  }
 };
 
 TEST_P(LiquidacionMesTest, MonthComputedAndStored) {

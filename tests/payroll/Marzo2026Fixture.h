@@ -16,6 +16,8 @@
 #include "EmprActual.h"
 #include "Fechas.h"
 #include "Impuestos.h"
+#include "Liquidacion.h"
+#include "SaveLiq.h"
 #include "PayrollTestSupport.h"
 #include "TestSupport.h"
 
@@ -108,6 +110,16 @@ class Marzo2026Test : public PayrollFullDbTest {
                .arg(am)
                .arg(id)
                .arg(sueldo));
+  }
+  // Computes and stores the employee's March.
+  static RegLiqEmpl CalculaYGuarda(int idEmpl) {
+    RegLiqEmpl r;
+    r.idEmpl = idEmpl;
+    r.AnoMes = 202603;
+    EXPECT_TRUE(CalcLiquidacion(r, 0, false, false, false));
+    r.GrabaResumen = true;
+    EXPECT_TRUE(SaveLiqResumen(r));
+    return r;
   }
   static double Col(const QString& tabla, const QString& col, const QString& cond) {
     return ScalarDbl(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + cond);
