@@ -111,14 +111,14 @@ class Marzo2026Test : public PayrollFullDbTest {
                .arg(id)
                .arg(sueldo));
   }
-  // Computes and stores the employee's March.
-  static RegLiqEmpl CalculaYGuarda(int idEmpl) {
+  // Computes and stores the employee's month (March unless told).
+  static RegLiqEmpl CalculaYGuarda(int idEmpl, int anoMes = 202603) {
     RegLiqEmpl r;
     r.idEmpl = idEmpl;
-    r.AnoMes = 202603;
-    EXPECT_TRUE(CalcLiquidacion(r, 0, false, false, false));
+    r.AnoMes = anoMes;
+    EXPECT_TRUE(CalcLiquidacion(r, 0, false, false, false)) << idEmpl << " " << anoMes;
     r.GrabaResumen = true;
-    EXPECT_TRUE(SaveLiqResumen(r));
+    EXPECT_TRUE(SaveLiqResumen(r)) << idEmpl << " " << anoMes;
     return r;
   }
   static double Col(const QString& tabla, const QString& col, const QString& cond) {

@@ -11,15 +11,6 @@
 
 namespace {
 
-void CalculaYGuarda(int idEmpl, int anoMes) {
-  RegLiqEmpl r;
-  r.idEmpl = idEmpl;
-  r.AnoMes = anoMes;
-  ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false)) << idEmpl << " " << anoMes;
-  r.GrabaResumen = true;
-  ASSERT_TRUE(SaveLiqResumen(r)) << idEmpl << " " << anoMes;
-}
-
 // Every column of the stored payslip that the salary book reads, at 0: a
 // written row sets what its case needs on top.
 QMap<QString, QVariant> Ceros() {
