@@ -347,8 +347,19 @@ bool DbConnection::Open(const DbConnectParams& p) {
   } else {
     ok = RegisterSqliteFunctions(db);
     if (!ok) setupErr = QStringLiteral("No se pudieron registrar las funciones de texto de SQLite");
-    if (ok && p.walJournal && p.file != QStringLiteral(":memory:") && !p.file.isEmpty())
+    if (ok && p.walJournal && p.file != QStringLiteral(":memory:") && !p.file.isEmpty()) {
       ok = RunSetup(db, QStringLiteral("PRAGMA journal_mode=WAL"), &setupErr);
+      // With the write-ahead log a commit is written to the log file without
+      // waiting for the disk (the log is synced at each checkpoint): a
+      // committed transaction survives a crash of the program, the file is
+      // always consistent, and a power cut may lose only the last commits.
+      // Only under the log: with a rollback journal NORMAL could leave a
+      // damaged file after a power cut, so FULL (the default) stays then.
+      QSqlQuery mode(db);
+      if (ok && mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next() &&
+          mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+        ok = RunSetup(db, QStringLiteral("PRAGMA synchronous=NORMAL"), &setupErr);
+    }
     if (ok && p.walJournal) RebuildForeignTextIndexes(db);
   }
   if (!ok) {
@@ -421,6 +432,7 @@ QString DbConnection::Param(const QString& key) const {
 
 bool DbConnection::BeginTrans() {
   if (!IsOpen() || inTrans_ || lost_) return false;
+  DbStatScope stat;
   QSqlDatabase db = Database();
   errors_.clear();
   if (params_.engine == DbEngine::SQLite) {
@@ -459,6 +471,7 @@ bool DbConnection::CommitTrans() {
     return false;
   }
   if (!IsOpen() || !inTrans_) return false;
+  DbStatScope stat;
   QSqlDatabase db = Database();
   errors_.clear();
   inTrans_ = false;
@@ -477,6 +490,7 @@ bool DbConnection::RollbackTrans() {
     return true;
   }
   if (!IsOpen() || !inTrans_) return false;
+  DbStatScope stat;
   inTrans_ = false;
   return Database().rollback();
 }

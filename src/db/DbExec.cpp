@@ -19,11 +19,13 @@
 #include <QThread>
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <map>
 
 #include "AppState.h"
 #include "Db.h"
 #include "DbInternal.h"
+#include "DbStats.h"
 #include "EnvUtil.h"
 #include "Err.h"
 #include "Ini.h"
@@ -267,6 +269,7 @@ long ExecConverted(const DbConn& conn, const QString& sql, bool bMsg, int retry)
   long result = -1;
   bool ok = false;
   {
+    DbStatScope stat;
     QSqlDatabase db = conn->Database();
     QSqlQuery q(db);
     ok = q.exec(sql);
@@ -359,6 +362,29 @@ bool BindAll(const DbConn& conn, QSqlQuery* q, const QVariantList& values) {
   return true;
 }
 }  // namespace
+
+// ------------------------------------------------------------------ statement statistics
+namespace {
+DbStats gDbStats;
+bool gDbStatsTiming = false;
+qint64 NowNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+DbStats DbStatsRead() { return gDbStats; }
+void DbStatsReset() { gDbStats = DbStats{}; }
+void DbStatsTiming(bool on) { gDbStatsTiming = on; }
+
+DbStatScope::DbStatScope() {
+  ++gDbStats.statements;
+  if (gDbStatsTiming) start_ = NowNanos();
+}
+
+DbStatScope::~DbStatScope() {
+  if (start_ >= 0) gDbStats.nanos += NowNanos() - start_;
+}
 
 // ------------------------------------------------------------------ helpers of the layer
 bool DbIsLockCode(DbEngine engine, const QString& nativeCode) {
@@ -544,6 +570,7 @@ RsPtr OpenRs(const DbConn& conn, const QString& sqlIn, bool bMsg, const QString&
   conn->ClearErrors();
   RsPtr rs;
   {
+    DbStatScope stat;
     QSqlQuery q(conn->Database());
     q.setForwardOnly(true);
     if (q.exec(sql))
@@ -606,17 +633,20 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
   Err.Clear();
   gDbRowsAff = -1;
   conn->ClearErrors();
-  QSqlQuery* q = conn->IsOpen() ? PreparedFor(conn, sql) : nullptr;
   bool ok = false;
-  if (q) {
-    BindAll(conn, q, values);
-    ok = q->exec();
-    if (ok) {
-      if (IsDml(sql)) gDbRowsAff = q->numRowsAffected();
-      q->finish();
-    } else {
-      RecordQtError(*conn, q->lastError());
-      gPrepared[conn.get()].erase(sql);
+  if (conn->IsOpen()) {
+    DbStatScope stat;
+    QSqlQuery* q = PreparedFor(conn, sql);
+    if (q) {
+      BindAll(conn, q, values);
+      ok = q->exec();
+      if (ok) {
+        if (IsDml(sql)) gDbRowsAff = q->numRowsAffected();
+        q->finish();
+      } else {
+        RecordQtError(*conn, q->lastError());
+        gPrepared[conn.get()].erase(sql);
+      }
     }
   }
   if (ok) {
@@ -658,6 +688,7 @@ RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& v
   conn->ClearErrors();
   RsPtr rs;
   if (conn->IsOpen()) {
+    DbStatScope stat;
     QSqlQuery* q = PreparedFor(conn, sql);
     if (q) {
       BindAll(conn, q, values);

@@ -29,3 +29,16 @@ bool DbConnectionGone(DbConnection& conn);
 // statement again (no transaction was open); otherwise the user has been told
 // once and the connection is lost or its transaction broken.
 bool DbRecoverLost(DbConnection& conn, const QString& sql);
+
+// Counts one statement sent to the engine and, while timing is on, adds the
+// time from its construction to its destruction to DbStats.
+class DbStatScope {
+ public:
+  DbStatScope();
+  ~DbStatScope();
+  DbStatScope(const DbStatScope&) = delete;
+  DbStatScope& operator=(const DbStatScope&) = delete;
+
+ private:
+  qint64 start_ = -1;
+};

@@ -199,19 +199,25 @@ const ComunaFix kComunaFix[] = {
 
 const char* const kTiposBonoIdx = "CREATE UNIQUE INDEX %1 @IDX(TiposBono,idx_CodTBono) ON TiposBono ( idEmpresa, CodTBono)";
 
+// Payslips of months with a reduced-hours movement and a licence or an
+// absence, stored before their amount of days not worked had a column.
+const char* const kSelRecalc21227 =
+    "SELECT DISTINCT m.idEmpresa, m.AnoMes, m.idEmpl"
+    " FROM ((MovPersonal as m INNER JOIN Resumen as r ON m.IdEmpresa = r.IdEmpresa And m.AnoMes = r.AnoMes And "
+    "m.idEmpl = r.idEmpl)"
+    " LEFT JOIN Licencias as l ON m.IdEmpresa = l.IdEmpresa And m.AnoMes = l.AnoMes And m.idEmpl = l.idEmpl)"
+    " LEFT JOIN DiasLibres as d ON m.IdEmpresa = d.IdEmpresa And m.AnoMes = d.AnoMes And m.idEmpl = d.idEmpl"
+    " WHERE r.ValNoTrab21227 is NULL And m.TipoMov = 15 And (Not l.idEmpl Is NULL Or d.Tipo IN (4,6) )"
+    " ORDER BY m.idEmpresa, m.AnoMes, m.idEmpl";
+// The Param row that marks the recomputation as pending.
+const char* const kTipoRecalc21227 = "RECALC21227";
+
+// The calculation reads tables and columns of later steps, so the payslips
+// are recomputed once the schema is complete (RecalcPendiente21227); the
+// step leaves a mark that survives a stop before then.
 void Step1017(Step& s) {
   s.add(QStringLiteral("Resumen"), {{"ValNoTrab21227", "INTEGER", ""}});
-  const long keep = gIdEmpresa;
-  const auto rows = s.rows(
-      QStringLiteral(
-          "SELECT DISTINCT m.idEmpresa, m.AnoMes, m.idEmpl"
-          " FROM ((MovPersonal as m INNER JOIN Resumen as r ON m.IdEmpresa = r.IdEmpresa And m.AnoMes = r.AnoMes And "
-          "m.idEmpl = r.idEmpl)"
-          " LEFT JOIN Licencias as l ON m.IdEmpresa = l.IdEmpresa And m.AnoMes = l.AnoMes And m.idEmpl = l.idEmpl)"
-          " LEFT JOIN DiasLibres as d ON m.IdEmpresa = d.IdEmpresa And m.AnoMes = d.AnoMes And m.idEmpl = d.idEmpl"
-          " WHERE r.ValNoTrab21227 is NULL And m.TipoMov = 15 And (Not l.idEmpl Is NULL Or d.Tipo IN (4,6) )"
-          " ORDER BY m.idEmpresa, m.AnoMes, m.idEmpl"),
-      true);
+  const auto rows = s.rows(QLatin1String(kSelRecalc21227), true);
   if (!s.ok() || rows.isEmpty()) return;
   if (!gUpgRecalcLiq21227) {
     // The payroll engine is not part of this build: leave the step undone
@@ -220,7 +226,36 @@ void Step1017(Step& s) {
            QStringLiteral(" liquidaciones que recalcular y el cálculo de liquidaciones no está disponible"));
     return;
   }
+  s.x(QStringLiteral("INSERT INTO Param (idEmpresa,Tipo,Codigo,Valor) VALUES (-1,'%1',0,'Recálculo de liquidaciones "
+                     "pendiente')")
+          .arg(QLatin1String(kTipoRecalc21227)));
+}
+
+// Recomputes the payslips step 1017 left pending, with the complete schema;
+// one that fails is logged and keeps its row. The mark goes when every
+// payslip has been tried.
+void RecalcPendiente21227() {
+  RsPtr rs = OpenRs(gDbConn,
+                    QStringLiteral("SELECT Codigo FROM Param WHERE idEmpresa=-1 AND Tipo='%1'")
+                        .arg(QLatin1String(kTipoRecalc21227)),
+                    false);
+  if (!rs) return;
+  const bool pendiente = !rs->Eof();
+  CloseRs(rs);
+  if (!pendiente) return;
+  if (!gUpgRecalcLiq21227) {
+    WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: recálculo del paso 1017 pendiente, el cálculo de liquidaciones no "
+                               "está disponible"));
+    return;
+  }
+  rs = OpenRs(gDbConn, QLatin1String(kSelRecalc21227), false);
+  if (!rs) return;
+  QList<QVariantList> rows;
+  for (; !rs->Eof(); rs->MoveNext()) rows << QVariantList{FldVal(rs, 0), FldVal(rs, 1), FldVal(rs, 2)};
+  CloseRs(rs);
+  const long keep = gIdEmpresa;
   for (const QVariantList& r : rows) {
+    if (gDbConn->Lost()) return;
     const long emp = r.value(0).toLongLong(), am = r.value(1).toLongLong(), empl = r.value(2).toLongLong();
     gIdEmpresa = emp;
     if (!gUpgRecalcLiq21227(emp, am, empl))
@@ -228,6 +263,9 @@ void Step1017(Step& s) {
                   QLatin1Char('/') + Num(empl));
   }
   gIdEmpresa = keep;
+  ExecSql(gDbConn,
+          QStringLiteral("DELETE FROM Param WHERE idEmpresa=-1 AND Tipo='%1'").arg(QLatin1String(kTipoRecalc21227)),
+          false);
 }
 
 void Step1018(Step& s) {
@@ -705,6 +743,7 @@ UpgradeRun CorrigeBaseVersion(int last) {
     gUpgradeExit(1);
     return run;
   }
+  if (!run.failedStep && version == kVersionBDLast) RecalcPendiente21227();
   // The template database ships with the program and is made on first use.
   QDir().mkpath(gAppPath + QStringLiteral("/Datos"));
   QString tplErr;

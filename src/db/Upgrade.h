@@ -17,7 +17,9 @@ extern short gVersionBD;
 extern std::function<void(const QString&)> gUpgradeMsg;
 
 // Recalculation of one stored payslip for the 2020 employment-protection law
-// amounts (step 1017). The payroll engine sets it: it must open the company
+// amounts (step 1017 marks them; they are recalculated once the schema is
+// complete, at the end of the run that reaches the last version or of a
+// later start when that run stopped before). The payroll engine sets it: it must open the company
 // with everything the calculation reads (company, month parameters,
 // employee), recalculate without interactive warnings, store the result when
 // ValNoTrab21227 is not 0 and put the open company back. Returns false when

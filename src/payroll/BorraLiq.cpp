@@ -88,20 +88,23 @@ QString BorraLiqMensaje(const LiqGuardadaEstado& e, const QString& nombreEmpl, l
 bool BorraLiqEjecuta(const LiqGuardadaEstado& e, const QString& origen, long idEmpresa, long idEmpl, long anoMes,
                      const QString& nombreEmpl, bool borraHist) {
   const bool dentro = gDbConn && gDbConn->InTrans();
-  const QString w = " WHERE" + Donde(idEmpresa, idEmpl, anoMes);
+  // Bound values: one prepared statement serves every employee of a run.
+  const QString w = QStringLiteral(" WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?");
+  const QVariantList k{QVariant::fromValue<qlonglong>(idEmpresa), QVariant::fromValue<qlonglong>(idEmpl),
+                       QVariant::fromValue<qlonglong>(anoMes)};
   PayrollTx tx(gDbConn, QStringLiteral("borra_liq"));
   if (!tx.Started()) return false;
-  if (e.hayResum) tx.Exec(SqlDeleteText(gDbDialect, "Resumen", w), {});
+  if (e.hayResum) tx.Exec(SqlDeleteText(gDbDialect, "Resumen", w), k);
   if (e.hayReliq && !tx.Failed()) {
-    tx.Exec(SqlDeleteText(gDbDialect, "DetReliq", w), {});
+    tx.Exec(SqlDeleteText(gDbDialect, "DetReliq", w), k);
     // The headers covering the month lose their detail rows: they count as
     // not computed, so the payment month's calculation computes them again.
     if (!tx.Failed())
-      tx.Exec("UPDATE Reliquidacion SET DifIsapre=NULL, DifCCAF=NULL WHERE idEmpresa=" + N(idEmpresa) +
-                  " AND idEmpl=" + N(idEmpl) + " And (" + N(anoMes) + " BETWEEN AnoMesInicio And AnoMesTermino)",
-              {});
+      tx.Exec(QStringLiteral("UPDATE Reliquidacion SET DifIsapre=NULL, DifCCAF=NULL WHERE idEmpresa=? AND idEmpl=? "
+                             "And (? BETWEEN AnoMesInicio And AnoMesTermino)"),
+              k);
   }
-  if (borraHist && e.hayHist && !tx.Failed()) tx.Exec(SqlDeleteText(gDbDialect, "EmplHist", w), {});
+  if (borraHist && e.hayHist && !tx.Failed()) tx.Exec(SqlDeleteText(gDbDialect, "EmplHist", w), k);
   if (tx.Failed() || !tx.Commit()) {
     tx.Rollback();
     if (!dentro) tx.ShowFailure();

@@ -54,6 +54,11 @@ TEST_F(DbConnectTest, WithoutConnectionFileTheSqliteDatabaseIsCreated) {
   ASSERT_TRUE(rs);
   EXPECT_EQ(FldStr(rs, "journal_mode"), "wal");
   CloseRs(rs);
+  // Under the log a commit does not wait for the disk (1 = NORMAL).
+  rs = OpenRs(gDbConn, "PRAGMA synchronous");
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(FldLng(rs, "synchronous"), 1);
+  CloseRs(rs);
   EXPECT_TRUE(DbTableExists(gDbConn, "t"));
 }
 

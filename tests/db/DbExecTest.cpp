@@ -8,9 +8,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QFile>
+#include <functional>
 
 #include "AppState.h"
 #include "Db.h"
+#include "DbStats.h"
 #include "DbTestSupport.h"
 #include "Ini.h"
 #include "KovEnv.h"
@@ -308,6 +310,53 @@ TEST_P(DbExecTest, BoundStatementsArePreparedOnceAndStoreTextsLikeExecSql) {
   EXPECT_EQ(column(QStringLiteral("SELECT Hijos FROM Personas WHERE Nombre = 'flag'")), QStringList({"1"}));
   EXPECT_EQ(ExecSqlParams(conn(), QStringLiteral("UPDATE NoExiste SET a = ?"), {1}, false), -1);
   EXPECT_TRUE(readLog().contains(QStringLiteral("[UPDATE NoExiste SET a = ?] (1)")));
+}
+
+// Every way a statement reaches the engine counts once; the clock runs only
+// while timing is on.
+TEST_P(DbExecTest, StatementStatisticsCountEveryStatement) {
+  const struct {
+    const char* what;
+    std::function<bool()> run;
+  } casos[] = {
+      {"ExecSql", [&] { return ExecSql(conn(), QStringLiteral("UPDATE Personas SET Hijos = 1"), false) >= 0; }},
+      {"OpenRs",
+       [&] {
+         RsPtr rs = OpenRs(conn(), QStringLiteral("SELECT * FROM Personas"), false);
+         const bool ok = rs != nullptr;
+         CloseRs(rs);
+         return ok;
+       }},
+      {"ExecSqlParams",
+       [&] {
+         return ExecSqlParams(conn(), QStringLiteral("INSERT INTO Personas (Nombre) VALUES (?)"), {QStringLiteral("a")},
+                              false) == 1;
+       }},
+      {"OpenRsParams",
+       [&] {
+         RsPtr rs = OpenRsParams(conn(), QStringLiteral("SELECT * FROM Personas WHERE Hijos = ?"), {1}, false);
+         const bool ok = rs != nullptr;
+         CloseRs(rs);
+         return ok;
+       }},
+      {"BeginTrans", [&] { return conn()->BeginTrans(); }},
+      {"CommitTrans", [&] { return conn()->CommitTrans(); }},
+      {"failing ExecSql", [&] { return ExecSql(conn(), QStringLiteral("UPDATE NoExiste SET a = 1"), false) < 0; }},
+  };
+  for (const bool timing : {false, true}) {
+    DbStatsTiming(timing);
+    for (const auto& c : casos) {
+      DbStatsReset();
+      EXPECT_TRUE(c.run()) << c.what;
+      const DbStats st = DbStatsRead();
+      EXPECT_EQ(st.statements, 1u) << c.what;
+      if (timing)
+        EXPECT_GT(st.nanos, 0) << c.what;
+      else
+        EXPECT_EQ(st.nanos, 0) << c.what;
+    }
+  }
+  DbStatsTiming(false);
 }
 
 TEST_P(DbExecTest, BuildersRunOnTheEngine) {

@@ -38,9 +38,11 @@ void ExecOk(const QString& sql) { ASSERT_GE(ExecSql(gDbConn, sql, false), 0) << 
 void PayrollFullDbTest::SetUp() {
   PayrollDbTest::SetUp();
   if (IsSkipped()) return;
-  ASSERT_EQ(CorrigeBaseMsSQL().failedStep, 0);
+  ASSERT_EQ(CorrigeBaseVersion(SchemaVersion()).failedStep, 0);
   gIdEmpresa = 3;
 }
+
+int PayrollFullDbTest::SchemaVersion() const { return kVersionBDLast; }
 
 void PayrollFullDbTest::TearDown() {
   gIdEmpresa = 0;

@@ -20,6 +20,9 @@ class PayrollFullDbTest : public PayrollDbTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The schema version the upgrade stops at (an older database for the
+  // upgrade's own tests).
+  virtual int SchemaVersion() const;
 };
 
 double ScalarDbl(const QString& sql);

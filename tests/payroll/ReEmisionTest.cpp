@@ -11,6 +11,7 @@
 #include "AnoMesEmpr.h"
 #include "AppState.h"
 #include "BorraLiq.h"
+#include "DbStats.h"
 #include "EmprActual.h"
 #include "EmprLink.h"
 #include "Fechas.h"
@@ -22,6 +23,7 @@
 #include "ReEmision.h"
 #include "SaveLiq.h"
 #include "TestSupport.h"
+#include "Upgrade.h"
 
 namespace {
 
@@ -157,6 +159,116 @@ TEST_P(ReEmisionFx, InvalidatedReliquidationIsRecomputedByItsPaymentMonth) {
   EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifAFP"), cr), 31740);
 }
 
+// A database of version 1016 holding the March 2026 month. Employee 42's
+// payslip qualifies for step 1017's recomputation (a reduced-hours movement
+// of one day, without agreed pay, and a licence row of no days in the
+// month): the movement changes no figure, so the recomputed payslip is the
+// end-to-end test's hand-worked one for 42 (AFP 84,640, health 56,000,
+// unemployment 4,800, loan 50,000: deductions 195,440, net 604,560). The
+// stored row is what a simulation would have left: no loan, net 654,560.
+// Employee 41's payslip does not qualify and stays as stored.
+class Upgrade1016Test : public Marzo2026Test {
+ protected:
+  int SchemaVersion() const override { return 1016; }
+  void SetUp() override {
+    Marzo2026Test::SetUp();
+    if (IsSkipped()) return;
+    ExecOk("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Prestamo, TotDescuentos, Liquido) VALUES "
+           "(3, 42, 202603, 0, 145440, 654560)");
+    ExecOk("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Prestamo, TotDescuentos, Liquido) VALUES "
+           "(3, 41, 202603, 0, 1, 1)");
+    ExecOk(QStringLiteral("INSERT INTO MovPersonal (idEmpresa, AnoMes, idEmpl, TipoMov, Desde, Hasta, Reduc21227, "
+                          "ImponPactado) VALUES (3, 202603, 42, 15, %1, %1, 0, 0)")
+               .arg(DiaSerial(2026, 3, 2)));
+    ExecOk("INSERT INTO Licencias (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, Parcial) VALUES (3, 202603, 42, 20, 0, 0)");
+    gIdEmpresa = 0;  // the upgrade runs before any company is opened
+  }
+  void TearDown() override {
+    gUpgRecalcLiq21227 = nullptr;
+    Marzo2026Test::TearDown();
+  }
+  void ExpectRowKeptAfterUpgrade() {
+    InstallUpgRecalcLiq21227(nullptr);
+    const UpgradeRun run = CorrigeBaseMsSQL();
+    EXPECT_EQ(run.failedStep, 0);
+    EXPECT_EQ(run.version, kVersionBDLast);
+    EXPECT_EQ(Res(42, "Liquido").toDouble(), 654560);
+    EXPECT_EQ(Res(42, "Prestamo").toDouble(), 0);
+    EXPECT_EQ(SinValNoTrab(42), 1);
+    EXPECT_TRUE(readLog().contains("paso 1017 sin recálculo para 3/202603/42"));
+  }
+  static double SinValNoTrab(int empl) {
+    return ScalarDbl(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl=%1 "
+                                    "AND ValNoTrab21227 IS NULL")
+                         .arg(empl));
+  }
+  static QVariant Res(int empl, const char* col) {
+    return ScalarVar(QStringLiteral("SELECT %1 FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl=%2")
+                         .arg(QLatin1String(col))
+                         .arg(empl));
+  }
+};
+
+TEST_P(Upgrade1016Test, RecomputedPayslipStillDeductsTheLoan) {
+  if (IsSkipped()) return;
+  QList<long> cargas;
+  InstallUpgRecalcLiq21227([&] { cargas << gIdEmpresa; });
+  // The calculation needs the complete schema: a run that stops short of it
+  // leaves the payslip pending, and the next start recomputes it.
+  ASSERT_EQ(CorrigeBaseVersion(1025).version, 1025);
+  EXPECT_TRUE(cargas.isEmpty());
+  EXPECT_EQ(Res(42, "Liquido").toDouble(), 654560);
+  const UpgradeRun run = CorrigeBaseMsSQL();
+  EXPECT_EQ(run.oVersion, 1025);
+  EXPECT_EQ(run.failedStep, 0);
+  EXPECT_EQ(run.version, kVersionBDLast);
+  EXPECT_EQ(cargas, QList<long>{3});
+  EXPECT_EQ(gIdEmpresa, 0);
+  const struct {
+    int empl;
+    const char* col;
+    double expected;
+  } casos[] = {
+      {42, "Prestamo", 50000}, {42, "AFP", 84640}, {42, "TotDescuentos", 195440},
+      {42, "Liquido", 604560}, {41, "Liquido", 1},  {41, "TotDescuentos", 1},
+  };
+  for (const auto& c : casos) EXPECT_EQ(Res(c.empl, c.col).toDouble(), c.expected) << c.empl << " " << c.col;
+  EXPECT_EQ(SinValNoTrab(42), 0);
+  EXPECT_EQ(SinValNoTrab(41), 1);
+  EXPECT_FALSE(readLog().contains("sin recálculo")) << readLog().toStdString();
+  // Recomputed once: a later start finds nothing pending.
+  EXPECT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_EQ(cargas, QList<long>{3});
+  EXPECT_EQ(ScalarDbl("SELECT Valor FROM Prestamos WHERE idEmpresa=3 AND idEmpl=42 AND AnoMes=202603"), 50000);
+}
+
+// A recomputation that fails, in the calculation (the month's UF missing)
+// or in the save (a trigger refuses the update; on PostgreSQL the failed
+// statement would spoil the step's transaction without the run's own
+// savepoint): the step logs it, keeps the stored row and the upgrade still
+// reaches the last version.
+TEST_P(Upgrade1016Test, FailedCalculationKeepsTheRowAndLogs) {
+  if (IsSkipped()) return;
+  ExecOk("DELETE FROM UF WHERE AnoMes=202603");
+  ExpectRowKeptAfterUpgrade();
+}
+
+TEST_P(Upgrade1016Test, FailedSaveKeepsTheRowAndLogs) {
+  if (IsSkipped()) return;
+  if (isPg()) {
+    ExecOk("CREATE FUNCTION rechaza_upd() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rechazado'; END $$ "
+           "LANGUAGE plpgsql");
+    ExecOk("CREATE TRIGGER tr_rechaza_upd BEFORE UPDATE OF Liquido ON Resumen FOR EACH ROW EXECUTE FUNCTION "
+           "rechaza_upd()");
+  } else {
+    ExecOk("CREATE TRIGGER tr_rechaza_upd BEFORE UPDATE OF Liquido ON Resumen BEGIN SELECT RAISE(ABORT, "
+           "'rechazado'); END");
+  }
+  ExpectRowKeptAfterUpgrade();
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(Upgrade1016Test);
+
 // Timing of a month's re-issue (not a test: scripts/bench-reemision.sh runs
 // it with ZDR_BENCH_N employees on SQLite and one core).
 class BenchReEmision : public ReEmisionTest {};
@@ -195,6 +307,8 @@ TEST_P(BenchReEmision, DISABLED_Month) {
     r.AnoMes = 202603;
     ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
   }
+  DbStatsReset();
+  DbStatsTiming(true);
   t.restart();
   for (int i = 0; i < n; ++i) {
     RegLiqEmpl r;
@@ -202,10 +316,14 @@ TEST_P(BenchReEmision, DISABLED_Month) {
     r.AnoMes = 202603;
     ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
   }
-  const double secs = t.elapsed() / 1000.0;
+  const qint64 nanos = t.nsecsElapsed();
+  const DbStats st = DbStatsRead();
+  DbStatsTiming(false);
+  const double secs = nanos / 1e9;
   EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl>=1000"), n);
-  std::printf("employees %d  fixture %.1f s  re-issue %.2f s  %.3f ms per employee\n", n, fixture, secs,
-              secs * 1000.0 / n);
+  std::printf("employees %d  fixture %.1f s  re-issue %.2f s  %.3f ms per employee  SQL %.0f %%  %.1f statements "
+              "per employee\n",
+              n, fixture, secs, secs * 1000.0 / n, 100.0 * st.nanos / nanos, double(st.statements) / n);
   gEmprMesesFn = nullptr;
   gPrivilegios = 0;
 }
