@@ -217,7 +217,12 @@ FrmEmpresaMes::FrmEmpresaMes(QWidget* parent) : QDialog(parent) {
   cerrado_ = ChkMesCerrado(AnoMesElegido(), true);
   LoadAll();
   EnableFormCtrls(this, ChkPrivUsuario(PrivAdmEmpresas));
-  if (!ChkPrivUsuario(PrivAdmEmpresas)) Bt_Copy->setEnabled(false);
+  // What the load decided stays: a closed month keeps its buttons off, a
+  // month without a fund its fund rate locked.
+  Bt_OK->setEnabled(!cerrado_ && ChkPrivUsuario(PrivAdmEmpresas));
+  Bt_Copy->setEnabled(Bt_OK->isEnabled());
+  bt_Buscar->setEnabled(false);
+  if (LstCurItemDataDef(Cb_Cajas, 0) == 0) TxtSetLocked(Tx_PorCaja, true);
   TxtSetLocked(Tx_Cierre, true);
   if (anoMes_ > 201106) Cb_RangoSIS->SetLocked(true);
   loading_ = false;

@@ -365,7 +365,8 @@ void FrmListaCodigos::ValidateEdit(int row, int col, QString& text, int& cancel)
     return false;
   };
   if (col == 0 && !(saltaVacio && text.isEmpty()) && repetido(0)) {
-    MsgAviso(U(def_.repetido).arg(text), 48);
+    const QString msg = U(def_.repetido);
+    MsgAviso(msg.contains(QLatin1String("%1")) ? msg.arg(text) : msg, 48);
     GridSelRow(Grid, row, true);
     cancel = 4;
     return;
@@ -387,7 +388,7 @@ void FrmListaCodigos::ValidateEdit(int row, int col, QString& text, int& cancel)
         if (s.size() < def_.ancho) s = QString(def_.ancho - s.size(), QLatin1Char('0')) + s;
         text = s.right(def_.ancho);
         if (n == 0 || n < 0) {
-          MsgAviso(n == 0 ? U(def_.msgCero) : U(def_.msgNeg).arg(text), 48);
+          MsgAviso(n == 0 ? U(def_.msgCero) : QString(U(def_.msgNeg)).replace(QLatin1String("%1"), text), 48);
           if (def_.codRechaza) {
             cancel = 4;
             return;
