@@ -214,7 +214,7 @@ FrmListaCodigos::FrmListaCodigos(CatLista member, QWidget* parent) : QDialog(par
     if (*def_.info) {
       info = new TextBoxML(QStringLiteral("tx_Info"), this);
       info->SetText(U(def_.info));
-      info->setFixedHeight(TwipsToPx(900));
+      info->setFixedHeight(TwipsToPx(1200));
       top->addWidget(info, 1);
     } else {
       top->addStretch();

@@ -85,7 +85,7 @@ FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
   side->addStretch();
   mid->addLayout(side);
   v->addLayout(mid, 1);
-  auto* links = new QHBoxLayout;
+  auto* links = new QGridLayout;
   const struct {
     const char* cap;
     const char* key;
@@ -104,9 +104,8 @@ FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {
     if (*kLinks[i].tip) la->setToolTip(U(kLinks[i].tip));
     const QString key = U(kLinks[i].key);
     connect(la, &Label::Click, this, [key] { OpenDocsPage(key); });
-    links->addWidget(la);
+    links->addWidget(la, i / 2, i % 2);
   }
-  links->addStretch();
   v->addLayout(links);
   resize(TwipsToPx(8400), TwipsToPx(8505));
   setFixedSize(size());
