@@ -396,7 +396,7 @@ bool FrmEmpresaMes::Aceptar() {
     MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
     return false;
   }
-  if (cerrado_) return false;
+  if (cerrado_ || gIdEmpresa <= 0) return false;
   const long anoMes = anoMes_;
   const double porcSeg = TxtToDbl(Tx_PorcSeg->Text());
   if (porcSeg <= 0) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "FrmListaCodigos.h"
@@ -225,6 +226,14 @@ TEST_P(FrmListaCodigosTest, KeysOfCodeColumnsAndIsapreOne) {
     QTest::keyClicks(f.Grid->EditBox(), QStringLiteral("12x345"));
     EXPECT_EQ(f.Grid->EditBox()->Text(), QStringLiteral("1234"));  // four digits at most
     f.Grid->CancelEdit();
+    // Ctrl+C copies the grid under the window's caption, without the key and flag columns.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(f.Grid->FlxGrid(), Qt::Key_C, Qt::ControlModifier);
+    const QStringList lineas = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_GT(lineas.size(), 2);
+    EXPECT_EQ(lineas[0], QStringLiteral("Lista de Paises"));
+    EXPECT_TRUE(lineas[1].startsWith(QStringLiteral("País\tCód.\tNacionalidad\tCód. DT.")));
+    EXPECT_TRUE(lineas[2].startsWith(QStringLiteral("Argentina\tAR\t")));
   }
   {
     ExecOk("UPDATE Isapres SET Isapre='Fonasa' WHERE idIsapre=1");
