@@ -13,6 +13,11 @@
 #include "FrmEmitirLiq.h"
 #include "FrmPrepararDatos.h"
 #include "FrmPrevired.h"
+#include "FrmEmpresaMes.h"
+#include "FrmListaCodigos.h"
+#include "FrmParamZonas.h"
+#include "FrmReOpen.h"
+#include "FrmRegiones.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -34,6 +39,20 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
       {"MP_ExpPrevired", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("PREVIRED")); }},
       {"MP_ExpDT", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("DT")); }},
+      {"MM_AFP", [] { return ShowFrmLista(CatLista::Afp, gFrmMain); }},
+      {"MM_Isapre", [] { return ShowFrmLista(CatLista::Isapre, gFrmMain); }},
+      {"MM_Cajas", [] { return ShowFrmLista(CatLista::Cajas, gFrmMain); }},
+      {"MM_APV", [] { return ShowFrmLista(CatLista::APV, gFrmMain); }},
+      {"MM_Mutual", [] { return ShowFrmLista(CatLista::Mutual, gFrmMain); }},
+      {"MM_ExCajaReg", [] { return ShowFrmLista(CatLista::ExCajaReg, gFrmMain); }},
+      {"MM_SegCovid", [] { return ShowFrmLista(CatLista::SegsCovid, gFrmMain); }},
+      {"MM_Bancos", [] { return ShowFrmLista(CatLista::Bancos, gFrmMain); }},
+      {"MM_Zonas", [] { return ShowFrmLista(CatLista::Zonas, gFrmMain); }},
+      {"MM_Paises", [] { return ShowFrmLista(CatLista::Paises, gFrmMain); }},
+      {"MM_Regiones", [] { return ShowFrmRegiones(gFrmMain); }},
+      {"MM_ParamZonas", [] { return ShowFrmParamZonas(gFrmMain); }},
+      {"ME_InfoMens", [] { return ShowFrmEmpresaMes(gFrmMain); }},
+      {"MP_ReOpenMes", [] { return ShowFrmReOpen(gFrmMain); }},
   };
   return table;
 }
@@ -67,6 +86,8 @@ void InstallCompanyForms() {
   gFrmListaEmprDel = [] { return FrmListaEmpr::FDel(gFrmMain); };
   gFrmEmpresaNew = [] { return FrmEmpresa::FNew(gFrmMain); };
   gFrmEmpresaEdit = [] { return FrmEmpresa::FEdit(gFrmMain); };
+  gFrmEmpresaInstBen = ShowFrmEmpresaMes;
+  gFrmEmpresaComunas = ShowFrmRegiones;
 }
 
 namespace {

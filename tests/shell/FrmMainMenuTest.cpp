@@ -117,7 +117,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   FrmMain frm;
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
-  for (const char* entry : {"ME_Open", "MD_Sueldo", "MR_Nomina", "MM_AFP", "MD_Bonos", "MR_PlanAFP", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"ME_Open", "MD_Sueldo", "MR_Nomina", "MM_UF", "MD_Bonos", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
@@ -144,32 +144,42 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
             QStringList{"Para usar la opción eliminar no deben haber empresas abiertas."});
 }
 
-// The configuration entries whose windows exist open them: the window that
-// comes up modal is the one the entry names.
+// The name of the modal window an entry brings up (closed at once).
+static QString OpenedBy(FrmMain& frm, const char* entry) {
+  QString opened;
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [&opened, &closer] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      opened = w->objectName();
+      closer.stop();
+      w->close();
+    }
+  });
+  closer.start();
+  frm.Click(entry);
+  closer.stop();
+  return opened;
+}
+
+// The entries whose windows exist open them: the window that comes up modal
+// is the one the entry names.
 TEST_P(FrmMainMenuTest, WiredConfigurationEntriesOpenTheirWindows) {
   if (IsSkipped()) return;
   FrmMain frm;
   const std::pair<const char*, const char*> cases[] = {
-      {"MC_Mail", "FrmEmailAccount"},
-      {"MC_PrtCheque", "FrmConfigCheque"},
+      {"MC_Mail", "FrmEmailAccount"},        {"MC_PrtCheque", "FrmConfigCheque"},
+      {"MM_AFP", "FrmListaAfp"},             {"MM_Isapre", "FrmListaIsapre"},
+      {"MM_Cajas", "FrmListaCajas"},         {"MM_APV", "FrmListaAPV"},
+      {"MM_Mutual", "FrmListaMutual"},       {"MM_ExCajaReg", "FrmListaExCajaReg"},
+      {"MM_SegCovid", "FrmListaSegsCovid"},  {"MM_Bancos", "FrmListaBancos"},
+      {"MM_Zonas", "FrmListaZonas"},         {"MM_Paises", "FrmListaPaises"},
+      {"MM_Regiones", "FrmRegiones"},        {"MM_ParamZonas", "FrmParamZonas"},
   };
   for (const auto& [entry, form] : cases) {
     ASSERT_TRUE(MainRouteOf(entry)) << entry;
-    QString opened;
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&opened, &closer] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        opened = w->objectName();
-        closer.stop();
-        w->close();
-      }
-    });
-    closer.start();
     TestDialogs().clearShown();
-    frm.Click(entry);
-    closer.stop();
-    EXPECT_EQ(opened, QString::fromLatin1(form)) << entry;
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
     EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
   }
 }
@@ -273,6 +283,16 @@ TEST_P(FrmMainMenuTest, PayslipsIssuedFromTheToolbar) {
   EXPECT_EQ(despues, QStringList{"  9.000.000-4\tRojas Diaz, Ana "});
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpl=7 AND AnoMes=202403")), 1);
   EXPECT_EQ(TestDialogs().messages().last(), "Recuerde que debe imprimir las liquidaciones generadas.");
+}
+
+TEST_P(FrmMainMenuTest, CompanyMonthEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  EXPECT_EQ(OpenedBy(frm, "ME_InfoMens"), QStringLiteral("FrmEmpresaMes"));
+  EXPECT_EQ(OpenedBy(frm, "MP_ReOpenMes"), QStringLiteral("FrmReOpen"));
 }
 
 TEST_P(FrmMainMenuTest, HandlersCheckTheirRuleThemselves) {

@@ -1,0 +1,62 @@
+// Renders the windows of the code tables and the geography into PNG files
+// when ZDR_SCREENSHOT_DIR names a folder, to look at them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+
+#include "FrmListaCodigos.h"
+#include "FrmParamZonas.h"
+#include "FrmRegiones.h"
+#include "FrmSelComuna.h"
+#include "ParamsTestSupport.h"
+#include "TestSupport.h"
+
+class ParamsShots : public ParamsDbTest {};
+
+namespace {
+void Shot(QWidget& w, const QString& file) {
+  w.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.grab().save(file)) << file.toStdString();
+}
+}  // namespace
+
+TEST_P(ParamsShots, WritesPngs) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  {
+    FrmListaCodigos f(CatLista::Afp);
+    Shot(f, dir + "/FrmListaAfp.png");
+  }
+  {
+    FrmListaCodigos f(CatLista::Paises);
+    Shot(f, dir + "/FrmListaPaises.png");
+  }
+  ExecOk("INSERT INTO Zonas (Zona) VALUES ('Austral')");
+  ExecOk("INSERT INTO Zonas (Zona) VALUES ('Norte Grande')");
+  ExecOk("INSERT INTO ParamZonas (AnoMes, idZona, Porc, Tope) SELECT 202403, idZona, 0.4, 1250000 FROM Zonas");
+  AbreEmpresa(0, 202403);
+  {
+    FrmParamZonas f;
+    Shot(f, dir + "/FrmParamZonas.png");
+  }
+  {
+    FrmRegiones f;
+    Shot(f, dir + "/FrmRegiones.png");
+  }
+  {
+    FrmSelComuna f;
+    int32_t cod = 2302, dt = 0;
+    int16_t dt2 = 0;
+    f.onShown = [&](FrmSelComuna& w) {
+      QApplication::processEvents();
+      w.grab().save(dir + "/FrmSelComuna.png");
+      w.bt_Cancel->click();
+    };
+    f.FSelect(cod, dt, dt2);
+  }
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(ParamsShots);
