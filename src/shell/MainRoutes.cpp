@@ -6,6 +6,8 @@
 
 #include "FrmConfigCheque.h"
 #include "FrmEmailAccount.h"
+#include "FrmPlanillas.h"
+#include "FrmResIsapAFP.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -20,6 +22,9 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
        }},
       {"MC_Mail", [] { return static_cast<int>(OpenMailAccountWindow(gFrmMain)); }},
       {"MC_PrtCheque", [] { return ShowFrmConfigCheque(gFrmMain); }},
+      {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},
+      {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
+      {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},
   };
   return table;
 }
