@@ -103,7 +103,7 @@ inline lxw_error MakePlantilla(const std::string& path, const std::string& titul
       const std::string t = titulo + " - " + nombres[h];
       worksheet_write_string(ws, 0, 0, t.c_str(), bold);
     }
-    worksheet_set_column(ws, 0, 0, 14, nullptr);
+    worksheet_set_column(ws, 0, 0, 20, nullptr);
     worksheet_set_column(ws, 1, 1, 36, nullptr);
     worksheet_set_column(ws, 2, lxw_col_t(ncols - 1), 15, nullptr);
     for (int c = 0; c < ncols; ++c) {

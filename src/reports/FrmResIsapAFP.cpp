@@ -88,6 +88,11 @@ FrmResIsapAFP::FrmResIsapAFP(QWidget* parent) : QDialog(parent) {
   nota->SetForeColor(0xFF0000);  // blue (BGR)
   place(nota, 180, 7680, 8115, 255);
 
+  // Labels end just before their box, whatever the font's width.
+  for (auto [l, box] : {std::pair<Label*, QWidget*>{l0, cbAno_}, {l1, cbMes_}, {l2, cbCCosto_}}) {
+    const int w = l->sizeHint().width();
+    l->setGeometry(box->x() - w - 4, box->y() + (box->height() - l->sizeHint().height()) / 2, w, l->sizeHint().height());
+  }
   connect(btBuscar_, &CommandButton::Click, this, [this] { BtBuscarClick(); });
   connect(btCopy_, &CommandButton::Click, this, [this] { BtCopyExcelClick(); });
   connect(btPrt_, &CommandButton::Click, this, [this] { BtPrtClick(); });

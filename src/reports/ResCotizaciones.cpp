@@ -458,6 +458,12 @@ void Relleno::Run() {
   Cierre();
   g_->SetRows(fila_ + 2);
   GridFillRows(GridRef(g_), 0);
+  // The colour and bold writes move the current cell: the view goes back to
+  // the top left corner.
+  if (g_->Rows() > g_->FixedRows()) g_->SetRow(g_->FixedRows());
+  g_->SetCol(0);
+  g_->SetTopRow(g_->FixedRows());
+  g_->SetLeftCol(0);
   g_->SetRedraw(true);
 }
 

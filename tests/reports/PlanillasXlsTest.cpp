@@ -4,6 +4,7 @@
 // workbooks are read back cell by cell and LibreOffice turns them into CSV.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -475,5 +476,38 @@ TEST_P(PlanillasXlsTest, LibreOfficeReadsTheWorkbooks) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(PlanillasXlsTest);
+
+}  // namespace
+
+// When ZDR_SCREENSHOT_DIR names a folder: both spreadsheet windows after a
+// run, as PNG files, and the AFP workbook as LibreOffice prints it (PDF).
+namespace {
+
+TEST_P(PlanillasXlsTest, Screenshots) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  Empleados(7);
+  ExecOk("UPDATE AFP SET ArchPago='' WHERE idAFP=91");
+  ExecOk("UPDATE Isapres SET Archivo='' WHERE idIsapre=3");
+  {
+    FrmPlanillaAFP f;
+    f.FormLoad();
+    f.findChild<CommandButton*>("bt_Ok")->click();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(dir + "/frm-planilla-afp.png"));
+  }
+  {
+    FrmPlanillaIsapres f;
+    f.FormLoad();
+    f.findChild<CommandButton*>("bt_Ok")->click();
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(dir + "/frm-planilla-isapres.png"));
+  }
+  QFile::copy(Salida("Habitat_202303.xlsx"), dir + "/Habitat_202303.xlsx");
+  QFile::copy(Salida("Isapre Prueba_202303.xlsx"), dir + "/Isapre_202303.xlsx");
+}
 
 }  // namespace

@@ -23,11 +23,16 @@
 // Prueba"; 7,000 of 48, who has no salary row, is not counted.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QMap>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
+#include "EmprActual.h"
+#include "EmprLink.h"
 #include "FlexGrid.h"
+#include "FrmResIsapAFP.h"
 #include "Liquidacion.h"
 #include "Marzo2026Fixture.h"
 #include "ResCotizaciones.h"
@@ -284,5 +289,27 @@ TEST_P(ResCotizacionesTest, AllowancesWithoutAPublicFundRow) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ResCotizacionesTest);
+
+}  // namespace
+
+// When ZDR_SCREENSHOT_DIR names a folder: the summary window over this month,
+// as a PNG file to look at.
+namespace {
+
+TEST_P(ResCotizacionesTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  gEmprRazonSoc = "Comercial Prueba Ltda.";
+  gPrivilegios = 64;
+  gEmprMesesFn = [] { return EmprMeses{int32_t(gAnoMesActual), 0, 0}; };
+  FrmResIsapAFP f;
+  f.FormLoad();
+  f.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + "/frm-res-isap-afp.png"));
+  gPrivilegios = 0;
+  gEmprMesesFn = nullptr;
+}
 
 }  // namespace

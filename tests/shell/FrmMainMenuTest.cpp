@@ -116,7 +116,8 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   FrmMain frm;
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
-  for (const char* entry : {"ME_Open", "MD_Sueldo", "MR_LRemu", "MM_AFP", "MD_Bonos", "MR_PlanAFP", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
+  for (const char* entry : {"ME_Open", "MD_Sueldo", "MR_LRemu", "MM_AFP", "MD_Bonos", "MR_Nomina", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
