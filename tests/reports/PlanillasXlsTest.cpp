@@ -129,7 +129,7 @@ class PlanillasXlsTest : public PayrollFullDbTest {
   QString ruta;
 };
 
-TEST_P(PlanillasXlsTest, AfpPagesOfRowsAndCapacity) {
+TEST_P(PlanillasXlsTest, PagesOfRowsAndCapacity) {
   if (IsSkipped()) return;
   struct Caso {
     int empleados, nDetalle;
@@ -144,48 +144,78 @@ TEST_P(PlanillasXlsTest, AfpPagesOfRowsAndCapacity) {
       {26, 1, "Su información supera la cantidad máxima de 25 empleados que soporta la plantilla.", 2, 20, 25},
       {26, 2, nullptr, 3, 1, 26},
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(std::to_string(c.empleados) + " employees, " + std::to_string(c.nDetalle) + " detail sheets");
-    ExecOk("DELETE FROM Empleados");
-    for (const char* t : {"Sueldos", "EmplHist", "IsapreEmp", "Resumen"}) ExecOk(QString("DELETE FROM %1").arg(t));
-    Empleados(c.empleados);
-    PlantillaAFP(c.nDetalle);
-    TestDialogs().clearShown();
-    abierto.clear();
-    EXPECT_EQ(Ver<FrmPlanillaAFP>(), c.aviso ? PlanillaRes::Capacidad : PlanillaRes::Hecha);
-    const QString out = Salida("Habitat_202303.xlsx");
-    EXPECT_EQ(ruta, out);
-    ASSERT_EQ(abierto, QStringList{out + "|5"});
-    const QStringList msgs = TestDialogs().messages();
-    if (c.aviso)
-      EXPECT_TRUE(msgs.contains(c.aviso)) << msgs.join(" / ").toStdString();
-    else
-      EXPECT_TRUE(msgs.isEmpty()) << msgs.join(" / ").toStdString();
-    XlsxBook b;
-    ASSERT_TRUE(b.Open(out));
-    // Employee i: RUT 10.000.00i, taxable 1,000 i, contribution 100 i.
-    auto pos = [](int i) { return i <= 5 ? std::pair(1, i) : std::pair(2 + (i - 6) / 20, 1 + (i - 6) % 20); };
-    for (int i = 1; i <= c.escritos; ++i) {
-      const auto [page, row] = pos(i);
-      SCOPED_TRACE(i);
-      EXPECT_EQ(Celda(b, QString("RutEmpl%1").arg(page), row), FmtRut(10000000 + i));
-      EXPECT_EQ(Celda(b, QString("NomEmpl%1").arg(page), row), QString("AP%1 M, NOMBRE (E%1)").arg(i, 2, 10, QChar('0')));
-      EXPECT_EQ(Celda(b, QString("ImpRemu%1").arg(page), row), QString::number(1000 * i));
-      EXPECT_EQ(Celda(b, QString("CotObli%1").arg(page), row), QString::number(100 * i));
-      EXPECT_EQ(Celda(b, QString("CotiEmpl%1").arg(page), row), QString::number(24 * i));
+  const QString lo = root() + "/lo-entrada";
+  QDir().mkpath(lo);
+  QStringList copias;
+  for (const bool afp : {true, false}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(afp ? "AFP, " : "Isapre, ") + std::to_string(c.empleados) + " employees, " +
+                   std::to_string(c.nDetalle) + " detail sheets");
+      ExecOk("DELETE FROM Empleados");
+      for (const char* t : {"Sueldos", "EmplHist", "IsapreEmp", "Resumen"}) ExecOk(QString("DELETE FROM %1").arg(t));
+      Empleados(c.empleados);
+      afp ? PlantillaAFP(c.nDetalle) : PlantillaIsapre(c.nDetalle);
+      TestDialogs().clearShown();
+      abierto.clear();
+      EXPECT_EQ(afp ? Ver<FrmPlanillaAFP>() : Ver<FrmPlanillaIsapres>(), c.aviso ? PlanillaRes::Capacidad : PlanillaRes::Hecha);
+      const QString out = Salida(afp ? "Habitat_202303.xlsx" : "Isapre Prueba_202303.xlsx");
+      EXPECT_EQ(ruta, out);
+      ASSERT_EQ(abierto, QStringList{out + "|5"});
+      const QStringList msgs = TestDialogs().messages();
+      if (c.aviso)
+        EXPECT_TRUE(msgs.contains(c.aviso)) << msgs.join(" / ").toStdString();
+      else
+        EXPECT_TRUE(msgs.isEmpty()) << msgs.join(" / ").toStdString();
+      XlsxBook b;
+      ASSERT_TRUE(b.Open(out));
+      // Employee i: RUT 10.000.00i, taxable 1,000 i, pension 100 i,
+      // employer's unemployment 24 i, health 70 i.
+      auto pos = [](int i) { return i <= 5 ? std::pair(1, i) : std::pair(2 + (i - 6) / 20, 1 + (i - 6) % 20); };
+      for (int i = 1; i <= c.escritos; ++i) {
+        const auto [page, row] = pos(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Celda(b, QString("RutEmpl%1").arg(page), row), FmtRut(10000000 + i));
+        EXPECT_EQ(Celda(b, QString("NomEmpl%1").arg(page), row), QString("AP%1 M, NOMBRE (E%1)").arg(i, 2, 10, QChar('0')));
+        EXPECT_EQ(Celda(b, QString("ImpRemu%1").arg(page), row), QString::number(1000 * i));
+        if (afp) {
+          EXPECT_EQ(Celda(b, QString("CotObli%1").arg(page), row), QString::number(100 * i));
+          EXPECT_EQ(Celda(b, QString("CotiEmpl%1").arg(page), row), QString::number(24 * i));
+        } else {
+          EXPECT_EQ(Celda(b, QString("Coti%1").arg(page), row), QString::number(70 * i));
+        }
+      }
+      EXPECT_EQ(pos(c.escritos), std::pair(c.pagina, c.fila));
+      // Nothing past the last employee written.
+      const auto [p2, r2] = pos(c.escritos + 1);
+      const QString after = Celda(b, QString("RutEmpl%1").arg(p2), r2);
+      EXPECT_TRUE(after.isEmpty() || after == "<sin nombre>") << after.toStdString();
+      EXPECT_EQ(Celda(b, afp ? "NombreAFP" : "NombreIsapre", 1), afp ? "AFP Habitat" : "Isapre Isapre Prueba");
+      EXPECT_EQ(Celda(b, "RazonSoc", 1), "Comercial Prueba Ltda.");
+      EXPECT_EQ(Celda(b, "Rut", 1), FmtRut(76123456));
+      EXPECT_EQ(Celda(b, "MesAno", 1), "Mar 2023");
+      EXPECT_EQ(Celda(b, "Ciudad", 1), "Temuco");
+      EXPECT_FALSE(QDir(root() + "/Declarac/76123456").entryList({".~*"}, QDir::Files | QDir::Hidden).size())
+          << "no temporary file is left";
+      const QString copia = QString("%1-%2-%3").arg(afp ? "afp" : "isapre").arg(c.empleados).arg(c.nDetalle);
+      QFile::remove(lo + "/" + copia + ".xlsx");
+      ASSERT_TRUE(QFile::copy(out, lo + "/" + copia + ".xlsx"));
+      copias << copia;
     }
-    EXPECT_EQ(pos(c.escritos), std::pair(c.pagina, c.fila));
-    // Nothing past the last employee written.
-    const auto [p2, r2] = pos(c.escritos + 1);
-    const QString after = Celda(b, QString("RutEmpl%1").arg(p2), r2);
-    EXPECT_TRUE(after.isEmpty() || after == "<sin nombre>") << after.toStdString();
-    EXPECT_EQ(Celda(b, "NombreAFP", 1), "AFP Habitat");
-    EXPECT_EQ(Celda(b, "RazonSoc", 1), "Comercial Prueba Ltda.");
-    EXPECT_EQ(Celda(b, "Rut", 1), FmtRut(76123456));
-    EXPECT_EQ(Celda(b, "MesAno", 1), "Mar 2023");
-    EXPECT_EQ(Celda(b, "Ciudad", 1), "Temuco");
-    EXPECT_FALSE(QDir(root() + "/Declarac/76123456").entryList({".~*"}, QDir::Files | QDir::Hidden).size())
-        << "no temporary file is left";
+  }
+  // LibreOffice converts every workbook; the first sheet shows the first RUT.
+  const QString soffice = QStandardPaths::findExecutable("soffice");
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
+  QStringList args = {"-env:UserInstallation=file://" + root() + "/lo", "--headless", "--convert-to", "csv", "--outdir",
+                      root() + "/lo-csv"};
+  for (const QString& c : copias) args << lo + "/" + c + ".xlsx";
+  QProcess p;
+  p.start(soffice, args);
+  ASSERT_TRUE(p.waitForFinished(300000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  for (const QString& c : copias) {
+    const QString csv = QString::fromUtf8(Bytes(root() + "/lo-csv/" + c + ".csv"));
+    EXPECT_TRUE(csv.contains(FmtRut(10000001))) << c.toStdString();
+    EXPECT_TRUE(csv.contains("Comercial Prueba Ltda.")) << c.toStdString();
   }
 }
 
