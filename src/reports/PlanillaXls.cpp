@@ -138,7 +138,10 @@ PlanillaRes GenPlanillaXls(const PlanillaMiembro& m, long anoMes, const std::fun
   }
   // Template: the institution's own, else the base one.
   InstalaPlanillasBase();
+  // Only a file of the template folder: a stored name with folders keeps
+  // its last part.
   QString archivo = m.Archivo.trimmed();
+  archivo = QFileInfo(archivo.replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
   if (archivo.isEmpty() || !QFileInfo::exists(PlanillasDir() + archivo)) {
     MsgAviso(m.Aviso, MsgStyle::Information);
     archivo = m.Base;

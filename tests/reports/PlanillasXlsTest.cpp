@@ -390,6 +390,13 @@ TEST_P(PlanillasXlsTest, BaseTemplateWhenTheFundHasNone) {
   EXPECT_EQ(Celda(b, "CotObli1", 2), "200");
   EXPECT_EQ(Celda(b, "NombreAFP", 1), "AFP Habitat");
   EXPECT_EQ(Celda(b, "Telefono", 1), "");
+  // A stored name that leads out of the template folder is not followed.
+  PlantillaAFP(0, "../FueraAFP.xlsx");
+  ExecOk("UPDATE AFP SET ArchPago='../FueraAFP.xlsx' WHERE idAFP=91");
+  TestDialogs().clearShown();
+  EXPECT_EQ(Ver<FrmPlanillaAFP>(), PlanillaRes::Hecha);
+  EXPECT_TRUE(TestDialogs().messages().contains(
+      "No existe una planilla específica para esta AFP, se usará la planilla base 'PlanillaBaseAFP.xlsx'."));
 }
 
 TEST_P(PlanillasXlsTest, FoldersAndReplaceThatFail) {
