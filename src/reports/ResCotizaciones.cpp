@@ -377,10 +377,11 @@ void Relleno::OtrasCotiz() {
     }
     CloseRs(rs);
   }
-  if (totCargas_ != 0) {
+  // Beside the public fund's row; without that row the allowances stand only
+  // in their own rows and row 0 is left alone.
+  if (totCargas_ != 0 && filaFonasa_ > 0) {
     g_->SetTextMatrix(0, 3, QStringLiteral("Cargas"));
-    // Without a FONASA row the allowances stand only in their own rows.
-    if (filaFonasa_ > 0) Set(filaFonasa_, 3, N0Paren(double(totCargas_)));
+    Set(filaFonasa_, 3, N0Paren(double(totCargas_)));
   }
 }
 

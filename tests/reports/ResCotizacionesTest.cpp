@@ -284,7 +284,7 @@ TEST_P(ResCotizacionesTest, AllowancesWithoutAPublicFundRow) {
   LoadResCotizaciones(&grid, 202603, -1);
   EXPECT_EQ(Fila("Fonasa"), -1);
   EXPECT_EQ(grid.TextMatrix(Fila("Asig. Familiar"), 1), "(12.345)");
-  EXPECT_EQ(grid.TextMatrix(0, 3), "Cargas") << "nothing else goes into row 0";
+  EXPECT_EQ(grid.TextMatrix(0, 3), "") << "nothing goes into row 0";
   EXPECT_EQ(grid.TextMatrix(0, 0), "Institución");
 }
 
