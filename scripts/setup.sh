@@ -9,6 +9,7 @@ PKGS=(
   libcurl4-openssl-dev libpugixml-dev libxlsxwriter-dev mdbtools mdbtools-dev libsqlite3-dev
   postgresql postgresql-contrib
   fonts-dejavu-core fonts-liberation2 xvfb xauth poppler-utils python3 python3-aiosmtpd
+  libreoffice-calc-nogui
 )
 missing=()
 for p in "${PKGS[@]}"; do

@@ -11,6 +11,7 @@
 #include "DialogService.h"
 #include "EnvUtil.h"
 #include "KovEnv.h"
+#include "Log.h"
 #include "Msg.h"
 #include "Rut.h"
 
@@ -34,8 +35,9 @@ bool SplitRef(const QString& ref, QString* sheet, QString* cell) {
   QString c = ref.mid(bang + 1).remove(u'$');
   static const QRegularExpression one(QStringLiteral("^[A-Za-z]{1,3}[0-9]+$"));
   if (c.contains(u':')) {
+    // A range: its first cell stands for it.
     const QStringList ends = c.split(u':');
-    if (ends.size() == 2 && ends[0] == ends[1]) c = ends[0];
+    if (ends.size() == 2) c = ends[0];
   }
   if (!one.match(c).hasMatch()) return false;
   *sheet = s;
@@ -167,11 +169,17 @@ XlsxBook::Part* XlsxBook::SheetPart(const QString& sheet) const {
   return slot.get();
 }
 
-bool XlsxBook::SetCellText(const QString& sheet, const QString& cellRef, const QString& text) {
-  Part* p = SheetPart(sheet);
-  if (!p) return false;
-  pugi::xml_node data = p->doc.child("worksheet").child("sheetData");
-  if (!data) return false;
+namespace {
+
+QString CellName(int col, long row) {
+  QString letters;
+  for (int n = col; n > 0; n = (n - 1) / 26) letters.prepend(QChar(u'A' + (n - 1) % 26));
+  return letters + QString::number(row);
+}
+
+// The <c> element of a cell of a sheet's data, made when missing; emptied of
+// its value, keeping its style.
+pugi::xml_node CellNode(pugi::xml_node data, const QString& cellRef) {
   const QString ref = cellRef.toUpper();
   const long rowNo = RowNumber(ref);
   const int colNo = ColNumber(ref);
@@ -204,6 +212,72 @@ bool XlsxBook::SetCellText(const QString& sheet, const QString& cellRef, const Q
   if (!cell) cell = row.append_child("c");
   if (!cell.attribute("r")) cell.append_attribute("r") = ref.toUtf8().constData();
   while (pugi::xml_node ch = cell.first_child()) cell.remove_child(ch);
+  return cell;
+}
+
+}  // namespace
+
+bool XlsxBook::SetCellNumber(const QString& sheet, const QString& cellRef, double value) {
+  Part* p = SheetPart(sheet);
+  if (!p) return false;
+  pugi::xml_node data = p->doc.child("worksheet").child("sheetData");
+  if (!data) return false;
+  pugi::xml_node cell = CellNode(data, cellRef);
+  cell.remove_attribute("t");
+  cell.append_child("v").text().set(QByteArray::number(value, 'g', 17).constData());
+  p->changed = true;
+  return true;
+}
+
+bool XlsxBook::NamedRowCell(const QString& name, int r, QString* sheetName, QString* cellRef) const {
+  QString s, c;
+  if (r < 1 || !FindName(name, QString(), &s, &c)) return false;
+  if (sheetName) *sheetName = s;
+  if (cellRef) *cellRef = CellName(ColNumber(c), RowNumber(c) + r - 1);
+  return true;
+}
+
+bool XlsxBook::SetRecalcOnOpen() {
+  if (!za_) return false;
+  auto& slot = parts_[QStringLiteral("xl/workbook.xml")];
+  if (!slot) {
+    QByteArray data;
+    auto p = std::make_unique<Part>();
+    p->name = QStringLiteral("xl/workbook.xml");
+    if (!ReadEntry(p->name, data) ||
+        !p->doc.load_buffer(data.constData(), size_t(data.size()), pugi::parse_default | pugi::parse_declaration))
+      return false;
+    slot = std::move(p);
+  }
+  pugi::xml_node book = slot->doc.child("workbook");
+  pugi::xml_node calc = book.child("calcPr");
+  if (!calc) {
+    // calcPr stands after definedNames (and before the later parts).
+    pugi::xml_node after = book.child("definedNames");
+    if (!after) after = book.child("sheets");
+    calc = after ? book.insert_child_after("calcPr", after) : book.append_child("calcPr");
+  }
+  if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");
+  calc.attribute("fullCalcOnLoad") = "1";
+  slot->changed = true;
+  for (const auto& [sheet, file] : sheetFiles_) {
+    Part* part = SheetPart(sheet);
+    if (!part) continue;
+    for (pugi::xpath_node f : part->doc.select_nodes("/worksheet/sheetData/row/c[f]")) {
+      pugi::xml_node c = f.node();
+      if (pugi::xml_node v = c.child("v")) c.remove_child(v);
+      part->changed = true;
+    }
+  }
+  return true;
+}
+
+bool XlsxBook::SetCellText(const QString& sheet, const QString& cellRef, const QString& text) {
+  Part* p = SheetPart(sheet);
+  if (!p) return false;
+  pugi::xml_node data = p->doc.child("worksheet").child("sheetData");
+  if (!data) return false;
+  pugi::xml_node cell = CellNode(data, cellRef);
   if (pugi::xml_attribute t = cell.attribute("t"))
     t = "inlineStr";
   else
@@ -288,8 +362,9 @@ bool XlsxBook::Save() {
   return Open(p);
 }
 
-bool XlsEmprHeader(XlsxBook& book, const QString& sheet, long AnoMes, XlsEmprData& empr) {
+bool XlsEmprHeader(XlsxBook& book, const QString& sheet, long AnoMes, XlsEmprData& empr, bool skipMissing) {
   for (const char* n : kXlsEmprNames) {
+    if (skipMissing) break;
     if (!book.FindName(QString::fromLatin1(n), sheet, nullptr, nullptr)) {
       MsgAviso(QStringLiteral("La planilla no tiene definida la celda de nombre \"") + QString::fromLatin1(n) +
                    QStringLiteral("\".\nNo se escribieron los datos de la empresa."),
@@ -315,6 +390,10 @@ bool XlsEmprHeader(XlsxBook& book, const QString& sheet, long AnoMes, XlsEmprDat
                       QString::number(AnoMes / 100);
   const QString values[10] = {empr.Ciudad,   empr.Comuna, empr.Direccion,      empr.RazonSoc, FmtRut(empr.Rut),
                               mes,           empr.NomRep, FmtRut(empr.RutRep), empr.Region,   empr.Telefono};
-  for (int i = 0; i < 10; ++i) book.SetNamedText(QString::fromLatin1(kXlsEmprNames[i]), values[i], sheet);
+  for (int i = 0; i < 10; ++i) {
+    const QString n = QString::fromLatin1(kXlsEmprNames[i]);
+    if (!book.SetNamedText(n, values[i], sheet) && skipMissing)
+      WriteLogMes(QStringLiteral("XlsEmprHeader: la planilla no tiene la celda \"") + n + QStringLiteral("\""));
+  }
   return true;
 }

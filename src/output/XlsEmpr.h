@@ -28,8 +28,18 @@ class XlsxBook {
   // Sets a cell's value as text, keeping its style; false when the sheet is
   // missing.
   bool SetCellText(const QString& sheet, const QString& cellRef, const QString& text);
+  // Sets a cell's value as a number, keeping its style; false when the sheet
+  // is missing.
+  bool SetCellNumber(const QString& sheet, const QString& cellRef, double value);
   // Sets the cell a defined name points at.
   bool SetNamedText(const QString& name, const QString& text, const QString& sheet = QString());
+  // The cell of the r-th row (from 1) of a defined name's range: its first
+  // column, r - 1 rows below its first cell, whatever rows the name covers.
+  bool NamedRowCell(const QString& name, int r, QString* sheetName, QString* cellRef) const;
+  bool HasSheet(const QString& sheet) const { return sheetFiles_.count(sheet) != 0; }
+  // Marks the workbook to be recalculated whole when it is opened, and drops
+  // the cached results of the formulas of the sheets written so far.
+  bool SetRecalcOnOpen();
   // The text of a cell (shared, inline or plain value); "" when empty.
   QString CellText(const QString& sheet, const QString& cellRef) const;
   // Writes the changed parts back; with no change the file is left alone.
@@ -76,4 +86,5 @@ extern const char* const kXlsEmprNames[10];
 // 202212), "RepLegal", "RutRepLegal", "Region" and "Telefono". All ten names
 // are checked first: when one is missing the user is told which, nothing is
 // written and the result is false; likewise when the company cannot be read.
-bool XlsEmprHeader(XlsxBook& book, const QString& sheet, long AnoMes, XlsEmprData& empr);
+// With skipMissing a name the template lacks is only logged and skipped.
+bool XlsEmprHeader(XlsxBook& book, const QString& sheet, long AnoMes, XlsEmprData& empr, bool skipMissing = false);

@@ -18,6 +18,8 @@
 #include "FrmParamZonas.h"
 #include "FrmReOpen.h"
 #include "FrmRegiones.h"
+#include "FrmPlanillas.h"
+#include "FrmResIsapAFP.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -53,6 +55,9 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MM_ParamZonas", [] { return ShowFrmParamZonas(gFrmMain); }},
       {"ME_InfoMens", [] { return ShowFrmEmpresaMes(gFrmMain); }},
       {"MP_ReOpenMes", [] { return ShowFrmReOpen(gFrmMain); }},
+      {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},
+      {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
+      {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},
   };
   return table;
 }
