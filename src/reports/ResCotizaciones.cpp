@@ -42,6 +42,14 @@ class Relleno {
   }
   void Set(int row, int col, const QString& t) { g_->SetTextMatrix(row, col, t); }
   void Encabezado(int row) { GridSetBackColor(GridRef(g_), row, -1, 0); }
+  // The closing "Total" row of a savings section, then a blank row.
+  void FilaTotal(const Tot& tot) {
+    Crece(fila_ + 1);
+    Set(fila_, 0, QStringLiteral("Total"));
+    for (int c = 1; c <= 8; ++c) Set(fila_, c, N0Vacio(tot[size_t(c)]));
+    Encabezado(fila_);
+    fila_ += 2;
+  }
   void Separador(int row) { Set(row, 0, QStringLiteral("   ")); }
   // The month and company conditions of a query on Resumen joined to
   // Empleados, the salary-book and private-roll filters, the cost centre.
@@ -270,11 +278,7 @@ void Relleno::Apvi() {
       totGeneral_ += m;
       ++fila_;
     }
-    Crece(fila_ + 1);
-    Set(fila_, 0, QStringLiteral("Total"));
-    for (int c = 1; c <= 8; ++c) Set(fila_, c, N0Vacio(totApv_[size_t(c)]));
-    Encabezado(fila_);
-    fila_ += 2;
+    FilaTotal(totApv_);
   }
   CloseRs(rs);
 }
@@ -315,11 +319,7 @@ void Relleno::Apvc() {
       totGeneral_ += t + e;
       ++fila_;
     }
-    Crece(fila_ + 1);
-    Set(fila_, 0, QStringLiteral("Total"));
-    for (int c = 1; c <= 8; ++c) Set(fila_, c, N0Vacio(totApvc_[size_t(c)]));
-    Encabezado(fila_);
-    fila_ += 2;
+    FilaTotal(totApvc_);
   }
   CloseRs(rs);
 }

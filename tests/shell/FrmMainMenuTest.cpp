@@ -1,5 +1,6 @@
 // The main window's entries and buttons: which a user can use, by privilege
 // mask and open company, and what an entry without its form does.
+#include <functional>
 #include <QTimer>
 #include <QApplication>
 #include <QAction>
@@ -145,8 +146,8 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
             QStringList{"Para usar la opción eliminar no deben haber empresas abiertas."});
 }
 
-// The name of the modal window an entry brings up (closed at once).
-static QString OpenedBy(FrmMain& frm, const char* entry) {
+// The name of the modal window an action brings up (closed at once).
+static QString OpenedBy(const std::function<void()>& action) {
   QString opened;
   QTimer closer;
   closer.setInterval(20);
@@ -158,9 +159,12 @@ static QString OpenedBy(FrmMain& frm, const char* entry) {
     }
   });
   closer.start();
-  frm.Click(entry);
+  action();
   closer.stop();
   return opened;
+}
+static QString OpenedBy(FrmMain& frm, const char* entry) {
+  return OpenedBy([&frm, entry] { frm.Click(entry); });
 }
 
 // The entries whose windows exist open them: the window that comes up modal
@@ -201,23 +205,14 @@ TEST_P(FrmMainMenuTest, PayslipEntriesOpenTheirWindows) {
       {"bt_Preparar", "FrmPrepararDatos"},
   };
   for (const auto& [entry, form] : cases) {
-    QString opened;
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, [&opened, &closer] {
-      if (QWidget* w = QApplication::activeModalWidget()) {
-        opened = w->objectName();
-        closer.stop();
-        w->close();
-      }
-    });
-    closer.start();
     TestDialogs().clearShown();
-    if (QString::fromLatin1(entry).startsWith('B') || QString::fromLatin1(entry).startsWith('b'))
-      frm.findChild<CommandButton*>(entry)->click();
-    else
-      frm.Click(entry);
-    closer.stop();
+    const bool boton = QString::fromLatin1(entry).startsWith('B') || QString::fromLatin1(entry).startsWith('b');
+    const QString opened = OpenedBy([&frm, entry, boton] {
+      if (boton)
+        frm.findChild<CommandButton*>(entry)->click();
+      else
+        frm.Click(entry);
+    });
     EXPECT_EQ(opened, QString::fromLatin1(form)) << entry;
     EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
   }
