@@ -233,6 +233,64 @@ TEST_P(LiqGridRowsTest, LinesOfTheExamples) {
          r.NItemsCredCCAF = 14;
        },
        true, B(12) + QStringLiteral("CCAF 7"), QStringLiteral("12.000"), true},
+      {"isapre con plan en UF",
+       [](RegLiqEmpl& r) {
+         r.idIsapre = 3;
+         r.NomIsapre = QStringLiteral("Cruz");
+         r.IsapreUf = 2.5f;
+       },
+       true, B(4) + QStringLiteral("Isapre Cruz (UF 2,5000)"), QString(), true},
+      {"isapre con plan en pesos",
+       [](RegLiqEmpl& r) {
+         r.idIsapre = 3;
+         r.NomIsapre = QStringLiteral("Cruz");
+         r.IsapreUf = 120;
+       },
+       true, B(4) + QStringLiteral("Isapre Cruz ($120)"), QString(), true},
+      {"isapre al 7%",
+       [](RegLiqEmpl& r) {
+         r.idIsapre = 3;
+         r.NomIsapre = QStringLiteral("Cruz");
+       },
+       true, B(4) + QStringLiteral("Isapre Cruz (7%)"), QString(), true},
+      {"GES en UF",
+       [](RegLiqEmpl& r) {
+         r.idIsapre = 3;
+         r.ValGes = 0.5f;
+         r.TValGes = 3;
+         r.GES = 19500;
+       },
+       true, B(12) + QStringLiteral("Ges:  UF 0,5000"), QStringLiteral("19.500"), true},
+      {"régimen antiguo",
+       [](RegLiqEmpl& r) {
+         r.Regimen = 1;
+         r.PorcRegAnt = 0.1884f;
+         r.ExCajaReg = QStringLiteral("EMPART");
+         r.ComisAFPPs = 150720;
+       },
+       true, B(12) + QStringLiteral("Regimen Antiguo: (Com. 18,84% EMPART)"), QStringLiteral("150.720"), true},
+      {"sin AFP",
+       [](RegLiqEmpl& r) { r.idAFP = -2; }, true, B(8) + QStringLiteral("Total AFP"), {}, false},
+      {"total líquido sin reliquidaciones",
+       [](RegLiqEmpl& r) {
+         r.NReliq = 1;
+         r.RelMonto = 30000;
+         r.RelAfp = 3000;
+         r.RelSalud = 2100;
+         r.TotalHaberes = 830000;
+         r.TotDescuentos = 200540;
+         r.Liquido = 629460;
+       },
+       false, QStringLiteral("Total Líquido"), QStringLiteral("604.560"), true},
+      {"total descuentos sin reliquidaciones",
+       [](RegLiqEmpl& r) {
+         r.RelAfp = 3000;
+         r.RelSalud = 2100;
+         r.TotDescuentos = 200540;
+       },
+       false, QStringLiteral("Total Descuentos"), QStringLiteral("(195.440)"), true},
+      {"total AFP con reliquidación",
+       [](RegLiqEmpl& r) { r.RelAfp = 3000; }, true, B(8) + QStringLiteral("Total AFP"), QStringLiteral("(87.640)"), true},
       {"ajuste Ley 20.281",
        [](RegLiqEmpl& r) {
          r.SueldoBase = 529000;
