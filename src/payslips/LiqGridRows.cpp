@@ -6,6 +6,9 @@
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
+#include "BorraLiq.h"
+#include "LiqGuardada.h"
+#include "SaveLiq.h"
 #include "Db.h"
 #include "DiasTrab.h"
 #include "EmprActual.h"
@@ -607,4 +610,13 @@ QString TxtRecibi(const RegLiqEmpl& r) {
   if (r.Liquido <= 0) return QString();
   return StrReemplaza(gEmprOpciones.PieLiq, QStringLiteral("%liquido%"), NumEnPalabras(r.Liquido, false, 0).trimmed(),
                       kCompareText);
+}
+
+bool LiqGridObtener(RegLiqEmpl& r, bool& guardada) {
+  guardada = false;
+  if (!LiqCargaOCalcula(r, QStringLiteral("FrmLiqGrid"), guardada)) return false;
+  if (guardada || ChkMesCerradoEmpr(gIdEmpresa, r.AnoMes, false)) return true;
+  r.GrabaResumen = true;
+  SaveLiqResumen(r);  // all or nothing inside; a failure has been reported and the payslip is still shown
+  return true;
 }

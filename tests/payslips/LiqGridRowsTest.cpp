@@ -330,4 +330,39 @@ TEST_P(LiqGridRowsTest, LinesOfTheExamples) {
   gEmprOpciones = EmprOpcionesRec{};
   SetRegionalSettingsOverride(std::nullopt);
 }
+
+// A computed payslip is stored once, a stored one is never written again, and
+// a closed month without the closed-month privilege keeps what it had.
+TEST_P(LiqGridRowsTest, ViewStoresOnlyWhatItMay) {
+  if (IsSkipped()) return;
+  const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM Resumen WHERE idEmpl=42 AND AnoMes=%1");
+  RegLiqEmpl r;
+  r.idEmpl = 42;
+  r.AnoMes = 202603;
+  bool guardada = true;
+  ASSERT_TRUE(LiqGridObtener(r, guardada));
+  EXPECT_FALSE(guardada);
+  EXPECT_EQ(Cuenta(cuenta.arg(202603)), 1);
+
+  Guarda(42, 202602);
+  ExecOk(QStringLiteral("UPDATE Resumen SET Liquido=1 WHERE idEmpl=42 AND AnoMes=202602"));
+  RegLiqEmpl f;
+  f.idEmpl = 42;
+  f.AnoMes = 202602;
+  ASSERT_TRUE(LiqGridObtener(f, guardada));
+  EXPECT_TRUE(guardada);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Liquido FROM Resumen WHERE idEmpl=42 AND AnoMes=202602")), 1);
+
+  gPrivilegios = kPrivAdministrador & ~512L;
+  ExecOk(QStringLiteral("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202603"));
+  ExecOk(QStringLiteral("DELETE FROM Resumen WHERE idEmpl=42 AND AnoMes=202603"));
+  RegLiqEmpl c;
+  c.idEmpl = 42;
+  c.AnoMes = 202603;
+  ASSERT_TRUE(LiqGridObtener(c, guardada));
+  EXPECT_FALSE(guardada);
+  EXPECT_GT(c.Liquido, 0);
+  EXPECT_EQ(Cuenta(cuenta.arg(202603)), 0);
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(LiqGridRowsTest);
