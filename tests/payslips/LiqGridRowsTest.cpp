@@ -1,0 +1,368 @@
+// The grid payslip's lines, compared with lists written by hand.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "EmisionFixture.h"
+#include "LiqGridRows.h"
+#include "Regional.h"
+
+namespace {
+QString B(int n) { return QString(n, QLatin1Char(' ')); }
+using L = LiqGridLinea;
+
+// Employee 42 of the fixture, March 2026, on the AFP regime with the public
+// fund: base salary only, with every amount set by hand.
+RegLiqEmpl Fonasa() {
+  RegLiqEmpl r;
+  r.idEmpl = 42;
+  r.AnoMes = 202603;
+  r.Nombre = QStringLiteral("Soto Perez Bruno");
+  r.RUT = 12000000;
+  r.Cargo = QStringLiteral("Vendedor");
+  r.Nacional = 0;
+  r.SueldoBase = 800000;
+  r.TotTribut = 800000;
+  r.TotalHaberes = 800000;
+  r.Regimen = 0;
+  r.idAFP = 92;
+  r.NomAFP = QStringLiteral("Modelo");
+  r.CotAFP10 = 80000;
+  r.ComisAFP = 0.0058;
+  r.ComisAFPPs = 4640;
+  r.AFP = 84640;
+  r.ComSIS = 0.0154;
+  r.idIsapre = 1;
+  r.Isapre7 = 56000;
+  r.Isapre = 56000;
+  r.ImponPrev = 800000;
+  r.TasaSegCesEmpl = 0.006f;
+  r.ImponSegCesEmpl = 800000;
+  r.SegCes = 4800;
+  r.CotizTotal = 84640 + 56000 + 4800;
+  r.BImponImpUnic = 654560;
+  r.OtrosDescTotal = 50000;
+  r.TotDescuentos = 195440;
+  r.Liquido = 604560;
+  r.ValorUF = 39000;
+  r.ValorUTM = 69000;
+  return r;
+}
+
+// Every line of Fonasa() with the options of a new company (hire date off).
+std::vector<L> LineasFonasa() {
+  const QString b = QStringLiteral("B");
+  return {
+      {QStringLiteral("Soto Perez Bruno"), QStringLiteral("RUT: 12.000.000-4"), b},
+      {B(12) + QStringLiteral("Cargo: Vendedor"), {}, {}},
+      {B(12) + QStringLiteral("Días no Trabajados:   con licencia: 0 - sin licencia: 0 - vacaciones: 0/ 0"), {}, {}},
+      {{}, {}, {}},
+      {QStringLiteral("Haberes Tributables e Imponibles"), {}, b},
+      {B(12) + QStringLiteral("Sueldo Base:"), QStringLiteral("800.000"), {}},
+      {B(8) + QStringLiteral("Total Haberes Tributables e Imponibles"), QStringLiteral("800.000"), b},
+      {{}, {}, {}},
+      {QStringLiteral("Descuentos Varios"), {}, b},
+      {B(12) + QStringLiteral("Préstamo Prestamo (2 de 10):"), QStringLiteral("50.000"), {}},
+      {B(8) + QStringLiteral("Total Descuentos Varios"), QStringLiteral("(50.000)"), b},
+      {QStringLiteral("Descuentos Legales"), {}, b},
+      {B(12) + QStringLiteral("Imponible Previsional: $800.000"), {}, {}},
+      {B(12) + QStringLiteral("AFP Modelo 10%:"), QStringLiteral("80.000"), {}},
+      {B(12) + QStringLiteral("Comisión AFP Modelo 0,58%:"), QStringLiteral("4.640"), {}},
+      {B(8) + QStringLiteral("Total AFP"), QStringLiteral("(84.640)"), b},
+      {B(4) + QStringLiteral("Fonasa"), {}, b},
+      {B(12) + QStringLiteral("Salud 7%"), QStringLiteral("56.000"), {}},
+      {B(8) + QStringLiteral("Total Salud"), QStringLiteral("(56.000)"), b},
+      {{}, {}, {}},
+      {B(12) + QStringLiteral("Seguro de Cesantía 0,6% (Imponible: 800.000)"), QStringLiteral("(4.800)"), {}},
+      {B(12) + QStringLiteral("Impuesto Unico: (Base: $654.560)"), QStringLiteral("0"), {}},
+      {QStringLiteral("Total Descuentos Legales"), QStringLiteral("(145.440)"), b},
+      {{}, {}, {}},
+      {QStringLiteral("Total Haberes"), QStringLiteral("800.000"), b},
+      {QStringLiteral("Total Descuentos"), QStringLiteral("(195.440)"), b},
+      {QStringLiteral("Total Líquido"), QStringLiteral("604.560"), b},
+      {{}, {}, {}},
+      {QStringLiteral("UF del mes: $39.000,00, UTM del mes: $69.000"), {}, {}},
+  };
+}
+
+QString Dump(const std::vector<L>& v) {
+  QString t;
+  for (const L& l : v) t += QLatin1Char('[') + l.Texto + QStringLiteral("|") + l.Valor + QStringLiteral("|") + l.Fmt + QStringLiteral("]\n");
+  return t;
+}
+
+// The line whose text is the one given; a line with an empty text marks "not there".
+L Linea(const std::vector<L>& v, const QString& texto) {
+  for (const L& l : v)
+    if (l.Texto == texto) return l;
+  return {};
+}
+}  // namespace
+
+class LiqGridRowsTest : public EmisionTest {};
+
+TEST(LiqGridFmt, PatternsUnderChileanSigns) {
+  SetRegionalSettingsOverride(RegionalSeps{QStringLiteral(","), QStringLiteral("."), QStringLiteral(","), QStringLiteral(".")});
+  struct Caso {
+    double v;
+    const char* pat;
+    const char* esperado;
+  } casos[] = {
+      {52500, "#,###", "52.500"},      {0, "#,###", ""},           {0, "#,##0", "0"},
+      {-1234567, "#,###;(#,###)", "(1.234.567)"}, {0, "#,###;(#,###)", ""}, {-5, "#,##0;(#,##0)", "(5)"},
+      {-75000, "#,###", "-75.000"},    {2.5, "#,##0.00", "2,50"},  {2.5, "#,##0.0000", "2,5000"},
+      {45, "0.0", "45,0"},             {0.07, "0%", "7%"},         {0.0058, "0.00%", "0,58%"},
+      {0.006, "0.0%", "0,6%"},         {0.125, "#,##0.00%", "12,50%"},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(FmtPat(c.v, QString::fromLatin1(c.pat)), QString::fromUtf8(c.esperado)) << c.v << " " << c.pat;
+  EXPECT_EQ(NumTxt(2.5), QStringLiteral("2,5"));
+  EXPECT_EQ(NumTxt(20), QStringLiteral("20"));
+  EXPECT_EQ(SufijoTipoValor(QStringLiteral("3"), 2.5, QString()), QStringLiteral(" (2,50 UF)"));
+  EXPECT_EQ(SufijoTipoValor(QStringLiteral("1"), 0.03, QStringLiteral("Cuprum")), QStringLiteral(" (Cuprum 3,00%)"));
+  EXPECT_EQ(SufijoTipoValor(QStringLiteral("2"), 10000, QStringLiteral("Cuprum")), QStringLiteral("Cuprum "));
+  EXPECT_EQ(SufijoTipoValor(QStringLiteral("3"), 0, QString()), QString());
+  SetRegionalSettingsOverride(std::nullopt);
+}
+
+TEST_P(LiqGridRowsTest, PlainAfpFonasaPayslipEveryLine) {
+  if (IsSkipped()) return;
+  SetRegionalSettingsOverride(RegionalSeps{QStringLiteral(","), QStringLiteral("."), QStringLiteral(","), QStringLiteral(".")});
+  gEmprOpciones.FechaIngr = 0;
+  const std::vector<L> got = LiqGridLineas(Fonasa(), true);
+  EXPECT_EQ(got, LineasFonasa()) << Dump(got).toStdString();
+  // Without the loan the miscellaneous section leaves no trace, heading included.
+  ExecOk(QStringLiteral("DELETE FROM Prestamos WHERE idEmpl=42"));
+  RegLiqEmpl r = Fonasa();
+  r.OtrosDescTotal = 0;
+  std::vector<L> sinVarios = LineasFonasa();
+  sinVarios.erase(sinVarios.begin() + 8, sinVarios.begin() + 11);
+  r.TotDescuentos = 145440;
+  r.Liquido = 654560;
+  sinVarios[sinVarios.size() - 4].Valor = QStringLiteral("(145.440)");
+  sinVarios[sinVarios.size() - 3].Valor = QStringLiteral("654.560");
+  const std::vector<L> got2 = LiqGridLineas(r, true);
+  EXPECT_EQ(got2, sinVarios) << Dump(got2).toStdString();
+  SetRegionalSettingsOverride(std::nullopt);
+}
+
+// One line of a payslip after a change of the record, the options or the month's data.
+TEST_P(LiqGridRowsTest, LinesOfTheExamples) {
+  if (IsSkipped()) return;
+  SetRegionalSettingsOverride(RegionalSeps{QStringLiteral(","), QStringLiteral("."), QStringLiteral(","), QStringLiteral(".")});
+  const QString bonoSql = QStringLiteral(
+      "INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Valor, Imponible, SemCorrida, Proporc) "
+      "VALUES (3, 202603, 42, '%1', %2, %3, %4, 1, %5, 0)");
+  struct Caso {
+    const char* nombre;
+    std::function<void(RegLiqEmpl&)> prepara;
+    bool verReliq;
+    QString texto;   // the line looked for
+    QString valor;   // its value; ignored when presente is false
+    bool presente;
+  } casos[] = {
+      {"bono de 1,5 UF sin valor guardado",
+       [&](RegLiqEmpl& r) {
+         r.ValorUF = 35000;
+         ExecOk(bonoSql.arg(QStringLiteral("Bono UF")).arg(3).arg(1.5).arg(QStringLiteral("NULL")).arg(0));
+       },
+       true, B(12) + QStringLiteral("Bono UF: (UF 1,50)"), QStringLiteral("52.500"), true},
+      {"bono de 1,5 UF con 50.000 guardado",
+       [&](RegLiqEmpl& r) {
+         r.ValorUF = 35000;
+         ExecOk(bonoSql.arg(QStringLiteral("Bono UF")).arg(3).arg(1.5).arg(50000).arg(0));
+       },
+       true, B(12) + QStringLiteral("Bono UF: (UF 1,50)"), QStringLiteral("50.000"), true},
+      {"semana corrida diaria de un sueldo diario",
+       [&](RegLiqEmpl& r) {
+         r.TSueldo = 2;
+         r.DiasTrab = 20;
+         ExecOk(bonoSql.arg(QStringLiteral("Diario")).arg(2).arg(10000).arg(QStringLiteral("NULL")).arg(1));
+       },
+       true, B(12) + QStringLiteral("Diario: ($10000 diario)"), QStringLiteral("200.000"), true},
+      {"bono con valor guardado 0 se lista vacío",
+       [&](RegLiqEmpl&) { ExecOk(bonoSql.arg(QStringLiteral("Cero")).arg(2).arg(10000).arg(0).arg(0)); }, true,
+       B(12) + QStringLiteral("Cero:"), QString(), true},
+      {"préstamo en UF con cuotas",
+       [&](RegLiqEmpl& r) {
+         r.ValorUF = 30000;
+         ExecOk(QStringLiteral("UPDATE Prestamos SET Descrip='Auto', TipoValor=3, Monto=2.5, CuotaActual=3, NCuotas=12 "
+                               "WHERE idEmpl=42"));
+       },
+       true, B(12) + QStringLiteral("Préstamo Auto (3 de 12): (UF 2,50)"), QStringLiteral("75.000"), true},
+      {"préstamo sin número de cuotas",
+       [&](RegLiqEmpl&) { ExecOk(QStringLiteral("UPDATE Prestamos SET CuotaActual=3, NCuotas=0 WHERE idEmpl=42")); }, true,
+       B(12) + QStringLiteral("Préstamo Prestamo (3):"), QStringLiteral("50.000"), true},
+      {"préstamo con la cuota más allá de su número",
+       [&](RegLiqEmpl&) { ExecOk(QStringLiteral("UPDATE Prestamos SET CuotaActual=11 WHERE idEmpl=42")); }, true,
+       B(12) + QStringLiteral("Préstamo Prestamo (11 de 10):"), {}, false},
+      {"tres reliquidaciones",
+       [](RegLiqEmpl& r) {
+         r.NReliq = 3;
+         r.RelMonto = 30000;
+       },
+       true, QStringLiteral("Reliquidaciones (3):"), QStringLiteral("30.000"), true},
+      {"una reliquidación",
+       [](RegLiqEmpl& r) {
+         r.NReliq = 1;
+         r.RelMonto = 30000;
+       },
+       true, QStringLiteral("Reliquidación:"), QStringLiteral("30.000"), true},
+      {"sin reliquidaciones a la vista",
+       [](RegLiqEmpl& r) {
+         r.NReliq = 1;
+         r.RelMonto = 30000;
+       },
+       false, QStringLiteral("Reliquidación:"), {}, false},
+      {"la rebaja de zona se muestra con CEROLIQ",
+       [](RegLiqEmpl& r) { r.RebZona = 5000; }, true, QStringLiteral("Descuento zona $ 5.000"), QString(), true},
+      {"afiliado voluntario vacío sin CEROLIQ",
+       [](RegLiqEmpl&) { gEmprOpciones.CeroLiq = 0; }, true, B(12) + QStringLiteral("Afiliado Voluntario Ahorro"), QString(),
+       true},
+      {"afiliado voluntario vacío con CEROLIQ",
+       [](RegLiqEmpl&) {}, true, B(12) + QStringLiteral("Afiliado Voluntario Ahorro"), {}, false},
+      {"crédito CCAF de tipo fuera de la lista",
+       [](RegLiqEmpl& r) {
+         RegItemLiq it;
+         it.TipoDesc = 7;
+         it.Tipo = 2;
+         it.Valor = 12000;
+         it.ValorPs = 12000;
+         r.ItemsCredCCAF.assign(14, RegItemLiq{});
+         r.ItemsCredCCAF[13] = it;
+         r.NItemsCredCCAF = 14;
+       },
+       true, B(12) + QStringLiteral("CCAF 7"), QStringLiteral("12.000"), true},
+      {"isapre con plan en UF",
+       [](RegLiqEmpl& r) {
+         r.idIsapre = 3;
+         r.NomIsapre = QStringLiteral("Cruz");
+         r.IsapreUf = 2.5f;
+       },
+       true, B(4) + QStringLiteral("Isapre Cruz (UF 2,5000)"), QString(), true},
+      {"isapre con plan en pesos",
+       [](RegLiqEmpl& r) {
+         r.idIsapre = 3;
+         r.NomIsapre = QStringLiteral("Cruz");
+         r.IsapreUf = 120;
+       },
+       true, B(4) + QStringLiteral("Isapre Cruz ($120)"), QString(), true},
+      {"isapre al 7%",
+       [](RegLiqEmpl& r) {
+         r.idIsapre = 3;
+         r.NomIsapre = QStringLiteral("Cruz");
+       },
+       true, B(4) + QStringLiteral("Isapre Cruz (7%)"), QString(), true},
+      {"GES en UF",
+       [](RegLiqEmpl& r) {
+         r.idIsapre = 3;
+         r.ValGes = 0.5f;
+         r.TValGes = 3;
+         r.GES = 19500;
+       },
+       true, B(12) + QStringLiteral("Ges:  UF 0,5000"), QStringLiteral("19.500"), true},
+      {"régimen antiguo",
+       [](RegLiqEmpl& r) {
+         r.Regimen = 1;
+         r.PorcRegAnt = 0.1884f;
+         r.ExCajaReg = QStringLiteral("EMPART");
+         r.ComisAFPPs = 150720;
+       },
+       true, B(12) + QStringLiteral("Regimen Antiguo: (Com. 18,84% EMPART)"), QStringLiteral("150.720"), true},
+      {"sin AFP",
+       [](RegLiqEmpl& r) { r.idAFP = -2; }, true, B(8) + QStringLiteral("Total AFP"), {}, false},
+      {"total líquido sin reliquidaciones",
+       [](RegLiqEmpl& r) {
+         r.NReliq = 1;
+         r.RelMonto = 30000;
+         r.RelAfp = 3000;
+         r.RelSalud = 2100;
+         r.TotalHaberes = 830000;
+         r.TotDescuentos = 200540;
+         r.Liquido = 629460;
+       },
+       false, QStringLiteral("Total Líquido"), QStringLiteral("604.560"), true},
+      {"total descuentos sin reliquidaciones",
+       [](RegLiqEmpl& r) {
+         r.RelAfp = 3000;
+         r.RelSalud = 2100;
+         r.TotDescuentos = 200540;
+       },
+       false, QStringLiteral("Total Descuentos"), QStringLiteral("(195.440)"), true},
+      {"total AFP con reliquidación",
+       [](RegLiqEmpl& r) { r.RelAfp = 3000; }, true, B(8) + QStringLiteral("Total AFP"), QStringLiteral("(87.640)"), true},
+      {"ajuste Ley 20.281",
+       [](RegLiqEmpl& r) {
+         r.SueldoBase = 529000;
+         r.AjusteSueldoMin = 29000;
+       },
+       true, B(12) + QStringLiteral("Sueldo Base pactado:"), QStringLiteral("500.000"), true},
+      {"días no trabajados del ejemplo",
+       [](RegLiqEmpl& r) {
+         r.DiasLicOrig = 5;
+         r.DiasLic = 5;
+         r.DiasLicenc = 3;
+         r.DiasNoTrab = 2;
+         r.HorasNoTrab = 4;
+         r.DiasVacac = 7;
+         r.DiasVacacHab = 5;
+       },
+       true,
+       B(12) + QStringLiteral("Días no Trabajados:   con licencia: 5 - 3 - sin licencia: 2 (+4 hr) - vacaciones: 7/ 5"),
+       QString(), true},
+  };
+  for (Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(gDbConn->BeginTrans());
+    gEmprOpciones = EmprOpcionesRec{};
+    RegLiqEmpl r = Fonasa();
+    c.prepara(r);
+    const std::vector<L> got = LiqGridLineas(r, c.verReliq);
+    const L l = Linea(got, c.texto);
+    if (c.presente) {
+      EXPECT_EQ(l.Texto, c.texto) << Dump(got).toStdString();
+      EXPECT_EQ(l.Valor, c.valor);
+    } else {
+      EXPECT_TRUE(l.Texto.isEmpty()) << Dump(got).toStdString();
+    }
+    gDbConn->RollbackTrans();
+  }
+  gEmprOpciones = EmprOpcionesRec{};
+  SetRegionalSettingsOverride(std::nullopt);
+}
+
+// A computed payslip is stored once, a stored one is never written again, and
+// a closed month without the closed-month privilege keeps what it had.
+TEST_P(LiqGridRowsTest, ViewStoresOnlyWhatItMay) {
+  if (IsSkipped()) return;
+  const QString cuenta = QStringLiteral("SELECT COUNT(*) FROM Resumen WHERE idEmpl=42 AND AnoMes=%1");
+  RegLiqEmpl r;
+  r.idEmpl = 42;
+  r.AnoMes = 202603;
+  bool guardada = true;
+  ASSERT_TRUE(LiqGridObtener(r, guardada));
+  EXPECT_FALSE(guardada);
+  EXPECT_EQ(Cuenta(cuenta.arg(202603)), 1);
+
+  Guarda(42, 202602);
+  ExecOk(QStringLiteral("UPDATE Resumen SET Liquido=1 WHERE idEmpl=42 AND AnoMes=202602"));
+  RegLiqEmpl f;
+  f.idEmpl = 42;
+  f.AnoMes = 202602;
+  ASSERT_TRUE(LiqGridObtener(f, guardada));
+  EXPECT_TRUE(guardada);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Liquido FROM Resumen WHERE idEmpl=42 AND AnoMes=202602")), 1);
+
+  gPrivilegios = kPrivAdministrador & ~512L;
+  ExecOk(QStringLiteral("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202603"));
+  ExecOk(QStringLiteral("DELETE FROM Resumen WHERE idEmpl=42 AND AnoMes=202603"));
+  RegLiqEmpl c;
+  c.idEmpl = 42;
+  c.AnoMes = 202603;
+  ASSERT_TRUE(LiqGridObtener(c, guardada));
+  EXPECT_FALSE(guardada);
+  EXPECT_GT(c.Liquido, 0);
+  EXPECT_EQ(Cuenta(cuenta.arg(202603)), 0);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(LiqGridRowsTest);
