@@ -6,6 +6,7 @@
 
 #include "FrmConfigCheque.h"
 #include "FrmEmailAccount.h"
+#include "FrmSueldos.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -20,6 +21,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
        }},
       {"MC_Mail", [] { return static_cast<int>(OpenMailAccountWindow(gFrmMain)); }},
       {"MC_PrtCheque", [] { return ShowFrmConfigCheque(gFrmMain); }},
+      {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
   };
   return table;
 }
