@@ -545,7 +545,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
           ++nEmpr;
         }
       }
-      if (tSueldo == 1 && base >= 3000 && immP < immS && base >= immP && base < immS) {
+      if (tSueldo == 1 && base >= 3000 && immP > 0 && immP < immS && base >= immP && base < immS) {
         base = immS;
         ++nImm;
       }

@@ -15,6 +15,7 @@
 #include "MesGrid.h"
 #include "OpcionesVer.h"
 #include "PrintSurface.h"
+#include "Numeros.h"
 #include "Regional.h"
 
 namespace {
@@ -405,6 +406,44 @@ TEST_P(SueldosTest, ImprimeYCopia) {
   EXPECT_EQ(lineas[1], "Comercial Sur Ltda");
   EXPECT_EQ(lineas[2], "Mes: \t" + f.cb_Mes->currentText() + " " + f.cb_Ano->currentText());
   EXPECT_EQ(lineas[3], "C. Costo: \t(todos)");
+}
+
+// The copy of the previous month raises salaries equal to last month's IMM,
+// or between the two IMMs, to this month's; without last month's UF row
+// (its IMM unknown) it raises none.
+TEST_P(SueldosTest, CopiaDelMesAnteriorActualizaElIMM) {
+  if (IsSkipped()) return;
+  struct Caso {
+    double base;
+    double conUfPrevio;
+    double sinUfPrevio;
+  } casos[] = {{500000, 510000, 500000}, {505000, 510000, 505000}, {510000, 510000, 510000},
+               {600000, 600000, 600000}, {2999, 2999, 2999}};
+  std::vector<long> ids;
+  for (const Caso& k : casos) {
+    const long e = NuevoEmp(QString::number(10000000 + static_cast<long>(k.base)), QStringLiteral("E%1").arg(ids.size()));
+    Sueldo(e, "SueldoBase", StrNumPunto(k.base), 202502);
+    ids.push_back(e);
+  }
+  ExecSql(conn(), "DELETE FROM UF WHERE AnoMes IN (202502, 202503)");
+  ExecSql(conn(), "INSERT INTO UF (AnoMes, ValorUF, IMM) VALUES (202503, 38500, 510000)");
+  for (bool conPrevio : {true, false}) {
+    if (conPrevio) ExecSql(conn(), "INSERT INTO UF (AnoMes, ValorUF, IMM) VALUES (202502, 38400, 500000)");
+    else ExecSql(conn(), "DELETE FROM UF WHERE AnoMes=202502");
+    FrmSueldos f;
+    f.LoadSueldos(true, false);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      int r = R0;
+      while (r < f.Grid->Rows() && f.Grid->TextMatrix(r, C_IDEMPL) != QString::number(ids[i])) ++r;
+      ASSERT_LT(r, f.Grid->Rows());
+      const double esperado = conPrevio ? casos[i].conUfPrevio : casos[i].sinUfPrevio;
+      EXPECT_EQ(TxtToDbl(f.Grid->TextMatrix(r, C_SUELDOBASE)), esperado) << casos[i].base << " " << conPrevio;
+      EXPECT_EQ(f.Grid->TextMatrix(r, C_FLAG), "I");
+      EXPECT_EQ(f.Grid->TextMatrix(r, C_IDSUELDOS), "");
+    }
+    EXPECT_EQ(Dlg().Vio("Se actualizaron 2 remuneraciones de IMM."), conPrevio);
+    Dlg().Limpia();
+  }
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(SueldosTest);
