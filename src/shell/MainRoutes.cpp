@@ -20,6 +20,7 @@
 #include "FrmRegiones.h"
 #include "FrmPlanillas.h"
 #include "FrmResIsapAFP.h"
+#include "FrmSueldos.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -58,6 +59,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},
       {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
       {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},
+      {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
   };
   return table;
 }

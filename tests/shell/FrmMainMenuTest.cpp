@@ -118,15 +118,15 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   FrmMain frm;
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
-  for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
-  for (const char* entry : {"ME_Open", "MD_Sueldo", "MR_Nomina", "MM_UF", "MD_Bonos", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MD_Sueldo"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
+  for (const char* entry : {"ME_Open", "MR_Nomina", "MM_UF", "MD_Bonos", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
   }
   // A button runs its entry.
   TestDialogs().clearShown();
-  frm.findChild<CommandButton*>("bt_Sueldos")->click();
+  frm.findChild<CommandButton*>("bt_Bonos")->click();
   EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible});
   // Entries that do nothing.
   TestDialogs().clearShown();

@@ -1,0 +1,1090 @@
+#include "FrmSueldos.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "BorraLiq.h"
+#include "Chequeos.h"
+#include "ClsCombo.h"
+#include "Controls.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "EmplCombos.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "FEd3Grid.h"
+#include "Fechas.h"
+#include "FechaTxt.h"
+#include "FormBuilder.h"
+#include "GridLook.h"
+#include "GridRows.h"
+#include "Ini.h"
+#include "KovEnv.h"
+#include "ListasForm.h"
+#include "LstUtil.h"
+#include "MesGrid.h"
+#include "MovPersonal.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "OpcionesVer.h"
+#include "PayrollCombos.h"
+#include "PrintSurface.h"
+#include "Privilegios.h"
+#include "PrtUtil.h"
+#include "Rut.h"
+#include "SisListas.h"
+#include "Tasas.h"
+#include "Topes.h"
+#include "TxtPayroll.h"
+#include "TxtUtil.h"
+#include "ValoresMes.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+constexpr long kPrivRemu = 16;
+
+struct ColDef {
+  const char* h1;
+  const char* h2;
+  int width;  // -1 grid default
+};
+const ColDef kCols[37] = {
+    {"", "Empleado", 3000},        {"", "RUT", 1050},
+    {"Centro", "Costo", 900},      {"", "Sucursal", 900},
+    {"Tipo", "Sueldo", 800},       {"Sueldo Base", "o Diario", 1060},
+    {"Imponible", "Seg. Cesan.", 1060}, {"Imponible", "SIS", 1060},
+    {"1% Adic.", "AFP", 800},      {"Asignación", "Familiar", 1060},
+    {"Tramo Asig.", "Familiar", 900}, {"Asignación", "Colación", 1060},
+    {"Asignación", "Moviliz.", 900}, {"", "Gratificación", 1000},
+    {"Bono", "", 1060},            {"", "Comisión", 1000},
+    {"Mayor", "Retención", -1},    {"Días", "Mensuales", 860},
+    {"Horas", "Seman.", 700},      {"Días", "Seman.", 700},
+    {"Horas", "Ext. 50%", 800},    {"Horas", "Ext. 100%", 800},
+    {"Cant. Otras", "Horas Ext.", 700}, {"Valor Otras", "Horas Ext.", 900},
+    {"Días no", "Trabajados", 900}, {"Minutos", "Atrasos", 800},
+    {"Días Lic.", "x Empresa", -1}, {"Zona", "Extrema", 800},
+    {"Cargas", "Famil.", 600},     {"Cargas", "Matern.", 600},
+    {"Cargas", "Invál.", 600},     {"Seguro", "Covid-19", 800},
+    {"AFP con", "FCS", 800},       {"Rebaja", "Base Impto.", -1},
+    {"Trabaj.", "Pesado", 700},    {"LRE Bono", "", 2000},
+    {"Retenc.", "3%", 700},
+};
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// "#,##0" and friends in the regional signs.
+QString Fmt(double v, int dec) { return FmtMontoPayroll(v, dec); }
+// "#,###" style masks: zero shows empty; up to maxDec decimals.
+QString FmtOpt(double v, int maxDec) {
+  if (RedondeaDec(v, maxDec) == 0) return QString();
+  QString t = FmtMontoPayroll(v, maxDec);
+  if (maxDec > 0) {
+    const QChar sep = SepDecimalActual();
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(sep)) t.chop(1);
+  }
+  return t;
+}
+// The number at the start of the text, read with "." as decimal mark.
+double Plain(const QString& t) {
+  const QString s = t.trimmed();
+  int i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  while (i < s.size() && (s[i].isDigit() || s[i] == '.')) ++i;
+  bool ok = false;
+  const double v = s.left(i).toDouble(&ok);
+  return ok ? v : 0;
+}
+QString Num(double v) { return StrNumPunto(v); }
+QString NullOr(const QString& cell) {
+  if (cell.trimmed().isEmpty()) return QStringLiteral("NULL");
+  return StrNumPunto(TxtToDbl(cell));
+}
+bool IsNull(const RsPtr& rs, const char* f) { return rs->Fields(QString::fromLatin1(f)).Value.isNull(); }
+double D(const RsPtr& rs, const char* f) { return FldVal(rs, QString::fromLatin1(f)).toDouble(); }
+QString Mask(const RsPtr& rs, const char* f, int dec) {
+  return IsNull(rs, f) ? QString() : Fmt(D(rs, f), dec);
+}
+QString MaskOpt(const RsPtr& rs, const char* f, int dec) {
+  return IsNull(rs, f) ? QString() : FmtOpt(D(rs, f), dec);
+}
+QString SiOVacio(bool on) { return on ? KovEnv.TxtNoSi[1] : QString(); }
+}  // namespace
+
+FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
+  gResForm = 2;
+  setWindowTitle(QStringLiteral("Detalle de Sueldos - ") + FmtNombrePropio(gEmprRazonSoc));
+  FormBuilder fb(this, QString(), FormBuilder::ButtonsRight);
+  Frame1 = fb.BeginFrame(QStringLiteral("Frame1"), QString());
+  fb.BeginRow();
+  cb_Ano = fb.Combo(QStringLiteral("cb_Ano"), U("Año:"));
+  cb_Mes = fb.Combo(QStringLiteral("cb_Mes"), QStringLiteral("Mes:"));
+  Cb_CCosto = fb.Combo(QStringLiteral("Cb_CCosto"), QStringLiteral("C. Costo:"));
+  ck_OrdRut = fb.Check(QStringLiteral("ck_OrdRut"), QStringLiteral("Ordenar por Rut"));
+  bt_Buscar = fb.InlineButton(QStringLiteral("bt_Buscar"), QStringLiteral("Buscar"));
+  bt_Calculadora = fb.InlineButton(QStringLiteral("bt_Calculadora"), QStringLiteral("Calc."));
+  fb.EndRow();
+  fb.EndFrame();
+  Grid = fb.EdGrid(QStringLiteral("Grid"));
+  Tx_Nota = fb.Memo(QStringLiteral("Tx_Nota"), QString());
+  Tx_Nota->SetLocked(true);
+  Tx_Nota->setMaximumHeight(70);
+  La_nRec = fb.Lbl(QStringLiteral("La_nRec"), QString());
+  bt_Ok = fb.Button(QStringLiteral("bt_Ok"), QStringLiteral("Aceptar"));
+  bt_Cerrar = fb.Button(QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar"), FormBuilder::Cancel);
+  Bt_Copy = fb.Button(QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior"));
+  bt_Del = fb.Button(QStringLiteral("bt_Del"), QStringLiteral("&Eliminar"));
+  Bt_ModMasiv = fb.Button(QStringLiteral("Bt_ModMasiv"), U("&Modificación Masiva..."));
+  bt_Prt = fb.Button(QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir"));
+  Bt_CopyExcel = fb.Button(QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar"));
+  Bt_OptVista = fb.Button(QStringLiteral("Bt_OptVista"), QStringLiteral("Opciones de Vista"));
+  Fr_OptVista = fb.BeginFrame(QStringLiteral("Fr_OptVista"), QString());
+  Ch_VerMinAtrasos = fb.Check(QStringLiteral("Ch_VerMinAtrasos"), QStringLiteral("Minutos Atrasos"));
+  Ch_VerHorasExtra100 = fb.Check(QStringLiteral("Ch_VerHorasExtra100"), QStringLiteral("Horas extra 100%"));
+  Ch_VerOtrasHorasExtra = fb.Check(QStringLiteral("Ch_VerOtrasHorasExtra"), QStringLiteral("Otras Horas Extra"));
+  Ch_VerDiasSemanales = fb.Check(QStringLiteral("Ch_VerDiasSemanales"), U("Días Semanales"));
+  Ch_VerZona = fb.Check(QStringLiteral("Ch_VerZona"), QStringLiteral("Zona Extrema"));
+  ck_VerCCosto = fb.Check(QStringLiteral("ck_VerCCosto"), QStringLiteral("Centros de Costo"));
+  ck_VerSucursal = fb.Check(QStringLiteral("ck_VerSucursal"), QStringLiteral("Sucursales"));
+  Ch_FixNombre = fb.Check(QStringLiteral("Ch_FixNombre"), QStringLiteral("Fijar columna nombre"));
+  Bt_CerarOpt = fb.InlineButton(QStringLiteral("Bt_CerarOpt"), QStringLiteral("X"));
+  fb.EndFrame();
+  Fr_OptVista->setVisible(false);
+  resize(1100, 640);
+
+  mg_ = std::make_unique<MesGrid>(Grid, C_IDSUELDOS, C_FLAG);
+  mg_->PrimeraColOculta = C_IDEMPL;
+  mg_->MsgCerrado = U("No puede modificar sueldos, porque ya han sido utilizados para la emisión de sueldos o el "
+                      "período aún no ha sido creado.");
+  mg_->SetToggle(C_ADICAFP, {202106, U("Esto aplica desde junio 2021."), false});
+  mg_->SetToggle(C_SEGCOVID, {202106, U("Esto aplica desde junio 2021."), false});
+  mg_->SetToggle(C_AFPFCS, {202106, U("Esto aplica desde junio 2021."), false});
+  mg_->SetToggle(C_RETENC3P, {202109, U("Esto aplica desde septiembre 2021."), true});
+  mg_->PuedeEditarFila = [this](int r, int c) {
+    if (c == C_RUT) return false;
+    if (c == C_EMPL && r > mg_->FirstRow() && Grid->TextMatrix(r - 1, C_EMPL).isEmpty()) return false;
+    return true;
+  };
+  mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
+  mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
+  mg_->ToggleHecho = [this](int r, int c) {
+    if (c == C_SEGCOVID && Grid->TextMatrix(r, c) == KovEnv.TxtNoSi[1] && gRegAnoMesEmpr.CodCiaCovid == 0)
+      MsgAviso(U("No hay una compañia de seguro asociada para este seguro, esto lo puede hacer en los parámetros "
+                 "mensuales."),
+               MsgStyle::Information);
+  };
+  mg_->EditAceptado = [this](int, int) {
+    cb_Mes->setEnabled(false);
+    cb_Ano->setEnabled(false);
+    Cb_CCosto->setEnabled(false);
+    Bt_Copy->setEnabled(false);
+  };
+  Grid->gridKeys.onKeyPress = [this](int& k) {
+    const int c = Grid->Col();
+    if (c == C_EMPL) return;
+    if ((c == C_HEXT50 || c == C_HEXT100 || c == C_MINATRASOS) && k == ':') return;
+    KeyFiltDecimal(k);
+  };
+  Grid->editKeys.onKeyPress = Grid->gridKeys.onKeyPress;
+  connect(Grid, &FEd3Grid::MouseMove, this, [this](int, int, int, int) { TipOf(Grid->MouseCol()); });
+
+  // Lists of the list columns.
+  mCbEmpl = std::make_unique<ClsCombo>();
+  mCbEmpl->SetControl(Grid->ColList(C_EMPL));
+  mCbTramo = std::make_unique<ClsCombo>();
+  mCbTramo->SetControl(Grid->ColList(C_TRAMO));
+  mCbTramo->AddItem(QStringLiteral(" "), QStringLiteral("0"));
+  for (int i = 1; i <= 4; ++i) mCbTramo->AddItem(QStringLiteral("Tramo ") + QChar('A' + i - 1), QString::number(i));
+  FillCbCCostoUsuario(Grid->ColList(C_CCOSTO), false);
+  FillCbSucursal(Grid->ColList(C_SUCURSAL), false);
+  FillCbCCostoUsuario(Cb_CCosto, true);
+  {
+    ComboBox* z = Grid->ColList(C_ZONA);
+    LstAddItem(z, QStringLiteral("(no aplica)"), -1);
+    LstAddItem(z, QString(), 0);
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Zona, idZona FROM Zonas ORDER BY Zona"));
+    for (; rs && !rs->Eof(); rs->MoveNext())
+      LstAddItem(z, FldVal(rs, 0).toString(), FldVal(rs, 1).toLongLong());
+    CloseRs(rs);
+  }
+  LstAddItem(Grid->ColList(C_TPESADO), QString(), 0);
+  LstAddItem(Grid->ColList(C_TPESADO), QStringLiteral(" 2%"), 2);
+  LstAddItem(Grid->ColList(C_TPESADO), QStringLiteral(" 4%"), 4);
+  LstAddItem(Grid->ColList(C_TSUELDO), QString(), 0);
+  LstAddItem(Grid->ColList(C_TSUELDO), TxtTipoSueldo[1], 1);
+  LstAddItem(Grid->ColList(C_TSUELDO), TxtTipoSueldo[2], 2);
+  const QDate hoy = QDate::currentDate();
+  FillCbMeses(cb_Mes, gAnoMesActual > 0 ? gAnoMesActual % 100 : hoy.month());
+  FillCbAnoEmpr(cb_Ano, gAnoMesActual > 0 ? gAnoMesActual / 100 : hoy.year(), 0);
+  if (gEmprOpciones.PrtLiq == 0) {
+    ComboBox* b = Grid->ColList(C_BONOLRE);
+    LstAddItem(b, QString(), 0);
+    for (const RegCodLRE& e : TabCodLREHaber)
+      if (e.Codigo / 100 == 21) LstAddItem(b, e.Descrip, e.Codigo);
+  }
+  SetColsSueldos();
+
+  connect(bt_Buscar, &QPushButton::clicked, this, &FrmSueldos::Buscar);
+  for (ComboBox* cb : {cb_Ano, cb_Mes, Cb_CCosto})
+    connect(cb, &ComboBox::Click, this, [this] {
+      if (!cargando_) EnableGridSueldos(false);
+    });
+  connect(ck_OrdRut, &QCheckBox::clicked, this, [this] { EnableGridSueldos(false); });
+  connect(bt_Ok, &QPushButton::clicked, this, [this] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = SaveSueldos();
+    QApplication::restoreOverrideCursor();
+    if (ok) accept();
+  });
+  connect(bt_Cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(bt_Prt, &QPushButton::clicked, this, &FrmSueldos::Prt);
+  connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { CopySueldos(); });
+  connect(bt_Calculadora, &QPushButton::clicked, this, [] { RunCalculator(); });
+  connect(Bt_OptVista, &QPushButton::clicked, this, [this] { Fr_OptVista->setVisible(!Fr_OptVista->isVisible()); });
+  connect(Bt_CerarOpt, &QPushButton::clicked, this, [this] { Fr_OptVista->setVisible(false); });
+  for (CheckBox* ck : {Ch_VerMinAtrasos, Ch_VerHorasExtra100, Ch_VerOtrasHorasExtra, Ch_VerDiasSemanales, Ch_VerZona,
+                       Ch_FixNombre, ck_VerCCosto, ck_VerSucursal})
+    connect(ck, &QCheckBox::clicked, this, [this, ck] { OptClick(ck); });
+  // Bt_Copy, bt_Del and Bt_ModMasiv belong to the copy, deletion and mass
+  // change of the month, not part of this window yet.
+  for (CommandButton* b : {Bt_Copy, bt_Del, Bt_ModMasiv})
+    connect(b, &QPushButton::clicked, this,
+            [] { MsgAviso(U("Esta opción aún no está disponible."), MsgStyle::Information); });
+
+  Buscar();
+  Tx_Nota->SetText(
+      U("Nota: Si el Sueldo Base es menor que 3000 mensual o 100 diario, se entiende que es en UF. Si es mensual y "
+        "en Sueldo Base se ingresa -1, se usa el IMM. Si es mensual y en Sueldo Base se ingresa -2, se usa el tope "
+        "AFP. Los \"Dias no trabajados\" se refiere a días sin goce de sueldo. Los \"Dias Lic. x Empresa\" se "
+        "refiere a los días de licencia que la empresa paga voluntariamente. Para calcular automáticamente la "
+        "gratificación, usando el IMM, ingrese un -1 en Gratificación. Si se deja en blanco la columna \"Imponible "
+        "Seg. Cesan\" o \"Imponible SIS\" el sistema determina el imponible correspondiente para hacer el cálculo "
+        "del empleador."));
+  const OptSueldos o = gOptSueldos;
+  const std::pair<CheckBox*, int16_t> opts[] = {
+      {Ch_VerMinAtrasos, o.VerMinAtrasos}, {Ch_VerHorasExtra100, o.VerHorasExtra100},
+      {Ch_VerOtrasHorasExtra, o.VerOtrasHorasExtra}, {Ch_VerDiasSemanales, o.VerDiasSemanales},
+      {Ch_VerZona, o.VerZona}, {Ch_FixNombre, o.FixNombre}, {ck_VerCCosto, o.VerCCosto},
+      {ck_VerSucursal, o.VerSucursal}};
+  for (const auto& [ck, v] : opts) {
+    ck->SetValue(v ? 1 : 0);
+    OptClick(ck);
+  }
+}
+
+FrmSueldos::~FrmSueldos() = default;
+
+long FrmSueldos::MesFiltro() const { return LstCurItemDataDef(cb_Ano, -1) * 100 + LstCurItemDataDef(cb_Mes, -1); }
+
+void FrmSueldos::SetColsSueldos() {
+  Grid->SetCols(C_NCOLS);
+  Grid->SetFixedRows(2);
+  if (Grid->Rows() < 3) Grid->SetRows(3);
+  GridStdAlign(Grid, false);
+  for (int c = 0; c < C_NCOLS; ++c) {
+    const int w = c < C_IDEMPL ? kCols[c].width : 0;
+    if (w >= 0) Grid->SetColWidth(c, w);
+    if (c < C_IDEMPL) {
+      Grid->SetTextMatrix(0, c, U(kCols[c].h1));
+      Grid->SetTextMatrix(1, c, U(kCols[c].h2));
+    } else {
+      Grid->SetTextMatrix(0, c, QString());
+      Grid->SetTextMatrix(1, c, QString());
+    }
+  }
+  if (gEmprOpciones.PrtLiq == 0) {
+    Grid->SetColWidth(C_BONO, 1060);
+    Grid->SetTextMatrix(1, C_BONO, gRegAnoMesEmpr.TxBono);
+    Grid->SetColWidth(C_BONOLRE, 2000);
+    Grid->SetTextMatrix(1, C_BONOLRE, gRegAnoMesEmpr.TxBono);
+  } else {
+    for (int c : {C_BONO, C_BONOLRE}) {
+      Grid->SetColWidth(c, 0);
+      Grid->SetTextMatrix(0, c, QString());
+      Grid->SetTextMatrix(1, c, QString());
+    }
+  }
+  Grid->SetColAlignment(C_EMPL, 1);
+  for (int c = C_SUELDOBASE; c < C_NCOLS; ++c) Grid->SetColAlignment(c, 7);
+  for (int c : {C_CCOSTO, C_SUCURSAL, C_TRAMO, C_ZONA, C_BONOLRE}) Grid->SetColAlignment(c, 1);
+  for (int c : {C_ADICAFP, C_SEGCOVID, C_AFPFCS, C_RETENC3P}) Grid->SetColAlignment(c, 4);
+}
+
+void FrmSueldos::SaveOptSueldos(CheckBox* ck, int col, int width, const QString& h1, const QString& h2,
+                                const QString& key) {
+  const bool on = ck->Value() == 1;
+  const bool redraw = Grid->Redraw();
+  Grid->SetRedraw(false);
+  Grid->SetColWidth(col, on ? width : 0);
+  Grid->SetTextMatrix(0, col, on ? h1 : QString());
+  Grid->SetTextMatrix(1, col, on ? h2 : QString());
+  Grid->SetRedraw(redraw);
+  WriteIniKey(gIniFile, QStringLiteral("Opt-Su-") + QString::number(gEmprRut), key,
+              on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void FrmSueldos::OptClick(CheckBox* ck) {
+  const int16_t v = ck->Value() == 1 ? 1 : 0;
+  OptSueldos& o = gOptSueldos;
+  auto col = [&](int c, int w, const QString& key) { SaveOptSueldos(ck, c, w, U(kCols[c].h1), U(kCols[c].h2), key); };
+  if (ck == Ch_VerMinAtrasos) {
+    col(C_MINATRASOS, 800, QStringLiteral("VerMinAtrasos"));
+    o.VerMinAtrasos = v;
+  } else if (ck == Ch_VerHorasExtra100) {
+    col(C_HEXT100, 800, QStringLiteral("VerHorasExtra100"));
+    o.VerHorasExtra100 = v;
+  } else if (ck == Ch_VerOtrasHorasExtra) {
+    col(C_NOTRASHEXT, 900, QStringLiteral("VerOtrasHorasExtra"));
+    col(C_OTRASHEXT, 900, QStringLiteral("VerOtrasHorasExtra"));
+    o.VerOtrasHorasExtra = v;
+  } else if (ck == Ch_VerDiasSemanales) {
+    col(C_DIASSEM, 700, QStringLiteral("VerDiasSemanales"));
+    o.VerDiasSemanales = v;
+  } else if (ck == Ch_VerZona) {
+    col(C_ZONA, 800, QStringLiteral("VerZona"));
+    o.VerZona = v;
+  } else if (ck == ck_VerCCosto) {
+    col(C_CCOSTO, 900, QStringLiteral("VerCCosto"));
+    o.VerCCosto = v;
+  } else if (ck == ck_VerSucursal) {
+    SaveOptSueldos(ck, C_SUCURSAL, 900, QString(), QStringLiteral("Sucursal"), QStringLiteral("VerSucursal"));
+    o.VerSucursal = v;
+  } else if (ck == Ch_FixNombre) {
+    Grid->SetFixedCols(v ? 1 : 0);
+    WriteIniKey(gIniFile, QStringLiteral("Opt-Su-") + QString::number(gEmprRut), QStringLiteral("FixNombre"),
+                QString::number(v));
+    o.FixNombre = v;
+  }
+}
+
+void FrmSueldos::EnableCtrlsSueldos(bool on) {
+  const bool priv = ChkPrivUsuario(kPrivRemu);
+  EnableFormCtrls(this, priv);
+  if (!priv) {
+    bt_Cerrar->setEnabled(true);
+    Bt_CopyExcel->setEnabled(on);
+    Grid->SetReadOnly(true);
+  } else {
+    Grid->SetReadOnly(!mg_->Buscado);
+  }
+  bt_Buscar->setEnabled(!on);
+  bt_Prt->setEnabled(true);
+  for (ComboBox* cb : {cb_Ano, cb_Mes, Cb_CCosto}) {
+    cb->setEnabled(true);
+    cb->SetLocked(false);
+  }
+  bt_Calculadora->setEnabled(true);
+  // Writing follows the rows shown: only a searched, open month with the right.
+  const bool escribe = priv && on && mg_->Buscado && !mMesCerrado;
+  for (CommandButton* b : {bt_Ok, bt_Del, Bt_Copy, Bt_ModMasiv}) b->setEnabled(escribe);
+  if (priv) Bt_CopyExcel->setEnabled(on);
+}
+
+void FrmSueldos::EnableGridSueldos(bool on) {
+  if (!on) mg_->Buscado = false;
+  Grid->setEnabled(on);
+  Grid->SetReadOnly(!on);
+  bt_Buscar->setEnabled(!on);
+  Bt_CopyExcel->setEnabled(on);
+  EnableCtrlsSueldos(on);
+}
+
+void FrmSueldos::ColsAsigFam(bool porTramo) {
+  auto set = [this](int c, int w, const QString& h1, const QString& h2) {
+    Grid->SetColWidth(c, w);
+    Grid->SetTextMatrix(0, c, h1);
+    Grid->SetTextMatrix(1, c, h2);
+  };
+  if (porTramo) {
+    set(C_ASIGFAM, 0, QString(), QString());
+    set(C_TRAMO, 900, U("Tramo Asig."), QStringLiteral("Familiar"));
+    set(C_NCARGASFAM, 600, QStringLiteral("Cargas"), QStringLiteral("Famil."));
+    set(C_NCARGASMAT, 600, QStringLiteral("Cargas"), QStringLiteral("Matern."));
+    set(C_NCARGASINV, 600, QStringLiteral("Cargas"), U("Invál."));
+  } else {
+    set(C_ASIGFAM, 1100, U("Asignación"), QStringLiteral("Familiar"));
+    for (int c : {C_TRAMO, C_NCARGASFAM, C_NCARGASMAT, C_NCARGASINV}) set(c, 0, QString(), QString());
+  }
+}
+
+void FrmSueldos::Buscar() {
+  const long s = MesFiltro();
+  mDiasMes = DiasDelAnoMes(s);
+  mReemplazar = false;
+  mIdsEmplReempl.clear();
+  mMesCerrado = ChkMesCerrado(s, true);
+  FillClsCbEmplSel(*mCbEmpl, true, false, !gVerRolPrivado, 0, LstCurItemDataDef(Cb_CCosto, -1), s, false,
+                   QStringLiteral("Empleados.idAfp, Empleados.IdExCajaReg, Empleados.ConSegCes"), true);
+  mTopeAfpPesos = RoundHalfEven(TopeImpAFP(s, 0) * ValorUFMes(s, 0));
+  LoadSueldos(false, false);
+  mg_->Buscado = true;
+  mg_->AnoMesBuscado = s;
+  mg_->MesCerrado = mMesCerrado;
+  for (ComboBox* cb : {cb_Ano, cb_Mes, Cb_CCosto}) cb->setEnabled(true);
+  EnableGridSueldos(true);
+  EnableCtrlsSueldos(true);
+}
+
+void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
+  const long s = MesFiltro();
+  const int fr = Grid->FixedRows();
+  if (!LoadAnoMesEmpr(s, gRegAnoMesEmpr)) {
+    Grid->SetRows(fr);
+    GridFillRows(Grid, 0);
+    Grid->SetReadOnly(true);
+    mMesCerrado = true;
+    mg_->MesCerrado = true;
+    return;
+  }
+  int r0 = fr;
+  const long p = AnoMesPrevio(static_cast<int16_t>(s / 100), static_cast<int16_t>(s % 100));
+  double ufP = 0, ufS = 0, immP = 0, immS = 0;
+  bool copiaBono = true;
+  QString cond;
+  if (copia) {
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT AnoMes, ValorUF, IMM FROM UF  WHERE AnoMes BETWEEN %1 AND %2")
+                                    .arg(p)
+                                    .arg(s));
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+      if (FldVal(rs, 0).toLongLong() == p) {
+        ufP = FldVal(rs, 1).toDouble();
+        immP = FldVal(rs, 2).toDouble();
+      } else {
+        ufS = FldVal(rs, 1).toDouble();
+        immS = FldVal(rs, 2).toDouble();
+      }
+    }
+    CloseRs(rs);
+    if (ufS <= 0)
+      MsgAviso(U("¡¡ATENCION!!\nNo se ha ingresado el valor de la UF para este mes.\nSi tiene sueldos iguales al "
+                 "Sueldo Empresarial, no se actualizarán."),
+               MsgStyle::Exclamation);
+    cond += QStringLiteral(" AND Activo=1");
+    if (soloFaltantes) {
+      QStringList ids;
+      r0 = Grid->Rows();
+      for (int r = fr; r < Grid->Rows(); ++r) {
+        const long id = static_cast<long>(Plain(Grid->TextMatrix(r, C_IDEMPL)));
+        if (id <= 0) {
+          r0 = r;
+          break;
+        }
+        ids << QString::number(id);
+      }
+      if (!ids.isEmpty()) cond += QStringLiteral(" And Not s.idEmpl IN (") + ids.join(',') + QStringLiteral(")");
+    }
+    if (!gRegAnoMesEmpr.TxBono.isEmpty()) {
+      RsPtr rb = OpenRs(gDbConn,
+                        QStringLiteral("SELECT TxBono FROM AnoMesEmpr WHERE AnoMes=%1 AND idEmpresa=%2").arg(p).arg(gIdEmpresa));
+      const QString prev = rb && !rb->Eof() ? FldVal(rb, 0).toString().trimmed() : QString();
+      CloseRs(rb);
+      for (int i = 1; i <= 4 && !prev.isEmpty(); ++i) {
+        if (prev.compare(TxtBonoMes[i].Nombre, Qt::CaseInsensitive) != 0) continue;
+        if (TxtBonoMes[i].Marca) {
+          gRegAnoMesEmpr.TxBono.clear();
+          Grid->SetTextMatrix(1, C_BONO, QString());
+          copiaBono = false;
+        }
+        break;
+      }
+    }
+  }
+  ColsAsigFam(gRegAnoMesEmpr.AsigFamPorTramo);
+  const long mesLee = copia ? p : s;
+  QString sql = QStringLiteral(
+      "SELECT s.idSueldos, s.SueldoBase, s.ImpSegCes, s.ImpSIS, s.Gratific, s.Colac, s.Moviliz, s.MayorRet, "
+      "s.RebBImptoEx, s.DiasNoTrab, s.Bono, s.Comision, s.AsigFamiliar, s.HorasExt, s.HorasExt100, s.OtrasHrsExt, "
+      "s.nOtrasHrsExt, s.DiasLicenc, s.idCCosto, s.HorasSem, s.DiasSemana, s.NCargasFam, s.NCargasMat, "
+      "s.NCargasInv, s.TramoAsigFam, s.DiasMensuales, s.MinAtrasos, s.idZona, s.LiquidoEsp, s.LiquidoObt, "
+      "s.TSueldo, s.PTPesado, s.idSucursal, s.AdicAfp, s.SegCovid, s.AFP_FCS, s.CodBonoLre, s.Retenc3P, "
+      "Empleados.idEmpl, Empleados.Rut, Empleados.ConSegCes, Empleados.Regimen, Empleados.Patronal, "
+      "Empleados.FIngreso, Empleados.FTermino, Empleados.Nacional, ");
+  sql += SqlNombreEmpl(true, QStringLiteral("Empleados"), false);
+  sql += QStringLiteral(
+      ", CCostos.CCosto, Zonas.Zona, Sucursales.Sucursal FROM (((Sueldos s INNER JOIN Empleados ON "
+      "s.idEmpresa=Empleados.idEmpresa AND s.idEmpl=Empleados.idEmpl) LEFT JOIN CCostos ON "
+      "s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto) LEFT JOIN Zonas ON s.idZona=Zonas.idZona) "
+      "LEFT JOIN Sucursales ON s.idEmpresa=Sucursales.idEmpresa AND s.idSucursal=Sucursales.idSucursal");
+  sql += QStringLiteral(" WHERE s.AnoMes=%1 AND s.idEmpresa=%2").arg(mesLee).arg(gIdEmpresa);
+  sql += SqlFiltroCCosto(LstCurItemDataDef(Cb_CCosto, -1), QStringLiteral("s"));
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += cond;
+  if (ck_OrdRut->Value() == 1)
+    sql += QStringLiteral(" ORDER BY right(") +
+           SqlConcat(gDbDialect, QStringLiteral("'          '"), QStringLiteral("Empleados.Rut")) +
+           QStringLiteral(", 10), ApPaterno, Nombres, ApMaterno, CCostos.CCosto");
+  else
+    sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, RUT, CCostos.CCosto");
+
+  cargando_ = true;
+  Grid->SetRedraw(false);
+  Grid->SetRows(r0);
+  int r = r0, nEmpr = 0, nImm = 0, nDiario = 0;
+  RsPtr rs = OpenRs(gDbConn, sql);
+  for (; rs && !rs->Eof(); rs->MoveNext(), ++r) {
+    Grid->SetRows(r + 1);
+    auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
+    if (copia) set(C_FLAG, QStringLiteral("I"));
+    double base = D(rs, "SueldoBase");
+    const int tSueldo = FldVal(rs, QStringLiteral("TSueldo")).toInt();
+    if (copia) {
+      const int reg = FldVal(rs, QStringLiteral("Regimen")).toInt();
+      if (FldVal(rs, QStringLiteral("Patronal")).toInt() != 0) {
+        if (base >= 3000) {
+          if (ufP > 0 && ufS > 0 && RedondeaDec(TopeImpAFP(p, reg) * ufP, 0) == base) {
+            base = RedondeaDec(TopeImpAFP(s, reg) * ufS, 0);
+            ++nEmpr;
+          }
+        } else if (TopeImpAFP(p, reg) == base) {
+          base = TopeImpAFP(s, reg);
+          ++nEmpr;
+        }
+      }
+      if (tSueldo == 1 && base >= 3000 && immP > 0 && immP < immS && base >= immP && base < immS) {
+        base = immS;
+        ++nImm;
+      }
+    }
+    set(C_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
+    set(C_RUT, FmtRut(D(rs, "Rut")));
+    set(C_CCOSTO, FldVal(rs, QStringLiteral("CCosto")).toString());
+    set(C_SUCURSAL, FldVal(rs, QStringLiteral("Sucursal")).toString());
+    if (tSueldo >= 0 && tSueldo <= 2) set(C_TSUELDO, TxtTipoSueldo[tSueldo]);
+    set(C_SUELDOBASE, Fmt(base, base >= 3000 ? 0 : 2));
+    if (FldVal(rs, QStringLiteral("ConSegCes")).toInt() == 1) set(C_IMPSEGCES, Mask(rs, "ImpSegCes", 0));
+    set(C_IMPSIS, Mask(rs, "ImpSIS", 0));
+    set(C_ADICAFP, SiOVacio(FldVal(rs, QStringLiteral("AdicAfp")).toInt() != 0));
+    set(C_ASIGFAM, Mask(rs, "AsigFamiliar", 0));
+    const int tramo = FldVal(rs, QStringLiteral("TramoAsigFam")).toInt();
+    set(C_COLAC, Mask(rs, "Colac", 0));
+    set(C_MOVILIZ, Mask(rs, "Moviliz", 0));
+    set(C_GRATIF, Mask(rs, "Gratific", 0));
+    if (copiaBono) set(C_BONO, Mask(rs, "Bono", 0));
+    set(C_COMISION, Mask(rs, "Comision", 0));
+    set(C_MAYORRET, Mask(rs, "MayorRet", 0));
+    set(C_DIASMES, FldVal(rs, QStringLiteral("DiasMensuales")).toString());
+    set(C_HORASSEM, Fmt(D(rs, "HorasSem"), 1));
+    set(C_DIASSEM, Num(D(rs, "DiasSemana")));
+    if (!copia) {
+      set(C_HEXT50, FmtOpt(D(rs, "HorasExt"), 2));
+      set(C_HEXT100, FmtOpt(D(rs, "HorasExt100"), 2));
+      set(C_NOTRASHEXT, FmtOpt(D(rs, "nOtrasHrsExt"), 2));
+      set(C_OTRASHEXT, FmtOpt(D(rs, "OtrasHrsExt"), 0));
+      set(C_DIASNOTRAB, MaskOpt(rs, "DiasNoTrab", 1));
+      set(C_MINATRASOS, MaskOpt(rs, "MinAtrasos", 0));
+      set(C_LIQOBT, Num(D(rs, "LiquidoObt")));
+      set(C_DIASNOTRABINI, Num(D(rs, "DiasNoTrab")));
+    }
+    set(C_DIASLIC, MaskOpt(rs, "DiasLicenc", 0));
+    const long idZona = FldVal(rs, QStringLiteral("idZona")).toLongLong();
+    set(C_ZONA, idZona < 0 ? QStringLiteral("(no aplica)") : FldVal(rs, QStringLiteral("Zona")).toString());
+    set(C_NCARGASFAM, MaskOpt(rs, "NCargasFam", 0));
+    set(C_NCARGASMAT, MaskOpt(rs, "NCargasMat", 0));
+    set(C_NCARGASINV, MaskOpt(rs, "NCargasInv", 0));
+    set(C_SEGCOVID, SiOVacio(FldVal(rs, QStringLiteral("SegCovid")).toInt() != 0));
+    set(C_AFPFCS, SiOVacio(FldVal(rs, QStringLiteral("AFP_FCS")).toInt() != 0));
+    set(C_REBBIMPTO, MaskOpt(rs, "RebBImptoEx", 0));
+    const double pt = D(rs, "PTPesado");
+    if (pt != 0) {
+      set(C_TPESADO, QStringLiteral(" %1%").arg(RedondeaDec(pt * 100, 0)));
+      set(C_PTPESADOPCT, Num(RedondeaDec(pt * 100, 0)));
+    }
+    const int codLre = FldVal(rs, QStringLiteral("CodBonoLre")).toInt();
+    if (gEmprOpciones.PrtLiq == 0) {
+      const int ix = IdxCodLREHaber(static_cast<int16_t>(codLre));
+      if (ix > 0 && ix < static_cast<int>(TabCodLREHaber.size())) set(C_BONOLRE, TabCodLREHaber[ix].Descrip);
+      set(C_CODBONOLRE, QString::number(codLre));
+    }
+    set(C_RETENC3P, SiOVacio(FldVal(rs, QStringLiteral("Retenc3P")).toInt() == 1));
+    set(C_IDEMPL, FldVal(rs, QStringLiteral("idEmpl")).toString());
+    set(C_LIQESP, Num(D(rs, "LiquidoEsp")));
+    set(C_TSUELDOCOD, QString::number(tSueldo));
+    set(C_IDCCOSTO, Num(D(rs, "idCCosto")));
+    set(C_IDSUCURSAL, Num(D(rs, "idSucursal")));
+    set(C_IDZONA, QString::number(idZona < 0 ? -1 : idZona));
+    set(C_CONSEGCES, Num(D(rs, "ConSegCes")));
+    set(C_FINGRESO, Num(D(rs, "FIngreso")));
+    set(C_FTERMINO, Num(D(rs, "FTermino")));
+    set(C_NACIONAL, Num(D(rs, "Nacional")));
+    set(C_IDSUELDOS, FldVal(rs, QStringLiteral("idSueldos")).toString());
+    if (tramo < 0 || tramo > 4) {
+      set(C_TRAMOCOD, QStringLiteral("0"));
+      GridRowFlag(Grid, r, QStringLiteral("U"), C_IDSUELDOS, C_FLAG);
+    } else {
+      set(C_TRAMOCOD, QString::number(tramo));
+      const int pos = mCbTramo->SelItem(QString::number(tramo));
+      set(C_TRAMO, mCbTramo->List(pos));
+    }
+    if (tSueldo == 2) ++nDiario;
+    if (copia) {
+      set(C_IDSUELDOS, QString());
+      GridRowFlag(Grid, r, QStringLiteral("U"), C_IDSUELDOS, C_FLAG);
+    }
+  }
+  CloseRs(rs);
+  if (r <= fr) gOptSueldos.FixNombre = 0;
+  La_nRec->setText(Fmt(r - fr, 0) + QStringLiteral(" "));
+  GridFillRows(Grid, mMesCerrado ? 0 : 5);
+  if (Grid->Rows() > fr) Grid->SetRow(fr);
+  Grid->SetRedraw(true);
+  cargando_ = false;
+  if (nEmpr > 0)
+    MsgAviso(QStringLiteral("Se actualizaron %1 remuneraciones de Sueldo Empresarial.").arg(nEmpr),
+             MsgStyle::Information);
+  if (nImm > 0) MsgAviso(QStringLiteral("Se actualizaron %1 remuneraciones de IMM.").arg(nImm), MsgStyle::Information);
+  if (copia && nDiario > 0)
+    MsgAviso(U("ATENCIÓN") + kCrLf + kCrLf + QStringLiteral("Hay %1 empleados con sueldo diario, debe actualizar la "
+                                                           "cantidad de días laborales para este mes")
+                                                    .arg(nDiario) +
+                 kCrLf + U("dado que esto afecta el cálculo de la Semana Corrida."),
+             MsgStyle::Information);
+}
+
+int FrmSueldos::AntesEditar(int r, int c, int& len) {
+  auto txt = [&](int n) {
+    len = n;
+    return static_cast<int>(FEd3Grid::EditText);
+  };
+  auto plano = [&](int n) {
+    Grid->SetTextMatrix(r, c, Num(TxtToDbl(Grid->TextMatrix(r, c))));
+    return txt(n);
+  };
+  if (c == C_EMPL) {
+    if (mCbEmpl->ListCount() == 0) {
+      MsgAviso(U("Debe ingresar los empleados usando el menú 'Empleados / Lista Empleados'."), MsgStyle::Information);
+      return 0;
+    }
+    if (Plain(Grid->TextMatrix(r, C_IDSUELDOS)) > 0) {
+      MsgAviso(U("No puede cambiar el empleado de un dato ya generado, elimínelo y agregue el nuevo empleado."),
+               MsgStyle::Information);
+      return 0;
+    }
+    return FEd3Grid::EditList;
+  }
+  if (Grid->TextMatrix(r, C_EMPL).isEmpty()) {
+    MsgAviso(QStringLiteral("Debe ingresar ordenadamente por columna los datos"), MsgStyle::Exclamation);
+    return 0;
+  }
+  const long mes = mg_->AnoMesBuscado;
+  switch (c) {
+    case C_CCOSTO: case C_SUCURSAL: case C_TSUELDO: case C_TRAMO: case C_ZONA: case C_TPESADO: case C_BONOLRE:
+      return FEd3Grid::EditList;
+    case C_IMPSEGCES: return Plain(Grid->TextMatrix(r, C_CONSEGCES)) == 1 ? txt(12) : 0;
+    case C_SUELDOBASE: return plano(10);
+    case C_OTRASHEXT: return plano(8);
+    case C_MINATRASOS: return plano(4);
+    case C_REBBIMPTO:
+      return ExtranjeroNoCotiza(static_cast<int16_t>(Plain(Grid->TextMatrix(r, C_NACIONAL)))) ? plano(10) : 0;
+    case C_DIASNOTRAB:
+      if (mes > 201805) {
+        MsgAviso(U("Debe ingresar este valor en el menú Empleados > Días no Trabajados."), MsgStyle::Information);
+        return 0;
+      }
+      return txt(4);
+    case C_DIASMES: case C_DIASLIC: case C_NCARGASFAM: case C_NCARGASMAT: case C_NCARGASINV: return txt(2);
+    case C_HORASSEM: return txt(4);
+    case C_DIASSEM: return txt(3);
+    case C_HEXT50: case C_HEXT100: return txt(6);
+    case C_IMPSIS: case C_ASIGFAM: case C_COLAC: case C_MOVILIZ: case C_GRATIF: case C_BONO: case C_COMISION:
+    case C_MAYORRET: case C_NOTRASHEXT: return txt(12);
+    default: return 0;
+  }
+}
+
+bool FrmSueldos::EligeEmpleado(int r, QString& text) {
+  const long e = mCbEmpl->ItemData().toLong();
+  for (int i = Grid->FixedRows(); i < Grid->Rows(); ++i) {
+    if (i == r || Grid->RowHeight(i) == 0) continue;
+    const QString id = Grid->TextMatrix(i, C_IDEMPL);
+    if (!id.isEmpty() && id.toLong() == e) {
+      MsgAviso(QStringLiteral("Ya existe este empleado en la fila %1.").arg(i - Grid->FixedRows() + 1),
+               MsgStyle::Exclamation);
+      return false;
+    }
+  }
+  const long cc = LstCurItemDataDef(Cb_CCosto, -1);
+  if (cc > 0) {
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Sueldos.idCCosto, CCostos.CCosto FROM Sueldos LEFT JOIN CCostos "
+                                               "ON Sueldos.idEmpresa=CCostos.idEmpresa AND Sueldos.idCCosto=CCostos.idCCosto "
+                                               "WHERE Sueldos.idEmpresa=%1 AND Sueldos.idEmpl=%2 AND Sueldos.AnoMes=%3 AND "
+                                               "Sueldos.idCCosto=%4 AND Sueldos.idSueldos<>%5")
+                                    .arg(gIdEmpresa)
+                                    .arg(e)
+                                    .arg(mg_->AnoMesBuscado)
+                                    .arg(static_cast<long>(Plain(Grid->TextMatrix(r, C_IDCCOSTO))))
+                                    .arg(static_cast<long>(Plain(Grid->TextMatrix(r, C_IDSUELDOS)))));
+    if (rs && !rs->Eof()) {
+      const long idc = FldVal(rs, 0).toLongLong();
+      const QString m = QStringLiteral("El empleado ") + text + QStringLiteral(" ya tiene un sueldo asignado") +
+                        (idc != 0 ? QStringLiteral(" en el Centro de Costo ") + FldVal(rs, 1).toString()
+                                  : QStringLiteral(" sin Centro de Costo."));
+      CloseRs(rs);
+      MsgAviso(m, MsgStyle::Exclamation);
+      return false;
+    }
+    CloseRs(rs);
+  }
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT FTermino, ConSegCes, Rut, Nacional FROM Empleados WHERE "
+                                             "idEmpresa=%1 AND idEmpl=%2")
+                                  .arg(gIdEmpresa)
+                                  .arg(e));
+  if (!rs || rs->Eof()) {
+    CloseRs(rs);
+    return false;
+  }
+  Grid->SetTextMatrix(r, C_FTERMINO, Num(FldVal(rs, 0).toDouble()));
+  Grid->SetTextMatrix(r, C_IDEMPL, QString::number(e));
+  Grid->SetTextMatrix(r, C_CONSEGCES, Num(FldVal(rs, 1).toDouble()));
+  Grid->SetTextMatrix(r, C_RUT, FmtRut(FldVal(rs, 2).toDouble()));
+  Grid->SetTextMatrix(r, C_NACIONAL, Num(FldVal(rs, 3).toDouble()));
+  CloseRs(rs);
+  if (TxtToDbl(Grid->TextMatrix(r, C_HORASSEM)) == 0) Grid->SetTextMatrix(r, C_HORASSEM, QStringLiteral("45"));
+  if (TxtToDbl(Grid->TextMatrix(r, C_DIASMES)) == 0) Grid->SetTextMatrix(r, C_DIASMES, QStringLiteral("30"));
+  if (TxtToDbl(Grid->TextMatrix(r, C_DIASSEM)) == 0) Grid->SetTextMatrix(r, C_DIASSEM, QStringLiteral("5"));
+  if (TxtToDbl(Grid->TextMatrix(r, C_TSUELDOCOD)) == 0) {
+    Grid->SetTextMatrix(r, C_TSUELDOCOD, QStringLiteral("1"));
+    Grid->SetTextMatrix(r, C_TSUELDO, TxtTipoSueldo[1]);
+  }
+  if (Grid->TextMatrix(r, C_GRATIF).trimmed().isEmpty()) Grid->SetTextMatrix(r, C_GRATIF, QStringLiteral("-1"));
+  return true;
+}
+
+bool FrmSueldos::ValidaEdit(int r, int c, QString& t) {
+  auto listKey = [&](int col) { return LstCurItemDataDef(Grid->ColList(col), 0); };
+  const double v = TxtToDbl(t);
+  switch (c) {
+    case C_EMPL: return EligeEmpleado(r, t);
+    case C_CCOSTO: Grid->SetTextMatrix(r, C_IDCCOSTO, QString::number(listKey(c))); return true;
+    case C_SUCURSAL: Grid->SetTextMatrix(r, C_IDSUCURSAL, QString::number(listKey(c))); return true;
+    case C_TSUELDO: Grid->SetTextMatrix(r, C_TSUELDOCOD, QString::number(listKey(c))); return true;
+    case C_TRAMO: Grid->SetTextMatrix(r, C_TRAMOCOD, QString::number(std::max(0L, listKey(c)))); return true;
+    case C_ZONA: Grid->SetTextMatrix(r, C_IDZONA, QString::number(listKey(c))); return true;
+    case C_TPESADO: Grid->SetTextMatrix(r, C_PTPESADOPCT, QString::number(listKey(c))); return true;
+    case C_BONOLRE: {
+      const long k = listKey(c);
+      const double b = TxtToDbl(Grid->TextMatrix(r, C_BONO));
+      if (k > 0 && b == 0)
+        MsgAviso(QStringLiteral("El monto del bono es cero."), MsgStyle::Exclamation);
+      else if (k < 1 && b != 0)
+        MsgAviso(U("Debería seleccionar un tipo de bono."), MsgStyle::Exclamation);
+      Grid->SetTextMatrix(r, C_CODBONOLRE, QString::number(k));
+      return true;
+    }
+    case C_DIASMES: {
+      const double d = RedondeaDec(Plain(t), 0);
+      if (d < 0 || d > 30) return false;
+      t = Num(d);
+      return true;
+    }
+    case C_HORASSEM: {
+      const double h = RedondeaDec(v, 1);
+      if (h < 0) return false;
+      if (h > 45 && MsgAviso(QStringLiteral("La cantidad de horas supera el tope de 45 horas semanales.") + kCrLf +
+                                 QStringLiteral("¿ Desea mantener este valor ?"),
+                             MsgStyle::YesNo | MsgStyle::DefaultButton2 | MsgStyle::Exclamation) != MsgResult::Yes)
+        return false;
+      t = Fmt(h, 1);
+      return true;
+    }
+    case C_DIASSEM: {
+      const double d = RedondeaDec(v, 1);
+      if (d < 0 || d > 7) return false;
+      t = FmtOpt(d, 1);
+      if (t.isEmpty()) t = QStringLiteral("0");
+      return true;
+    }
+    case C_HEXT50: case C_HEXT100: t = Fmt(TxtToDbl(HoraTxtADecimal(t)), 2); return true;
+    case C_NOTRASHEXT: t = Fmt(v, 2); return true;
+    case C_OTRASHEXT: t = Fmt(v, 0); return true;
+    case C_DIASNOTRAB: {
+      const double d = RedondeaDec(v, 1);
+      if (d < 0 || d > mDiasMes) {
+        MsgAviso(U("Atención") + kCrLf + U("La cantidad de días no corresponde a la cantidad de días del mes."),
+                 MsgStyle::Exclamation);
+        if (d < 0 || d > 31) return false;
+      }
+      if (d > 0 && !mMsgPreviredDado) {
+        MsgAviso(U("Si usa Previred para declarar, usted debe agregar en forma manual el movimiento para estos "
+                   "días. Si es el caso, le sugerimos usar el menú Empleados >> Días no trabajados."),
+                 MsgStyle::Information);
+        mMsgPreviredDado = true;
+      }
+      t = FmtOpt(d, 1);
+      if (t.isEmpty()) t = QStringLiteral("0");
+      return true;
+    }
+    case C_MINATRASOS: t = HoraTxtAMinutos(t); return true;
+    case C_DIASLIC: {
+      const double d = RedondeaDec(Plain(t), 0);
+      if (d < 0 || d > mDiasMes) return false;
+      t = Num(d);
+      return true;
+    }
+    case C_REBBIMPTO: {
+      const double x = RedondeaDec(v, 0);
+      if (x > mTopeAfpPesos && mTopeAfpPesos > 0)
+        MsgAviso(QStringLiteral("El tope a rebajar son $") + Fmt(mTopeAfpPesos, 0) + QStringLiteral("."),
+                 MsgStyle::Exclamation);
+      t = FmtOpt(x, 0);
+      return true;
+    }
+    case C_SUELDOBASE:
+      if (!t.trimmed().isEmpty())
+        t = FmtSueldoMoneda(static_cast<int16_t>(Plain(Grid->TextMatrix(r, C_TSUELDOCOD))), v, true);
+      return true;
+    case C_IMPSEGCES: case C_IMPSIS: case C_ASIGFAM: case C_COLAC: case C_MOVILIZ: case C_GRATIF: case C_BONO:
+    case C_COMISION: case C_MAYORRET: case C_NCARGASFAM: case C_NCARGASMAT: case C_NCARGASINV:
+      if (!t.trimmed().isEmpty()) t = Fmt(v, 0);
+      return true;
+    default: return true;
+  }
+}
+
+void FrmSueldos::TipOf(int col) {
+  QString tip;
+  if (col == C_HEXT50 || col == C_HEXT100) tip = QStringLiteral("Permite formato decimal h,hh o h:mm");
+  else if (col == C_MINATRASOS) tip = QStringLiteral("Permite formato mmm o h:mm");
+  else if (col == C_REBBIMPTO) tip = U("Rebaja cotizaciones pagadas en país origen.");
+  Grid->SetToolTipText(tip);
+}
+
+bool FrmSueldos::ValidaSueldos() {
+  const long mes = mg_->AnoMesBuscado;
+  int sinCC = 0;
+  for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+    const QString nom = Grid->TextMatrix(r, C_EMPL);
+    if (nom.isEmpty() || Grid->RowHeight(r) == 0) continue;
+    auto para = [&](const QString& m) {
+      MsgAviso(m, MsgStyle::Exclamation);
+      GridSelRow(Grid, r, true);
+      return false;
+    };
+    auto cell = [&](int c) { return Grid->TextMatrix(r, c); };
+    if (cell(C_SUELDOBASE).isEmpty() && cell(C_IMPSEGCES).isEmpty() && cell(C_IMPSIS).isEmpty() &&
+        cell(C_ADICAFP).isEmpty() && cell(C_ASIGFAM).isEmpty())
+      return para(U("Debe ingresar algún valor para ") + nom);
+    if (TxtToDbl(cell(C_GRATIF)) < -1) return para(U("Valor de gratificación inválido."));
+    const double dias = TxtToDbl(cell(C_DIASMES));
+    if (dias <= 0)
+      return para(U("Debe ingresar la cantidad de días mensuales según contrato para ") + nom + kCrLf +
+                  U("El mes completo corresponde a 30 días."));
+    if (dias > 30) return para(U("La cantidad de días mensuales supera a los 30 para ") + nom);
+    const double hs = Plain(cell(C_HORASSEM));
+    if (hs <= 0) return para(U("Debe ingresar la cantidad de horas semanales según contrato para ") + nom);
+    if (hs > 45) {
+      MsgAviso(QStringLiteral("Advertencia") + kCrLf +
+                   QStringLiteral("La cantidad de horas semanales supera el tope de 45 horas semanales para ") + nom,
+               MsgStyle::Exclamation);
+      GridSelRow(Grid, r, true);
+    }
+    if (Plain(cell(C_DIASSEM)) > 7) return para(U("La cantidad de días semanales es mayor que siete."));
+    if (TxtToDbl(cell(C_HEXT50)) > 12 * dias) return para(QStringLiteral("La cantidad de horas extras supera a las del mes de ") + nom);
+    if (TxtToDbl(cell(C_DIASNOTRAB)) > dias) {
+      GridSelRow(Grid, r, true);
+      if (MsgAviso(U("La cantidad de días no trabajados supera a los días mensuales de ") + nom + kCrLf +
+                       QStringLiteral("¿ Desea continuar ?"),
+                   MsgStyle::YesNo | MsgStyle::Exclamation) != MsgResult::Yes)
+        return false;
+    }
+    if (Plain(cell(C_IDCCOSTO)) <= 0) ++sinCC;
+    if (gRegAnoMesEmpr.AsigFamPorTramo) {
+      const double fam = Plain(cell(C_NCARGASFAM)), mat = Plain(cell(C_NCARGASMAT)), inv = Plain(cell(C_NCARGASINV));
+      if (fam + mat + inv > 0 && Plain(cell(C_TRAMOCOD)) <= 0)
+        return para(U("Falta seleccionar el tramo de asignación familiar de ") + nom);
+      if (mat > 1) return para(U("El número de cargas maternales no puede ser mayor que 1. Ver ") + nom);
+      if (inv > 1) return para(U("El número de cargas inválidas no puede ser mayor que 1. Ver ") + nom);
+      if (Plain(cell(C_TSUELDOCOD)) <= 0) return para(QStringLiteral("Debe seleccionar el tipo de sueldo. Ver ") + nom);
+    }
+    if (Plain(cell(C_CODBONOLRE)) <= 0 && TxtToDbl(cell(C_BONO)) != 0)
+      MsgAviso(U("Debería seleccionar un tipo de bono LRE. Ver ") + nom, MsgStyle::Exclamation);
+    if (mes > 202105)
+      ChkSegCovid12Meses(static_cast<int32_t>(Plain(cell(C_IDEMPL))), mes,
+                         static_cast<int32_t>(Plain(cell(C_FINGRESO))), nom, !cell(C_SEGCOVID).isEmpty());
+  }
+  if (Cb_CCosto->count() > 1 && sinCC > 0)
+    MsgAviso(QStringLiteral("Hay %1 empleados que no tienen Centro de Costo asignado, estos sólo serán incluidos en "
+                            "los reportes cuando se elija la opción '(todos)'.")
+                 .arg(sinCC),
+             MsgStyle::Exclamation);
+  return true;
+}
+
+bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes) {
+  auto cell = [&](int c) { return Grid->TextMatrix(r, c); };
+  const long e = static_cast<long>(Plain(cell(C_IDEMPL)));
+  QString flag = flagIn;
+  long id = static_cast<long>(Plain(cell(C_IDSUELDOS)));
+  const QString empr = QString::number(gIdEmpresa);
+  if (flag == QLatin1String("I")) {
+    ExecSql(gDbConn, QStringLiteral("INSERT INTO Sueldos (idEmpresa,AnoMes, idEmpl ) VALUES (%1,%2,%3 )")
+                          .arg(empr)
+                          .arg(mes)
+                          .arg(e));
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=%1 And AnoMes=%2 And idEmpl=%3")
+                                    .arg(empr)
+                                    .arg(mes)
+                                    .arg(e));
+    id = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+    CloseRs(rs);
+    if (id <= 0) return false;
+    newKey = id;
+    flag = QStringLiteral("U");
+  }
+  if (flag == QLatin1String("U")) {
+    const double tramo = Plain(cell(C_TRAMOCOD));
+    const auto si = [&](int c) { return cell(c) == KovEnv.TxtNoSi[1] ? QStringLiteral("1") : QStringLiteral("0"); };
+    const auto reg = [&](int c) { return StrNumPunto(TxtToDbl(cell(c))); };
+    const auto pl = [&](int c) { return StrNumPunto(Plain(cell(c))); };
+    QString sql = QStringLiteral("UPDATE Sueldos SET SueldoBase=") + reg(C_SUELDOBASE) +
+                  ", ImpSegCes=" + NullOr(cell(C_IMPSEGCES)) + ", ImpSIS=" + NullOr(cell(C_IMPSIS)) +
+                  ", idEmpl=" + QString::number(e) + ", Bono=" + NullOr(cell(C_BONO)) +
+                  ", Comision=" + NullOr(cell(C_COMISION)) + ", MayorRet=" + NullOr(cell(C_MAYORRET)) +
+                  ", Gratific=" + NullOr(cell(C_GRATIF)) + ", Colac=" + NullOr(cell(C_COLAC)) +
+                  ", Moviliz=" + NullOr(cell(C_MOVILIZ)) + ", DiasNoTrab=" + reg(C_DIASNOTRAB) +
+                  ", AsigFamiliar=" + NullOr(cell(C_ASIGFAM)) + ", DiasSemana=" + reg(C_DIASSEM) +
+                  ", HorasSem=" + reg(C_HORASSEM) + ", HorasExt=" + reg(C_HEXT50) +
+                  ", HorasExt100=" + reg(C_HEXT100) + ", OtrasHrsExt=" + reg(C_OTRASHEXT) +
+                  ", nOtrasHrsExt=" + reg(C_NOTRASHEXT) + ", MinAtrasos=" + reg(C_MINATRASOS) +
+                  ", DiasMensuales=" + QString::number(static_cast<long>(Plain(cell(C_DIASMES)))) +
+                  ", DiasLicenc=" + reg(C_DIASLIC) +
+                  ", idCCosto=" + QString::number(static_cast<long>(Plain(cell(C_IDCCOSTO)))) +
+                  ", NCargasFam=" + pl(C_NCARGASFAM) + ", NCargasMat=" + pl(C_NCARGASMAT) +
+                  ", NCargasInv=" + pl(C_NCARGASINV) + ", LiquidoEsp=" + pl(C_LIQESP) +
+                  ", LiquidoObt=" + pl(C_LIQOBT) +
+                  ", TramoAsigFam=" + StrNumPunto(tramo >= 0 && tramo <= 4 ? tramo : 0) +
+                  ", idZona=" + pl(C_IDZONA) + ", TSueldo=" + pl(C_TSUELDOCOD) +
+                  ", PTPesado=" + StrNumPunto(Plain(cell(C_PTPESADOPCT)) / 100) +
+                  ", idSucursal=" + pl(C_IDSUCURSAL) + ", RebBImptoEx=" + NullOr(cell(C_REBBIMPTO)) +
+                  ", AdicAfp=" + si(C_ADICAFP) + ", SegCovid=" + si(C_SEGCOVID) + ", AFP_FCS=" + si(C_AFPFCS) +
+                  ", CodBonoLre=" + pl(C_CODBONOLRE) +
+                  ", Retenc3P=" + QString::number(SiNoToByte(cell(C_RETENC3P), 2)) +
+                  QStringLiteral(" WHERE AnoMes=%1 And idEmpresa=%2 And idEmpl=%3 AND idSueldos=%4")
+                      .arg(mes)
+                      .arg(empr)
+                      .arg(e)
+                      .arg(id);
+    if (ExecSql(gDbConn, sql) != 1) return false;
+    // Personnel movements implied by the row.
+    const long d = DateToDayNum(QDate(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1));
+    const double fTer = Plain(cell(C_FTERMINO));
+    if (fTer > 1000 && fTer < d && AddMovPersonal(e, 12, d, d) <= 0) return false;
+    const double dnt = Plain(cell(C_DIASNOTRAB)), dntIni = Plain(cell(C_DIASNOTRABINI));
+    if (dnt > 0 && dnt != dntIni &&
+        AddMovPersonal(e, 11, d, static_cast<long>(std::lround(d + dnt - 1))) <= 0)
+      return false;
+  } else if (flag == QLatin1String("D")) {
+    if (id > 0) {
+      const QString w = QStringLiteral(" WHERE AnoMes=%1 AND idEmpl=%2 AND idEmpresa=%3").arg(mes).arg(e).arg(empr);
+      if (ExecDelete(gDbConn, QStringLiteral("Sueldos"),
+                     QStringLiteral(" WHERE AnoMes=%1 AND idSueldos=%2 AND idEmpresa=%3 And idEmpl=%4")
+                         .arg(mes)
+                         .arg(id)
+                         .arg(empr)
+                         .arg(e)) < 0 ||
+          ExecDelete(gDbConn, QStringLiteral("EmplHist"), w) < 0 ||
+          ExecDelete(gDbConn, QStringLiteral("AsistDiario"), w) < 0)
+        return false;
+    }
+  }
+  return BorraLiqPorCambio(windowTitle(), gIdEmpresa, e, mes, cell(C_EMPL), true, true, false);
+}
+
+bool FrmSueldos::SaveSueldos() {
+  // The rights and the state are checked here, not only by the button.
+  if (!ChkPrivUsuario(kPrivRemu) || mMesCerrado || !mg_->Buscado) return false;
+  if (!ValidaSueldos()) return false;
+  const long mes = mg_->AnoMesBuscado;
+  const QString empr = QString::number(gIdEmpresa);
+  const bool borraReempl = mReemplazar && !mIdsEmplReempl.isEmpty();
+  const bool ok = mg_->Graba(
+      C_EMPL, [&](int r, const QString& f, long& k) { return GrabaFila(r, f, k, mes); },
+      [&] {
+        if (borraReempl &&
+            ExecDelete(gDbConn, QStringLiteral("Sueldos"),
+                       QStringLiteral(" WHERE AnoMes=%1 AND idEmpresa=%2 AND idEmpl IN (%3)").arg(mes).arg(empr).arg(mIdsEmplReempl)) < 0)
+          return false;
+        if (!mCCostoAnteriores) return true;
+        for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+          const long e = static_cast<long>(Plain(Grid->TextMatrix(r, C_IDEMPL)));
+          const long cc = static_cast<long>(Plain(Grid->TextMatrix(r, C_IDCCOSTO)));
+          if (e > 0 && cc > 0 &&
+              ExecSql(gDbConn, QStringLiteral("UPDATE Sueldos SET idCCosto=%1 WHERE idEmpresa=%2 And AnoMes < %3 And "
+                                               "idEmpl=%4 And (idCCosto IS NULL Or idCCosto <= 0)")
+                                    .arg(cc)
+                                    .arg(empr)
+                                    .arg(mes)
+                                    .arg(e)) < 0)
+            return false;
+        }
+        return true;
+      });
+  if (!ok) {
+    MsgAviso(U("No se pudo grabar el detalle de sueldos, no se guardó ningún cambio."), MsgStyle::Critical);
+    return false;
+  }
+  if (borraReempl) {
+    mIdsEmplReempl.clear();
+    mReemplazar = false;
+  }
+  QString sql = QStringLiteral(
+                    "SELECT Empleados.idEmpl, Sum(DiasMensuales) as nDias FROM Sueldos INNER JOIN Empleados ON "
+                    "Sueldos.idEmpresa=Empleados.idEmpresa And Sueldos.idEmpl=Empleados.idEmpl WHERE AnoMes=%1 AND "
+                    "Sueldos.idEmpresa=%2 AND Activo=1")
+                    .arg(mes)
+                    .arg(empr);
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += QStringLiteral(" GROUP BY Empleados.idEmpl ");
+  RsPtr rs = OpenRs(gDbConn, sql);
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    if (FldVal(rs, 1).toDouble() > 30) {
+      const long e = FldVal(rs, 0).toLongLong();
+      CloseRs(rs);
+      MsgAviso(U("La cantidad de días mensuales de ") + NombreEmplPorId(e) + U(" supera los 30 días."),
+               MsgStyle::Exclamation);
+      return false;
+    }
+  }
+  CloseRs(rs);
+  gResForm = 1;
+  return true;
+}
+
+QStringList FrmSueldos::TituloCopia() const {
+  return {windowTitle(), gEmprRazonSoc,
+          QStringLiteral("Mes: \t") + cb_Mes->currentText() + QStringLiteral(" ") + cb_Ano->currentText(),
+          QStringLiteral("C. Costo: \t") + Cb_CCosto->currentText()};
+}
+
+bool FrmSueldos::CopySueldos() {
+  if (!Bt_CopyExcel->isEnabled()) return false;
+  mg_->Copia(TituloCopia());
+  return true;
+}
+
+int FrmSueldos::PrtSueldos(PrintTarget& target) {
+  if (Grid->Rows() <= Grid->FixedRows() || Grid->TextMatrix(Grid->FixedRows(), C_EMPL).trimmed().isEmpty()) return 0;
+  const short orient = SetPrtLandscape();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const int r = mg_->Imprime({windowTitle(), cb_Mes->currentText() + QStringLiteral(" ") + cb_Ano->currentText()},
+                             target);
+  QApplication::restoreOverrideCursor();
+  if (orient == 1) SetPrtPortrait();
+  return r;
+}
+
+void FrmSueldos::Prt() {
+  if (Grid->TextMatrix(Grid->FixedRows(), C_EMPL).trimmed().isEmpty()) return;
+  if (ShowPrinterDlg() != 0) return;
+  PrtSueldos(Printer());
+}
+
+int ShowFrmSueldos(QWidget* parent) {
+  FrmSueldos f(parent);
+  f.exec();
+  return gResForm;
+}
