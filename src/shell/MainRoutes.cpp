@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "FrmCCostos.h"
 #include "FrmConfigCheque.h"
 #include "FrmConfigEmpr.h"
 #include "FrmEmpresa.h"
@@ -20,6 +21,7 @@
 #include "FrmRegiones.h"
 #include "FrmPlanillas.h"
 #include "FrmResIsapAFP.h"
+#include "FrmSindicat.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -37,6 +39,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_LRemu", [] { return OpenLibroRemu(gFrmMain, false); }},
       {"MR_LRemuRes", [] { return OpenLibroRemu(gFrmMain, true); }},
       {"ME_Config", [] { return ShowFrmConfigEmpr(gFrmMain); }},
+      {"ME_CCostos", [] { return ShowFrmCCostos(gFrmMain); }},
+      {"ME_Sindicatos", [] { return ShowFrmSindicat(gFrmMain); }},
       {"MP_EmitirLiq", [] { return ShowFrmEmitirLiq(gFrmMain); }},
       {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
       {"MP_ExpPrevired", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("PREVIRED")); }},
