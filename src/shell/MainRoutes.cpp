@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "FrmCCostos.h"
 #include "FrmConfigCheque.h"
 #include "FrmConfigEmpr.h"
 #include "FrmEmpresa.h"
@@ -21,6 +22,7 @@
 #include "FrmPlanillas.h"
 #include "FrmResIsapAFP.h"
 #include "FrmSueldos.h"
+#include "FrmSindicat.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -38,6 +40,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_LRemu", [] { return OpenLibroRemu(gFrmMain, false); }},
       {"MR_LRemuRes", [] { return OpenLibroRemu(gFrmMain, true); }},
       {"ME_Config", [] { return ShowFrmConfigEmpr(gFrmMain); }},
+      {"ME_CCostos", [] { return ShowFrmCCostos(gFrmMain); }},
+      {"ME_Sindicatos", [] { return ShowFrmSindicat(gFrmMain); }},
       {"MP_EmitirLiq", [] { return ShowFrmEmitirLiq(gFrmMain); }},
       {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
       {"MP_ExpPrevired", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("PREVIRED")); }},
