@@ -8,16 +8,26 @@
 #include "DialogService.h"
 #include "EmprActual.h"
 #include "FormBuilder.h"
+#include "GridClip.h"
 #include "GridLook.h"
+#include "KeyFilters.h"
+#include "ListasForm.h"
 #include "LstUtil.h"
 #include "Msg.h"
 #include "PayrollCombos.h"
+#include "PrevCodDup.h"
+#include "PrtObjects.h"
+#include "PrtUtil.h"
+#include "ClsPrtFlxGrid.h"
+#include "PrintSurface.h"
+#include "PrtGridFlex.h"
 #include "Privilegios.h"
 #include "RegFiles.h"
 
 namespace {
 const QString kNoDisponible = QStringLiteral("Esta opción aún no está disponible.");
 
+// The notes of the Previred kind; "$Tipo$" stands for the kind of upload.
 QString NotasPrevired() {
   return QStringLiteral(
       "Notas: \n"
@@ -27,7 +37,7 @@ QString NotasPrevired() {
       "\n"
       "     Radazo Trabajadores >> Ingreso de Trabajadores >> Radazo nueva >> Ingreso Electrónico\n"
       "\n"
-      "    - El Tipo de Radazo debe ser \"Remuneraciones\".\n"
+      "    - El Tipo de Radazo debe ser \"$Tipo$\".\n"
       "    - El Tipo de Formato debe ser \"Estándar por Separador\".\n"
       "    - Use el botón \"Examinar\" para seleccionar el archivo generado.\n"
       "    - Si usa Centro de Costo, primero debe crearlo en Previred. El nombre debe ser exactamente igual.");
@@ -53,6 +63,7 @@ FrmPrevired::FrmPrevired(QWidget* parent) : QDialog(parent) {
   fb.BeginRow();
   laTipo_ = fb.Lbl(QStringLiteral("la_Tipo"), QStringLiteral("Tipo de archivo generado:"));
   opSueldos_ = fb.Option(QStringLiteral("op_Tipo(0)"), QStringLiteral("Sueldos"));
+  opGratif_ = fb.Option(QStringLiteral("op_Tipo(1)"), QStringLiteral("Reliquid/ Gratific."));
   fb.EndRow();
   fb.BeginFrame(QStringLiteral("Fr_Nombre"), QStringLiteral("Nombre archivo generado:"));
   fb.BeginRow();
@@ -71,6 +82,7 @@ FrmPrevired::FrmPrevired(QWidget* parent) : QDialog(parent) {
   btCancel_ = fb.Button(QStringLiteral("Bt_Cancel"), QStringLiteral("Cerrar"), FormBuilder::Cancel);
 
   txNotasPrevired_->setPlainText(NotasPrevired());
+  plantilla_ = txNotasPrevired_->toPlainText();
   txNotasDT_->setPlainText(NotasDT());
   for (TextBoxML* m : {txNotasPrevired_, txNotasDT_}) {
     m->SetLocked(true);
@@ -93,7 +105,12 @@ FrmPrevired::FrmPrevired(QWidget* parent) : QDialog(parent) {
   connect(btOk_, &CommandButton::Click, this, &FrmPrevired::Generar);
   connect(btView_, &CommandButton::Click, this, &FrmPrevired::onVerArchivo);
   connect(btFolder_, &CommandButton::Click, this, &FrmPrevired::onCarpeta);
-  connect(btPrt_, &CommandButton::Click, this, &FrmPrevired::onNoDisponible);
+  connect(btPrt_, &CommandButton::Click, this, &FrmPrevired::ImprimirLista);
+  connect(opSueldos_, &OptionButton::Click, this, [this] { onTipo(0); });
+  connect(opGratif_, &OptionButton::Click, this, [this] { onTipo(1); });
+  grid_->keys.onKeyDown = [this](int& keyCode, int shift) {
+    if (IsCtrlCopyKey(keyCode, shift)) CopiarLista();
+  };
   connect(btCancel_, &CommandButton::Click, this, &QDialog::reject);
   connect(grid_, &FlexGrid::RowColChange, this, &FrmPrevired::onCelda);
 }
@@ -101,6 +118,7 @@ FrmPrevired::FrmPrevired(QWidget* parent) : QDialog(parent) {
 void FrmPrevired::Prepara(const QString& receptor) {
   modo_ = receptor;
   opSueldos_->SetValue(true);
+  onTipo(0);
   const bool previred = modo_ == QStringLiteral("PREVIRED");
   if (previred) {
     laTipo_->SetCaption(QStringLiteral("Tipo de archivo generado:"));
@@ -109,6 +127,7 @@ void FrmPrevired::Prepara(const QString& receptor) {
   } else {
     laTipo_->SetCaption(QStringLiteral("Archivo para la Dirección del Trabajo"));
     opSueldos_->setVisible(false);
+    opGratif_->setVisible(false);
     setWindowTitle(QStringLiteral("Generar Archivo para la Dirección del Trabajo"));
     carpeta_ = gAppPath + QStringLiteral("/DTrabajo");
   }
@@ -124,10 +143,67 @@ void FrmPrevired::Prepara(const QString& receptor) {
 }
 
 void FrmPrevired::AplicaPriv() {
-  const bool puede = ChkPrivUsuario(PrivExpPrevired);
-  for (QWidget* w : std::initializer_list<QWidget*>{cbCCosto_, chCCosto_, opSueldos_, opRut_, opRSocial_, btOk_,
-                                                    btView_, btFolder_, btPrt_, grid_})
-    w->setEnabled(puede);
+  EnableFormCtrls(this, ChkPrivUsuario(PrivExpPrevired));
+  // The period can always be changed; the information boxes are never edited.
+  cbAno_->SetLocked(false);
+  cbMes_->SetLocked(false);
+  TxtSetLocked(txInfo_, true);
+  TxtSetLocked(txNotasPrevired_, true);
+  TxtSetLocked(txNotasDT_, true);
+}
+
+void FrmPrevired::onTipo(int index) {
+  if (index == 1 && opGratif_->Value()) {
+    txNotasPrevired_->setPlainText(
+        QString(plantilla_).replace(QStringLiteral("$Tipo$"), QStringLiteral("Gratificaciones"), Qt::CaseInsensitive));
+    MsgAviso(QStringLiteral("Esta opción está recién implementada y ha sido probada con algunos datos con Previred, "
+                            "pero Previred no ofrece un ambiente de pruebas para revisar todas las combinaciones, "
+                            "por lo tanto por favor verifique los datos que muestre Previred después de importar el "
+                            "archivo."),
+             MsgStyle::Information);
+  } else {
+    txNotasPrevired_->setPlainText(
+        QString(plantilla_).replace(QStringLiteral("$Tipo$"), QStringLiteral("Remuneraciones"), Qt::CaseInsensitive));
+  }
+}
+
+QString FrmPrevired::TituloCopia() const {
+  return QStringLiteral("Observaciones al ") + windowTitle() + QStringLiteral("\r\nMes:\t") + cbMes_->Text() +
+         QLatin1Char(' ') + cbAno_->Text();
+}
+
+void FrmPrevired::CopiarLista() { GridToClipboard(grid_, TituloCopia(), false, false); }
+
+void FrmPrevired::ImprimirLista() {
+  if (!ChkPrivUsuario(PrivExpPrevired)) {
+    MsgAviso(QStringLiteral("Este usuario no tiene privilegio para exportar a Previred."), MsgStyle::Exclamation);
+    return;
+  }
+  if (grid_->Rows() <= grid_->FixedRows() || grid_->TextMatrix(grid_->FixedRows(), 0).trimmed().isEmpty()) return;
+  if (ShowPrinterDlg(false, false) != 0) return;
+  if (!gPrtGrid) InitPrtObjects();
+  ClsPrtFlxGrid& p = *gPrtGrid;
+  p.SetGrid(PrtGridOf(grid_));
+  p.Titulos({windowTitle()});
+  p.ColWi({double(grid_->ColWidth(0)), double(grid_->ColWidth(1))});
+  p.Total({QString()});
+  p.NTotLines = 0;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  p.PrtFlexGrid(Printer());
+  PrtGridDefaults(p);
+  QApplication::restoreOverrideCursor();
+}
+
+bool FrmPrevired::event(QEvent* e) {
+  // Shared codes are reported each time the window comes to the front; the
+  // activation that follows the warning itself is not a new one.
+  if (e->type() == QEvent::WindowActivate && !avisando_) {
+    avisando_ = true;
+    ChkCodPreviredDup();
+    QCoreApplication::processEvents();
+    avisando_ = false;
+  }
+  return QDialog::event(e);
 }
 
 int FrmPrevired::FGenFile(const QString& receptor) {
@@ -154,6 +230,10 @@ void FrmPrevired::Generar() {
   // The right is checked here too, not only by the disabled button.
   if (!ChkPrivUsuario(PrivExpPrevired)) {
     MsgAviso(QStringLiteral("Este usuario no tiene privilegio para exportar a Previred."), MsgStyle::Exclamation);
+    return;
+  }
+  if (opGratif_->Value()) {
+    onNoDisponible();
     return;
   }
   const PrevSeleccion sel = Seleccion();

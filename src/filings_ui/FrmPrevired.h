@@ -34,6 +34,11 @@ class FrmPrevired : public QDialog {
   const QString& CarpetaTrabajo() const { return carpeta_; }
   FlexGrid* Grid() const { return grid_; }
   TextBox* Info() const { return txInfo_; }
+  // The observations with their title, as Ctrl+C puts them on the clipboard.
+  QString TituloCopia() const;
+
+ protected:
+  bool event(QEvent* e) override;
 
  private:
   void onVerArchivo();
@@ -41,15 +46,21 @@ class FrmPrevired : public QDialog {
   void onNoDisponible();
   void onCelda();
   void AplicaPriv();
+  void onTipo(int index);
+  void CopiarLista();
+  void ImprimirLista();
 
   QString modo_ = QStringLiteral("PREVIRED");
   QString carpeta_;
+  QString plantilla_;  // the notes as loaded, "$Tipo$" not yet replaced
+  bool avisando_ = false;
   ComboBox* cbAno_ = nullptr;
   ComboBox* cbMes_ = nullptr;
   ComboBox* cbCCosto_ = nullptr;
   CheckBox* chCCosto_ = nullptr;
   Label* laTipo_ = nullptr;
   OptionButton* opSueldos_ = nullptr;
+  OptionButton* opGratif_ = nullptr;
   OptionButton* opRut_ = nullptr;
   OptionButton* opRSocial_ = nullptr;
   CommandButton* btOk_ = nullptr;

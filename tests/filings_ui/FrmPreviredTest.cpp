@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QDir>
 #include <QFile>
 
@@ -17,6 +19,10 @@
 #include "FrmPrevired.h"
 #include "Marzo2026Fixture.h"
 #include "PrevLine.h"
+#include "MainLink.h"
+#include "PrintSurface.h"
+#include "PrtObjects.h"
+#include "PrtUtil.h"
 #include "Privilegios.h"
 
 namespace {
@@ -120,6 +126,169 @@ TEST_P(FrmPreviredTest, GenerateChecksTheRightItself) {
   EXPECT_TRUE(g.findChild<CommandButton*>(QStringLiteral("Bt_Cancel"))->isEnabled());
 }
 
+class FrmPreviredListaTest : public FrmPreviredTest {
+ protected:
+  void SetUp() override {
+    FrmPreviredTest::SetUp();
+    if (IsSkipped()) return;
+    auto rec = std::make_unique<RecordingSurface>();
+    printer = rec.get();
+    oldPrinter = SetPrinter(std::move(rec));
+    gPrtDlg = &dlg;
+  }
+  void TearDown() override {
+    gPrtDlg = nullptr;
+    if (oldPrinter) SetPrinter(std::move(oldPrinter));
+    FrmPreviredTest::TearDown();
+  }
+  static void Observaciones(FrmPrevired& f, const QList<QStringList>& filas) {
+    FlexGrid* g = f.Grid();
+    g->SetRows(1 + filas.size());
+    for (int i = 0; i < filas.size(); ++i)
+      for (int c = 0; c < 2; ++c) g->SetTextMatrix(i + 1, c, filas[i][c]);
+  }
+  static QStringList Copia(FrmPrevired& f, Qt::Key key, Qt::KeyboardModifiers mods) {
+    QApplication::clipboard()->setText(QStringLiteral("nada"));
+    QKeyEvent ev(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(f.Grid(), &ev);
+    return QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+  }
+  CommonDialog dlg;
+  RecordingSurface* printer = nullptr;
+  std::unique_ptr<PrintSurface> oldPrinter;
+};
+
+TEST_P(FrmPreviredListaTest, CopyAndPrintTheObservations) {
+  if (IsSkipped()) return;
+  FrmPrevired f;
+  f.Prepara(QStringLiteral("PREVIRED"));
+  const QStringList titulo{QStringLiteral("Observaciones al Generar Archivo para Previred"),
+                           QStringLiteral("Mes:\tMarzo 2026")};
+  // An empty list: the copy still has its titles and heading; printing shows
+  // not even the printer dialog.
+  EXPECT_EQ(Copia(f, Qt::Key_C, Qt::ControlModifier).mid(0, 3), (titulo + QStringList{"Trabajador\tObservación\t"}));
+  f.findChild<CommandButton*>(QStringLiteral("Bt_Prt"))->click();
+  EXPECT_TRUE(TestDialogs().shown().empty());
+  EXPECT_TRUE(printer->Documents().empty());
+
+  Observaciones(f, {{"Rojas Perez, Ana", "Falta ingresar el código Previred de una Isapre (Colmena)."},
+                    {"Soto Diaz, Luis", "Adv: revise sus movimientos de personal."}});
+  struct Caso {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    bool copia;
+  } casos[] = {{Qt::Key_C, Qt::ControlModifier, true},
+               {Qt::Key_Insert, Qt::ControlModifier, true},
+               {Qt::Key_Insert, Qt::ShiftModifier, false},
+               {Qt::Key_C, Qt::NoModifier, false}};
+  for (const Caso& c : casos) {
+    const QStringList l = Copia(f, c.key, c.mods);
+    if (!c.copia) {
+      EXPECT_EQ(l, QStringList{"nada"}) << int(c.key);
+      continue;
+    }
+    EXPECT_EQ(l.mid(0, 5),
+              (titulo + QStringList{"Trabajador\tObservación\t",
+                                    "Rojas Perez, Ana\tFalta ingresar el código Previred de una Isapre (Colmena).\t",
+                                    "Soto Diaz, Luis\tAdv: revise sus movimientos de personal.\t"}))
+        << int(c.key);
+  }
+  // Selecting a cell shows its whole text.
+  f.Grid()->SetRow(2);
+  f.Grid()->SetCol(1);
+  EXPECT_EQ(f.Info()->Text(), QStringLiteral("Adv: revise sus movimientos de personal."));
+
+  // A cancelled printer dialog prints nothing; accepted, the list is printed
+  // under the caption.
+  TestDialogs().answer(MsgResult::Cancel);
+  f.findChild<CommandButton*>(QStringLiteral("Bt_Prt"))->click();
+  EXPECT_TRUE(printer->Documents().empty());
+  TestDialogs().answer(MsgResult::Ok);
+  f.findChild<CommandButton*>(QStringLiteral("Bt_Prt"))->click();
+  ASSERT_EQ(printer->Documents().size(), 1u);
+  QStringList t;
+  for (const PrtItem* i : RecordingSurface::Texts(printer->Documents().back())) t << i->text.trimmed();
+  for (const char* s : {"Generar Archivo para Previred", "Trabajador", "Observación", "Rojas Perez, Ana",
+                        "Adv: revise sus movimientos de personal."})
+    EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s << " in " << t.join(QLatin1Char('|')).toStdString();
+
+  // The Labour Directorate kind: its caption heads the copy.
+  FrmPrevired dt;
+  dt.Prepara(QStringLiteral("DT"));
+  EXPECT_EQ(Copia(dt, Qt::Key_C, Qt::ControlModifier)[0],
+            QStringLiteral("Observaciones al Generar Archivo para la Dirección del Trabajo"));
+}
+
+TEST_P(FrmPreviredListaTest, FileKindNotesAndRights) {
+  if (IsSkipped()) return;
+  FrmPrevired f;
+  f.Prepara(QStringLiteral("PREVIRED"));
+  auto* notas = f.findChild<TextBoxML*>(QStringLiteral("Tx_InfoPrevired"));
+  auto* op0 = f.findChild<OptionButton*>(QStringLiteral("op_Tipo(0)"));
+  auto* op1 = f.findChild<OptionButton*>(QStringLiteral("op_Tipo(1)"));
+  const QString aviso = QStringLiteral(
+      "Esta opción está recién implementada y ha sido probada con algunos datos con Previred, pero Previred no "
+      "ofrece un ambiente de pruebas para revisar todas las combinaciones, por lo tanto por favor verifique los datos "
+      "que muestre Previred después de importar el archivo.");
+  EXPECT_TRUE(TestDialogs().shown().empty());
+  EXPECT_TRUE(notas->Text().contains(QStringLiteral("Tipo de Radazo debe ser \"Remuneraciones\".")));
+  struct Paso {
+    OptionButton* op;
+    const char* tipo;
+    bool aviso;
+  } pasos[] = {{op1, "Gratificaciones", true}, {op0, "Remuneraciones", false}, {op1, "Gratificaciones", true}};
+  for (const Paso& p : pasos) {
+    TestDialogs().clearShown();
+    if (p.aviso) TestDialogs().answer(MsgResult::Ok);
+    p.op->click();
+    EXPECT_TRUE(notas->Text().contains(QStringLiteral("Tipo de Radazo debe ser \"%1\".").arg(p.tipo))) << p.tipo;
+    EXPECT_FALSE(notas->Text().contains(QStringLiteral("$Tipo$")));
+    EXPECT_EQ(TestDialogs().messages(), (p.aviso ? QStringList{aviso} : QStringList())) << p.tipo;
+  }
+
+  FrmPrevired dt;
+  dt.Prepara(QStringLiteral("DT"));
+  EXPECT_FALSE(dt.findChild<OptionButton*>(QStringLiteral("op_Tipo(1)"))->isVisibleTo(&dt));
+  const QString notasDT = dt.findChild<TextBoxML*>(QStringLiteral("Tx_InfoDT"))->Text();
+  EXPECT_FALSE(notasDT.contains(QStringLiteral("Radazo")));
+
+  // Without "Exportar a Previred" only the period and "Cerrar" can be used;
+  // the notes are read-only for every user.
+  for (const long priv : {kPrivAdministrador, long(PrivVerRemun | PrivEmitirLiq)}) {
+    gPrivilegios = priv;
+    FrmPrevired g;
+    g.Prepara(QStringLiteral("PREVIRED"));
+    const bool puede = priv == kPrivAdministrador;
+    for (const char* b : {"Bt_OK", "Bt_ViewFile", "Bt_Folder", "Bt_Prt"})
+      EXPECT_EQ(g.findChild<CommandButton*>(QString::fromLatin1(b))->isEnabled(), puede) << b;
+    EXPECT_EQ(g.findChild<OptionButton*>(QStringLiteral("op_Tipo(1)"))->isEnabled(), puede);
+    EXPECT_TRUE(g.findChild<CommandButton*>(QStringLiteral("Bt_Cancel"))->isEnabled());
+    for (const char* c : {"cb_Ano", "cb_Mes"}) {
+      auto* cb = g.findChild<ComboBox*>(QString::fromLatin1(c));
+      EXPECT_TRUE(cb->isEnabled() && !cb->Locked()) << c;
+    }
+    EXPECT_EQ(g.findChild<ComboBox*>(QStringLiteral("Cb_CCosto"))->Locked(), !puede);
+    for (const char* n : {"Tx_InfoPrevired", "Tx_InfoDT"})
+      EXPECT_TRUE(g.findChild<TextBoxML*>(QString::fromLatin1(n))->Locked()) << n;
+    EXPECT_TRUE(g.Info()->Locked());
+  }
+
+  // Each activation of the window warns of shared codes again.
+  ExecOk(QStringLiteral("UPDATE Isapres SET CodPrevired='07' WHERE idIsapre=3"));
+  TestDialogs().clearShown();
+  for (int i = 0; i < 2; ++i) {
+    TestDialogs().answer(MsgResult::Ok);
+    QEvent activa(QEvent::WindowActivate);
+    QApplication::sendEvent(&f, &activa);
+  }
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 2);
+  EXPECT_EQ(m[0], m[1]);
+  EXPECT_TRUE(m[0].startsWith(QStringLiteral("Hay códigos de Previred duplicados.\r\nIsapres:  código 07,  2 veces.\r\n")))
+      << m[0].toStdString();
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmPreviredTest);
+ZDR_INSTANTIATE_DB_ENGINES(FrmPreviredListaTest);
 
 }  // namespace
