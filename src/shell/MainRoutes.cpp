@@ -18,6 +18,7 @@
 #include "FrmParamZonas.h"
 #include "FrmReOpen.h"
 #include "FrmRegiones.h"
+#include "FrmValMens.h"
 #include "FrmPlanillas.h"
 #include "FrmResIsapAFP.h"
 #include "FrmUsuarios.h"
@@ -53,6 +54,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MM_Paises", [] { return ShowFrmLista(CatLista::Paises, gFrmMain); }},
       {"MM_Regiones", [] { return ShowFrmRegiones(gFrmMain); }},
       {"MM_ParamZonas", [] { return ShowFrmParamZonas(gFrmMain); }},
+      {"MM_UF", [] { return ShowFrmValMens(gFrmMain); }},
       {"ME_InfoMens", [] { return ShowFrmEmpresaMes(gFrmMain); }},
       {"MP_ReOpenMes", [] { return ShowFrmReOpen(gFrmMain); }},
       {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},

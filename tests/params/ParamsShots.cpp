@@ -8,7 +8,9 @@
 #include "FrmListaCodigos.h"
 #include "FrmParamZonas.h"
 #include "FrmRegiones.h"
+#include "LstUtil.h"
 #include "FrmSelComuna.h"
+#include "FrmValMens.h"
 #include "ParamsTestSupport.h"
 #include "TestSupport.h"
 
@@ -45,6 +47,13 @@ TEST_P(ParamsShots, WritesPngs) {
   {
     FrmRegiones f;
     Shot(f, dir + "/FrmRegiones.png");
+  }
+  ExecOk("INSERT INTO UF (AnoMes, LastDia, ValorUF, ValorUTM, IMM, IMM18, FactorAct) "
+         "VALUES (202401, 45322, 36701.8, 64666, 460000, 343756, 1.012)");
+  {
+    FrmValMens f;
+    LstSelItemData(f.cb_Ano, 2024);
+    Shot(f, dir + "/FrmValMens.png");
   }
   {
     FrmSelComuna f;
