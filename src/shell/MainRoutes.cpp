@@ -19,6 +19,7 @@
 #include "FrmReOpen.h"
 #include "FrmRegiones.h"
 #include "FrmValMens.h"
+#include "FrmImpuesto.h"
 #include "FrmPlanillas.h"
 #include "FrmResIsapAFP.h"
 #include "FrmUsuarios.h"
@@ -55,6 +56,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MM_Regiones", [] { return ShowFrmRegiones(gFrmMain); }},
       {"MM_ParamZonas", [] { return ShowFrmParamZonas(gFrmMain); }},
       {"MM_UF", [] { return ShowFrmValMens(gFrmMain); }},
+      {"MD_Impuesto", [] { return ShowFrmImpuesto(gFrmMain); }},
       {"ME_InfoMens", [] { return ShowFrmEmpresaMes(gFrmMain); }},
       {"MP_ReOpenMes", [] { return ShowFrmReOpen(gFrmMain); }},
       {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "FrmImpuesto.h"
 #include "FrmListaCodigos.h"
 #include "FrmParamZonas.h"
 #include "FrmRegiones.h"
@@ -54,6 +55,12 @@ TEST_P(ParamsShots, WritesPngs) {
     FrmValMens f;
     LstSelItemData(f.cb_Ano, 2024);
     Shot(f, dir + "/FrmValMens.png");
+  }
+  ExecOk("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (202403, 0, 872991, 0, 0)");
+  ExecOk("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (202403, 872991.01, 1939980, 0.04, 34919.64)");
+  {
+    FrmImpuesto f;
+    Shot(f, dir + "/FrmImpuesto.png");
   }
   {
     FrmSelComuna f;
