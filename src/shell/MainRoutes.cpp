@@ -20,6 +20,7 @@
 #include "FrmRegiones.h"
 #include "FrmValMens.h"
 #include "FrmImpuesto.h"
+#include "FrmAsigFam.h"
 #include "FrmPlanillas.h"
 #include "FrmResIsapAFP.h"
 #include "FrmUsuarios.h"
@@ -57,6 +58,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MM_ParamZonas", [] { return ShowFrmParamZonas(gFrmMain); }},
       {"MM_UF", [] { return ShowFrmValMens(gFrmMain); }},
       {"MD_Impuesto", [] { return ShowFrmImpuesto(gFrmMain); }},
+      {"MM_AsigFam", [] { return ShowFrmAsigFam(gFrmMain); }},
       {"ME_InfoMens", [] { return ShowFrmEmpresaMes(gFrmMain); }},
       {"MP_ReOpenMes", [] { return ShowFrmReOpen(gFrmMain); }},
       {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 
+#include "FrmAsigFam.h"
 #include "FrmImpuesto.h"
 #include "FrmListaCodigos.h"
 #include "FrmParamZonas.h"
@@ -61,6 +62,13 @@ TEST_P(ParamsShots, WritesPngs) {
   {
     FrmImpuesto f;
     Shot(f, dir + "/FrmImpuesto.png");
+  }
+  ExecOk("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) VALUES "
+         "(202403, 1, 20328, 0, 539328, 1), (202403, 2, 12475, 539328, 787746, 1), "
+         "(202403, 3, 3942, 787746, 1228614, 1), (202403, 4, 0, 1228614, 0, 1)");
+  {
+    FrmAsigFam f;
+    Shot(f, dir + "/FrmAsigFam.png");
   }
   {
     FrmSelComuna f;
