@@ -19,6 +19,9 @@
 #include "FrmParamZonas.h"
 #include "FrmReOpen.h"
 #include "FrmRegiones.h"
+#include "FrmValMens.h"
+#include "FrmImpuesto.h"
+#include "FrmAsigFam.h"
 #include "FrmPlanillas.h"
 #include "FrmResIsapAFP.h"
 #include "FrmSueldos.h"
@@ -58,6 +61,9 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MM_Paises", [] { return ShowFrmLista(CatLista::Paises, gFrmMain); }},
       {"MM_Regiones", [] { return ShowFrmRegiones(gFrmMain); }},
       {"MM_ParamZonas", [] { return ShowFrmParamZonas(gFrmMain); }},
+      {"MM_UF", [] { return ShowFrmValMens(gFrmMain); }},
+      {"MD_Impuesto", [] { return ShowFrmImpuesto(gFrmMain); }},
+      {"MM_AsigFam", [] { return ShowFrmAsigFam(gFrmMain); }},
       {"ME_InfoMens", [] { return ShowFrmEmpresaMes(gFrmMain); }},
       {"MP_ReOpenMes", [] { return ShowFrmReOpen(gFrmMain); }},
       {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},

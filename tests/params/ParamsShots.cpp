@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QDir>
 
+#include "FrmAsigFam.h"
+#include "FrmImpuesto.h"
 #include "FrmListaCodigos.h"
 #include "FrmParamZonas.h"
 #include "FrmRegiones.h"
+#include "LstUtil.h"
 #include "FrmSelComuna.h"
+#include "FrmValMens.h"
 #include "ParamsTestSupport.h"
 #include "TestSupport.h"
 
@@ -45,6 +49,26 @@ TEST_P(ParamsShots, WritesPngs) {
   {
     FrmRegiones f;
     Shot(f, dir + "/FrmRegiones.png");
+  }
+  ExecOk("INSERT INTO UF (AnoMes, LastDia, ValorUF, ValorUTM, IMM, IMM18, FactorAct) "
+         "VALUES (202401, 45322, 36701.8, 64666, 460000, 343756, 1.012)");
+  {
+    FrmValMens f;
+    LstSelItemData(f.cb_Ano, 2024);
+    Shot(f, dir + "/FrmValMens.png");
+  }
+  ExecOk("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (202403, 0, 872991, 0, 0)");
+  ExecOk("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (202403, 872991.01, 1939980, 0.04, 34919.64)");
+  {
+    FrmImpuesto f;
+    Shot(f, dir + "/FrmImpuesto.png");
+  }
+  ExecOk("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) VALUES "
+         "(202403, 1, 20328, 0, 539328, 1), (202403, 2, 12475, 539328, 787746, 1), "
+         "(202403, 3, 3942, 787746, 1228614, 1), (202403, 4, 0, 1228614, 0, 1)");
+  {
+    FrmAsigFam f;
+    Shot(f, dir + "/FrmAsigFam.png");
   }
   {
     FrmSelComuna f;

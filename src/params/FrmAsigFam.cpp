@@ -1,0 +1,259 @@
+#include "FrmAsigFam.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "AppState.h"
+#include "AsigFam.h"
+#include "BorraLiq.h"
+#include "BorraLiqMes.h"
+#include "Db.h"
+#include "EmprActual.h"
+#include "Fechas.h"
+#include "GrabaTx.h"
+#include "GridClip.h"
+#include "GridLook.h"
+#include "GridRows.h"
+#include "KeyFilters.h"
+#include "LstUtil.h"
+#include "Msg.h"
+#include "Numeros.h"
+#include "PayrollCombos.h"
+#include "Privilegios.h"
+#include "TxtCtl.h"
+
+namespace {
+constexpr int cId = 0, cNum = 1, cNombre = 2, cMonto = 3, cDesde = 4, cHasta = 5, cFlag = 6;
+const char* const kNombres[] = {"", "Primer Tramo (A)", "Segundo Tramo (B)", "Tercer Tramo (C)", "Cuarto Tramo (D)"};
+QString Fmt0(double v) { return FmtMontoRegional(v, 0); }
+}  // namespace
+
+FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FrmAsigFam"));
+  setWindowTitle(QStringLiteral("Monto Tramos Asignación Familiar"));
+  auto* v = new QVBoxLayout(this);
+  auto* fr = new Frame(QStringLiteral("Frame1"), QString(), this);
+  auto* fl = new QHBoxLayout(fr);
+  fl->addWidget(new Label(QStringLiteral("Label1_0"), QStringLiteral("Año:"), fr));
+  cb_Ano = new ComboBox(QStringLiteral("cb_Ano"), fr);
+  fl->addWidget(cb_Ano);
+  fl->addWidget(new Label(QStringLiteral("Label1_1"), QStringLiteral("Mes:"), fr));
+  cb_Mes = new ComboBox(QStringLiteral("cb_Mes"), fr);
+  cb_Mes->setMinimumWidth(TwipsToPx(1500));
+  fl->addWidget(cb_Mes);
+  bt_Buscar = new CommandButton(QStringLiteral("bt_Buscar"), QString(), fr);
+  bt_Buscar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+  fl->addWidget(bt_Buscar);
+  auto* top = new QHBoxLayout;
+  top->addWidget(fr);
+  top->addStretch();
+  v->addLayout(top);
+  auto* mid = new QHBoxLayout;
+  Grid = new FEd3Grid(QStringLiteral("Grid"), this);
+  Grid->setMinimumSize(TwipsToPx(2000 + 1200 * 3 + 200), TwipsToPx(1700));
+  mid->addWidget(Grid, 1);
+  auto* side = new QVBoxLayout;
+  bt_Update = new CommandButton(QStringLiteral("bt_Update"), QStringLiteral("Obtener datos"), this);
+  bt_Aceptar = new CommandButton(QStringLiteral("bt_Aceptar"), QStringLiteral("Aceptar"), this);
+  bt_Cancelar = new CommandButton(QStringLiteral("bt_Cancelar"), QStringLiteral("Cancelar"), this);
+  bt_Cancelar->SetCancel(true);
+  side->addWidget(bt_Update);
+  side->addStretch();
+  side->addWidget(bt_Aceptar);
+  side->addWidget(bt_Cancelar);
+  mid->addLayout(side);
+  v->addLayout(mid, 1);
+
+  const QDate hoy = QDate::currentDate();
+  FillCbMeses(cb_Mes, static_cast<int16_t>(gAnoMesActual ? gAnoMesActual % 100 : hoy.month()));
+  FillCbAnoEmpr(cb_Ano, -1, 1);
+  SetupGrid();
+  Grid->onBeforeEdit = [this](int r, int c, int& k) { BeforeEdit(r, c, k); };
+  Grid->onValidateEdit = [this](int r, int c, QString& t, int& x) { ValidateEdit(r, c, t, x); };
+  Grid->editKeys.onKeyPress = [](int& k) { KeyFiltEntero(k); };
+  Grid->gridKeys.onKeyPress = Grid->editKeys.onKeyPress;
+  Grid->gridKeys.onKeyDown = [this](int& kc, int shift) {
+    if (cargado_ && IsCtrlCopyKey(kc, shift))
+      GridToClipboard(Grid, windowTitle() + QStringLiteral("\r\nMes:\t") + cb_Mes->Text() + QLatin1Char(' ') + cb_Ano->Text(),
+                      false, false);
+  };
+  auto cambio = [this] {
+    bloqueado_ = false;
+    SetEstadoMes(false);
+  };
+  connect(cb_Ano, &ComboBox::Click, this, cambio);
+  connect(cb_Mes, &ComboBox::Click, this, cambio);
+  connect(bt_Buscar, &QPushButton::clicked, this, [this] {
+    LoadGridTramos();
+    SetEstadoMes(true);
+  });
+  connect(bt_Update, &QPushButton::clicked, this, [this] { ObtenerDatos(); });
+  connect(bt_Aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
+  connect(bt_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  LoadGridTramos();
+  SetEstadoMes(true);
+  adjustSize();
+  Grid->FlxGrid()->SetLeftCol(0);
+}
+
+long FrmAsigFam::AnoMes() const { return LstCurItemDataDef(cb_Ano, -1) * 100 + LstCurItemDataDef(cb_Mes, -1); }
+
+void FrmAsigFam::SetupGrid() {
+  Grid->SetCols(7);
+  Grid->SetRows(5);
+  Grid->SetFixedRows(1);
+  Grid->SetFixedCols(0);
+  GridStdAlign(Grid, false);
+  const int w[] = {0, 0, 2000, 1200, 1200, 1200, 0};
+  const char* h[] = {"", "", "Tramo", "Monto", "Renta >", "Renta <=", ""};
+  for (int c = 0; c < 7; ++c) {
+    Grid->SetColWidth(c, w[c]);
+    Grid->SetColAlignment(c, c == cNombre ? 1 : 7);
+    Grid->SetTextMatrix(0, c, QString::fromUtf8(h[c]));
+  }
+  for (int r = 1; r <= 4; ++r) {
+    Grid->SetTextMatrix(r, cNum, QString::number(r));
+    Grid->SetTextMatrix(r, cNombre, QString::fromUtf8(kNombres[r]));
+  }
+}
+
+void FrmAsigFam::LoadGridTramos() {
+  const long anoMes = AnoMes();
+  for (int r = 1; r <= 4; ++r) {
+    for (int c : {cId, cMonto, cDesde, cHasta, cFlag}) Grid->SetTextMatrix(r, c, QString());
+    Grid->SetTextMatrix(r, cNum, QString::number(r));
+  }
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT idTramo, NumTramo, Monto, RentaDesde, RentaHasta FROM TramosAsigFam "
+                                         "WHERE AnoMes = ? ORDER BY NumTramo"),
+                          {QVariant(static_cast<qlonglong>(anoMes))});
+  if (rs) {
+    while (!rs->Eof()) {
+      const int r = FldVal(rs, QStringLiteral("NumTramo")).toInt();
+      if (r >= 1 && r <= 4) {
+        Grid->SetTextMatrix(r, cId, QString::number(FldVal(rs, QStringLiteral("idTramo")).toLongLong()));
+        Grid->SetTextMatrix(r, cMonto, Fmt0(FldVal(rs, QStringLiteral("Monto")).toDouble()));
+        if (r > 1) Grid->SetTextMatrix(r, cDesde, Fmt0(FldVal(rs, QStringLiteral("RentaDesde")).toDouble()));
+        if (r < 4) Grid->SetTextMatrix(r, cHasta, Fmt0(FldVal(rs, QStringLiteral("RentaHasta")).toDouble()));
+      }
+      rs->MoveNext();
+    }
+    CloseRs(rs);
+  }
+  bloqueado_ = ChkMesCerrado(anoMes, false);
+}
+
+void FrmAsigFam::SetEstadoMes(bool cargado) {
+  cargado_ = cargado;
+  const bool priv = ChkPrivUsuario(PrivMesesCerrados);
+  bt_Buscar->setEnabled(!cargado);
+  Grid->SetReadOnly(!cargado || bloqueado_ || !priv);
+  bt_Update->setEnabled(cargado && !bloqueado_);
+  bt_Aceptar->setEnabled(cargado && !bloqueado_ && priv);
+}
+
+void FrmAsigFam::BeforeEdit(int row, int col, int& kind) {
+  if (!ChkPrivUsuario(PrivMesesCerrados) || row < 1 || row > 4 || (col != cMonto && col != cHasta) ||
+      (col == cHasta && row == 4))
+    return;
+  if (col == cHasta && Grid->TextMatrix(row, cMonto).trimmed().isEmpty()) {
+    MsgAviso(QStringLiteral("Ingrese los datos ordenadamente por columna."), 48);
+    return;
+  }
+  if (bloqueado_) {
+    MsgAviso(QStringLiteral("No puede modificar tramos de asignación familiar, porque existen empresas que lo han "
+                            "utilizado para la emisión de sueldos o el período aún no ha sido creado."),
+             48);
+    return;
+  }
+  Grid->SetTextMatrix(row, col, StrNumPunto(TxtToDbl(Grid->TextMatrix(row, col))));
+  kind = FEd3Grid::EditText;
+}
+
+void FrmAsigFam::ValidateEdit(int row, int col, QString& text, int& cancel) {
+  const double v = TxtToDbl(text);
+  if (v < 0) {
+    cancel = 4;
+    return;
+  }
+  text = Fmt0(v);
+  GridRowFlag(Grid, row, QStringLiteral("U"), cId, cFlag, true);
+  if (col == cHasta && row < 4) {
+    Grid->SetTextMatrix(row + 1, cDesde, text);
+    GridRowFlag(Grid, row + 1, QStringLiteral("U"), cId, cFlag, true);
+  }
+  cb_Ano->setEnabled(false);
+  cb_Mes->setEnabled(false);
+  bt_Buscar->setEnabled(false);
+  if (!avisado_) {
+    avisado_ = true;
+    bool seBorra = true;
+    AvisoReGenerarLiq(DiaSerial(static_cast<int>(AnoMes() / 100), static_cast<int>(AnoMes() % 100), 1), QString(), seBorra);
+  }
+}
+
+void FrmAsigFam::ObtenerDatos() {
+  if (!ChkPrivUsuario(PrivMesesCerrados)) {
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  GenTramosAsigFam(static_cast<int32_t>(AnoMes()), true);
+  QApplication::restoreOverrideCursor();
+  LoadGridTramos();
+  SetEstadoMes(true);
+}
+
+bool FrmAsigFam::Aceptar() {
+  if (!ChkPrivUsuario(PrivMesesCerrados) || bloqueado_) {
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    return false;
+  }
+  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
+  for (int r = 1; r <= 4; ++r)
+    if (Grid->TextMatrix(r, cMonto).trimmed().isEmpty() || (r > 1 && Grid->TextMatrix(r, cDesde).trimmed().isEmpty()) ||
+        (r < 4 && Grid->TextMatrix(r, cHasta).trimmed().isEmpty())) {
+      MsgAviso(QStringLiteral("Debe completar los datos de todos los tramos."), 48);
+      return false;
+    }
+  const long anoMes = AnoMes();
+  const QVariant mes(static_cast<qlonglong>(anoMes));
+  bool escrito = false;
+  QStringList cerradas;
+  {
+    GrabaTx tx;
+    for (int r = 1; r <= 4 && !tx.Failed(); ++r) {
+      const QString f = Grid->TextMatrix(r, cFlag);
+      const auto n = [&](int c) { return QVariant(static_cast<qlonglong>(TxtToDbl(Grid->TextMatrix(r, c)))); };
+      if (f == QLatin1String("I"))
+        tx.Exec(QStringLiteral("INSERT INTO TramosAsigFam ( AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) "
+                               "VALUES (?,?,?,?,?,0)"),
+                {mes, QVariant(r), n(cMonto), n(cDesde), n(cHasta)});
+      else if (f == QLatin1String("U"))
+        tx.Exec(QStringLiteral("UPDATE TramosAsigFam SET Monto=?, RentaDesde=?, RentaHasta=?, Estado=0 WHERE IdTramo=?"),
+                {n(cMonto), n(cDesde), n(cHasta), n(cId)});
+      else
+        continue;
+      escrito = true;
+    }
+    if (escrito && !(gEmprSeparadas && gIdEmpresa <= 0))
+      cerradas = BorraLiqMesCompartido(tx, anoMes, QStringLiteral("Resumen.AsigFamiliar <> 0"));
+    if (!tx.Commit()) {
+      tx.ShowFailure();
+      return false;
+    }
+  }
+  AvisoLiqMesCerrado(anoMes, cerradas);
+  gResForm = 1;
+  accept();
+  return true;
+}
+
+int ShowFrmAsigFam(QWidget* parent) {
+  FrmAsigFam f(parent);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 2;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// "Monto Tramos Asignación Familiar": the four family-allowance brackets of a
+// month (table TramosAsigFam, shared by every company). Typed brackets are
+// written at "Aceptar" in one transaction with the deletion of the month's
+// payslips that carry an allowance (open months only); privilege 512.
+#include <QDialog>
+
+#include "Controls.h"
+#include "FEd3Grid.h"
+
+class FrmAsigFam : public QDialog {
+ public:
+  explicit FrmAsigFam(QWidget* parent = nullptr);
+
+  ComboBox* cb_Ano = nullptr;
+  ComboBox* cb_Mes = nullptr;
+  CommandButton* bt_Buscar = nullptr;
+  FEd3Grid* Grid = nullptr;
+  CommandButton* bt_Update = nullptr;
+  CommandButton* bt_Aceptar = nullptr;
+  CommandButton* bt_Cancelar = nullptr;
+
+  long AnoMes() const;
+  bool Aceptar();
+  void ObtenerDatos();
+
+ private:
+  void SetupGrid();
+  void LoadGridTramos();
+  void SetEstadoMes(bool cargado);
+  void BeforeEdit(int row, int col, int& kind);
+  void ValidateEdit(int row, int col, QString& text, int& cancel);
+  bool bloqueado_ = false;
+  bool cargado_ = false;
+  bool avisado_ = false;
+};
+
+// The menu entry "Tramos Asignación Familiar...".
+int ShowFrmAsigFam(QWidget* parent);

@@ -1,0 +1,158 @@
+// The monthly legal values window: loading a year, the edit checks and the
+// all-or-nothing save with its regenerated brackets and payslip deletions.
+#include <gtest/gtest.h>
+
+#include "FrmValMens.h"
+#include "LstUtil.h"
+#include "ParamsTestSupport.h"
+#include "TestSupport.h"
+
+class FrmValMensTest : public ParamsDbTest {
+ protected:
+  long NuevaEmpresa(const QString& nombre) {
+    ExecOk("INSERT INTO Empresas (Rut, RazonSoc, AnoMes) VALUES ('1-9', '" + nombre + "', 202403)");
+    return ScalarN("SELECT idEmpresa FROM Empresas WHERE RazonSoc='" + nombre + "'");
+  }
+  void Liq(long emp, long empl, long anoMes) {
+    ExecOk(QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes) VALUES (%1, %2, %3)").arg(emp).arg(empl).arg(anoMes));
+  }
+  static void Ano(FrmValMens& f, int ano) {
+    LstSelItemData(f.cb_Ano, ano);
+    ASSERT_EQ(LstCurItemDataDef(f.cb_Ano, 0), ano);
+  }
+};
+
+TEST_P(FrmValMensTest, AnEmptyYearShowsItsMonthsAndAFirstValueIsInserted) {
+  FrmValMens f;
+  Ano(f, 2023);
+  EXPECT_EQ(f.Grid->TextMatrix(0, FrmValMens::cUTM), QStringLiteral("UTM $"));
+  EXPECT_EQ(f.Grid->TextMatrix(1, FrmValMens::cDia), QStringLiteral("Enero 31"));
+  EXPECT_EQ(f.Grid->TextMatrix(1, FrmValMens::cLastDia), QStringLiteral("44957"));
+  EXPECT_EQ(f.Grid->TextMatrix(2, FrmValMens::cDia), QStringLiteral("Febrero 28"));
+  EXPECT_EQ(f.Grid->TextMatrix(2, FrmValMens::cUTM), QString());
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);  // the edit warning, no variation warning: no earlier UTM
+  ASSERT_TRUE(EditaCelda(f.Grid, 1, FrmValMens::cUTM, QStringLiteral("61954")));
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages()[0].startsWith(
+      QStringLiteral("Este cambio afecta a todas las liquidaciones emitidas para el mes modificado.")));
+  EXPECT_EQ(f.Grid->TextMatrix(1, FrmValMens::cUTM), QStringLiteral("61.954"));
+  EXPECT_EQ(f.Grid->TextMatrix(1, FrmValMens::cFlag), QStringLiteral("I"));
+  EXPECT_FALSE(f.cb_Ano->isEnabled());
+  // A second edit in the same month gives no second warning; a cleared cell marks nothing.
+  TestDialogs().clearShown();
+  ASSERT_TRUE(EditaCelda(f.Grid, 1, FrmValMens::cIMM, QStringLiteral("410000")));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  EditaCelda(f.Grid, 2, FrmValMens::cUTM, QString());
+  EXPECT_EQ(f.Grid->TextMatrix(2, FrmValMens::cFlag), QString());
+
+  TestDialogs().answer(MsgResult::No);  // keep the month's payslips
+  TestDialogs().answer(MsgResult::No);  // no estimate of the allowance brackets
+  EXPECT_TRUE(f.SaveValMens());
+  EXPECT_EQ(ScalarN("SELECT LastDia FROM UF WHERE AnoMes=202301"), 44957);
+  EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202301"), 61954);
+  EXPECT_EQ(ScalarN("SELECT IMM FROM UF WHERE AnoMes=202301"), 410000);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF"), 1);
+  // First bracket of the tax table: 13.5 UTM exempt.
+  EXPECT_EQ(ScalarN("SELECT Hasta FROM Impuestos WHERE AnoMes=202301 AND Desde=0"), 836379);
+}
+
+TEST_P(FrmValMensTest, EditChecksOfTheFactorAndTheMonthlyVariation) {
+  ExecOk("INSERT INTO UF (AnoMes, LastDia, ValorUF, ValorUTM, IMM, IMM18, FactorAct) "
+         "VALUES (202212, 44926, 35110.98, 61157, 400000, 298391, 1)");
+  FrmValMens f;
+  Ano(f, 2023);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_FALSE(EditaCelda(f.Grid, 3, FrmValMens::cFactor, QStringLiteral("3,5")));
+  EXPECT_EQ(TestDialogs().messages(), QStringList{QStringLiteral("Factor inválido.")});
+  f.Grid->CancelEdit();
+  // March, April, March: three warnings; 75000 is more than 20 % above December's 61157.
+  struct Caso {
+    int row;
+    QString utm;
+    QStringList avisos;
+  } casos[] = {
+      {3, "61000", {"Este cambio"}},
+      {4, "75000", {"Verifique el valor ingresado porque varía más de un 20%", "Este cambio"}},
+      {3, "61500", {"Este cambio"}},
+  };
+  for (const Caso& c : casos) {
+    TestDialogs().clearShown();
+    for (int i = 0; i < c.avisos.size(); ++i) TestDialogs().answer(MsgResult::Ok);
+    ASSERT_TRUE(EditaCelda(f.Grid, c.row, FrmValMens::cUTM, c.utm));
+    const QStringList m = TestDialogs().messages();
+    ASSERT_EQ(m.size(), c.avisos.size()) << c.row;
+    for (int i = 0; i < m.size(); ++i) EXPECT_TRUE(m[i].startsWith(c.avisos[i])) << m[i].toStdString();
+  }
+  // -3.5 passes the edit and is refused at "Aceptar", before any month is written.
+  ASSERT_TRUE(EditaCelda(f.Grid, 5, FrmValMens::cFactor, QStringLiteral("-3,5")));
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_FALSE(f.SaveValMens());
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages()[0].startsWith(QStringLiteral("Factor inválido para Mayo 31")));
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF"), 1);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM Impuestos WHERE AnoMes=202303"), 0);
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cFlag), QStringLiteral("I"));  // the window keeps what was typed
+}
+
+TEST_P(FrmValMensTest, AUtmChangeDeletesOnlyTheOpenCompaniesPayslipsInOneTransaction) {
+  ExecOk("INSERT INTO UF (AnoMes, LastDia, ValorUF, ValorUTM, IMM, IMM18, FactorAct) "
+         "VALUES (202403, 45382, 37093.52, 64793, 460000, 343756, 1)");
+  const long abierta = NuevaEmpresa("Abierta SA"), cerrada = NuevaEmpresa("Cerrada SA");
+  ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (%1, 202403, 0)").arg(abierta));
+  ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (%1, 202403, 1)").arg(cerrada));
+  Liq(abierta, 1, 202403);
+  Liq(cerrada, 2, 202403);
+  Liq(abierta, 3, 202402);
+
+  for (bool falla : {true, false}) {
+    SCOPED_TRACE(falla ? "failing write" : "write");
+    if (falla) RechazaEn(QStringLiteral("Impuestos"), QStringLiteral("INSERT"), isPg());
+    FrmValMens f;
+    Ano(f, 2024);
+    EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cUF), QStringLiteral("37.093,52"));
+    EXPECT_FALSE(f.Grid->TextMatrix(3, FrmValMens::cTopeAFP).isEmpty());
+    TestDialogs().setAutoOk(true);
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Yes);  // release the month some company closed
+    ASSERT_TRUE(EditaCelda(f.Grid, 3, FrmValMens::cUTM, QStringLiteral("65000")));
+    EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cFlag), QStringLiteral("U"));
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Yes);  // delete the month's payslips
+    if (!falla) TestDialogs().answer(MsgResult::No);  // no estimate of the allowance brackets
+    if (falla) {
+      EXPECT_FALSE(f.SaveValMens());
+      EXPECT_TRUE(TestDialogs().messages().join("|").contains(QStringLiteral("no se guardó ninguno")));
+      EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202403"), 64793);
+      EXPECT_EQ(ScalarN("SELECT Count(*) FROM Resumen"), 3);
+      ExecOk(isPg() ? "DROP TRIGGER tr_rechaza_impuestos_insert ON Impuestos"
+                                              : "DROP TRIGGER tr_rechaza_impuestos_insert");
+    } else {
+      EXPECT_TRUE(f.SaveValMens());
+      EXPECT_TRUE(TestDialogs().messages().last().contains(QStringLiteral("Cerrada SA")));
+      EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202403"), 65000);
+      EXPECT_EQ(ScalarN(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpresa=%1").arg(abierta)), 1);
+      EXPECT_EQ(ScalarN(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpresa=%1").arg(cerrada)), 1);
+      EXPECT_GT(ScalarN("SELECT Count(*) FROM Impuestos WHERE AnoMes=202403"), 0);
+    }
+    EXPECT_EQ(TestDialogs().pending(), 0u);
+  }
+  TestDialogs().setAutoOk(false);
+}
+
+TEST_P(FrmValMensTest, SavingNeedsTheBasicDataPrivilege) {
+  FrmValMens f;
+  Ano(f, 2023);
+  TestDialogs().answer(MsgResult::Ok);
+  ASSERT_TRUE(EditaCelda(f.Grid, 1, FrmValMens::cUTM, QStringLiteral("61954")));
+  gPrivilegios = kPrivAdministrador & ~PrivAdmDatosBasicos;
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_FALSE(f.SaveValMens());
+  EXPECT_EQ(TestDialogs().messages(), QStringList{QStringLiteral("Este usuario no tiene privilegio para modificar estos datos.")});
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF"), 0);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(FrmValMensTest);
