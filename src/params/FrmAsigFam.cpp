@@ -19,6 +19,7 @@
 #include "GridRows.h"
 #include "KeyFilters.h"
 #include "LstUtil.h"
+#include "MesBusqueda.h"
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollCombos.h"
@@ -35,22 +36,10 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmAsigFam"));
   setWindowTitle(QStringLiteral("Monto Tramos Asignación Familiar"));
   auto* v = new QVBoxLayout(this);
-  auto* fr = new Frame(QStringLiteral("Frame1"), QString(), this);
-  auto* fl = new QHBoxLayout(fr);
-  fl->addWidget(new Label(QStringLiteral("Label1_0"), QStringLiteral("Año:"), fr));
-  cb_Ano = new ComboBox(QStringLiteral("cb_Ano"), fr);
-  fl->addWidget(cb_Ano);
-  fl->addWidget(new Label(QStringLiteral("Label1_1"), QStringLiteral("Mes:"), fr));
-  cb_Mes = new ComboBox(QStringLiteral("cb_Mes"), fr);
-  cb_Mes->setMinimumWidth(TwipsToPx(1500));
-  fl->addWidget(cb_Mes);
-  bt_Buscar = new CommandButton(QStringLiteral("bt_Buscar"), QString(), fr);
-  bt_Buscar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-  fl->addWidget(bt_Buscar);
-  auto* top = new QHBoxLayout;
-  top->addWidget(fr);
-  top->addStretch();
-  v->addLayout(top);
+  const MesBusqueda mb = AgregaMesBusqueda(this, v);
+  cb_Ano = mb.ano;
+  cb_Mes = mb.mes;
+  bt_Buscar = mb.buscar;
   auto* mid = new QHBoxLayout;
   Grid = new FEd3Grid(QStringLiteral("Grid"), this);
   Grid->setMinimumSize(TwipsToPx(2000 + 1200 * 3 + 200), TwipsToPx(1700));

@@ -17,6 +17,7 @@
 #include "KeyFilters.h"
 #include "ListasForm.h"
 #include "LstUtil.h"
+#include "MesBusqueda.h"
 #include "Msg.h"
 #include "Privilegios.h"
 #include "TxtCtl.h"
@@ -25,22 +26,10 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmImpuesto"));
   setWindowTitle(QStringLiteral("Tabla de Impuestos 2da Categoría"));
   auto* v = new QVBoxLayout(this);
-  auto* fr = new Frame(QStringLiteral("Frame1"), QString(), this);
-  auto* fl = new QHBoxLayout(fr);
-  fl->addWidget(new Label(QStringLiteral("Label1_0"), QStringLiteral("Año:"), fr));
-  cb_Ano = new ComboBox(QStringLiteral("cb_Ano"), fr);
-  fl->addWidget(cb_Ano);
-  fl->addWidget(new Label(QStringLiteral("Label1_1"), QStringLiteral("Mes:"), fr));
-  cb_Mes = new ComboBox(QStringLiteral("cb_Mes"), fr);
-  cb_Mes->setMinimumWidth(TwipsToPx(1500));
-  fl->addWidget(cb_Mes);
-  bt_Buscar = new CommandButton(QStringLiteral("bt_Buscar"), QString(), fr);
-  bt_Buscar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-  fl->addWidget(bt_Buscar);
-  auto* top = new QHBoxLayout;
-  top->addWidget(fr);
-  top->addStretch();
-  v->addLayout(top);
+  const MesBusqueda mb = AgregaMesBusqueda(this, v);
+  cb_Ano = mb.ano;
+  cb_Mes = mb.mes;
+  bt_Buscar = mb.buscar;
   auto* mid = new QHBoxLayout;
   Grid = new FEd3Grid(QStringLiteral("Grid"), this);
   Grid->setMinimumSize(TwipsToPx(1500 * 2 + 1200 * 2 + 400), TwipsToPx(3000));

@@ -1,0 +1,30 @@
+#include "MesBusqueda.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "Controls.h"
+#include "Ctl.h"
+
+MesBusqueda AgregaMesBusqueda(QDialog* dlg, QVBoxLayout* columna) {
+  MesBusqueda m;
+  auto* fr = new Frame(QStringLiteral("Frame1"), QString(), dlg);
+  auto* fl = new QHBoxLayout(fr);
+  fl->addWidget(new Label(QStringLiteral("Label1_0"), QStringLiteral("Año:"), fr));
+  m.ano = new ComboBox(QStringLiteral("cb_Ano"), fr);
+  fl->addWidget(m.ano);
+  fl->addWidget(new Label(QStringLiteral("Label1_1"), QStringLiteral("Mes:"), fr));
+  m.mes = new ComboBox(QStringLiteral("cb_Mes"), fr);
+  m.mes->setMinimumWidth(TwipsToPx(1500));
+  fl->addWidget(m.mes);
+  m.buscar = new CommandButton(QStringLiteral("bt_Buscar"), QString(), fr);
+  m.buscar->setIcon(dlg->style()->standardIcon(QStyle::SP_BrowserReload));
+  fl->addWidget(m.buscar);
+  auto* top = new QHBoxLayout;
+  top->addWidget(fr);
+  top->addStretch();
+  columna->addLayout(top);
+  return m;
+}
