@@ -4,6 +4,8 @@
 #include <hpdf.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -248,8 +250,13 @@ struct Walker {
     } else if (type == QLatin1String("picturebox") || type == QLatin1String("graph")) {
       auto* pb = qobject_cast<PictureBox*>(c);
       if (!pb || !pb->HasPicture()) return;
-      const QString tmp = UniqueTmpFile(QStringLiteral("~im"), QStringLiteral(".jpg"));
-      if (!SaveJpeg(pb->Picture().toImage(), tmp)) {
+      // A name of its own, made atomically: two programs (or test runs)
+      // sharing the temporary folder must never write one file.
+      QTemporaryFile tmpFile(QDir(KovEnv.TempDir).filePath(QStringLiteral("~im_XXXXXX.jpg")));
+      const bool made = tmpFile.open();
+      const QString tmp = tmpFile.fileName();
+      tmpFile.close();
+      if (!made || !SaveJpeg(pb->Picture().toImage(), tmp)) {
         QFile::remove(tmp);
         fail(PdfResult::Picture, QStringLiteral("No se pudo convertir a JPEG la imagen \"") + c->objectName() +
                                      QStringLiteral("\"."));
