@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -51,6 +53,27 @@ class Relleno {
     fila_ += 2;
   }
   void Separador(int row) { Set(row, 0, QStringLiteral("   ")); }
+  // One detail row: its name, amounts in the given columns, the head count in
+  // column 8; each figure also goes into the section's totals.
+  void FilaDetalle(Tot& tot, const QString& nombre, std::initializer_list<std::pair<int, double>> montos, double n) {
+    Crece(fila_ + 1);
+    Set(fila_, 0, nombre);
+    for (const auto& [c, v] : montos) {
+      Set(fila_, c, N0(v));
+      tot[size_t(c)] += v;
+    }
+    Set(fila_, 8, N0(n));
+    tot[8] += n;
+    ++fila_;
+  }
+  // A section's heading row: the given captions, bold, with the heading colour.
+  void FilaTitulo(std::initializer_list<std::pair<int, QString>> titulos) {
+    Crece(fila_ + 1);
+    for (const auto& [c, t] : titulos) Set(fila_, c, t);
+    Set(fila_, kResCotColFmt, QStringLiteral("BL"));
+    Encabezado(fila_);
+    ++fila_;
+  }
   // The month and company conditions of a query on Resumen joined to
   // Empleados, the salary-book and private-roll filters, the cost centre.
   QString WhereResumen(const QString& extra = QString()) const;
@@ -172,21 +195,10 @@ void Relleno::Prevision() {
   if (rs) {
     const char* campos[] = {"CotAFP", "SegCes", "SIS", "Cuenta2", "TPesado", "IndemTE"};
     for (; !rs->Eof(); rs->MoveNext()) {
-      Crece(fila_ + 1);
-      Set(fila_, 0, Txt(rs, "AFP"));
-      double suma = 0;
-      for (int c = 1; c <= 6; ++c) {
-        const double v = Num(rs, campos[c - 1]);
-        Set(fila_, c, N0(v));
-        totPrev_[size_t(c)] += v;
-        suma += v;
-      }
-      const double n = Num(rs, "N");
-      Set(fila_, 7, N0(suma));
-      Set(fila_, 8, N0(n));
-      totPrev_[7] += suma;
-      totPrev_[8] += n;
-      ++fila_;
+      double v[6], suma = 0;
+      for (int c = 0; c < 6; ++c) suma += (v[c] = Num(rs, campos[c]));
+      FilaDetalle(totPrev_, Txt(rs, "AFP"), {{1, v[0]}, {2, v[1]}, {3, v[2]}, {4, v[3]}, {5, v[4]}, {6, v[5]}, {7, suma}},
+                  Num(rs, "N"));
     }
     CloseRs(rs);
   }
@@ -202,17 +214,9 @@ void Relleno::Prevision() {
             QStringLiteral(" GROUP BY AFP.AFP ORDER BY AFP.AFP"));
   if (rs) {
     for (; !rs->Eof(); rs->MoveNext()) {
-      Crece(fila_ + 1);
-      const double c2 = Num(rs, "Cuenta2"), n = Num(rs, "N");
-      Set(fila_, 0, Txt(rs, "AFP") + QStringLiteral(" (Cta2)"));
-      for (int c = 1; c <= 3; ++c) Set(fila_, c, QStringLiteral("0"));
-      Set(fila_, 4, N0(c2));
-      Set(fila_, 7, N0(c2));
-      Set(fila_, 8, N0(n));
-      totPrev_[4] += c2;
-      totPrev_[7] += c2;
-      totPrev_[8] += n;
-      ++fila_;
+      const double c2 = Num(rs, "Cuenta2");
+      FilaDetalle(totPrev_, Txt(rs, "AFP") + QStringLiteral(" (Cta2)"), {{1, 0}, {2, 0}, {3, 0}, {4, c2}, {7, c2}},
+                  Num(rs, "N"));
     }
     CloseRs(rs);
   }
@@ -227,16 +231,9 @@ void Relleno::Prevision() {
             QStringLiteral(" GROUP BY EmplHist.IdExCajaReg, ExCajasReg.ExCajaReg ORDER BY ExCajasReg.ExCajaReg, EmplHist.IdExCajaReg"));
   if (rs) {
     for (; !rs->Eof(); rs->MoveNext()) {
-      Crece(fila_ + 1);
-      const double m = Num(rs, "Monto"), n = Num(rs, "N");
-      Set(fila_, 0, long(Num(rs, "IdExCajaReg")) == -2 ? QStringLiteral("IPS (S.S.S.)") : Txt(rs, "ExCajaReg"));
-      Set(fila_, 1, N0(m));
-      Set(fila_, 7, N0(m));
-      Set(fila_, 8, N0(n));
-      totPrev_[1] += m;
-      totPrev_[7] += m;
-      totPrev_[8] += n;
-      ++fila_;
+      const double m = Num(rs, "Monto");
+      FilaDetalle(totPrev_, long(Num(rs, "IdExCajaReg")) == -2 ? QStringLiteral("IPS (S.S.S.)") : Txt(rs, "ExCajaReg"),
+                  {{1, m}, {7, m}}, Num(rs, "N"));
     }
     CloseRs(rs);
   }
@@ -260,23 +257,11 @@ void Relleno::Apvi() {
                   QStringLiteral(" GROUP BY n.APV, a.idAPV ORDER BY n.APV, a.idAPV"));
   if (!rs) return;
   if (!rs->Eof()) {
-    Crece(fila_ + 1);
-    Set(fila_, 0, g_->TextMatrix(0, 0));
-    Set(fila_, 1, QStringLiteral("APVI"));
-    Set(fila_, 8, g_->TextMatrix(0, 8));
-    Set(fila_, kResCotColFmt, QStringLiteral("BL"));
-    Encabezado(fila_);
-    ++fila_;
+    FilaTitulo({{0, g_->TextMatrix(0, 0)}, {1, QStringLiteral("APVI")}, {8, g_->TextMatrix(0, 8)}});
     for (; !rs->Eof(); rs->MoveNext()) {
-      Crece(fila_ + 1);
-      const double m = Num(rs, "Monto"), n = Num(rs, "N");
-      Set(fila_, 0, Txt(rs, "APV"));
-      Set(fila_, 1, N0(m));
-      Set(fila_, 8, N0(n));
-      totApv_[1] += m;
-      totApv_[8] += n;
+      const double m = Num(rs, "Monto");
+      FilaDetalle(totApv_, Txt(rs, "APV"), {{1, m}}, Num(rs, "N"));
       totGeneral_ += m;
-      ++fila_;
     }
     FilaTotal(totApv_);
   }
@@ -295,29 +280,15 @@ void Relleno::Apvc() {
                   QStringLiteral(" GROUP BY n.APV, a.IdAPV ORDER BY n.APV, a.IdAPV"));
   if (!rs) return;
   if (!rs->Eof()) {
-    Crece(fila_ + 1);
-    Set(fila_, 0, g_->TextMatrix(0, 0) + QStringLiteral(" APVC"));
-    Set(fila_, 1, QStringLiteral("APV Trab."));
-    Set(fila_, 2, QStringLiteral("APV Empr."));
-    Set(fila_, 7, QStringLiteral("Total"));
-    Set(fila_, 8, g_->TextMatrix(0, 8));
-    Set(fila_, kResCotColFmt, QStringLiteral("BL"));
-    Encabezado(fila_);
-    ++fila_;
+    FilaTitulo({{0, g_->TextMatrix(0, 0) + QStringLiteral(" APVC")},
+                {1, QStringLiteral("APV Trab.")},
+                {2, QStringLiteral("APV Empr.")},
+                {7, QStringLiteral("Total")},
+                {8, g_->TextMatrix(0, 8)}});
     for (; !rs->Eof(); rs->MoveNext()) {
-      Crece(fila_ + 1);
-      const double t = Num(rs, "mTrab"), e = Num(rs, "mEmpr"), n = Num(rs, "N");
-      Set(fila_, 0, Txt(rs, "APV"));
-      Set(fila_, 1, N0(t));
-      Set(fila_, 2, N0(e));
-      Set(fila_, 7, N0(t + e));
-      Set(fila_, 8, N0(n));
-      totApvc_[1] += t;
-      totApvc_[2] += e;
-      totApvc_[7] += t + e;
-      totApvc_[8] += n;
+      const double t = Num(rs, "mTrab"), e = Num(rs, "mEmpr");
+      FilaDetalle(totApvc_, Txt(rs, "APV"), {{1, t}, {2, e}, {7, t + e}}, Num(rs, "N"));
       totGeneral_ += t + e;
-      ++fila_;
     }
     FilaTotal(totApvc_);
   }
@@ -325,13 +296,7 @@ void Relleno::Apvc() {
 }
 
 void Relleno::OtrasCotiz() {
-  Crece(fila_ + 1);
-  Set(fila_, 0, g_->TextMatrix(0, 0));
-  Set(fila_, 1, QStringLiteral("Cotización"));
-  Set(fila_, 8, g_->TextMatrix(0, 8));
-  Set(fila_, kResCotColFmt, QStringLiteral("BL"));
-  Encabezado(fila_);
-  ++fila_;
+  FilaTitulo({{0, g_->TextMatrix(0, 0)}, {1, QStringLiteral("Cotización")}, {8, g_->TextMatrix(0, 8)}});
   if (gRegAnoMesEmpr.idCCAF > 0) {
     Crece(fila_ + 1);
     Set(fila_, 0, QStringLiteral("CCAF"));
