@@ -164,13 +164,16 @@ bool FrmSindicat::Aceptar() {
       if (flag.isEmpty() || (pass == 0) != (flag == QLatin1String("D"))) continue;
       const QVariant cod(static_cast<qlonglong>(Grid->TextMatrix(r, 0).toLong()));
       const QVariant rut(static_cast<qlonglong>(RutNumero(Grid->TextMatrix(r, 1).trimmed())));
-      QString nom = Grid->TextMatrix(r, 2).trimmed();
-      if (nom.isEmpty()) nom = QStringLiteral(" ");
+      // A bound empty text arrives as NULL, which the name column refuses: a
+      // union without a name is stored with one blank, as it always was.
+      const QString nom = Grid->TextMatrix(r, 2).trimmed();
       if (flag == QLatin1String("I"))
-        tx.Exec(QStringLiteral("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (?,?,?,?)"),
+        tx.Exec(QStringLiteral("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) "
+                               "VALUES (?,?,?,COALESCE(?,' '))"),
                 {emp, rut, cod, nom});
       else if (flag == QLatin1String("U"))
-        tx.Exec(QStringLiteral("UPDATE Sindicatos SET RutSind=?, Sindicato=? WHERE idEmpresa=? And CodSind=?"),
+        tx.Exec(QStringLiteral("UPDATE Sindicatos SET RutSind=?, Sindicato=COALESCE(?,' ') WHERE idEmpresa=? And "
+                               "CodSind=?"),
                 {rut, nom, emp, cod});
       else if (flag == QLatin1String("D"))
         tx.Exec(QStringLiteral("DELETE FROM Sindicatos WHERE idEmpresa=? And CodSind=?"), {emp, cod});
