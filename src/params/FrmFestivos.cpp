@@ -52,7 +52,8 @@ FrmFestivos::FrmFestivos(QWidget* parent) : QDialog(parent) {
   Picture1->setFixedSize(36, 36);
   mid->addWidget(Picture1, 0, Qt::AlignTop);
   Grid = new FlexGrid(QStringLiteral("Grid"), this);
-  mid->addWidget(Grid, 1);
+  mid->addWidget(Grid, 0, Qt::AlignTop);
+  mid->addStretch();
   v->addLayout(mid, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -112,7 +113,11 @@ void FrmFestivos::SetupGrid() {
     Grid->SetColAlignment(c, 4);
     Grid->SetTextMatrix(0, c, KovEnv.NomDiasLun[static_cast<size_t>(c)].left(3));
   }
-  Grid->setMinimumSize(TwipsToPx(7 * 800 + 120), TwipsToPx(7 * 240 + 120));
+  // The grid is exactly its seven columns and seven rows: no scroll bars, no empty band.
+  Grid->SetScrollBars(0);
+  // (each row and column also takes its one-pixel grid line).
+  Grid->setFixedSize(7 * (TwipsToPx(800) + 1) + 2 * Grid->frameWidth() + 1,
+                     7 * (TwipsToPx(Grid->DefaultRowHeight()) + 1) + 2 * Grid->frameWidth() + 1);
 }
 
 void FrmFestivos::DrawCalendario() {
