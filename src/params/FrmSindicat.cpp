@@ -22,7 +22,6 @@ FrmSindicat::FrmSindicat(QWidget* parent) : QDialog(parent) {
                  Qt::MSWindowsFixedSizeDialogHint);
   auto* v = new QVBoxLayout(this);
   Grid = new FEd3Grid(QStringLiteral("Grid"), this);
-  Grid->setMinimumSize(TwipsToPx(500 + 1050 + 3500 + 400), TwipsToPx(11 * 260 + 200));
   v->addWidget(Grid, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -38,7 +37,8 @@ FrmSindicat::FrmSindicat(QWidget* parent) : QDialog(parent) {
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(1);
   GridStdAlign(Grid, false);
-  const int widths[] = {500, 1050, 3500, 0, 0};
+  // The RUT column fits "12.345.678-5" in the screen font.
+  const int widths[] = {500, 1350, 3500, 0, 0};
   const char* heads[] = {"N°", "RUT", "Nombre", "", ""};
   const int aligns[] = {7, 7, 1, 9, 9};
   for (int c = 0; c < 5; ++c) {
@@ -46,6 +46,11 @@ FrmSindicat::FrmSindicat(QWidget* parent) : QDialog(parent) {
     Grid->SetColAlignment(c, aligns[c]);
     Grid->SetTextMatrix(0, c, QString::fromUtf8(heads[c]));
   }
+  // The ten rows and the heading fit without scrolling.
+  // (each row and column also takes its one-pixel grid line).
+  const int frame = 2 * Grid->FlxGrid()->frameWidth() + 2;
+  Grid->setMinimumSize(TwipsToPx(500) + TwipsToPx(1350) + TwipsToPx(3500) + 3 + frame,
+                       11 * (TwipsToPx(Grid->FlxGrid()->DefaultRowHeight()) + 1) + frame);
   LoadGrid();
   // Read-only for a user who may not configure companies.
   EnableFormCtrls(this, ChkPrivUsuario(PrivAdmEmpresas));
@@ -164,13 +169,16 @@ bool FrmSindicat::Aceptar() {
       if (flag.isEmpty() || (pass == 0) != (flag == QLatin1String("D"))) continue;
       const QVariant cod(static_cast<qlonglong>(Grid->TextMatrix(r, 0).toLong()));
       const QVariant rut(static_cast<qlonglong>(RutNumero(Grid->TextMatrix(r, 1).trimmed())));
-      QString nom = Grid->TextMatrix(r, 2).trimmed();
-      if (nom.isEmpty()) nom = QStringLiteral(" ");
+      // A bound empty text arrives as NULL, which the name column refuses: a
+      // union without a name is stored with one blank, as it always was.
+      const QString nom = Grid->TextMatrix(r, 2).trimmed();
       if (flag == QLatin1String("I"))
-        tx.Exec(QStringLiteral("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (?,?,?,?)"),
+        tx.Exec(QStringLiteral("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) "
+                               "VALUES (?,?,?,COALESCE(?,' '))"),
                 {emp, rut, cod, nom});
       else if (flag == QLatin1String("U"))
-        tx.Exec(QStringLiteral("UPDATE Sindicatos SET RutSind=?, Sindicato=? WHERE idEmpresa=? And CodSind=?"),
+        tx.Exec(QStringLiteral("UPDATE Sindicatos SET RutSind=?, Sindicato=COALESCE(?,' ') WHERE idEmpresa=? And "
+                               "CodSind=?"),
                 {rut, nom, emp, cod});
       else if (flag == QLatin1String("D"))
         tx.Exec(QStringLiteral("DELETE FROM Sindicatos WHERE idEmpresa=? And CodSind=?"), {emp, cod});

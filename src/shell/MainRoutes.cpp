@@ -26,6 +26,8 @@
 #include "FrmResIsapAFP.h"
 #include "FrmSueldos.h"
 #include "FrmSindicat.h"
+#include "FrmSucursales.h"
+#include "FrmFestivos.h"
 #include "FrmUsuarios.h"
 #include "MainLink.h"
 
@@ -45,6 +47,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"ME_Config", [] { return ShowFrmConfigEmpr(gFrmMain); }},
       {"ME_CCostos", [] { return ShowFrmCCostos(gFrmMain); }},
       {"ME_Sindicatos", [] { return ShowFrmSindicat(gFrmMain); }},
+      {"ME_Sucursales", [] { return ShowFrmSucursales(gFrmMain); }},
+      {"MM_Festivos", [] { return ShowFrmFestivos(gFrmMain); }},
       {"MP_EmitirLiq", [] { return ShowFrmEmitirLiq(gFrmMain); }},
       {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
       {"MP_ExpPrevired", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("PREVIRED")); }},

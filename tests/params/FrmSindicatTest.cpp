@@ -112,4 +112,24 @@ TEST_P(FrmSindicatTest, WithoutThePrivilegeNothingIsWritten) {
   EXPECT_EQ(TestDialogs().messages(), QStringList{"Este usuario no tiene privilegio para modificar estos datos."});
 }
 
+TEST_P(FrmSindicatTest, AUnionWithoutANameIsStoredWithOneBlank) {
+  if (IsSkipped()) return;
+  {
+    FrmSindicat f;
+    ASSERT_TRUE(EditaCelda(f.Grid, 2, 2, ""));           // stored union: name emptied
+    ASSERT_TRUE(EditaCelda(f.Grid, 6, 1, "7654321-6"));  // new union: no name typed
+    EXPECT_EQ(f.Grid->TextMatrix(6, FrmSindicat::kColFlag), "I");
+    ASSERT_TRUE(f.Aceptar());
+  }
+  for (int cod : {2, 6}) {
+    SCOPED_TRACE(cod);
+    const QString where = QStringLiteral(" FROM Sindicatos WHERE idEmpresa=7 AND CodSind=%1").arg(cod);
+    EXPECT_EQ(ScalarN("SELECT Count(*)" + where + " AND Sindicato=' '"), 1);
+  }
+  FrmSindicat f;
+  EXPECT_EQ(f.Grid->TextMatrix(6, 1), "7.654.321-6");
+  EXPECT_EQ(f.Grid->TextMatrix(6, 2), "");
+  EXPECT_EQ(f.Grid->TextMatrix(2, 1), "12.345.678-5");
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmSindicatTest);
