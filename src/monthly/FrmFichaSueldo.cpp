@@ -185,6 +185,8 @@ void FrmFichaSueldo::Construye() {
     FormBuilder c(col3);
     auto bt = [&](CommandButton*& b, const QString& name, const char* caption) {
       b = c.InlineButton(name, U(caption));
+      b->setMinimumWidth(190);
+      b->setAutoDefault(false);
     };
     bt(Bt_Isapre, QStringLiteral("Bt_Isapre"), "Salud...");
     bt(Bt_Anticipos, QStringLiteral("Bt_Anticipos"), "Anticipos...");
@@ -207,6 +209,13 @@ void FrmFichaSueldo::Construye() {
   }
   fb.Add(col3);
   fb.EndRow();
+
+  for (TextBox* t : findChildren<TextBox*>()) {
+    t->setAlignment(Qt::AlignRight);
+    t->setMaximumWidth(110);
+  }
+  bt_Buscar->setAutoDefault(false);
+  bt_Calculadora->setAutoDefault(false);
 
   Tx_Nota = fb.Memo(QStringLiteral("Tx_Nota"), QString());
   Tx_Nota->setMaximumHeight(64);

@@ -4,6 +4,7 @@
 // opened from it; on both engines, driven by control name.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -610,6 +611,22 @@ TEST_P(FichaSueldoTest, FichaPersonalGrabaPrimeroYSeDetieneSiSeRechaza) {
   EXPECT_EQ(visto, e);
   EXPECT_EQ(f.Tx_Colacion->Text(), "4.321");
   EXPECT_FALSE(f.mModificado);
+}
+
+// With ZDR_SCREENSHOT_DIR set, a searched sheet is saved there as a picture
+// (to look at the layout).
+TEST_P(FichaSueldoTest, FichaComoImagen) {
+  if (IsSkipped()) return;
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  const long e = NuevoEmp("11111111", "Alba");
+  Sueldo(e, "SueldoBase, Colac, Moviliz, HorasExt", "850000, 45000, 30000, 4.5");
+  FrmFichaSueldo f;
+  f.Prepara(0);
+  Busca(f, e);
+  f.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(f.grab().save(dir + "/ficha-sueldo.png"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FichaSueldoTest);
