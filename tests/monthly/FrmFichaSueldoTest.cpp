@@ -483,6 +483,96 @@ TEST_P(FichaSueldoTest, LaCopiaSoloReemplazaAlGrabar) {
   EXPECT_FALSE(f.mReemplazar);
 }
 
+// February and March 2025 share the cap of 87,8 UF: 87,8 x 38.000 =
+// 3.336.400 becomes 87,8 x 38.500 = 3.380.300 when March has its UF.
+TEST_P(FichaSueldoTest, LaCopiaLlevaElSueldoAlTopeNuevoYNoCopiaUnBonoDeUnaVez) {
+  if (IsSkipped()) return;
+  ExecSql(conn(), "INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202502, 38000, 67000, 510500, 380000)");
+  ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET TxBono='%1' WHERE AnoMes=%2").arg(QStringLiteral("Producción")).arg(kMes));
+  ExecSql(conn(), "UPDATE AnoMesEmpr SET TxBono='NAVIDAD' WHERE AnoMes=202502");
+  gEmprOpciones.PrtLiq = 0;
+  const long e = NuevoEmp("11111111", "Alba");
+  Sueldo(e, "SueldoBase, Bono", "3336400, 50000", 202502);
+  struct Caso {
+    const char* que;
+    bool ufMarzo;
+    QString sueldo, aviso;
+  };
+  const Caso casos[] = {
+      {"March has its UF", true, QStringLiteral("3.380.300"), QStringLiteral("Se actualizó remuneración de sueldo con tope.")},
+      {"March without UF", false, QStringLiteral("3.336.400"),
+       QStringLiteral("¡¡ATENCION!!\r\nNo se ha ingresado el valor de la UF para este mes.\r\nSi tiene sueldos iguales "
+                      "al Sueldo Empresarial, no se actualizarán.")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    ExecSql(conn(), "DELETE FROM UF WHERE AnoMes=202503");
+    if (c.ufMarzo)
+      ExecSql(conn(), "INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202503, 38500, 67500, 510500, 380000)");
+    gRegAnoMesEmpr.idEmpresa = -1;
+    FrmFichaSueldo f;
+    f.Prepara(0);
+    Busca(f, e);
+    Dlg().Limpia();
+    f.Bt_Copy->click();
+    EXPECT_EQ(f.Tx_SueldoBase->Text(), c.sueldo);
+    EXPECT_TRUE(Dlg().Vio(c.aviso));
+    EXPECT_EQ(f.Tx_Bono->Text(), "");
+  }
+}
+
+TEST_P(FichaSueldoTest, AvisosAlEditarYTopeDeLaRebajaDelExtranjero) {
+  if (IsSkipped()) return;
+  // A foreign non-contributor in March 2025: cap 87,8 UF x 38.500 = 3.380.300.
+  ExecSql(conn(), "INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202503, 38500, 67500, 510500, 380000)");
+  const long ext = NuevoEmp("11111111", "Alba"), nac = NuevoEmp("22222222", "Bravo");
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET Nacional=2 WHERE idEmpl=%1").arg(ext));
+  {
+    FrmFichaSueldo f;
+    f.Prepara(0);
+    Busca(f, nac);
+    EXPECT_TRUE(f.tx_RebBImptoEx->Locked());
+    // The COVID insurance hint: three times per window at most.
+    Dlg().Limpia();
+    for (int i = 0; i < 4; ++i) {
+      f.ck_SegCovid->click();
+      f.ck_SegCovid->click();
+    }
+    EXPECT_EQ(Dlg().textos.count(QStringLiteral("Si ya compró este seguro directamente con una compañía de seguros no "
+                                                 "debería marcarlo ya que lo pagará nuevamente.")),
+              3);
+    f.mCbEmpl->SelItem(QString::number(ext));
+    f.bt_Buscar->click();
+    EXPECT_FALSE(f.tx_RebBImptoEx->Locked());
+    Dlg().Limpia();
+    Teclea(f.tx_RebBImptoEx, "4000000");
+    EXPECT_EQ(f.tx_RebBImptoEx->Text(), "3.380.300");
+    EXPECT_EQ(Dlg().textos, QStringList{QStringLiteral("El tope a rebajar son 87,80 UF.")});
+    Dlg().Limpia();
+    Teclea(f.tx_RebBImptoEx, "3000000");
+    EXPECT_EQ(f.tx_RebBImptoEx->Text(), "3.000.000");
+    EXPECT_TRUE(Dlg().textos.isEmpty());
+  }
+  // Before June 2018 the days not worked are typed here; the Previred hint
+  // comes once per search.
+  Mes(201805);
+  gAnoMesActual = 201805;
+  FrmFichaSueldo f;
+  f.Prepara(0);
+  Busca(f, nac, 201805);
+  ASSERT_FALSE(f.Tx_DiasNoTrab->Locked());
+  Dlg().Limpia();
+  Teclea(f.Tx_DiasNoTrab, "2");
+  Teclea(f.Tx_DiasNoTrab, "3");
+  EXPECT_EQ(Dlg().textos, QStringList{QStringLiteral(
+                              "Si usa Previred para declarar, usted debe agregar en forma manual el movimiento para "
+                              "estos días. Si es el caso, le sugerimos usar el menú Empleados >> Días no trabajados.")});
+  EXPECT_TRUE(f.mModificado);
+  // 40 days do not fit in May: emptied.
+  Teclea(f.Tx_DiasNoTrab, "40");
+  EXPECT_EQ(f.Tx_DiasNoTrab->Text(), "");
+}
+
 TEST_P(FichaSueldoTest, AceptarTrasUnGrabadoFallidoQuedaAbierto) {
   if (IsSkipped()) return;
   const long e = NuevoEmp("11111111", "Alba");
