@@ -33,3 +33,5 @@ void ClearLastEmplSaved();
 // built: the shared "not available yet" message shows.
 extern std::function<void(long idEmpl, long fecha, bool aviso)> gFrmMovPersonalEdit;
 void FrmMovPersonalFEdit(long idEmpl, long fecha, bool aviso);
+// "Ficha Mensual Empleado" tied to one employee (its FEdit result), set by the main window's routes.
+inline std::function<int(long idEmpl)> gFrmFichaSueldoFEdit;

@@ -25,6 +25,8 @@
 #include "FrmPlanillas.h"
 #include "FrmResIsapAFP.h"
 #include "FrmSueldos.h"
+#include "EmplCompartido.h"
+#include "FrmFichaSueldo.h"
 #include "FrmSindicat.h"
 #include "FrmSucursales.h"
 #include "FrmFestivos.h"
@@ -74,6 +76,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
       {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
+      {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
   };
   return table;
 }
@@ -112,6 +115,9 @@ void InstallCompanyForms() {
 }
 
 namespace {
+// The employee list opens the monthly salary sheet through its hook.
+[[maybe_unused]] const bool kFichaSueldo =
+    (gFrmFichaSueldoFEdit = [](long idEmpl) { return FrmFichaSueldo(gFrmMain).FEdit(idEmpl); }, true);
 // The company forms are in place from the start.
 [[maybe_unused]] const bool kCompanyForms = (InstallCompanyForms(), true);
 }  // namespace

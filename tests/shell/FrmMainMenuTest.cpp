@@ -12,6 +12,7 @@
 #include "EmprActual.h"
 #include "FrmMain.h"
 #include "MainRoutes.h"
+#include "EmplCompartido.h"
 #include "MainTestSupport.h"
 #include "Impuestos.h"
 #include "Privilegios.h"
@@ -216,6 +217,21 @@ TEST_P(FrmMainMenuTest, PayslipEntriesOpenTheirWindows) {
     EXPECT_EQ(opened, QString::fromLatin1(form)) << entry;
     EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
   }
+}
+
+// "&Ficha Mensual de Sueldos..." opens the monthly sheet for any employee;
+// the employee list reaches it, tied to one employee, through its hook.
+TEST_P(FrmMainMenuTest, MonthlySheetOpensFromTheMenuAndTheEmployeeHook) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().clearShown();
+  EXPECT_EQ(OpenedBy(frm, "MD_FichaMensual"), QStringLiteral("FrmFichaSueldo"));
+  EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
+  ASSERT_TRUE(gFrmFichaSueldoFEdit);
+  EXPECT_EQ(OpenedBy([] { gFrmFichaSueldoFEdit(7); }), QStringLiteral("FrmFichaSueldo"));
 }
 
 // As a user: the toolbar's "&Liquidaciones" on a company whose month has
