@@ -8,6 +8,7 @@
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
+#include "CalcEtapas.h"
 #include "Archivos.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
@@ -22,6 +23,7 @@
 #include "Ini.h"
 #include "KeyFilters.h"
 #include "LiqGuardada.h"
+#include "Liquidacion.h"
 #include "LineCtl.h"
 #include "Log.h"
 #include "LstUtil.h"
@@ -51,6 +53,16 @@ class Reloj {
 };
 
 void Cede() { QCoreApplication::processEvents(); }
+
+// While a payslip is computed the window keeps painting.
+class ConProgreso {
+ public:
+  ConProgreso() : antes_(gLiqProgreso) { gLiqProgreso = [] { Cede(); }; }
+  ~ConProgreso() { gLiqProgreso = antes_; }
+
+ private:
+  std::function<void()> antes_;
+};
 
 // A whole number of twips from the user INI file; text that is not one gives the default.
 int IniTwips(const QString& key, int def) {
@@ -188,6 +200,7 @@ FrmLiqGrid::FrmLiqGrid(QWidget* parent) : QDialog(parent) {
   cbTipo_->setCurrentIndex(-1);
   CargaLogo();
   EnabPrt(false);
+  gNAvisoIMM = 3;
 }
 
 void FrmLiqGrid::CargaEncabezado() {
@@ -374,6 +387,7 @@ bool FrmLiqGrid::FillLiqGrid() {
   RegLiqEmpl r = gRegLiqEmpl;
   AsegurarMes(r.AnoMes);
   bool guardada = false;
+  ConProgreso progreso;
   const bool ok = LiqGridObtener(r, guardada);
   EnabPrt(ok);
   if (!ok) return false;

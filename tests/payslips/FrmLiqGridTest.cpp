@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 
 #include "Archivos.h"
@@ -305,6 +306,58 @@ TEST_P(FrmLiqGridTest, ReliquidationCostCentreOfThePaymentMonth) {
   EXPECT_EQ(got[2], (L{B(12) + QStringLiteral("Centro de Costo: VTA/SUR - Ventas Sur"), {}, {}})) << Dump(got).toStdString();
   const QString dir = gEmprDatosEncab.DirLiq + QStringLiteral("/") + CleanFileNameChars(QStringLiteral("VTA/SUR"));
   EXPECT_EQ(f.ArchivoPdf(), dir + QStringLiteral("/202602_Rel_12000000 SOTO BRUNO.pdf"));
+  f.findChild<CommandButton*>("Bt_GenPdf")->click();
+  EXPECT_TRUE(QFile::exists(f.ArchivoPdf()));
+
+  // Without a cost centre the PDF goes to the company's folder itself.
+  ExecOk("UPDATE Resumen SET idCCosto=0 WHERE idEmpl=42 AND AnoMes=202602");
+  ASSERT_TRUE(f.FillLiqReliq());
+  EXPECT_EQ(f.ArchivoPdf(), gEmprDatosEncab.DirLiq + QStringLiteral("/202602_Rel_12000000 SOTO BRUNO.pdf"));
+}
+
+// FEdit shows the window modally on the kind asked for, with the print
+// button; FView leaves the print button out. Closing hands the payslip shown
+// back in the shared record.
+TEST_P(FrmLiqGridTest, FEditAndFViewOpenModally) {
+  if (IsSkipped()) return;
+  Guarda(42, 202602);
+  Reliq(42, 202602, 30000, 0, 3336, 2100, 180, 0);
+  struct Caso {
+    bool reliq;
+    bool fview;
+    QString tipo;
+    bool imprimir;
+  } casos[] = {{true, false, QStringLiteral("Reliquidación"), true},
+               {false, false, QStringLiteral("Normal"), true},
+               {false, true, QStringLiteral("Normal"), false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.tipo.toStdString() + (c.fview ? " FView" : " FEdit"));
+    Elige(42, 202602);
+    FrmLiqGrid f;
+    QString tipo;
+    bool imprimir = false, cerrar = false;
+    // Once the modal window is up (building the payslip yields to events before that).
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, &f, [&] {
+      if (!f.isVisible()) return;
+      espera.stop();
+      tipo = f.findChild<ComboBox*>("cb_Tipo")->currentText();
+      imprimir = f.findChild<CommandButton*>("Bt_Print")->isVisible();
+      cerrar = f.findChild<CommandButton*>("bt_Close")->isVisible();
+      f.findChild<CommandButton*>("bt_Close")->click();
+    });
+    espera.start();
+    if (c.fview)
+      f.FView();
+    else
+      f.FEdit(c.reliq);
+    EXPECT_EQ(tipo, c.tipo);
+    EXPECT_EQ(imprimir, c.imprimir);
+    EXPECT_TRUE(cerrar);
+    EXPECT_EQ(gRegLiqEmpl.Nombre, QStringLiteral("Sr. LUIS SOTO"));
+    EXPECT_EQ(gRegLiqEmpl.RelMonto, 30000);
+  }
 }
 
 // A month without a stored payslip has no reliquidation payslip: the output
@@ -647,6 +700,15 @@ TEST_P(FrmLiqGridTest, BatchStops) {
   ASSERT_EQ(TestDialogs().messages().size(), 1);
   EXPECT_TRUE(TestDialogs().messages()[0].endsWith(QStringLiteral("\r\n") + gEmprDatosEncab.DirLiq));
   EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Resumen WHERE idEmpl=42 AND AnoMes=202603"), 0);
+
+  // Printing only: no PDF, no mail, no question.
+  gEmprDatosEncab.DirLiq = root() + QStringLiteral("/Liquidaciones/76543210");
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);
+  FrmLiqGrid::FPrtAll(QStringLiteral("41,42"), 1, true, false, true, 2, 0);
+  ASSERT_EQ(printer->Documents().size(), 1u);
+  EXPECT_EQ(printer->Documents().back().pages, 4);
+  EXPECT_EQ(TestDialogs().messages(), QStringList{QStringLiteral("Total: 2, PDFs Generados: 0, Correos Enviados: 0")});
 
   // Neither printing nor PDF: nothing at all.
   TestDialogs().clearShown();
