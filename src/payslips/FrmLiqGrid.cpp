@@ -514,10 +514,14 @@ void FrmLiqGrid::Imprimir() {
   const QString pie = textoPie_;  // empty when the net pay is below 1
   PrintSurface& p = Printer();
   const EmprOpcionesRec& o = gEmprOpciones;
+  bool fallo = false;
   for (int copia = 1; copia <= n; ++copia) {
     if (paginaPendiente_) {
       paginaPendiente_ = false;
-      if (!p.NewPage()) break;
+      if (!p.NewPage()) {
+        fallo = true;
+        break;
+      }
     }
     if (imLogo_->HasPicture() && imLogo_->isVisibleTo(this) && (o.TipoEncab == 1 || o.TipoEncab == 3))
       p.PaintPicture(imLogo_->Picture().toImage(), 400, p.CurrentY() + 400, CtlWidth(imLogo_), CtlHeight(imLogo_));
@@ -526,19 +530,25 @@ void FrmLiqGrid::Imprimir() {
                      CtlWidth(imLogoD_) + 8, CtlHeight(imLogoD_) + 8);
     long posX = 0;
     long posY = PrtFormCtlsPos(this, posX, false, top, left);
-    if (posY == PrtResult::Failed) break;
+    if (posY == PrtResult::Failed) {
+      fallo = true;
+      break;
+    }
     std::vector<int16_t> colWi(4, 0);
     if (PrtLiqGridFlex(grid_, laAnoMes_->Caption(), posY, posX, false, colWi, 2, pie, FmtNombrePropio(reg_.Nombre), 0, 1,
-                       -1, QStringLiteral("Arial"), -1, imFirma_) == PrtResult::Failed)
+                       -1, QStringLiteral("Arial"), -1, imFirma_) == PrtResult::Failed) {
+      fallo = true;
       break;
+    }
     if (copia < n || modoLote_)
       paginaPendiente_ = true;  // the next copy or payslip starts a page of its own
     else
       p.EndDoc();
   }
-  if (!modoLote_ && paginaPendiente_) {
+  if (fallo || (!modoLote_ && paginaPendiente_)) {
+    // A copy failed: the printer layer dropped the document and said so; nothing half-printed goes out.
     paginaPendiente_ = false;
-    if (p.DocOpen()) p.KillDoc();  // a copy failed: nothing half-printed goes out
+    if (p.DocOpen()) p.KillDoc();
   }
   for (int i = 0; i < ocultos.size(); ++i) ocultos[i]->setVisible(visibles[i]);
 }
