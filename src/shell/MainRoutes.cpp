@@ -8,6 +8,7 @@
 #include "FrmConfigCheque.h"
 #include "FrmConfigEmpr.h"
 #include "FrmEmpresa.h"
+#include "FrmListaEmpl.h"
 #include "FrmListaEmpr.h"
 #include "FrmEmailAccount.h"
 #include "FrmLRemuneraciones.h"
@@ -70,6 +71,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
       {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
+      {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
   };
   return table;
 }
