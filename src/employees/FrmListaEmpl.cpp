@@ -1,6 +1,7 @@
 #include "FrmListaEmpl.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -113,7 +114,7 @@ FrmListaEmpl::FrmListaEmpl(QWidget* parent) : QDialog(parent), mRnd(Rnd) {
   auto* centro = new QHBoxLayout;
   top->addLayout(centro, 1);
   Grid = new FlexGrid(QStringLiteral("Grid"), this);
-  Grid->setMinimumSize(760, 360);
+  Grid->setMinimumSize(940, 360);
   centro->addWidget(Grid, 1);
   auto* botones = new QVBoxLayout;
   centro->addLayout(botones);
@@ -311,6 +312,7 @@ void FrmListaEmpl::LoadListaEmpl() {
                      "Empleados.idEmpl DESC, Empleados.Codigo");
 
   Grid->SetRedraw(false);
+  SetUpGrid();
   Grid->SetRows(Grid->FixedRows());
   long n = 0;
   RsPtr rs = OpenRs(gDbConn, sql, true, QStringLiteral("FrmListaEmpl"));
@@ -339,8 +341,18 @@ void FrmListaEmpl::LoadListaEmpl() {
     Grid->SetTextMatrix(r, C_ID, N(FldLng(rs, QStringLiteral("idEmpl"))));
   }
   CloseRs(rs);
+  // The designed widths are the least; a text wider in this font widens its column.
+  const QFontMetrics fm(Grid->font());
+  for (int c = 0; c < C_ID; ++c) {
+    if (Grid->ColWidth(c) <= 0) continue;
+    int ancho = 0;
+    for (int r = 0; r < Grid->Rows(); ++r) ancho = std::max(ancho, fm.horizontalAdvance(Grid->TextMatrix(r, c)));
+    const int twips = (ancho + 10) * 15;
+    if (twips > Grid->ColWidth(c)) Grid->SetColWidth(c, twips);
+  }
   La_nRec->SetCaption(QStringLiteral(" ") + FmtNumRegional(n, 0));
   GridFillRows(GridRef(Grid), 0);
+  Grid->SetLeftCol(0);
   if (Grid->Rows() > Grid->FixedRows()) {
     Grid->SetTopRow(Grid->FixedRows());
     Grid->SetRow(Grid->FixedRows());

@@ -133,7 +133,11 @@ TEST_P(FrmListaEmplTest, ColumnasDelListadoConYSinCodigoAparte) {
     // Ordered by paternal surname, then given names.
     EXPECT_EQ(Columna(f, 0), QStringList({c.nombre, "Rojas Soto, Ana", "Soto Soto, Luis"}));
     EXPECT_EQ(f.Grid->ColWidth(0), c.anchoNombre);
-    EXPECT_EQ(f.Grid->ColWidth(2), c.anchoCodigo);
+    // The designed width at least (a wider text widens it); 0 hides the column.
+    if (c.anchoCodigo == 0)
+      EXPECT_EQ(f.Grid->ColWidth(2), 0);
+    else
+      EXPECT_GE(f.Grid->ColWidth(2), c.anchoCodigo);
     EXPECT_EQ(f.Grid->TextMatrix(0, 2), c.titCodigo);
     EXPECT_EQ(f.Grid->TextMatrix(1, 2), c.codigo);
     EXPECT_EQ(Columna(f, 1), QStringList({"12.345.678-5", "7.654.321-6", "5.555.555-9"}));
@@ -563,6 +567,32 @@ TEST_P(FrmListaEmplTest, EliminarSoloSinSueldos) {
   f.Grid->SetRow(f.Grid->Rows() - 1);
   f.bt_Del->click();
   EXPECT_EQ(Dlg().textos.last(), "No hay una persona seleccionada.");
+}
+
+// With ZDR_SCREENSHOT_DIR set, the list of a small company is saved as a
+// picture to look at.
+TEST_P(FrmListaEmplTest, Pantalla) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  gEmprOpciones.CodEmplSep = 1;
+  Emp({{"Codigo", "'2'"}});
+  Emp({{"Rut", "'7654321'"}, {"Nombres", "'ANA MARIA'"}, {"ApPaterno", "'ROJAS'"}, {"Sexo", "1"}, {"idAFP", "-1"},
+       {"Regimen", "1"}, {"idIsapre", "NULL"}, {"Cargo", "'JEFA DE LOCAL'"}});
+  Emp({{"Rut", "'5555555'"}, {"Nombres", "'LUIS'"}, {"ApPaterno", "'ARAYA'"}, {"Activo", "0"},
+       {"FTermino", QString::number(Dia(2025, 12, 31))}});
+  FrmListaEmpl f;
+  f.FormLoad();
+  f.ch_Inactivos->SetValue(1);
+  Busca(f);
+  f.show();
+  QApplication::processEvents();
+  f.grab().save(dir + "/FrmListaEmpl.png");
+  gPrivilegios = PrivVerRemun;
+  FrmListaEmpl v;
+  v.FormLoad();
+  v.show();
+  QApplication::processEvents();
+  v.grab().save(dir + "/FrmListaEmpl-ver.png");
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmListaEmplTest);
