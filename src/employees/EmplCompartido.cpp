@@ -5,6 +5,15 @@
 
 LastSavedEmpl gLastSavedEmpl;
 std::function<void(long, long, bool)> gFrmMovPersonalEdit;
+std::function<int(long)> gFrmFichaSueldoEdit;
+std::function<void(const QString&)> gFrmFiniquitoView;
+std::function<int(long)> gFrmAdicEmplEdit;
+std::function<void(long, long)> gFrmVacaPropView;
+std::function<int(const QString&, long, long, int, bool, const QString&)> gFrmPrtDocEdit;
+
+namespace {
+void NoDisponible() { MsgAviso(QStringLiteral("Esta opción aún no está disponible."), MsgStyle::Information); }
+}  // namespace
 
 void ClearLastEmplSaved() {
   gLastSavedEmpl = LastSavedEmpl();
@@ -16,5 +25,34 @@ void FrmMovPersonalFEdit(long idEmpl, long fecha, bool aviso) {
     gFrmMovPersonalEdit(idEmpl, fecha, aviso);
     return;
   }
-  MsgAviso(QStringLiteral("Esta opción aún no está disponible."), MsgStyle::Information);
+  NoDisponible();
+}
+
+int FrmFichaSueldoFEdit(long idEmpl) {
+  if (gFrmFichaSueldoEdit) return gFrmFichaSueldoEdit(idEmpl);
+  NoDisponible();
+  return 0;
+}
+
+void FrmFiniquitoFView(const QString& idEmpl) {
+  if (gFrmFiniquitoView) return gFrmFiniquitoView(idEmpl);
+  NoDisponible();
+}
+
+int FrmAdicEmplFEdit(long idEmpl) {
+  if (gFrmAdicEmplEdit) return gFrmAdicEmplEdit(idEmpl);
+  NoDisponible();
+  return 0;
+}
+
+void FrmVacaPropFView(long idEmpl, long fTermino) {
+  if (gFrmVacaPropView) return gFrmVacaPropView(idEmpl, fTermino);
+  NoDisponible();
+}
+
+int FrmPrtDocFEdit(const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpiaPalabras,
+                   const QString& descripcion) {
+  if (gFrmPrtDocEdit) return gFrmPrtDocEdit(nombre, idEmpl, anoMes, tipoDoc, limpiaPalabras, descripcion);
+  NoDisponible();
+  return 0;
 }

@@ -33,5 +33,25 @@ void ClearLastEmplSaved();
 // built: the shared "not available yet" message shows.
 extern std::function<void(long idEmpl, long fecha, bool aviso)> gFrmMovPersonalEdit;
 void FrmMovPersonalFEdit(long idEmpl, long fecha, bool aviso);
-// "Ficha Mensual Empleado" tied to one employee (its FEdit result), set by the main window's routes.
-inline std::function<int(long idEmpl)> gFrmFichaSueldoFEdit;
+
+// The windows of later subsystems that the employee list and the personal
+// file open for one employee. Each is unset until its window is built; the
+// call then gives the shared "not available yet" message (and 0).
+// "Ficha Mensual de Sueldos" of an employee (1 when saved).
+extern std::function<int(long idEmpl)> gFrmFichaSueldoEdit;
+int FrmFichaSueldoFEdit(long idEmpl);
+// The settlement proposal of an employee (the id as text).
+extern std::function<void(const QString& idEmpl)> gFrmFiniquitoView;
+void FrmFiniquitoFView(const QString& idEmpl);
+// Complementary personnel records ("Info. RRHH").
+extern std::function<int(long idEmpl)> gFrmAdicEmplEdit;
+int FrmAdicEmplFEdit(long idEmpl);
+// Proportional vacations up to the contract's end date fTermino.
+extern std::function<void(long idEmpl, long fTermino)> gFrmVacaPropView;
+void FrmVacaPropFView(long idEmpl, long fTermino);
+// A document from the company's templates: tipoDoc 1 contract, 2 settlement.
+extern std::function<int(const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpiaPalabras,
+                         const QString& descripcion)>
+    gFrmPrtDocEdit;
+int FrmPrtDocFEdit(const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpiaPalabras,
+                   const QString& descripcion);

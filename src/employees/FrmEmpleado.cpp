@@ -1,5 +1,6 @@
 #include "FrmEmpleado.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,13 @@
 #include "EmplSel.h"
 #include "EmprActual.h"
 #include "FechaTxt.h"
+#include "FrmCalendar.h"
+#include "FrmRegiones.h"
+#include "DlgFile.h"
+#include "PrtForm.h"
+#include "PrintSurface.h"
+#include <QImage>
+#include <QSaveFile>
 #include "Fechas.h"
 #include "KeyFilters.h"
 #include "ListasForm.h"
@@ -445,13 +453,21 @@ void FrmEmpleado::Construye() {
 void FrmEmpleado::Conecta() {
   connect(bt_Aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { reject(); });
-  for (CommandButton* b : {Bt_Print, Bt_PrtContr, Bt_PrtFiniq, Bt_ViewMovPersonal, Bt_InfoComplementaria, Bt_Add,
-                           bt_Del, bt_VacProp, bt_Regiones, bt_FDesdeSindic, bt_Calendario[0], bt_Calendario[1],
-                           bt_Calendario[2], bt_Calendario[3], bt_Calendario[4]})
-    connect(b, &QPushButton::clicked, this,
-            [] { MsgAviso(QStringLiteral("Esta opción aún no está disponible."), kInfo); });
-  connect(Bt_MovPersonal, &QPushButton::clicked, this,
-          [] { MsgAviso(QStringLiteral("Esta opción aún no está disponible."), kInfo); });
+  connect(Bt_Print, &QPushButton::clicked, this, [this] { ImprimeFicha(); });
+  connect(Bt_PrtContr, &QPushButton::clicked, this, [this] { ImprimeDoc(1); });
+  connect(Bt_PrtFiniq, &QPushButton::clicked, this, [this] { ImprimeDoc(2); });
+  connect(Bt_MovPersonal, &QPushButton::clicked, this, [this] { CambioContratoClick(); });
+  connect(Bt_ViewMovPersonal, &QPushButton::clicked, this, [] { FrmMovPersonalFEdit(gIdEmplSel, 0, false); });
+  connect(Bt_InfoComplementaria, &QPushButton::clicked, this, [] { FrmAdicEmplFEdit(gIdEmplSel); });
+  connect(bt_Regiones, &QPushButton::clicked, this, [this] { ShowFrmRegiones(this); });
+  connect(bt_VacProp, &QPushButton::clicked, this, [this] { VacPropClick(); });
+  connect(Bt_Add, &QPushButton::clicked, this, [this] { FotoAgrega(); });
+  connect(bt_Del, &QPushButton::clicked, this, [this] { FotoQuita(); });
+  for (int i = 0; i < 5; ++i) connect(bt_Calendario[i], &QPushButton::clicked, this, [this, i] { CalendarioClick(i); });
+  connect(bt_FDesdeSindic, &QPushButton::clicked, this, [this] {
+    FrmCalendar cal(this);
+    cal.TxSelDate(Tx_FDesdeSindic, true, false);
+  });
 
   auto modif = [this] { mModificado = true; };
   connect(cb_Region, &ComboBox::Click, this, [this] { RegionClick(); });
@@ -853,6 +869,7 @@ void FrmEmpleado::CargaFoto(const QString& rut) {
 void FrmEmpleado::HabilitaControles() {
   const bool afpRec = Cb_AFPRec->isEnabled();
   EnableFormCtrls(this, ChkPrivUsuario(PrivAdmEmpleados));
+  Bt_Print->setEnabled(true);
   Cb_AFPRec->setEnabled(afpRec);
   TxtSetLocked(tx_PorcRegAnt, Op_Regimen[0]->Value());
   if (cb_Sindic->ListIndex() <= 0) {
@@ -1540,14 +1557,136 @@ void FrmEmpleado::LlenaLastSaved() {
 void FrmEmpleado::GrabaFoto() {
   const QString rut = N(RutNumero(tx_Rut->Text()));
   if (!Pc_Foto->isHidden() && !mFotoElegida.isEmpty()) {
-    const int p = mFotoElegida.lastIndexOf('.');
-    if (p < 0) return;
-    const QString dest = mFotoDir + "/" + rut + mFotoElegida.mid(p);
-    QFile::remove(dest);
-    QFile::copy(mFotoElegida, dest);
+    // A GIF is kept as it is; any other picture is stored as JPEG, the other
+    // name the file's loader looks for. The other stored photo goes, so the
+    // loader never finds the older one first.
+    const bool gif = QFileInfo(mFotoElegida).suffix().compare(QStringLiteral("gif"), Qt::CaseInsensitive) == 0;
+    const QString nombre = rut + (gif ? QStringLiteral(".gif") : QStringLiteral(".jpg"));
+    const QString otra = rut + (gif ? QStringLiteral(".jpg") : QStringLiteral(".gif"));
+    bool ok = false;
+    if (gif || QFileInfo(mFotoElegida).suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) == 0) {
+      QFile src(mFotoElegida);
+      QSaveFile dst(mFotoDir + "/" + nombre);
+      ok = src.open(QIODevice::ReadOnly) && dst.open(QIODevice::WriteOnly);
+      if (ok) {
+        const QByteArray bytes = src.readAll();
+        ok = src.error() == QFileDevice::NoError && dst.write(bytes) == bytes.size() && dst.commit();
+      }
+    } else {
+      QFile src(mFotoElegida);
+      QImage img;
+      if (src.open(QIODevice::ReadOnly)) img = QImage::fromData(src.readAll());  // by content: ".dib" is a bitmap
+      QSaveFile dst(mFotoDir + "/" + nombre);
+      ok = !img.isNull() && dst.open(QIODevice::WriteOnly) && img.save(&dst, "JPG") && dst.commit();
+    }
+    if (!ok) {
+      MsgAviso(QStringLiteral("No se pudo guardar la foto del empleado en ") + mFotoDir + "/" + nombre + ".", kWarn);
+      return;
+    }
+    if (QFile::exists(mFotoDir + "/" + otra) && !QFile::remove(mFotoDir + "/" + otra))
+      MsgAviso(QStringLiteral("No se pudo eliminar la foto anterior ") + mFotoDir + "/" + otra + ".", kWarn);
+    mFotoArch = nombre;
+    mFotoElegida.clear();
   } else if (Pc_Foto->isHidden() && !mFotoArch.isEmpty()) {
-    QFile::remove(mFotoDir + "/" + mFotoArch);
+    const QString arch = mFotoDir + "/" + mFotoArch;
+    if (QFile::exists(arch) && !QFile::remove(arch)) {
+      MsgAviso(QStringLiteral("No se pudo eliminar la foto ") + arch + ".", kWarn);
+      return;
+    }
+    mFotoArch.clear();
   }
+}
+
+// ----------------------------------------------------------------- buttons
+void FrmEmpleado::FotoAgrega() {
+  if (!PuedeGrabar()) return;
+  DlgFileRec rec;
+  rec.Filter = QStringLiteral(
+      "Todas (*.jpg,*.gif)|*.jpg;*.gif|Imágenes JPG(*.jpg)|*.jpg|Imágenes GIF(*.gif)|*.gif|Imágenes DIB (*.dib)|*.dib|"
+      "Imágenes BMP (*.bmp)|*.bmp");
+  rec.DialogTitle = QStringLiteral("Seleccionar Foto para Proyecto/Propiedad");
+  rec.Flags = 4108;
+  const QString arch = DlgOpenFileRec(rec);
+  if (arch.isEmpty()) return;
+  // A file that cannot be shown leaves the photo as it was (and so the stored
+  // one in place at the next save).
+  const QPixmap antes = Pc_Foto->Picture();
+  const QSize tam = Pc_Foto->size();
+  const bool visible = !Pc_Foto->isHidden();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const short r = FitPicture(Pc_Foto, arch, 270 * 15, 320 * 15, true, true);
+  QApplication::restoreOverrideCursor();
+  if (r != 0) {
+    Pc_Foto->SetPicture(antes);
+    Pc_Foto->resize(tam);
+    Pc_Foto->setVisible(visible);
+    return;
+  }
+  mFotoElegida = arch;
+  Pc_Foto->setVisible(true);
+  mModificado = true;
+}
+
+void FrmEmpleado::FotoQuita() {
+  if (!PuedeGrabar()) return;
+  Pc_Foto->ClearPicture();
+  Pc_Foto->setVisible(false);
+  mFotoElegida.clear();
+  mModificado = true;
+}
+
+void FrmEmpleado::CalendarioClick(int index) {
+  TextBox* const cajas[5] = {tx_FIngreso, tx_FTermino, Tx_FIngAFP, Tx_FNacim, Tx_FRecVacac};
+  FrmCalendar cal(this);
+  const bool elegida = cal.TxSelDate(cajas[index], true, false) == 1;
+  if (index == 0 && elegida) ShowAntiguedad();
+  if (index == 1 && elegida) ShowAntiguedad();
+  if (index == 3) ShowEdad();
+  mCambioContrato = true;
+  mModificado = true;
+}
+
+void FrmEmpleado::ImprimeFicha() {
+  if (ShowPrinterDlg(false) != 0) return;
+  PrintSurface* prt = nullptr;
+  PrtFormCtls(this, true, 100, 500, prt);
+}
+
+bool FrmEmpleado::GrabaPrimero(const QString& motivo) {
+  if (!mModificado) return true;
+  if (MsgAviso(motivo + CRLF + CRLF + QStringLiteral("¿Desea continuar?"), kAsk) != MsgResult::Yes) return false;
+  if (!ValidaEmpleado()) return false;
+  return SaveEmpleado();
+}
+
+void FrmEmpleado::ImprimeDoc(int tipoDoc) {
+  if (!PuedeGrabar()) return;
+  if (!GrabaPrimero(tipoDoc == 1
+                        ? QStringLiteral("Antes de imprimir el contrato, es necesario grabar los datos de este empleado.")
+                        : QStringLiteral("Antes de imprimir el finiquito, es necesario grabar los datos de este empleado.")))
+    return;
+  FrmPrtDocFEdit(NombreProper(), gIdEmplSel, gAnoMesActual, tipoDoc, true, QString());
+}
+
+void FrmEmpleado::CambioContratoClick() {
+  if (!PuedeGrabar()) return;
+  if (!GrabaPrimero(
+          QStringLiteral("Antes de ingresar movimientos de personal, es necesario grabar los datos de este empleado.")))
+    return;
+  MsgAviso(QStringLiteral("ATENCIÓN: Recuerde modificar la fecha de cambio de contrato en la ventana de movimiento de "
+                          "personal,") +
+               CRLF + QStringLiteral("con el fin de registrar adecuadamente este evento."),
+           kInfo);
+  MovPersPorContrato();
+}
+
+void FrmEmpleado::VacPropClick() {
+  if (gIdEmplSel <= 0) return;
+  const long e = GetDateTxt(tx_FTermino, false);
+  if (e > 0)
+    FrmVacaPropFView(gIdEmplSel, e);
+  else
+    MsgAviso(QStringLiteral("Para realizar el cálculo se debe ingresar la fecha de término."), kWarn);
 }
 
 MovContratoIn FrmEmpleado::DatosContrato() const {

@@ -179,6 +179,17 @@ class FrmEmpleado : public QDialog {
   void ResumenTasasCotiz();
   void CargaFoto(const QString& rut);
 
+  // Buttons of the file
+  void FotoAgrega();
+  void FotoQuita();
+  void CalendarioClick(int index);
+  void ImprimeFicha();
+  void ImprimeDoc(int tipoDoc);
+  void CambioContratoClick();
+  void VacPropClick();
+  // Offers to store the pending changes first; false when the click ends.
+  bool GrabaPrimero(const QString& motivo);
+
   // Rules of the choices
   void RegionClick();
   void ProvincClick();

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QFocusEvent>
 #include <QIcon>
+#include <QFile>
 #include <QImageReader>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -894,7 +895,13 @@ void PictureBox::SetPicture(const QPixmap& p) {
 bool PictureBox::LoadPicture(const QString& path) {
   QImageReader reader(path);
   reader.setAutoTransform(true);
-  const QImage img = reader.read();
+  QImage img = reader.read();
+  if (img.isNull()) {
+    // A suffix that misleads the readers (a ".dib" written as a whole bitmap
+    // file): by content only.
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) img = QImage::fromData(f.readAll());
+  }
   if (img.isNull()) return false;
   SetPicture(QPixmap::fromImage(img));
   return true;

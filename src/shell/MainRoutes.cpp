@@ -8,6 +8,7 @@
 #include "FrmConfigCheque.h"
 #include "FrmConfigEmpr.h"
 #include "FrmEmpresa.h"
+#include "FrmListaEmpl.h"
 #include "FrmListaEmpr.h"
 #include "FrmEmailAccount.h"
 #include "FrmLRemuneraciones.h"
@@ -77,6 +78,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
+      {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
   };
   return table;
 }
@@ -105,6 +107,14 @@ std::function<int()> gFrmListaEmprDel;
 std::function<int()> gFrmEmpresaNew;
 std::function<int()> gFrmEmpresaEdit;
 
+// Hooks of the employee windows into windows of later layers. Set when the
+// main window is made, not during static start-up: the hooks live in another
+// library, whose own start-up could otherwise clear them again.
+void InstallEmployeeForms() {
+  // The employee list opens the monthly salary sheet through its hook.
+  gFrmFichaSueldoEdit = [](long idEmpl) { return FrmFichaSueldo(gFrmMain).FEdit(idEmpl); };
+}
+
 void InstallCompanyForms() {
   gFrmListaEmprSelect = [](long& id) { return FrmListaEmpr::FSelect(id, gFrmMain); };
   gFrmListaEmprDel = [] { return FrmListaEmpr::FDel(gFrmMain); };
@@ -115,9 +125,6 @@ void InstallCompanyForms() {
 }
 
 namespace {
-// The employee list opens the monthly salary sheet through its hook.
-[[maybe_unused]] const bool kFichaSueldo =
-    (gFrmFichaSueldoFEdit = [](long idEmpl) { return FrmFichaSueldo(gFrmMain).FEdit(idEmpl); }, true);
 // The company forms are in place from the start.
 [[maybe_unused]] const bool kCompanyForms = (InstallCompanyForms(), true);
 }  // namespace

@@ -35,6 +35,7 @@ extern std::function<int()> gFrmEmpresaEdit;
 // Points the four hooks above at the company forms (done at start; tests
 // that stand in for the forms clear or replace them).
 void InstallCompanyForms();
+void InstallEmployeeForms();
 
 // Calls into later subsystems; skipped while empty.
 extern std::function<void()> gChkPkSueldos;                           // duplicate keys of salary rows

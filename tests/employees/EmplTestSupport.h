@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "DialogService.h"
 
@@ -49,7 +50,12 @@ class RespuestasPorTexto : public DialogService {
     return MsgResult::No;
   }
   std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-  QString openFileName(const QString&, const QString&, const QString&) override { return QString(); }
+  // The file the open dialog gives ("" = cancelled) and whether the printer
+  // dialog is confirmed; each is used once, then back to cancelled.
+  QString archivo;
+  bool impresora = false;
+  QString openFileName(const QString&, const QString&, const QString&) override { return std::exchange(archivo, {}); }
+  bool printerDialog(PrinterSetup&, const QString&) override { return std::exchange(impresora, false); }
   QString saveFileName(const QString&, const QString&, const QString&) override { return QString(); }
   QString folderName(const QString&, const QString&) override { return QString(); }
   void beep(int) override {}

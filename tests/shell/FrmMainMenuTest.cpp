@@ -119,7 +119,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   FrmMain frm;
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
-  for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MD_Sueldo"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
+  for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
   for (const char* entry : {"ME_Open", "MR_Nomina", "MD_Bonos", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
@@ -230,8 +230,8 @@ TEST_P(FrmMainMenuTest, MonthlySheetOpensFromTheMenuAndTheEmployeeHook) {
   TestDialogs().clearShown();
   EXPECT_EQ(OpenedBy(frm, "MD_FichaMensual"), QStringLiteral("FrmFichaSueldo"));
   EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
-  ASSERT_TRUE(gFrmFichaSueldoFEdit);
-  EXPECT_EQ(OpenedBy([] { gFrmFichaSueldoFEdit(7); }), QStringLiteral("FrmFichaSueldo"));
+  ASSERT_TRUE(gFrmFichaSueldoEdit);
+  EXPECT_EQ(OpenedBy([] { gFrmFichaSueldoEdit(7); }), QStringLiteral("FrmFichaSueldo"));
 }
 
 // As a user: the toolbar's "&Liquidaciones" on a company whose month has
