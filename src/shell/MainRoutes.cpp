@@ -7,7 +7,9 @@
 #include "FrmCCostos.h"
 #include "FrmConfigCheque.h"
 #include "FrmConfigEmpr.h"
+#include "FrmEmpContab.h"
 #include "FrmEmpresa.h"
+#include "FrmEmpresas.h"
 #include "FrmListaEmpr.h"
 #include "FrmEmailAccount.h"
 #include "FrmLRemuneraciones.h"
@@ -44,6 +46,15 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_LRemuRes", [] { return OpenLibroRemu(gFrmMain, true); }},
       {"ME_Config", [] { return ShowFrmConfigEmpr(gFrmMain); }},
       {"ME_CCostos", [] { return ShowFrmCCostos(gFrmMain); }},
+      {"ME_ListEmp", [] { return ShowFrmEmpresas(gFrmMain); }},
+      {"ME_Contab",
+       [] {
+         EmpresaDatosRec datos;
+         if (FrmEmpContab::FGetEmprContab(datos, gFrmMain) != 1) return 2;
+         int r = 2;
+         FrmEmpresa::FNewFromContab(datos, r, gFrmMain);
+         return r;
+       }},
       {"ME_Sindicatos", [] { return ShowFrmSindicat(gFrmMain); }},
       {"MP_EmitirLiq", [] { return ShowFrmEmitirLiq(gFrmMain); }},
       {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
