@@ -59,6 +59,8 @@ TEST_P(CompanyShots, Windows) {
   {
     FrmEmpresas lista;
     lista.bt_DatEmpr->click();
+    lista.show();
+    QCoreApplication::processEvents();
     lista.Grid->SelectCell(2, FrmEmpresas::cRazonSoc);
     Shot(lista, dir + "/FrmEmpresas.png");
   }
