@@ -652,6 +652,15 @@ void FrmMain::Dispatch(const QString& e) {
     ShowHelpHH(this, QString(), QString());
     return;
   }
+  if (e == QLatin1String("ME_Contab")) {
+    // A company taken from the accounting product and saved opens like a new one.
+    RunRoute(e, {}, [this](int r) {
+      if (r != 1) return;
+      OpenEmpresa(gIdEmpresa);
+      if (gIdEmpresa != 0) AddLastOpenEmpr(1);
+    });
+    return;
+  }
   if (e == QLatin1String("ME_InfoMens")) {
     RunRoute(e, {}, [](int r) {
       if (gResForm == 1 || r == 1) {

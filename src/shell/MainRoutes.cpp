@@ -7,8 +7,10 @@
 #include "FrmCCostos.h"
 #include "FrmConfigCheque.h"
 #include "FrmConfigEmpr.h"
+#include "FrmEmpContab.h"
 #include "FrmEmpresa.h"
 #include "FrmListaEmpl.h"
+#include "FrmEmpresas.h"
 #include "FrmListaEmpr.h"
 #include "FrmEmailAccount.h"
 #include "FrmLRemuneraciones.h"
@@ -49,6 +51,15 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_LRemuRes", [] { return OpenLibroRemu(gFrmMain, true); }},
       {"ME_Config", [] { return ShowFrmConfigEmpr(gFrmMain); }},
       {"ME_CCostos", [] { return ShowFrmCCostos(gFrmMain); }},
+      {"ME_ListEmp", [] { return ShowFrmEmpresas(gFrmMain); }},
+      {"ME_Contab",
+       [] {
+         EmpresaDatosRec datos;
+         if (FrmEmpContab::FGetEmprContab(datos, gFrmMain) != 1) return 2;
+         int r = 2;
+         FrmEmpresa::FNewFromContab(datos, r, gFrmMain);
+         return r;
+       }},
       {"ME_Sindicatos", [] { return ShowFrmSindicat(gFrmMain); }},
       {"ME_Sucursales", [] { return ShowFrmSucursales(gFrmMain); }},
       {"MM_Festivos", [] { return ShowFrmFestivos(gFrmMain); }},

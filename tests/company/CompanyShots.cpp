@@ -4,6 +4,11 @@
 
 #include "CompanyTestSupport.h"
 #include "FrmConfigEmpr.h"
+#include "FrmEmpContab.h"
+#include "FrmEmpresas.h"
+#include "FlexGrid.h"
+#include "Ini.h"
+#include <QDir>
 #include "FrmEmpresa.h"
 #include "FrmListaEmpr.h"
 #include "LstUtil.h"
@@ -50,6 +55,33 @@ TEST_P(CompanyShots, Windows) {
   FrmListaEmpr del(FrmListaEmpr::ModoDel);
   C<CheckBox>(&del, "Ck_OrdRut")->SetValue(1);
   Shot(del, dir + "/FrmListaEmpr-Eliminar.png");
+
+  {
+    FrmEmpresas lista;
+    lista.bt_DatEmpr->click();
+    lista.show();
+    QCoreApplication::processEvents();
+    lista.Grid->SelectCell(2, FrmEmpresas::cRazonSoc);
+    Shot(lista, dir + "/FrmEmpresas.png");
+  }
+  {
+    // A folder of the accounting product; one of its companies is here already.
+    const QString carpeta = root() + "/Contab";
+    QDir().mkpath(carpeta + "/Datos");
+    DbConnectParams p;
+    p.file = carpeta + "/Datos/DiZivovi.mdb";
+    p.walJournal = false;
+    DbConn m = DbOpenConnection(p);
+    ExecSql(m, "CREATE TABLE Empresas (IdEmpresa INTEGER, NombreCorto VARCHAR(40), Rut INTEGER)", false);
+    ExecSql(m, "CREATE TABLE EmpresasAno (idEmpresa INTEGER, Ano INTEGER)", false);
+    ExecSql(m, "INSERT INTO Empresas VALUES (1, 'Transportes Bío', 76111111), (2, 'Abarrotes Sur', 9876543), (3, 'Comercial Los Andes', 77888999)", false);
+    ExecSql(m, "INSERT INTO EmpresasAno VALUES (1, 2024), (2, 2024), (3, 2023)", false);
+    m.reset();
+    WriteIniKey(gIniFile, "Config", "DiZivovi", carpeta);
+    FrmEmpContab contab;
+    contab.Ls_Empr->SetListIndex(1);
+    Shot(contab, dir + "/FrmEmpContab.png");
+  }
 
   gIdEmpresa = 1;
   gEmprRut = 76543210;

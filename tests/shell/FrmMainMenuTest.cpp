@@ -181,6 +181,7 @@ TEST_P(FrmMainMenuTest, WiredConfigurationEntriesOpenTheirWindows) {
       {"MM_SegCovid", "FrmListaSegsCovid"},  {"MM_Bancos", "FrmListaBancos"},
       {"MM_Zonas", "FrmListaZonas"},         {"MM_Paises", "FrmListaPaises"},
       {"MM_Regiones", "FrmRegiones"},        {"MM_ParamZonas", "FrmParamZonas"},
+      {"ME_ListEmp", "FrmEmpresas"},         {"ME_Contab", "FrmEmpContab"},
   };
   for (const auto& [entry, form] : cases) {
     ASSERT_TRUE(MainRouteOf(entry)) << entry;
