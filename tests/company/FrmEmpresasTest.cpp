@@ -67,6 +67,7 @@ TEST_P(FrmEmpresasTest, RowShowsTheCompanyAsStored) {
   EXPECT_EQ(f.Grid->TextMatrix(0, FrmEmpresas::cRut), "RUT");
   EXPECT_EQ(f.Grid->TextMatrix(0, FrmEmpresas::cPorcCCAF), "% CCAF");
   EXPECT_EQ(f.Grid->ColWidth(FrmEmpresas::cIdEmpresa), 0);
+  EXPECT_EQ(f.Grid->LeftCol(), 0);  // the RUT column is in view
   EXPECT_EQ(f.tx_nEmpr->Text(), "2");
   const QStringList esperada = {"76.543.210-3", "Panadería la Espiga", "Mar 2024", "Elaboración de Pan",
                                 "Avenida Arturo Prat 123", "Pica", "Iquique", "Tarapacá", "57 222 3333",
