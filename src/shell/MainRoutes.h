@@ -35,6 +35,9 @@ extern std::function<int()> gFrmEmpresaEdit;
 // Points the four hooks above at the company forms (done at start; tests
 // that stand in for the forms clear or replace them).
 void InstallCompanyForms();
+// The web indicator readers: the engine's family-allowance readers and the
+// month close's indicator update.
+void InstallIndicadoresHooks();
 
 // Calls into later subsystems; skipped while empty.
 extern std::function<void()> gChkPkSueldos;                           // duplicate keys of salary rows
