@@ -126,6 +126,7 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
   }
   adjustSize();
   setFixedSize(sizeHint());
+  Grid->FlxGrid()->SetLeftCol(0);
 }
 
 void FrmComiAFP::LoadListaAfp(bool refresca) {
@@ -148,6 +149,7 @@ void FrmComiAFP::SetupGrid() {
   Grid->SetCols(6);
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(0);
+  Grid->FlxGrid()->SetLeftCol(0);
   GridStdAlign(Grid, false);
   const int w[] = {3650, 1100, 1100, 0, 0, 0};
   const char* h[] = {"A.F.P.", "% Activos", "% SIS", "", "", ""};
@@ -198,6 +200,7 @@ void FrmComiAFP::LoadComisAfp(bool nuevas, long anoMes) {
     CloseRs(rs);
   }
   GridFillRows(Grid, 3);
+  Grid->FlxGrid()->SetLeftCol(0);
   Grid->SetRedraw(true);
 }
 

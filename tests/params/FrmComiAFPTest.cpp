@@ -97,6 +97,12 @@ TEST_P(FrmComiAFPTest, TypedRatesAndTheChecksOfAceptar) {
     EXPECT_EQ(f.Grid->TextMatrix(1, cC), QStringLiteral("150,00"));
     EXPECT_EQ(f.Grid->TextMatrix(1, FrmComiAFP::cFlag), QStringLiteral("U"));
     EXPECT_FALSE(f.cb_Mes->isEnabled());
+    // The same AFP twice is refused; the row keeps its (empty) AFP.
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    EXPECT_FALSE(EligeCelda(f.Grid, 2, cN, QStringLiteral("Habitat")));
+    EXPECT_EQ(TestDialogs().messages(), QStringList{QStringLiteral("Esta AFP ya está en la lista.")});
+    EXPECT_TRUE(f.Grid->TextMatrix(2, FrmComiAFP::cIdAfp).isEmpty());
     if (!c.sis.isEmpty()) ASSERT_TRUE(EditaCelda(f.Grid, 1, cS, c.sis));
     TestDialogs().clearShown();
     if (!c.aceptado) TestDialogs().answer(MsgResult::Ok);
