@@ -1,5 +1,8 @@
 #include "Schema.h"
 
+#include <QDate>
+#include <cmath>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -12,6 +15,7 @@
 #include <QVariant>
 
 #include "Dao.h"
+#include "AppState.h"
 #include "Log.h"
 
 const char* const kSchemaTextCollation = "NOCASE";
@@ -256,17 +260,53 @@ int SchemaLoadManifest(QSqlDatabase& db, const QString& manifestPath, QString* e
       for (const auto& c : ml.equal) keep = keep && field(c.first) == c.second;
       for (const auto& c : ml.notEqual) keep = keep && field(c.first) != c.second;
       if (!keep) continue;
+      bool saltar = false;
       for (const auto& t : ml.targets) {
-        if (t.second.startsWith(QLatin1String("int:"))) {
-          const QString v = field(t.second.mid(4)).trimmed();
+        const QString src = t.second;
+        const qsizetype colon = src.lastIndexOf(QLatin1Char(':'));
+        const QString kind = colon < 0 ? QString() : src.left(src.indexOf(QLatin1Char(':')));
+        const QString v = field(colon < 0 ? src : src.mid(colon + 1)).trimmed();
+        const QVariant nullInt(QMetaType::fromType<int>()), nullDbl(QMetaType::fromType<double>());
+        if (kind == QLatin1String("int")) {
           bool ok = false;
           const int n = v.toInt(&ok);
-          q.addBindValue(ok ? QVariant(n) : QVariant(QMetaType::fromType<int>()));
+          q.addBindValue(ok ? QVariant(n) : nullInt);
+        } else if (kind == QLatin1String("ym") || kind == QLatin1String("lastdia")) {
+          // "YYYY-MM": the month as yyyymm, or its last day counted from 30 Dec 1899.
+          const QDate d = QDate::fromString(v + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+          if (!d.isValid())
+            q.addBindValue(nullInt);
+          else if (kind == QLatin1String("ym"))
+            q.addBindValue(d.year() * 100 + d.month());
+          else
+            q.addBindValue(static_cast<int>(QDate(1899, 12, 30).daysTo(d.addMonths(1).addDays(-1))));
+        } else if (kind == QLatin1String("num") || kind == QLatin1String("pct")) {
+          bool ok = false;
+          const double x = v.toDouble(&ok);
+          q.addBindValue(!ok ? nullDbl : QVariant(kind == QLatin1String("pct") ? std::round(x * 100) / 10000 : x));
+        } else if (kind == QLatin1String("nopfx")) {
+          const QString pfx = src.mid(kind.size() + 1, colon - kind.size() - 1);
+          q.addBindValue(v.startsWith(pfx) ? v.mid(pfx.size()) : v);
+        } else if (kind == QLatin1String("ref")) {
+          // "ref:Table.NameCol.IdCol:col": the key of the named row; a row without one is left out.
+          const QStringList r = src.mid(4, colon - 4).split(QLatin1Char('.'));
+          QSqlQuery k(db);
+          if (r.size() != 3 || !k.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(r[2], r[0], r[1]))) {
+            if (error) *error = QStringLiteral("Referencia inválida: ") + src;
+            return -1;
+          }
+          k.addBindValue(v);
+          if (!k.exec() || !k.next()) {
+            saltar = true;
+            break;
+          }
+          q.addBindValue(k.value(0));
         } else {
-          const QString v = field(t.second);
-          q.addBindValue(v.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(v));
+          const QString raw = field(src);
+          q.addBindValue(raw.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(raw));
         }
       }
+      if (saltar) continue;
       if (!q.exec()) {
         if (error) *error = ml.table + QStringLiteral(": ") + q.lastError().text();
         return -1;
@@ -311,6 +351,8 @@ bool SchemaCreateBase(QSqlDatabase& db, QString* error) {
     bool ok = RunScript(db, SchemaReadText(QStringLiteral(":/data/schema/base-tables.sql")), &err) &&
               RunScript(db, SchemaReadText(QStringLiteral(":/data/schema/base-views.sql")), &err) &&
               SchemaLoadManifest(db, QStringLiteral(":/data/seed/seed.manifest"), &err) >= 0 &&
+              (!gSeedValoresLegales ||
+               SchemaLoadManifest(db, QStringLiteral(":/data/seed/indicadores.manifest"), &err) >= 0) &&
               RunScript(db, SchemaReadText(QStringLiteral(":/data/seed/builtin.sql")), &err);
     QSqlQuery end(db);
     if (ok && end.exec(QStringLiteral("COMMIT"))) {

@@ -8,6 +8,7 @@ QString gIniFile;
 QString gCfgFile;
 QString gHelpFile;
 bool gTraceOn = false;
+bool gSeedValoresLegales = true;
 long gIdUsuario = 0;
 QString gNomUsuario;
 long gPrivilegios = 0;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "AppState.h"
 #include "AsigFam.h"
@@ -12,6 +13,7 @@
 #include "BorraLiqMes.h"
 #include "Db.h"
 #include "EmprActual.h"
+#include "EnlaceDocs.h"
 #include "Fechas.h"
 #include "GrabaTx.h"
 #include "GridClip.h"
@@ -55,6 +57,15 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
   side->addWidget(bt_Cancelar);
   mid->addLayout(side);
   v->addLayout(mid, 1);
+  auto* links = new QHBoxLayout;
+  links->addWidget(new Label(QStringLiteral("Label1(2)"), QStringLiteral("Los valores puede encontrarlos en "), this));
+  links->addWidget(NuevoEnlaceDocs(this, QStringLiteral("La_Url(1)"), QStringLiteral("www.previred.com"),
+                                   QStringLiteral("AFAM")));
+  links->addWidget(new Label(QStringLiteral("Label1(3)"), QStringLiteral("o en"), this));
+  links->addWidget(NuevoEnlaceDocs(this, QStringLiteral("La_Url(2)"), QStringLiteral("www.suseso.cl"),
+                                   QStringLiteral("AFAM2")));
+  links->addStretch();
+  v->addLayout(links);
 
   const QDate hoy = QDate::currentDate();
   FillCbMeses(cb_Mes, static_cast<int16_t>(gAnoMesActual ? gAnoMesActual % 100 : hoy.month()));
@@ -189,11 +200,56 @@ void FrmAsigFam::ObtenerDatos() {
     MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
     return;
   }
+  if (bloqueado_) return;
+  const long anoMes = AnoMes();
+  // The pages are read (and the estimate asked for) before anything is locked.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  GenTramosAsigFam(static_cast<int32_t>(AnoMes()), true);
+  TramosAsigFamArr t{};
+  const int fuente = LeeTramosAsigFam(static_cast<int32_t>(anoMes), true, t);
   QApplication::restoreOverrideCursor();
+  if (fuente >= 0) {
+    QStringList cerradas;
+    bool ok;
+    {
+      GrabaTx tx;
+      const bool difiere = GrabaTramosAsigFam(tx, anoMes, t, fuente);
+      // Brackets that changed make the month's payslips with an allowance stale.
+      if (difiere && !tx.Failed() && !(gEmprSeparadas && gIdEmpresa <= 0))
+        cerradas = BorraLiqMesCompartido(tx, anoMes, QStringLiteral("Resumen.AsigFamiliar <> 0"));
+      ok = tx.Commit();
+      if (!ok) tx.ShowFailure();
+    }
+    if (ok) {
+      AvisoTramosAsigFam(static_cast<int32_t>(anoMes), fuente);
+      AvisoLiqMesCerrado(anoMes, cerradas);
+    }
+  }
   LoadGridTramos();
   SetEstadoMes(true);
+}
+
+bool GrabaTramosAsigFam(GrabaTx& tx, long anoMes, const TramosAsigFamArr& t, int fuente) {
+  const QVariant mes(static_cast<qlonglong>(anoMes));
+  bool difiere = false;
+  RsPtr rs = tx.Open(QStringLiteral("SELECT NumTramo, Monto, RentaDesde, RentaHasta FROM TramosAsigFam WHERE AnoMes=?"),
+                     {mes});
+  int n = 0;
+  while (rs && !rs->Eof()) {
+    const int i = FldVal(rs, 0).toInt();
+    ++n;
+    if (i < 1 || i > 4 || std::llround(FldVal(rs, 1).toDouble()) != t[i].Monto ||
+        std::llround(FldVal(rs, 2).toDouble()) != t[i].RentaDesde || std::llround(FldVal(rs, 3).toDouble()) != t[i].RentaHasta)
+      difiere = true;
+    rs->MoveNext();
+  }
+  CloseRs(rs);
+  if (n != 4) difiere = true;
+  tx.Exec(QStringLiteral("DELETE FROM TramosAsigFam WHERE AnoMes=?"), {mes});
+  for (int i = 1; i <= 4 && !tx.Failed(); ++i)
+    tx.Exec(QStringLiteral("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) VALUES "
+                           "(?,?,?,?,?,?)"),
+            {mes, t[i].NumTramo, t[i].Monto, t[i].RentaDesde, t[i].RentaHasta, fuente});
+  return difiere;
 }
 
 bool FrmAsigFam::Aceptar() {

@@ -5,6 +5,7 @@
 // payslips that carry an allowance (open months only); privilege 512.
 #include <QDialog>
 
+#include "AsigFam.h"
 #include "Controls.h"
 #include "FEd3Grid.h"
 
@@ -34,6 +35,11 @@ class FrmAsigFam : public QDialog {
   bool cargado_ = false;
   bool avisado_ = false;
 };
+
+class GrabaTx;
+// Replaces the month's four brackets inside the caller's transaction; true
+// when they differ from the stored ones (or the month had not four).
+bool GrabaTramosAsigFam(GrabaTx& tx, long anoMes, const TramosAsigFamArr& t, int fuente);
 
 // The menu entry "Tramos Asignación Familiar...".
 int ShowFrmAsigFam(QWidget* parent);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QMap>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -11,7 +12,11 @@
 #include "BorraLiqMes.h"
 #include "Db.h"
 #include "DialogService.h"
+#include "DocsPage.h"
 #include "EmprActual.h"
+#include "FrmAsigFam.h"
+#include "EnlaceDocs.h"
+#include "Indicadores.h"
 #include "Fechas.h"
 #include "GrabaTx.h"
 #include "GridClip.h"
@@ -91,6 +96,23 @@ FrmValMens::FrmValMens(QWidget* parent) : QDialog(parent) {
                          QStringLiteral("Para encontrar el valor de la UTM y la última UF del mes, puede usar las "
                                         "páginas:"),
                          this));
+  auto* links = new QHBoxLayout;
+  const struct {
+    const char* cap;
+    std::function<QString()> clave;
+  } enlaces[] = {{"www.sii.cl", [this] { return QStringLiteral("UF&a=") + QString::number(Ano()); }},
+                 {"www.previred.com", [] { return QStringLiteral("VM"); }},
+                 {"Factores", [this] { return QStringLiteral("FCORM&a=") + QString::number(Ano()); }},
+                 {"www.dt.gob.cl", [] { return QStringLiteral("IMM2"); }}};
+  for (int i = 0; i < 4; ++i) {
+    // The topic depends on the year chosen when the link is clicked.
+    auto* la = NuevoEnlaceDocs(this, QStringLiteral("La_Url(%1)").arg(i), QString::fromUtf8(enlaces[i].cap), QString());
+    connect(la, &Label::Click, this, [f = enlaces[i].clave] { OpenDocsPage(f()); });
+    if (i == 0) la->setVisible(false);
+    links->addWidget(la);
+  }
+  links->addStretch();
+  v->addLayout(links);
 
   SetupGrid();
   Grid->onBeforeEdit = [this](int r, int c, int& k) { BeforeEdit(r, c, k); };
@@ -271,8 +293,31 @@ void FrmValMens::GetData() {
     Grid->SetTextMatrix(row, cCambio, QStringLiteral("1"));
     cambio = true;
   };
-  pone(cUTM, GetParamWsValor(QStringLiteral("UTM"), ano, row), QStringLiteral("UTM"));
-  pone(cUF, GetParamWsValor(QStringLiteral("UF"), ano, row), QStringLiteral("UF"));
+  double utm = GetParamWsValor(QStringLiteral("UTM"), ano, row);
+  if (!(utm > 0)) {
+    UtmMesesArr meses{};
+    if (SII_ValoresUTM(ano, meses) == kIndLeido && meses[row].Encontrado) utm = meses[row].UtmMes;
+  }
+  pone(cUTM, utm, QStringLiteral("UTM"));
+  double uf = GetParamWsValor(QStringLiteral("UF"), ano, row);
+  if (!(uf > 0)) {
+    UfDiasArr dias{};
+    const int ultimo = QDate(ano, row, 1).daysInMonth();
+    if (SII_ValoresUF(mes, dias) == kIndLeido && dias[ultimo].Encontrado) uf = dias[ultimo].ValorDia;
+  }
+  pone(cUF, uf, QStringLiteral("UF"));
+  int32_t imm = 0, imm18 = 0;
+  if (Previred_RentasMinImp(static_cast<double>(ref), imm, imm18,
+                            kCrLf + QStringLiteral("Pruede ingresarlos directamente."), true)) {
+    for (const auto& [c, x] : {std::pair{int(cIMM), imm}, std::pair{int(cIMM18), imm18}}) {
+      const QString t = Fmt(x, c);
+      if (t == Grid->TextMatrix(row, c)) continue;
+      Grid->SetTextMatrix(row, c, t);
+      Grid->SetTextMatrix(row, cCambio, QStringLiteral("1"));
+      GridSetBackColor(Grid, row, c, kAmarillo);
+      cambio = true;
+    }
+  }
   if (cambio) {
     GridRowFlag(Grid, row, QStringLiteral("U"), cAnoMes, cFlag, true);
     cb_Ano->setEnabled(false);
@@ -291,6 +336,23 @@ void FrmValMens::GetFact() {
                  QStringLiteral(" se publican a comienzos del año ") + QString::number(ano + 1) +
                  QStringLiteral(", es probable que aun no estén disponibles."),
              64);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  FactoresArr f{};
+  const int16_t r = SII_FactoresAct(ano, f);
+  QApplication::restoreOverrideCursor();
+  if (r != kIndLeido) return;
+  for (int m = 1; m <= 12; ++m) {
+    if (m == 12 && !f[12].Encontrado && f[11].Encontrado) {
+      f[12].FactorAplicado = 1;
+      f[12].Encontrado = true;
+    }
+    if (!f[m].Encontrado) continue;
+    const QString t = Fmt(f[m].FactorAplicado, cFactor);
+    if (t == Grid->TextMatrix(m, cFactor)) continue;
+    Grid->SetTextMatrix(m, cFactor, t);
+    GridRowFlag(Grid, m, QStringLiteral("U"), cAnoMes, cFlag, true);
+    GridSetBackColor(Grid, m, cFactor, kAmarillo);
+  }
 }
 
 bool FrmValMens::SaveValMens() {
@@ -325,6 +387,18 @@ bool FrmValMens::SaveValMens() {
                  MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) == MsgResult::Yes)
       borrar << mes;
   }
+  // The family-allowance brackets of every changed month are read (pages,
+  // the estimate's question) before the transaction opens.
+  QMap<long, QPair<int, TramosAsigFamArr>> tramos;
+  for (int m : meses) {
+    if (Grid->TextMatrix(m, cCambio).isEmpty()) continue;
+    const long mes = ano * 100L + m;
+    TramosAsigFamArr t{};
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int fuente = LeeTramosAsigFam(static_cast<int32_t>(mes), true, t, TxtToDbl(Grid->TextMatrix(m, cIMM)));
+    QApplication::restoreOverrideCursor();
+    tramos.insert(mes, {fuente, t});
+  }
   QList<long> regenerar;
   QList<QPair<long, QStringList>> cerradas;
   {
@@ -350,7 +424,9 @@ bool FrmValMens::SaveValMens() {
         tx.MarcaFalla(QStringLiteral("No se pudieron generar los tramos de impuesto de ") + FmtAnoMes(mes, 1) +
                       QLatin1Char('.'));
       if (tx.Failed()) break;
-      GenTramosAsigFam(static_cast<int32_t>(mes), true);
+      const auto tr = tramos.value(mes, {-1, TramosAsigFamArr{}});
+      if (tr.first >= 0) GrabaTramosAsigFam(tx, mes, tr.second, tr.first);
+      if (tx.Failed()) break;
       if (borrar.contains(mes)) cerradas.append({mes, BorraLiqMesCompartido(tx, mes, QStringLiteral("1=1"))});
       regenerar << mes;
     }
@@ -359,6 +435,8 @@ bool FrmValMens::SaveValMens() {
       return false;
     }
   }
+  for (long mes : regenerar)
+    if (tramos.value(mes).first >= 0) AvisoTramosAsigFam(static_cast<int32_t>(mes), tramos.value(mes).first);
   for (const auto& c : cerradas) AvisoLiqMesCerrado(c.first, c.second);
   if (gEmprSeparadas)
     for (long mes : regenerar)

@@ -43,32 +43,46 @@ TramosAsigFamArr TramosAsigFamEstimados(double imm) {
   return t;
 }
 
-int GenTramosAsigFam(int32_t anoMes, bool show) {
+int LeeTramosAsigFam(int32_t anoMes, bool show, TramosAsigFamArr& t, double imm) {
   const QString txt = kCrLf + QStringLiteral("Pruede ingresarlos directamente.");
-  TramosAsigFamArr t{};
-  int fuente;
+  t = TramosAsigFamArr{};
   const int y = anoMes / 100, m = anoMes % 100;
-  if (Previred_AsigFam(static_cast<double>(DiaSerial(y, m, 1)), t, txt, show)) {
-    fuente = 1;
-  } else if (Suseso_AsigFam(anoMes, t, txt, show)) {
-    fuente = 2;
-  } else {
-    if (!show) return -1;
-    if (MsgAviso(QStringLiteral("No fue posible obtener los datos desde Previred.") + kCrLf +
-                     QStringLiteral("¿Desea que el sistema calcule una estimación de los Tramos de Asignación Familiar "
-                                    "en base al IMM de ") +
-                     FmtAnoMes(anoMes, 1) + QStringLiteral("?"),
-                 MsgStyle::YesNo | MsgStyle::Question) != MsgResult::Yes)
-      return -1;
-    const int32_t imm = ValorIMMMes(anoMes, 0, false);
-    if (imm <= 0) {
-      MsgAviso(QStringLiteral("Falta ingresar el IMM de ") + FmtAnoMes(anoMes, 0) + QLatin1Char('.'),
-               MsgStyle::Exclamation);
-      return -1;
-    }
-    t = TramosAsigFamEstimados(imm);
-    fuente = 0;
+  if (Previred_AsigFam(static_cast<double>(DiaSerial(y, m, 1)), t, txt, show)) return 1;
+  if (Suseso_AsigFam(anoMes, t, txt, show)) return 2;
+  t = TramosAsigFamArr{};
+  if (!show) return -1;
+  if (MsgAviso(QStringLiteral("No fue posible obtener los datos desde Previred.") + kCrLf +
+                   QStringLiteral("¿Desea que el sistema calcule una estimación de los Tramos de Asignación Familiar "
+                                  "en base al IMM de ") +
+                   FmtAnoMes(anoMes, 1) + QStringLiteral("?"),
+               MsgStyle::YesNo | MsgStyle::Question) != MsgResult::Yes)
+    return -1;
+  if (imm <= 0) imm = ValorIMMMes(anoMes, 0, false);
+  if (imm <= 0) {
+    MsgAviso(QStringLiteral("Falta ingresar el IMM de ") + FmtAnoMes(anoMes, 0) + QLatin1Char('.'), MsgStyle::Exclamation);
+    return -1;
   }
+  t = TramosAsigFamEstimados(imm);
+  return 0;
+}
+
+void AvisoTramosAsigFam(int32_t anoMes, int fuente) {
+  if (fuente == 0)
+    MsgAviso(QStringLiteral("Los tramos de Asignación Familiar de ") + FmtAnoMes(anoMes, 0) +
+                 QStringLiteral(" de actualizaron usando el IMM, por lo tanto podría haber algunas diferencias.") + kCrLf +
+                 QStringLiteral("Por favor, verifique y corrija de ser necesario."),
+             MsgStyle::Exclamation);
+  else if (fuente > 0)
+    MsgAviso(QStringLiteral("Los Tramos de Asignación Familiar de ") + FmtAnoMes(anoMes, 0) +
+                 QStringLiteral(" se actualizaron según los datos en ") +
+                 (fuente == 1 ? QStringLiteral("www.previred.com") : QStringLiteral("www.suseso.cl")) + QLatin1Char('.'),
+             MsgStyle::Information);
+}
+
+int GenTramosAsigFam(int32_t anoMes, bool show) {
+  TramosAsigFamArr t{};
+  const int fuente = LeeTramosAsigFam(anoMes, show, t);
+  if (fuente < 0) return -1;
   PayrollTx tx(gDbConn, QStringLiteral("tramos_asigfam"));
   if (!tx.Started()) return -1;
   tx.Exec(QStringLiteral("DELETE FROM TramosAsigFam WHERE AnoMes=?"), {anoMes});
@@ -87,19 +101,7 @@ int GenTramosAsigFam(int32_t anoMes, bool show) {
     }
     return -1;
   }
-  if (show) {
-    if (fuente == 0)
-      MsgAviso(QStringLiteral("Los tramos de Asignación Familiar de ") + FmtAnoMes(anoMes, 0) +
-                   QStringLiteral(" de actualizaron usando el IMM, por lo tanto podría haber algunas diferencias.") +
-                   kCrLf + QStringLiteral("Por favor, verifique y corrija de ser necesario."),
-               MsgStyle::Exclamation);
-    else
-      MsgAviso(QStringLiteral("Los Tramos de Asignación Familiar de ") + FmtAnoMes(anoMes, 0) +
-                   QStringLiteral(" se actualizaron según los datos en ") +
-                   (fuente == 1 ? QStringLiteral("www.previred.com") : QStringLiteral("www.suseso.cl")) +
-                   QLatin1Char('.'),
-               MsgStyle::Information);
-  }
+  if (show) AvisoTramosAsigFam(anoMes, fuente);
   return fuente;
 }
 

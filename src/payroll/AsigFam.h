@@ -34,6 +34,13 @@ TramosAsigFamArr TramosAsigFamEstimados(double imm);
 // replaced in one transaction, a failure keeps the old rows and is reported.
 // Returns the source used (1, 2, 0) or -1 when nothing was written.
 int GenTramosAsigFam(int32_t anoMes, bool show);
+// The reading half of GenTramosAsigFam, for callers that write the brackets
+// inside a transaction of their own (no question may wait inside it): the
+// source (1 Previred, 2 the social-security authority, 0 the estimate from
+// imm, or from the month's stored IMM when imm is 0) or -1 with t empty.
+int LeeTramosAsigFam(int32_t anoMes, bool show, TramosAsigFamArr& t, double imm = 0);
+// The notice of the source of brackets that were stored (fuente >= 0).
+void AvisoTramosAsigFam(int32_t anoMes, int fuente);
 // The employee's bracket of the month (0 when none).
 int16_t TramoAsigFamEmpl(int32_t idEmpl, int32_t anoMes);
 // Amount per dependant of the bracket (0 for a bracket outside 1-4 or no row).

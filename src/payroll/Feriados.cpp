@@ -60,15 +60,30 @@ QString FeriadosHost() {
                     QStringLiteral("https://apis.digital.gob.cl"));
 }
 
-QString ReadPage(const QString& host, const QString& path, int timeoutMs) {
+namespace {
+int gReadPageErr = 0;
+
+// "host" + "path", or with an empty path the whole address; without a scheme
+// the address is a plain web one.
+QByteArray PageUrl(const QString& host, const QString& path) {
+  QString url = host.trimmed() + path;
+  if (!url.contains(QLatin1String("://"))) url.prepend(QStringLiteral("http://"));
+  return url.toUtf8();
+}
+}  // namespace
+
+int ReadPageLastError() { return gReadPageErr; }
+
+QByteArray ReadPageBytes(const QString& host, const QString& path, int timeoutMs) {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  gReadPageErr = 2;
   CURL* curl = curl_easy_init();
   if (!curl) {
     WriteLogMes(QStringLiteral("ReadPage: InternetOpen, iErr=") + QString::number(CURLE_FAILED_INIT));
-    return QString();
+    return QByteArray();
   }
-  const QByteArray url = (host + path).toUtf8();
+  const QByteArray url = PageUrl(host, path);
   QByteArray body;
   char errbuf[CURL_ERROR_SIZE] = {0};
   if (timeoutMs == -1) timeoutMs = 15000;
@@ -81,6 +96,8 @@ QString ReadPage(const QString& host, const QString& path, int timeoutMs) {
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
   if (timeoutMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeoutMs));
   curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
@@ -97,16 +114,21 @@ QString ReadPage(const QString& host, const QString& path, int timeoutMs) {
                               : QStringLiteral("ReadPage: HttpSendRequest, iErr=");
     WriteLogMes(stage + QString::number(rc) + QLatin1Char(' ') +
                 QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc)));
-    return QString();
+    return QByteArray();
   }
   if (status < 200 || status >= 300) {
     // An error page is not the data asked for.
     WriteLogMes(QStringLiteral("ReadPage: HttpSendRequest, iErr=") + QString::number(status) +
-                QStringLiteral(" HTTP ") + QString::number(status) + QLatin1Char(' ') + host + path);
-    return QString();
+                QStringLiteral(" HTTP ") + QString::number(status) + QLatin1Char(' ') + QString::fromUtf8(url));
+    return QByteArray();
   }
+  gReadPageErr = 0;
   if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
-  return QString::fromUtf8(body);
+  return body;
+}
+
+QString ReadPage(const QString& host, const QString& path, int timeoutMs) {
+  return QString::fromUtf8(ReadPageBytes(host, path, timeoutMs));
 }
 
 QString JsonValorTexto(const QString& json, const QString& clave) {

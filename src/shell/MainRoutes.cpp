@@ -25,6 +25,8 @@
 #include "FrmValMens.h"
 #include "FrmImpuesto.h"
 #include "FrmAsigFam.h"
+#include "FrmComiAFP.h"
+#include "Indicadores.h"
 #include "FrmPlanillas.h"
 #include "FrmResIsapAFP.h"
 #include "FrmSueldos.h"
@@ -82,6 +84,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MM_UF", [] { return ShowFrmValMens(gFrmMain); }},
       {"MD_Impuesto", [] { return ShowFrmImpuesto(gFrmMain); }},
       {"MM_AsigFam", [] { return ShowFrmAsigFam(gFrmMain); }},
+      {"MD_ComisionAFP", [] { return ShowFrmComiAFP(gFrmMain); }},
       {"ME_InfoMens", [] { return ShowFrmEmpresaMes(gFrmMain); }},
       {"MP_ReOpenMes", [] { return ShowFrmReOpen(gFrmMain); }},
       {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},
@@ -146,3 +149,14 @@ std::function<void(const QString&, const QString&)> gAvisoXData;
 std::function<void(long)> gXdtCheck;
 std::function<void(long)> gUpdIndicadoresWeb;
 std::function<void()> gDownLastInstaller;
+
+void InstallIndicadoresHooks() {
+  InstallIndicadoresWeb();
+  gUpdIndicadoresWeb = [](long anoMes) { UpdIndicadoresWeb(anoMes); };
+}
+
+namespace {
+// After the hooks above exist; the start routine installs them again once
+// every library's globals are made.
+[[maybe_unused]] const bool kIndicadoresHooks = (InstallIndicadoresHooks(), true);
+}  // namespace

@@ -36,6 +36,9 @@ extern std::function<int()> gFrmEmpresaEdit;
 // that stand in for the forms clear or replace them).
 void InstallCompanyForms();
 void InstallEmployeeForms();
+// The web indicator readers: the engine's family-allowance readers and the
+// month close's indicator update.
+void InstallIndicadoresHooks();
 
 // Calls into later subsystems; skipped while empty.
 extern std::function<void()> gChkPkSueldos;                           // duplicate keys of salary rows

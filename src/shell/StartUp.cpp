@@ -22,6 +22,7 @@
 #include "KeyFilters.h"
 #include "KovEnv.h"
 #include "ListasForm.h"
+#include "MainRoutes.h"
 #include "Log.h"
 #include "RegFiles.h"
 #include "Regional.h"
@@ -126,6 +127,7 @@ int ZdrMain(const QStringList& args) {
   DbgTrace(QStringLiteral("*** Login ") + gNomUsuario + QStringLiteral(" ***"));
   DbgTrace(QStringLiteral("Main: 429"));
 
+  InstallIndicadoresHooks();
   // The main window; the program lives as long as it is open.
   std::unique_ptr<QWidget> mainWindow(CreateMainWindow());
   DbgTrace(QStringLiteral("Main: 421"));

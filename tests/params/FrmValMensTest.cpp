@@ -121,7 +121,7 @@ TEST_P(FrmValMensTest, AUtmChangeDeletesOnlyTheOpenCompaniesPayslipsInOneTransac
     EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cFlag), QStringLiteral("U"));
     TestDialogs().clearShown();
     TestDialogs().answer(MsgResult::Yes);  // delete the month's payslips
-    if (!falla) TestDialogs().answer(MsgResult::No);  // no estimate of the allowance brackets
+    TestDialogs().answer(MsgResult::No);   // no estimate of the allowance brackets (asked before any write)
     if (falla) {
       EXPECT_FALSE(f.SaveValMens());
       EXPECT_TRUE(TestDialogs().messages().join("|").contains(QStringLiteral("no se guardó ninguno")));

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "FrmAsigFam.h"
+#include "FrmComiAFP.h"
 #include "FrmImpuesto.h"
 #include "FrmListaCodigos.h"
 #include "FrmParamZonas.h"
@@ -69,6 +70,12 @@ TEST_P(ParamsShots, WritesPngs) {
   {
     FrmAsigFam f;
     Shot(f, dir + "/FrmAsigFam.png");
+  }
+  ExecOk("INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) SELECT 202403, idAFP, 0.0144, 0.0144, 0.0149 "
+         "FROM AFP WHERE AFP IN ('Capital', 'Habitat', 'Modelo')");
+  {
+    FrmComiAFP f;
+    Shot(f, dir + "/FrmComiAFP.png");
   }
   {
     FrmSelComuna f;

@@ -41,6 +41,7 @@ void DataRootTest::SetUp() {
   gIniFile = dir_.path() + "/config/Quorvel/ZdRemu.ini";
   gCfgFile = dir_.path() + "/ZdRemu.cfg";
   gTraceOn = false;
+  gSeedValoresLegales = false;
   gIdEmpresa = 0;
   gNomUsuario.clear();
   if (KovEnv.NomMeses[1].isEmpty()) InitEntorno();
@@ -51,6 +52,7 @@ void DataRootTest::TearDown() {
   gIniFile.clear();
   gCfgFile.clear();
   gTraceOn = false;
+  gSeedValoresLegales = true;
 }
 
 QString DataRootTest::readLog() const {

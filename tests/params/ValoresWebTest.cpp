@@ -1,0 +1,201 @@
+// The monthly legal values a new database starts with, and the windows and the
+// month close reading the indicator pages (served from a loopback server):
+// "Obtener datos" of the monthly values, "Obtener datos" of the
+// family-allowance brackets, and the month close's indicator update.
+#include <gtest/gtest.h>
+
+#include "AsigFam.h"
+#include "KovEnv.h"
+#include "Schema.h"
+#include "FrmAsigFam.h"
+#include "FrmValMens.h"
+#include "GridLook.h"
+#include "HttpTestServer.h"
+#include "Indicadores.h"
+#include "Ini.h"
+#include "LstUtil.h"
+#include "ParamsTestSupport.h"
+#include "TestSupport.h"
+
+namespace {
+QString Relleno() { return QStringLiteral("<!-- ") + QString(1000, QLatin1Char('x')) + QStringLiteral(" -->"); }
+QString Previred(const QString& mesAno, const QString& tabla) {
+  return QStringLiteral("<html><h1>Indicadores Previsionales</h1><table><tbody><tr><td>(Remuneraciones ") + mesAno +
+         QStringLiteral(")</td></tr></tbody></table>") + tabla + Relleno() + QStringLiteral("</html>");
+}
+const QString kRentas = QStringLiteral(
+    "<table><tr><td><strong>RENTAS MÍNIMAS IMPONIBLES</strong></td></tr>"
+    "<tr><td>Dependientes e Independientes</td><td><strong>$ 460.000</strong></td></tr>"
+    "<tr><td>Menores de 18 y Mayores de 65</td><td><strong>$ 343.249</strong></td></tr></table>");
+QString TablaAsigFam(const QString& m1) {
+  return QStringLiteral("<table><tr><td><strong>ASIGNACIÓN FAMILIAR</strong></td></tr><tr><td><strong>MONTO</strong></td></tr>"
+                        "<tr><td>1</td><td><strong>$ ") +
+         m1 +
+         QStringLiteral("</strong></td><td><strong>≤ $ 539.328</strong></td></tr>"
+                        "<tr><td>2</td><td><strong>$ 12.475</strong></td><td><strong>> $ 539.328 ≤ $ 787.746</strong></td></tr>"
+                        "<tr><td>3</td><td><strong>$ 3.942</strong></td><td><strong>> $ 787.746 ≤ $ 1.228.614</strong></td></tr>"
+                        "<tr><td>4</td><td><strong>$ 0</strong></td><td><strong>> $ 1.228.614</strong></td></tr></table>");
+}
+}  // namespace
+
+class ValoresWebTest : public ParamsDbTest {
+ protected:
+  void SetUp() override {
+    ParamsDbTest::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(srv_.Start());
+    WriteIniKey(gCfgFile, QStringLiteral("Docs"), QStringLiteral("Host"), srv_.Base());
+    InstallIndicadoresWeb();
+  }
+  void TearDown() override {
+    gPreviredAsigFam = nullptr;
+    gSusesoAsigFam = nullptr;
+    ParamsDbTest::TearDown();
+  }
+  void Sirve(const QString& topico, const QString& path, const QString& body) {
+    srv_.SetRedirect(topico, path);
+    srv_.SetPage(path, body.toUtf8());
+  }
+  HttpTestServer srv_;
+};
+
+TEST_P(ValoresWebTest, ANewDatabaseStartsWithTheShippedMonthlyValues) {
+  // Test bases are made without them (they state their own figures); the
+  // rows the base creation adds after the code tables.
+  ASSERT_EQ(ScalarN("SELECT Count(*) FROM UF"), 0);
+  QString err;
+  QSqlDatabase db = conn()->Database();
+  const int n = SchemaLoadManifest(db, QStringLiteral(":/data/seed/indicadores.manifest"), &err);
+  ASSERT_GT(n, 0) << err.toStdString();
+  EXPECT_EQ(ScalarN("SELECT LastDia FROM UF WHERE AnoMes=202301"), 44957);
+  EXPECT_DOUBLE_EQ(Scalar("SELECT ValorUF FROM UF WHERE AnoMes=202301").toDouble(), 35287.5);
+  EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202301"), 61769);
+  EXPECT_EQ(ScalarN("SELECT IMM FROM UF WHERE AnoMes=202301"), 410000);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF WHERE AnoMes=201801 AND ValorUF IS NULL"), 1);
+  EXPECT_EQ(ScalarN("SELECT LastDia FROM UF WHERE AnoMes=202402"), 45351);  // 29 Feb 2024
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM AFP WHERE AFP='Capital'"), 1);
+  const QString capital = QStringLiteral("(SELECT idAFP FROM AFP WHERE AFP='Capital')");
+  EXPECT_DOUBLE_EQ(Scalar("SELECT Comision FROM ComisAFP WHERE AnoMes=201802 AND idAfp=" + capital).toDouble(), 0.0144);
+  EXPECT_DOUBLE_EQ(Scalar("SELECT ComSIS FROM ComisAFP WHERE AnoMes=201802 AND idAfp=" + capital).toDouble(), 0.0141);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202007 AND Comision IS NULL AND idAfp=" + capital), 1);
+  EXPECT_DOUBLE_EQ(Scalar("SELECT ComSIS FROM ComisAFP WHERE AnoMes=202007 AND idAfp=" + capital).toDouble(), 0.0199);
+}
+
+TEST_P(ValoresWebTest, ObtenerDatosFillsAMonthAndAceptarRegeneratesItsBrackets) {
+  QString uf = QStringLiteral("<h2>Marzo</h2><table>");
+  for (int r = 1; r <= 10; ++r)
+    uf += QStringLiteral("<tr><th>%1</th><td>37.000,%1</td><th></th><td>37.100,00</td><th></th><td>37.200,00</td></tr>").arg(r);
+  uf += QStringLiteral("<tr><th></th><td></td><th></th><td></td><th>31</th><td>37.093,52</td></tr></table>");
+  Sirve(QStringLiteral("d=UF&a=2024&u=1"), QStringLiteral("/uf.html"), uf);
+  QString utm = QStringLiteral("En la siguiente tabla se presenta para los meses del 2024<table class='t'><tr></tr><tr></tr>");
+  for (int m = 1; m <= 12; ++m)
+    utm += QStringLiteral("<tr><th>") + KovEnv.NomMeses[m] + QStringLiteral("</th><td>64.793</td></tr>");
+  Sirve(QStringLiteral("d=UTM&a=2024&u=1"), QStringLiteral("/utm.html"), utm + QStringLiteral("</table>"));
+  Sirve(QStringLiteral("d=IMM&u=1"), QStringLiteral("/imm.html"), Previred(QStringLiteral("Marzo 2024"), kRentas));
+  Sirve(QStringLiteral("d=AFAM&u=1"), QStringLiteral("/afam.html"),
+        Previred(QStringLiteral("Marzo 2024"), TablaAsigFam(QStringLiteral("20.328"))));
+
+  FrmValMens f;
+  LstSelItemData(f.cb_Ano, 2024);
+  f.Grid->SetRow(3);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);  // the payslips of March must be generated again
+  f.GetData();
+  EXPECT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cUTM), QStringLiteral("64.793"));
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cUF), QStringLiteral("37.093,52"));
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cIMM), QStringLiteral("460.000"));
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cIMM18), QStringLiteral("343.249"));
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cFlag), QStringLiteral("I"));
+  f.Grid->FlxGrid()->SetRow(3);
+  f.Grid->FlxGrid()->SetCol(FrmValMens::cIMM);
+  EXPECT_EQ(f.Grid->FlxGrid()->CellBackColor(), 0xC0FFFF);  // a fetched minimum income is light yellow
+
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::No);  // keep the month's payslips
+  TestDialogs().answer(MsgResult::Ok);  // the brackets came from Previred
+  EXPECT_TRUE(f.SaveValMens());
+  EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202403"), 64793);
+  EXPECT_EQ(ScalarN("SELECT LastDia FROM UF WHERE AnoMes=202403"), 45382);
+  EXPECT_GT(ScalarN("SELECT Count(*) FROM Impuestos WHERE AnoMes=202403"), 0);
+  // 13.5 UTM of 64.793 are exempt: 874.705,5 pesos.
+  EXPECT_NEAR(Scalar("SELECT Hasta FROM Impuestos WHERE AnoMes=202403 AND Desde=0").toDouble(), 874705.5, 0.51);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM TramosAsigFam WHERE AnoMes=202403 AND Estado=1"), 4);
+  EXPECT_EQ(ScalarN("SELECT RentaHasta FROM TramosAsigFam WHERE AnoMes=202403 AND NumTramo=1"), 539328);
+  EXPECT_TRUE(TestDialogs().messages().last().contains(QStringLiteral("www.previred.com")));
+}
+
+TEST_P(ValoresWebTest, FetchedBracketsThatDifferDeleteThePayslipsWithAnAllowance) {
+  ExecOk("INSERT INTO Empresas (Rut, RazonSoc, AnoMes) VALUES ('1-9', 'Abierta SA', 202403)");
+  const long emp = ScalarN("SELECT idEmpresa FROM Empresas");
+  ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (%1, 202403, 0)").arg(emp));
+  ExecOk(QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, AsigFamiliar) VALUES (%1, 1, 202403, 20000)").arg(emp));
+  AbreEmpresa(emp, 202403);
+  struct Caso {
+    const char* monto1;
+    long liqs;  // payslips left
+  } casos[] = {{"20.000", 0}, {"20.000", 1}, {"21.000", 0}};
+  // The first fetch stores brackets where there were none (the payslip goes);
+  // a second fetch of the same brackets changes nothing; other brackets do.
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.monto1);
+    Sirve(QStringLiteral("d=AFAM&u=1"), QStringLiteral("/afam.html"),
+          Previred(QStringLiteral("Marzo 2024"), TablaAsigFam(QString::fromLatin1(c.monto1))));
+    ExecOk(QStringLiteral("DELETE FROM Resumen"));
+    ExecOk(QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, AsigFamiliar) VALUES (%1, 1, 202403, 20000)").arg(emp));
+    FrmAsigFam f;
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    f.ObtenerDatos();
+    EXPECT_EQ(ScalarN("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202403 AND NumTramo=1"),
+              QString::fromLatin1(c.monto1).remove('.').toLong());
+    EXPECT_EQ(ScalarN("SELECT Count(*) FROM Resumen"), c.liqs);
+  }
+  // The page fails: nothing stored changes and the reason is shown.
+  ExecOk(QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, AsigFamiliar) VALUES (%1, 1, 202403, 20000)").arg(emp));
+  srv_.SetPage(QStringLiteral("/afam.html"), "corta", 500);
+  srv_.SetPage(QStringLiteral("/DocsRemu.asp?d=AFAM2&u=1"), "no", 404);
+  FrmAsigFam f;
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);  // Previred's page cannot be read
+  TestDialogs().answer(MsgResult::Ok);  // nor the social-security authority's
+  TestDialogs().answer(MsgResult::No);  // no estimate
+  f.ObtenerDatos();
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM TramosAsigFam WHERE AnoMes=202403 AND Estado=1"), 4);
+  EXPECT_EQ(ScalarN("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202403 AND NumTramo=1"), 21000);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM Resumen"), 1);
+  EXPECT_TRUE(TestDialogs().messages().join("|").contains(QStringLiteral("No se puede leer la página")));
+}
+
+TEST_P(ValoresWebTest, TheMonthCloseStoresTheNewMonthsIncomesAndAfpRates) {
+  ExecOk("DELETE FROM AFP");
+  ExecOk("INSERT INTO AFP (AFP) VALUES ('Capital')");
+  ExecOk("INSERT INTO AFP (AFP) VALUES ('Modelo')");
+  ExecOk("INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) SELECT 202402, idAFP, 0.0144, 0.0144, 0.0149 FROM AFP");
+  Sirve(QStringLiteral("d=IMM&u=1"), QStringLiteral("/imm.html"), Previred(QStringLiteral("Marzo 2024"), kRentas));
+  Sirve(QStringLiteral("d=CAFP&u=1"), QStringLiteral("/cafp.html"),
+        Previred(QStringLiteral("Marzo 2024"),
+                 QStringLiteral("<table><tr><td><strong>TASA COTIZACIÓN OBLIGATORIO AFP</strong></td></tr><tr><td><strong>"
+                                "TASA AFP</strong></td></tr><tr><td>Capital</td><td><strong>11,50%</strong></td><td><strong>"
+                                "1,88%</strong></td></tr></table>")));
+  EXPECT_TRUE(UpdIndicadoresWeb(202403));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  EXPECT_EQ(ScalarN("SELECT IMM FROM UF WHERE AnoMes=202403"), 460000);
+  EXPECT_EQ(ScalarN("SELECT IMM18 FROM UF WHERE AnoMes=202403"), 343249);
+  EXPECT_EQ(ScalarN("SELECT LastDia FROM UF WHERE AnoMes=202403"), 45382);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202403"), 2);
+  EXPECT_NEAR(Scalar("SELECT Comision FROM ComisAFP c JOIN AFP a ON a.idAFP=c.idAfp WHERE AnoMes=202403 AND AFP='Capital'")
+                  .toDouble(),
+              0.015, 1e-9);
+  EXPECT_NEAR(Scalar("SELECT ComSIS FROM ComisAFP c JOIN AFP a ON a.idAFP=c.idAfp WHERE AnoMes=202403 AND AFP='Modelo'")
+                  .toDouble(),
+              0.0149, 1e-9);
+  // Nothing to read: nothing stored.
+  srv_.SetPage(QStringLiteral("/imm.html"), "x", 500);
+  srv_.SetPage(QStringLiteral("/cafp.html"), "x", 500);
+  EXPECT_FALSE(UpdIndicadoresWeb(202404));
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF WHERE AnoMes=202404"), 0);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202404"), 0);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(ValoresWebTest);
