@@ -255,6 +255,40 @@ TEST_P(SueldosHerrTest, EliminarVariasFilas) {
   EXPECT_EQ(h.Grid->TextMatrix(R0, C_FLAG), "");
 }
 
+// Without privilege 16 each tool refuses in the action itself (its button
+// is disabled too) and the grid stays as it was.
+TEST_P(SueldosHerrTest, SinPrivilegioLasHerramientasNoCambianNada) {
+  if (IsSkipped()) return;
+  const long a = NuevoEmp("11111111", "Alba");
+  Sueldo(a, "SueldoBase", "500000", kPrevio);
+  Sueldo(a, "SueldoBase", "600000");
+  gPrivilegios = 8;
+  bool dialogo = false;
+  FrmModMasiv::gAlMostrar = [&dialogo](FrmModMasiv& m) {
+    dialogo = true;
+    m.bt_Ok->click();
+  };
+  const std::pair<const char*, void (FrmSueldos::*)()> acciones[] = {
+      {"Bt_Copy", &FrmSueldos::CopyMesAnterior},
+      {"bt_Del", &FrmSueldos::DelSueldos},
+      {"Bt_ModMasiv", &FrmSueldos::ModMasivSueldos},
+  };
+  for (const auto& [boton, accion] : acciones) {
+    Dlg().Limpia();
+    Dlg().Regla(QString::fromUtf8("¿Está seguro"), MsgResult::Yes);
+    Dlg().Regla(QString::fromUtf8("¡ATENCION!"), MsgResult::Yes);
+    FrmSueldos f;
+    EXPECT_FALSE(f.findChild<CommandButton*>(boton)->isEnabled()) << boton;
+    f.Grid->FlxGrid()->SelectCell(R0, C_EMPL);
+    (f.*accion)();
+    EXPECT_TRUE(Dlg().Vio(QString::fromUtf8(kMsgSinPrivGrabar))) << boton;
+    EXPECT_EQ(f.Grid->TextMatrix(R0, C_SUELDOBASE), "600.000") << boton;
+    EXPECT_EQ(f.Grid->TextMatrix(R0, C_FLAG), "") << boton;
+    EXPECT_TRUE(f.cb_Mes->isEnabled()) << boton;
+  }
+  EXPECT_FALSE(dialogo);
+}
+
 // One mass change on the rows below: a salary in pesos, one in UF, the
 // marker -1, an empty one and a deleted row. Each case starts afresh.
 TEST_P(SueldosHerrTest, ModificacionMasiva) {
