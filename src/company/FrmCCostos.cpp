@@ -65,7 +65,6 @@ FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
   // Grid set-up.
   Grid->SetCols(5);
   Grid->SetFixedCols(0);
-  Grid->FlxGrid()->SetLeftCol(0);
   Grid->SetFixedRows(1);
   const int widths[] = {1700, 4000, 400, 0, 0};
   const char* heads[] = {"Código", "Descripción", "Vig.", "", ""};

@@ -93,7 +93,6 @@ FrmPrevired::FrmPrevired(QWidget* parent) : QDialog(parent) {
   grid_->SetRows(2);
   grid_->SetFixedRows(1);
   grid_->SetFixedCols(0);
-  grid_->SetLeftCol(0);
   grid_->SetTextMatrix(0, 0, QStringLiteral("Trabajador"));
   grid_->SetTextMatrix(0, 1, QStringLiteral("Observación"));
   grid_->SetColWidth(0, 3000);

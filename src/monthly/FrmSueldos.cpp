@@ -1,6 +1,8 @@
 #include "FrmSueldos.h"
 
 #include <QApplication>
+#include <QResizeEvent>
+#include <QSpacerItem>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include "AppState.h"
 #include "BorraLiq.h"
 #include "Chequeos.h"
+#include "ChequeosUi.h"
 #include "ClsCombo.h"
 #include "Controls.h"
 #include "Db.h"
@@ -20,6 +23,8 @@
 #include "Fechas.h"
 #include "FechaTxt.h"
 #include "FormBuilder.h"
+#include "FrmModMasiv.h"
+#include "GrabaTx.h"
 #include "GridLook.h"
 #include "GridRows.h"
 #include "Ini.h"
@@ -133,8 +138,9 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   Grid = fb.EdGrid(QStringLiteral("Grid"));
   Tx_Nota = fb.Memo(QStringLiteral("Tx_Nota"), QString());
   Tx_Nota->SetLocked(true);
-  Tx_Nota->setMaximumHeight(70);
-  La_nRec = fb.Lbl(QStringLiteral("La_nRec"), QString());
+  mAltoNota = 70;
+  Tx_Nota->setFixedHeight(mAltoNota);
+  Grid->setMinimumHeight(TwipsToPx(1000));
   bt_Ok = fb.Button(QStringLiteral("bt_Ok"), QStringLiteral("Aceptar"));
   bt_Cerrar = fb.Button(QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar"), FormBuilder::Cancel);
   Bt_Copy = fb.Button(QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior"));
@@ -155,6 +161,16 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   Bt_CerarOpt = fb.InlineButton(QStringLiteral("Bt_CerarOpt"), QStringLiteral("X"));
   fb.EndFrame();
   Fr_OptVista->setVisible(false);
+  // The row count stands at the foot of the button column, level with the
+  // grid's bottom edge.
+  La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
+  La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  if (auto* outer = qobject_cast<QBoxLayout*>(layout()))
+    if (auto* botones = qobject_cast<QBoxLayout*>(outer->itemAt(outer->count() - 1)->layout())) {
+      botones->addWidget(La_nRec);
+      bajoNRec_ = new QSpacerItem(0, mAltoNota, QSizePolicy::Minimum, QSizePolicy::Fixed);
+      botones->addSpacerItem(bajoNRec_);
+    }
   resize(1100, 640);
 
   mg_ = std::make_unique<MesGrid>(Grid, C_IDSUELDOS, C_FLAG);
@@ -250,11 +266,10 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   for (CheckBox* ck : {Ch_VerMinAtrasos, Ch_VerHorasExtra100, Ch_VerOtrasHorasExtra, Ch_VerDiasSemanales, Ch_VerZona,
                        Ch_FixNombre, ck_VerCCosto, ck_VerSucursal})
     connect(ck, &QCheckBox::clicked, this, [this, ck] { OptClick(ck); });
-  // Bt_Copy, bt_Del and Bt_ModMasiv belong to the copy, deletion and mass
-  // change of the month, not part of this window yet.
-  for (CommandButton* b : {Bt_Copy, bt_Del, Bt_ModMasiv})
-    connect(b, &QPushButton::clicked, this,
-            [] { MsgAviso(U("Esta opción aún no está disponible."), MsgStyle::Information); });
+  connect(Bt_Copy, &QPushButton::clicked, this, &FrmSueldos::CopyMesAnterior);
+  connect(bt_Del, &QPushButton::clicked, this, &FrmSueldos::DelSueldos);
+  connect(Bt_ModMasiv, &QPushButton::clicked, this, &FrmSueldos::ModMasivSueldos);
+  Grid->installEventFilter(this);
 
   Buscar();
   Tx_Nota->SetText(
@@ -914,61 +929,77 @@ bool FrmSueldos::ValidaSueldos() {
   return true;
 }
 
+namespace {
+// The statements of the save, prepared once and run with bound values.
+const QString kInsSueldo = QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl) VALUES (?, ?, ?)");
+const QString kSelIdSueldo = QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?");
+const QString kUpdSueldo = QStringLiteral(
+    "UPDATE Sueldos SET SueldoBase=?, ImpSegCes=?, ImpSIS=?, idEmpl=?, Bono=?, Comision=?, MayorRet=?, Gratific=?, "
+    "Colac=?, Moviliz=?, DiasNoTrab=?, AsigFamiliar=?, DiasSemana=?, HorasSem=?, HorasExt=?, HorasExt100=?, "
+    "OtrasHrsExt=?, nOtrasHrsExt=?, MinAtrasos=?, DiasMensuales=?, DiasLicenc=?, idCCosto=?, NCargasFam=?, "
+    "NCargasMat=?, NCargasInv=?, LiquidoEsp=?, LiquidoObt=?, TramoAsigFam=?, idZona=?, TSueldo=?, PTPesado=?, "
+    "idSucursal=?, RebBImptoEx=?, AdicAfp=?, SegCovid=?, AFP_FCS=?, CodBonoLre=?, Retenc3P=? "
+    "WHERE AnoMes=? AND idEmpresa=? AND idEmpl=? AND idSueldos=?");
+const QString kDelSueldo =
+    QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? AND idEmpl=?");
+const QString kDelEmplHist = QStringLiteral("DELETE FROM EmplHist WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?");
+const QString kDelAsistDiario = QStringLiteral("DELETE FROM AsistDiario WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?");
+const QString kDelReempl = QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?");
+const QString kUpdCCostoAnt = QStringLiteral(
+    "UPDATE Sueldos SET idCCosto=? WHERE idEmpresa=? AND AnoMes < ? AND idEmpl=? AND (idCCosto IS NULL OR idCCosto <= 0)");
+
+QVariant Int(double v) { return QVariant(static_cast<qlonglong>(std::llround(v))); }
+QVariant Int(long v) { return QVariant(static_cast<qlonglong>(v)); }
+QVariant Int(int v) { return QVariant(static_cast<qlonglong>(v)); }
+// A blank cell is NULL; otherwise its number in the regional signs.
+QVariant IntOrNull(const QString& cell) { return cell.trimmed().isEmpty() ? QVariant() : Int(TxtToDbl(cell)); }
+}  // namespace
+
 bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes) {
   auto cell = [&](int c) { return Grid->TextMatrix(r, c); };
   const long e = static_cast<long>(Plain(cell(C_IDEMPL)));
   QString flag = flagIn;
   long id = static_cast<long>(Plain(cell(C_IDSUELDOS)));
-  const QString empr = QString::number(gIdEmpresa);
+  const QVariant empr = Int(gIdEmpresa), vMes = Int(mes), vEmpl = Int(e);
   if (flag == QLatin1String("I")) {
-    ExecSql(gDbConn, QStringLiteral("INSERT INTO Sueldos (idEmpresa,AnoMes, idEmpl ) VALUES (%1,%2,%3 )")
-                          .arg(empr)
-                          .arg(mes)
-                          .arg(e));
-    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=%1 And AnoMes=%2 And idEmpl=%3")
-                                    .arg(empr)
-                                    .arg(mes)
-                                    .arg(e));
-    id = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
-    CloseRs(rs);
+    // A row of the employee written meanwhile by another window or user is
+    // taken as it is (the unique key allows one): the UPDATE below gives it
+    // the grid's values.
+    const auto leeId = [&] {
+      RsPtr rs = OpenRsParams(gDbConn, kSelIdSueldo, {empr, vMes, vEmpl});
+      const long k = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+      CloseRs(rs);
+      return k;
+    };
+    id = leeId();
+    if (id <= 0) {
+      if (ExecSqlParams(gDbConn, kInsSueldo, {empr, vMes, vEmpl}) < 0) return false;
+      id = leeId();
+    }
     if (id <= 0) return false;
     newKey = id;
     flag = QStringLiteral("U");
   }
   if (flag == QLatin1String("U")) {
     const double tramo = Plain(cell(C_TRAMOCOD));
-    const auto si = [&](int c) { return cell(c) == KovEnv.TxtNoSi[1] ? QStringLiteral("1") : QStringLiteral("0"); };
-    const auto reg = [&](int c) { return StrNumPunto(TxtToDbl(cell(c))); };
-    const auto pl = [&](int c) { return StrNumPunto(Plain(cell(c))); };
-    QString sql = QStringLiteral("UPDATE Sueldos SET SueldoBase=") + reg(C_SUELDOBASE) +
-                  ", ImpSegCes=" + NullOr(cell(C_IMPSEGCES)) + ", ImpSIS=" + NullOr(cell(C_IMPSIS)) +
-                  ", idEmpl=" + QString::number(e) + ", Bono=" + NullOr(cell(C_BONO)) +
-                  ", Comision=" + NullOr(cell(C_COMISION)) + ", MayorRet=" + NullOr(cell(C_MAYORRET)) +
-                  ", Gratific=" + NullOr(cell(C_GRATIF)) + ", Colac=" + NullOr(cell(C_COLAC)) +
-                  ", Moviliz=" + NullOr(cell(C_MOVILIZ)) + ", DiasNoTrab=" + reg(C_DIASNOTRAB) +
-                  ", AsigFamiliar=" + NullOr(cell(C_ASIGFAM)) + ", DiasSemana=" + reg(C_DIASSEM) +
-                  ", HorasSem=" + reg(C_HORASSEM) + ", HorasExt=" + reg(C_HEXT50) +
-                  ", HorasExt100=" + reg(C_HEXT100) + ", OtrasHrsExt=" + reg(C_OTRASHEXT) +
-                  ", nOtrasHrsExt=" + reg(C_NOTRASHEXT) + ", MinAtrasos=" + reg(C_MINATRASOS) +
-                  ", DiasMensuales=" + QString::number(static_cast<long>(Plain(cell(C_DIASMES)))) +
-                  ", DiasLicenc=" + reg(C_DIASLIC) +
-                  ", idCCosto=" + QString::number(static_cast<long>(Plain(cell(C_IDCCOSTO)))) +
-                  ", NCargasFam=" + pl(C_NCARGASFAM) + ", NCargasMat=" + pl(C_NCARGASMAT) +
-                  ", NCargasInv=" + pl(C_NCARGASINV) + ", LiquidoEsp=" + pl(C_LIQESP) +
-                  ", LiquidoObt=" + pl(C_LIQOBT) +
-                  ", TramoAsigFam=" + StrNumPunto(tramo >= 0 && tramo <= 4 ? tramo : 0) +
-                  ", idZona=" + pl(C_IDZONA) + ", TSueldo=" + pl(C_TSUELDOCOD) +
-                  ", PTPesado=" + StrNumPunto(Plain(cell(C_PTPESADOPCT)) / 100) +
-                  ", idSucursal=" + pl(C_IDSUCURSAL) + ", RebBImptoEx=" + NullOr(cell(C_REBBIMPTO)) +
-                  ", AdicAfp=" + si(C_ADICAFP) + ", SegCovid=" + si(C_SEGCOVID) + ", AFP_FCS=" + si(C_AFPFCS) +
-                  ", CodBonoLre=" + pl(C_CODBONOLRE) +
-                  ", Retenc3P=" + QString::number(SiNoToByte(cell(C_RETENC3P), 2)) +
-                  QStringLiteral(" WHERE AnoMes=%1 And idEmpresa=%2 And idEmpl=%3 AND idSueldos=%4")
-                      .arg(mes)
-                      .arg(empr)
-                      .arg(e)
-                      .arg(id);
-    if (ExecSql(gDbConn, sql) != 1) return false;
+    const auto si = [&](int c) { return Int(cell(c) == KovEnv.TxtNoSi[1] ? 1L : 0L); };
+    const auto reg = [&](int c) { return QVariant(TxtToDbl(cell(c))); };
+    const auto regInt = [&](int c) { return Int(TxtToDbl(cell(c))); };
+    const auto pl = [&](int c) { return Int(Plain(cell(c))); };
+    const QVariantList vals = {reg(C_SUELDOBASE), IntOrNull(cell(C_IMPSEGCES)), IntOrNull(cell(C_IMPSIS)), vEmpl,
+                               IntOrNull(cell(C_BONO)), IntOrNull(cell(C_COMISION)), IntOrNull(cell(C_MAYORRET)),
+                               IntOrNull(cell(C_GRATIF)), IntOrNull(cell(C_COLAC)), IntOrNull(cell(C_MOVILIZ)),
+                               reg(C_DIASNOTRAB), IntOrNull(cell(C_ASIGFAM)), reg(C_DIASSEM), reg(C_HORASSEM),
+                               reg(C_HEXT50), reg(C_HEXT100), regInt(C_OTRASHEXT), reg(C_NOTRASHEXT),
+                               regInt(C_MINATRASOS), Int(static_cast<long>(Plain(cell(C_DIASMES)))),
+                               regInt(C_DIASLIC), Int(static_cast<long>(Plain(cell(C_IDCCOSTO)))),
+                               pl(C_NCARGASFAM), pl(C_NCARGASMAT), pl(C_NCARGASINV), pl(C_LIQESP), pl(C_LIQOBT),
+                               Int(tramo >= 0 && tramo <= 4 ? tramo : 0), pl(C_IDZONA), pl(C_TSUELDOCOD),
+                               QVariant(Plain(cell(C_PTPESADOPCT)) / 100), pl(C_IDSUCURSAL),
+                               IntOrNull(cell(C_REBBIMPTO)), si(C_ADICAFP), si(C_SEGCOVID), si(C_AFPFCS),
+                               pl(C_CODBONOLRE), Int(static_cast<long>(SiNoToByte(cell(C_RETENC3P), 2))), vMes,
+                               empr, vEmpl, Int(id)};
+    if (ExecSqlParams(gDbConn, kUpdSueldo, vals) != 1) return false;
     // Personnel movements implied by the row.
     const long d = DateToDayNum(QDate(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1));
     const double fTer = Plain(cell(C_FTERMINO));
@@ -978,18 +1009,11 @@ bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes)
         AddMovPersonal(e, 11, d, static_cast<long>(std::lround(d + dnt - 1))) <= 0)
       return false;
   } else if (flag == QLatin1String("D")) {
-    if (id > 0) {
-      const QString w = QStringLiteral(" WHERE AnoMes=%1 AND idEmpl=%2 AND idEmpresa=%3").arg(mes).arg(e).arg(empr);
-      if (ExecDelete(gDbConn, QStringLiteral("Sueldos"),
-                     QStringLiteral(" WHERE AnoMes=%1 AND idSueldos=%2 AND idEmpresa=%3 And idEmpl=%4")
-                         .arg(mes)
-                         .arg(id)
-                         .arg(empr)
-                         .arg(e)) < 0 ||
-          ExecDelete(gDbConn, QStringLiteral("EmplHist"), w) < 0 ||
-          ExecDelete(gDbConn, QStringLiteral("AsistDiario"), w) < 0)
-        return false;
-    }
+    if (id > 0 &&
+        (ExecSqlParams(gDbConn, kDelSueldo, {vMes, Int(id), empr, vEmpl}) < 0 ||
+         ExecSqlParams(gDbConn, kDelEmplHist, {vMes, vEmpl, empr}) < 0 ||
+         ExecSqlParams(gDbConn, kDelAsistDiario, {vMes, vEmpl, empr}) < 0))
+      return false;
   }
   return BorraLiqPorCambio(windowTitle(), gIdEmpresa, e, mes, cell(C_EMPL), true, true, false);
 }
@@ -1001,28 +1025,32 @@ bool FrmSueldos::SaveSueldos() {
   const long mes = mg_->AnoMesBuscado;
   const QString empr = QString::number(gIdEmpresa);
   const bool borraReempl = mReemplazar && !mIdsEmplReempl.isEmpty();
+  // The rows of the employees a copy replaces go first: the copied rows
+  // are then inserted anew, and an employee left out of the copy leaves the
+  // month with the payslip computed from the row.
+  const auto borraReemplazados = [&] {
+    if (!borraReempl) return true;
+    for (const QString& t : mIdsEmplReempl.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+      const long e = t.trimmed().toLong();
+      if (ExecSqlParams(gDbConn, kDelReempl, {Int(mes), Int(gIdEmpresa), Int(e)}) < 0 ||
+          !BorraLiqPorCambio(windowTitle(), gIdEmpresa, e, mes, NombreEmplPorId(e), true, true, false))
+        return false;
+    }
+    return true;
+  };
+  const auto ccostoAnteriores = [&] {
+    if (!mCCostoAnteriores) return true;
+    for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+      const long e = static_cast<long>(Plain(Grid->TextMatrix(r, C_IDEMPL)));
+      const long cc = static_cast<long>(Plain(Grid->TextMatrix(r, C_IDCCOSTO)));
+      if (e > 0 && cc > 0 && ExecSqlParams(gDbConn, kUpdCCostoAnt, {Int(cc), Int(gIdEmpresa), Int(mes), Int(e)}) < 0)
+        return false;
+    }
+    return true;
+  };
   const bool ok = mg_->Graba(
-      C_EMPL, [&](int r, const QString& f, long& k) { return GrabaFila(r, f, k, mes); },
-      [&] {
-        if (borraReempl &&
-            ExecDelete(gDbConn, QStringLiteral("Sueldos"),
-                       QStringLiteral(" WHERE AnoMes=%1 AND idEmpresa=%2 AND idEmpl IN (%3)").arg(mes).arg(empr).arg(mIdsEmplReempl)) < 0)
-          return false;
-        if (!mCCostoAnteriores) return true;
-        for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
-          const long e = static_cast<long>(Plain(Grid->TextMatrix(r, C_IDEMPL)));
-          const long cc = static_cast<long>(Plain(Grid->TextMatrix(r, C_IDCCOSTO)));
-          if (e > 0 && cc > 0 &&
-              ExecSql(gDbConn, QStringLiteral("UPDATE Sueldos SET idCCosto=%1 WHERE idEmpresa=%2 And AnoMes < %3 And "
-                                               "idEmpl=%4 And (idCCosto IS NULL Or idCCosto <= 0)")
-                                    .arg(cc)
-                                    .arg(empr)
-                                    .arg(mes)
-                                    .arg(e)) < 0)
-            return false;
-        }
-        return true;
-      });
+      C_EMPL, [&](int r, const QString& f, long& k) { return GrabaFila(r, f, k, mes); }, ccostoAnteriores,
+      borraReemplazados);
   if (!ok) {
     MsgAviso(U("No se pudo grabar el detalle de sueldos, no se guardó ningún cambio."), MsgStyle::Critical);
     return false;
@@ -1081,6 +1109,163 @@ void FrmSueldos::Prt() {
   if (Grid->TextMatrix(Grid->FixedRows(), C_EMPL).trimmed().isEmpty()) return;
   if (ShowPrinterDlg() != 0) return;
   PrtSueldos(Printer());
+}
+
+void FrmSueldos::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (isMinimized()) return;
+  // Maximised, the note gives half its height to the grid; the layout keeps
+  // the grid at least 1000 twips high and fills it with rows as it grows.
+  const int alto = isMaximized() ? mAltoNota / 2 : mAltoNota;
+  Tx_Nota->setFixedHeight(alto);
+  if (bajoNRec_) {
+    bajoNRec_->changeSize(0, alto + (layout() ? layout()->spacing() : 0), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (layout()) layout()->invalidate();
+  }
+  Fr_OptVista->setVisible(false);
+}
+
+bool FrmSueldos::eventFilter(QObject* o, QEvent* e) {
+  if (o == Grid && e->type() == QEvent::Resize && !cargando_) GridFillRows(Grid, 0);
+  return QDialog::eventFilter(o, e);
+}
+
+bool FrmSueldos::PuedeEscribir(const QString& msgCerrado) {
+  if (!ChkPrivUsuario(kPrivRemu)) {
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
+    return false;
+  }
+  if (mMesCerrado) {
+    MsgAviso(msgCerrado, MsgStyle::Exclamation);
+    return false;
+  }
+  // The rows shown must be those of the month in the filter.
+  return mg_->Buscado;
+}
+
+void FrmSueldos::CopyMesAnterior() {
+  if (!PuedeEscribir(U("No puede copiar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
+                       "se ha creado período.")))
+    return;
+  if (!ChkCopiaMesPriv()) return;
+  if (LstCurItemDataDef(Cb_CCosto, -1) != -1) {
+    MsgAviso(U("Esta acción sólo se puede realizar al seleccionar '(todos)' en C. Costos."), MsgStyle::Exclamation);
+    return;
+  }
+  const long s = mg_->AnoMesBuscado;
+  const long p = AnoMesPrevio(static_cast<int16_t>(s / 100), static_cast<int16_t>(s % 100));
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT Count(*) as n FROM Sueldos INNER JOIN Empleados ON "
+                                         "Sueldos.idEmpresa=Empleados.idEmpresa And Sueldos.idEmpl=Empleados.idEmpl "
+                                         "WHERE AnoMes=? AND Sueldos.idEmpresa=? AND Activo=1"),
+                          {Int(p), Int(gIdEmpresa)});
+  const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+  CloseRs(rs);
+  if (n == 0) {
+    MsgAviso(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation);
+    return;
+  }
+  const int fr = Grid->FixedRows();
+  bool soloFaltantes = false;
+  if (Grid->Rows() > fr && !Grid->TextMatrix(fr, C_EMPL).isEmpty()) {
+    const int resp = MsgAviso(U("¡ATENCION!") + kCrLf + U("Existen datos en este período, al copiar éstos se perderán.") +
+                                  kCrLf + kCrLf + U("¿Desea reemplazar los sueldos ya ingresados?") + kCrLf +
+                                  U("Si elige No sólo se agregarán los faltantes."),
+                              MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton2);
+    if (resp != MsgResult::Yes && resp != MsgResult::No) return;
+    soloFaltantes = resp == MsgResult::No;
+  }
+  // The saved rows the grid shows are deleted at the save and every row
+  // written anew. A second copy adds to the list of a first one, whose rows
+  // carry no key any more.
+  QStringList ids = mIdsEmplReempl.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  for (int r = fr; r < Grid->Rows(); ++r) {
+    const QString id = Grid->TextMatrix(r, C_IDEMPL).trimmed();
+    if (!Grid->TextMatrix(r, C_IDSUELDOS).trimmed().isEmpty() && !id.isEmpty() && !ids.contains(id)) ids << id;
+  }
+  mReemplazar = true;
+  mIdsEmplReempl = ids.join(QLatin1Char(','));
+  LoadSueldos(true, soloFaltantes);
+  const QString diasAdm = FmtOpt(gEmprOpciones.DiasAdm, 0);
+  for (int r = fr; r < Grid->Rows(); ++r) {
+    if (Grid->TextMatrix(r, C_EMPL).isEmpty() || Grid->TextMatrix(r, C_FLAG) == QLatin1String("D")) continue;
+    Grid->SetTextMatrix(r, C_FLAG, QStringLiteral("I"));
+    Grid->SetTextMatrix(r, C_DIASLIC, diasAdm);
+  }
+  cb_Mes->setEnabled(false);
+  cb_Ano->setEnabled(false);
+}
+
+void FrmSueldos::DelSueldos() {
+  const int r1 = std::min(Grid->Row(), Grid->RowSel());
+  const int n = static_cast<int>(GridSelRange(Grid));
+  if (Grid->Row() < Grid->FixedRows() || Grid->TextMatrix(Grid->Row(), C_EMPL).isEmpty() || n < 1) return;
+  if (!PuedeEscribir(U("No puede eliminar detalle de sueldo, porque ya han sido utilizados para la emisión de sueldos o "
+                       "el período aún no ha sido creado.")))
+    return;
+  QString q;
+  if (n == 1) {
+    const QString nom = Grid->TextMatrix(r1, C_EMPL);
+    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMes FROM Resumen WHERE AnoMes=? and idEmpl=?"),
+                            {Int(mg_->AnoMesBuscado), Int(static_cast<long>(Plain(Grid->TextMatrix(r1, C_IDEMPL))))});
+    const bool conLiq = rs && !rs->Eof();
+    CloseRs(rs);
+    q = U("¿Está seguro de eliminar este detalle de sueldo de") + kCrLf + nom + QStringLiteral(" ?");
+    if (conLiq)
+      q = QStringLiteral("Ya se generó la liquidación de ") + kCrLf + nom + QStringLiteral(".") + kCrLf +
+          U("Si elimina el sueldo, también se eliminará del Libro de Remuneraciones.") + kCrLf + kCrLf + q;
+  } else {
+    q = U("¿Está seguro de eliminar los %1 sueldos seleccionados?").arg(n) + kCrLf +
+        U("También se eliminarán del Libro de Remuneraciones.");
+  }
+  if (MsgAviso(q, MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  GridDelSelRows(Grid, C_IDEMPL, C_IDSUELDOS, C_FLAG);
+  QApplication::restoreOverrideCursor();
+  cb_Mes->setEnabled(false);
+  cb_Ano->setEnabled(false);
+}
+
+void FrmSueldos::ModMasivSueldos() {
+  if (!PuedeEscribir(U("No puede modificar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
+                       "se ha creado período.")))
+    return;
+  int campo = 0, tipo = 0;
+  double valor = 0;
+  {
+    FrmModMasiv dlg(this);
+    if (dlg.ModMasiv(mg_->AnoMesBuscado, campo, tipo, valor) != 1) return;
+  }
+  for (QWidget* w : std::initializer_list<QWidget*>{cb_Mes, cb_Ano, Cb_CCosto, Bt_Copy}) w->setEnabled(false);
+  if (campo == 4) {
+    mCCostoAnteriores = true;
+    MsgAviso(U("El Centro de Costo de cada trabajador será asignado a los meses anteriores cuando se presione Aceptar."),
+             MsgStyle::Information);
+    return;
+  }
+  const int col = campo == 1 ? C_SUELDOBASE : campo == 2 ? C_MOVILIZ : C_COLAC;
+  for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+    if (Grid->TextMatrix(r, C_EMPL).isEmpty() || Grid->TextMatrix(r, C_FLAG) == QLatin1String("D")) continue;
+    const double antes = TxtToDbl(Grid->TextMatrix(r, col));
+    QString t;
+    if (col == C_SUELDOBASE) {
+      // The markers -1 (minimum income) and -2 (AFP cap) name a rule, not an
+      // amount; a salary in UF stays in UF with its two decimals.
+      if (EsMarcaMenos1o2(antes) && antes < 0) continue;
+      const int16_t ts = static_cast<int16_t>(std::max(1.0, Plain(Grid->TextMatrix(r, C_TSUELDOCOD))));
+      const auto enUF = [&](double v) { return v > 0 && MonedaTxt(ts, v) == QLatin1String("UF"); };
+      const double nuevo = tipo == 1 ? (valor + 1) * antes : valor + antes;
+      if (enUF(antes) && enUF(RedondeaDec(nuevo, 2)))
+        t = FmtMontoPayroll(nuevo, 2);
+      else
+        t = FmtOpt(RedondeaDec(nuevo, 0), 0);
+    } else {
+      t = FmtOpt(RedondeaDec(tipo == 1 ? (valor + 1) * antes : valor + antes, 0), 0);
+    }
+    Grid->SetTextMatrix(r, col, t);
+    mg_->MarcaFila(r);
+  }
 }
 
 int ShowFrmSueldos(QWidget* parent) {

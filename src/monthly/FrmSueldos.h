@@ -22,6 +22,7 @@ class Label;
 class MesGrid;
 class PictureBox;
 class PrintTarget;
+class QSpacerItem;
 class TextBoxML;
 
 enum ColSueldos {
@@ -55,6 +56,15 @@ class FrmSueldos : public QDialog {
   QStringList TituloCopia() const;
   // Column set-up (also after a view option changed).
   void SetColsSueldos();
+  // Bt_Copy: fills the month from the previous month's rows, replacing the
+  // rows shown or adding the missing employees. Only the grid changes; the
+  // rows replaced are deleted by the next Aceptar.
+  void CopyMesAnterior();
+  // bt_Del: marks the selected rows deleted (after the question).
+  void DelSueldos();
+  // Bt_ModMasiv: raises a column of every row through FrmModMasiv, or asks
+  // that the save write the cost centres into earlier months.
+  void ModMasivSueldos();
 
   MesGrid& Frame() { return *mg_; }
 
@@ -96,10 +106,18 @@ class FrmSueldos : public QDialog {
   long mTopeAfpPesos = 0;
   bool mMsgPreviredDado = false;
   bool mCCostoAnteriores = false;
+  int mAltoNota = 0;  // design height of Tx_Nota, pixels
   std::unique_ptr<ClsCombo> mCbEmpl, mCbTramo;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   long MesFiltro() const;
+  // The checks every writing button makes itself: privilege 16, a searched
+  // and open month (msgCerrado shown when closed).
+  bool PuedeEscribir(const QString& msgCerrado);
   void EnableGridSueldos(bool on);
   void EnableCtrlsSueldos(bool on);
   void SaveOptSueldos(CheckBox* ck, int col, int width, const QString& h1, const QString& h2, const QString& key);
@@ -115,6 +133,7 @@ class FrmSueldos : public QDialog {
 
   std::unique_ptr<MesGrid> mg_;
   bool cargando_ = false;
+  QSpacerItem* bajoNRec_ = nullptr;  // keeps La_nRec level with the grid's foot
 };
 
 // Opens the window modally from the main window; gResForm (1 saved, 2 not).

@@ -4,6 +4,7 @@
 #include "ClsPrtFlxGrid.h"
 #include "Db.h"
 #include "FEd3Grid.h"
+#include "FlexGrid.h"
 #include "GridClip.h"
 #include "GridRows.h"
 #include "Msg.h"
@@ -86,10 +87,10 @@ void MesGrid::onValidate(int row, int col, QString& text, int& cancel) {
 }
 
 bool MesGrid::Graba(int testCol, const std::function<bool(int, const QString&, long&)>& escribe,
-                    const std::function<bool()>& extra) {
+                    const std::function<bool()>& extra, const std::function<bool()>& antes) {
   if (!gDbConn->BeginTrans()) return false;
   std::vector<std::pair<int, long>> hechas;  // row, new key (0 none)
-  bool ok = true;
+  bool ok = !antes || antes();
   for (int r = FirstRow(); ok && r < grid_->Rows(); ++r) {
     const QString flag = Flag(r);
     if (flag.isEmpty() || grid_->TextMatrix(r, testCol).trimmed().isEmpty()) continue;
@@ -115,6 +116,10 @@ bool MesGrid::Graba(int testCol, const std::function<bool(int, const QString&, l
 int MesGrid::Imprime(const QStringList& titulos, PrintTarget& target) {
   if (!gPrtGrid) InitPrtObjects();
   ClsPrtFlxGrid& p = *gPrtGrid;
+  // The printer walks the cells as the current cell; the user's place comes back.
+  FlexGrid* g = grid_->FlxGrid();
+  const int row = g->Row(), col = g->Col(), rowSel = g->RowSel(), colSel = g->ColSel();
+  const int top = g->TopRow(), left = g->LeftCol();
   p.SetGrid(PrtGridOf(grid_));
   p.Titulos(titulos);
   std::vector<double> wi;
@@ -129,6 +134,13 @@ int MesGrid::Imprime(const QStringList& titulos, PrintTarget& target) {
   p.FixedCols = 1;
   const int r = p.PrtFlexGrid(target);
   PrtGridDefaults(p);
+  if (row < g->Rows() && col < g->Cols()) {
+    g->SelectCell(row, col);
+    if (rowSel < g->Rows()) g->SetRowSel(rowSel);
+    if (colSel < g->Cols()) g->SetColSel(colSel);
+  }
+  if (top < g->Rows()) g->SetTopRow(top);
+  if (left < g->Cols()) g->SetLeftCol(left);
   return r;
 }
 

@@ -72,7 +72,8 @@ class MesGrid {
   // The last data row holding text in column col, FirstRow()-1 when none.
   int UltimaFilaCon(int col) const;
 
-  // Saving: opens a transaction, calls escribe(row, flag, newKey) for every
+  // Saving: opens a transaction, runs antes() (may be empty: deletions that
+  // must precede the rows), calls escribe(row, flag, newKey) for every
   // flagged row with text in column testCol from the top (it writes the
   // row; it returns false on failure and may set newKey to the key of a
   // row it inserted), then extra() (may be empty) and commits. After the
@@ -80,10 +81,11 @@ class MesGrid {
   // everything is rolled back and the grid is untouched. The deletion
   // notices of stale payslips follow the commit (or are dropped).
   bool Graba(int testCol, const std::function<bool(int row, const QString& flag, long& newKey)>& escribe,
-             const std::function<bool()>& extra);
+             const std::function<bool()>& extra, const std::function<bool()>& antes = {});
 
   // Prints the shown columns on target, landscape, with the titles; the
-  // first column repeats on every band. Result of the grid printer.
+  // first column repeats on every band. The grid keeps its current cell and
+  // scrolling. Result of the grid printer.
   int Imprime(const QStringList& titulos, PrintTarget& target);
   // Copies the shown rows and columns after the title lines (CRLF-joined).
   long Copia(const QStringList& titulo);

@@ -96,7 +96,6 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
   LoadGridTramos();
   SetEstadoMes(true);
   adjustSize();
-  Grid->FlxGrid()->SetLeftCol(0);
 }
 
 long FrmAsigFam::AnoMes() const { return LstCurItemDataDef(cb_Ano, -1) * 100 + LstCurItemDataDef(cb_Mes, -1); }

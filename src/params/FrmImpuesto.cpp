@@ -74,7 +74,6 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
   connect(bt_Cerrar, &QPushButton::clicked, this, &QDialog::reject);
   Buscar();
   adjustSize();
-  Grid->FlxGrid()->SetLeftCol(0);
 }
 
 long FrmImpuesto::AnoMes() const { return LstCurItemDataDef(cb_Ano, -1) * 100 + LstCurItemDataDef(cb_Mes, -1); }
@@ -120,7 +119,6 @@ void FrmImpuesto::LoadImpuestos() {
   }
   const bool vacio = Grid->Rows() == 1;
   GridFillRows(Grid, 0);
-  Grid->FlxGrid()->SetLeftCol(0);
   Grid->SetRedraw(true);
   if (vacio) MsgAviso(QStringLiteral("Si ya ingresó la UTM del mes, presione Actualizar."), 64);
 }

@@ -275,7 +275,6 @@ FrmListaCodigos::FrmListaCodigos(CatLista member, QWidget* parent) : QDialog(par
   // Grid set-up and load.
   Grid->SetCols(nVis + 2);
   Grid->SetFixedCols(0);
-  Grid->FlxGrid()->SetLeftCol(0);
   Grid->SetFixedRows(1);
   for (int c = 0; c < nVis; ++c) {
     Grid->SetColWidth(c, def_.cols[c].width);

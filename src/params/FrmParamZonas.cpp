@@ -121,7 +121,6 @@ void FrmParamZonas::SetupGrid() {
   Grid->SetCols(6);
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(0);
-  Grid->FlxGrid()->SetLeftCol(0);
   GridStdAlign(Grid, false);
   const int w[] = {0, 2650, 1100, 1100, 0, 0};
   for (int c = 0; c < 6; ++c) Grid->SetColWidth(c, w[c]);

@@ -143,7 +143,6 @@ void FrmRegiones::SetupGrid() {
   Grid->SetCols(6);
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(0);
-  Grid->FlxGrid()->SetLeftCol(0);
   GridStdAlign(Grid, false);
   const int w[] = {3500, 800, 0, 0, 0, 0};
   for (int c = 0; c < 6; ++c) Grid->SetColWidth(c, w[c]);

@@ -138,7 +138,6 @@ FrmValMens::FrmValMens(QWidget* parent) : QDialog(parent) {
   CambiaAno();
   adjustSize();
   setFixedSize(sizeHint());
-  Grid->FlxGrid()->SetLeftCol(0);
 }
 
 int FrmValMens::Ano() const { return static_cast<int>(LstCurItemDataDef(cb_Ano, QDate::currentDate().year())); }
@@ -199,7 +198,6 @@ void FrmValMens::LoadValMens() {
     CloseRs(rs);
   }
   GridFillRows(Grid, 0);
-  Grid->FlxGrid()->SetLeftCol(0);
   Grid->SetRedraw(true);
 }
 

@@ -160,6 +160,9 @@ void FlexGrid::SetCols(int n) {
 void FlexGrid::SetFixedRows(int n) {
   if (n < 0) throw std::out_of_range("FlexGrid: negative fixed rows");
   if (n > Rows()) SetRows(n);
+  // A grid scrolled to its first movable row keeps showing the first one
+  // when fewer rows are fixed: the rows freed come back into view.
+  if (n < fixedRows_ && topRow_ == fixedRows_) topRow_ = n;
   fixedRows_ = n;
   if (topRow_ < n) topRow_ = qMin(n, qMax(0, Rows() - 1));
   updateScrollBars();
@@ -169,6 +172,9 @@ void FlexGrid::SetFixedRows(int n) {
 void FlexGrid::SetFixedCols(int n) {
   if (n < 0) throw std::out_of_range("FlexGrid: negative fixed columns");
   if (n > cols_) SetCols(n);
+  // Likewise for columns: unfreezing columns of a grid not scrolled sideways
+  // shows them from the first column again.
+  if (n < fixedCols_ && leftCol_ == fixedCols_) leftCol_ = n;
   fixedCols_ = n;
   if (leftCol_ < n) leftCol_ = qMin(n, qMax(0, cols_ - 1));
   updateScrollBars();

@@ -34,7 +34,8 @@ class FlexGrid : public QAbstractScrollArea {
 
   // Size. Lowering Rows drops the rows below; raising it appends empty rows
   // of the default height. FixedRows/FixedCols must be below Rows/Cols (when
-  // they would not be, Rows/Cols grow).
+  // they would not be, Rows/Cols grow). Fewer fixed rows or columns on a grid
+  // scrolled to its first movable one bring the freed ones into view.
   int Rows() const { return int(rows_.size()); }
   void SetRows(int n);
   int Cols() const { return cols_; }

@@ -273,8 +273,6 @@ void FrmLRemuneraciones::SetColsLibro() {
   gridTot_->SetFixedCols(0);
   gridTot_->SetCols(kLibCols);
   gridTot_->SetScrollBars(0);  // it follows the grid's scrolling
-  grid_->SetLeftCol(0);
-  gridTot_->SetLeftCol(0);
   grid_->SetColWidth(0, 2800);
   grid_->SetColWidth(1, 1050);
   if (modoAnual_) {

@@ -104,7 +104,6 @@ void FrmResLibRemu::SetupGrid() {
   grid_->SetTextMatrix(0, 0, QStringLiteral("Concepto"));
   grid_->SetTextMatrix(0, 1, QStringLiteral("Valor"));
   grid_->SetColAlignment(1, 7);
-  grid_->SetLeftCol(0);
 }
 
 void FrmResLibRemu::showEvent(QShowEvent* e) {

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include "../employees/EmplTestSupport.h"
+#include "SueldosTestSupport.h"
 #include "FEd3Grid.h"
 #include "ClsCombo.h"
 #include "FrmSueldos.h"
@@ -17,77 +17,12 @@
 #include "PrintSurface.h"
 #include "Numeros.h"
 #include "Regional.h"
+#include "LstUtil.h"
+#include "FlexGrid.h"
+#include "Ctl.h"
+#include "AnoMesEmpr.h"
 
 namespace {
-constexpr long kMes = 202503;  // March 2025: 31 days
-constexpr int R0 = 2;          // first data row
-
-class SueldosTest : public EmplDbTest {
- protected:
-  void SetUp() override {
-    EmplDbTest::SetUp();
-    if (IsSkipped()) return;
-    SetRegionalSettingsOverride(RegionalSeps{QStringLiteral(","), QStringLiteral(".")});
-    gAnoMesActual = kMes;
-    gEmprRut = 76123456;
-    gEmprOpciones.PrtLiq = 1;
-    gOptSueldos = OptSueldos();
-    gIniFile = QDir(tmp_.path()).filePath(QStringLiteral("user.ini"));
-    Mes(kMes, false, 0);
-  }
-  void TearDown() override {
-    SetRegionalSettingsOverride(std::nullopt);
-    EmplDbTest::TearDown();
-  }
-  void Mes(long m, bool porTramo, int cierre) {
-    ExecSql(conn(), QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, AsigFamPorTramo, Cierre, TxBono) "
-                                   "VALUES (1, %1, %2, %3, '')")
-                        .arg(m)
-                        .arg(porTramo ? 1 : 0)
-                        .arg(cierre));
-    gRegAnoMesEmpr = RegAnoMesEmprT();
-  }
-  long NuevoEmp(const QString& rut, const QString& apPaterno) {
-    const long id = Empleado();
-    ExecSql(conn(), QStringLiteral("UPDATE Empleados SET Rut='%1', ApPaterno='%2', Nombre='%2 Vera, Ana', NoLibroRemu=0 WHERE idEmpl=%3")
-                        .arg(rut, apPaterno)
-                        .arg(id));
-    return id;
-  }
-  long Sueldo(long idEmpl, const QString& cols, const QString& vals, long mes = kMes) {
-    return InsertOutputId(conn(),
-                          QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, DiasMensuales, HorasSem, "
-                                         "DiasSemana, TSueldo%1) VALUES (1, %2, %3, 30, 45, 5, 1%4)")
-                              .arg(cols.isEmpty() ? QString() : ", " + cols)
-                              .arg(mes)
-                              .arg(idEmpl)
-                              .arg(vals.isEmpty() ? QString() : ", " + vals),
-                          "idSueldos");
-  }
-  // Types text into a cell as the user would; true when the cell took it.
-  static bool Escribe(FrmSueldos& f, int r, int c, const QString& t) {
-    if (f.Grid->EditCell(r, c) != FEd3Grid::EditText) return false;
-    f.Grid->EditBox()->SetText(t);
-    return f.Grid->CommitEdit();
-  }
-  // Chooses an employee in the name column's list as the grid reports a
-  // list choice: the list's current item, then the validate notification.
-  static bool EligeEmpl(FrmSueldos& f, int r, long idEmpl) {
-    ComboBox* cb = f.Grid->ColList(C_EMPL);
-    int kind = 0;
-    f.Grid->onBeforeEdit(r, C_EMPL, kind);
-    if (kind != FEd3Grid::EditList) return false;
-    for (int i = 0; i < f.mCbEmpl->ListCount(); ++i)
-      if (f.mCbEmpl->ItemData(i).toLong() == idEmpl) f.mCbEmpl->SetListIndex(i);
-    QString t = cb->currentText();
-    int cancel = 0;
-    f.Grid->onValidateEdit(r, C_EMPL, t, cancel);
-    if (cancel == 0) f.Grid->SetTextMatrix(r, C_EMPL, t);
-    return cancel == 0;
-  }
-  QTemporaryDir tmp_;
-};
-
 TEST_P(SueldosTest, LaBusquedaMuestraLasFilasConSusFormatosClavesYMarcas) {
   if (IsSkipped()) return;
   const long a = NuevoEmp("11111111", "Alba"), b = NuevoEmp("22222222", "Bravo"), c = NuevoEmp("33333333", "Cruz"),
@@ -444,6 +379,158 @@ TEST_P(SueldosTest, CopiaDelMesAnteriorActualizaElIMM) {
     EXPECT_EQ(Dlg().Vio("Se actualizaron 2 remuneraciones de IMM."), conPrevio);
     Dlg().Limpia();
   }
+}
+
+// The copy leaves the bonus amounts behind after a month whose bonus text is
+// a one-off bonus (in any case of letters), when this month also has one.
+TEST_P(SueldosTest, CopiaSinBonoTrasUnBonoUnico) {
+  if (IsSkipped()) return;
+  gEmprOpciones.PrtLiq = 0;  // the bonus columns show
+  const long a = NuevoEmp("11111111", "Alba");
+  Sueldo(a, "SueldoBase, Bono", "500000, 40000", 202502);
+  Mes(202502, false, 0);
+  struct Caso {
+    const char* previo;
+    const char* actual;
+    bool copiaBono;
+  } casos[] = {
+      {"Navidad", "Producción", false}, {"NAVIDAD", "Producción", false}, {"septiembre", "Vacaciones", false},
+      {"Producción", "Producción", true}, {"Vacaciones", "Navidad", true}, {"Navidad", "", true},
+      {"", "Producción", true},
+  };
+  for (const Caso& k : casos) {
+    ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET TxBono='%1' WHERE AnoMes=202502").arg(QString::fromUtf8(k.previo)));
+    ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET TxBono='%1' WHERE AnoMes=%2").arg(QString::fromUtf8(k.actual)).arg(kMes));
+    // The open company's month, as the main window holds it.
+    gRegAnoMesEmpr = RegAnoMesEmprT();
+    ASSERT_TRUE(LoadAnoMesEmpr(kMes, gRegAnoMesEmpr));
+    FrmSueldos f;
+    EXPECT_EQ(f.Grid->TextMatrix(1, C_BONO), QString::fromUtf8(k.actual));
+    f.LoadSueldos(true, false);
+    EXPECT_EQ(f.Grid->TextMatrix(R0, C_IDEMPL), QString::number(a));
+    EXPECT_EQ(f.Grid->TextMatrix(R0, C_BONO), k.copiaBono ? "40.000" : "") << k.previo << " / " << k.actual;
+    EXPECT_EQ(f.Grid->TextMatrix(1, C_BONO), k.copiaBono ? QString::fromUtf8(k.actual) : QString()) << k.previo;
+    // The month's stored text stays.
+    EXPECT_EQ(Val(QStringLiteral("SELECT TxBono FROM AnoMesEmpr WHERE AnoMes=%1").arg(kMes)).toString(),
+              QString::fromUtf8(k.actual));
+  }
+}
+
+// Owners paid the AFP cap: a salary in pesos equal to last month's cap at
+// last month's UF becomes this month's cap at this month's UF (both UFs
+// needed); one in UF equal to last month's cap becomes this month's. The old
+// pension regime's cap is 60 UF in every month.
+TEST_P(SueldosTest, CopiaActualizaElSueldoEmpresarial) {
+  if (IsSkipped()) return;
+  struct Caso {
+    bool patronal;
+    double base;
+    double conUf;  // this month's UF known
+    double sinUf;  // this month without UF
+  } casos[] = {
+      {true, 2304000, 2310000, 2304000},   // 60 x 38.400 -> 60 x 38.500
+      {true, 2304001, 2304001, 2304001},   // one peso away
+      {false, 2304000, 2304000, 2304000},  // not an owner
+      {true, 60, 60, 60},                  // in UF: counted, the cap is the same
+      {true, 59.5, 59.5, 59.5},
+  };
+  std::vector<long> ids;
+  for (const Caso& k : casos) {
+    const long e = NuevoEmp(QString::number(20000000 + static_cast<long>(ids.size())), QStringLiteral("P%1").arg(ids.size()));
+    ExecSql(conn(), QStringLiteral("UPDATE Empleados SET Patronal=%1, Regimen=1 WHERE idEmpl=%2").arg(k.patronal ? 1 : 0).arg(e));
+    Sueldo(e, "SueldoBase", StrNumPunto(k.base), 202502);
+    ids.push_back(e);
+  }
+  ExecSql(conn(), "DELETE FROM UF WHERE AnoMes IN (202502, 202503)");
+  ExecSql(conn(), "INSERT INTO UF (AnoMes, ValorUF, IMM) VALUES (202502, 38400, 500000)");
+  for (bool conUf : {true, false}) {
+    ExecSql(conn(), "DELETE FROM UF WHERE AnoMes=202503");
+    ExecSql(conn(), QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, IMM) VALUES (202503, %1, 500000)").arg(conUf ? 38500 : 0));
+    Dlg().Limpia();
+    FrmSueldos f;
+    f.LoadSueldos(true, false);
+    for (size_t i = 0; i < ids.size(); ++i) {
+      int r = R0;
+      while (r < f.Grid->Rows() && f.Grid->TextMatrix(r, C_IDEMPL) != QString::number(ids[i])) ++r;
+      ASSERT_LT(r, f.Grid->Rows());
+      EXPECT_EQ(TxtToDbl(f.Grid->TextMatrix(r, C_SUELDOBASE)), conUf ? casos[i].conUf : casos[i].sinUf)
+          << casos[i].base << " " << conUf;
+    }
+    EXPECT_TRUE(Dlg().Vio(QStringLiteral("Se actualizaron %1 remuneraciones de Sueldo Empresarial.").arg(conUf ? 2 : 1)))
+        << Dlg().textos.join(" | ").toStdString();
+    EXPECT_EQ(Dlg().Vio(QString::fromUtf8("¡¡ATENCION!!\nNo se ha ingresado el valor de la UF para este mes.")), !conUf);
+  }
+}
+
+// Filtering one cost centre, an employee chosen for a row may not have a
+// saved row of the month in the row's cost centre: a row deleted and not yet
+// saved still holds the employee there.
+TEST_P(SueldosTest, EmpleadoConSueldoEnElCentroDeCostoDeLaFila) {
+  if (IsSkipped()) return;
+  const long cc1 = InsertOutputId(conn(), "INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente) VALUES (1, 'ADM', 'Adm', 1)", "idCCosto");
+  const long a = NuevoEmp("11111111", "Alba"), b = NuevoEmp("22222222", "Bravo");
+  Sueldo(a, "SueldoBase, idCCosto", QStringLiteral("500000, %1").arg(cc1));
+  Sueldo(b, "SueldoBase, idCCosto", QStringLiteral("400000, %1").arg(cc1));
+  struct Caso {
+    long ccFila;      // cost centre of the row that gets a
+    const char* msg;  // nullptr: accepted
+  } casos[] = {
+      {cc1, "El empleado Alba Vera, Ana ya tiene un sueldo asignado en el Centro de Costo ADM"},
+      {0, nullptr},
+  };
+  for (const Caso& k : casos) {
+    FrmSueldos f;
+    LstSelItemData(f.Cb_CCosto, cc1);
+    f.Buscar();
+    ASSERT_EQ(f.Grid->TextMatrix(R0, C_IDEMPL), QString::number(a));
+    f.Grid->FlxGrid()->SelectCell(R0, C_EMPL);
+    Dlg().Regla(QString::fromUtf8("¿Está seguro"), MsgResult::Yes);
+    f.bt_Del->click();
+    ASSERT_EQ(f.Grid->TextMatrix(R0, C_FLAG), "D");
+    f.Grid->SetTextMatrix(R0 + 2, C_IDCCOSTO, k.ccFila ? QString::number(k.ccFila) : QString());
+    Dlg().Limpia();
+    EXPECT_EQ(EligeEmpl(f, R0 + 2, a), k.msg == nullptr) << k.ccFila;
+    if (k.msg) EXPECT_TRUE(Dlg().Vio(QString::fromUtf8(k.msg))) << Dlg().textos.join(" | ").toStdString();
+    else EXPECT_TRUE(Dlg().textos.isEmpty()) << Dlg().textos.join(" | ").toStdString();
+  }
+}
+
+// The window fills the grid's height with rows as it grows, hides the view
+// options and gives the note half its height when maximised; the name
+// column is in view from the start and after printing.
+TEST_P(SueldosTest, AlCambiarDeTamanoLasFilasLlenanLaGrilla) {
+  if (IsSkipped()) return;
+  const long a = NuevoEmp("11111111", "Alba");
+  Sueldo(a, "SueldoBase", "500000");
+  FrmSueldos f;
+  f.resize(1000, 500);
+  f.show();
+  QApplication::processEvents();
+  EXPECT_EQ(f.Grid->FlxGrid()->LeftCol(), 0);
+  const int antes = f.Grid->Rows();
+  f.Fr_OptVista->setVisible(true);
+  f.resize(1000, 900);
+  QApplication::processEvents();
+  EXPECT_GT(f.Grid->Rows(), antes);
+  FlexGrid* g = f.Grid->FlxGrid();
+  const int ultima = g->Rows() - 1;
+  EXPECT_GE(g->RowPos(ultima) + g->RowHeight(ultima), PxToTwips(g->viewport()->height()));
+  EXPECT_FALSE(f.Fr_OptVista->isVisible());
+  EXPECT_EQ(f.Tx_Nota->height(), f.mAltoNota);
+  f.showMaximized();
+  QApplication::processEvents();
+  if (f.isMaximized()) EXPECT_EQ(f.Tx_Nota->height(), f.mAltoNota / 2);
+  // Printing walks the cells; the user's cell and view come back.
+  g->SelectCell(R0, C_SUELDOBASE);
+  auto antesPrt = SetPrinter(std::make_unique<RecordingSurface>());
+  Dlg().Regla(QStringLiteral("El listado es más ancho"), MsgResult::Yes);
+  Dlg().Regla(QStringLiteral("¿Desea mantener algunas columnas fijas"), MsgResult::Yes);
+  EXPECT_GT(f.PrtSueldos(Printer()), 0);
+  SetPrinter(std::move(antesPrt));
+  EXPECT_EQ(g->Row(), R0);
+  EXPECT_EQ(g->Col(), C_SUELDOBASE);
+  EXPECT_EQ(g->LeftCol(), 0);
+  f.hide();
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(SueldosTest);

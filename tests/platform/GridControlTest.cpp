@@ -141,6 +141,38 @@ TEST(FlexGridLook, PositionsInTwipsFollowScrolling) {
   EXPECT_TRUE(g.RowIsVisible(39));
 }
 
+// Unfreezing rows or columns of a grid that is not scrolled brings the freed
+// ones back into view; a grid scrolled further keeps its place.
+TEST(FlexGridScroll, FewerFixedColumnsOrRowsShowTheFreedOnes) {
+  struct Caso {
+    bool cols;
+    int fixedFrom, scrolledTo, fixedTo, expected;
+  } casos[] = {
+      {true, 1, 1, 0, 0},  {true, 2, 2, 0, 0},  {true, 2, 2, 1, 1},  {true, 1, 3, 0, 3},
+      {true, 0, 0, 1, 1},  {true, 1, 1, 2, 2},  {false, 1, 1, 0, 0}, {false, 2, 2, 0, 0},
+      {false, 1, 5, 0, 5}, {false, 0, 0, 2, 2},
+  };
+  for (const Caso& k : casos) {
+    FlexGrid g;
+    Fill(g, 40, 8);
+    g.resize(300, 200);
+    g.show();
+    if (k.cols) {
+      g.SetFixedCols(k.fixedFrom);
+      g.SetLeftCol(k.scrolledTo);
+      g.SetFixedCols(k.fixedTo);
+      EXPECT_EQ(g.LeftCol(), k.expected) << k.fixedFrom << " " << k.scrolledTo << " " << k.fixedTo;
+      EXPECT_EQ(g.ColIsVisible(0), k.expected == 0 || k.fixedTo > 0);
+    } else {
+      g.SetFixedRows(k.fixedFrom);
+      g.SetTopRow(k.scrolledTo);
+      g.SetFixedRows(k.fixedTo);
+      EXPECT_EQ(g.TopRow(), k.expected) << k.fixedFrom << " " << k.scrolledTo << " " << k.fixedTo;
+      EXPECT_EQ(g.RowIsVisible(0), k.expected == 0 || k.fixedTo > 0);
+    }
+  }
+}
+
 TEST(FlexGridLook, PaintsEveryKindOfCell) {
   FlexGrid g;
   Fill(g, 30, 6);
