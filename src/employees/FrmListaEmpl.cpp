@@ -447,13 +447,16 @@ void FrmListaEmpl::Duplicar() {
     return;
   {
     HourGlass wait;
-    bool creado = false;
-    for (int intento = 0; intento < 11 && !creado; ++intento) {
+    bool creado = false, falla = false;
+    for (int intento = 0; intento < 11 && !creado && !falla; ++intento) {
       const QString codigo = CodigoDupl();
       RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT * FROM Empleados WHERE idEmpresa=") + N(gIdEmpresa) +
                                      QStringLiteral(" And Rut='") + N(rut) + QStringLiteral("' And Codigo='") +
                                      SqlEncStr(codigo) + QStringLiteral("'"));
-      if (!rs) break;
+      if (!rs) {
+        falla = true;  // told by the database helpers
+        break;
+      }
       if (!rs->Eof()) {
         CloseRs(rs);
         continue;
@@ -474,7 +477,7 @@ void FrmListaEmpl::Duplicar() {
               true);
       creado = true;
     }
-    if (!creado)
+    if (!creado && !falla)
       MsgAviso(QStringLiteral("No se pudo duplicar la ficha personal: los códigos generados ya existen para este RUT. "
                               "Intente nuevamente."),
                kWarn);

@@ -84,10 +84,11 @@ TEST_P(BotonesEmpleadoTest, FotoElegidaSeGuardaComoLaBuscaLaFicha) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.elegida);
     for (const char* n : {"11111111.jpg", "11111111.gif"}) QFile::remove(fotos + "/" + n);
-    if (*c.previa)
+    if (*c.previa) {
       ASSERT_TRUE(QFile::copy(Imagen(QStringLiteral("previa.") + QFileInfo(c.previa).suffix(),
                                      QFileInfo(c.previa).suffix() == "gif" ? "GIF" : "JPG", Qt::blue),
                               fotos + "/" + c.previa));
+    }
     const QString elegida = Imagen(c.elegida, c.formato);
     Ficha(id, [&](FrmEmpleado& f) {
       EXPECT_FALSE(f.mModificado);
@@ -100,12 +101,15 @@ TEST_P(BotonesEmpleadoTest, FotoElegidaSeGuardaComoLaBuscaLaFicha) {
     });
     const QString guardada = fotos + "/" + c.guardada;
     ASSERT_TRUE(QFile::exists(guardada));
-    if (c.mismosBytes)
+    if (c.mismosBytes) {
       EXPECT_EQ(Bytes(guardada), Bytes(elegida));
-    else
+    } else {
       EXPECT_EQ(QImageReader(guardada).format(), "jpeg");
+    }
     EXPECT_EQ(QImage(guardada).pixelColor(5, 5).red() > 200, true);
-    if (*c.previa && QString(c.previa) != c.guardada) EXPECT_FALSE(QFile::exists(fotos + "/" + c.previa));
+    if (*c.previa && QString(c.previa) != c.guardada) {
+      EXPECT_FALSE(QFile::exists(fotos + "/" + c.previa));
+    }
     // The file finds it when opened again.
     Ficha(id, [&](FrmEmpleado& f) {
       EXPECT_EQ(f.mFotoArch, QString(c.guardada));

@@ -134,10 +134,11 @@ TEST_P(FrmListaEmplTest, ColumnasDelListadoConYSinCodigoAparte) {
     EXPECT_EQ(Columna(f, 0), QStringList({c.nombre, "Rojas Soto, Ana", "Soto Soto, Luis"}));
     EXPECT_EQ(f.Grid->ColWidth(0), c.anchoNombre);
     // The designed width at least (a wider text widens it); 0 hides the column.
-    if (c.anchoCodigo == 0)
+    if (c.anchoCodigo == 0) {
       EXPECT_EQ(f.Grid->ColWidth(2), 0);
-    else
+    } else {
       EXPECT_GE(f.Grid->ColWidth(2), c.anchoCodigo);
+    }
     EXPECT_EQ(f.Grid->TextMatrix(0, 2), c.titCodigo);
     EXPECT_EQ(f.Grid->TextMatrix(1, 2), c.codigo);
     EXPECT_EQ(Columna(f, 1), QStringList({"12.345.678-5", "7.654.321-6", "5.555.555-9"}));
