@@ -109,6 +109,7 @@ void FrmEfectivo::FillGrEfect() {
   for (int r = 0; r < grid_->Rows(); ++r)
     ancho = std::max(ancho, PxToTwips(fm.horizontalAdvance(grid_->TextMatrix(r, 2))) + 300);
   grid_->SetColWidth(2, ancho);
+  grid_->SetLeftCol(0);
 }
 
 void FrmEfectivo::Imprimir() {

@@ -24,6 +24,9 @@ FrmPrtNLiquid::FrmPrtNLiquid(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Imprimir Selección"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setFixedSize(TwipsToPx(9135), TwipsToPx(3030));
+  QFont fuente(QStringLiteral("Arial"));
+  fuente.setPointSizeF(8.25);
+  setFont(fuente);
 
   auto* img = Pone(new PictureBox(QStringLiteral("Image1"), this), 300, 420, 480, 480);
   img->SetStretch(true);
@@ -35,7 +38,6 @@ FrmPrtNLiquid::FrmPrtNLiquid(QWidget* parent) : QDialog(parent) {
                                            "seleccionados ?"),
                             f1),
                   180, 360, 6315, 255);
-  l1->SetWordWrap(true);
   Pone(new Label(QStringLiteral("Label2"),
                  QStringLiteral("Indique la cantidad de meses hacia atrás, por empleado, que desea imprimir"), f1),
        180, 870, 5340, 195);
