@@ -14,6 +14,7 @@
 #include "Ctl.h"
 #include "Db.h"
 #include "DialogService.h"
+#include "EmitirLiqAcciones.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
 #include "Fechas.h"
@@ -66,10 +67,10 @@ QString RutOrden() {
 }
 }  // namespace
 
-std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gVerLiq;
-std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gPrtSeleccion;
-std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gPrtCheques;
-std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gEfectivo;
+std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gVerLiq = AccionVerLiq;
+std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gPrtSeleccion = AccionPrtSeleccion;
+std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gPrtCheques = AccionPrtCheques;
+std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gEfectivo = AccionEfectivo;
 
 FrmEmitirLiq::FrmEmitirLiq(QWidget* parent) : QDialog(parent), cls_(std::make_unique<ClsCombo>()) {
   setObjectName(QStringLiteral("FrmEmitirLiq"));
@@ -490,3 +491,5 @@ int ShowFrmEmitirLiq(QWidget* parent) {
   FrmEmitirLiq f(parent);
   return f.exec();
 }
+
+QString FrmEmitirLiq::TextoMes() const { return cbMes_->Text() + ' ' + cbAno_->Text(); }

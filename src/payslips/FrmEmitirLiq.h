@@ -7,8 +7,9 @@
 // Liquidaciones..."; it leaves gRegAnoMesEmpr loaded for the month chosen
 // here, and the main window reloads the working month after it closes.
 //
-// The view, batch, cheque and cash buttons call the hooks below; while a
-// hook is empty its button gives the shared "not available yet" message.
+// The view, batch, cheque and cash buttons call the hooks below
+// (EmitirLiqAcciones.h); an empty hook gives the shared "not available yet"
+// message.
 
 #include <QDialog>
 #include <QString>
@@ -53,7 +54,14 @@ class FrmEmitirLiq : public QDialog {
   // The label of row idx: proper-cased name and formatted RUT.
   QString LabelEmpl(int idx) const;
 
-  // Buttons of the later output actions; empty: "not available yet".
+  // Kept by the output actions while the window lives: the cheque number
+  // proposed next, and whether the view's two rate notes were shown.
+  long NumChequeSig = 0;
+  bool AvisoSannaMostrado = false;
+  bool AvisoTasaMostrado = false;
+  QString TextoMes() const;  // "<month name> <year>" as the combos show them
+
+  // Buttons of the output actions; empty: "not available yet".
   static std::function<void(FrmEmitirLiq&)> gVerLiq;       // bt_Prt
   static std::function<void(FrmEmitirLiq&)> gPrtSeleccion; // bt_PrtAll
   static std::function<void(FrmEmitirLiq&)> gPrtCheques;   // Bt_PrtCheque

@@ -91,6 +91,13 @@ std::optional<QString> QtDialogService::inputBox(const QString& prompt, const QS
   return t;
 }
 
+std::optional<QString> QtDialogService::passwordBox(const QString& prompt, const QString& title) {
+  bool ok = false;
+  QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
+  if (!ok) return std::nullopt;
+  return t;
+}
+
 QString QtDialogService::openFileName(const QString& title, const QString& dir, const QString& filter) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, dir, filter);
 }
@@ -171,6 +178,12 @@ int ScriptedDialogs::messageBox(const QString& text, int style, const QString& t
 std::optional<QString> ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText) {
   auto a = take({DialogRecord::Input, prompt, title, 0});
+  if (!a || !a->isText) return std::nullopt;
+  return a->text;
+}
+
+std::optional<QString> ScriptedDialogs::passwordBox(const QString& prompt, const QString& title) {
+  auto a = take({DialogRecord::Password, prompt, title, 0});
   if (!a || !a->isText) return std::nullopt;
   return a->text;
 }

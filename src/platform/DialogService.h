@@ -26,7 +26,7 @@ constexpr int Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No 
 
 // What a dialog was asked to show, kept by the scripted service.
 struct DialogRecord {
-  enum Kind { Message, Input, OpenFile, SaveFile, Folder, Printer, Beep, Preview } kind = Message;
+  enum Kind { Message, Input, OpenFile, SaveFile, Folder, Printer, Beep, Preview, Password } kind = Message;
   QString text;   // message text or prompt
   QString title;  // caption
   int style = 0;  // message style or beep icon
@@ -48,6 +48,9 @@ class DialogService {
   // Input box; nullopt when cancelled.
   virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                           const QString& defaultText) = 0;
+  // Input box whose field masks what is typed (passwords); nullopt when
+  // cancelled. The answer is never echoed nor kept by the service.
+  virtual std::optional<QString> passwordBox(const QString& prompt, const QString& title) { return std::nullopt; }
   // File dialogs; empty text when cancelled. filter uses Qt's "Desc (*.ext)" form.
   virtual QString openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
   virtual QString saveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
@@ -72,6 +75,7 @@ class QtDialogService : public DialogService {
   int messageBox(const QString& text, int style, const QString& title) override;
   std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                   const QString& defaultText) override;
+  std::optional<QString> passwordBox(const QString& prompt, const QString& title) override;
   QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& title, const QString& dir, const QString& filter) override;
   QString folderName(const QString& title, const QString& dir) override;
@@ -101,6 +105,8 @@ class ScriptedDialogs : public DialogService {
   int messageBox(const QString& text, int style, const QString& title) override;
   std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                   const QString& defaultText) override;
+  // Recorded as kind Password (the prompt as text); answered like an input box.
+  std::optional<QString> passwordBox(const QString& prompt, const QString& title) override;
   QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
   QString saveFileName(const QString& title, const QString& dir, const QString& filter) override;
   QString folderName(const QString& title, const QString& dir) override;

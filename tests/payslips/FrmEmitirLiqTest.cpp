@@ -323,9 +323,15 @@ TEST_P(FrmEmitirLiqTest, WithoutPrivilege32NothingIsIssued) {
   EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen"), 0);
 }
 
-TEST_P(FrmEmitirLiqTest, OutputButtonsAreNotAvailableYet) {
+TEST_P(FrmEmitirLiqTest, OutputButtonsGoThroughTheirHooks) {
   if (IsSkipped()) return;
   auto f = Abre();
+  const std::vector<std::function<void(FrmEmitirLiq&)>*> hooks = {&FrmEmitirLiq::gVerLiq, &FrmEmitirLiq::gPrtSeleccion, &FrmEmitirLiq::gPrtCheques,
+                 &FrmEmitirLiq::gEfectivo};
+  std::vector<std::function<void(FrmEmitirLiq&)>> antes;
+  for (auto* h : hooks) antes.push_back(*h);
+  // An empty hook gives the shared message.
+  for (auto* h : hooks) *h = nullptr;
   for (const char* b : {"bt_Prt", "bt_PrtAll", "Bt_PrtCheque", "Bt_Efectivo"}) {
     TestDialogs().clearShown();
     Pulsa(*f, b);
@@ -335,8 +341,10 @@ TEST_P(FrmEmitirLiqTest, OutputButtonsAreNotAvailableYet) {
   int llamadas = 0;
   FrmEmitirLiq::gEfectivo = [&llamadas](FrmEmitirLiq&) { ++llamadas; };
   Pulsa(*f, "Bt_Efectivo");
-  FrmEmitirLiq::gEfectivo = nullptr;
   EXPECT_EQ(llamadas, 1);
+  size_t i = 0;
+  for (auto* h : hooks) *h = antes[i++];
+  EXPECT_TRUE(FrmEmitirLiq::gEfectivo != nullptr);
 }
 
 // A long run shows "i/ n" after each employee and the row count at the end.

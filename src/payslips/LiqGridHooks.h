@@ -1,0 +1,21 @@
+#pragma once
+// The grid payslip window as the emission window's actions call it. While a
+// hook is empty the action gives the shared "not available yet" message; the
+// grid window fills them when it is linked in.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+// Shows the payslip of the shared record gRegLiqEmpl (employee idEmpl, month
+// anoMes) in the grid layout, modally; bReliq: the reliquidation variant.
+using LiqGridVerFn = std::function<void(QWidget* parent, int32_t idEmpl, int32_t anoMes, bool bReliq)>;
+// The batch of the grid layout: StidEmpl the employee ids joined by ",",
+// NMeses months back from the shared record's month, the outputs, nCopias
+// copies to print and the reliquidation variant.
+using LiqGridLoteFn = std::function<void(QWidget* parent, const QString& StidEmpl, int NMeses, bool bPrint,
+                                         bool bGenPdf, bool bSendMail, uint8_t nCopias, bool bReliq)>;
+
+extern LiqGridVerFn gLiqGridVer;
+extern LiqGridLoteFn gLiqGridLote;

@@ -1,0 +1,348 @@
+// The emission window's output actions: the view in the company's layout,
+// the batch handed to the layout's window, the cheque series, the cash
+// breakdown, and privilege 32 checked by each action itself.
+#include <QApplication>
+#include <QClipboard>
+#include <QTimer>
+
+#include "ClsCombo.h"
+#include "EmisionFixture.h"
+#include "EmitirLiqAcciones.h"
+#include "FlexGrid.h"
+#include "FrmEfectivo.h"
+#include "FrmEmitirLiq.h"
+#include "FrmLiquid.h"
+#include "FrmPrtNLiquid.h"
+#include "Ini.h"
+#include "LiqGridHooks.h"
+#include "LstUtil.h"
+#include "MainLink.h"
+#include "PrintSurface.h"
+
+namespace {
+
+const QString kSinPriv = QStringLiteral("Este usuario no tiene privilegio para emitir liquidaciones de sueldo.");
+
+class EmitirLiqAccionesTest : public EmisionTest {
+ protected:
+  void SetUp() override {
+    EmisionTest::SetUp();
+    if (IsSkipped()) return;
+    gEmprDatosEncab.DirLiq = root() + QStringLiteral("/Liquidaciones/1");
+  }
+  void TearDown() override {
+    gLiqGridVer = nullptr;
+    gLiqGridLote = nullptr;
+    gEmprOpciones = EmprOpcionesRec{};
+    gEmprDatosEncab = EmprDatosEncabRec{};
+    EmisionTest::TearDown();
+  }
+  // Selects the employees of ids (the others unselected).
+  static void Selecciona(FrmEmitirLiq& f, const QList<long>& ids) {
+    for (int i = 0; i < f.Lista().ListCount(); ++i)
+      f.LsEmpl()->SetSelected(i, ids.contains(f.Lista().ItemData(i).toLong()));
+  }
+  static int Fila(FrmEmitirLiq& f, long id) {
+    for (int i = 0; i < f.Lista().ListCount(); ++i)
+      if (f.Lista().ItemData(i).toLong() == id) return i;
+    return -1;
+  }
+  static QList<long> Seleccion(FrmEmitirLiq& f) {
+    QList<long> ids;
+    for (int i = 0; i < f.LsEmpl()->ListCount(); ++i)
+      if (f.LsEmpl()->Selected(i)) ids << f.Lista().ItemData(i).toLong();
+    return ids;
+  }
+  // Runs act on the next window of type T once it is shown and ready, then
+  // closes it (also when it never gets ready, so that a test cannot hang).
+  template <class T>
+  static void AlAbrir(const std::function<void(T&)>& act,
+                      const std::function<bool(T&)>& listo = [](T&) { return true; }) {
+    auto* t = new QTimer;
+    auto intentos = std::make_shared<int>(0);
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, act, listo, intentos] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* v = qobject_cast<T*>(w);
+        if (!v || !v->isVisible()) continue;
+        if (!listo(*v) && ++*intentos < 500) return;
+        t->stop();
+        t->deleteLater();
+        act(*v);
+        if (v->isVisible()) v->close();
+        return;
+      }
+      if (++*intentos >= 500) {
+        t->stop();
+        t->deleteLater();
+        ADD_FAILURE() << "the window did not open";
+      }
+    });
+    t->start();
+  }
+};
+
+// Without privilege 32 each action refuses when it is called directly.
+TEST_P(EmitirLiqAccionesTest, EachActionChecksPrivilege32) {
+  if (IsSkipped()) return;
+  FrmEmitirLiq f;
+  Selecciona(f, {41});
+  gPrivilegios = kPrivAdministrador & ~PrivEmitirLiq;
+  const std::pair<const char*, void (*)(FrmEmitirLiq&)> acciones[] = {
+      {"view", AccionVerLiq}, {"batch", AccionPrtSeleccion}, {"cheques", AccionPrtCheques}, {"cash", AccionEfectivo}};
+  for (const auto& [what, accion] : acciones) {
+    SCOPED_TRACE(what);
+    TestDialogs().clearShown();
+    accion(f);
+    EXPECT_EQ(TestDialogs().messages(), QStringList{kSinPriv});
+  }
+}
+
+// "Ver e Imprimir..." opens the layout "PRTLIQ" chooses and drops " (*)" once
+// the payslip is stored; the low-rate note shows once per window.
+TEST_P(EmitirLiqAccionesTest, ViewOpensTheChosenLayout) {
+  if (IsSkipped()) return;
+  ExecOk("UPDATE AnoMesEmpr SET PorcSeguro=0.009 WHERE AnoMes=202603");
+  const QString nota = QStringLiteral(
+      "Verifique que la tasa del Seguro de Accidentes 0,9% sea la correcta. No debería ser inferior a 0,93%.");
+  FrmEmitirLiq f;
+  // Grid layout: the hook gets the current employee; a view that does not
+  // store leaves the marker.
+  gEmprOpciones.PrtLiq = 1;
+  std::vector<std::tuple<int, int, bool>> vistas;
+  gLiqGridVer = [&](QWidget*, int32_t id, int32_t mes, bool reliq) { vistas.emplace_back(id, mes, reliq); };
+  const int fila42 = Fila(f, 42);
+  f.LsEmpl()->SetListIndex(fila42);
+  TestDialogs().clearShown();
+  AccionVerLiq(f);
+  ASSERT_EQ(vistas.size(), 1u);
+  EXPECT_EQ(vistas[0], std::make_tuple(42, 202603, false));
+  EXPECT_EQ(TestDialogs().messages().count(nota), 1);
+  EXPECT_TRUE(f.Lista().List(fila42).endsWith(" (*)"));
+  // A second view: no note again; this one stores, so the marker goes.
+  gLiqGridVer = [&](QWidget*, int32_t id, int32_t mes, bool) { CalculaYGuarda(id, mes); };
+  TestDialogs().clearShown();
+  AccionVerLiq(f);
+  EXPECT_EQ(TestDialogs().messages().count(nota), 0);
+  EXPECT_FALSE(f.Lista().List(fila42).endsWith(" (*)"));
+
+  // Fixed layout: FrmLiquid with the current employee's payslip, stored.
+  gEmprOpciones.PrtLiq = 0;
+  const int fila43 = Fila(f, 43);
+  f.LsEmpl()->SetListIndex(fila43);
+  QString titulo, nombre;
+  AlAbrir<FrmLiquid>([&](FrmLiquid& w) {
+    titulo = w.windowTitle();
+    nombre = w.findChild<Label*>("La_ENom")->Caption();
+    EXPECT_FALSE(w.findChild<CommandButton*>("Bt_Print")->isHidden());
+    if (const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR"); !dir.isEmpty())
+      w.grab().save(dir + "/frmliquid-vista.png");
+  }, [](FrmLiquid& w) { return !w.findChild<TextBox*>("Tx_TLiq")->Text().isEmpty(); });
+  AccionVerLiq(f);
+  EXPECT_EQ(titulo, "Liquidación");
+  EXPECT_FALSE(nombre.isEmpty());
+  EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Resumen WHERE idEmpl=43 AND AnoMes=202603"), 1);
+  EXPECT_FALSE(f.Lista().List(fila43).endsWith(" (*)"));
+  EXPECT_EQ(gRegLiqEmpl.idEmpl, 43);  // the window's copy went back to the shared record
+}
+
+// "PDF - mail selección...": the options dialog, then the selected ids in
+// list order to the grid layout's batch; a cancelled dialog starts nothing.
+TEST_P(EmitirLiqAccionesTest, BatchHandsTheSelectionToTheLayout) {
+  if (IsSkipped()) return;
+  gEmprOpciones.PrtLiq = 1;
+  FrmEmitirLiq f;
+  QStringList lotes;
+  gLiqGridLote = [&](QWidget*, const QString& st, int meses, bool print, bool pdf, bool mail, uint8_t copias,
+                     bool reliq) {
+    lotes << QStringLiteral("%1|%2|%3%4%5|%6|%7")
+                 .arg(st)
+                 .arg(meses)
+                 .arg(print)
+                 .arg(pdf)
+                 .arg(mail)
+                 .arg(copias)
+                 .arg(reliq);
+  };
+  // No selection.
+  Selecciona(f, {});
+  TestDialogs().clearShown();
+  AccionPrtSeleccion(f);
+  EXPECT_EQ(TestDialogs().messages(), QStringList{"Debe seleccionar al menos un trabajador."});
+  // Cancelled: nothing.
+  Selecciona(f, {41, 43});
+  AlAbrir<FrmPrtNLiquid>([](FrmPrtNLiquid& d) { d.findChild<CommandButton*>("bt_Cancel")->click(); });
+  AccionPrtSeleccion(f);
+  EXPECT_TRUE(lotes.isEmpty());
+  // Accepted: Alvarez (43) before Rojas (41).
+  AlAbrir<FrmPrtNLiquid>([](FrmPrtNLiquid& d) {
+    d.findChild<TextBox*>("Tx_NMeses")->SetText("2");
+    d.findChild<TextBox*>("tx_Copias")->SetText("3");
+    d.findChild<CommandButton*>("bt_Ok")->click();
+  });
+  AccionPrtSeleccion(f);
+  EXPECT_EQ(lotes, QStringList{"43,41|2|100|3|0"});
+  EXPECT_EQ(gRegLiqEmpl.AnoMes, 202603);
+  EXPECT_EQ(Seleccion(f), (QList<long>{43, 41}));  // the selection survives
+}
+
+// Cheques: the first number 0, then the last + 1; a cancelled dialog ends the
+// series with the rest still selected; the printer goes to the INI.
+TEST_P(EmitirLiqAccionesTest, ChequeSeries) {
+  if (IsSkipped()) return;
+  auto rec = std::make_unique<RecordingSurface>();
+  auto antes = SetPrinter(std::move(rec));
+  CommonDialog dlg;
+  gPrtDlg = &dlg;
+  const ChequeDlgFn original = gChequeDlg;
+  QStringList llamadas;
+  std::deque<long> respuestas{500, 0, 501, 502};
+  gChequeDlg = [&](QWidget*, long num, long, const QString& nombre, const QString& ref, double valor) {
+    llamadas << QStringLiteral("%1|%2|%3|%4").arg(num).arg(nombre, ref).arg(valor > 0);
+    const long r = respuestas.front();
+    respuestas.pop_front();
+    return r;
+  };
+  {
+    FrmEmitirLiq f;
+    Selecciona(f, {41, 42, 43});
+    // A cancelled printer set-up ends before any cheque.
+    TestDialogs().answer(MsgResult::Cancel);
+    AccionPrtCheques(f);
+    EXPECT_TRUE(llamadas.isEmpty());
+    // The first cheque 0 and printed as 500; the second cancelled.
+    TestDialogs().answerText(QStringLiteral("Oficina"));
+    AccionPrtCheques(f);
+    EXPECT_EQ(ReadIniKey(gIniFile, "Config", "Printer", "<none>"), "Oficina");
+    ASSERT_EQ(llamadas.size(), 2);
+    EXPECT_EQ(llamadas[0], "0|CARLA ALVAREZ MENA|Sueldo mes de Marzo 2026|1");
+    EXPECT_TRUE(llamadas[1].startsWith("501|ANA ROJAS DIAZ|"));
+    EXPECT_EQ(Seleccion(f), (QList<long>{41, 42}));
+    // The next series prints only the rest, from 501 on.
+    TestDialogs().answer(MsgResult::Ok);
+    AccionPrtCheques(f);
+    ASSERT_EQ(llamadas.size(), 4);
+    EXPECT_TRUE(llamadas[2].startsWith("501|ANA ROJAS DIAZ|"));
+    EXPECT_TRUE(llamadas[3].startsWith("502|BRUNO SOTO PEREZ|"));
+    EXPECT_TRUE(Seleccion(f).isEmpty());
+    EXPECT_EQ(f.NumChequeSig, 503);
+  }
+  // Nobody with a positive net pay gets a cheque (a stored past payslip of 0).
+  CalculaYGuarda(42, 202602);
+  ExecOk("UPDATE Resumen SET Liquido=0 WHERE idEmpl=42 AND AnoMes=202602");
+  llamadas.clear();
+  {
+    FrmEmitirLiq f;
+    ASSERT_GE(LstSelItemData(f.findChild<ComboBox*>("cb_Mes"), 2), 0);
+    f.Buscar();
+    Selecciona(f, {42});
+    TestDialogs().answer(MsgResult::Ok);
+    AccionPrtCheques(f);
+    EXPECT_TRUE(llamadas.isEmpty());
+  }
+  gChequeDlg = original;
+  gPrtDlg = nullptr;
+  SetPrinter(std::move(antes));
+}
+
+// The greedy split per amount, and the counts are the sum of each employee's.
+TEST(DesgloseEfectivo, SplitsEachAmountAlone) {
+  struct Caso {
+    const char* what;
+    std::vector<int64_t> montos;
+    CantEfectivo cant;
+  } casos[] = {
+      {"987", {987}, {0, 0, 0, 0, 0, 1, 4, 1, 3, 1, 2}},
+      {"20000", {20000}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"1", {1}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+      {"two of 15000", {15000, 15000}, {0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"zero and negative add nothing", {0, -10, -500}, {}},
+      {"700.000.000", {700000000}, {35000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"beyond 16 bits", {700000000, 700000000, 9}, {70000, 0, 0, 0, 0, 0, 0, 0, 0, 1, 4}},
+  };
+  for (const Caso& c : casos) {
+    CantEfectivo cant{};
+    for (int64_t m : c.montos) SumaDesgloseEfectivo(cant, m);
+    EXPECT_EQ(cant, c.cant) << c.what;
+  }
+}
+
+// "Efectivo...": stored net pays, one computed without storing it; the window
+// shows, prints with its ".FMT" total row and copies.
+TEST_P(EmitirLiqAccionesTest, CashBreakdownOfTheSelection) {
+  if (IsSkipped()) return;
+  CalculaYGuarda(41);
+  CalculaYGuarda(42);
+  ExecOk("UPDATE Resumen SET Liquido=15000 WHERE AnoMes=202603");
+  FrmEmitirLiq f;
+  Selecciona(f, {41, 42});
+  CantEfectivo cant{};
+  ASSERT_TRUE(EfectivoSeleccion(f, cant));
+  EXPECT_EQ(cant, (CantEfectivo{0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+  // 43 has no stored payslip: computed for the count, still marked after.
+  Selecciona(f, {43});
+  ASSERT_TRUE(EfectivoSeleccion(f, cant));
+  int64_t piezas = 0;
+  for (int64_t n : cant) piezas += n;
+  EXPECT_GT(piezas, 0);
+  EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Resumen WHERE idEmpl=43"), 0);
+  EXPECT_TRUE(f.Lista().List(Fila(f, 43)).endsWith(" (*)"));
+
+  // The window with 700.000.000 in cash.
+  auto rec = std::make_unique<RecordingSurface>();
+  RecordingSurface* prt = rec.get();
+  auto antes = SetPrinter(std::move(rec));
+  CommonDialog dlg;
+  gPrtDlg = &dlg;
+  {
+    CantEfectivo grande{};
+    SumaDesgloseEfectivo(grande, 700000987);
+    FrmEfectivo w;
+    w.Carga(grande, QStringLiteral("Anticipos"));
+    EXPECT_EQ(w.windowTitle(), "Detalle Efectivo para pago de Anticipos");
+    FlexGrid* g = w.Grid();
+    ASSERT_EQ(g->Rows(), 13);
+    const QStringList fila1{g->TextMatrix(1, 0), g->TextMatrix(1, 1), g->TextMatrix(1, 2)};
+    EXPECT_EQ(fila1, (QStringList{"35.000", "$ 20.000", "$ 700.000.000"}));
+    // A count of 0 keeps only the denomination.
+    EXPECT_EQ((QStringList{g->TextMatrix(2, 0), g->TextMatrix(2, 1), g->TextMatrix(2, 2)}),
+              (QStringList{"", "$ 10.000", ""}));
+    EXPECT_EQ((QStringList{g->TextMatrix(7, 0), g->TextMatrix(7, 2)}), (QStringList{"4", "$ 400"}));
+    EXPECT_EQ((QStringList{g->TextMatrix(12, 1), g->TextMatrix(12, 2), g->TextMatrix(12, 3)}),
+              (QStringList{"Total: ", "$ 700.000.987", "L"}));
+    EXPECT_EQ(g->ColWidth(3), 0);
+    TestDialogs().answer(MsgResult::Ok);
+    w.findChild<CommandButton*>("bt_Prt")->click();
+    ASSERT_EQ(prt->Documents().size(), 1u) << TestDialogs().messages().join("|").toStdString();
+    const PrtDoc& d = prt->Documents().back();
+    EXPECT_NE(RecordingSurface::FindText(d, "Detalle Efectivo para pago de Anticipos"), nullptr);
+    EXPECT_NE(RecordingSurface::FindText(d, "$ 700.000.987"), nullptr);
+    EXPECT_EQ(RecordingSurface::FindText(d, ".FMT"), nullptr);
+    EXPECT_EQ(g->TextMatrix(0, 3), "");
+    QApplication::clipboard()->clear();
+    w.findChild<CommandButton*>("Bt_CopyExcel")->click();
+    const QString copia = QApplication::clipboard()->text();
+    EXPECT_TRUE(copia.startsWith("Detalle Efectivo para pago de Anticipos")) << copia.toStdString();
+    EXPECT_TRUE(copia.contains("35.000")) << copia.toStdString();
+  }
+  // Nothing positive: the window still opens, the total reads "$ " alone.
+  {
+    FrmEfectivo w;
+    w.Carga(CantEfectivo{}, QString());
+    EXPECT_EQ(w.windowTitle(), "Detalle Efectivo para pago de Sueldos");
+    EXPECT_EQ(w.Grid()->TextMatrix(12, 2), "$ ");
+    if (const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+      CantEfectivo c{};
+      SumaDesgloseEfectivo(c, 987654);
+      SumaDesgloseEfectivo(c, 1234567);
+      w.Carga(c, QStringLiteral("Sueldos"));
+      w.grab().save(dir + "/frmefectivo.png");
+    }
+  }
+  gPrtDlg = nullptr;
+  SetPrinter(std::move(antes));
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(EmitirLiqAccionesTest);
+
+}  // namespace
