@@ -12,6 +12,7 @@
 #include "EmprActual.h"
 #include "Fechas.h"
 #include "FrmEmitirLiq.h"
+#include "FrmLiqGrid.h"
 #include "FrmLiquid.h"
 #include "FrmPrtCheque.h"
 #include "FrmPrtNLiquid.h"
@@ -29,8 +30,16 @@
 #include "RegLiqEmpl.h"
 #include "Tasas.h"
 
-LiqGridVerFn gLiqGridVer;
-LiqGridLoteFn gLiqGridLote;
+// The grid layout's window; both work on the shared record that the emission
+// window has set to the chosen employee and month.
+LiqGridVerFn gLiqGridVer = [](QWidget* parent, int32_t, int32_t, bool bReliq) {
+  FrmLiqGrid w(parent);
+  w.FEdit(bReliq);
+};
+LiqGridLoteFn gLiqGridLote = [](QWidget* parent, const QString& StidEmpl, int NMeses, bool bPrint, bool bGenPdf,
+                                bool bSendMail, uint8_t nCopias, bool bReliq) {
+  FrmLiqGrid::FPrtAll(StidEmpl, NMeses, bPrint, bGenPdf, bSendMail, nCopias, bReliq ? 1 : 0, parent);
+};
 
 ChequeDlgFn gChequeDlg = [](QWidget* parent, long numCheque, long fecha, const QString& nombre, const QString& ref,
                             double valor) {

@@ -1,7 +1,7 @@
 #pragma once
-// The grid payslip window as the emission window's actions call it. While a
-// hook is empty the action gives the shared "not available yet" message; the
-// grid window fills them when it is linked in.
+// The grid payslip window as the emission window's actions call it. They
+// start on FrmLiqGrid; tests put stand-ins in their place, and an emptied
+// hook makes the action give the shared "not available yet" message.
 #include <QString>
 #include <cstdint>
 #include <functional>
