@@ -123,6 +123,11 @@ TEST_F(FrmPreviredViewTest, DescriptionAndCopy) {
     EXPECT_TRUE(l[3].startsWith(QStringLiteral("1\t12345678\tf2"))) << l[3].toStdString();
     EXPECT_TRUE(l[4].startsWith(QStringLiteral("2\t12345678\tf2"))) << l[4].toStdString();
   }
+  const QString fotos = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (!fotos.isEmpty()) {
+    QApplication::processEvents();
+    v.grab().save(fotos + QStringLiteral("/frm-previred-view.png"));
+  }
   v.hide();
 }
 
