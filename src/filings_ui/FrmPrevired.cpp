@@ -4,6 +4,9 @@
 
 #include "AppState.h"
 #include "Chequeos.h"
+#include "GenReliqGratif.h"
+#include "FrmPreviredView.h"
+#include <QFileInfo>
 #include "Controls.h"
 #include "DialogService.h"
 #include "EmprActual.h"
@@ -231,10 +234,6 @@ void FrmPrevired::Generar() {
     MsgAviso(QStringLiteral("Este usuario no tiene privilegio para exportar a Previred."), MsgStyle::Exclamation);
     return;
   }
-  if (opGratif_->Value()) {
-    onNoDisponible();
-    return;
-  }
   const PrevSeleccion sel = Seleccion();
   if (sel.ano <= 0 || sel.mes <= 0) {
     MsgAviso(QStringLiteral("Seleccione el año y el mes."), MsgStyle::Exclamation);
@@ -249,7 +248,7 @@ void FrmPrevired::Generar() {
                               "actualizadas.\r\n\r\n¿Desea continuar?"),
                MsgStyle::Question + MsgStyle::YesNo) != MsgResult::Yes)
     return;
-  const PrevResultado r = GenArchPrevired(sel);
+  const PrevResultado r = opGratif_->Value() ? GenArchReliqGratif(sel) : GenArchPrevired(sel);
   if (!r.iniciado) return;  // a check stopped the run: the grid keeps the previous rows
   grid_->SetRedraw(false);
   grid_->SetRows(1);
@@ -269,7 +268,17 @@ void FrmPrevired::Generar() {
     txInfo_->SetText(r.error.section(QLatin1Char('\r'), 0, 0));
 }
 
-void FrmPrevired::onVerArchivo() { onNoDisponible(); }
+void FrmPrevired::onVerArchivo() {
+  const PrevSeleccion s = Seleccion();
+  QString carpeta;
+  long id = 0;
+  const QString ruta = NombreArchPrev(s, carpeta, id, opGratif_->isVisible() && opGratif_->Value());
+  if (!QFileInfo::exists(ruta)) {
+    MsgAviso(QStringLiteral("El archivo no ha sido generado."), MsgStyle::Exclamation);
+    return;
+  }
+  FrmPreviredView(this).View(ruta, modo_);
+}
 
 void FrmPrevired::onNoDisponible() { MsgAviso(kNoDisponible, MsgStyle::Information); }
 

@@ -17,6 +17,8 @@
 #include "EmprActual.h"
 #include "FlexGrid.h"
 #include "FrmPrevired.h"
+#include "FrmPreviredView.h"
+#include <QTimer>
 #include "Marzo2026Fixture.h"
 #include "PrevLine.h"
 #include "MainLink.h"
@@ -98,7 +100,7 @@ TEST_P(FrmPreviredTest, ModesAndRunFromTheWindow) {
   EXPECT_EQ(arch.readAll().count('\n'), 1);  // only Luis
   Foto(f, QStringLiteral("frm-previred.png"));
 
-  // "Abrir carpeta" opens the month's folder; "Ver archivo..." is not there yet.
+  // "Abrir carpeta" opens the month's folder; "Ver archivo..." shows the file.
   QUrl abierta;
   SetShellOpenHandler([&abierta](const QUrl& u) {
     abierta = u;
@@ -108,8 +110,22 @@ TEST_P(FrmPreviredTest, ModesAndRunFromTheWindow) {
   SetShellOpenHandler(nullptr);
   EXPECT_EQ(abierta.toLocalFile(), gAppPath + QStringLiteral("/Previred/2026-03"));
   TestDialogs().clearShown();
+  QString visto;
+  QTimer::singleShot(0, [&visto] {
+    if (auto* v = qobject_cast<FrmPreviredView*>(QApplication::activeModalWidget())) {
+      visto = v->Grid()->TextMatrix(1, 1) + QLatin1Char(';') + v->Grid()->TextMatrix(1, 2);
+      v->accept();
+    }
+  });
   f.findChild<CommandButton*>(QStringLiteral("Bt_ViewFile"))->click();
-  EXPECT_EQ(TestDialogs().messages(), QStringList{QStringLiteral("Esta opción aún no está disponible.")});
+  QFile leido(ruta);
+  ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromLatin1(leido.readAll()).startsWith(visto + QLatin1Char(';'))) << visto.toStdString();
+  leido.close();
+  // A month without a file says so.
+  QFile::remove(ruta);
+  f.findChild<CommandButton*>(QStringLiteral("Bt_ViewFile"))->click();
+  EXPECT_EQ(TestDialogs().messages(), QStringList{QStringLiteral("El archivo no ha sido generado.")});
 }
 
 TEST_P(FrmPreviredTest, GenerateChecksTheRightItself) {
