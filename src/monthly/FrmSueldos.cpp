@@ -43,6 +43,7 @@
 #include "PrtUtil.h"
 #include "Rut.h"
 #include "SisListas.h"
+#include "SueldoFmt.h"
 #include "Tasas.h"
 #include "Topes.h"
 #include "TxtPayroll.h"
@@ -82,29 +83,6 @@ const ColDef kCols[37] = {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
-// "#,##0" and friends in the regional signs.
-QString Fmt(double v, int dec) { return FmtMontoPayroll(v, dec); }
-// "#,###" style masks: zero shows empty; up to maxDec decimals.
-QString FmtOpt(double v, int maxDec) {
-  if (RedondeaDec(v, maxDec) == 0) return QString();
-  QString t = FmtMontoPayroll(v, maxDec);
-  if (maxDec > 0) {
-    const QChar sep = SepDecimalActual();
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(sep)) t.chop(1);
-  }
-  return t;
-}
-// The number at the start of the text, read with "." as decimal mark.
-double Plain(const QString& t) {
-  const QString s = t.trimmed();
-  int i = 0;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-  while (i < s.size() && (s[i].isDigit() || s[i] == '.')) ++i;
-  bool ok = false;
-  const double v = s.left(i).toDouble(&ok);
-  return ok ? v : 0;
-}
 QString Num(double v) { return StrNumPunto(v); }
 QString NullOr(const QString& cell) {
   if (cell.trimmed().isEmpty()) return QStringLiteral("NULL");
@@ -113,10 +91,10 @@ QString NullOr(const QString& cell) {
 bool IsNull(const RsPtr& rs, const char* f) { return rs->Fields(QString::fromLatin1(f)).Value.isNull(); }
 double D(const RsPtr& rs, const char* f) { return FldVal(rs, QString::fromLatin1(f)).toDouble(); }
 QString Mask(const RsPtr& rs, const char* f, int dec) {
-  return IsNull(rs, f) ? QString() : Fmt(D(rs, f), dec);
+  return IsNull(rs, f) ? QString() : FmtMontoMes(D(rs, f), dec);
 }
 QString MaskOpt(const RsPtr& rs, const char* f, int dec) {
-  return IsNull(rs, f) ? QString() : FmtOpt(D(rs, f), dec);
+  return IsNull(rs, f) ? QString() : FmtMontoOpt(D(rs, f), dec);
 }
 QString SiOVacio(bool on) { return on ? KovEnv.TxtNoSi[1] : QString(); }
 }  // namespace
@@ -484,7 +462,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
       QStringList ids;
       r0 = Grid->Rows();
       for (int r = fr; r < Grid->Rows(); ++r) {
-        const long id = static_cast<long>(Plain(Grid->TextMatrix(r, C_IDEMPL)));
+        const long id = static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDEMPL)));
         if (id <= 0) {
           r0 = r;
           break;
@@ -570,7 +548,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     set(C_CCOSTO, FldVal(rs, QStringLiteral("CCosto")).toString());
     set(C_SUCURSAL, FldVal(rs, QStringLiteral("Sucursal")).toString());
     if (tSueldo >= 0 && tSueldo <= 2) set(C_TSUELDO, TxtTipoSueldo[tSueldo]);
-    set(C_SUELDOBASE, Fmt(base, base >= 3000 ? 0 : 2));
+    set(C_SUELDOBASE, FmtMontoMes(base, base >= 3000 ? 0 : 2));
     if (FldVal(rs, QStringLiteral("ConSegCes")).toInt() == 1) set(C_IMPSEGCES, Mask(rs, "ImpSegCes", 0));
     set(C_IMPSIS, Mask(rs, "ImpSIS", 0));
     set(C_ADICAFP, SiOVacio(FldVal(rs, QStringLiteral("AdicAfp")).toInt() != 0));
@@ -583,13 +561,13 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     set(C_COMISION, Mask(rs, "Comision", 0));
     set(C_MAYORRET, Mask(rs, "MayorRet", 0));
     set(C_DIASMES, FldVal(rs, QStringLiteral("DiasMensuales")).toString());
-    set(C_HORASSEM, Fmt(D(rs, "HorasSem"), 1));
+    set(C_HORASSEM, FmtMontoMes(D(rs, "HorasSem"), 1));
     set(C_DIASSEM, Num(D(rs, "DiasSemana")));
     if (!copia) {
-      set(C_HEXT50, FmtOpt(D(rs, "HorasExt"), 2));
-      set(C_HEXT100, FmtOpt(D(rs, "HorasExt100"), 2));
-      set(C_NOTRASHEXT, FmtOpt(D(rs, "nOtrasHrsExt"), 2));
-      set(C_OTRASHEXT, FmtOpt(D(rs, "OtrasHrsExt"), 0));
+      set(C_HEXT50, FmtMontoOpt(D(rs, "HorasExt"), 2));
+      set(C_HEXT100, FmtMontoOpt(D(rs, "HorasExt100"), 2));
+      set(C_NOTRASHEXT, FmtMontoOpt(D(rs, "nOtrasHrsExt"), 2));
+      set(C_OTRASHEXT, FmtMontoOpt(D(rs, "OtrasHrsExt"), 0));
       set(C_DIASNOTRAB, MaskOpt(rs, "DiasNoTrab", 1));
       set(C_MINATRASOS, MaskOpt(rs, "MinAtrasos", 0));
       set(C_LIQOBT, Num(D(rs, "LiquidoObt")));
@@ -643,7 +621,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
   }
   CloseRs(rs);
   if (r <= fr) gOptSueldos.FixNombre = 0;
-  La_nRec->setText(Fmt(r - fr, 0) + QStringLiteral(" "));
+  La_nRec->setText(FmtMontoMes(r - fr, 0) + QStringLiteral(" "));
   GridFillRows(Grid, mMesCerrado ? 0 : 5);
   if (Grid->Rows() > fr) Grid->SetRow(fr);
   Grid->SetRedraw(true);
@@ -674,7 +652,7 @@ int FrmSueldos::AntesEditar(int r, int c, int& len) {
       MsgAviso(U("Debe ingresar los empleados usando el menú 'Empleados / Lista Empleados'."), MsgStyle::Information);
       return 0;
     }
-    if (Plain(Grid->TextMatrix(r, C_IDSUELDOS)) > 0) {
+    if (NumInicial(Grid->TextMatrix(r, C_IDSUELDOS)) > 0) {
       MsgAviso(U("No puede cambiar el empleado de un dato ya generado, elimínelo y agregue el nuevo empleado."),
                MsgStyle::Information);
       return 0;
@@ -689,12 +667,12 @@ int FrmSueldos::AntesEditar(int r, int c, int& len) {
   switch (c) {
     case C_CCOSTO: case C_SUCURSAL: case C_TSUELDO: case C_TRAMO: case C_ZONA: case C_TPESADO: case C_BONOLRE:
       return FEd3Grid::EditList;
-    case C_IMPSEGCES: return Plain(Grid->TextMatrix(r, C_CONSEGCES)) == 1 ? txt(12) : 0;
+    case C_IMPSEGCES: return NumInicial(Grid->TextMatrix(r, C_CONSEGCES)) == 1 ? txt(12) : 0;
     case C_SUELDOBASE: return plano(10);
     case C_OTRASHEXT: return plano(8);
     case C_MINATRASOS: return plano(4);
     case C_REBBIMPTO:
-      return ExtranjeroNoCotiza(static_cast<int16_t>(Plain(Grid->TextMatrix(r, C_NACIONAL)))) ? plano(10) : 0;
+      return ExtranjeroNoCotiza(static_cast<int16_t>(NumInicial(Grid->TextMatrix(r, C_NACIONAL)))) ? plano(10) : 0;
     case C_DIASNOTRAB:
       if (mes > 201805) {
         MsgAviso(U("Debe ingresar este valor en el menú Empleados > Días no Trabajados."), MsgStyle::Information);
@@ -731,8 +709,8 @@ bool FrmSueldos::EligeEmpleado(int r, QString& text) {
                                     .arg(gIdEmpresa)
                                     .arg(e)
                                     .arg(mg_->AnoMesBuscado)
-                                    .arg(static_cast<long>(Plain(Grid->TextMatrix(r, C_IDCCOSTO))))
-                                    .arg(static_cast<long>(Plain(Grid->TextMatrix(r, C_IDSUELDOS)))));
+                                    .arg(static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDCCOSTO))))
+                                    .arg(static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDSUELDOS)))));
     if (rs && !rs->Eof()) {
       const long idc = FldVal(rs, 0).toLongLong();
       const QString m = QStringLiteral("El empleado ") + text + QStringLiteral(" ya tiene un sueldo asignado") +
@@ -791,7 +769,7 @@ bool FrmSueldos::ValidaEdit(int r, int c, QString& t) {
       return true;
     }
     case C_DIASMES: {
-      const double d = RedondeaDec(Plain(t), 0);
+      const double d = RedondeaDec(NumInicial(t), 0);
       if (d < 0 || d > 30) return false;
       t = Num(d);
       return true;
@@ -803,19 +781,19 @@ bool FrmSueldos::ValidaEdit(int r, int c, QString& t) {
                                  QStringLiteral("¿ Desea mantener este valor ?"),
                              MsgStyle::YesNo | MsgStyle::DefaultButton2 | MsgStyle::Exclamation) != MsgResult::Yes)
         return false;
-      t = Fmt(h, 1);
+      t = FmtMontoMes(h, 1);
       return true;
     }
     case C_DIASSEM: {
       const double d = RedondeaDec(v, 1);
       if (d < 0 || d > 7) return false;
-      t = FmtOpt(d, 1);
+      t = FmtMontoOpt(d, 1);
       if (t.isEmpty()) t = QStringLiteral("0");
       return true;
     }
-    case C_HEXT50: case C_HEXT100: t = Fmt(TxtToDbl(HoraTxtADecimal(t)), 2); return true;
-    case C_NOTRASHEXT: t = Fmt(v, 2); return true;
-    case C_OTRASHEXT: t = Fmt(v, 0); return true;
+    case C_HEXT50: case C_HEXT100: t = FmtMontoMes(TxtToDbl(HoraTxtADecimal(t)), 2); return true;
+    case C_NOTRASHEXT: t = FmtMontoMes(v, 2); return true;
+    case C_OTRASHEXT: t = FmtMontoMes(v, 0); return true;
     case C_DIASNOTRAB: {
       const double d = RedondeaDec(v, 1);
       if (d < 0 || d > mDiasMes) {
@@ -829,13 +807,13 @@ bool FrmSueldos::ValidaEdit(int r, int c, QString& t) {
                  MsgStyle::Information);
         mMsgPreviredDado = true;
       }
-      t = FmtOpt(d, 1);
+      t = FmtMontoOpt(d, 1);
       if (t.isEmpty()) t = QStringLiteral("0");
       return true;
     }
     case C_MINATRASOS: t = HoraTxtAMinutos(t); return true;
     case C_DIASLIC: {
-      const double d = RedondeaDec(Plain(t), 0);
+      const double d = RedondeaDec(NumInicial(t), 0);
       if (d < 0 || d > mDiasMes) return false;
       t = Num(d);
       return true;
@@ -843,18 +821,18 @@ bool FrmSueldos::ValidaEdit(int r, int c, QString& t) {
     case C_REBBIMPTO: {
       const double x = RedondeaDec(v, 0);
       if (x > mTopeAfpPesos && mTopeAfpPesos > 0)
-        MsgAviso(QStringLiteral("El tope a rebajar son $") + Fmt(mTopeAfpPesos, 0) + QStringLiteral("."),
+        MsgAviso(QStringLiteral("El tope a rebajar son $") + FmtMontoMes(mTopeAfpPesos, 0) + QStringLiteral("."),
                  MsgStyle::Exclamation);
-      t = FmtOpt(x, 0);
+      t = FmtMontoOpt(x, 0);
       return true;
     }
     case C_SUELDOBASE:
       if (!t.trimmed().isEmpty())
-        t = FmtSueldoMoneda(static_cast<int16_t>(Plain(Grid->TextMatrix(r, C_TSUELDOCOD))), v, true);
+        t = FmtSueldoMoneda(static_cast<int16_t>(NumInicial(Grid->TextMatrix(r, C_TSUELDOCOD))), v, true);
       return true;
     case C_IMPSEGCES: case C_IMPSIS: case C_ASIGFAM: case C_COLAC: case C_MOVILIZ: case C_GRATIF: case C_BONO:
     case C_COMISION: case C_MAYORRET: case C_NCARGASFAM: case C_NCARGASMAT: case C_NCARGASINV:
-      if (!t.trimmed().isEmpty()) t = Fmt(v, 0);
+      if (!t.trimmed().isEmpty()) t = FmtMontoMes(v, 0);
       return true;
     default: return true;
   }
@@ -889,7 +867,7 @@ bool FrmSueldos::ValidaSueldos() {
       return para(U("Debe ingresar la cantidad de días mensuales según contrato para ") + nom + kCrLf +
                   U("El mes completo corresponde a 30 días."));
     if (dias > 30) return para(U("La cantidad de días mensuales supera a los 30 para ") + nom);
-    const double hs = Plain(cell(C_HORASSEM));
+    const double hs = NumInicial(cell(C_HORASSEM));
     if (hs <= 0) return para(U("Debe ingresar la cantidad de horas semanales según contrato para ") + nom);
     if (hs > 45) {
       MsgAviso(QStringLiteral("Advertencia") + kCrLf +
@@ -897,7 +875,7 @@ bool FrmSueldos::ValidaSueldos() {
                MsgStyle::Exclamation);
       GridSelRow(Grid, r, true);
     }
-    if (Plain(cell(C_DIASSEM)) > 7) return para(U("La cantidad de días semanales es mayor que siete."));
+    if (NumInicial(cell(C_DIASSEM)) > 7) return para(U("La cantidad de días semanales es mayor que siete."));
     if (TxtToDbl(cell(C_HEXT50)) > 12 * dias) return para(QStringLiteral("La cantidad de horas extras supera a las del mes de ") + nom);
     if (TxtToDbl(cell(C_DIASNOTRAB)) > dias) {
       GridSelRow(Grid, r, true);
@@ -906,20 +884,20 @@ bool FrmSueldos::ValidaSueldos() {
                    MsgStyle::YesNo | MsgStyle::Exclamation) != MsgResult::Yes)
         return false;
     }
-    if (Plain(cell(C_IDCCOSTO)) <= 0) ++sinCC;
+    if (NumInicial(cell(C_IDCCOSTO)) <= 0) ++sinCC;
     if (gRegAnoMesEmpr.AsigFamPorTramo) {
-      const double fam = Plain(cell(C_NCARGASFAM)), mat = Plain(cell(C_NCARGASMAT)), inv = Plain(cell(C_NCARGASINV));
-      if (fam + mat + inv > 0 && Plain(cell(C_TRAMOCOD)) <= 0)
+      const double fam = NumInicial(cell(C_NCARGASFAM)), mat = NumInicial(cell(C_NCARGASMAT)), inv = NumInicial(cell(C_NCARGASINV));
+      if (fam + mat + inv > 0 && NumInicial(cell(C_TRAMOCOD)) <= 0)
         return para(U("Falta seleccionar el tramo de asignación familiar de ") + nom);
       if (mat > 1) return para(U("El número de cargas maternales no puede ser mayor que 1. Ver ") + nom);
       if (inv > 1) return para(U("El número de cargas inválidas no puede ser mayor que 1. Ver ") + nom);
-      if (Plain(cell(C_TSUELDOCOD)) <= 0) return para(QStringLiteral("Debe seleccionar el tipo de sueldo. Ver ") + nom);
+      if (NumInicial(cell(C_TSUELDOCOD)) <= 0) return para(QStringLiteral("Debe seleccionar el tipo de sueldo. Ver ") + nom);
     }
-    if (Plain(cell(C_CODBONOLRE)) <= 0 && TxtToDbl(cell(C_BONO)) != 0)
+    if (NumInicial(cell(C_CODBONOLRE)) <= 0 && TxtToDbl(cell(C_BONO)) != 0)
       MsgAviso(U("Debería seleccionar un tipo de bono LRE. Ver ") + nom, MsgStyle::Exclamation);
     if (mes > 202105)
-      ChkSegCovid12Meses(static_cast<int32_t>(Plain(cell(C_IDEMPL))), mes,
-                         static_cast<int32_t>(Plain(cell(C_FINGRESO))), nom, !cell(C_SEGCOVID).isEmpty());
+      ChkSegCovid12Meses(static_cast<int32_t>(NumInicial(cell(C_IDEMPL))), mes,
+                         static_cast<int32_t>(NumInicial(cell(C_FINGRESO))), nom, !cell(C_SEGCOVID).isEmpty());
   }
   if (Cb_CCosto->count() > 1 && sinCC > 0)
     MsgAviso(QStringLiteral("Hay %1 empleados que no tienen Centro de Costo asignado, estos sólo serán incluidos en "
@@ -957,9 +935,9 @@ QVariant IntOrNull(const QString& cell) { return cell.trimmed().isEmpty() ? QVar
 
 bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes) {
   auto cell = [&](int c) { return Grid->TextMatrix(r, c); };
-  const long e = static_cast<long>(Plain(cell(C_IDEMPL)));
+  const long e = static_cast<long>(NumInicial(cell(C_IDEMPL)));
   QString flag = flagIn;
-  long id = static_cast<long>(Plain(cell(C_IDSUELDOS)));
+  long id = static_cast<long>(NumInicial(cell(C_IDSUELDOS)));
   const QVariant empr = Int(gIdEmpresa), vMes = Int(mes), vEmpl = Int(e);
   if (flag == QLatin1String("I")) {
     // A row of the employee written meanwhile by another window or user is
@@ -981,30 +959,30 @@ bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes)
     flag = QStringLiteral("U");
   }
   if (flag == QLatin1String("U")) {
-    const double tramo = Plain(cell(C_TRAMOCOD));
+    const double tramo = NumInicial(cell(C_TRAMOCOD));
     const auto si = [&](int c) { return Int(cell(c) == KovEnv.TxtNoSi[1] ? 1L : 0L); };
     const auto reg = [&](int c) { return QVariant(TxtToDbl(cell(c))); };
     const auto regInt = [&](int c) { return Int(TxtToDbl(cell(c))); };
-    const auto pl = [&](int c) { return Int(Plain(cell(c))); };
+    const auto pl = [&](int c) { return Int(NumInicial(cell(c))); };
     const QVariantList vals = {reg(C_SUELDOBASE), IntOrNull(cell(C_IMPSEGCES)), IntOrNull(cell(C_IMPSIS)), vEmpl,
                                IntOrNull(cell(C_BONO)), IntOrNull(cell(C_COMISION)), IntOrNull(cell(C_MAYORRET)),
                                IntOrNull(cell(C_GRATIF)), IntOrNull(cell(C_COLAC)), IntOrNull(cell(C_MOVILIZ)),
                                reg(C_DIASNOTRAB), IntOrNull(cell(C_ASIGFAM)), reg(C_DIASSEM), reg(C_HORASSEM),
                                reg(C_HEXT50), reg(C_HEXT100), regInt(C_OTRASHEXT), reg(C_NOTRASHEXT),
-                               regInt(C_MINATRASOS), Int(static_cast<long>(Plain(cell(C_DIASMES)))),
-                               regInt(C_DIASLIC), Int(static_cast<long>(Plain(cell(C_IDCCOSTO)))),
+                               regInt(C_MINATRASOS), Int(static_cast<long>(NumInicial(cell(C_DIASMES)))),
+                               regInt(C_DIASLIC), Int(static_cast<long>(NumInicial(cell(C_IDCCOSTO)))),
                                pl(C_NCARGASFAM), pl(C_NCARGASMAT), pl(C_NCARGASINV), pl(C_LIQESP), pl(C_LIQOBT),
                                Int(tramo >= 0 && tramo <= 4 ? tramo : 0), pl(C_IDZONA), pl(C_TSUELDOCOD),
-                               QVariant(Plain(cell(C_PTPESADOPCT)) / 100), pl(C_IDSUCURSAL),
+                               QVariant(NumInicial(cell(C_PTPESADOPCT)) / 100), pl(C_IDSUCURSAL),
                                IntOrNull(cell(C_REBBIMPTO)), si(C_ADICAFP), si(C_SEGCOVID), si(C_AFPFCS),
                                pl(C_CODBONOLRE), Int(static_cast<long>(SiNoToByte(cell(C_RETENC3P), 2))), vMes,
                                empr, vEmpl, Int(id)};
     if (ExecSqlParams(gDbConn, kUpdSueldo, vals) != 1) return false;
     // Personnel movements implied by the row.
     const long d = DateToDayNum(QDate(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1));
-    const double fTer = Plain(cell(C_FTERMINO));
+    const double fTer = NumInicial(cell(C_FTERMINO));
     if (fTer > 1000 && fTer < d && AddMovPersonal(e, 12, d, d) <= 0) return false;
-    const double dnt = Plain(cell(C_DIASNOTRAB)), dntIni = Plain(cell(C_DIASNOTRABINI));
+    const double dnt = NumInicial(cell(C_DIASNOTRAB)), dntIni = NumInicial(cell(C_DIASNOTRABINI));
     if (dnt > 0 && dnt != dntIni &&
         AddMovPersonal(e, 11, d, static_cast<long>(std::lround(d + dnt - 1))) <= 0)
       return false;
@@ -1041,8 +1019,8 @@ bool FrmSueldos::SaveSueldos() {
   const auto ccostoAnteriores = [&] {
     if (!mCCostoAnteriores) return true;
     for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
-      const long e = static_cast<long>(Plain(Grid->TextMatrix(r, C_IDEMPL)));
-      const long cc = static_cast<long>(Plain(Grid->TextMatrix(r, C_IDCCOSTO)));
+      const long e = static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDEMPL)));
+      const long cc = static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDCCOSTO)));
       if (e > 0 && cc > 0 && ExecSqlParams(gDbConn, kUpdCCostoAnt, {Int(cc), Int(gIdEmpresa), Int(mes), Int(e)}) < 0)
         return false;
     }
@@ -1186,7 +1164,7 @@ void FrmSueldos::CopyMesAnterior() {
   mReemplazar = true;
   mIdsEmplReempl = ids.join(QLatin1Char(','));
   LoadSueldos(true, soloFaltantes);
-  const QString diasAdm = FmtOpt(gEmprOpciones.DiasAdm, 0);
+  const QString diasAdm = FmtMontoOpt(gEmprOpciones.DiasAdm, 0);
   for (int r = fr; r < Grid->Rows(); ++r) {
     if (Grid->TextMatrix(r, C_EMPL).isEmpty() || Grid->TextMatrix(r, C_FLAG) == QLatin1String("D")) continue;
     Grid->SetTextMatrix(r, C_FLAG, QStringLiteral("I"));
@@ -1207,7 +1185,7 @@ void FrmSueldos::DelSueldos() {
   if (n == 1) {
     const QString nom = Grid->TextMatrix(r1, C_EMPL);
     RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMes FROM Resumen WHERE AnoMes=? and idEmpl=?"),
-                            {Int(mg_->AnoMesBuscado), Int(static_cast<long>(Plain(Grid->TextMatrix(r1, C_IDEMPL))))});
+                            {Int(mg_->AnoMesBuscado), Int(static_cast<long>(NumInicial(Grid->TextMatrix(r1, C_IDEMPL))))});
     const bool conLiq = rs && !rs->Eof();
     CloseRs(rs);
     q = U("¿Está seguro de eliminar este detalle de sueldo de") + kCrLf + nom + QStringLiteral(" ?");
@@ -1253,15 +1231,15 @@ void FrmSueldos::ModMasivSueldos() {
       // The markers -1 (minimum income) and -2 (AFP cap) name a rule, not an
       // amount; a salary in UF stays in UF with its two decimals.
       if (EsMarcaMenos1o2(antes) && antes < 0) continue;
-      const int16_t ts = static_cast<int16_t>(std::max(1.0, Plain(Grid->TextMatrix(r, C_TSUELDOCOD))));
+      const int16_t ts = static_cast<int16_t>(std::max(1.0, NumInicial(Grid->TextMatrix(r, C_TSUELDOCOD))));
       const auto enUF = [&](double v) { return v > 0 && MonedaTxt(ts, v) == QLatin1String("UF"); };
       const double nuevo = tipo == 1 ? (valor + 1) * antes : valor + antes;
       if (enUF(antes) && enUF(RedondeaDec(nuevo, 2)))
         t = FmtMontoPayroll(nuevo, 2);
       else
-        t = FmtOpt(RedondeaDec(nuevo, 0), 0);
+        t = FmtMontoOpt(RedondeaDec(nuevo, 0), 0);
     } else {
-      t = FmtOpt(RedondeaDec(tipo == 1 ? (valor + 1) * antes : valor + antes, 0), 0);
+      t = FmtMontoOpt(RedondeaDec(tipo == 1 ? (valor + 1) * antes : valor + antes, 0), 0);
     }
     Grid->SetTextMatrix(r, col, t);
     mg_->MarcaFila(r);

@@ -1,6 +1,7 @@
 #pragma once
 // An HTTP server on 127.0.0.1, in a thread of its own, that answers every
-// request with one status line and body (a fixture page the test writes).
+// request with one status line and body (a fixture page the test writes),
+// whatever the path; it counts the requests and keeps the last one.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 class LocalHttpServer {
@@ -36,6 +38,11 @@ class LocalHttpServer {
   LocalHttpServer(const LocalHttpServer&) = delete;
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
   QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+  int requests() const { return requests_; }
+  QByteArray lastRequest() {
+    std::lock_guard<std::mutex> l(m_);
+    return last_;
+  }
 
  private:
   static bool Readable(int fd, int ms) {
@@ -55,6 +62,11 @@ class LocalHttpServer {
         req.append(buf, n);
         if (req.contains("\r\n\r\n")) break;
       }
+      {
+        std::lock_guard<std::mutex> l(m_);
+        last_ = req;
+      }
+      ++requests_;
       const QByteArray out = "HTTP/1.1 " + status_ + "\r\nContent-Type: application/json\r\nContent-Length: " +
                              QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
       ::send(c, out.constData(), size_t(out.size()), MSG_NOSIGNAL);
@@ -65,5 +77,9 @@ class LocalHttpServer {
   int fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<int> requests_{0};
+  std::mutex m_;
+  QByteArray last_;
   std::thread thread_;
 };
+
