@@ -194,12 +194,7 @@ bool FrmCCostos::Aceptar() {
     else if (flag == QLatin1String("D"))
       tx.Exec(QStringLiteral("DELETE FROM CCostos WHERE idEmpresa=? And idCCosto=?"), {emp, key});
   }
-  const bool ok = tx.Commit();
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    tx.ShowFailure();
-    return false;
-  }
+  if (!tx.CommitVentana()) return false;
   accept();
   return true;
 }

@@ -502,12 +502,7 @@ bool FrmEmpresaMes::Aceptar() {
        V(gIdEmpresa), V(anoMes)});
   if (n == 0) tx.MarcaFalla(QStringLiteral("No se encontró el mes ") + FmtAnoMes(anoMes, 0) + QStringLiteral(" de la empresa."));
   if (borraLiq) tx.Exec(QStringLiteral("DELETE FROM Resumen WHERE idEmpresa=? AND AnoMes=?"), {V(gIdEmpresa), V(anoMes)});
-  const bool ok = tx.Commit();
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    tx.ShowFailure();
-    return false;
-  }
+  if (!tx.CommitVentana()) return false;
   rowId_ = rowId_ < 0 ? 0 : rowId_;
   gResForm = 1;
   accept();

@@ -301,12 +301,7 @@ bool FrmSucursales::SaveSucursales() {
       tx.Exec(QStringLiteral("DELETE FROM Sucursales WHERE idEmpresa=? And idSucursal=?"), {emp, key});
     }
   }
-  const bool ok = tx.Commit();
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    tx.ShowFailure();
-    return false;
-  }
+  if (!tx.CommitVentana()) return false;
   accept();
   return true;
 }

@@ -441,12 +441,7 @@ bool FrmComiAFP::Aceptar() {
   }
   QStringList cerradas;
   if (!afps.isEmpty() && !tx.Failed()) cerradas = BorraLiqMesCompartido(tx, anoMes_, CondLiqAfps(afps));
-  const bool ok = tx.Commit();
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    tx.ShowFailure();
-    return false;
-  }
+  if (!tx.CommitVentana()) return false;
   AvisoLiqMesCerrado(anoMes_, cerradas);
   gResForm = 1;
   accept();

@@ -478,12 +478,7 @@ bool FrmListaCodigos::Aceptar() {
       tx.Exec(upd, vals);
     }
   }
-  const bool ok = tx.Commit();
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    tx.ShowFailure();
-    return false;
-  }
+  if (!tx.CommitVentana()) return false;
   if (def_.id == CatLista::Zonas)
     MsgAviso(QStringLiteral("Esta modificación puede afectar las liquidaciones emitidas para este mes.") + kCrLf +
                  QStringLiteral("Debe re-generar las liquidaciones de este mes para quienes tengan esta rebaja."),

@@ -346,12 +346,7 @@ bool FrmParamZonas::Aceptar() {
   }
   QStringList cerradas;
   if (!zonas.isEmpty() && !tx.Failed()) cerradas = BorraLiqMesCompartido(tx, anoMes_, CondLiqZonas(zonas));
-  const bool ok = tx.Commit();
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    tx.ShowFailure();
-    return false;
-  }
+  if (!tx.CommitVentana()) return false;
   AvisoLiqMesCerrado(anoMes_, cerradas);
   gResForm = 1;
   accept();

@@ -401,12 +401,7 @@ bool FrmRegiones::SaveRegionesGrid() {
       tx.Exec(sql, v);
     }
   }
-  const bool ok = tx.Commit();
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    tx.ShowFailure();
-    return false;
-  }
+  if (!tx.CommitVentana()) return false;
   for (const auto& [r, id] : nuevos) Grid->SetTextMatrix(r, cId, QString::number(id));
   for (int r = 1; r < Grid->Rows(); ++r) {
     const QString f = Grid->TextMatrix(r, cFlag);

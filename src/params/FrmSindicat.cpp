@@ -184,12 +184,7 @@ bool FrmSindicat::Aceptar() {
         tx.Exec(QStringLiteral("DELETE FROM Sindicatos WHERE idEmpresa=? And CodSind=?"), {emp, cod});
     }
   }
-  const bool ok = tx.Commit();
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    tx.ShowFailure();
-    return false;
-  }
+  if (!tx.CommitVentana()) return false;
   accept();
   return true;
 }

@@ -1,5 +1,7 @@
 #include "GrabaTx.h"
 
+#include <QApplication>
+
 #include "Log.h"
 #include "Msg.h"
 
@@ -73,4 +75,11 @@ void GrabaTx::ShowFailure() const {
   MsgAviso(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.") + QStringLiteral("\r\n") +
                failDesc_,
            48);
+}
+
+bool GrabaTx::CommitVentana() {
+  const bool ok = Commit();
+  QApplication::restoreOverrideCursor();
+  if (!ok) ShowFailure();
+  return ok;
 }

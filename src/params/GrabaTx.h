@@ -31,6 +31,9 @@ class GrabaTx {
   bool Commit();
   // The one message of a failed save: what failed, and that nothing was stored.
   void ShowFailure() const;
+  // The end of a window's save, which set the wait cursor: Commit, then the
+  // cursor back and, on failure, ShowFailure. True when the group was stored.
+  bool CommitVentana();
   QString FailText() const { return failDesc_; }
 
  private:
