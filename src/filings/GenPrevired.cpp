@@ -73,16 +73,6 @@ QString FechaDma(double serial) {
                                                                                                          QLatin1Char('0'));
 }
 
-int Edad(double nacim, double ref) {
-  if (nacim < 1) return 0;
-  int ny = 0, nm = 0, nd = 0, ry = 0, rm = 0, rd = 0;
-  SerialYmd(nacim, &ny, &nm, &nd);
-  SerialYmd(ref, &ry, &rm, &rd);
-  int e = ry - ny;
-  if (rm < nm || (rm == nm && rd < nd)) --e;
-  return std::max(e, 0);
-}
-
 // The current row of a query, read strictly: a missing column or a value that
 // is not a number where one is needed stops the run. Null reads 0 or "".
 class Fila {
@@ -351,7 +341,7 @@ void Generador::Trabajador(const Fila& f) {
   else if (idAfp == -2) l[11] = QStringLiteral("SIP");
   else l[11] = QStringLiteral("AFP");
 
-  const int edad = Edad(f.N("FNacim"), ultDia_);
+  const int edad = EdadPrev(f.N("FNacim"), ultDia_);
   int tipo = 0;
   if (f.N("Pensionado") != 0) tipo = idAfp > 0 ? 1 : 2;
   else if ((l[6] == QStringLiteral("M") && edad > 64) || (l[6] == QStringLiteral("F") && edad > 59))

@@ -40,16 +40,6 @@ QString MesAno(long anoMes) {
   return QStringLiteral("%1%2").arg(anoMes % 100, 2, 10, QLatin1Char('0')).arg(anoMes / 100);
 }
 
-int Edad(double nacim, double ref) {
-  if (nacim < 1) return 0;
-  int ny = 0, nm = 0, nd = 0, ry = 0, rm = 0, rd = 0;
-  SerialYmd(nacim, &ny, &nm, &nd);
-  SerialYmd(ref, &ry, &rm, &rd);
-  int e = ry - ny;
-  if (rm < nm || (rm == nm && rd < nd)) --e;
-  return std::max(e, 0);
-}
-
 struct Fallo {
   QString texto;
 };
@@ -215,7 +205,7 @@ bool LlenaLineaReliq(const FilaReliq& f, const CtxReliq& ctx, int movDias, PrevL
   else l[11] = f.idAfp == -2 ? QStringLiteral("SIP") : QStringLiteral("AFP");
 
   // Worker type, as in the monthly file: of pension age without AFP is 8.
-  const int edad = Edad(f.fNacim, ctx.ultDia);
+  const int edad = EdadPrev(f.fNacim, ctx.ultDia);
   int tipo = 0;
   if (f.pensionado) tipo = f.idAfp > 0 ? 1 : 2;
   else if ((sexo == QStringLiteral("M") && edad >= 65) || (sexo == QStringLiteral("F") && edad >= 60))

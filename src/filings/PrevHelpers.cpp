@@ -1,5 +1,6 @@
 #include "PrevHelpers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "AppState.h"
@@ -130,4 +131,14 @@ QString KeyOrdenLinea(PrevLineas& lines, int row, int first) {
   else
     fecha = l[16].right(4) + l[16].mid(3, 2) + l[16].left(2);
   return fecha + QString::number(digito) + QStringLiteral("_%1").arg(row, 2, 10, QLatin1Char('0'));
+}
+
+int EdadPrev(double nacim, double ref) {
+  if (nacim < 1) return 0;
+  int ny = 0, nm = 0, nd = 0, ry = 0, rm = 0, rd = 0;
+  SerialYmd(nacim, &ny, &nm, &nd);
+  SerialYmd(ref, &ry, &rm, &rd);
+  int e = ry - ny;
+  if (rm < nm || (rm == nm && rd < nd)) --e;
+  return std::max(e, 0);
 }

@@ -55,5 +55,9 @@ bool LineaTieneCotiz(PrevLineas& lines, int row);
 // "_" with the row in two digits.
 QString KeyOrdenLinea(PrevLineas& lines, int row, int first);
 
+// Whole years from the birth date serial nacim to the date serial ref; 0
+// without a birth date.
+int EdadPrev(double nacim, double ref);
+
 // Leading number of a field text ("." decimal point; 0 when none).
 double PrevVal(const QString& text);
