@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,45 @@ RsPtr AbreRs(const QString& sql, const QVariantList& valores) {
   return rs;
 }
 
+// The month's rows of a per-employee table, read in one query whose first
+// column is the employee, handed out by employee as small recordsets. These
+// tables have no index by employee: a query per employee would read the whole
+// table for each one.
+class PorEmpleado {
+ public:
+  void Lee(const QString& sql, const QVariantList& valores) {
+    filas_.clear();
+    cols_.clear();
+    sql_ = sql;
+    RsPtr rs = AbreRs(sql, valores);
+    for (int i = 0; i < rs->FieldCount(); ++i) {
+      const Field f = rs->Fields(i);
+      cols_.push_back({f.Name, f.Type, f.DefinedSize});
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+      QVariantList fila;
+      fila.reserve(rs->FieldCount());
+      for (int i = 0; i < rs->FieldCount(); ++i) fila.push_back(rs->Fields(i).Value);
+      filas_[static_cast<long>(FldVal(rs, 0).toLongLong())].push_back(std::move(fila));
+    }
+    CloseRs(rs);
+  }
+  bool Tiene(long idEmpl) const { return filas_.contains(idEmpl); }
+  // The employee's rows in the query's order (none when the employee has
+  // none); not registered as an open recordset, so never passed to CloseRs.
+  RsPtr De(long idEmpl) const {
+    auto rs = std::make_shared<Recordset>();
+    const auto it = filas_.constFind(idEmpl);
+    rs->Init(sql_, cols_, it == filas_.cend() ? std::vector<QVariantList>{} : *it);
+    return rs;
+  }
+
+ private:
+  QString sql_;
+  std::vector<Recordset::Column> cols_;
+  QHash<long, std::vector<QVariantList>> filas_;
+};
+
 QString SqlPrincipal(long anoMes, const QString& filtroCCosto) {
   const QString id = QString::number(gIdEmpresa), mes = QString::number(anoMes);
   return QStringLiteral(
@@ -142,7 +182,10 @@ QString SqlPrincipal(long anoMes, const QString& filtroCCosto) {
              " FROM Sueldos INNER JOIN Resumen as r ON Sueldos.IdEmpresa = r.IdEmpresa AND Sueldos.IdEmpl = r.IdEmpl "
              "And Sueldos.AnoMes = r.AnoMes"
              " INNER JOIN Empleados ON Sueldos.IdEmpresa=Empleados.IdEmpresa AND Sueldos.IdEmpl=Empleados.IdEmpl"
-             " LEFT JOIN IsapreEmp ON Sueldos.IdEmpresa=IsapreEmp.IdEmpresa AND Sueldos.IdEmpl=IsapreEmp.IdEmpl AND "
+             " LEFT JOIN ") +
+         SqlIsapreEmpMes(anoMes) +
+         QStringLiteral(
+             " ON Sueldos.IdEmpresa=IsapreEmp.IdEmpresa AND Sueldos.IdEmpl=IsapreEmp.IdEmpl AND "
              "Sueldos.AnoMes=IsapreEmp.AnoMes"
              " LEFT JOIN Isapres ON IsapreEmp.IdIsapre = Isapres.IdIsapre"
              " LEFT JOIN EmplHist as eh ON Sueldos.IdEmpresa=eh.IdEmpresa And Sueldos.AnoMes=eh.AnoMes And "
@@ -197,9 +240,10 @@ class Generador {
   double hastaRetiro_ = 0;
   RegLiqEmpl r_;
   bool liqCargada_ = false;
-  // Employees of the month with rows in the per-employee tables; the others
-  // skip those queries.
-  QSet<long> conMov_, conApvi_, conApvc_, conCred_, conAfVol_;
+  // The month's movements, savings plans and fund credits by employee, and
+  // the employees with a voluntary affiliate.
+  PorEmpleado mov_, apvi_, apvc_, cred_;
+  QSet<long> conAfVol_;
 
   void CargaLiq() {
     if (liqCargada_) return;
@@ -366,9 +410,8 @@ void Generador::Trabajador(const Fila& f) {
     dias = f.N("DiasTrabLib");
   }
   diasTrab_ = static_cast<int>(std::nearbyint(std::min(dias, 30.0)));
-  const bool hayMov = conMov_.contains(idEmpl);
-  const std::optional<int> movDias = hayMov ? GetMovsPersonal(idEmpl, anoMes_, diasMes_) : std::optional<int>(0);
-  if (!movDias) throw Fallo{QStringLiteral("no se pudieron leer sus movimientos de personal")};
+  const bool hayMov = mov_.Tiene(idEmpl);
+  const std::optional<int> movDias = hayMov ? DiasMovsPersonal(*mov_.De(idEmpl), anoMes_, diasMes_) : 0;
   const double diasMensuales = f.N("DiasMensuales");
   if (diasTrab_ + *movDias > diasMensuales)
     Obs(QStringLiteral("Adv: La suma de días trabajados (") + QString::number(diasTrab_) +
@@ -388,9 +431,7 @@ void Generador::Trabajador(const Fila& f) {
     if (segundo_) l[14] = QStringLiteral("02");
   }
   if (!post_ && hayMov) {
-    RsPtr rs = AbreRs(QStringLiteral("SELECT TipoMov, Desde, Hasta FROM MovPersonal WHERE IdEmpresa = ? AND AnoMes = ? "
-                                     "AND IdEmpl=? ORDER BY Desde, IdMovPersonal"),
-                      {QVariant::fromValue(gIdEmpresa), QVariant::fromValue(anoMes_), QVariant::fromValue(idEmpl)});
+    RsPtr rs = mov_.De(idEmpl);
     const Fila m(rs);
     int cur = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -440,7 +481,6 @@ void Generador::Trabajador(const Fila& f) {
       if (!lic) throw Fallo{QStringLiteral("no se pudieron leer sus licencias médicas")};
       ll[13] = QString::number(diasLey - *lic);
     }
-    CloseRs(rs);
     maxAdic_ = std::max(maxAdic_, cur - 1);
   } else if (post_) {
     l[15] = QStringLiteral("12");
@@ -556,16 +596,10 @@ bool Generador::Afp(const Fila& f) {
 
 // Fields 40 to 61.
 void Generador::Ahorro(const Fila& f) {
-  const QVariant idEmpl = f.N("IdEmpl");
-  const QVariantList clave{idEmpl, QVariant::fromValue(gIdEmpresa), QVariant::fromValue(anoMes_)};
-  const long id = static_cast<long>(idEmpl.toDouble());
+  const long id = static_cast<long>(f.N("IdEmpl"));
   int cursor = 0;
-  if (conApvi_.contains(id)) {
-    RsPtr rs = AbreRs(QStringLiteral("SELECT APVEmp.IdAPV, NombresAPV.APV, TipoAPV, ValorAPV, ValorAPVPs, NumContrato, "
-                                     "FormaPago, CodPrevired as CodAPV, TipoDepConv, ValorDepConv, ValorDepConvPs FROM "
-                                     "APVEmp INNER JOIN NombresAPV ON APVEmp.IdAPV = NombresAPV.IdAPV WHERE IdEmpl=? AND "
-                                     "IdEmpresa = ? AND AnoMes = ? ORDER BY IdAPVEmp"),
-                      clave);
+  if (apvi_.Tiene(id)) {
+    RsPtr rs = apvi_.De(id);
     const Fila a(rs);
     for (bool primera = true; !rs->Eof(); rs->MoveNext(), primera = false) {
       if (!primera) {
@@ -582,7 +616,6 @@ void Generador::Ahorro(const Fila& f) {
       l[43] = NumTxt(a.N("ValorAPVPs"));
       l[44] = NumTxt(a.N("ValorDepConvPs"));
     }
-    CloseRs(rs);
     maxAdic_ = std::max(maxAdic_, cursor);
   }
   const double covid = f.N("MontoCovid");
@@ -600,12 +633,8 @@ void Generador::Ahorro(const Fila& f) {
     maxAdic_ = std::max(maxAdic_, cursor);
   }
   cursor = 0;
-  if (conApvc_.contains(id)) {
-    RsPtr rs = AbreRs(QStringLiteral("SELECT APVCEmp.IdAPV, NombresAPV.APV, TipoAPV, ValorPsEmpleado, ValorPsEmpresa, "
-                                     "NumContrato, FormaPago, CodPrevired as CodAPVC FROM APVCEmp INNER JOIN NombresAPV "
-                                     "ON APVCEmp.IdAPV = NombresAPV.IdAPV WHERE IdEmpl=? AND IdEmpresa = ? AND AnoMes = ? "
-                                     "ORDER BY IdAPVCEmp"),
-                      clave);
+  if (apvc_.Tiene(id)) {
+    RsPtr rs = apvc_.De(id);
     const Fila a(rs);
     for (bool primera = true; !rs->Eof(); rs->MoveNext(), primera = false) {
       if (!primera) {
@@ -622,7 +651,6 @@ void Generador::Ahorro(const Fila& f) {
       l[48] = NumTxt(a.N("ValorPsEmpleado"));
       l[49] = NumTxt(a.N("ValorPsEmpresa"));
     }
-    CloseRs(rs);
     maxAdic_ = std::max(maxAdic_, cursor);
   }
   if (conAfVol_.contains(id) && !LoadAfVol(r_, false)) throw Fallo{QStringLiteral("no se pudo leer su afiliación voluntaria")};
@@ -787,14 +815,9 @@ void Generador::Caja(const Fila& f) {
     for (int c = 85; c <= 89; ++c) x[c] = QStringLiteral("0");
   int xLinea = 0;
   long e = 0, cajaL0 = reg_.idCCAF;
-  if (!conCred_.contains(static_cast<long>(f.N("IdEmpl")))) return;
-  RsPtr rs = AbreRs(QStringLiteral("SELECT CredCaja.IdCaja, Cajas.Caja, TipoValor, TipoDesc, ValorCuota, ValorCuotaPs, "
-                                   "CodPrevired as CodCaja FROM CredCaja INNER JOIN Cajas ON CredCaja.IdCaja = Cajas.IdCaja "
-                                   "WHERE IdEmpl=? AND IdEmpresa = ? AND AnoMes = ? ORDER BY ") +
-                        SqlIif(-1, QStringLiteral("CredCaja.idCaja=") + QString::number(reg_.idCCAF), QStringLiteral("0"),
-                               QStringLiteral("1")) +
-                        QStringLiteral(", CredCaja.IdCaja, IdCredCaja"),
-                    {f.N("IdEmpl"), QVariant::fromValue(gIdEmpresa), QVariant::fromValue(anoMes_)});
+  const long idEmpl = static_cast<long>(f.N("IdEmpl"));
+  if (!cred_.Tiene(idEmpl)) return;
+  RsPtr rs = cred_.De(idEmpl);
   const Fila c(rs);
   for (; !rs->Eof(); rs->MoveNext()) {
     const long idCaja = static_cast<long>(c.N("IdCaja"));
@@ -828,7 +851,6 @@ void Generador::Caja(const Fila& f) {
               QString::fromUtf8(kTipoDescCaja[std::clamp(tipo, 0, 4)]) + QStringLiteral(" (") + c.T("Caja") +
               QStringLiteral(")."));
   }
-  CloseRs(rs);
   maxAdic_ = std::max(maxAdic_, xLinea);
 }
 
@@ -1010,11 +1032,27 @@ void Generador::Corre() {
                             QStringLiteral("Tiene Sueldo Patronal y no paga Seguro de Accidentes.")});
       CloseRs(rs);
     }
-    const QString mes = QStringLiteral(" WHERE idEmpresa=? AND AnoMes=?");
-    conMov_ = Ids(QStringLiteral("SELECT DISTINCT idEmpl FROM MovPersonal") + mes);
-    conApvi_ = Ids(QStringLiteral("SELECT DISTINCT idEmpl FROM APVEmp") + mes);
-    conApvc_ = Ids(QStringLiteral("SELECT DISTINCT idEmpl FROM APVCEmp") + mes);
-    conCred_ = Ids(QStringLiteral("SELECT DISTINCT idEmpl FROM CredCaja") + mes);
+    const QVariantList empMes{QVariant::fromValue(gIdEmpresa), QVariant::fromValue(anoMes_)};
+    mov_.Lee(QStringLiteral("SELECT IdEmpl, TipoMov, Desde, Hasta FROM MovPersonal WHERE IdEmpresa = ? AND AnoMes = ? "
+                            "ORDER BY IdEmpl, Desde, IdMovPersonal"),
+             empMes);
+    apvi_.Lee(QStringLiteral("SELECT APVEmp.IdEmpl, APVEmp.IdAPV, NombresAPV.APV, TipoAPV, ValorAPV, ValorAPVPs, "
+                             "NumContrato, FormaPago, CodPrevired as CodAPV, TipoDepConv, ValorDepConv, ValorDepConvPs "
+                             "FROM APVEmp INNER JOIN NombresAPV ON APVEmp.IdAPV = NombresAPV.IdAPV WHERE IdEmpresa = ? "
+                             "AND AnoMes = ? ORDER BY APVEmp.IdEmpl, IdAPVEmp"),
+              empMes);
+    apvc_.Lee(QStringLiteral("SELECT APVCEmp.IdEmpl, APVCEmp.IdAPV, NombresAPV.APV, TipoAPV, ValorPsEmpleado, "
+                             "ValorPsEmpresa, NumContrato, FormaPago, CodPrevired as CodAPVC FROM APVCEmp INNER JOIN "
+                             "NombresAPV ON APVCEmp.IdAPV = NombresAPV.IdAPV WHERE IdEmpresa = ? AND AnoMes = ? ORDER BY "
+                             "APVCEmp.IdEmpl, IdAPVCEmp"),
+              empMes);
+    cred_.Lee(QStringLiteral("SELECT CredCaja.IdEmpl, CredCaja.IdCaja, Cajas.Caja, TipoValor, TipoDesc, ValorCuota, "
+                             "ValorCuotaPs, CodPrevired as CodCaja FROM CredCaja INNER JOIN Cajas ON CredCaja.IdCaja = "
+                             "Cajas.IdCaja WHERE IdEmpresa = ? AND AnoMes = ? ORDER BY CredCaja.IdEmpl, ") +
+                  SqlIif(-1, QStringLiteral("CredCaja.idCaja=") + QString::number(reg_.idCCAF), QStringLiteral("0"),
+                         QStringLiteral("1")) +
+                  QStringLiteral(", CredCaja.IdCaja, IdCredCaja"),
+              empMes);
     conAfVol_ = Ids(QStringLiteral("SELECT DISTINCT AfiliadoVoluntario.idEmpl FROM AfiliadoVoluntario INNER JOIN AFP ON "
                                    "AfiliadoVoluntario.IdAFP = AFP.IdAFP WHERE AfiliadoVoluntario.idEmpresa=? AND "
                                    "AfiliadoVoluntario.AnoMes=? AND TipoAfVol > 0"));

@@ -99,7 +99,10 @@ QString SqlReliq(long anoMes, const QString& filtroCCosto) {
              " INNER JOIN Reliquidacion as Rel ON r.IdEmpresa = Rel.IdEmpresa AND r.IdEmpl = Rel.IdEmpl And r.AnoMes = "
              "Rel.AnoMes"
              " INNER JOIN Empleados ON Sueldos.IdEmpresa=Empleados.IdEmpresa AND Sueldos.IdEmpl=Empleados.IdEmpl"
-             " LEFT JOIN IsapreEmp ON Sueldos.IdEmpresa=IsapreEmp.IdEmpresa AND Sueldos.IdEmpl=IsapreEmp.IdEmpl AND "
+             " LEFT JOIN ") +
+         SqlIsapreEmpMes(anoMes) +
+         QStringLiteral(
+             " ON Sueldos.IdEmpresa=IsapreEmp.IdEmpresa AND Sueldos.IdEmpl=IsapreEmp.IdEmpl AND "
              "Sueldos.AnoMes=IsapreEmp.AnoMes"
              " LEFT JOIN Isapres ON IsapreEmp.IdIsapre = Isapres.IdIsapre"
              " LEFT JOIN EmplHist as eh ON Sueldos.IdEmpresa=eh.IdEmpresa And Sueldos.AnoMes=eh.AnoMes And "

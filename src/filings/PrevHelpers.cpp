@@ -27,6 +27,13 @@ QString NombreArchPrev(const PrevSeleccion& sel, QString& carpeta, long& idCCost
   return carpeta + QLatin1Char('/') + CleanFileNameChars(nombre);
 }
 
+QString SqlIsapreEmpMes(long anoMes) {
+  return QStringLiteral("(SELECT DISTINCT idIsapreEmp, IdEmpresa, AnoMes, IdEmpl, IdIsapre, NumContrato, ValorUF FROM "
+                        "IsapreEmp WHERE IdEmpresa = ") +
+         QString::number(gIdEmpresa) + QStringLiteral(" AND AnoMes = ") + QString::number(anoMes) +
+         QStringLiteral(") as IsapreEmp");
+}
+
 namespace {
 int DiaDe(double serial) {
   int y = 0, m = 0, d = 0;
@@ -36,17 +43,23 @@ int DiaDe(double serial) {
 }  // namespace
 
 std::optional<int> GetMovsPersonal(long idEmpl, long anoMes, int ultDiaMes) {
-  const int len = anoMes % 100 == 2 ? ultDiaMes : 30;
   RsPtr rs = OpenRsParams(gDbConn,
                           QStringLiteral("SELECT TipoMov, Desde, Hasta FROM MovPersonal WHERE idEmpresa=? And idEmpl=? "
                                          "And AnoMes=? ORDER BY Desde"),
                           {QVariant::fromValue(gIdEmpresa), QVariant::fromValue(idEmpl), QVariant::fromValue(anoMes)});
   if (!rs) return std::nullopt;
+  const int dias = DiasMovsPersonal(*rs, anoMes, ultDiaMes);
+  CloseRs(rs);
+  return dias;
+}
+
+int DiasMovsPersonal(Recordset& rs, long anoMes, int ultDiaMes) {
+  const int len = anoMes % 100 == 2 ? ultDiaMes : 30;
   long total = 0;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const long tipo = FldVal(rs, QStringLiteral("TipoMov")).toLongLong();
-    const double desde = FldVal(rs, QStringLiteral("Desde")).toDouble();
-    const double hasta = FldVal(rs, QStringLiteral("Hasta")).toDouble();
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    const long tipo = FldVal(rs.Fields(QStringLiteral("TipoMov"))).toLongLong();
+    const double desde = FldVal(rs.Fields(QStringLiteral("Desde"))).toDouble();
+    const double hasta = FldVal(rs.Fields(QStringLiteral("Hasta"))).toDouble();
     const long dias = static_cast<long>(std::floor(hasta)) - static_cast<long>(std::floor(desde)) + 1;
     switch (tipo) {
       case 1: total += DiaDe(desde) - 1; break;
@@ -56,7 +69,6 @@ std::optional<int> GetMovsPersonal(long idEmpl, long anoMes, int ultDiaMes) {
       default: break;
     }
   }
-  CloseRs(rs);
   return static_cast<int>(std::min<long>(total, 30));
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "Db.h"
 #include "PrevLine.h"
 
 // What the file window has selected.
@@ -27,10 +28,20 @@ struct PrevSeleccion {
 // the selected centre. Creates nothing.
 QString NombreArchPrev(const PrevSeleccion& sel, QString& carpeta, long& idCCosto, bool gratif);
 
+// The company's health-plan rows of the month as a derived table named
+// IsapreEmp, to be joined on IdEmpresa, IdEmpl and AnoMes. IsapreEmp has no
+// index: joined as a table, SQLite scans it whole for every employee of the
+// month; kept apart (DISTINCT over the row id, which drops nothing) it is
+// read once and looked up by employee.
+QString SqlIsapreEmpMes(long anoMes);
+
 // Days of the month that the employee's personnel movements leave uncovered,
 // at most 30; ultDiaMes counts only in February. nullopt when the query fails
 // (the failure is logged and shown).
 std::optional<int> GetMovsPersonal(long idEmpl, long anoMes, int ultDiaMes);
+// The same from the employee's movement rows already read (TipoMov, Desde,
+// Hasta; the recordset is read from its first row).
+int DiasMovsPersonal(Recordset& rs, long anoMes, int ultDiaMes);
 // Medical-leave days (a partial leave counts half) of the leaves that start
 // from day desde to day hasta of the month; nullopt when the query fails.
 std::optional<int> GetDiasLicencia(long idEmpl, long anoMes, int desde, int hasta);

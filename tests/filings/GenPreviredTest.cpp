@@ -462,8 +462,23 @@ TEST_P(GenPreviredTest, DISABLED_BenchMonth) {
     if (rs) CloseRs(rs);
     return cols.join(QStringLiteral(", "));
   };
+  // Employee 42 (and so every clone) has a leave, an individual and a
+  // collective savings plan and a fund credit: each employee has rows in every
+  // per-employee table the pass reads.
+  ExecOk(QStringLiteral("INSERT INTO NombresAPV (idAPV, APV, CodPrevired) VALUES (51, 'Cuprum APV', '1005')"));
+  ExecOk(QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) VALUES "
+                        "(3, 42, 202603, 3, %1, %2)")
+             .arg(DiaSerial(2026, 3, 20))
+             .arg(DiaSerial(2026, 3, 25)));
+  ExecOk(QStringLiteral("INSERT INTO APVEmp (AnoMes, idEmpresa, idEmpl, idAPV, NumContrato, FormaPago, ValorAPVPs, "
+                        "ValorDepConvPs) VALUES (202603, 3, 42, 51, 'C-1', 1, 10000, 0)"));
+  ExecOk(QStringLiteral("INSERT INTO APVCEmp (AnoMes, idEmpresa, idEmpl, idAPV, NumContrato, FormaPago, ValorPsEmpleado, "
+                        "ValorPsEmpresa) VALUES (202603, 3, 42, 51, 'K-1', 1, 4000, 6000)"));
+  ExecOk(QStringLiteral("INSERT INTO CredCaja (AnoMes, idEmpresa, idEmpl, idCaja, TipoDesc, TipoValor, ValorCuota, "
+                        "ValorCuotaPs) VALUES (202603, 3, 42, 1, 0, 0, 15000, 15000)"));
   ASSERT_TRUE(gDbConn->BeginTrans());
-  for (const char* t : {"Empleados", "Sueldos", "IsapreEmp", "Resumen", "EmplHist"}) {
+  for (const char* t : {"Empleados", "Sueldos", "IsapreEmp", "Resumen", "EmplHist", "MovPersonal", "APVEmp", "APVCEmp",
+                        "CredCaja"}) {
     const QString tabla = QString::fromLatin1(t), cols = columnas(tabla);
     const QString sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (idEmpl, ") + cols +
                         QStringLiteral(") SELECT ?, ") + cols + QStringLiteral(" FROM ") + tabla +
