@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QHash>
 #include <QSet>
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "PrevArchivo.h"
 #include "RegFiles.h"
 #include "RegLiqEmpl.h"
 #include "Rut.h"
@@ -283,7 +283,7 @@ class Generador {
   void Salud(const Fila& f);
   void Caja(const Fila& f);
   void Cierre(const Fila& f);
-  void Escribe(const Fila& f, QSaveFile& out);
+  void Escribe(const Fila& f, PrevArchivo& out);
 };
 
 bool Generador::ChequeosPrevios() {
@@ -929,7 +929,7 @@ bool Generador::Empleado(const Fila& f) {
   return true;
 }
 
-void Generador::Escribe(const Fila& f, QSaveFile& out) {
+void Generador::Escribe(const Fila& f, PrevArchivo& out) {
   PrevLinea& l = L0();
   if (PrevVal(l[15]) > 0) l[0] = QStringLiteral("P");
   LineaTieneCotiz(lin_, 0);
@@ -983,16 +983,7 @@ void Generador::Escribe(const Fila& f, QSaveFile& out) {
     }
     if (x[18].trimmed().isEmpty()) x[18] = QStringLiteral("D");
     if (x[25].trimmed().isEmpty()) x[25] = QStringLiteral("N");
-    // No text may split the record: separators and line breaks become blanks.
-    PrevLinea limpia = x;
-    for (int c = 1; c <= kPrevCampos; ++c)
-      for (QChar& ch : limpia[c])
-        if (ch == QLatin1Char(';') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) ch = QLatin1Char(' ');
-    QString reg = JoinPrevLine(limpia, false);
-    if (!total.isNull()) reg += QLatin1Char(';') + total;
-    reg += QStringLiteral("\r\n");
-    if (out.write(zdrenv::EncodeCp1252(reg)) < 0)
-      throw Fallo{QStringLiteral("no se pudo escribir en el archivo: ") + out.errorString()};
+    if (!out.Escribe(x, total)) throw Fallo{out.Error()};
   }
 }
 
@@ -1009,10 +1000,9 @@ void Generador::Corre() {
     MsgAviso(res_.error, 48);
     return;
   }
-  QSaveFile out(res_.ruta);
-  if (!out.open(QIODevice::WriteOnly)) {
-    res_.error = QStringLiteral("Error al abrir el archivo ") + QDir::toNativeSeparators(res_.ruta) +
-                 QStringLiteral(": ") + out.errorString();
+  PrevArchivo out(res_.ruta);
+  if (!out.Abre()) {
+    res_.error = out.Error();
     MsgAviso(res_.error, 48);
     return;
   }
@@ -1098,17 +1088,13 @@ void Generador::Corre() {
     }
     CloseRs(rs);
   } catch (const Fallo& e) {
-    out.cancelWriting();
-    out.commit();
-    res_.error = QStringLiteral("No se generó el archivo para Previred") +
-                 (nombre_.isEmpty() ? QString() : QStringLiteral(": ") + FmtNombrePropio(nombre_)) +
-                 QStringLiteral(", ") + e.texto + QStringLiteral(".\r\nEl archivo anterior, si existía, no fue modificado.");
+    out.Descarta();
+    res_.error = PrevMsgNoGenerado(nombre_, e.texto);
     MsgAviso(res_.error, 48);
     return;
   }
-  if (!out.commit()) {
-    res_.error = QStringLiteral("Error al grabar el archivo ") + QDir::toNativeSeparators(res_.ruta) +
-                 QStringLiteral(": ") + out.errorString();
+  if (!out.Graba()) {
+    res_.error = out.Error();
     MsgAviso(res_.error, 48);
     return;
   }

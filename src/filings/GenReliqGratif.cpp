@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +16,7 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "PrevArchivo.h"
 #include "RegFiles.h"
 #include "Rut.h"
 #include "Tasas.h"
@@ -365,10 +365,8 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
   res.ruta = NombreArchPrev(sel, carpeta, idCCosto, true);
   res.iniciado = true;
   MakeDirSafe(carpeta, true);
-  QSaveFile out(res.ruta);
-  if (!out.open(QIODevice::WriteOnly))
-    return falla(QStringLiteral("Error al abrir el archivo ") + QDir::toNativeSeparators(res.ruta) +
-                 QStringLiteral(": ") + out.errorString());
+  PrevArchivo out(res.ruta);
+  if (!out.Abre()) return falla(out.Error());
   if (PrevDefCampo.size() != kPrevCampos + 1) PrevLineDefaults();
 
   int escritas = 0;
@@ -407,30 +405,19 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
         ++res.noAgregados;
         continue;
       }
-      // No text may split the record: separators and line breaks become blanks.
-      for (int c = 1; c <= kPrevCampos; ++c)
-        for (QChar& ch : l[c])
-          if (ch == QLatin1Char(';') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) ch = QLatin1Char(' ');
-      const QString reg = JoinPrevLine(l, false) + QStringLiteral("\r\n");
-      if (out.write(zdrenv::EncodeCp1252(reg)) < 0)
-        throw Fallo{QStringLiteral("no se pudo escribir en el archivo: ") + out.errorString()};
+      if (!out.Escribe(l)) throw Fallo{out.Error()};
       ++escritas;
     }
     CloseRs(rs);
   } catch (const Fallo& e) {
-    out.cancelWriting();
-    out.commit();
-    return falla(QStringLiteral("No se generó el archivo para Previred") +
-                 (nombre.isEmpty() ? QString() : QStringLiteral(": ") + FmtNombrePropio(nombre)) + QStringLiteral(", ") +
-                 e.texto + QStringLiteral(".\r\nEl archivo anterior, si existía, no fue modificado."));
+    out.Descarta();
+    return falla(PrevMsgNoGenerado(nombre, e.texto));
   }
   if (escritas == 0) {
     // Nothing to declare: no empty file is left under the month's name.
-    out.cancelWriting();
-    out.commit();
-  } else if (!out.commit()) {
-    return falla(QStringLiteral("Error al grabar el archivo ") + QDir::toNativeSeparators(res.ruta) +
-                 QStringLiteral(": ") + out.errorString());
+    out.Descarta();
+  } else if (!out.Graba()) {
+    return falla(out.Error());
   }
   if (res.noAgregados > 0)
     MsgAviso(QStringLiteral("No se agregaron ") + QString::number(res.noAgregados) +
