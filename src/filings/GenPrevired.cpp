@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <cmath>
@@ -110,45 +109,6 @@ RsPtr AbreRs(const QString& sql, const QVariantList& valores) {
   return rs;
 }
 
-// The month's rows of a per-employee table, read in one query whose first
-// column is the employee, handed out by employee as small recordsets. These
-// tables have no index by employee: a query per employee would read the whole
-// table for each one.
-class PorEmpleado {
- public:
-  void Lee(const QString& sql, const QVariantList& valores) {
-    filas_.clear();
-    cols_.clear();
-    sql_ = sql;
-    RsPtr rs = AbreRs(sql, valores);
-    for (int i = 0; i < rs->FieldCount(); ++i) {
-      const Field f = rs->Fields(i);
-      cols_.push_back({f.Name, f.Type, f.DefinedSize});
-    }
-    for (; !rs->Eof(); rs->MoveNext()) {
-      QVariantList fila;
-      fila.reserve(rs->FieldCount());
-      for (int i = 0; i < rs->FieldCount(); ++i) fila.push_back(rs->Fields(i).Value);
-      filas_[static_cast<long>(FldVal(rs, 0).toLongLong())].push_back(std::move(fila));
-    }
-    CloseRs(rs);
-  }
-  bool Tiene(long idEmpl) const { return filas_.contains(idEmpl); }
-  // The employee's rows in the query's order (none when the employee has
-  // none); not registered as an open recordset, so never passed to CloseRs.
-  RsPtr De(long idEmpl) const {
-    auto rs = std::make_shared<Recordset>();
-    const auto it = filas_.constFind(idEmpl);
-    rs->Init(sql_, cols_, it == filas_.cend() ? std::vector<QVariantList>{} : *it);
-    return rs;
-  }
-
- private:
-  QString sql_;
-  std::vector<Recordset::Column> cols_;
-  QHash<long, std::vector<QVariantList>> filas_;
-};
-
 QString SqlPrincipal(long anoMes, const QString& filtroCCosto) {
   const QString id = QString::number(gIdEmpresa), mes = QString::number(anoMes);
   return QStringLiteral(
@@ -242,7 +202,7 @@ class Generador {
   bool liqCargada_ = false;
   // The month's movements, savings plans and fund credits by employee, and
   // the employees with a voluntary affiliate.
-  PorEmpleado mov_, apvi_, apvc_, cred_;
+  PrevPorEmpleado mov_, apvi_, apvc_, cred_;
   QSet<long> conAfVol_;
 
   void CargaLiq() {
@@ -1023,26 +983,25 @@ void Generador::Corre() {
       CloseRs(rs);
     }
     const QVariantList empMes{QVariant::fromValue(gIdEmpresa), QVariant::fromValue(anoMes_)};
-    mov_.Lee(QStringLiteral("SELECT IdEmpl, TipoMov, Desde, Hasta FROM MovPersonal WHERE IdEmpresa = ? AND AnoMes = ? "
-                            "ORDER BY IdEmpl, Desde, IdMovPersonal"),
-             empMes);
-    apvi_.Lee(QStringLiteral("SELECT APVEmp.IdEmpl, APVEmp.IdAPV, NombresAPV.APV, TipoAPV, ValorAPV, ValorAPVPs, "
+    auto LeeMes = [&empMes](PrevPorEmpleado& tabla, const QString& sql) {
+      if (!tabla.Lee(sql, empMes)) throw Fallo{QStringLiteral("la consulta falló: ") + gDbErrDesc};
+    };
+    LeeMes(mov_, QStringLiteral("SELECT IdEmpl, TipoMov, Desde, Hasta FROM MovPersonal WHERE IdEmpresa = ? AND AnoMes = ? "
+                            "ORDER BY IdEmpl, Desde, IdMovPersonal"));
+    LeeMes(apvi_, QStringLiteral("SELECT APVEmp.IdEmpl, APVEmp.IdAPV, NombresAPV.APV, TipoAPV, ValorAPV, ValorAPVPs, "
                              "NumContrato, FormaPago, CodPrevired as CodAPV, TipoDepConv, ValorDepConv, ValorDepConvPs "
                              "FROM APVEmp INNER JOIN NombresAPV ON APVEmp.IdAPV = NombresAPV.IdAPV WHERE IdEmpresa = ? "
-                             "AND AnoMes = ? ORDER BY APVEmp.IdEmpl, IdAPVEmp"),
-              empMes);
-    apvc_.Lee(QStringLiteral("SELECT APVCEmp.IdEmpl, APVCEmp.IdAPV, NombresAPV.APV, TipoAPV, ValorPsEmpleado, "
+                             "AND AnoMes = ? ORDER BY APVEmp.IdEmpl, IdAPVEmp"));
+    LeeMes(apvc_, QStringLiteral("SELECT APVCEmp.IdEmpl, APVCEmp.IdAPV, NombresAPV.APV, TipoAPV, ValorPsEmpleado, "
                              "ValorPsEmpresa, NumContrato, FormaPago, CodPrevired as CodAPVC FROM APVCEmp INNER JOIN "
                              "NombresAPV ON APVCEmp.IdAPV = NombresAPV.IdAPV WHERE IdEmpresa = ? AND AnoMes = ? ORDER BY "
-                             "APVCEmp.IdEmpl, IdAPVCEmp"),
-              empMes);
-    cred_.Lee(QStringLiteral("SELECT CredCaja.IdEmpl, CredCaja.IdCaja, Cajas.Caja, TipoValor, TipoDesc, ValorCuota, "
+                             "APVCEmp.IdEmpl, IdAPVCEmp"));
+    LeeMes(cred_, QStringLiteral("SELECT CredCaja.IdEmpl, CredCaja.IdCaja, Cajas.Caja, TipoValor, TipoDesc, ValorCuota, "
                              "ValorCuotaPs, CodPrevired as CodCaja FROM CredCaja INNER JOIN Cajas ON CredCaja.IdCaja = "
                              "Cajas.IdCaja WHERE IdEmpresa = ? AND AnoMes = ? ORDER BY CredCaja.IdEmpl, ") +
                   SqlIif(-1, QStringLiteral("CredCaja.idCaja=") + QString::number(reg_.idCCAF), QStringLiteral("0"),
                          QStringLiteral("1")) +
-                  QStringLiteral(", CredCaja.IdCaja, IdCredCaja"),
-              empMes);
+                  QStringLiteral(", CredCaja.IdCaja, IdCredCaja"));
     conAfVol_ = Ids(QStringLiteral("SELECT DISTINCT AfiliadoVoluntario.idEmpl FROM AfiliadoVoluntario INNER JOIN AFP ON "
                                    "AfiliadoVoluntario.IdAFP = AFP.IdAFP WHERE AfiliadoVoluntario.idEmpresa=? AND "
                                    "AfiliadoVoluntario.AnoMes=? AND TipoAfVol > 0"));

@@ -372,6 +372,12 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
   int escritas = 0;
   QString nombre;
   try {
+    // The month's movements, read once (MovPersonal has no index by employee).
+    PrevPorEmpleado movs;
+    if (!movs.Lee(QStringLiteral("SELECT IdEmpl, TipoMov, Desde, Hasta FROM MovPersonal WHERE idEmpresa=? And AnoMes=? "
+                                 "ORDER BY IdEmpl, Desde"),
+                  empMes))
+      throw Fallo{QStringLiteral("no se pudieron leer los movimientos de personal del mes: ") + gDbErrDesc};
     RsPtr rs = OpenRs(gDbConn, SqlReliq(ctx.anoMes, sel.filtroCCosto), false);
     if (!rs) throw Fallo{QStringLiteral("la consulta falló: ") + gDbErrDesc};
     const Fila f(rs);
@@ -398,10 +404,9 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
         continue;
       }
       const FilaReliq x = LeeFila(f);
-      const std::optional<int> mov = GetMovsPersonal(x.idEmpl, ctx.anoMes, ctx.diasMes);
-      if (!mov) throw Fallo{QStringLiteral("no se pudieron leer sus movimientos de personal")};
+      const int mov = DiasMovsPersonal(*movs.De(x.idEmpl), ctx.anoMes, ctx.diasMes);
       ResetPrevLine(l, true);
-      if (!LlenaLineaReliq(x, ctx, *mov, l, res.obs, rutAnterior)) {
+      if (!LlenaLineaReliq(x, ctx, mov, l, res.obs, rutAnterior)) {
         ++res.noAgregados;
         continue;
       }

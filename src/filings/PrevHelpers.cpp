@@ -34,6 +34,33 @@ QString SqlIsapreEmpMes(long anoMes) {
          QStringLiteral(") as IsapreEmp");
 }
 
+bool PrevPorEmpleado::Lee(const QString& sql, const QVariantList& valores) {
+  filas_.clear();
+  cols_.clear();
+  sql_ = sql;
+  RsPtr rs = OpenRsParams(gDbConn, sql, valores, false);
+  if (!rs) return false;
+  for (int i = 0; i < rs->FieldCount(); ++i) {
+    const Field f = rs->Fields(i);
+    cols_.push_back({f.Name, f.Type, f.DefinedSize});
+  }
+  for (; !rs->Eof(); rs->MoveNext()) {
+    QVariantList fila;
+    fila.reserve(rs->FieldCount());
+    for (int i = 0; i < rs->FieldCount(); ++i) fila.push_back(rs->Fields(i).Value);
+    filas_[static_cast<long>(FldVal(rs, 0).toLongLong())].push_back(std::move(fila));
+  }
+  CloseRs(rs);
+  return true;
+}
+
+RsPtr PrevPorEmpleado::De(long idEmpl) const {
+  auto rs = std::make_shared<Recordset>();
+  const auto it = filas_.constFind(idEmpl);
+  rs->Init(sql_, cols_, it == filas_.cend() ? std::vector<QVariantList>{} : *it);
+  return rs;
+}
+
 namespace {
 int DiaDe(double serial) {
   int y = 0, m = 0, d = 0;

@@ -3,9 +3,11 @@
 // lookups of personnel movements and medical leave, the text forms of a field,
 // and the line-array helpers (free additional line, contribution test, the
 // line's ordering key).
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "Db.h"
 #include "PrevLine.h"
@@ -42,6 +44,25 @@ std::optional<int> GetMovsPersonal(long idEmpl, long anoMes, int ultDiaMes);
 // The same from the employee's movement rows already read (TipoMov, Desde,
 // Hasta; the recordset is read from its first row).
 int DiasMovsPersonal(Recordset& rs, long anoMes, int ultDiaMes);
+// The month's rows of a per-employee table, read in one query whose first
+// column is the employee and handed out by employee as small recordsets.
+// These tables have no index by employee: a query per employee would read
+// the whole table for each one.
+class PrevPorEmpleado {
+ public:
+  // Runs the query (without messages); false when it fails (gDbErrDesc).
+  bool Lee(const QString& sql, const QVariantList& valores);
+  bool Tiene(long idEmpl) const { return filas_.contains(idEmpl); }
+  // The employee's rows in the query's order (none when the employee has
+  // none); not registered as an open recordset, so never passed to CloseRs.
+  RsPtr De(long idEmpl) const;
+
+ private:
+  QString sql_;
+  std::vector<Recordset::Column> cols_;
+  QHash<long, std::vector<QVariantList>> filas_;
+};
+
 // Medical-leave days (a partial leave counts half) of the leaves that start
 // from day desde to day hasta of the month; nullopt when the query fails.
 std::optional<int> GetDiasLicencia(long idEmpl, long anoMes, int desde, int hasta);

@@ -203,6 +203,35 @@ TEST_P(GenReliqGratifTest, BrokenQueryAndUnwritableFolderKeepThePreviousFile) {
       << TestDialogs().messages().join(QStringLiteral("|")).toStdString();
 }
 
+// The month's movements count for their own employee only: Ana is hired on
+// the 10th (9 days) and on leave from the 20th to the 25th (6 days), 15 days
+// over her 10 monthly days on each of her two rows; Luis's movement of
+// February and Pedro's of another company do not count.
+TEST_P(GenReliqGratifTest, MovementDaysOfTheEmployeeAndMonth) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Sueldos SET DiasMensuales=10 WHERE idEmpresa=3 AND AnoMes=202603"));
+  ExecOk(QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) VALUES "
+                        "(3, 41, 202603, 3, %1, %2), (3, 41, 202603, 1, %3, %3), (3, 42, 202602, 3, %4, %5), "
+                        "(4, 42, 202603, 3, %1, %2)")
+             .arg(DiaSerial(2026, 3, 20))
+             .arg(DiaSerial(2026, 3, 25))
+             .arg(DiaSerial(2026, 3, 10))
+             .arg(DiaSerial(2026, 2, 1))
+             .arg(DiaSerial(2026, 2, 28)));
+  const PrevResultado r = GenArchReliqGratif(Sel());
+  ASSERT_TRUE(r.generado) << r.error.toStdString();
+  const QString adv = QStringLiteral("Adv: La suma de días trabajados (0) más los movimientos de personal (15) es mayor "
+                                     "que 10, Previred podría rechazar este registro.");
+  int deAna = 0;
+  for (const PrevObs& o : r.obs) {
+    if (!o.texto.startsWith(QStringLiteral("Adv"))) continue;
+    EXPECT_EQ(o.texto, adv);
+    EXPECT_TRUE(o.trabajador.startsWith(QStringLiteral("Rojas Perez, Ana"))) << o.trabajador.toStdString();
+    ++deAna;
+  }
+  EXPECT_EQ(deAna, 2);
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(GenReliqGratifTest);
 
 // The line filler on the rules' edge cases, no database.
