@@ -189,7 +189,8 @@ TEST_P(GenPreviredRichTest, RichMonthBothFilesByteForByte) {
   EXPECT_EQ(Lee(r.ruta), Golden("previred-202603-rich.txt"));
   EXPECT_EQ(r.procesados, 9);
   EXPECT_EQ(r.noAgregados, 0);
-  // Warnings only: the two Law 21.227 workers; Luis's 16 days plus 15 days
+  // Warnings only (display names carry the empty employee code in
+  // parentheses): the two Law 21.227 workers; Luis's 16 days plus 15 days
   // of movements (9 before the hire, 6 of leave, none after the 31st) above
   // his 30 monthly days; each instalment of another fund.
   const QString adv = QStringLiteral("Adv. Previred podría no aceptar descuentos de una CCAF que no sea la de la "
@@ -197,15 +198,15 @@ TEST_P(GenPreviredRichTest, RichMonthBothFilesByteForByte) {
   const QString ley = QStringLiteral("Acogido a Ley 21.227, podría tener advertencias al cargar el archivo en Previred.");
   auto monto = [](int v) { return QLocale().toString(v); };
   const std::vector<std::pair<QString, QString>> obs{
-      {QStringLiteral("Cruz Tapia, Diego"), ley},
-      {QStringLiteral("Nuñez Ortiz, Tomas"), ley},
-      {QStringLiteral("Soto Diaz, Luis"),
+      {QStringLiteral("Cruz Tapia, Diego ()"), ley},
+      {QStringLiteral("Nuñez Ortiz, Tomas ()"), ley},
+      {QStringLiteral("Soto Diaz, Luis ()"),
        QStringLiteral("Adv: La suma de días trabajados (16) más los movimientos de personal (15) es mayor que 30, "
                       "Previred podría rechazar este registro.")},
-      {QStringLiteral("Soto Diaz, Luis"), adv.arg(monto(15000))},
-      {QStringLiteral("Soto Diaz, Luis"), adv.arg(monto(8000))},
-      {QStringLiteral("Soto Diaz, Luis"), adv.arg(monto(1200))},
-      {QStringLiteral("Soto Diaz, Luis"), adv.arg(monto(3000))},
+      {QStringLiteral("Soto Diaz, Luis ()"), adv.arg(monto(15000))},
+      {QStringLiteral("Soto Diaz, Luis ()"), adv.arg(monto(8000))},
+      {QStringLiteral("Soto Diaz, Luis ()"), adv.arg(monto(1200))},
+      {QStringLiteral("Soto Diaz, Luis ()"), adv.arg(monto(3000))},
   };
   ASSERT_EQ(r.obs.size(), obs.size());
   for (size_t i = 0; i < obs.size(); ++i) {
