@@ -386,12 +386,13 @@ TEST_P(GenPreviredTest, FieldRulesOnStoredPayslips) {
 }
 
 // Timing of a 10,000-employee month (not a test: run it with
-// --gtest_also_run_disabled_tests, ZDR_BENCH_N sets the number). Employee
+// --gtest_also_run_disabled_tests, ZDR_BENCH_N sets the number; SQLite only
+// unless ZDR_BENCH_PG is set). Employee
 // 42's stored rows are copied for every clone, so each clone goes through
 // every step of the pass. Prints the CPU time of the run and of reading the
 // month's rows alone.
 TEST_P(GenPreviredTest, DISABLED_BenchMonth) {
-  if (IsSkipped() || isPg()) return;
+  if (IsSkipped() || (isPg() && !qEnvironmentVariableIsSet("ZDR_BENCH_PG"))) return;
   const int n = qEnvironmentVariableIntValue("ZDR_BENCH_N") > 0 ? qEnvironmentVariableIntValue("ZDR_BENCH_N") : 10000;
   auto columnas = [](const QString& tabla) {
     RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE idEmpl=42"), false);
@@ -432,6 +433,9 @@ TEST_P(GenPreviredTest, DISABLED_BenchMonth) {
     for (int i = 0; i < n; ++i) ASSERT_GE(ExecSqlParams(gDbConn, sql, {100000 + i}, false), 1) << gDbErrDesc.toStdString();
   }
   ASSERT_TRUE(gDbConn->CommitTrans());
+  // Statistics as a database in use has them (the engine's own collection
+  // runs later than a bulk insert).
+  if (isPg()) ExecSql(gDbConn, QStringLiteral("ANALYZE"), false);
   auto cpu = [] { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; };
   double c0 = cpu();
   RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT * FROM Sueldos INNER JOIN Resumen as r ON Sueldos.IdEmpresa = "
