@@ -50,6 +50,16 @@ FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   gridColor_ = 0xC0C0C0;
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
+  // Column widths come in twips from window definitions laid out for the
+  // classic system font. The desktop's default sans (DejaVu Sans) is about an
+  // eighth wider, so "Septiembre 30" needed 94 of the 87 pixels of a
+  // 1300-twip column; the grid draws in Arial metrics (Liberation Sans through
+  // fontconfig, as the printers do) at the desktop's size. Only the family is
+  // set: the size still follows the window.
+  QFont f;
+  f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  f.setStyleHint(QFont::SansSerif);
+  setFont(f);
   const int linePx = QFontMetrics(font()).height() + 4;
   defaultRowHeight_ = qMax(240, PxToTwips(linePx));
   SetCols(2);
