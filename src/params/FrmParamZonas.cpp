@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QDate>
 #include <QVBoxLayout>
 #include <cmath>
@@ -19,6 +18,7 @@
 #include "GridRows.h"
 #include "KeyFilters.h"
 #include "LstUtil.h"
+#include "MesBusqueda.h"
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollCombos.h"
@@ -38,23 +38,11 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   auto* v = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  auto* fr = new Frame(QStringLiteral("Frame1"), QString(), this);
-  auto* fl = new QHBoxLayout(fr);
-  fl->addWidget(new Label(QStringLiteral("la_Ano"), QStringLiteral("Año:"), fr));
-  cb_Ano = new ComboBox(QStringLiteral("cb_Ano"), fr);
-  fl->addWidget(cb_Ano);
-  fl->addWidget(new Label(QStringLiteral("la_Mes"), QStringLiteral("Mes:"), fr));
-  cb_Mes = new ComboBox(QStringLiteral("cb_Mes"), fr);
-  cb_Mes->setMinimumWidth(TwipsToPx(1500));
-  fl->addWidget(cb_Mes);
-  bt_Buscar = new CommandButton(QStringLiteral("bt_Buscar"), QString(), fr);
-  bt_Buscar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+  const MesBusqueda mb = AgregaMesBusqueda(this, v);
+  cb_Ano = mb.ano;
+  cb_Mes = mb.mes;
+  bt_Buscar = mb.buscar;
   bt_Buscar->setToolTip(QStringLiteral("Buscar"));
-  fl->addWidget(bt_Buscar);
-  top->addWidget(fr);
-  top->addStretch();
-  v->addLayout(top);
 
   auto* mid = new QHBoxLayout;
   Grid = new FEd3Grid(QStringLiteral("Grid"), this);
