@@ -177,24 +177,19 @@ bool FrmCCostos::Aceptar() {
     return false;
   }
   if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  GrabaTx tx;
   const QVariant emp(static_cast<qlonglong>(gIdEmpresa));
-  for (int r = 1; r < Grid->Rows() && !tx.Failed(); ++r) {
-    const QString flag = Grid->TextMatrix(r, kColFlag);
-    if (flag.isEmpty()) continue;
+  const bool ok = GrabaFilasMarcadas(Grid, kColFlag, false, [&](int r, const QString& flag) -> SqlFila {
     const QVariant vig(Grid->TextMatrix(r, 2).compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 ? 0 : 1);
     const QVariant key(static_cast<qlonglong>(Key(Grid->TextMatrix(r, kColKey))));
     if (flag == QLatin1String("I"))
-      tx.Exec(QStringLiteral("INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente) VALUES (?,?,?,?)"),
-              {emp, Grid->TextMatrix(r, 0), Grid->TextMatrix(r, 1), vig});
-    else if (flag == QLatin1String("U"))
-      tx.Exec(QStringLiteral("UPDATE CCostos SET CCosto=?, Descrip=?, Vigente=? WHERE idEmpresa=? And idCCosto=?"),
-              {Grid->TextMatrix(r, 0), Grid->TextMatrix(r, 1), vig, emp, key});
-    else if (flag == QLatin1String("D"))
-      tx.Exec(QStringLiteral("DELETE FROM CCostos WHERE idEmpresa=? And idCCosto=?"), {emp, key});
-  }
-  if (!tx.CommitVentana()) return false;
+      return {QStringLiteral("INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente) VALUES (?,?,?,?)"),
+              {emp, Grid->TextMatrix(r, 0), Grid->TextMatrix(r, 1), vig}};
+    if (flag == QLatin1String("U"))
+      return {QStringLiteral("UPDATE CCostos SET CCosto=?, Descrip=?, Vigente=? WHERE idEmpresa=? And idCCosto=?"),
+              {Grid->TextMatrix(r, 0), Grid->TextMatrix(r, 1), vig, emp, key}};
+    return {QStringLiteral("DELETE FROM CCostos WHERE idEmpresa=? And idCCosto=?"), {emp, key}};
+  });
+  if (!ok) return false;
   accept();
   return true;
 }

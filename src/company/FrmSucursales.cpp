@@ -276,12 +276,8 @@ bool FrmSucursales::SaveSucursales() {
     return false;
   }
 
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  GrabaTx tx;
   const QVariant emp(static_cast<qlonglong>(gIdEmpresa));
-  for (int r = 1; r < rows && !tx.Failed(); ++r) {
-    const QString flag = Grid->TextMatrix(r, cFlag);
-    if (flag.isEmpty()) continue;
+  const bool ok = GrabaFilasMarcadas(Grid, cFlag, false, [&](int r, const QString& flag) -> SqlFila {
     const QVariant key(static_cast<qlonglong>(NumCelda(Grid->TextMatrix(r, cKey))));
     const QVariantList campos = {Grid->TextMatrix(r, cSucursal),
                                  QVariant(static_cast<qlonglong>(NumCelda(Grid->TextMatrix(r, cCodComuna)))),
@@ -289,19 +285,17 @@ bool FrmSucursales::SaveSucursales() {
                                  Grid->TextMatrix(r, cRolPat),
                                  QVariant(static_cast<qlonglong>(NumCelda(Grid->TextMatrix(r, cTipoNum)))),
                                  QVariant(static_cast<int>(SiNoToByte(Grid->TextMatrix(r, cVig), 2)))};
-    if (flag == QLatin1String("I")) {
-      tx.Exec(QStringLiteral("INSERT INTO Sucursales ( idEmpresa, Sucursal, CodComuna, RolAvaluo, RolPatente, Tipo, "
+    if (flag == QLatin1String("I"))
+      return {QStringLiteral("INSERT INTO Sucursales ( idEmpresa, Sucursal, CodComuna, RolAvaluo, RolPatente, Tipo, "
                              "Vigente ) VALUES (?,?,?,?,?,?,?)"),
-              QVariantList{emp} + campos);
-    } else if (flag == QLatin1String("U")) {
-      tx.Exec(QStringLiteral("UPDATE Sucursales SET Sucursal=?, CodComuna=?, RolAvaluo=?, RolPatente=?, Tipo=?, "
+              QVariantList{emp} + campos};
+    if (flag == QLatin1String("U"))
+      return {QStringLiteral("UPDATE Sucursales SET Sucursal=?, CodComuna=?, RolAvaluo=?, RolPatente=?, Tipo=?, "
                              "Vigente=? WHERE idEmpresa=? And idSucursal=?"),
-              campos + QVariantList{emp, key});
-    } else if (flag == QLatin1String("D")) {
-      tx.Exec(QStringLiteral("DELETE FROM Sucursales WHERE idEmpresa=? And idSucursal=?"), {emp, key});
-    }
-  }
-  if (!tx.CommitVentana()) return false;
+              campos + QVariantList{emp, key}};
+    return {QStringLiteral("DELETE FROM Sucursales WHERE idEmpresa=? And idSucursal=?"), {emp, key}};
+  });
+  if (!ok) return false;
   accept();
   return true;
 }

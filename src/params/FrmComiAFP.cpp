@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QHBoxLayout>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 #include <vector>
@@ -17,7 +16,7 @@
 #include "Fechas.h"
 #include "FrmListaCodigos.h"
 #include "GrabaTx.h"
-#include "GridClip.h"
+#include "GridMesParam.h"
 #include "GridLook.h"
 #include "GridRows.h"
 #include "Indicadores.h"
@@ -35,7 +34,10 @@ const QString kCrLf = QStringLiteral("\r\n");
 constexpr long kAmarillo = 0xC0FFFF;  // red 255, green 255, blue 192 (BGR)
 
 QString Fmt2(double v) { return FmtMontoRegional(v, 2); }
-long Entero(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
+const char* const kMsgNoModifica =
+    "No puede modificar comisiones, porque existen empresas que lo han utilizado para la emisión de sueldos o el "
+    "período aún no ha sido creado.";
+
 QString Plano(double v) { return StrNumPunto(v).replace(QLatin1Char('.'), KeyFiltDecimalSep()); }
 
 // The payslips whose employee had one of the AFPs in the payslip's month.
@@ -91,18 +93,15 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
   FillCbMeses(cb_Mes, static_cast<int16_t>(gAnoMesActual ? gAnoMesActual % 100 : QDate::currentDate().month()));
   FillCbAnoEmpr(cb_Ano, -1, 1);
   SetupGrid();
+  gm_ = GridMesDef{Grid, cb_Ano, cb_Mes, bt_Buscar, cNombre, cSis, cIdAfp, cId, cFlag,
+                   QStringLiteral("ComisAfp"), QStringLiteral("idComisAFP"), QStringLiteral("idAfp")};
+  GridMesConecta(gm_, this);
   Grid->onBeforeEdit = [this](int r, int c, int& k) { BeforeEdit(r, c, k); };
   Grid->onValidateEdit = [this](int r, int c, QString& t, int& x) { ValidateEdit(r, c, t, x); };
   Grid->editKeys.onKeyPress = [this](int& k) {
     const int c = Grid->IsEditing() ? Grid->EditCol() : Grid->Col();
     if (c == cComision || c == cSis) KeyFiltDecimal(k);
   };
-  Grid->gridKeys.onKeyDown = [this](int& kc, int shift) {
-    if (IsCtrlCopyKey(kc, shift))
-      GridToClipboard(Grid, windowTitle() + kCrLf + cb_Mes->Text() + QLatin1Char(' ') + cb_Ano->Text(), false, false);
-  };
-  connect(cb_Ano, &ComboBox::Click, this, [this] { SetGridActivo(false); });
-  connect(cb_Mes, &ComboBox::Click, this, [this] { SetGridActivo(false); });
   connect(bt_Buscar, &QPushButton::clicked, this, [this] { BuscarMes(); });
   connect(Bt_GetData, &QPushButton::clicked, this, [this] { GetTasasPrevired(); });
   connect(Bt_Copy, &QPushButton::clicked, this, [this] { Copiar(); });
@@ -160,11 +159,6 @@ void FrmComiAFP::SetupGrid() {
   }
 }
 
-void FrmComiAFP::SetGridActivo(bool on) {
-  Grid->setEnabled(on);
-  bt_Buscar->setEnabled(!on);
-}
-
 void FrmComiAFP::BuscarMes() {
   reemplazo_.clear();
   anoMes_ = LstCurItemDataDef(cb_Ano, -1) * 100 + LstCurItemDataDef(cb_Mes, -1);
@@ -172,84 +166,37 @@ void FrmComiAFP::BuscarMes() {
   mesCerrado_ = ChkMesCerrado(anoMes_, false);
   for (CommandButton* b : {bt_Del, Bt_Copy, Bt_GetData}) b->setEnabled(!mesCerrado_);
   Grid->SetReadOnly(mesCerrado_ || !ChkPrivUsuario(PrivMesesCerrados));
-  SetGridActivo(true);
+  GridMesActivo(gm_, true);
 }
 
 void FrmComiAFP::LoadComisAfp(bool nuevas, long anoMes) {
   Grid->SetRedraw(false);
-  Grid->SetRows(1);
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT ComisAfp.idComisAFP, ComisAfp.idAfp, Comision, ComPens, ComSIS, Afp, "
-                                         "AnoMes FROM ComisAfp INNER JOIN Afp ON ComisAfp.idAfp=Afp.idAfp WHERE AnoMes=? "
-                                         "ORDER BY Afp"),
-                          {QVariant(static_cast<qlonglong>(anoMes))});
-  if (rs) {
-    while (!rs->Eof()) {
-      const int r = Grid->Rows();
-      Grid->SetRows(r + 1);
-      if (nuevas)
-        Grid->SetTextMatrix(r, cFlag, QStringLiteral("I"));
-      else
-        Grid->SetTextMatrix(r, cId, QString::number(FldVal(rs, QStringLiteral("idComisAFP")).toLongLong()));
-      Grid->SetTextMatrix(r, cNombre, FldVal(rs, QStringLiteral("Afp")).toString().trimmed());
-      Grid->SetTextMatrix(r, cComision, Fmt2(100 * FldVal(rs, QStringLiteral("Comision")).toDouble()));
-      Grid->SetTextMatrix(r, cSis, Fmt2(100 * FldVal(rs, QStringLiteral("ComSIS")).toDouble()));
-      Grid->SetTextMatrix(r, cIdAfp, QString::number(FldVal(rs, QStringLiteral("idAfp")).toLongLong()));
-      rs->MoveNext();
-    }
-    CloseRs(rs);
-  }
-  GridFillRows(Grid, 3);
+  GridMesCarga(gm_,
+               QStringLiteral("SELECT ComisAfp.idComisAFP, ComisAfp.idAfp, Comision, ComPens, ComSIS, Afp, AnoMes FROM "
+                              "ComisAfp INNER JOIN Afp ON ComisAfp.idAfp=Afp.idAfp WHERE AnoMes=? ORDER BY Afp"),
+               anoMes, nuevas, [this](int r, const RsPtr& rs) {
+                 Grid->SetTextMatrix(r, cNombre, FldVal(rs, QStringLiteral("Afp")).toString().trimmed());
+                 Grid->SetTextMatrix(r, cComision, Fmt2(100 * FldVal(rs, QStringLiteral("Comision")).toDouble()));
+                 Grid->SetTextMatrix(r, cSis, Fmt2(100 * FldVal(rs, QStringLiteral("ComSIS")).toDouble()));
+               });
   Grid->FlxGrid()->SetLeftCol(0);
   Grid->SetRedraw(true);
 }
 
-// The lists stay on the month shown from the first pending change on.
-void FrmComiAFP::FijaMes() {
-  {
-    QSignalBlocker b1(cb_Ano), b2(cb_Mes);
-    LstSelItemData(cb_Ano, anoMes_ / 100);
-    LstSelItemData(cb_Mes, anoMes_ % 100);
-  }
-  cb_Ano->setEnabled(false);
-  cb_Mes->setEnabled(false);
-  SetGridActivo(true);
-}
+void FrmComiAFP::FijaMes() { GridMesFija(gm_, anoMes_); }
 
 void FrmComiAFP::BeforeEdit(int row, int col, int& kind) {
-  if (row < 1 || col > cSis || !ChkPrivUsuario(PrivMesesCerrados)) return;
-  if (col == cNombre && row > 1 && Grid->TextMatrix(row - 1, cComision).isEmpty()) return;
-  if (mesCerrado_) {
-    MsgAviso(QStringLiteral("No puede modificar comisiones, porque existen empresas que lo han utilizado para la emisión "
-                            "de sueldos o el período aún no ha sido creado."),
-             48);
-    return;
-  }
-  if (col == cNombre) {
-    kind = FEd3Grid::EditList;
-  } else {
-    if (Grid->TextMatrix(row, col - 1).isEmpty()) {
-      MsgAviso(QStringLiteral("Debe ingresar ordenadamente por columna los datos"), 48);
-      return;
-    }
-    Grid->SetTextMatrix(row, col, Plano(TxtToDbl(Grid->TextMatrix(row, col))));
-    kind = FEd3Grid::EditText;
-  }
-  if (row == Grid->Rows() - 1) {
-    Grid->SetRows(Grid->Rows() + 1);
-    Grid->SetTopRow(row);
-  }
+  if (!ChkPrivUsuario(PrivMesesCerrados)) return;
+  kind = GridMesTipoEdicion(gm_, row, col, mesCerrado_, QString::fromUtf8(kMsgNoModifica));
+  if (kind == FEd3Grid::EditText) Grid->SetTextMatrix(row, col, Plano(TxtToDbl(Grid->TextMatrix(row, col))));
 }
 
 void FrmComiAFP::ValidateEdit(int row, int col, QString& text, int& cancel) {
   if (col == cNombre) {
-    for (int r = 1; r < Grid->Rows(); ++r)
-      if (r != row && !text.isEmpty() && Grid->TextMatrix(r, cNombre) == text) {
-        MsgAviso(QStringLiteral("Esta AFP ya está en la lista."), 48);
-        cancel = 2;
-        return;
-      }
-    Grid->SetTextMatrix(row, cIdAfp, QString::number(LstCurItemDataDef(Grid->ColList(cNombre), -1)));
+    if (!GridMesValidaNombre(gm_, row, text, QStringLiteral("Esta AFP ya está en la lista."))) {
+      cancel = 2;
+      return;
+    }
   } else if ((col == cComision || col == cSis) && !text.trimmed().isEmpty()) {
     const double v = TxtToDbl(text.trimmed());
     text = Fmt2(v);
@@ -263,8 +210,7 @@ void FrmComiAFP::ValidateEdit(int row, int col, QString& text, int& cancel) {
                         kCrLf + QStringLiteral("de los empleados que tengan esta AFP"), seBorra);
     }
   }
-  GridRowFlag(Grid, row, QStringLiteral("U"), cId, cFlag, true);
-  FijaMes();
+  GridMesMarcaCambio(gm_, row, anoMes_);
 }
 
 void FrmComiAFP::GetTasasPrevired(bool desdeCopia) {
@@ -324,26 +270,7 @@ void FrmComiAFP::Copiar() {
     return;
   }
   const long origen = AnoMesPrevio(static_cast<int16_t>(anoMes_ / 100), static_cast<int16_t>(anoMes_ % 100));
-  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) as n FROM ComisAFP WHERE AnoMes=?"),
-                          {QVariant(static_cast<qlonglong>(origen))});
-  const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
-  CloseRs(rs);
-  if (n == 0) {
-    Dialogs().messageBox(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation,
-                         windowTitle());
-    return;
-  }
-  if (!Grid->TextMatrix(1, cNombre).isEmpty()) {
-    if (MsgAviso(QStringLiteral("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
-                     QStringLiteral("¿Desea continuar?"),
-                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
-      return;
-    // The month's stored rows (hidden deleted ones included) give way to the copy.
-    for (int r = 1; r < Grid->Rows(); ++r)
-      if (!Grid->TextMatrix(r, cIdAfp).isEmpty() && !Grid->TextMatrix(r, cId).isEmpty() &&
-          !reemplazo_.contains(Entero(Grid->TextMatrix(r, cIdAfp))))
-        reemplazo_ << Entero(Grid->TextMatrix(r, cIdAfp));
-  }
+  if (!GridMesPreparaCopia(gm_, this, origen, reemplazo_)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   LoadComisAfp(true, origen);
   QApplication::restoreOverrideCursor();
@@ -352,20 +279,10 @@ void FrmComiAFP::Copiar() {
 }
 
 void FrmComiAFP::Eliminar() {
-  const int row = Grid->Row();
-  if (row < 1 || row >= Grid->Rows() || Grid->TextMatrix(row, cNombre).isEmpty()) return;
-  if (mesCerrado_) {
-    MsgAviso(QStringLiteral("No puede eliminar comisión AFP, porque ya han sido utilizados para la emisión de sueldos o el "
-                            "período aún no ha sido creado."),
-             48);
-    return;
-  }
-  if (MsgAviso(QStringLiteral("¿Esta seguro de eliminar la comisión de ") + Grid->TextMatrix(row, cNombre) +
-                   QStringLiteral(" ?"),
-               MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
-    return;
-  GridRowFlag(Grid, row, QStringLiteral("D"), cId, cFlag, true);
-  FijaMes();
+  GridMesEliminaFila(gm_, anoMes_, mesCerrado_,
+                     QStringLiteral("No puede eliminar comisión AFP, porque ya han sido utilizados para la emisión de "
+                                    "sueldos o el período aún no ha sido creado."),
+                     QStringLiteral("¿Esta seguro de eliminar la comisión de "));
 }
 
 bool FrmComiAFP::ValidaComisAfp() {
@@ -394,51 +311,20 @@ bool FrmComiAFP::Aceptar() {
     return false;
   }
   if (mesCerrado_) {
-    MsgAviso(QStringLiteral("No puede modificar comisiones, porque existen empresas que lo han utilizado para la emisión "
-                            "de sueldos o el período aún no ha sido creado."),
-             48);
+    MsgAviso(QString::fromUtf8(kMsgNoModifica), 48);
     return false;
   }
   if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
   if (!ValidaComisAfp()) return false;
-  const QVariant mes(static_cast<qlonglong>(anoMes_));
-  QList<long> afps = reemplazo_;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   GrabaTx tx;
-  if (!reemplazo_.isEmpty()) {
-    QStringList ids;
-    for (long a : reemplazo_) ids << QString::number(a);
-    tx.Exec(QStringLiteral("DELETE FROM ComisAfp WHERE idAfp IN (") + ids.join(QLatin1Char(',')) +
-                QStringLiteral(") AND AnoMes=?"),
-            {mes});
-  }
-  for (int r = 1; r < Grid->Rows() && !tx.Failed(); ++r) {
-    if (Grid->TextMatrix(r, cNombre).isEmpty()) continue;
-    const long idAfp = Entero(Grid->TextMatrix(r, cIdAfp));
-    const QString f = Grid->TextMatrix(r, cFlag);
-    const double com = TxtToDbl(Grid->TextMatrix(r, cComision)) / 100;
-    const double sis = TxtToDbl(Grid->TextMatrix(r, cSis)) / 100;
-    const QVariant id(static_cast<qlonglong>(Entero(Grid->TextMatrix(r, cId))));
-    const QVariant afp(static_cast<qlonglong>(idAfp));
-    if (f == QLatin1String("I")) {
-      tx.Exec(QStringLiteral("INSERT INTO ComisAfp ( AnoMes, Comision, ComPens, ComSIS, idAfp) VALUES (?,?,?,?,?)"),
-              {mes, com, com, sis, afp});
-    } else if (f == QLatin1String("U") || f == QLatin1String("D")) {
-      // The AFP the row had before the change loses its payslips too.
-      RsPtr rs = tx.Open(QStringLiteral("SELECT idAfp FROM ComisAfp WHERE AnoMes=? AND idComisAfp=?"), {mes, id});
-      if (rs && !rs->Eof()) afps << FldVal(rs, 0).toLongLong();
-      CloseRs(rs);
-      if (f == QLatin1String("U"))
-        tx.Exec(QStringLiteral("UPDATE ComisAfp SET Comision=?, ComPens=?, ComSIS=?, idAfp=? WHERE AnoMes=? And "
-                               "idComisAfp=?"),
-                {com, com, sis, afp, mes, id});
-      else if (idAfp > 0)
-        tx.Exec(QStringLiteral("DELETE FROM ComisAfp WHERE AnoMes=? And idComisAfp=?"), {mes, id});
-    } else {
-      continue;
-    }
-    if (idAfp > 0) afps << idAfp;
-  }
+  // The AFPs touched, the one a changed row had before included, lose their payslips.
+  const QList<long> afps = GridMesGraba(
+      tx, gm_, anoMes_, reemplazo_, {QStringLiteral("Comision"), QStringLiteral("ComPens"), QStringLiteral("ComSIS")},
+      [this](int r) -> QVariantList {
+        const double com = TxtToDbl(Grid->TextMatrix(r, cComision)) / 100;
+        return {com, com, TxtToDbl(Grid->TextMatrix(r, cSis)) / 100};
+      });
   QStringList cerradas;
   if (!afps.isEmpty() && !tx.Failed()) cerradas = BorraLiqMesCompartido(tx, anoMes_, CondLiqAfps(afps));
   if (!tx.CommitVentana()) return false;

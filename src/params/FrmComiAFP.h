@@ -10,6 +10,7 @@
 
 #include "Controls.h"
 #include "FEd3Grid.h"
+#include "GridMesParam.h"
 
 class FrmComiAFP : public QDialog {
   Q_OBJECT
@@ -42,7 +43,6 @@ class FrmComiAFP : public QDialog {
   void LoadListaAfp(bool refresca);
   void SetupGrid();
   void LoadComisAfp(bool nuevas, long anoMes);
-  void SetGridActivo(bool on);
   void FijaMes();
   bool ValidaComisAfp();
   void BeforeEdit(int row, int col, int& kind);
@@ -51,6 +51,7 @@ class FrmComiAFP : public QDialog {
   bool avisado_ = false;
   long anoMes_ = 0;
   QList<long> reemplazo_;
+  GridMesDef gm_;
 };
 
 // The menu entry "&Tasas Cotización AFP y SIS...".

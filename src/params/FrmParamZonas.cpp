@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QSignalBlocker>
-#include <QStyle>
 #include <QDate>
 #include <QVBoxLayout>
 #include <cmath>
@@ -15,11 +13,12 @@
 #include "EmprActual.h"
 #include "FrmListaCodigos.h"
 #include "GrabaTx.h"
-#include "GridClip.h"
+#include "GridMesParam.h"
 #include "GridLook.h"
 #include "GridRows.h"
 #include "KeyFilters.h"
 #include "LstUtil.h"
+#include "MesBusqueda.h"
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollCombos.h"
@@ -27,7 +26,6 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int cZona = 0, cNombre = 1, cPorc = 2, cTope = 3, cId = 4, cFlag = 5;
 
 QString Fmt0(double v) { return FmtMontoRegional(v, 0); }
@@ -40,23 +38,11 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
                  Qt::MSWindowsFixedSizeDialogHint);
   auto* v = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  auto* fr = new Frame(QStringLiteral("Frame1"), QString(), this);
-  auto* fl = new QHBoxLayout(fr);
-  fl->addWidget(new Label(QStringLiteral("la_Ano"), QStringLiteral("Año:"), fr));
-  cb_Ano = new ComboBox(QStringLiteral("cb_Ano"), fr);
-  fl->addWidget(cb_Ano);
-  fl->addWidget(new Label(QStringLiteral("la_Mes"), QStringLiteral("Mes:"), fr));
-  cb_Mes = new ComboBox(QStringLiteral("cb_Mes"), fr);
-  cb_Mes->setMinimumWidth(TwipsToPx(1500));
-  fl->addWidget(cb_Mes);
-  bt_Buscar = new CommandButton(QStringLiteral("bt_Buscar"), QString(), fr);
-  bt_Buscar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+  const MesBusqueda mb = AgregaMesBusqueda(this, v);
+  cb_Ano = mb.ano;
+  cb_Mes = mb.mes;
+  bt_Buscar = mb.buscar;
   bt_Buscar->setToolTip(QStringLiteral("Buscar"));
-  fl->addWidget(bt_Buscar);
-  top->addWidget(fr);
-  top->addStretch();
-  v->addLayout(top);
 
   auto* mid = new QHBoxLayout;
   Grid = new FEd3Grid(QStringLiteral("Grid"), this);
@@ -82,6 +68,9 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
   FillCbMeses(cb_Mes, static_cast<int16_t>(gAnoMesActual ? gAnoMesActual % 100 : QDate::currentDate().month()));
   FillCbAnoEmpr(cb_Ano, -1, 1);
   SetupGrid();
+  gm_ = GridMesDef{Grid, cb_Ano, cb_Mes, bt_Buscar, cNombre, cTope, cZona, cId, cFlag,
+                   QStringLiteral("ParamZonas"), QStringLiteral("idParamZona"), QStringLiteral("idZona")};
+  GridMesConecta(gm_, this);
   bt_Ok->setEnabled(ChkPrivUsuario(PrivMesesCerrados));
   Grid->SetReadOnly(!ChkPrivUsuario(PrivMesesCerrados));
 
@@ -92,12 +81,6 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
     if (c == cPorc || c == cTope) KeyFiltEntero(k);
   };
   Grid->gridKeys.onKeyPress = Grid->editKeys.onKeyPress;
-  Grid->gridKeys.onKeyDown = [this](int& kc, int shift) {
-    if (IsCtrlCopyKey(kc, shift))
-      GridToClipboard(Grid, windowTitle() + kCrLf + cb_Mes->Text() + QLatin1Char(' ') + cb_Ano->Text(), false, false);
-  };
-  connect(cb_Ano, &ComboBox::Click, this, [this] { EnableGrid(false); });
-  connect(cb_Mes, &ComboBox::Click, this, [this] { EnableGrid(false); });
   connect(bt_Buscar, &QPushButton::clicked, this, [this] { Buscar(); });
   connect(Bt_Copy, &QPushButton::clicked, this, [this] { Copiar(); });
   connect(bt_Del, &QPushButton::clicked, this, [this] { Eliminar(); });
@@ -132,15 +115,10 @@ void FrmParamZonas::SetupGrid() {
   Grid->SetTextMatrix(0, cTope, QStringLiteral("Tope"));
 }
 
-void FrmParamZonas::EnableGrid(bool on) {
-  Grid->setEnabled(on);
-  bt_Buscar->setEnabled(!on);
-}
-
 void FrmParamZonas::Buscar() {
   zonasBorrar_.clear();
   LoadMes();
-  EnableGrid(true);
+  GridMesActivo(gm_, true);
 }
 
 void FrmParamZonas::LoadMes() {
@@ -151,79 +129,34 @@ void FrmParamZonas::LoadMes() {
 }
 
 void FrmParamZonas::LoadParamZonas(bool copia, long anoMes) {
-  Grid->SetRows(1);
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT ParamZonas.idParamZona, ParamZonas.idZona, ParamZonas.Porc, "
-                                         "ParamZonas.Tope, Zona, AnoMes FROM ParamZonas INNER JOIN Zonas ON "
-                                         "ParamZonas.idZona=Zonas.idZona WHERE AnoMes=? ORDER BY Zona"),
-                          {QVariant(static_cast<qlonglong>(anoMes))});
-  if (rs) {
-    while (!rs->Eof()) {
-      const int r = Grid->Rows();
-      Grid->SetRows(r + 1);
-      if (copia)
-        Grid->SetTextMatrix(r, cFlag, QStringLiteral("I"));
-      else
-        Grid->SetTextMatrix(r, cId, QString::number(FldVal(rs, QStringLiteral("idParamZona")).toLongLong()));
-      Grid->SetTextMatrix(r, cNombre, FldVal(rs, QStringLiteral("Zona")).toString());
-      Grid->SetTextMatrix(r, cPorc, Fmt0(FldVal(rs, QStringLiteral("Porc")).toDouble() * 100));
-      Grid->SetTextMatrix(r, cTope, Fmt0(FldVal(rs, QStringLiteral("Tope")).toDouble()));
-      Grid->SetTextMatrix(r, cZona, QString::number(FldVal(rs, QStringLiteral("idZona")).toLongLong()));
-      rs->MoveNext();
-    }
-    CloseRs(rs);
-  }
-  GridFillRows(Grid, 3);
+  GridMesCarga(gm_,
+               QStringLiteral("SELECT ParamZonas.idParamZona, ParamZonas.idZona, ParamZonas.Porc, ParamZonas.Tope, "
+                              "Zona, AnoMes FROM ParamZonas INNER JOIN Zonas ON ParamZonas.idZona=Zonas.idZona WHERE "
+                              "AnoMes=? ORDER BY Zona"),
+               anoMes, copia, [this](int r, const RsPtr& rs) {
+                 Grid->SetTextMatrix(r, cNombre, FldVal(rs, QStringLiteral("Zona")).toString());
+                 Grid->SetTextMatrix(r, cPorc, Fmt0(FldVal(rs, QStringLiteral("Porc")).toDouble() * 100));
+                 Grid->SetTextMatrix(r, cTope, Fmt0(FldVal(rs, QStringLiteral("Tope")).toDouble()));
+               });
 }
 
-// The lists stay on the month shown from the first pending change on.
-void FrmParamZonas::FijaMes() {
-  {
-    QSignalBlocker b1(cb_Ano), b2(cb_Mes);
-    LstSelItemData(cb_Ano, anoMes_ / 100);
-    LstSelItemData(cb_Mes, anoMes_ % 100);
-  }
-  cb_Ano->setEnabled(false);
-  cb_Mes->setEnabled(false);
-  EnableGrid(true);
-}
+void FrmParamZonas::FijaMes() { GridMesFija(gm_, anoMes_); }
 
 void FrmParamZonas::BeforeEdit(int row, int col, int& kind) {
-  if (row < 1) return;
-  if (col == cNombre && row > 1 && Grid->TextMatrix(row - 1, cPorc).isEmpty()) return;
-  if (col != cNombre && col != cPorc && col != cTope) return;
-  if (mesCerrado_) {
-    MsgAviso(QStringLiteral("No puede modificar parámetros, porque existen empresas que lo han utilizado para la "
-                            "emisión de sueldos o el período aún no ha sido creado."),
-             48);
-    return;
-  }
-  if (col == cNombre) {
-    kind = FEd3Grid::EditList;
-  } else {
-    if (Grid->TextMatrix(row, col - 1).isEmpty()) {
-      MsgAviso(QStringLiteral("Debe ingresar ordenadamente por columna los datos"), 48);
-      return;
-    }
-    kind = FEd3Grid::EditText;
-    Grid->SetTextMatrix(row, col, QString::number(Entero(Grid->TextMatrix(row, col))));
-    Grid->SetEditMaxLength(col == cPorc ? 4 : 8);
-  }
-  if (row == Grid->Rows() - 1) {
-    Grid->SetRows(Grid->Rows() + 1);
-    Grid->SetTopRow(row);
-  }
+  kind = GridMesTipoEdicion(gm_, row, col, mesCerrado_,
+                            QStringLiteral("No puede modificar parámetros, porque existen empresas que lo han "
+                                           "utilizado para la emisión de sueldos o el período aún no ha sido creado."));
+  if (kind != FEd3Grid::EditText) return;
+  Grid->SetTextMatrix(row, col, QString::number(Entero(Grid->TextMatrix(row, col))));
+  Grid->SetEditMaxLength(col == cPorc ? 4 : 8);
 }
 
 void FrmParamZonas::ValidateEdit(int row, int col, QString& text, int& cancel) {
   if (col == cNombre) {
-    for (int r = 1; r < Grid->Rows(); ++r)
-      if (r != row && !text.isEmpty() && Grid->TextMatrix(r, cNombre) == text) {
-        MsgAviso(QStringLiteral("Esta zona ya está en la lista."), 48);
-        cancel = 2;
-        return;
-      }
-    Grid->SetTextMatrix(row, cZona, QString::number(LstCurItemDataDef(Grid->ColList(cNombre), -1)));
+    if (!GridMesValidaNombre(gm_, row, text, QStringLiteral("Esta zona ya está en la lista."))) {
+      cancel = 2;
+      return;
+    }
   } else if ((col == cPorc || col == cTope) && !text.trimmed().isEmpty()) {
     text = Fmt0(TxtToDbl(text.trimmed()));
     if (!Grid->TextMatrix(row, cId).isEmpty())
@@ -231,8 +164,7 @@ void FrmParamZonas::ValidateEdit(int row, int col, QString& text, int& cancel) {
                               "tengan esta Zona."),
                64);
   }
-  GridRowFlag(Grid, row, QStringLiteral("U"), cId, cFlag, true);
-  FijaMes();
+  GridMesMarcaCambio(gm_, row, anoMes_);
 }
 
 void FrmParamZonas::Copiar() {
@@ -243,47 +175,16 @@ void FrmParamZonas::Copiar() {
     return;
   }
   const long origen = AnoMesPrevio(static_cast<int16_t>(anoMes_ / 100), static_cast<int16_t>(anoMes_ % 100));
-  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) as n FROM ParamZonas WHERE AnoMes=?"),
-                          {QVariant(static_cast<qlonglong>(origen))});
-  const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
-  CloseRs(rs);
-  if (n == 0) {
-    Dialogs().messageBox(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation,
-                         windowTitle());
-    return;
-  }
-  if (!Grid->TextMatrix(1, cNombre).isEmpty()) {
-    if (MsgAviso(QStringLiteral("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
-                     QStringLiteral("¿Desea continuar?"),
-                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
-      return;
-    // The stored rows of the month (hidden deleted ones included) give way to the copy.
-    zonasBorrar_.clear();
-    for (int r = 1; r < Grid->Rows(); ++r)
-      if (!Grid->TextMatrix(r, cZona).isEmpty() && !Grid->TextMatrix(r, cId).isEmpty())
-        zonasBorrar_ << Entero(Grid->TextMatrix(r, cZona));
-  }
+  if (!GridMesPreparaCopia(gm_, this, origen, zonasBorrar_)) return;
   LoadParamZonas(true, origen);
-  for (int r = 1; r < Grid->Rows(); ++r)
-    if (!Grid->TextMatrix(r, cNombre).isEmpty()) Grid->SetTextMatrix(r, cFlag, QStringLiteral("I"));
   FijaMes();
 }
 
 void FrmParamZonas::Eliminar() {
-  const int row = Grid->Row();
-  if (row < 1 || row >= Grid->Rows() || Grid->TextMatrix(row, cNombre).isEmpty()) return;
-  if (mesCerrado_) {
-    MsgAviso(QStringLiteral("No puede eliminar parámetros de zona, porque ya han sido utilizados para la emisión de "
-                            "sueldos o el período aún no ha sido creado."),
-             48);
-    return;
-  }
-  if (MsgAviso(QStringLiteral("¿Esta seguro de eliminar los parámetros de la zona ") + Grid->TextMatrix(row, cNombre) +
-                   QStringLiteral(" ?"),
-               MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
-    return;
-  GridRowFlag(Grid, row, QStringLiteral("D"), cId, cFlag, true);
-  FijaMes();
+  GridMesEliminaFila(gm_, anoMes_, mesCerrado_,
+                     QStringLiteral("No puede eliminar parámetros de zona, porque ya han sido utilizados para la "
+                                    "emisión de sueldos o el período aún no ha sido creado."),
+                     QStringLiteral("¿Esta seguro de eliminar los parámetros de la zona "));
 }
 
 bool FrmParamZonas::ValidaGrid() {
@@ -308,42 +209,14 @@ bool FrmParamZonas::Aceptar() {
   }
   if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
   if (!ValidaGrid()) return false;
-  const QVariant mes(static_cast<qlonglong>(anoMes_));
-  QList<long> zonas = zonasBorrar_;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   GrabaTx tx;
-  if (!zonasBorrar_.isEmpty()) {
-    QStringList ids;
-    for (long z : zonasBorrar_) ids << QString::number(z);
-    tx.Exec(QStringLiteral("DELETE FROM ParamZonas WHERE idZona IN (") + ids.join(QLatin1Char(',')) +
-                QStringLiteral(") AND AnoMes=?"),
-            {mes});
-  }
-  for (int r = 1; r < Grid->Rows() && !tx.Failed(); ++r) {
-    if (Grid->TextMatrix(r, cNombre).isEmpty()) continue;
-    const long z = Entero(Grid->TextMatrix(r, cZona));
-    const QString f = Grid->TextMatrix(r, cFlag);
-    const double p = TxtToDbl(Grid->TextMatrix(r, cPorc)) / 100;
-    const double t = TxtToDbl(Grid->TextMatrix(r, cTope));
-    const QVariant id(static_cast<qlonglong>(Entero(Grid->TextMatrix(r, cId))));
-    if (f == QLatin1String("I")) {
-      tx.Exec(QStringLiteral("INSERT INTO ParamZonas ( AnoMes, Porc, Tope, idZona) VALUES (?,?,?,?)"),
-              {mes, p, t, QVariant(static_cast<qlonglong>(z))});
-    } else if (f == QLatin1String("U") || f == QLatin1String("D")) {
-      // The zone the row had before the change loses its parameters too.
-      RsPtr rs = tx.Open(QStringLiteral("SELECT idZona FROM ParamZonas WHERE idParamZona=?"), {id});
-      if (rs && !rs->Eof()) zonas << FldVal(rs, 0).toLongLong();
-      CloseRs(rs);
-      if (f == QLatin1String("U"))
-        tx.Exec(QStringLiteral("UPDATE ParamZonas SET Porc=?, Tope=?, idZona=? WHERE idParamZona=?"),
-                {p, t, QVariant(static_cast<qlonglong>(z)), id});
-      else if (z > 0)
-        tx.Exec(QStringLiteral("DELETE FROM ParamZonas WHERE idParamZona=?"), {id});
-    } else {
-      continue;
-    }
-    if (z > 0) zonas << z;
-  }
+  // The zones touched, the one a changed row had before included, lose their payslips.
+  const QList<long> zonas =
+      GridMesGraba(tx, gm_, anoMes_, zonasBorrar_, {QStringLiteral("Porc"), QStringLiteral("Tope")},
+                   [this](int r) -> QVariantList {
+                     return {TxtToDbl(Grid->TextMatrix(r, cPorc)) / 100, TxtToDbl(Grid->TextMatrix(r, cTope))};
+                   });
   QStringList cerradas;
   if (!zonas.isEmpty() && !tx.Failed()) cerradas = BorraLiqMesCompartido(tx, anoMes_, CondLiqZonas(zonas));
   if (!tx.CommitVentana()) return false;

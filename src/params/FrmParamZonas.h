@@ -9,6 +9,7 @@
 
 #include "Controls.h"
 #include "FEd3Grid.h"
+#include "GridMesParam.h"
 
 class FrmParamZonas : public QDialog {
   Q_OBJECT
@@ -37,7 +38,6 @@ class FrmParamZonas : public QDialog {
   void SetupGrid();
   void LoadMes();
   void LoadParamZonas(bool copia, long anoMes);
-  void EnableGrid(bool on);
   void FijaMes();
   bool ValidaGrid();
   void BeforeEdit(int row, int col, int& kind);
@@ -45,6 +45,7 @@ class FrmParamZonas : public QDialog {
   bool mesCerrado_ = false;
   long anoMes_ = 0;
   QList<long> zonasBorrar_;
+  GridMesDef gm_;
 };
 
 // The menu entry "Parámetros de Rebaja por Zona...".

@@ -158,33 +158,26 @@ bool FrmSindicat::Aceptar() {
   }
   if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
   if (!ValidaGrid()) return false;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  GrabaTx tx;
   const QVariant emp(static_cast<qlonglong>(gIdEmpresa));
   // Deletions first, then the other rows: a RUT moved from a deleted union to
   // another number does not meet itself.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int r = 1; r < Grid->Rows() && !tx.Failed(); ++r) {
-      const QString flag = Grid->TextMatrix(r, kColFlag);
-      if (flag.isEmpty() || (pass == 0) != (flag == QLatin1String("D"))) continue;
-      const QVariant cod(static_cast<qlonglong>(Grid->TextMatrix(r, 0).toLong()));
-      const QVariant rut(static_cast<qlonglong>(RutNumero(Grid->TextMatrix(r, 1).trimmed())));
-      // A bound empty text arrives as NULL, which the name column refuses: a
-      // union without a name is stored with one blank, as it always was.
-      const QString nom = Grid->TextMatrix(r, 2).trimmed();
-      if (flag == QLatin1String("I"))
-        tx.Exec(QStringLiteral("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) "
-                               "VALUES (?,?,?,COALESCE(?,' '))"),
-                {emp, rut, cod, nom});
-      else if (flag == QLatin1String("U"))
-        tx.Exec(QStringLiteral("UPDATE Sindicatos SET RutSind=?, Sindicato=COALESCE(?,' ') WHERE idEmpresa=? And "
-                               "CodSind=?"),
-                {rut, nom, emp, cod});
-      else if (flag == QLatin1String("D"))
-        tx.Exec(QStringLiteral("DELETE FROM Sindicatos WHERE idEmpresa=? And CodSind=?"), {emp, cod});
-    }
-  }
-  if (!tx.CommitVentana()) return false;
+  const bool ok = GrabaFilasMarcadas(Grid, kColFlag, true, [&](int r, const QString& flag) -> SqlFila {
+    const QVariant cod(static_cast<qlonglong>(Grid->TextMatrix(r, 0).toLong()));
+    const QVariant rut(static_cast<qlonglong>(RutNumero(Grid->TextMatrix(r, 1).trimmed())));
+    // A bound empty text arrives as NULL, which the name column refuses: a
+    // union without a name is stored with one blank, as it always was.
+    const QString nom = Grid->TextMatrix(r, 2).trimmed();
+    if (flag == QLatin1String("I"))
+      return {QStringLiteral("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) "
+                             "VALUES (?,?,?,COALESCE(?,' '))"),
+              {emp, rut, cod, nom}};
+    if (flag == QLatin1String("U"))
+      return {QStringLiteral("UPDATE Sindicatos SET RutSind=?, Sindicato=COALESCE(?,' ') WHERE idEmpresa=? And "
+                             "CodSind=?"),
+              {rut, nom, emp, cod}};
+    return {QStringLiteral("DELETE FROM Sindicatos WHERE idEmpresa=? And CodSind=?"), {emp, cod}};
+  });
+  if (!ok) return false;
   accept();
   return true;
 }

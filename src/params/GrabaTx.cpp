@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "FEd3Grid.h"
 #include "Log.h"
 #include "Msg.h"
 
@@ -82,4 +83,20 @@ bool GrabaTx::CommitVentana() {
   QApplication::restoreOverrideCursor();
   if (!ok) ShowFailure();
   return ok;
+}
+
+bool GrabaFilasMarcadas(FEd3Grid* grid, int colFlag, bool borradosPrimero,
+                        const std::function<SqlFila(int row, const QString& flag)>& sentencia) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  GrabaTx tx;
+  for (int pass = borradosPrimero ? 0 : 1; pass < 2; ++pass) {
+    for (int r = 1; r < grid->Rows() && !tx.Failed(); ++r) {
+      const QString flag = grid->TextMatrix(r, colFlag);
+      if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) continue;
+      if (borradosPrimero && (pass == 0) != (flag == QLatin1String("D"))) continue;
+      const SqlFila s = sentencia(r, flag);
+      if (!s.sql.isEmpty()) tx.Exec(s.sql, s.values);
+    }
+  }
+  return tx.CommitVentana();
 }

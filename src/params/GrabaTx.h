@@ -5,6 +5,7 @@
 // one message once the locks are gone, keeping what the user typed.
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "Db.h"
 
@@ -43,6 +44,23 @@ class GrabaTx {
   bool failed_ = false;
   QString failDesc_;
 };
+
+class FEd3Grid;
+
+// One statement of a grid row's save: SQL with ? placeholders and its values.
+// An empty sql writes nothing for the row.
+struct SqlFila {
+  QString sql;
+  QVariantList values;
+};
+
+// The save of a maintenance grid's marked rows: under the wait cursor and in
+// one transaction, each row whose flag column holds "I", "U" or "D" gets the
+// statement sentencia(row, flag) gives, in row order (the "D" rows first when
+// borradosPrimero), until one fails; the end as CommitVentana. True when all
+// was stored.
+bool GrabaFilasMarcadas(FEd3Grid* grid, int colFlag, bool borradosPrimero,
+                        const std::function<SqlFila(int row, const QString& flag)>& sentencia);
 
 // The refusal of a save by a user who lacks the privilege the window needs.
 extern const char* const kMsgSinPrivGrabar;

@@ -5,8 +5,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <stdexcept>
@@ -36,6 +40,41 @@ Qt::Alignment QtAlign(int a, const QString& text) {
   else if (a == 2 || a == 5 || a == 8) v = Qt::AlignBottom;
   return h | v;
 }
+
+// The scroll bars of the grids. The desktop style (Fusion) draws the scroll
+// box a shade lighter than its groove, so next to the white cells the darker
+// groove left below the box reads as the box: a grid showing its first rows
+// looked scrolled to the end. The box is drawn in a darker tone, as the
+// classic scroll box, with everything else as the style has it.
+class GridScrollBarStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                          const QWidget* w) const override {
+    const auto* sb = qstyleoption_cast<const QStyleOptionSlider*>(opt);
+    if (cc != CC_ScrollBar || !sb || !(sb->subControls & SC_ScrollBarSlider)) {
+      QProxyStyle::drawComplexControl(cc, opt, p, w);
+      return;
+    }
+    QStyleOptionSlider rest(*sb);
+    rest.subControls &= ~SC_ScrollBarSlider;
+    QProxyStyle::drawComplexControl(cc, &rest, p, w);
+    QStyleOptionSlider box(*sb);
+    box.subControls = SC_ScrollBarSlider;
+    box.palette.setColor(QPalette::Button, sb->palette.color(QPalette::Button).darker(kScrollBoxDarker));
+    QProxyStyle::drawComplexControl(cc, &box, p, w);
+  }
+  static constexpr int kScrollBoxDarker = 130;
+};
+
+QStyle* GridScrollBars() {
+  static QPointer<GridScrollBarStyle> style;
+  if (!style) {
+    style = new GridScrollBarStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(qApp);
+  }
+  return style;
+}
 }  // namespace
 
 FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -50,6 +89,18 @@ FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   gridColor_ = 0xC0C0C0;
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
+  // Column widths come in twips from window definitions laid out for the
+  // classic system font. The desktop's default sans (DejaVu Sans) is about an
+  // eighth wider, so "Septiembre 30" needed 94 of the 87 pixels of a
+  // 1300-twip column; the grid draws in Arial metrics (Liberation Sans through
+  // fontconfig, as the printers do) at the desktop's size. Only the family is
+  // set: the size still follows the window.
+  QFont f;
+  f.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+  f.setStyleHint(QFont::SansSerif);
+  setFont(f);
+  verticalScrollBar()->setStyle(GridScrollBars());
+  horizontalScrollBar()->setStyle(GridScrollBars());
   const int linePx = QFontMetrics(font()).height() + 4;
   defaultRowHeight_ = qMax(240, PxToTwips(linePx));
   SetCols(2);

@@ -201,6 +201,27 @@ TEST_P(FrmParamZonasTest, PercentagesCopiesAndDeletions) {
   EXPECT_EQ(ScalarN("SELECT Count(*) FROM ParamZonas WHERE AnoMes=202402"), 1);
 }
 
+// A second copy before "Aceptar" still replaces the rows stored in the month
+// (the first copy's rows are not stored ones).
+TEST_P(FrmParamZonasTest, ASecondCopyStillReplacesTheStoredRows) {
+  Param(202312, zAustral, 0.35, 100);
+  Param(202401, zNorte, 0.1, 50);
+  AbreEmpresa(0, 202401);
+  gIdEmpresa = 0;
+  {
+    FrmParamZonas f;
+    for (int i = 0; i < 2; ++i) {
+      TestDialogs().answer(MsgResult::Yes);  // data in this month will be lost
+      f.Copiar();
+    }
+    EXPECT_EQ(f.Grid->TextMatrix(1, 1), QStringLiteral("Austral"));
+    EXPECT_TRUE(f.Grid->TextMatrix(2, 1).isEmpty());
+    EXPECT_TRUE(f.Aceptar());
+  }
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM ParamZonas WHERE AnoMes=202401"), 1);
+  EXPECT_EQ(ScalarN(QStringLiteral("SELECT Count(*) FROM ParamZonas WHERE AnoMes=202401 AND idZona=%1").arg(zNorte)), 0);
+}
+
 TEST_P(FrmParamZonasTest, WithoutPrivilege512NothingIsSaved) {
   gPrivilegios = kPrivAdministrador & ~PrivMesesCerrados;
   AbreEmpresa(0, 202402);

@@ -6,6 +6,7 @@
 //   42 SOTO PEREZ, BRUNO    RUT 12.000.000-4  Modelo, FONASA
 //   43 ALVAREZ MENA, CARLA  RUT 10.500.000-6  Habitat, FONASA (March only)
 
+#include <QProcess>
 #include <QStringList>
 
 #include "AppState.h"
@@ -18,6 +19,14 @@
 #include "RegLiqEmpl.h"
 #include "SaveLiq.h"
 #include "Liquidacion.h"
+
+// The standard output of a command-line tool (pdftotext, pdfimages...).
+inline QString RunTool(const QString& tool, const QStringList& args) {
+  QProcess p;
+  p.start(tool, args);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class EmisionTest : public Marzo2026Test {
  protected:

@@ -38,13 +38,6 @@ QString B(int n) { return QString(n, QLatin1Char(' ')); }
 using L = LiqGridLinea;
 const QString kB = QStringLiteral("B");
 
-QString RunTool(const QString& prog, const QStringList& args) {
-  QProcess p;
-  p.start(prog, args);
-  p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class FrmLiqGridTest : public EmisionTest {
  protected:
   void SetUp() override {

@@ -4,11 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 
 #include "AnoMesEmpr.h"
-#include "EmisionFixture.h"
 #include "FrmLiquid.h"
+#include "FrmLiquidFixture.h"
 #include "Ini.h"
 #include "MailAccount.h"
 #include "MailLiq.h"
@@ -18,50 +17,13 @@
 
 namespace {
 
-QString RunTool(const QString& tool, const QStringList& args) {
-  QProcess p;
-  p.start(tool, args);
-  p.waitForFinished(20000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class FrmLiquidSalidaTest : public EmisionTest {
+class FrmLiquidSalidaTest : public FrmLiquidFixture {
  protected:
-  void SetUp() override {
-    EmisionTest::SetUp();
-    if (IsSkipped()) return;
-    gEmprOpciones.PrtLiq = 0;
-    gEmprOpciones.PdfPassw = false;
-    gEmprRazonSoc = QStringLiteral("COMERCIAL LOS ANDES LTDA");
-    gEmprRut = 76123456;
-    gEmprDatosEncab.DirLiq = root() + QStringLiteral("/Liquidaciones/76123456");
-    auto rec = std::make_unique<RecordingSurface>();
-    printer = rec.get();
-    oldPrinter = SetPrinter(std::move(rec));
-    gPrtDlg = &dlg;
-  }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      gPrtDlg = nullptr;
-      SetPrinter(std::move(oldPrinter));
-      gEmprOpciones = EmprOpcionesRec{};
-      gEmprDatosEncab = EmprDatosEncabRec{};
-      MailAccountAct = MailAccountCfg{};
-    }
-    EmisionTest::TearDown();
-  }
+  // The record with the name parts the batch's file names are made of.
   static RegLiqEmpl Base() {
-    RegLiqEmpl r;
-    r.idEmpl = 41;
-    r.AnoMes = 202603;
-    r.Nombre = QStringLiteral("Sra. ANA ROJAS");
+    RegLiqEmpl r = FrmLiquidFixture::Base();
     r.ApPaterno = QStringLiteral("ROJAS");
     r.Nombres = QStringLiteral("ANA");
-    r.RUT = 9000000;
-    r.TituloLiq = QStringLiteral("Liquidación de Sueldo del mes de Marzo de 2026");
-    r.SueldoBase = 500000;
-    r.idIsapre = 1;
-    r.Liquido = 400000;
     return r;
   }
   static std::vector<const PrtItem*> Items(const PrtDoc& d, const QString& text) {
@@ -70,9 +32,6 @@ class FrmLiquidSalidaTest : public EmisionTest {
       if (it->text == text) out.push_back(it);
     return out;
   }
-  RecordingSurface* printer = nullptr;
-  std::unique_ptr<PrintSurface> oldPrinter;
-  CommonDialog dlg;
 };
 
 // Left-aligned captions print at their place in the window moved by the INI

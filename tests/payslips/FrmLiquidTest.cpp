@@ -1,20 +1,9 @@
-// The fixed-layout payslip: what the fill shows for the rules of each line,
-// storage of a computed payslip only, the printed page (places, margins, two
-// per page, the logo kept off paper), the PDF and the batches.
-#include <QDir>
-#include <QImage>
-#include <QProcess>
-#include <QTimer>
-
+// The fixed-layout payslip: what the fill shows for the rules of each line
+// and the storage of a computed payslip only (its paper, PDF and batches are
+// in FrmLiquidSalidaTest).
 #include "AnoMesEmpr.h"
-#include "EmisionFixture.h"
 #include "FrmLiquid.h"
-#include "Ini.h"
-#include "MailAccount.h"
-#include "MailLiq.h"
-#include "MainLink.h"
-#include "PrintSurface.h"
-#include "SmtpTestServer.h"
+#include "FrmLiquidFixture.h"
 
 namespace {
 
@@ -31,61 +20,25 @@ bool Shown(FrmLiquid& f, const char* name) {
   return w && !w->isHidden();
 }
 
-QString RunTool(const QString& tool, const QStringList& args) {
-  QProcess p;
-  p.start(tool, args);
-  p.waitForFinished(20000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class FrmLiquidTest : public EmisionTest {
+class FrmLiquidTest : public FrmLiquidFixture {
  protected:
   void SetUp() override {
-    EmisionTest::SetUp();
+    FrmLiquidFixture::SetUp();
     if (IsSkipped()) return;
-    gEmprOpciones.PrtLiq = 0;
-    gEmprRazonSoc = QStringLiteral("COMERCIAL LOS ANDES LTDA");
-    gEmprRut = 76123456;
     gEmprDatosEncab.Direccion = QStringLiteral("Av. Matta 100");
     gEmprDatosEncab.Comuna = QStringLiteral("Santiago");
     gEmprDatosEncab.Ciudad = QStringLiteral("Santiago");
-    gEmprDatosEncab.DirLiq = root() + QStringLiteral("/Liquidaciones/76123456");
-    auto rec = std::make_unique<RecordingSurface>();
-    printer = rec.get();
-    oldPrinter = SetPrinter(std::move(rec));
-    gPrtDlg = &dlg;
   }
-  void TearDown() override {
-    if (!IsSkipped()) {
-      gPrtDlg = nullptr;
-      SetPrinter(std::move(oldPrinter));
-      gEmprOpciones = EmprOpcionesRec{};
-      gEmprDatosEncab = EmprDatosEncabRec{};
-      MailAccountAct = MailAccountCfg{};
-    }
-    EmisionTest::TearDown();
-  }
-  // A payslip record with the amounts every case starts from.
+  // The record with the AFP amounts the fill's cases start from.
   static RegLiqEmpl Base() {
-    RegLiqEmpl r;
-    r.idEmpl = 41;
-    r.AnoMes = 202603;
-    r.Nombre = QStringLiteral("Sra. ANA ROJAS");
-    r.TituloLiq = QStringLiteral("Liquidación de Sueldo del mes de Marzo de 2026");
-    r.RUT = 9000000;
-    r.SueldoBase = 500000;
+    RegLiqEmpl r = FrmLiquidFixture::Base();
     r.Regimen = 0;
     r.NomAFP = QStringLiteral("Habitat");
     r.CotAFP10 = 50000;
     r.AFP = 56000;
-    r.idIsapre = 1;
-    r.Liquido = 400000;
     r.Gratif = 0;
     return r;
   }
-  RecordingSurface* printer = nullptr;
-  std::unique_ptr<PrintSurface> oldPrinter;
-  CommonDialog dlg;
 };
 
 // Each rule of the fill on a record built by hand.

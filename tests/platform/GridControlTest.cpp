@@ -3,9 +3,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QVBoxLayout>
 #include <stdexcept>
 
+#include "Ctl.h"
 #include "FEd3Grid.h"
 #include "FlexGrid.h"
 #include "TestSupport.h"
@@ -139,6 +143,49 @@ TEST(FlexGridLook, PositionsInTwipsFollowScrolling) {
   g.SetTopRow(39);                 // the last rows cannot leave a gap below
   EXPECT_LT(g.TopRow(), 39);
   EXPECT_TRUE(g.RowIsVisible(39));
+}
+
+// A grid filled before its window shows starts at its first rows with the
+// scroll box at the top of its groove, drawn darker than the groove left
+// below it so that the box is what the eye takes for it.
+TEST(FlexGridScroll, FilledGridShowsItsScrollBoxAtTheTop) {
+  QWidget w;
+  auto* lay = new QVBoxLayout(&w);
+  auto* g = new FlexGrid(&w);
+  lay->addWidget(g);
+  Fill(*g, 40, 3);
+  w.resize(300, 200);
+  w.show();
+  QApplication::processEvents();
+  QScrollBar* sb = g->verticalScrollBar();
+  ASSERT_TRUE(sb->isVisible());
+  EXPECT_EQ(g->TopRow(), 1);
+  EXPECT_EQ(sb->value(), 0);
+  EXPECT_GT(sb->maximum(), 0);
+  QStyleOptionSlider opt;
+  opt.initFrom(sb);
+  opt.orientation = Qt::Vertical;
+  opt.minimum = sb->minimum();
+  opt.maximum = sb->maximum();
+  opt.sliderPosition = opt.sliderValue = sb->value();
+  opt.pageStep = sb->pageStep();
+  opt.singleStep = sb->singleStep();
+  const QRect box = sb->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, sb);
+  const QRect groove = sb->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, sb);
+  EXPECT_EQ(box.top(), groove.top());
+  ASSERT_LT(box.bottom() + 4, groove.bottom());
+  const QImage im = sb->grab().toImage();
+  const int x = groove.center().x();
+  EXPECT_LT(im.pixelColor(x, box.center().y()).lightness(), im.pixelColor(x, groove.bottom() - 2).lightness());
+}
+
+// Column widths come in twips from definitions made for the classic system
+// font: a 1300-twip column holds "Septiembre 30" within its 3-pixel margins.
+TEST(FlexGridLook, TwipWidthsHoldTheTextsTheyWereMadeFor) {
+  FlexGrid g;
+  const QFontMetrics fm(g.font());
+  EXPECT_LE(fm.horizontalAdvance(QStringLiteral("Septiembre 30")) + 6, TwipsToPx(1300));
+  EXPECT_EQ(g.font().pointSizeF(), QWidget().font().pointSizeF());  // the size stays the window's
 }
 
 // Unfreezing rows or columns of a grid that is not scrolled brings the freed
