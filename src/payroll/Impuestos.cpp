@@ -1,5 +1,8 @@
 #include "Impuestos.h"
 
+#include <utility>
+#include <vector>
+
 #include "Db.h"
 #include "Fechas.h"
 #include "Msg.h"
@@ -63,6 +66,20 @@ void GenImpuestosMes(int32_t anoMes, double utm) {
     }
   }
   if (!tx.Commit()) tx.ShowFailure();
+}
+
+int GenImpuestosIniciales() {
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Count(*) FROM Impuestos"));
+  const bool vacia = rs && !rs->Eof() && FldVal(rs, 0).toLongLong() == 0;
+  if (rs) CloseRs(rs);
+  if (!vacia) return 0;
+  std::vector<std::pair<int32_t, double>> meses;
+  rs = OpenRs(gDbConn, QStringLiteral("SELECT AnoMes, ValorUTM FROM UF WHERE ValorUTM > 0 ORDER BY AnoMes"));
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    meses.emplace_back(static_cast<int32_t>(FldVal(rs, 0).toLongLong()), FldVal(rs, 1).toDouble());
+  if (rs) CloseRs(rs);
+  for (const auto& [anoMes, utm] : meses) GenImpuestosMes(anoMes, utm);
+  return static_cast<int>(meses.size());
 }
 
 int32_t CalcImpuestoUnico(double base, int32_t anoMes) {

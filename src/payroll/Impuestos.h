@@ -20,6 +20,11 @@ void FactoresImpuestoPeriodo(TablaFactoresImpto& tabla, int32_t anoMes);
 // keeps the month's previous brackets.
 void GenImpuestosMes(int32_t anoMes, double utm);
 
+// A database without any bracket (a new installation, whose months come with
+// their UTM) gets the brackets of every month of table UF that has a UTM.
+// A database that holds brackets is left alone. Returns the months made.
+int GenImpuestosIniciales();
+
 // Tax in whole pesos of a taxable base in the month; -1 (after a warning) when
 // the month has no bracket for it.
 int32_t CalcImpuestoUnico(double base, int32_t anoMes);

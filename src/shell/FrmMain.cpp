@@ -330,6 +330,7 @@ class WaitCursor {
 FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
   setObjectName(QStringLiteral("FrmMain"));
   setAttribute(Qt::WA_DeleteOnClose, false);
+  InstallCompanyWindowHooks();
   InstallEmployeeForms();
   BuildMenus();
   BuildBody();

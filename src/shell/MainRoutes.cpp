@@ -134,6 +134,13 @@ void InstallCompanyForms() {
   gFrmListaEmprDel = [] { return FrmListaEmpr::FDel(gFrmMain); };
   gFrmEmpresaNew = [] { return FrmEmpresa::FNew(gFrmMain); };
   gFrmEmpresaEdit = [] { return FrmEmpresa::FEdit(gFrmMain); };
+  InstallCompanyWindowHooks();
+}
+
+// The company window's "Inst. Beneficas y Otros..." and "Provincias y
+// Comunas...". Their hooks live in the company library, whose own start-up may
+// run after ours and clear them: the main window sets them again when it is made.
+void InstallCompanyWindowHooks() {
   gFrmEmpresaInstBen = ShowFrmEmpresaMes;
   gFrmEmpresaComunas = ShowFrmRegiones;
 }

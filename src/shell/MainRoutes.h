@@ -35,6 +35,7 @@ extern std::function<int()> gFrmEmpresaEdit;
 // Points the four hooks above at the company forms (done at start; tests
 // that stand in for the forms clear or replace them).
 void InstallCompanyForms();
+void InstallCompanyWindowHooks();
 void InstallEmployeeForms();
 // The web indicator readers: the engine's family-allowance readers and the
 // month close's indicator update.

@@ -17,6 +17,7 @@
 #include "SisIni.h"
 #include "StartUpMail.h"
 #include "Upgrade.h"
+#include "Impuestos.h"
 #include "HelpFile.h"
 #include "Ini.h"
 #include "KeyFilters.h"
@@ -96,6 +97,8 @@ int ZdrMain(const QStringList& args) {
     gDbConn.reset();
     return upgradeExit;
   }
+  // The months a new database starts with get their income-tax brackets.
+  GenImpuestosIniciales();
   DbgTrace(QStringLiteral("Main: 385"));
   // The payroll helpers' TraceCfgValor writes this line.
   DbgTrace(QStringLiteral("Cfg=") + gCfgFile);

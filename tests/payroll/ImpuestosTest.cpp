@@ -84,6 +84,29 @@ TEST_P(ImpuestosTest, FractionalUtmLeavesNoGapForWholePesos) {
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
 }
 
+// A new database's months come with their UTM: each such month gets its
+// brackets once; a month without UTM gets none, and a database that already
+// holds brackets is not touched.
+TEST_P(ImpuestosTest, NewDatabaseMonthsGetTheirBracketsOnce) {
+  if (IsSkipped()) return;
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (202603, 39841.72, 50000, 539000)")), 0);
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (202604, 40120.20, 60000, 539000)")), 0);
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, IMM) VALUES (202605, 40610.69, 539000)")), 0);
+  EXPECT_EQ(GenImpuestosIniciales(), 2);
+  ASSERT_EQ(filas(202603).size(), 8u);
+  EXPECT_NEAR(filas(202603)[1].desde, 675000.01, 1e-6);  // 13.5 UTM of 50,000
+  ASSERT_EQ(filas(202604).size(), 8u);
+  EXPECT_NEAR(filas(202604)[1].desde, 810000.01, 1e-6);  // 13.5 UTM of 60,000
+  EXPECT_TRUE(filas(202605).empty());
+  EXPECT_EQ(CalcImpuestoUnico(1000000, 202604), 7600);  // 0.04 x 1,000,000 - 0.54 x 60,000
+
+  // Brackets the user changed stay as they are at the next start.
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("DELETE FROM Impuestos WHERE AnoMes=202603")), 0);
+  EXPECT_EQ(GenImpuestosIniciales(), 0);
+  EXPECT_TRUE(filas(202603).empty());
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+}
+
 TEST_P(ImpuestosTest, RegenerationReplacesTheMonth) {
   if (IsSkipped()) return;
   GenImpuestosMes(202001, 50000);

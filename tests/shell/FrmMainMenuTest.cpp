@@ -13,6 +13,7 @@
 #include "FrmMain.h"
 #include "MainRoutes.h"
 #include "EmplCompartido.h"
+#include "FrmEmpresa.h"
 #include "MainTestSupport.h"
 #include "Impuestos.h"
 #include "Privilegios.h"
@@ -233,6 +234,18 @@ TEST_P(FrmMainMenuTest, MonthlySheetOpensFromTheMenuAndTheEmployeeHook) {
   EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
   ASSERT_TRUE(gFrmFichaSueldoEdit);
   EXPECT_EQ(OpenedBy([] { gFrmFichaSueldoEdit(7); }), QStringLiteral("FrmFichaSueldo"));
+}
+
+// The company window's "Inst. Beneficas y Otros..." and "Provincias y
+// Comunas..." reach their windows in the program, where nothing but the main
+// window sets their hooks.
+TEST_P(FrmMainMenuTest, CompanyWindowHooksSetByTheMainWindow) {
+  if (IsSkipped()) return;
+  gFrmEmpresaInstBen = nullptr;
+  gFrmEmpresaComunas = nullptr;
+  FrmMain frm;
+  EXPECT_TRUE(gFrmEmpresaInstBen);
+  EXPECT_TRUE(gFrmEmpresaComunas);
 }
 
 // As a user: the toolbar's "&Liquidaciones" on a company whose month has
