@@ -20,6 +20,12 @@ void FactoresImpuestoPeriodo(TablaFactoresImpto& tabla, int32_t anoMes);
 // keeps the month's previous brackets.
 void GenImpuestosMes(int32_t anoMes, double utm);
 
+// Makes the month's brackets from its UTM when the month has none yet (a month
+// whose values came with a new database, or were typed before its brackets
+// existed). True when the month has brackets afterwards; no message.
+bool AseguraImpuestosMes(int32_t anoMes);
+
 // Tax in whole pesos of a taxable base in the month; -1 (after a warning) when
-// the month has no bracket for it.
+// the month has no bracket for it. A month without any bracket gets them first
+// (AseguraImpuestosMes).
 int32_t CalcImpuestoUnico(double base, int32_t anoMes);
