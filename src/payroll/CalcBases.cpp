@@ -14,6 +14,7 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
+#include "Tasas.h"
 #include "Topes.h"
 #include "ValoresMes.h"
 
@@ -55,7 +56,8 @@ void CalcGratificacion(RegLiqEmpl& r, int32_t idReliq, int16_t& nAvisoIMM) {
     if (r.AnoMes > 201107) r.BaseGratif += r.BonoGratif;
     double factorHoras = 1;
     if (!(r.HorasSem > 30 || gEmprOpciones.GratNoJornParc)) {
-      factorHoras = r.HorasSem / 45.0;
+      // The cap of a part-time week is that of the full legal week of the month.
+      factorHoras = r.HorasSem / HorasSemLegal(r.AnoMes);
       r.Observ += QStringLiteral("Jornada parcial de 30 horas o menos (") + QString::number(r.HorasSem) +
                   QStringLiteral(").") + kCrLf;
     }

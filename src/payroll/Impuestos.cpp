@@ -82,11 +82,38 @@ int GenImpuestosIniciales() {
   return static_cast<int>(meses.size());
 }
 
+namespace {
+int32_t CuentaImpuestosMes(int32_t anoMes) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) FROM Impuestos WHERE AnoMes=?"), {anoMes});
+  int32_t n = -1;
+  if (rs && !rs->Eof()) n = FldVal(rs, 0).toInt();
+  if (rs) CloseRs(rs);
+  return n;
+}
+
+RsPtr TramoImpuesto(double base, int32_t anoMes) {
+  return OpenRsParams(gDbConn,
+                      QStringLiteral("SELECT Factor, Rebajar FROM Impuestos WHERE AnoMes = ? AND (? BETWEEN Desde AND Hasta)"),
+                      {anoMes, RedondeaDec(base, 0)});
+}
+}  // namespace
+
+bool AseguraImpuestosMes(int32_t anoMes) {
+  const int32_t n = CuentaImpuestosMes(anoMes);
+  if (n != 0) return n > 0;
+  const double utm = ValorUTMMes(anoMes, 0);
+  if (utm <= 0) return false;
+  GenImpuestosMes(anoMes, utm);
+  return CuentaImpuestosMes(anoMes) > 0;
+}
+
 int32_t CalcImpuestoUnico(double base, int32_t anoMes) {
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT Factor, Rebajar FROM Impuestos WHERE AnoMes = ? AND (? BETWEEN Desde "
-                                         "AND Hasta)"),
-                          {anoMes, RedondeaDec(base, 0)});
+  RsPtr rs = TramoImpuesto(base, anoMes);
+  // A month with no bracket at all gets its brackets from its UTM first.
+  if (rs && rs->Eof() && CuentaImpuestosMes(anoMes) == 0 && AseguraImpuestosMes(anoMes)) {
+    CloseRs(rs);
+    rs = TramoImpuesto(base, anoMes);
+  }
   if (!rs || rs->Eof()) {
     if (rs) CloseRs(rs);
     MsgAviso(QStringLiteral("Advertencia\r\nNo se puede calcular liquidación, porque falta el rango de impuesto para "

@@ -24,7 +24,12 @@ void GenImpuestosMes(int32_t anoMes, double utm);
 // their UTM) gets the brackets of every month of table UF that has a UTM.
 // A database that holds brackets is left alone. Returns the months made.
 int GenImpuestosIniciales();
+// Makes the month's brackets from its UTM when the month has none yet (a month
+// whose values came with a new database, or were typed before its brackets
+// existed). True when the month has brackets afterwards; no message.
+bool AseguraImpuestosMes(int32_t anoMes);
 
 // Tax in whole pesos of a taxable base in the month; -1 (after a warning) when
-// the month has no bracket for it.
+// the month has no bracket for it. A month without any bracket gets them first
+// (AseguraImpuestosMes).
 int32_t CalcImpuestoUnico(double base, int32_t anoMes);

@@ -49,6 +49,13 @@ void AvisoTasaSIS2021(int32_t anoMes, double tasaSIS) {
 
 bool TieneSegCes(int32_t optSegCes) { return optSegCes == 1 || optSegCes == 7; }
 
+double HorasSemLegal(int32_t anoMes) {
+  if (anoMes >= 202805) return 40;
+  if (anoMes >= 202605) return 42;
+  if (anoMes >= 202405) return 44;
+  return 45;
+}
+
 void ChkSegCovid12Meses(int32_t idEmpl, int32_t anoMes, int32_t, const QString& nombre, bool conSeguro) {
   if (idEmpl <= 0) return;
   const int32_t cota = std::max<int32_t>(202106, anoMes - 100);

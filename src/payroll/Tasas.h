@@ -31,6 +31,12 @@ void AvisoTasaSIS2021(int32_t anoMes, double tasaSIS);
 // Unemployment-insurance option 1 or 7.
 bool TieneSegCes(int32_t optSegCes);
 
+// The ordinary full working week (hours) in force on the month's first day:
+// 45, 44 from May 2024, 42 from May 2026 and 40 from May 2028 (Law 21.561
+// lowered it on 26 April of 2024, 2026 and 2028). A part-time week is
+// measured against it.
+double HorasSemLegal(int32_t anoMes);
+
 // Informs when the COVID-19 insurance was paid less than twelve months back
 // (marked) or exactly twelve months back (not marked). The third argument is
 // not used.

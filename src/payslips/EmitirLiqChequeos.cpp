@@ -14,6 +14,7 @@
 #include "EmprActual.h"
 #include "Fechas.h"
 #include "FrmEmitirLiq.h"
+#include "Impuestos.h"
 #include "Log.h"
 #include "Msg.h"
 #include "RegLiqEmpl.h"
@@ -63,6 +64,8 @@ bool FrmEmitirLiq::VaidaDatosGen() {
     MsgAviso("Faltan valores en Comisión AFP para " + periodo, MsgStyle::Exclamation);
     return false;
   }
+  // A month whose values came with the database has its UTM but no brackets yet.
+  AseguraImpuestosMes(static_cast<int32_t>(anoMes));
   if (Contar("SELECT Count(*) as N FROM Impuestos WHERE AnoMes = " + N(anoMes)) < 1) {
     const QString m = "Faltan datos para Impuesto para " + periodo;
     WriteLogMes("VaidaDatosGen: " + m);

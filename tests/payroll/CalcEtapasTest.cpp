@@ -157,8 +157,9 @@ TEST_F(CalcEtapasTest, LegalGratification) {
   const Caso casos[] = {
       {400000, 45, 0, 30, false, false, 100000, false},   // 25% of 400,000
       {1000000, 45, 0, 30, false, false, 182083, false},  // 250,000 above the cap
-      // 30 hours: cap x 30/45 = 121,388.89 -> 121,389, with the note
-      {1000000, 30, 0, 30, false, false, 121389, true},
+      // 30 hours in March 2026, whose full legal week is 44 hours:
+      // cap x 30/44 = 124,147.73 -> 124,148, with the note
+      {1000000, 30, 0, 30, false, false, 124148, true},
       {1000000, 30, 0, 30, false, true, 182083, false},   // option: no reduction
       {1000000, 31, 0, 30, false, false, 182083, false},  // 31 hours: none
       // 10 licence days: cap x 20/30 = 121,389, unless GRATFIJALIC
@@ -179,6 +180,21 @@ TEST_F(CalcEtapasTest, LegalGratification) {
     CalcGratificacion(r, 0, avisos);
     EXPECT_EQ(r.Gratif, c.gratif) << c.sueldo << " " << c.horas << " " << c.diasLic;
     EXPECT_EQ(r.Observ, c.nota ? QStringLiteral("Jornada parcial de 30 horas o menos (30).\r\n") : QString());
+  }
+  // Before May 2024 the full week was 45 hours: cap x 30/45 = 121,388.89 -> 121,389.
+  {
+    gEmprOpciones.GratFijaLic = false;
+    gEmprOpciones.GratNoJornParc = false;
+    RegLiqEmpl r = Mensual(1000000);
+    r.AnoMes = 202404;
+    r.GratifLegal = 1;
+    r.IMMGral = 460000;
+    r.TopeGratif = 460000 * 4.75 / 12;
+    r.HorasSem = 30;
+    r.DiasSinLic = 30;
+    int16_t avisos = 3;
+    CalcGratificacion(r, 0, avisos);
+    EXPECT_EQ(r.Gratif, 121389);
   }
   // The base: 400,000 - 40,000 not worked + 10,000 overtime + 2,000 bonuses
   // for the gratification = 372,000; 25% = 93,000.

@@ -129,6 +129,21 @@ TEST_P(ImpuestosTest, UtmOfZeroLeavesTheMonthWithoutBrackets) {
                            "monto $1.000.000 del período Ene 2020"));
 }
 
+TEST_P(ImpuestosTest, AMonthWithItsUtmButNoBracketsGetsThemAtItsFirstTax) {
+  if (IsSkipped()) return;
+  // As a new database has them: the month's values, no brackets.
+  ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUTM) VALUES (202003, 50000)"));
+  ASSERT_TRUE(filas(202003).empty());
+  // 1,000,000 is 20 UTM: 4 % less 0.54 UTM = 40,000 - 27,000 = 13,000.
+  EXPECT_EQ(CalcImpuestoUnico(1000000, 202003), 13000);
+  EXPECT_EQ(filas(202003).size(), 8u);
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  EXPECT_TRUE(AseguraImpuestosMes(202003));
+  // A month without a UTM stays without brackets, silently.
+  EXPECT_FALSE(AseguraImpuestosMes(202004));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+}
+
 TEST_P(ImpuestosTest, UtmReadFromTheMonthOrWarned) {
   if (IsSkipped()) return;
   ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUTM) VALUES (202003, 50000)"));

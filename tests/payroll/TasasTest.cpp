@@ -49,6 +49,13 @@ TEST(TasasTest, BaseSalaryMarkers) {
   EXPECT_FALSE(EsMarcaMenos1o2(1));
 }
 
+TEST(TasasTest, FullLegalWeekFollowsTheFortyHourLaw) {
+  // The week in force on the month's first day; each step took effect on 26 April.
+  for (const MesTasa& c : {MesTasa{200501, 45}, {202404, 45}, {202405, 44}, {202604, 44}, {202605, 42}, {202804, 42},
+                           {202805, 40}, {209912, 40}})
+    EXPECT_DOUBLE_EQ(HorasSemLegal(c.anoMes), c.tasa) << c.anoMes;
+}
+
 TEST(TasasTest, UnemploymentInsuranceOptions) {
   for (int o = 0; o <= 8; ++o) EXPECT_EQ(TieneSegCes(o), o == 1 || o == 7) << o;
 }
