@@ -26,6 +26,17 @@ double RD0(double x) { return RedondeaDec(x, 0); }
 QString FmtPorc2(double rate) { return FmtMontoPayroll(rate * 100, 2) + QStringLiteral("%"); }
 }  // namespace
 
+double PropPlanSaludMes(const RegLiqEmpl& r) {
+  if (r.idIsapre <= 1) return 1;
+  if (r.IsapreUf <= 0 && r.ValGes <= 0 && r.AdicSalud <= 0) return 1;  // 7% of the base: nothing is prorated
+  double p = r.FactorSinLic;
+  // Licences inside a reduction of hours shorten the month's plan instead (CalcLey21227).
+  if (r.TipoMov21227 == 15 && r.DiaDesde21227 != 0 && r.AnoMes >= 202004 && r.IsapreUf > 0 && r.FactorSinLic == 1 &&
+      r.DiasLic21227 > 0)
+    p = (30.0 - r.DiasLic21227) / 30.0;
+  return std::clamp(p, 0.0, 1.0);
+}
+
 bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes) {
   (void)idReliq;
   r.AFP = 0;
@@ -45,6 +56,7 @@ bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinS
     }
     r.Isapre = APesos(plan);
     r.SaludPlanMes = r.Isapre;
+    r.PropPlanSalud = PropPlanSaludMes(r);
     if (r.GES > 0) {
       r.SaludPlanMes += r.GES;
       r.GES = APesos(RD0(r.GES * r.FactorSinLic));

@@ -45,6 +45,11 @@ void CalcBasesImponibles(RegLiqEmpl& r, int32_t idReliq, bool simulacion);
 // Pension contributions and SIS of ImponPrev and ImponSIS; false when the
 // month's workforce band is not set.
 bool CalcCotizAFP(RegLiqEmpl& r);
+// Share of the month's private health plan (with its GES and additional
+// amounts) that the payslip charges: the days without licence, or, in a
+// reduction of hours, the days outside its licences. 1 for the public fund,
+// a 7% plan and a whole month.
+double PropPlanSaludMes(const RegLiqEmpl& r);
 // Pension, health, compensation fund, COVID insurance, heavy work,
 // unemployment insurance, severance, voluntary savings and their total. The
 // Law 21.227 step that follows is the caller's.

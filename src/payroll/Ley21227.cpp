@@ -1,5 +1,6 @@
 #include "Ley21227.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "AppState.h"
@@ -52,6 +53,21 @@ float AusenciasEnMov(const RegLiqEmpl& r) {
   return n;
 }
 
+// Vacation days inside the movement: calendar days and working days.
+void VacacionesEnMov(RegLiqEmpl& r) {
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT Sum(nDias) as N, Sum(nHabiles) as nHab FROM DiasLibres WHERE idEmpresa=? "
+                                         "And idEmpl=? AND AnoMes=? And Tipo=1 And (DiaInicio BETWEEN ? And ?)"),
+                          {Emp(), r.idEmpl, r.AnoMes, r.DiaDesde21227, r.DiaHasta21227}, true,
+                          QStringLiteral("Ley21227"));
+  const auto dias = [](double v) { return static_cast<uint8_t>(std::clamp(P(v), 0, 255)); };
+  if (rs && !rs->Eof()) {
+    r.DiasVacac21227 = dias(Dbl(rs, "N"));
+    r.DiasVacacHab21227 = dias(Dbl(rs, "nHab"));
+  }
+  if (rs) CloseRs(rs);
+}
+
 }  // namespace
 
 void AvisosLey21227Reset() { gNAvisoReducJornada = gNAvisoSuspension = 0; }
@@ -92,7 +108,13 @@ bool LoadMovLey21227(RegLiqEmpl& r) {
   r.PagoAFC21227 = P(Dbl(rs, "PagoAFC21227"));
   r.Dias21227 = static_cast<uint8_t>(r.DiaHasta21227 - r.DiaDesde21227 + 1);
   CloseRs(rs);
+  // A suspension whose base was typed in the movement takes it instead of
+  // the previous months' bases (CalcLey21227).
+  r.ImponAntManual = (r.TipoMov21227 == 13 || r.TipoMov21227 == 14) && r.ImponPactado21227 >= 2 ? 1 : 0;
   if (r.TipoMov21227 == 15) {
+    // The month's day count leaves out the free days inside a reduction of
+    // hours; the payslip adds these vacation days back.
+    VacacionesEnMov(r);
     r.DiasLic21227 = LicenciasEnMov(r);
     r.DiasNoTrab21227 = AusenciasEnMov(r);
     const double d = std::min<double>(r.DiasMes, r.Dias21227);

@@ -72,9 +72,13 @@ bool CargaSueldos(RegLiqEmpl& r) {
     rs = OpenRsParams(gDbConn,
                       QStringLiteral("SELECT Desde FROM MovPersonal WHERE idEmpl=? And AnoMes=? And idEmpresa=? And TipoMov=8"),
                       {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("LoadLiqGuardada"));
-    // The payslip shows the day before the change, as the calculation does.
-    if (rs && !rs->Eof())
-      r.DiasPlazoFijo = static_cast<uint8_t>(std::clamp(DiaDeFecha(Dbl(rs, QStringLiteral("Desde"))) - 1, 0, 30));
+    // The fixed-term days before the change, as the calculation counts them,
+    // and the day of the change that the payslip names.
+    if (rs && !rs->Eof()) {
+      const int dia = DiaDeFecha(Dbl(rs, QStringLiteral("Desde")));
+      r.DiasPlazoFijo = static_cast<uint8_t>(std::clamp(dia - 1, 0, 30));
+      r.DiaIngresoMes = static_cast<uint8_t>(std::clamp(dia, 0, 30));
+    }
     if (rs) CloseRs(rs);
   }
   if (r.IdExCajaReg == -2) {
@@ -277,6 +281,7 @@ bool CargaResumen(RegLiqEmpl& r) {
     r.AdicSaludPs = adic;
   }
   r.AdicSaludPs = APesos(r.AdicSaludPs * r.FactorSinLic);
+  r.PropPlanSalud = PropPlanSaludMes(r);
   ZDR_LEE(MontoCovid, "MontoCovid");
   ZDR_LEE(IndemTE, "IndemTE");
   ZDR_LEE(Retenc3P, "Retenc3P");

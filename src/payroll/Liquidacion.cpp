@@ -121,7 +121,11 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
     rs = OpenRsParams(gDbConn,
                       QStringLiteral("SELECT Desde FROM MovPersonal WHERE idEmpl=? And AnoMes=? And idEmpresa=? And TipoMov=8"),
                       {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("CalcLiquidacion"));
-    if (rs && !rs->Eof()) r.DiasPlazoFijo = static_cast<uint8_t>(std::clamp(DiaDeFecha(Dbl(rs, "Desde")) - 1, 0, 30));
+    if (rs && !rs->Eof()) {
+      const int dia = DiaDeFecha(Dbl(rs, "Desde"));
+      r.DiasPlazoFijo = static_cast<uint8_t>(std::clamp(dia - 1, 0, 30));
+      r.DiaIngresoMes = static_cast<uint8_t>(std::clamp(dia, 0, 30));  // the day the payslip names
+    }
     if (rs) CloseRs(rs);
   }
   // 13. AFP rates of the month.

@@ -120,6 +120,7 @@ void ClearRegLiq(RegLiqEmpl& r, int32_t idReliq) {
   r.Isapre = 0;
   r.IsapreDif = 0;
   r.AdicIsapreRebajado = 0;
+  r.PropPlanSalud = 1;
   r.idIsapre = 0;
   r.NomAFP.clear();
   r.ComisAFP = 0;
@@ -139,6 +140,7 @@ void ClearRegLiq(RegLiqEmpl& r, int32_t idReliq) {
   r.IdExCajaReg = 0;
   r.ExCajaReg.clear();
   r.DiasPlazoFijo = 0;
+  r.DiaIngresoMes = 0;
   r.NItemsAPV = 0;
   r.APV = 0;
   r.APVTotalB = 0;
@@ -252,6 +254,9 @@ void ClearRegLiq(RegLiqEmpl& r, int32_t idReliq) {
   r.SaludPlanMes = 0;
   r.DiasLic21227 = 0;
   r.DiasNoTrab21227 = 0;
+  r.ImponAntManual = 0;
+  r.DiasVacac21227 = 0;
+  r.DiasVacacHab21227 = 0;
   r.ValNoTrab21227 = 0;
   r.TipoJorn = 0;
   r.TipoDiscap = 0;

@@ -194,6 +194,7 @@ struct RegLiqEmpl {
   int32_t Isapre{};  // health contribution
   int32_t IsapreDif{};  // 7% of the pension cap in pesos, rounded, less Isapre7
   int32_t AdicIsapreRebajado{};  // part of AdicIsapre removed so that the net pay does not fall below zero
+  double PropPlanSalud = 1;  // share of the month's health plan (and GES, additional) charged; 1 = the whole month
 
   // Pension, SIS and old regime
   uint8_t Regimen{};  // pension regime (0 AFP, 1 old regime)
@@ -219,6 +220,9 @@ struct RegLiqEmpl {
   float PorcRegAnt{};  // old-regime contribution rate as a fraction
   // days of the month before the contract changed from fixed-term to indefinite (0 = no change)
   uint8_t DiasPlazoFijo{};
+  // indefinite contract: the day (at most 30) on which the month's change from fixed-term to indefinite starts
+  // (MovPersonal type 8); 0 none
+  uint8_t DiaIngresoMes{};
 
   // Savings and credit lists and their totals
   std::vector<RegItemLiq> ItemsAPV;  // APV items: 11 elements (0 to 10) of RegItemLiq
@@ -366,6 +370,12 @@ struct RegLiqEmpl {
   int32_t SaludPlanMes{};
   float DiasLic21227{};  // licence days inside the movement (partial licences count half)
   float DiasNoTrab21227{};  // absence days inside the movement
+  // a suspension's base was typed in the movement (MovPersonal ImponPactado of 2 or more) instead of being taken
+  // from the previous months
+  int16_t ImponAntManual{};
+  // vacation days, calendar and working, inside a reduced-hours movement (left out of DiasVacac and DiasVacacHab)
+  uint8_t DiasVacac21227{};
+  uint8_t DiasVacacHab21227{};
   int32_t ValNoTrab21227{};  // deduction for the time not worked under Law 21.227
 
   // Working-day type, disability and notes

@@ -165,7 +165,9 @@ void Encabezado(LiqGridBuilder& g, const RegLiqEmpl& r) {
   if (r.DiasLic > 0 && r.DiasLicenc >= 1) dias += QStringLiteral(" - ") + NumTxt(MinOfDbl(r.DiasLic, r.DiasLicenc));
   dias += QStringLiteral(" - sin licencia: ") + NumTxt(r.DiasNoTrab);
   if (r.HorasNoTrab > 0) dias += QStringLiteral(" (+") + NumTxt(r.HorasNoTrab) + QStringLiteral(" hr)");
-  dias += QStringLiteral(" - vacaciones: ") + NumTxt(r.DiasVacac) + QStringLiteral("/ ") + NumTxt(r.DiasVacacHab);
+  // Vacation days inside a reduction of hours are counted apart by the engine.
+  dias += QStringLiteral(" - vacaciones: ") + NumTxt(static_cast<double>(r.DiasVacac21227) + r.DiasVacac) +
+          QStringLiteral("/ ") + NumTxt(static_cast<double>(r.DiasVacacHab21227) + r.DiasVacacHab);
   g.AddLinea(B(12) + dias, QString());
   if (o.DiasTrabLib || o.DiasTrab30 || o.DiasTrabS)
     g.AddLinea(B(12) + QStringLiteral("Días Trabajados: ") + NumTxt(r.DiasTrabLiq), QString());
@@ -422,6 +424,10 @@ void Descuentos(LiqGridBuilder& g, const RegLiqEmpl& r, bool verReliq) {
       g.AddLinea(B(8) + QStringLiteral("Total AFP"), FmtPat(-(r.AFP + l21227Afp + (verReliq ? r.RelAfp : 0)), N0P), BB);
     }
     if (r.idIsapre >= 0) {
+      // The share of the month's plan charged, after the plan and the GES texts.
+      const QString propPlan = r.PropPlanSalud < 1
+                                   ? QStringLiteral("  [") + FmtPat(r.PropPlanSalud, QStringLiteral("0.0%")) + QLatin1Char(']')
+                                   : QString();
       if (r.idIsapre == 1) {
         g.AddLinea(B(4) + Proper(QStringLiteral("FONASA")), QString(), BB);
       } else {
@@ -431,6 +437,7 @@ void Descuentos(LiqGridBuilder& g, const RegLiqEmpl& r, bool verReliq) {
         if (r.AdicSalud > 0)
           p += r.monAdicSalud == 3 ? QStringLiteral(" + UF ") + FmtPat(r.AdicSalud, QStringLiteral("#,##0.0000"))
                                    : QStringLiteral(" + $") + FmtPat(r.AdicSalud, N0);
+        p += propPlan;
         g.AddLinea(B(4) + QStringLiteral("Isapre ") + r.NomIsapre + QStringLiteral(" (") + p + QLatin1Char(')'), QString(), BB);
       }
       g.AddLinea(B(12) + QStringLiteral("Salud ") + FmtPat(0.07, QStringLiteral("0%")) +
@@ -447,7 +454,8 @@ void Descuentos(LiqGridBuilder& g, const RegLiqEmpl& r, bool verReliq) {
       if (r.ValGes > 0)
         g.AddLinea(B(12) + QStringLiteral("Ges: ") +
                        (r.TValGes == 3 ? QStringLiteral(" UF ") + FmtPat(r.ValGes, QStringLiteral("#,##0.0000"))
-                                       : QStringLiteral(" $") + FmtPat(r.ValGes, N0)),
+                                       : QStringLiteral(" $") + FmtPat(r.ValGes, N0)) +
+                       propPlan,
                    FmtPat(r.GES, N));
       if (verReliq && r.RelSalud != 0)
         g.AddLinea(B(12) + QStringLiteral("Reliquidación Salud"), FmtPat(r.RelSalud, N), QString(), cero);
@@ -527,7 +535,8 @@ void Descuentos(LiqGridBuilder& g, const RegLiqEmpl& r, bool verReliq) {
     g.AddLinea(QStringLiteral("Acogido a Ley 21.227 desde el día ") + Dec(r.DiaDesde21227) + QStringLiteral(" al día ") +
                    Dec(r.DiaHasta21227) + QLatin1Char('.'),
                QString(), BB);
-    QString ant = QStringLiteral("Imponible mes anterior");
+    QString ant = r.ImponAntManual ? QStringLiteral("Imponible mes anterior (ingresado) ")
+                                   : QStringLiteral("Imponible mes anterior");
     if (r.DiasLic21227 > 0) ant += QStringLiteral(" menos ") + NumTxt(r.DiasLic21227) + QStringLiteral(" días Lic.");
     if (r.TipoMov21227 == 13 || r.TipoMov21227 == 14) {
       g.AddLinea(B(12) + QStringLiteral("Suspensión por ") +
@@ -558,6 +567,10 @@ void Descuentos(LiqGridBuilder& g, const RegLiqEmpl& r, bool verReliq) {
   }
 
   // Closing rows
+  if (r.DiaIngresoMes != 0) {
+    g.AddLinea(QString(), QString());
+    g.AddLinea(QStringLiteral("Cambio Tipo Contrato de Fijo a Indefinido el día ") + Dec(r.DiaIngresoMes), QString());
+  }
   g.AddLinea(QString(), QString());
   if (o.CtaBco) {
     rs = OpenRs(gDbConn, QStringLiteral("SELECT e.idBanco, b.Banco, e.TipoCta, e.NroCta FROM Empleados as e INNER JOIN "

@@ -138,6 +138,7 @@ namespace {
   F(N, Isapre, 0) \
   F(N, IsapreDif, 0) \
   F(N, AdicIsapreRebajado, 0) \
+  F(N, PropPlanSalud, 1) \
   F(N, Regimen, KEPT) \
   F(N, idIsapre, 0) \
   F(T, NomAFP, "") \
@@ -160,6 +161,7 @@ namespace {
   F(T, ExCajaReg, "") \
   F(N, PorcRegAnt, KEPT) \
   F(N, DiasPlazoFijo, 0) \
+  F(N, DiaIngresoMes, 0) \
   F(N, NItemsAPV, 0) \
   F(N, APV, 0) \
   F(N, APVTotalB, 0) \
@@ -280,6 +282,9 @@ namespace {
   F(N, SaludPlanMes, 0) \
   F(N, DiasLic21227, 0) \
   F(N, DiasNoTrab21227, 0) \
+  F(N, ImponAntManual, 0) \
+  F(N, DiasVacac21227, 0) \
+  F(N, DiasVacacHab21227, 0) \
   F(N, ValNoTrab21227, 0) \
   F(N, TipoJorn, 0) \
   F(N, TipoDiscap, 0) \

@@ -4,7 +4,9 @@
 #include <functional>
 
 #include "EmisionFixture.h"
+#include "Fechas.h"
 #include "LiqGridRows.h"
+#include "LiqGuardada.h"
 #include "Regional.h"
 
 namespace {
@@ -363,6 +365,141 @@ TEST_P(LiqGridRowsTest, ViewStoresOnlyWhatItMay) {
   EXPECT_FALSE(guardada);
   EXPECT_GT(c.Liquido, 0);
   EXPECT_EQ(Cuenta(cuenta.arg(202603)), 0);
+}
+
+// Values the engine derives from the month's inputs for the grid: the day of
+// a change to an indefinite contract, the share of the plan charged, a
+// suspension base typed in the movement and the vacation days inside a
+// reduction of hours. Each payslip is computed, stored and reloaded, and both
+// records print the same lines.
+TEST_P(LiqGridRowsTest, EngineValuesTheGridPrints) {
+  if (IsSkipped()) return;
+  SetRegionalSettingsOverride(RegionalSeps{QStringLiteral(","), QStringLiteral("."), QStringLiteral(","), QStringLiteral(".")});
+  const auto mov = [](int tipo, int desde, int hasta, double reduc, int pactado, int pago) {
+    return QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta, Reduc21227, "
+                          "ImponPactado, PRenta21227, PlanUF21227, PagoAFC21227) VALUES (3, %1, 202603, %2, %3, %4, %5, %6, "
+                          "0, 0, %7)")
+        .arg(42)
+        .arg(tipo)
+        .arg(DiaSerial(2026, 3, desde))
+        .arg(DiaSerial(2026, 3, hasta))
+        .arg(reduc)
+        .arg(pactado)
+        .arg(pago);
+  };
+  const QString vacac = QStringLiteral(
+      "INSERT INTO DiasLibres (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, nHabiles, nHoras, Tipo) VALUES (3, 202603, "
+      "42, %1, %2, %3, 0, 1)");
+  const QString susp = B(12) + QStringLiteral("Suspensión por acto de autoridad.") + B(10);
+  struct Esperada {
+    QString texto;
+    QString valor;
+    bool conValor;
+  };
+  struct Caso {
+    const char* nombre;
+    int idEmpl;
+    QStringList sql;
+    std::function<void(const RegLiqEmpl&)> campos;
+    std::vector<Esperada> lineas;  // consecutive lines of the grid
+  } casos[] = {
+      {"cambio a contrato indefinido el día 11",
+       42,
+       {mov(8, 11, 11, 0, 0, 0)},
+       [](const RegLiqEmpl& r) {
+         EXPECT_EQ(r.DiaIngresoMes, 11);
+         EXPECT_EQ(r.DiasPlazoFijo, 10);
+       },
+       {{QString(), QString(), true},
+        {QStringLiteral("Cambio Tipo Contrato de Fijo a Indefinido el día 11"), QString(), true},
+        {QString(), QString(), true}}},
+      {"cambio a contrato indefinido el día 1: ningún día a plazo fijo",
+       42,
+       {mov(8, 1, 1, 0, 0, 0)},
+       [](const RegLiqEmpl& r) {
+         EXPECT_EQ(r.DiaIngresoMes, 1);
+         EXPECT_EQ(r.DiasPlazoFijo, 0);
+       },
+       {{QStringLiteral("Cambio Tipo Contrato de Fijo a Indefinido el día 1"), QString(), true}}},
+      // 10 licence days on a 30-day basis: (30 - 10) / 30 of the 4.5 UF plan and of the GES.
+      {"plan de isapre con 10 días de licencia",
+       41,
+       {QStringLiteral("UPDATE Isapres SET Isapre='Cruz' WHERE idIsapre=3"),
+        QStringLiteral("INSERT INTO Licencias (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, Parcial) VALUES (3, 202603, "
+                       "41, 5, 10, 0)")},
+       [](const RegLiqEmpl& r) { EXPECT_NEAR(r.PropPlanSalud, 20.0 / 30, 1e-6); },
+       {{B(4) + QStringLiteral("Isapre Cruz (UF 4,5000  [66,7%])"), QString(), true}}},
+      {"GES con 10 días de licencia",
+       41,
+       {QStringLiteral("UPDATE IsapreEmp SET Valor=0.5, TipoValor=3 WHERE idEmpl=41 AND AnoMes=202603"),
+        QStringLiteral("INSERT INTO Licencias (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, Parcial) VALUES (3, 202603, "
+                       "41, 5, 10, 0)")},
+       [](const RegLiqEmpl& r) { EXPECT_NEAR(r.PropPlanSalud, 20.0 / 30, 1e-6); },
+       {{B(12) + QStringLiteral("Ges:  UF 0,5000  [66,7%]"), QString(), false}}},
+      {"plan de isapre sin licencias",
+       41,
+       {QStringLiteral("UPDATE Isapres SET Isapre='Cruz' WHERE idIsapre=3")},
+       [](const RegLiqEmpl& r) { EXPECT_EQ(r.PropPlanSalud, 1); },
+       {{B(4) + QStringLiteral("Isapre Cruz (UF 4,5000)"), QString(), true}}},
+      // 700,000 typed for days 16 to 31: 700,000 x 16/30 = 373,333.
+      {"suspensión con imponible ingresado",
+       42,
+       {mov(13, 16, 31, 0, 700000, 400000)},
+       [](const RegLiqEmpl& r) { EXPECT_EQ(r.ImponAntManual, 1); },
+       {{susp + QStringLiteral("Imponible mes anterior (ingresado) "), QStringLiteral("373.333"), true},
+        {B(12) + QStringLiteral("Pagado por la AFC al trabajador."), QStringLiteral("400.000"), true}}},
+      {"suspensión con el imponible de los meses anteriores",
+       42,
+       {mov(13, 16, 31, 0, 0, 400000)},
+       [](const RegLiqEmpl& r) { EXPECT_EQ(r.ImponAntManual, 0); },
+       {{susp + QStringLiteral("Imponible mes anterior"), QString(), false}}},
+      // Days 16 to 31 reduced: 16 days not worked; vacations of 3 (2 working) before and 5 (3) inside.
+      {"vacaciones dentro de una reducción de jornada",
+       42,
+       {mov(15, 16, 31, 0.5, 400000, 0), vacac.arg(2).arg(3).arg(2), vacac.arg(20).arg(5).arg(3)},
+       [](const RegLiqEmpl& r) {
+         EXPECT_EQ(r.DiasVacac, 3);
+         EXPECT_EQ(r.DiasVacacHab, 2);
+         EXPECT_EQ(r.DiasVacac21227, 5);
+         EXPECT_EQ(r.DiasVacacHab21227, 3);
+       },
+       {{B(12) + QStringLiteral("Días no Trabajados:   con licencia: 0 - sin licencia: 16 - vacaciones: 8/ 5"), QString(),
+         true}}},
+  };
+  const auto compara = [](const std::vector<L>& got, const std::vector<Esperada>& esp) {
+    for (size_t i = 0; i + esp.size() <= got.size(); ++i) {
+      bool igual = true;
+      for (size_t k = 0; k < esp.size() && igual; ++k)
+        igual = got[i + k].Texto == esp[k].texto && (!esp[k].conValor || got[i + k].Valor == esp[k].valor);
+      if (igual && (esp.size() > 1 || !esp[0].texto.isEmpty())) return true;
+    }
+    return false;
+  };
+  for (Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ASSERT_TRUE(gDbConn->BeginTrans());
+    gEmprOpciones = EmprOpcionesRec{};
+    for (const QString& q : c.sql) ExecOk(q);
+    RegLiqEmpl r;
+    r.idEmpl = c.idEmpl;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false));
+    c.campos(r);
+    const std::vector<L> got = LiqGridLineas(r, true);
+    EXPECT_TRUE(compara(got, c.lineas)) << Dump(got).toStdString();
+    r.GrabaResumen = true;
+    ASSERT_TRUE(SaveLiqResumen(r));
+    RegLiqEmpl g;
+    g.idEmpl = c.idEmpl;
+    g.AnoMes = 202603;
+    ASSERT_TRUE(LoadLiqGuardada(g, true));
+    c.campos(g);
+    const std::vector<L> gotG = LiqGridLineas(g, true);
+    EXPECT_TRUE(compara(gotG, c.lineas)) << "reloaded\n" << Dump(gotG).toStdString();
+    gDbConn->RollbackTrans();
+  }
+  gEmprOpciones = EmprOpcionesRec{};
+  SetRegionalSettingsOverride(std::nullopt);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(LiqGridRowsTest);
