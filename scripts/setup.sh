@@ -2,7 +2,7 @@
 # Installs what a fresh Debian machine lacks to build, run and test zdremu.
 set -euo pipefail
 PKGS=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libgtest-dev libgmock-dev googletest
   libhpdf-dev libfreeimage-dev libssl-dev libmcrypt-dev nlohmann-json3-dev libzip-dev
