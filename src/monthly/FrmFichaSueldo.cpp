@@ -554,7 +554,7 @@ void FrmFichaSueldo::Buscar() {
 void FrmFichaSueldo::ClearFichaMes() {
   Tx_Gratificacion->SetText(QStringLiteral("-1"));
   Tx_DiasMes->SetText(QStringLiteral("30"));
-  Tx_HorasSem->SetText(QStringLiteral("45"));
+  Tx_HorasSem->SetText(QString::number(HorasSemLegal(mAnoMes > 0 ? mAnoMes : gAnoMesActual)));
   Tx_DiasSem->SetText(QStringLiteral("5"));
   for (TextBox* t : {Tx_SueldoBase, Tx_ImpSegCes, Tx_ImponSIS, Tx_Colacion, Tx_Movilizacion, Tx_Bono, Tx_Comision,
                      Tx_MayorRet, Tx_HorasExtra50, Tx_HorasExtra100, Tx_OtrasHorasExtra, Tx_nOtrasHorasExtra,
@@ -715,7 +715,7 @@ void FrmFichaSueldo::LoadFichaMes(bool copia) {
   }
   CloseRs(rs);
   // 9. Working time defaults.
-  if (TxtToDbl(Tx_HorasSem->Text()) == 0) Tx_HorasSem->SetText(QStringLiteral("45"));
+  if (TxtToDbl(Tx_HorasSem->Text()) == 0) Tx_HorasSem->SetText(QString::number(HorasSemLegal(mAnoMes > 0 ? mAnoMes : gAnoMesActual)));
   if (TxtToDbl(Tx_DiasMes->Text()) == 0) Tx_DiasMes->SetText(QStringLiteral("30"));
   if (TxtToDbl(Tx_DiasSem->Text()) == 0) Tx_DiasSem->SetText(QStringLiteral("5"));
   // 10.

@@ -736,7 +736,7 @@ bool FrmSueldos::EligeEmpleado(int r, QString& text) {
   Grid->SetTextMatrix(r, C_RUT, FmtRut(FldVal(rs, 2).toDouble()));
   Grid->SetTextMatrix(r, C_NACIONAL, Num(FldVal(rs, 3).toDouble()));
   CloseRs(rs);
-  if (TxtToDbl(Grid->TextMatrix(r, C_HORASSEM)) == 0) Grid->SetTextMatrix(r, C_HORASSEM, QStringLiteral("45"));
+  if (TxtToDbl(Grid->TextMatrix(r, C_HORASSEM)) == 0) Grid->SetTextMatrix(r, C_HORASSEM, Num(HorasSemLegal(mg_->AnoMesBuscado)));
   if (TxtToDbl(Grid->TextMatrix(r, C_DIASMES)) == 0) Grid->SetTextMatrix(r, C_DIASMES, QStringLiteral("30"));
   if (TxtToDbl(Grid->TextMatrix(r, C_DIASSEM)) == 0) Grid->SetTextMatrix(r, C_DIASSEM, QStringLiteral("5"));
   if (TxtToDbl(Grid->TextMatrix(r, C_TSUELDOCOD)) == 0) {

@@ -10,6 +10,7 @@
 #include "Loaders.h"
 #include "Msg.h"
 #include "Numeros.h"
+#include "Tasas.h"
 #include "PayrollNum.h"
 
 namespace {
@@ -144,7 +145,8 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
     r.MinAtrasos = APesos(Dbl(rs, "MinAtrasos"));
     r.DiasLicenc = static_cast<int16_t>(std::clamp(Entero(Dbl(rs, "DiasLicenc")), -32768.0, 32767.0));
     const double hs = Dbl(rs, "HorasSem");
-    r.HorasSem = static_cast<float>(hs > 0 ? hs : 45);
+    // Blank hours are a full week: the legal week in force in the month.
+    r.HorasSem = static_cast<float>(hs > 0 ? hs : HorasSemLegal(r.AnoMes));
     const double ds = Dbl(rs, "DiasSemana");
     r.DiasSemana = static_cast<float>(ds > 0 ? ds : 5);
     r.DiasMensuales = static_cast<float>(Dbl(rs, "DiasMensuales"));

@@ -176,7 +176,7 @@ TEST_P(FichaSueldoTest, UnMesSinFilaMuestraLosValoresPorDefecto) {
   EXPECT_EQ(f.mAnoMes, kMes);
   EXPECT_EQ(f.findChild<TextBox*>("Tx_Gratificacion")->Text(), "-1");
   EXPECT_EQ(f.findChild<TextBox*>("Tx_DiasMes")->Text(), "30");
-  EXPECT_EQ(f.findChild<TextBox*>("Tx_HorasSem")->Text(), "45");
+  EXPECT_EQ(f.findChild<TextBox*>("Tx_HorasSem")->Text(), "44");  // the legal week of March 2025
   EXPECT_EQ(f.findChild<TextBox*>("Tx_DiasSem")->Text(), "5");
   for (const char* n : {"Tx_SueldoBase", "Tx_ImpSegCes", "Tx_Bono", "Tx_HorasExtra50", "Tx_MinAtraso", "Tx_DiasLicEmp"})
     EXPECT_EQ(f.findChild<TextBox*>(n)->Text(), "") << n;
@@ -191,7 +191,7 @@ TEST_P(FichaSueldoTest, UnMesSinFilaMuestraLosValoresPorDefecto) {
   EXPECT_EQ(f.Tx_SueldoBase->Text(), "2.500,00");
   EXPECT_EQ(f.Tx_Gratificacion->Text(), "");
   EXPECT_EQ(f.Tx_DiasMes->Text(), "30");
-  EXPECT_EQ(f.Tx_HorasSem->Text(), "45");
+  EXPECT_EQ(f.Tx_HorasSem->Text(), "44");
   EXPECT_EQ(f.Tx_DiasSem->Text(), "5");
 }
 

@@ -137,7 +137,7 @@ TEST_P(SueldosTest, NuevaFilaDuplicadoYMesCerrado) {
     EXPECT_TRUE(Dlg().Vio("Ya existe este empleado en la fila 1."));
     // A new row's defaults.
     ASSERT_TRUE(EligeEmpl(f, R0 + 1, b));
-    EXPECT_EQ(f.Grid->TextMatrix(R0 + 1, C_HORASSEM), "45");
+    EXPECT_EQ(f.Grid->TextMatrix(R0 + 1, C_HORASSEM), "44");  // the legal week of March 2025
     EXPECT_EQ(f.Grid->TextMatrix(R0 + 1, C_DIASMES), "30");
     EXPECT_EQ(f.Grid->TextMatrix(R0 + 1, C_DIASSEM), "5");
     EXPECT_EQ(f.Grid->TextMatrix(R0 + 1, C_TSUELDO), "Mensual");

@@ -59,6 +59,22 @@ class DiasTrabTest : public PayrollFullDbTest {
   }
 };
 
+// Blank weekly hours are a full week: the legal week of the month (45 hours,
+// 44 from May 2024, 42 from May 2026, 40 from May 2028).
+TEST_P(DiasTrabTest, BlankWeeklyHoursAreTheLegalWeekOfTheMonth) {
+  if (IsSkipped()) return;
+  const struct {
+    int anoMes;
+    float horas;
+  } casos[] = {{202404, 45}, {202405, 44}, {202604, 44}, {202605, 42}, {202804, 42}, {202805, 40}};
+  for (const auto& c : casos) {
+    Sueldo(c.anoMes);
+    RegLiqEmpl r = Rec(c.anoMes);
+    ASSERT_TRUE(CalcDiasTrabajados(r, true)) << c.anoMes;
+    EXPECT_EQ(r.HorasSem, c.horas) << c.anoMes;
+  }
+}
+
 TEST_P(DiasTrabTest, FullMonthsAndDefaults) {
   if (IsSkipped()) return;
   Sueldo(202103);
