@@ -24,6 +24,7 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "PrevArchivo.h"
+#include "PrevFila.h"
 #include "RegFiles.h"
 #include "RegLiqEmpl.h"
 #include "Rut.h"
@@ -36,17 +37,10 @@ constexpr int kLey = 15;  // row of the Law 21.227 line
 const char* const kTipoDescCaja[5] = {"Créd. Pers.", "Dental", "Leasing", "Seg. Vida", "Otros"};
 
 // A failure that stops the run: the file is not produced.
-struct Fallo {
-  QString texto;
-};
+using Fallo = PrevFallo;
 
 // Plain text of a number: whole values without decimals or separators, other
 // values with a decimal point.
-QString NumTxt(double v) {
-  if (std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e15)
-    return QString::number(static_cast<long long>(std::llround(v)));
-  return QString::number(v, 'f', 6).remove(QRegularExpression(QStringLiteral("0+$")));
-}
 
 // Whole amount of a rate applied, halves to the even unit, in exact
 // arithmetic: base x pct / 100.
@@ -73,35 +67,7 @@ QString FechaDma(double serial) {
                                                                                                          QLatin1Char('0'));
 }
 
-// The current row of a query, read strictly: a missing column or a value that
-// is not a number where one is needed stops the run. Null reads 0 or "".
-class Fila {
- public:
-  explicit Fila(RsPtr rs) : rs_(std::move(rs)) {}
-  double N(const char* col) const {
-    const Field f = Campo(col);
-    if (f.IsNull()) return 0;
-    bool ok = false;
-    const double v = FldVal(f).toDouble(&ok);
-    if (!ok) throw Fallo{QStringLiteral("valor no numérico en ") + QLatin1String(col) + QStringLiteral(" (") +
-                         f.Value.toString() + QStringLiteral(")")};
-    return v;
-  }
-  QString T(const char* col) const {
-    const Field f = Campo(col);
-    if (f.IsNull()) return QString();
-    return VarToTxt(FldVal(f));
-  }
-  bool Nulo(const char* col) const { return Campo(col).IsNull(); }
-
- private:
-  Field Campo(const char* col) const {
-    const Field f = rs_->Fields(QString::fromLatin1(col));
-    if (!f.Exists) throw Fallo{QStringLiteral("falta la columna ") + QLatin1String(col)};
-    return f;
-  }
-  RsPtr rs_;
-};
+using Fila = PrevFila;
 
 RsPtr AbreRs(const QString& sql, const QVariantList& valores) {
   RsPtr rs = valores.isEmpty() ? OpenRs(gDbConn, sql, false) : OpenRsParams(gDbConn, sql, valores, false);
@@ -225,7 +191,7 @@ class Generador {
     Obs(texto);
     incluido_ = false;
   }
-  static void Suma(QString& campo, double v) { campo = NumTxt(PrevVal(campo) + v); }
+  static void Suma(QString& campo, double v) { campo = PrevNumTxt(PrevVal(campo) + v); }
   int LineaLibre(int desde, const QString& que) {
     const int x = NextLineaNo02(lin_, desde);
     if (x <= 0)
@@ -320,7 +286,7 @@ void Generador::Trabajador(const Fila& f) {
   PrevLinea& l = L0();
   const QString rut = f.T("RUT");
   if (OptValidRut != 0) {
-    l[1] = NumTxt(PrevVal(rut));
+    l[1] = PrevNumTxt(PrevVal(rut));
     l[2] = RutDigito(PrevVal(rut));
   } else {
     QString s = rut.trimmed();
@@ -376,7 +342,7 @@ void Generador::Trabajador(const Fila& f) {
   if (diasTrab_ + *movDias > diasMensuales)
     Obs(QStringLiteral("Adv: La suma de días trabajados (") + QString::number(diasTrab_) +
         QStringLiteral(") más los movimientos de personal (") + QString::number(*movDias) +
-        QStringLiteral(") es mayor que ") + NumTxt(diasMensuales) +
+        QStringLiteral(") es mayor que ") + PrevNumTxt(diasMensuales) +
         QStringLiteral(", Previred podría rechazar este registro."));
   l[12] = QString::number(tipo);
   l[13] = QString::number(diasTrab_);
@@ -450,12 +416,12 @@ void Generador::Trabajador(const Fila& f) {
 
   const double tramo = f.N("TramoAsigFam");
   l[18] = (tramo >= 1 && tramo <= 4) ? QString(QChar(u'A' + static_cast<int>(tramo) - 1)) : QStringLiteral("D");
-  l[19] = NumTxt(f.N("NCargasFam"));
-  l[20] = NumTxt(f.N("NCargasMat"));
-  l[21] = NumTxt(f.N("NCargasInv"));
-  l[22] = NumTxt(f.N("AsigFamiliar"));
+  l[19] = PrevNumTxt(f.N("NCargasFam"));
+  l[20] = PrevNumTxt(f.N("NCargasMat"));
+  l[21] = PrevNumTxt(f.N("NCargasInv"));
+  l[22] = PrevNumTxt(f.N("AsigFamiliar"));
   const double retro = f.N("CargasRetro");
-  l[23] = NumTxt(retro);
+  l[23] = PrevNumTxt(retro);
   if (retro > 0 && reg_.idCCAF <= 0 && avisosRetro_ < 3) {
     ++avisosRetro_;
     MsgAviso(QStringLiteral("Previred no soporta las Cargas Retroactivas sin CCAF, éstas deben ser informadas vía "
@@ -477,8 +443,8 @@ bool Generador::Afp(const Fila& f) {
   const bool sisDesc = patronal && !gEmprOpciones.NoDescSisPat;
   const double imponPrev = f.N("ImponPrev"), cotSisEmpl = f.N("CotSISEmpl"), cotSisEmpr = f.N("CotSISEmpr");
   if (idAfp > 0) {
-    l[27] = NumTxt(imponPrev);
-    l[28] = NumTxt(sisDesc ? f.N("CotizAFP") - cotSisEmpl : f.N("CotizAFP"));
+    l[27] = PrevNumTxt(imponPrev);
+    l[28] = PrevNumTxt(sisDesc ? f.N("CotizAFP") - cotSisEmpl : f.N("CotizAFP"));
     if (post_) {
       Suma(l[27], r_.RelMonto);
       Suma(l[28], r_.RelAfp);
@@ -487,19 +453,19 @@ bool Generador::Afp(const Fila& f) {
     if (ley_) {
       PrevLinea& ll = LL();
       if (PrevVal(ll[15]) != 15 && anoMes_ >= 202005) {
-        ll[27] = NumTxt(f.N("PagoAFC21227"));
-        ll[31] = NumTxt(f.N("ImponAfp21227"));
+        ll[27] = PrevNumTxt(f.N("PagoAFC21227"));
+        ll[31] = PrevNumTxt(f.N("ImponAfp21227"));
       } else {
-        ll[27] = NumTxt(f.N("ImponAfp21227"));
+        ll[27] = PrevNumTxt(f.N("ImponAfp21227"));
       }
       ll[26] = Dos(codAfp);
-      ll[28] = NumTxt(f.N("CotAfp21227"));
-      ll[29] = NumTxt(f.N("CotSis21227"));
+      ll[28] = PrevNumTxt(f.N("CotAfp21227"));
+      ll[29] = PrevNumTxt(f.N("CotSis21227"));
       if (f.N("AFP_FCS") != 0) ll[27] = QStringLiteral("0");
     }
   }
   if (sisDesc) {
-    l[29] = NumTxt(cotSisEmpl);
+    l[29] = PrevNumTxt(cotSisEmpl);
     if (post_) Suma(l[29], r_.RelSIS);
     if (!pensionEdad_) {
       CargaLiq();
@@ -516,14 +482,14 @@ bool Generador::Afp(const Fila& f) {
       }
     }
   } else {
-    l[29] = NumTxt(cotSisEmpr);
+    l[29] = PrevNumTxt(cotSisEmpr);
     if (post_) Suma(l[29], r_.RelSIS);
-    if (idAfp <= 0 && cotSisEmpr > 0 && imponPrev > 0) l[27] = NumTxt(imponPrev);
+    if (idAfp <= 0 && cotSisEmpr > 0 && imponPrev > 0) l[27] = PrevNumTxt(imponPrev);
   }
   if (PrevVal(l[29]) > 0 && PrevVal(l[26]) <= 0) l[26] = Dos(codAfp);
 
   const double cuenta2 = f.N("AFPCuenta2");
-  l[30] = NumTxt(cuenta2);
+  l[30] = PrevNumTxt(cuenta2);
   if (cuenta2 > 0 && idAfp <= 0) {
     RsPtr rs = AbreRs(QStringLiteral("SELECT CodPrevired, AFP.AFP FROM Cuenta2Emp INNER JOIN AFP ON Cuenta2Emp.IdAFP = "
                                      "AFP.IdAFP WHERE IdEmpl=? AND IdEmpresa = ? AND AnoMes = ? ORDER BY idCuenta2Emp"),
@@ -537,10 +503,10 @@ bool Generador::Afp(const Fila& f) {
     }
     CloseRs(rs);
   }
-  l[31] = NumTxt(std::min(f.N("ImponSegCes"), RedondeaDec(90 * uf_, 0)));
+  l[31] = PrevNumTxt(std::min(f.N("ImponSegCes"), RedondeaDec(90 * uf_, 0)));
   l[32] = FmtNumComa(f.N("TasaIndemTE") * 100, QStringLiteral("00.00"));
   const double indem = f.N("IndemTE");
-  l[33] = NumTxt(indem);
+  l[33] = PrevNumTxt(indem);
   l[34] = indem > 0 ? QStringLiteral("1") : QStringLiteral("0");
   for (int c = 35; c <= 39; ++c) l[c] = QStringLiteral(" ");
   const double pesado = f.N("PTPesado");
@@ -548,8 +514,8 @@ bool Generador::Afp(const Fila& f) {
     l[37] = PrevCampoTxt(f.T("Cargo"), 40).trimmed();
     l[38] = FmtNumComa(pesado * 100, QStringLiteral("00.00"));
     const double cotPesado = f.N("CotTPesado");
-    l[39] = NumTxt(RedondeaDec(cotPesado * 2, 0));
-    if (idAfp <= 0 && cotPesado > 0 && imponPrev > 0) l[27] = NumTxt(imponPrev);
+    l[39] = PrevNumTxt(RedondeaDec(cotPesado * 2, 0));
+    if (idAfp <= 0 && cotPesado > 0 && imponPrev > 0) l[27] = PrevNumTxt(imponPrev);
   }
   return true;
 }
@@ -572,9 +538,9 @@ void Generador::Ahorro(const Fila& f) {
         Excluye(QStringLiteral("Falta ingresar el código Previred de una institución de APV (") + a.T("APV") +
                 QStringLiteral(")."));
       l[41] = PrevCampoTxt(a.T("NumContrato"), 20);
-      l[42] = NumTxt(a.N("FormaPago"));
-      l[43] = NumTxt(a.N("ValorAPVPs"));
-      l[44] = NumTxt(a.N("ValorDepConvPs"));
+      l[42] = PrevNumTxt(a.N("FormaPago"));
+      l[43] = PrevNumTxt(a.N("ValorAPVPs"));
+      l[44] = PrevNumTxt(a.N("ValorDepConvPs"));
     }
     maxAdic_ = std::max(maxAdic_, cursor);
   }
@@ -589,7 +555,7 @@ void Generador::Ahorro(const Fila& f) {
     l[41] = QStringLiteral("19");
     l[42] = QStringLiteral("1");
     l[43] = QStringLiteral("0");
-    l[44] = NumTxt(covid);
+    l[44] = PrevNumTxt(covid);
     maxAdic_ = std::max(maxAdic_, cursor);
   }
   cursor = 0;
@@ -607,9 +573,9 @@ void Generador::Ahorro(const Fila& f) {
         Excluye(QStringLiteral("Falta código de Previred de institución de APV Colectivo (") + a.T("APV") +
                 QStringLiteral(")."));
       l[46] = PrevCampoTxt(a.T("NumContrato"), 20);
-      l[47] = NumTxt(a.N("FormaPago"));
-      l[48] = NumTxt(a.N("ValorPsEmpleado"));
-      l[49] = NumTxt(a.N("ValorPsEmpresa"));
+      l[47] = PrevNumTxt(a.N("FormaPago"));
+      l[48] = PrevNumTxt(a.N("ValorPsEmpleado"));
+      l[49] = PrevNumTxt(a.N("ValorPsEmpresa"));
     }
     maxAdic_ = std::max(maxAdic_, cursor);
   }
@@ -617,7 +583,7 @@ void Generador::Ahorro(const Fila& f) {
   if (r_.TipoAfVol != 0) {
     PrevLinea& l = L0();
     const QString rut = f.T("RutAfVol");
-    l[50] = NumTxt(PrevVal(rut));
+    l[50] = PrevNumTxt(PrevVal(rut));
     l[51] = RutDigito(PrevVal(rut));
     l[52] = PrevCampoTxt(f.T("ApPaternoAfVol"), 30);
     l[53] = PrevCampoTxt(f.T("ApMaternoAfVol"), 30);
@@ -628,8 +594,8 @@ void Generador::Ahorro(const Fila& f) {
       l[57] = l[56];
     }
     l[58] = r_.AfVolCodAFP.trimmed().isEmpty() ? QStringLiteral("0") : r_.AfVolCodAFP.trimmed();
-    l[59] = NumTxt(f.N("AfVolCap"));
-    l[60] = NumTxt(f.N("AfVolAhorro"));
+    l[59] = PrevNumTxt(f.N("AfVolCap"));
+    l[60] = PrevNumTxt(f.N("AfVolAhorro"));
     l[61] = QStringLiteral("1");
     if (PrevVal(r_.AfVolCodAFP) <= 0)
       Excluye(QStringLiteral("Falta código Previred de AFP utilizada para un afiliado voluntario (") + r_.AfVolNombre +
@@ -645,15 +611,15 @@ void Generador::ExCaja(const Fila& f) {
     const double porc = f.N("PorcRegAnt");
     l[62] = f.N("IdExCajaReg") == -2 ? QStringLiteral("0901") : PrevCampoTxt(f.T("CodExCajaReg"), 10);
     l[63] = FmtNumComa(porc * 100, QStringLiteral("00.00"));
-    l[64] = NumTxt(imponPrev);
-    l[65] = NumTxt(RedondeaDec(imponPrev * porc, 0));
+    l[64] = PrevNumTxt(imponPrev);
+    l[65] = PrevNumTxt(RedondeaDec(imponPrev * porc, 0));
     if (ley_) {
       PrevLinea& ll = LL();
       ll[62] = l[62];
       ll[63] = l[63];
-      ll[65] = NumTxt(RedondeaDec(imponLey * porc, 0));
+      ll[65] = PrevNumTxt(RedondeaDec(imponLey * porc, 0));
       const double cod = PrevVal(ll[15]);
-      ll[64] = NumTxt((cod == 13 || cod == 14) ? RedondeaDec(imponLey, 0) : imponLey);
+      ll[64] = PrevNumTxt((cod == 13 || cod == 14) ? RedondeaDec(imponLey, 0) : imponLey);
     }
   }
   l[66] = QStringLiteral("0");
@@ -662,8 +628,8 @@ void Generador::ExCaja(const Fila& f) {
   l[69] = QStringLiteral("0");
   if (f.N("IdIsapre") == 1) {
     const double cotiz = f.N("CotizIsapre");
-    l[64] = NumTxt(imponPrev);
-    l[70] = NumTxt(reg_.idCCAF <= 0 ? cotiz : cotiz - f.N("CCAF"));
+    l[64] = PrevNumTxt(imponPrev);
+    l[70] = PrevNumTxt(reg_.idCCAF <= 0 ? cotiz : cotiz - f.N("CCAF"));
     if (post_) {
       Suma(l[64], r_.RelMonto);
       Suma(l[70], static_cast<double>(r_.RelSalud) - r_.RelCCAF);
@@ -672,19 +638,19 @@ void Generador::ExCaja(const Fila& f) {
     if (salLey > 0 && ley_) {
       PrevLinea& ll = LL();
       ll[75] = f.T("CodIsapre");
-      ll[64] = NumTxt(imponLey);
-      ll[70] = NumTxt(reg_.idCCAF <= 0 ? salLey : salLey - f.N("CotCCAF21227"));
+      ll[64] = PrevNumTxt(imponLey);
+      ll[70] = PrevNumTxt(reg_.idCCAF <= 0 ? salLey : salLey - f.N("CotCCAF21227"));
     }
   }
   if (reg_.idMutual == 0) {
     if (f.N("Patronal") == 0 || f.N("SegAccPat") != 0) {
       const double sanna = f.N("SegAccSanna");
       if (imponPrev == 0 && sanna > 0) {
-        l[64] = NumTxt(f.N("ImponSanna"));
-        l[71] = NumTxt(sanna);
+        l[64] = PrevNumTxt(f.N("ImponSanna"));
+        l[71] = PrevNumTxt(sanna);
       } else {
-        l[64] = NumTxt(imponPrev);
-        l[71] = NumTxt(f.N("SegAcc") != 0 ? f.N("SegAcc") : f.N("SegAccEmpl"));
+        l[64] = PrevNumTxt(imponPrev);
+        l[71] = PrevNumTxt(f.N("SegAcc") != 0 ? f.N("SegAcc") : f.N("SegAccEmpl"));
       }
       if (post_) {
         Suma(l[64], r_.RelMonto);
@@ -692,12 +658,12 @@ void Generador::ExCaja(const Fila& f) {
       }
     }
     if (ley_) {
-      LL()[64] = NumTxt(imponLey);
-      LL()[71] = NumTxt(f.N("CotAcc21227"));
+      LL()[64] = PrevNumTxt(imponLey);
+      LL()[71] = PrevNumTxt(f.N("CotAcc21227"));
     }
   }
   l[72] = QStringLiteral("0");
-  if (reg_.idCCAF <= 0) l[73] = NumTxt(f.N("AsigFamiliar"));
+  if (reg_.idCCAF <= 0) l[73] = PrevNumTxt(f.N("AsigFamiliar"));
   l[74] = QStringLiteral("0");
 }
 
@@ -711,12 +677,12 @@ void Generador::Salud(const Fila& f) {
   if (PrevVal(cod) <= 0)
     Excluye(QStringLiteral("Falta ingresar el código Previred de una Isapre (") + f.T("Isapre") + QStringLiteral(")."));
   const double imponPrev = f.N("ImponPrev"), plan = f.N("ValorUFIsapre"), adic = f.N("AdicIsapre");
-  l[77] = NumTxt(imponPrev);
+  l[77] = PrevNumTxt(imponPrev);
   l[78] = plan < 100 ? QStringLiteral("2") : QStringLiteral("1");
-  const QString planTxt = NumTxt(plan).replace(QLatin1Char('.'), QLatin1Char(','));
+  const QString planTxt = PrevNumTxt(plan).replace(QLatin1Char('.'), QLatin1Char(','));
   l[79] = planTxt;
-  l[80] = NumTxt(f.N("CotizIsapre") - adic);
-  l[81] = NumTxt(adic);
+  l[80] = PrevNumTxt(f.N("CotizIsapre") - adic);
+  l[81] = PrevNumTxt(adic);
   if (post_) {
     Suma(l[77], r_.RelMonto);
     Suma(l[80], r_.RelSalud);
@@ -725,23 +691,23 @@ void Generador::Salud(const Fila& f) {
     PrevLinea& ll = LL();
     const double imponLey = f.N("ImponAfp21227");
     ll[75] = l[75];
-    ll[77] = NumTxt(imponLey);
+    ll[77] = PrevNumTxt(imponLey);
     if (imponPrev == 0 && plan > 0) {
       ll[78] = l[78];
       l[78] = QStringLiteral("0");
       ll[79] = planTxt;
       l[79] = QStringLiteral("0");
-      ll[81] = NumTxt(adic);
+      ll[81] = PrevNumTxt(adic);
       l[81] = QStringLiteral("0");
     }
     const double salLey = f.N("CotSalud21227");
     if (salLey > 0) {
       const long long m = PorcientoPar(std::llround(imponLey), 7);
       if (salLey > m) {
-        ll[80] = NumTxt(static_cast<double>(m));
-        ll[81] = NumTxt(salLey - m);
+        ll[80] = PrevNumTxt(static_cast<double>(m));
+        ll[81] = PrevNumTxt(salLey - m);
       } else {
-        ll[80] = NumTxt(salLey);
+        ll[80] = PrevNumTxt(salLey);
       }
     }
   }
@@ -755,20 +721,20 @@ void Generador::Caja(const Fila& f) {
   const double asig = f.N("AsigFamiliar") + f.N("CargasRetro");
   if (f.N("Patronal") == 0 && reg_.idCCAF > 0) {
     l[83] = codCCAF_;
-    l[84] = NumTxt(imponPrev);
+    l[84] = PrevNumTxt(imponPrev);
     if (ley_) {
       LL()[83] = codCCAF_;
-      LL()[84] = NumTxt(f.N("ImponAfp21227"));
+      LL()[84] = PrevNumTxt(f.N("ImponAfp21227"));
     }
     if (f.N("IdIsapre") == 1) {
-      l[90] = NumTxt(f.N("CCAF"));
+      l[90] = PrevNumTxt(f.N("CCAF"));
       if (post_) {
         Suma(l[84], r_.RelMonto);
         Suma(l[90], r_.RelCCAF);
       }
-      if (ley_) LL()[90] = NumTxt(f.N("CotCCAF21227"));
+      if (ley_) LL()[90] = PrevNumTxt(f.N("CotCCAF21227"));
     }
-    l[91] = NumTxt(asig);
+    l[91] = PrevNumTxt(asig);
     if (ley_ && PrevVal(LL()[84]) == 0 && asig > 0) LL()[84] = LL()[27];
   }
   for (PrevLinea& x : lin_)
@@ -791,7 +757,7 @@ void Generador::Caja(const Fila& f) {
     if (cajaL0 == 0 || idCaja == cajaL0) {
       if (cajaL0 == 0) {
         l[83] = PrevCampoTxt(c.T("CodCaja"), 10);
-        l[84] = NumTxt(imponPrev);
+        l[84] = PrevNumTxt(imponPrev);
         cajaL0 = idCaja;
       }
       if (tipo >= 0 && tipo <= 4) Suma(l[85 + tipo], cuota);
@@ -802,7 +768,7 @@ void Generador::Caja(const Fila& f) {
       xLinea = LineaLibre(xLinea + 1, QStringLiteral("otra Caja de Compensación"));
       lin_[xLinea][14] = QStringLiteral("01");
       lin_[xLinea][83] = PrevCampoTxt(c.T("CodCaja"), 10);
-      lin_[xLinea][84] = NumTxt(imponPrev);
+      lin_[xLinea][84] = PrevNumTxt(imponPrev);
     }
     // Instalments of one kind add up, as on the main line.
     if (tipo >= 0 && tipo <= 4) Suma(lin_[xLinea][85 + tipo], cuota);
@@ -824,11 +790,11 @@ void Generador::Cierre(const Fila& f) {
       l[96] = mutual;
       const double sanna = f.N("SegAccSanna");
       if (f.N("ImponPrev") == 0 && sanna > 0) {
-        l[97] = NumTxt(f.N("ImponSanna"));
-        l[98] = NumTxt(sanna);
+        l[97] = PrevNumTxt(f.N("ImponSanna"));
+        l[98] = PrevNumTxt(sanna);
       } else {
-        l[97] = NumTxt(f.N("ImponPrev"));
-        l[98] = NumTxt(f.N("SegAcc") != 0 ? f.N("SegAcc") : f.N("SegAccEmpl"));
+        l[97] = PrevNumTxt(f.N("ImponPrev"));
+        l[98] = PrevNumTxt(f.N("SegAcc") != 0 ? f.N("SegAcc") : f.N("SegAccEmpl"));
       }
       if (post_) {
         Suma(l[97], r_.RelMonto);
@@ -839,17 +805,17 @@ void Generador::Cierre(const Fila& f) {
       PrevLinea& ll = LL();
       const double cot = f.N("CotAcc21227"), acc = f.N("ImponAcc21227"), afp = f.N("ImponAfp21227");
       ll[96] = mutual;
-      ll[98] = NumTxt(cot);
-      ll[97] = cot <= 0 ? QStringLiteral("0") : NumTxt(acc > 0 ? acc : (afp == 0 ? f.N("ImponSC21227") : afp));
+      ll[98] = PrevNumTxt(cot);
+      ll[97] = cot <= 0 ? QStringLiteral("0") : PrevNumTxt(acc > 0 ? acc : (afp == 0 ? f.N("ImponSC21227") : afp));
     }
   }
   const double impSc = f.N("ImponSegCes"), impScEmpl = f.N("ImponSegCesEmpl");
   const double segCes = f.N("SegCes"), segCesEmpl = f.N("SegCesEmpl");
   const QString codRec = f.T("CodAFPRec");
   if (impSc > 0 || impScEmpl > 0) {
-    l[101] = NumTxt(segCes);
-    l[102] = NumTxt(segCesEmpl);
-    if (segCes > 0 || segCesEmpl > 0) l[100] = NumTxt(impSc != 0 ? impSc : impScEmpl);
+    l[101] = PrevNumTxt(segCes);
+    l[102] = PrevNumTxt(segCesEmpl);
+    if (segCes > 0 || segCesEmpl > 0) l[100] = PrevNumTxt(impSc != 0 ? impSc : impScEmpl);
     if (f.N("IdAFP") <= 0 && PrevVal(l[26]) <= 0) {
       if ((segCes > 0 || segCesEmpl > 0) && PrevVal(codRec) <= 0)
         Excluye(QStringLiteral("Falta el código de la AFP Recaudadora del Seguro de Cesantía (") + f.T("AFPRec") +
@@ -867,9 +833,9 @@ void Generador::Cierre(const Fila& f) {
     const double trab = f.N("CotSCesTrab21227"), empr = f.N("CotSCesEmpr21227");
     if (trab > 0 || empr > 0) {
       PrevLinea& ll = LL();
-      ll[100] = NumTxt(f.N("ImponSC21227"));
-      ll[101] = NumTxt(trab);
-      ll[102] = NumTxt(empr);
+      ll[100] = PrevNumTxt(f.N("ImponSC21227"));
+      ll[101] = PrevNumTxt(trab);
+      ll[102] = PrevNumTxt(empr);
       if (PrevVal(codRec) > 0) ll[26] = Dos(codRec);
     }
   }
@@ -921,7 +887,7 @@ void Generador::Escribe(const Fila& f, PrevArchivo& out) {
   std::vector<std::pair<QString, int>> orden;
   for (int i : filas) orden.emplace_back(KeyOrdenLinea(lin_, i, ley_), i);
   std::sort(orden.begin(), orden.end());
-  const QString total = sel_.modo == QStringLiteral("PREVIRED") ? QString() : NumTxt(f.N("TotalHaberes"));
+  const QString total = sel_.modo == QStringLiteral("PREVIRED") ? QString() : PrevNumTxt(f.N("TotalHaberes"));
   for (size_t p = 0; p < orden.size(); ++p) {
     PrevLinea& x = lin_[orden[p].second];
     if (p == 0) {

@@ -17,6 +17,7 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "PrevArchivo.h"
+#include "PrevFila.h"
 #include "RegFiles.h"
 #include "Rut.h"
 #include "Tasas.h"
@@ -24,14 +25,9 @@
 
 namespace {
 
-QString NumTxt(double v) {
-  if (std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e15)
-    return QString::number(static_cast<long long>(std::llround(v)));
-  return QString::number(v, 'f', 6).remove(QRegularExpression(QStringLiteral("0+$")));
-}
 
 // Rounded to a whole number, halves away from zero.
-QString Redondo(double v) { return NumTxt(RedondeaDec(v, 0)); }
+QString Redondo(double v) { return PrevNumTxt(RedondeaDec(v, 0)); }
 
 // Whole number, halves to the even neighbour.
 long Par(double v) { return static_cast<long>(std::nearbyint(v)); }
@@ -40,41 +36,8 @@ QString MesAno(long anoMes) {
   return QStringLiteral("%1%2").arg(anoMes % 100, 2, 10, QLatin1Char('0')).arg(anoMes / 100);
 }
 
-struct Fallo {
-  QString texto;
-};
-
-// The current row, read strictly: a value that is not a number where one is
-// needed stops the run.
-class Fila {
- public:
-  explicit Fila(RsPtr rs) : rs_(std::move(rs)) {}
-  double N(const char* col) const {
-    const Field f = Campo(col);
-    if (f.IsNull()) return 0;
-    bool ok = false;
-    const double v = FldVal(f).toDouble(&ok);
-    if (!ok) throw Fallo{QStringLiteral("valor no numérico en ") + QLatin1String(col) + QStringLiteral(" (") +
-                         f.Value.toString() + QStringLiteral(")")};
-    return v;
-  }
-  std::optional<double> NN(const char* col) const {
-    if (Campo(col).IsNull()) return std::nullopt;
-    return N(col);
-  }
-  QString T(const char* col) const {
-    const Field f = Campo(col);
-    return f.IsNull() ? QString() : VarToTxt(FldVal(f));
-  }
-
- private:
-  Field Campo(const char* col) const {
-    const Field f = rs_->Fields(QString::fromLatin1(col));
-    if (!f.Exists) throw Fallo{QStringLiteral("falta la columna ") + QLatin1String(col)};
-    return f;
-  }
-  RsPtr rs_;
-};
+using Fallo = PrevFallo;
+using Fila = PrevFila;
 
 QString SqlReliq(long anoMes, const QString& filtroCCosto) {
   const QString id = QString::number(gIdEmpresa), mes = QString::number(anoMes);
@@ -186,7 +149,7 @@ bool LlenaLineaReliq(const FilaReliq& f, const CtxReliq& ctx, int movDias, PrevL
 
   // Fields 1 to 11.
   if (OptValidRut != 0) {
-    l[1] = NumTxt(PrevVal(f.rut));
+    l[1] = PrevNumTxt(PrevVal(f.rut));
     l[2] = RutDigito(PrevVal(f.rut));
   } else {
     QString s = f.rut.trimmed();
@@ -216,7 +179,7 @@ bool LlenaLineaReliq(const FilaReliq& f, const CtxReliq& ctx, int movDias, PrevL
 
   if (movDias > f.diasMensuales)
     obsFila(QStringLiteral("Adv: La suma de días trabajados (0) más los movimientos de personal (") +
-            QString::number(movDias) + QStringLiteral(") es mayor que ") + NumTxt(f.diasMensuales) +
+            QString::number(movDias) + QStringLiteral(") es mayor que ") + PrevNumTxt(f.diasMensuales) +
             QStringLiteral(", Previred podría rechazar este registro."));
 
   // The base cannot be divided out without the rate it was computed with.
@@ -249,8 +212,8 @@ bool LlenaLineaReliq(const FilaReliq& f, const CtxReliq& ctx, int movDias, PrevL
   else if (baseSc > 0 && PrevVal(f.codAfpRec) > 0) l[26] = f.codAfpRec;
   else l[26] = QStringLiteral("0");
   l[27] = f.idAfp > 0 ? baseTxt : QStringLiteral("0");
-  l[28] = f.idAfp > 0 ? NumTxt(f.difAfp) : QStringLiteral("0");
-  l[29] = (f.pensionado || f.difSisEmpr) ? NumTxt(f.difSisEmpr.value_or(0)) : Redondo(f.comSis * base);
+  l[28] = f.idAfp > 0 ? PrevNumTxt(f.difAfp) : QStringLiteral("0");
+  l[29] = (f.pensionado || f.difSisEmpr) ? PrevNumTxt(f.difSisEmpr.value_or(0)) : Redondo(f.comSis * base);
   for (int c = 30; c <= 34; ++c) l[c] = QStringLiteral("0");
   for (int c = 35; c <= 39; ++c) l[c] = QStringLiteral(" ");
   if (f.regimen == 1) {
@@ -271,14 +234,14 @@ bool LlenaLineaReliq(const FilaReliq& f, const CtxReliq& ctx, int movDias, PrevL
   } else {
     l[70] = QStringLiteral("0");
   }
-  l[71] = ctx.idMutual == 0 ? NumTxt(f.difSegAcc) : QStringLiteral("0");
+  l[71] = ctx.idMutual == 0 ? PrevNumTxt(f.difSegAcc) : QStringLiteral("0");
   l[72] = l[73] = l[74] = QStringLiteral("0");
   l[75] = f.codIsapre.isEmpty() ? QStringLiteral("00") : f.codIsapre;
   const bool isapre = f.idIsapre > 1;
   l[76] = isapre ? PrevCampoTxt(f.numContIsapre, 16) : QStringLiteral(" ");
   l[77] = isapre ? baseTxt : QStringLiteral("0");
   l[78] = isapre ? QStringLiteral("1") : QStringLiteral("0");
-  l[79] = l[80] = isapre ? NumTxt(f.difIsapre) : QStringLiteral("0");
+  l[79] = l[80] = isapre ? PrevNumTxt(f.difIsapre) : QStringLiteral("0");
   l[81] = l[82] = QStringLiteral("0");
   const bool caja = ctx.idCaja > 0;
   l[83] = caja ? ctx.codCaja : QStringLiteral("0");
@@ -289,11 +252,11 @@ bool LlenaLineaReliq(const FilaReliq& f, const CtxReliq& ctx, int movDias, PrevL
   const bool mutual = PrevVal(ctx.codMutual) != 0 && ctx.idMutual != 0 && (!f.patronal || f.segAccPat);
   l[96] = mutual ? ctx.codMutual : QStringLiteral("0");
   l[97] = mutual ? baseTxt : QStringLiteral("0");
-  l[98] = mutual ? NumTxt(f.difSegAcc) : QStringLiteral("0");
+  l[98] = mutual ? PrevNumTxt(f.difSegAcc) : QStringLiteral("0");
   l[99] = QStringLiteral("0");
   l[100] = baseSc > 0 ? QString::number(baseSc) : QStringLiteral("0");
-  l[101] = baseSc > 0 ? NumTxt(f.difSegCesEmpl) : QStringLiteral("0");
-  l[102] = baseSc > 0 ? NumTxt(f.difSegCesEmpr) : QStringLiteral("0");
+  l[101] = baseSc > 0 ? PrevNumTxt(f.difSegCesEmpl) : QStringLiteral("0");
+  l[102] = baseSc > 0 ? PrevNumTxt(f.difSegCesEmpr) : QStringLiteral("0");
   l[103] = l[104] = QStringLiteral("0");
   l[105] = ctx.conCCosto ? PrevCampoTxt(f.cCosto, 20) : QStringLiteral(" ");
 
