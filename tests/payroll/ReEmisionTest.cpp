@@ -114,6 +114,44 @@ TEST_P(ReEmisionFx, ClosedMonthRefusedWithoutTheRight) {
   ExpectPreviousRows();
 }
 
+// The emission run warns once about closed months: a user the guard releases
+// by privilege re-issues every employee without a question each.
+TEST_P(ReEmisionFx, ClosedMonthReleasedByThePrivilegeWithoutAQuestion) {
+  if (IsSkipped()) return;
+  ExecOk("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202603");
+  TestDialogs().clearShown();
+  RegLiqEmpl r = Rec();
+  ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
+                QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
+            1557720);
+}
+
+// The working month is the program's own (gAnoMesActual), not a hook the
+// main window may not have set: a month before it asks about the kept
+// parameters before anything is computed (No: computed afresh, and the
+// month's employee data stored anew with it).
+TEST_P(ReEmisionFx, PastMonthAsksAboutTheParametersWithoutTheMainWindow) {
+  if (IsSkipped()) return;
+  gEmprMesesFn = nullptr;
+  gAnoMesActual = 202604;
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::No);  // not the parameters of the stored payslip
+  RegLiqEmpl r = Rec();
+  r.Nombre = QStringLiteral("Ana Rojas");
+  ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
+  EXPECT_EQ(TestDialogs().pending(), 0u);
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages().first().startsWith(BorraLiqMensaje(
+      LiqGuardadaEstado{true, true, true}, QStringLiteral("Ana Rojas"), 202603, false)));
+  EXPECT_TRUE(TestDialogs().messages().first().endsWith("¿ Desea mantener los parámetros con que se hizo el cálculo ?"));
+  EXPECT_EQ(N("EmplHist"), 1);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
+                QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
+            1557720);
+}
+
 // The upgrade's recomputation keeps the month's loan: an ordinary
 // calculation, not a simulation.
 TEST_P(ReEmisionFx, UpgradeRecalculationIsAnOrdinaryRun) {
