@@ -969,8 +969,7 @@ bool FrmFichaSueldo::SaveFichaMes() {
   // 3. The row that a copy of the previous month replaces.
   const bool reemplaza = ok && mReemplazar && !mIdEmplReempl.isEmpty();
   if (reemplaza)
-    ok = ExecDelete(gDbConn, QStringLiteral("Sueldos"),
-                    QStringLiteral(" WHERE AnoMes=%1 And idEmpresa=%2 AND idEmpl =%3").arg(mes).arg(empr).arg(mIdEmplReempl.toLong())) >= 0;
+    ok = SueldoMesBorraEmpl(gIdEmpresa, mes, mIdEmplReempl.toLong());
   if (ok && s.idSueldos != 0) {
     // 4. Update; a terminated employee gets the month's movement 12 (an
     // identical one is reused, so saving again adds none).
