@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kWarn = 48;
-
 // A single-precision field as the decimal number it was typed as (0.1884f is
 // stored as 0.1884, not 0.188400000333786).
 QVariant Num(float v) { return QString::number(static_cast<double>(v), 'g', 7).toDouble(); }
@@ -191,7 +189,7 @@ bool SaveLiqResumen(RegLiqEmpl& r) {
   if (r.GrabaResumen && r.Liquido < 1)
     MsgAviso(QStringLiteral("Atención\r\nEl monto líquido de ") + FmtNombrePropio(r.Nombre) +
                  QStringLiteral(" es menor o igual a cero."),
-             kWarn);
+             MsgStyle::Exclamation);
   if (!r.GrabaResumen) return false;
 
   const QVariantList claves = {QVariant::fromValue<qlonglong>(gIdEmpresa), r.idEmpl, r.AnoMes};
