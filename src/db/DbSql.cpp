@@ -144,7 +144,7 @@ long ExecUpdJoin(const DbConn& conn, const QString& table, const QString& setLis
                  join;
     Err.Set(gDbErrNo, gDbErrDesc);
     WriteLogMes(QStringLiteral("ExecUpdJoin: Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc);
-    if (bMsg) MsgAviso(gDbErrDesc, 48);
+    if (bMsg) MsgAviso(gDbErrDesc, MsgStyle::Exclamation);
     return -1;
   }
   return ExecSql(conn, sql, bMsg, 0);

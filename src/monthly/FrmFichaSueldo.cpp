@@ -39,7 +39,6 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr long kPrivVer = 8, kPrivIngresa = 16;
 constexpr long kAmarillo = 0x80FFFF;  // light yellow: a day count out of range
 
@@ -1176,7 +1175,6 @@ void FrmFichaSueldo::FichaPersonal() {
   }
   // 4-5.
   ClearLastEmplSaved();
-  gIdEmplSel = static_cast<int32_t>(idEmpl);
   FEditDetalleMes(QStringLiteral("FrmEmpleado"), idEmpl, 0, 0);
   // 6. The employee may have changed: search again.
   ActivarFicha(false);

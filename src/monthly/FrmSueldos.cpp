@@ -53,7 +53,6 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr long kPrivRemu = 16;
 
 struct ColDef {

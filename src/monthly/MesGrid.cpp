@@ -16,7 +16,6 @@
 #include "Numeros.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 }
 
 MesGrid::MesGrid(FEd3Grid* grid, int keyCol, int flagCol) : grid_(grid), keyCol_(keyCol), flagCol_(flagCol) {

@@ -56,6 +56,6 @@ bool GridCellLimit(GridRef grid, bool showMsg) {
   if (showMsg)
     MsgAviso(QStringLiteral("Esta consulta supera la cantidad máxima de celdas soportada por este objeto.\r\n"
                             "Si es posible aplique un filtro y consulte nuevamente."),
-             48);
+             MsgStyle::Exclamation);
   return true;
 }

@@ -159,13 +159,13 @@ void FrmAsigFam::BeforeEdit(int row, int col, int& kind) {
       (col == cHasta && row == 4))
     return;
   if (col == cHasta && Grid->TextMatrix(row, cMonto).trimmed().isEmpty()) {
-    MsgAviso(QStringLiteral("Ingrese los datos ordenadamente por columna."), 48);
+    MsgAviso(QStringLiteral("Ingrese los datos ordenadamente por columna."), MsgStyle::Exclamation);
     return;
   }
   if (bloqueado_) {
     MsgAviso(QStringLiteral("No puede modificar tramos de asignación familiar, porque existen empresas que lo han "
                             "utilizado para la emisión de sueldos o el período aún no ha sido creado."),
-             48);
+             MsgStyle::Exclamation);
     return;
   }
   Grid->SetTextMatrix(row, col, StrNumPunto(TxtToDbl(Grid->TextMatrix(row, col))));
@@ -196,7 +196,7 @@ void FrmAsigFam::ValidateEdit(int row, int col, QString& text, int& cancel) {
 
 void FrmAsigFam::ObtenerDatos() {
   if (!ChkPrivUsuario(PrivMesesCerrados)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return;
   }
   if (bloqueado_) return;
@@ -253,14 +253,14 @@ bool GrabaTramosAsigFam(GrabaTx& tx, long anoMes, const TramosAsigFamArr& t, int
 
 bool FrmAsigFam::Aceptar() {
   if (!ChkPrivUsuario(PrivMesesCerrados) || bloqueado_) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return false;
   }
   if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
   for (int r = 1; r <= 4; ++r)
     if (Grid->TextMatrix(r, cMonto).trimmed().isEmpty() || (r > 1 && Grid->TextMatrix(r, cDesde).trimmed().isEmpty()) ||
         (r < 4 && Grid->TextMatrix(r, cHasta).trimmed().isEmpty())) {
-      MsgAviso(QStringLiteral("Debe completar los datos de todos los tramos."), 48);
+      MsgAviso(QStringLiteral("Debe completar los datos de todos los tramos."), MsgStyle::Exclamation);
       return false;
     }
   const long anoMes = AnoMes();

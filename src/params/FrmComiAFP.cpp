@@ -30,7 +30,6 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr long kAmarillo = 0xC0FFFF;  // red 255, green 255, blue 192 (BGR)
 
 QString Fmt2(double v) { return FmtMontoRegional(v, 2); }
@@ -215,7 +214,7 @@ void FrmComiAFP::ValidateEdit(int row, int col, QString& text, int& cancel) {
 
 void FrmComiAFP::GetTasasPrevired(bool desdeCopia) {
   if (!desdeCopia && Grid->TextMatrix(1, cIdAfp).isEmpty()) {
-    MsgAviso(QStringLiteral("Primero agregue las AFP que desea consultar o presione 'Copiar mes anterior'."), 64);
+    MsgAviso(QStringLiteral("Primero agregue las AFP que desea consultar o presione 'Copiar mes anterior'."), MsgStyle::Information);
     return;
   }
   if (mesCerrado_) return;
@@ -242,7 +241,7 @@ void FrmComiAFP::GetTasasPrevired(bool desdeCopia) {
       MsgAviso(QStringLiteral("El nombre de la AFP '") + nombre +
                    QStringLiteral("' no se encontró entre las definidas en la página Indicadores Previsionales de Previred, "
                                   "por lo tanto no se actualizaron sus tasas de cotización."),
-               48);
+               MsgStyle::Exclamation);
       continue;
     }
     const QString com = Fmt2((static_cast<double>(e->TasaTotal) - 0.1) * 100);
@@ -266,7 +265,7 @@ void FrmComiAFP::Copiar() {
   if (mesCerrado_) {
     MsgAviso(QStringLiteral("No puede copiar comisiones anteriores al mes actual, ya fueron utilizados en algún proceso o "
                             "no se ha creado período."),
-             48);
+             MsgStyle::Exclamation);
     return;
   }
   const long origen = AnoMesPrevio(static_cast<int16_t>(anoMes_ / 100), static_cast<int16_t>(anoMes_ % 100));
@@ -289,7 +288,7 @@ bool FrmComiAFP::ValidaComisAfp() {
   for (int r = 1; r < Grid->Rows(); ++r) {
     if (Grid->TextMatrix(r, cNombre).isEmpty() || Grid->TextMatrix(r, cFlag) == QLatin1String("D")) continue;
     if (Grid->TextMatrix(r, cComision).trimmed().isEmpty()) {
-      MsgAviso(QStringLiteral("Debe ingresar la comisión"), 48);
+      MsgAviso(QStringLiteral("Debe ingresar la comisión"), MsgStyle::Exclamation);
       GridGoCell(Grid, r, cComision);
       return false;
     }
@@ -297,7 +296,7 @@ bool FrmComiAFP::ValidaComisAfp() {
       MsgAviso(QStringLiteral("AFP ") + Grid->TextMatrix(r, cNombre) + QStringLiteral(": desde ") + FmtAnoMes(201107, 0) +
                    QStringLiteral(" debe ingresar la comisión SIS en forma separada, sin incluirla en la comisión de la "
                                   "AFP."),
-               48);
+               MsgStyle::Exclamation);
       GridGoCell(Grid, r, cSis);
       return false;
     }
@@ -307,11 +306,11 @@ bool FrmComiAFP::ValidaComisAfp() {
 
 bool FrmComiAFP::Aceptar() {
   if (!ChkPrivUsuario(PrivMesesCerrados)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return false;
   }
   if (mesCerrado_) {
-    MsgAviso(QString::fromUtf8(kMsgNoModifica), 48);
+    MsgAviso(QString::fromUtf8(kMsgNoModifica), MsgStyle::Exclamation);
     return false;
   }
   if (Grid->IsEditing() && !Grid->CommitEdit()) return false;

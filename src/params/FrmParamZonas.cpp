@@ -162,7 +162,7 @@ void FrmParamZonas::ValidateEdit(int row, int col, QString& text, int& cancel) {
     if (!Grid->TextMatrix(row, cId).isEmpty())
       MsgAviso(QStringLiteral("Al Aceptar se eliminará el Libro de Remuneraciones los cálculos de los empleados que "
                               "tengan esta Zona."),
-               64);
+               MsgStyle::Information);
   }
   GridMesMarcaCambio(gm_, row, anoMes_);
 }
@@ -171,7 +171,7 @@ void FrmParamZonas::Copiar() {
   if (mesCerrado_) {
     MsgAviso(QStringLiteral("No puede copiar parámetros de zona anteriores al mes actual, ya fueron utilizados en "
                             "algún proceso o no se ha creado período."),
-             48);
+             MsgStyle::Exclamation);
     return;
   }
   const long origen = AnoMesPrevio(static_cast<int16_t>(anoMes_ / 100), static_cast<int16_t>(anoMes_ % 100));
@@ -194,7 +194,7 @@ bool FrmParamZonas::ValidaGrid() {
       if (Grid->TextMatrix(r, c).trimmed().isEmpty()) {
         MsgAviso(c == cPorc ? QStringLiteral("Debe ingresar el porcentaje de asignación de zona.")
                             : QStringLiteral("Debe ingresar el tope de asignación de zona."),
-                 48);
+                 MsgStyle::Exclamation);
         GridGoCell(Grid, r, c);
         return false;
       }
@@ -204,7 +204,7 @@ bool FrmParamZonas::ValidaGrid() {
 
 bool FrmParamZonas::Aceptar() {
   if (!ChkPrivUsuario(PrivMesesCerrados)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return false;
   }
   if (Grid->IsEditing() && !Grid->CommitEdit()) return false;

@@ -75,7 +75,7 @@ bool GrabaTx::Commit() {
 void GrabaTx::ShowFailure() const {
   MsgAviso(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.") + QStringLiteral("\r\n") +
                failDesc_,
-           48);
+           MsgStyle::Exclamation);
 }
 
 bool GrabaTx::CommitVentana() {

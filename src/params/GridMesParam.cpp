@@ -74,13 +74,13 @@ int GridMesTipoEdicion(const GridMesDef& d, int row, int col, bool mesCerrado, c
   if (row < 1 || col < d.colNombre || col > d.colUltima) return FEd3Grid::EditNone;
   if (col == d.colNombre && row > 1 && g->TextMatrix(row - 1, d.colNombre + 1).isEmpty()) return FEd3Grid::EditNone;
   if (mesCerrado) {
-    MsgAviso(msgCerrado, 48);
+    MsgAviso(msgCerrado, MsgStyle::Exclamation);
     return FEd3Grid::EditNone;
   }
   int kind = FEd3Grid::EditList;
   if (col != d.colNombre) {
     if (g->TextMatrix(row, col - 1).isEmpty()) {
-      MsgAviso(QStringLiteral("Debe ingresar ordenadamente por columna los datos"), 48);
+      MsgAviso(QStringLiteral("Debe ingresar ordenadamente por columna los datos"), MsgStyle::Exclamation);
       return FEd3Grid::EditNone;
     }
     kind = FEd3Grid::EditText;
@@ -96,7 +96,7 @@ bool GridMesValidaNombre(const GridMesDef& d, int row, const QString& text, cons
   FEd3Grid* g = d.grid;
   for (int r = 1; r < g->Rows(); ++r)
     if (r != row && !text.isEmpty() && g->TextMatrix(r, d.colNombre) == text) {
-      MsgAviso(msgRepetido, 48);
+      MsgAviso(msgRepetido, MsgStyle::Exclamation);
       return false;
     }
   g->SetTextMatrix(row, d.colKey, QString::number(LstCurItemDataDef(g->ColList(d.colNombre), -1)));
@@ -140,7 +140,7 @@ void GridMesEliminaFila(const GridMesDef& d, long anoMes, bool mesCerrado, const
   const int row = g->Row();
   if (row < 1 || row >= g->Rows() || g->TextMatrix(row, d.colNombre).isEmpty()) return;
   if (mesCerrado) {
-    MsgAviso(msgCerrado, 48);
+    MsgAviso(msgCerrado, MsgStyle::Exclamation);
     return;
   }
   if (MsgAviso(pregunta + g->TextMatrix(row, d.colNombre) + QStringLiteral(" ?"),

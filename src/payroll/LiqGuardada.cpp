@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 // Program versions before this day stored TotNoTribut and TotalHaberes with
 // the family allowance inside.
 constexpr int32_t kVersionSinAsigEnTotales = 44119;  // 2020-10-15

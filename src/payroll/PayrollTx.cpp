@@ -67,5 +67,5 @@ RsPtr PayrollTx::Open(const QString& sql, const QVariantList& values) {
 
 void PayrollTx::ShowFailure() const {
   if (failSql_.isEmpty()) return;
-  MsgAviso(QStringLiteral("\r\n") + failDesc_ + QLatin1Char('\n') + QLatin1Char('[') + failSql_ + QLatin1Char(']'), 48);
+  MsgAviso(QStringLiteral("\r\n") + failDesc_ + QLatin1Char('\n') + QLatin1Char('[') + failSql_ + QLatin1Char(']'), MsgStyle::Exclamation);
 }

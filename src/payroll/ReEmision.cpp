@@ -12,13 +12,12 @@
 #include "Liquidacion.h"
 #include "Log.h"
 #include "Msg.h"
+#include "Numeros.h"
 #include "PayrollTx.h"
 #include "SaveLiq.h"
 #include "Upgrade.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 // Sets a run switch for one scope.
 class Switch {
  public:

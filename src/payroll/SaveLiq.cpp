@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kWarn = 48;
-
 QString UpdateSql(const QString& tabla, const std::vector<ColResumen>& cols) {
   QStringList set;
   for (const ColResumen& c : cols)
@@ -53,7 +51,7 @@ bool SaveLiqResumen(RegLiqEmpl& r) {
   if (r.GrabaResumen && r.Liquido < 1)
     MsgAviso(QStringLiteral("Atención\r\nEl monto líquido de ") + FmtNombrePropio(r.Nombre) +
                  QStringLiteral(" es menor o igual a cero."),
-             kWarn);
+             MsgStyle::Exclamation);
   if (!r.GrabaResumen) return false;
 
   const QVariantList claves = {QVariant::fromValue<qlonglong>(gIdEmpresa), r.idEmpl, r.AnoMes};

@@ -3,6 +3,7 @@
 #include <QVariantList>
 
 #include "Db.h"
+#include "Numeros.h"
 
 namespace {
 // The columns after the key, in one order for reading and writing; the
@@ -38,7 +39,6 @@ std::optional<long> LeeOpt(const RsPtr& rs, const char* col) {
 }
 long Lng(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)).toLongLong(); }
 double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)).toDouble(); }
-QString N(long v) { return QString::number(v); }
 }  // namespace
 
 bool SueldoMes::SueldoEnUF() const {
@@ -186,8 +186,8 @@ bool SueldoCCostoMesesAnteriores(long idEmpresa, long anoMes, long idEmpl, long 
 }
 
 bool BorraSueldosDespuesDe(long idEmpresa, long idEmpl, long anoMes) {
-  const QString w = QStringLiteral("WHERE idEmpresa=") + N(idEmpresa) + QStringLiteral(" AND idEmpl=") + N(idEmpl) +
-                    QStringLiteral(" AND AnoMes>") + N(anoMes);
+  const QString w = QStringLiteral("WHERE idEmpresa=") + StrNum(idEmpresa) + QStringLiteral(" AND idEmpl=") + StrNum(idEmpl) +
+                    QStringLiteral(" AND AnoMes>") + StrNum(anoMes);
   if (ExecDelete(gDbConn, QStringLiteral("Sueldos"), w) < 0) return false;
   return ExecDelete(gDbConn, QStringLiteral("Resumen"), w) >= 0;
 }

@@ -33,7 +33,6 @@
 #include "TxtPayroll.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kMarca = QStringLiteral(" (*)");
 const QString kCaption = QStringLiteral("Emisión de Liquidaciones de Sueldos");
 
@@ -268,7 +267,7 @@ void FrmEmitirLiq::SelTodas() {
 
 void FrmEmitirLiq::Accion(const std::function<void(FrmEmitirLiq&)>& hook) {
   if (!hook) {
-    MsgAviso(QStringLiteral("Esta opción aún no está disponible."), MsgStyle::Information);
+    MsgNoDisponible();
     return;
   }
   hook(*this);

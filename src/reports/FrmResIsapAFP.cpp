@@ -19,6 +19,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "Msg.h"
+#include "Numeros.h"
 #include "PayrollCombos.h"
 #include "Privilegios.h"
 #include "PrtGridFlex.h"
@@ -151,12 +152,11 @@ void FrmResIsapAFP::BtBuscarClick() {
 
 void FrmResIsapAFP::BtCopyExcelClick() {
   if (btBuscar_->isEnabled()) {
-    Dialogs().beep(48);
+    Dialogs().beep(MsgStyle::Exclamation);
     return;
   }
-  const QString crlf = QStringLiteral("\r\n");
-  const QString titulo = windowTitle() + crlf + gEmprRazonSoc + crlf + QStringLiteral("Mes: \t") + cbMes_->Text() +
-                         QStringLiteral(" ") + cbAno_->Text() + crlf + QStringLiteral("C. Costo: \t") + cbCCosto_->Text();
+  const QString titulo = windowTitle() + kCrLf + gEmprRazonSoc + kCrLf + QStringLiteral("Mes: \t") + cbMes_->Text() +
+                         QStringLiteral(" ") + cbAno_->Text() + kCrLf + QStringLiteral("C. Costo: \t") + cbCCosto_->Text();
   const QString txt = GridClipText(GridRef(grid_), titulo, false, 0, false, false);
   if (CopyToClipbrd(txt) != 0) MsgAviso(QStringLiteral("Error al copiar al portapapeles."), MsgStyle::Exclamation);
 }

@@ -13,7 +13,6 @@
 #include "BorraLiq.h"
 #include "DbStats.h"
 #include "EmprActual.h"
-#include "EmprLink.h"
 #include "Fechas.h"
 #include "Impuestos.h"
 #include "Liquidacion.h"
@@ -35,7 +34,7 @@ class ReEmisionFx : public ReEmisionTest {
   void SetUp() override {
     ReEmisionTest::SetUp();
     if (IsSkipped()) return;
-    gEmprMesesFn = [] { return EmprMeses{202603, 202601, 202603}; };
+    gEmprRangoAnoMes = {202601, 202603};  // working month 202603 (Marzo2026Test)
     gPrivilegios = 32 | 512;
     // The previous results: a payslip, its employee data and a reliquidation
     // paid in April whose detail covers March.
@@ -46,7 +45,7 @@ class ReEmisionFx : public ReEmisionTest {
     ExecOk("INSERT INTO DetReliq (idReliq, idEmpl, AnoMes, idEmpresa) VALUES (7, 41, 202603, 3)");
   }
   void TearDown() override {
-    gEmprMesesFn = nullptr;
+    gEmprRangoAnoMes = EmprRangoAnoMesRec();
     gPrivilegios = 0;
     ReEmisionTest::TearDown();
   }
@@ -314,7 +313,7 @@ class BenchReEmision : public ReEmisionTest {};
 TEST_P(BenchReEmision, DISABLED_Month) {
   if (IsSkipped() || isPg()) return;
   const int n = qEnvironmentVariableIntValue("ZDR_BENCH_N") > 0 ? qEnvironmentVariableIntValue("ZDR_BENCH_N") : 1000;
-  gEmprMesesFn = [] { return EmprMeses{202603, 202601, 202603}; };
+  gEmprRangoAnoMes = {202601, 202603};  // working month 202603 (Marzo2026Test)
   gPrivilegios = 32 | 512;
   QElapsedTimer t;
   t.start();
@@ -362,7 +361,7 @@ TEST_P(BenchReEmision, DISABLED_Month) {
   std::printf("employees %d  fixture %.1f s  re-issue %.2f s  %.3f ms per employee  SQL %.0f %%  %.1f statements "
               "per employee\n",
               n, fixture, secs, secs * 1000.0 / n, 100.0 * st.nanos / nanos, double(st.statements) / n);
-  gEmprMesesFn = nullptr;
+  gEmprRangoAnoMes = EmprRangoAnoMesRec();
   gPrivilegios = 0;
 }
 
