@@ -229,7 +229,7 @@ QString DocHoraTxt(const QTime& t) {
   return QStringLiteral("%1%2%3")
       .arg(t.hour(), 2, 10, QLatin1Char('0'))
       .arg(t.minute(), 2, 10, QLatin1Char('0'))
-      .arg(t.second() / 10);
+      .arg(QString::number(t.second()).left(1));
 }
 
 QString NombreDocMerge(const QString& prefix, const QString& name) {

@@ -4,7 +4,7 @@
 // processor.
 //
 // Merged files go to the user's private folder (DocsTmpDir, mode 0700), named
-// "~CN" + hour, minute and the tens digit of the seconds + ".rtf" ("-2", "-3"
+// "~CN" + hour, minute and the seconds' first digit + ".rtf" ("-2", "-3"
 // ... when that name is taken). With "Config"/"DelFile" on (the default) they
 // are deleted when the program ends, and those an earlier run left behind at
 // the next start (BorraDocsAnteriores).
@@ -43,10 +43,11 @@ bool MergeRtfTemplate(const QString& templatePath, const QString& outPath, const
 // "" after a message when it cannot be made or is not the user's own.
 QString DocsTmpDir();
 // The five time characters of a merged document's name: hour and minute in
-// two digits each and the tens digit of the seconds (09:03:27 gives "09032").
+// two digits each and the first digit of the seconds written without a
+// leading zero (09:03:07 gives "09037", 09:03:37 "09033").
 QString DocHoraTxt(const QTime& t);
 // The merged document's path in DocsTmpDir for prefix + the five time
-// characters of now (hhmm + tens of seconds), or name when given; a name
+// characters of now (DocHoraTxt), or name when given; a name
 // already taken gets "-2", "-3" ...
 QString NombreDocMerge(const QString& prefix, const QString& name);
 

@@ -36,7 +36,7 @@ class DocCamposTest : public Marzo2026Test {
     ExecOk("DELETE FROM Empresas WHERE idEmpresa=3");
     ExecOk("INSERT INTO Empresas (idEmpresa, Rut, RazonSoc, Email, Web) VALUES (3, '76543210', 'Panadería La Espiga', "
            "'rrhh@espiga.cl', 'www.espiga.cl')");
-    ExecOk("INSERT INTO Paises (idPais, Pais, CodPais, Nacionalidad) VALUES (901, 'Perú', 'PE', NULL)");
+    ExecOk("INSERT INTO Paises (idPais, Pais, CodPais, Nacionalidad) VALUES (901, 'Perú', 'PX', NULL)");
     ExecOk("INSERT INTO Paises (idPais, Pais, CodPais, Nacionalidad) VALUES (902, 'Chile', 'CX', 'Chilena')");
     ExecOk("INSERT INTO Bancos (idBanco, Banco) VALUES (801, 'Banco Estado')");
     ExecOk("INSERT INTO CCostos (idCCosto, idEmpresa, CCosto, Descrip, Vigente) VALUES (71, 3, 'PRD', 'Producción', 1)");

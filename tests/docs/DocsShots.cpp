@@ -41,14 +41,16 @@ TEST_P(DocsShots, Windows) {
   const char* empl[][4] = {{"12345678", "ROJAS", "DÍAZ", "ANA MARÍA"},
                            {"11111111", "SOTO", "PINTO", "LUIS"},
                            {"9876543", "MUÑOZ", "VERA", "CAROLINA"}};
-  int id = 61;
-  for (const auto& e : empl)
+  int id = 60;
+  for (const auto& e : empl) {
+    ++id;
     ExecOk(QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, "
                           "FIngreso, Cargo, idAFP, idIsapre, Activo) VALUES (%1, 3, '%2', ' ', '%3', '%4', '%5', %6, "
                           "'PANADERO', 91, 3, 1)")
-               .arg(id++)
+               .arg(id)
                .arg(e[0], e[3], e[1], e[2])
                .arg(DiaSerial(2019 + id % 3, 3, 5)));
+  }
   ExecOk(QStringLiteral("INSERT INTO Timbraje (idEmpresa, UltImpreso, FUltImpreso, UltTimbrado, FUltTimbrado, UltUsado, "
                         "FUltUsado) VALUES (3, 120, %1, 100, %2, 80, %3)")
              .arg(DiaSerial(2026, 1, 10))

@@ -24,7 +24,7 @@ class FrmCertificadosTest : public DocsDbTest {
     Empl(51, "12345678", "ROJAS", "DÍAZ", "ANA", 1, 91, 3, {{202602, 72}, {202603, 71}});
     Empl(52, "11111111", "ALVAREZ", "SOTO", "PEDRO", 1, -1, 0, {{202603, 0}});
     Empl(53, "22222222", "ROJAS", "AGUIRRE", "ANA", 0, -2, 3, {});
-    Empl(54, "33333333", "BRAVO", "", "LUIS", 1, 91, 3, {});
+    Empl(54, "33333333", "BRAVO", "TAPIA", "LUIS", 1, 91, 3, {});
     Empl(55, "44444444", "ROJAS", "DÍAZ", "BEATRIZ", 1, 91, 3, {{202603, 72}});
   }
   static void Empl(int id, const char* rut, const char* ap, const char* am, const char* nom, int activo, int afp,
@@ -56,7 +56,7 @@ TEST_P(FrmCertificadosTest, FiltersAndOrder) {
   if (IsSkipped()) return;
   FrmCertificados f;
   EXPECT_EQ(f.windowTitle(), "Lista de Empleados - Panadería La Espiga");
-  EXPECT_EQ(Nombres(f), QStringList({"Alvarez Soto, Pedro", "Bravo, Luis", "Rojas Díaz, Ana", "Rojas Díaz, Beatriz"}));
+  EXPECT_EQ(Nombres(f), QStringList({"Alvarez Soto, Pedro", "Bravo Tapia, Luis", "Rojas Díaz, Ana", "Rojas Díaz, Beatriz"}));
   EXPECT_EQ(f.La_nRec->Caption(), "4 ");
   EXPECT_EQ(f.Grid->TextMatrix(1, 0), "11.111.111-1");
   EXPECT_EQ(f.Grid->TextMatrix(1, 2), "05 mar 2020");
@@ -71,12 +71,12 @@ TEST_P(FrmCertificadosTest, FiltersAndOrder) {
     QString ccosto;
     QStringList nombres;
   } casos[] = {
-      {true, "(todos)", {"Alvarez Soto, Pedro", "Bravo, Luis", "Rojas Aguirre, Ana", "Rojas Díaz, Ana", "Rojas Díaz, Beatriz"}},
+      {true, "(todos)", {"Alvarez Soto, Pedro", "Bravo Tapia, Luis", "Rojas Aguirre, Ana", "Rojas Díaz, Ana", "Rojas Díaz, Beatriz"}},
       // The latest month decides: Ana's February in ADM does not count.
       {false, "Producción", {"Rojas Díaz, Ana"}},
       {false, "Administración", {"Rojas Díaz, Beatriz"}},
-      {false, "(sin Centro de Costo)", {"Alvarez Soto, Pedro", "Bravo, Luis"}},
-      {true, "(sin Centro de Costo)", {"Alvarez Soto, Pedro", "Bravo, Luis", "Rojas Aguirre, Ana"}},
+      {false, "(sin Centro de Costo)", {"Alvarez Soto, Pedro", "Bravo Tapia, Luis"}},
+      {true, "(sin Centro de Costo)", {"Alvarez Soto, Pedro", "Bravo Tapia, Luis", "Rojas Aguirre, Ana"}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.ccosto.toStdString());

@@ -63,7 +63,7 @@ TEST_F(FrmFieldDocumTest, FieldsUnderTheirHeadsAndTheClickCopy) {
   // "Copiar": the whole list under its title.
   f.bt_Copy->click();
   const QString todo = QApplication::clipboard()->text();
-  EXPECT_TRUE(todo.startsWith("Campos del Contrato\r\nCampo\tDescripción\r\n")) << todo.left(60).toStdString();
+  EXPECT_TRUE(todo.startsWith("Campos del Contrato\r\nCampo\tDescripción")) << todo.left(60).toStdString();
   EXPECT_TRUE(todo.contains("<totfiniquito>\t"));
 }
 

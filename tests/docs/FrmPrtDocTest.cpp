@@ -133,7 +133,8 @@ TEST_P(FrmPrtDocTest, AllFilesAnswersWithEitherMarkAndTheDescription) {
 
 TEST_P(FrmPrtDocTest, ViewDocumentMergesTheEmployee) {
   if (IsSkipped()) return;
-  ExecOk("UPDATE Empleados SET Nombres='ANA', ApPaterno='ROJAS', ApMaterno='DÍAZ', Cargo='Panadera' WHERE idEmpl=41");
+  ExecOk("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Nombres, ApPaterno, ApMaterno, Cargo, FIngreso, Indefinido, "
+         "Activo) VALUES (41, 3, '12345678', 'ANA', 'ROJAS', 'DÍAZ', 'Panadera', 43845, 1, 1)");
   gExtInfoRtf.OpenCmd = ProcesadorFalso(root());
   gExtInfoRtf.Ext = ".rtf";
   SetDocField("<ndiasvacaciones>", "viejo");
@@ -147,8 +148,9 @@ TEST_P(FrmPrtDocTest, ViewDocumentMergesTheEmployee) {
   EXPECT_TRUE(doc.contains("Trabajador: ANA ROJAS D\xcd" "AZ")) << doc.constData();
   EXPECT_TRUE(doc.contains("Cargo: Panadera"));
   // The clear flag emptied the earlier certificate value.
-  for (int i = 0; i < gCamposDocN; ++i)
+  for (int i = 0; i < gCamposDocN; ++i) {
     if (gCamposDoc[size_t(i)].Tag == "<ndiasvacaciones>") EXPECT_EQ(gCamposDoc[size_t(i)].Valor, "");
+  }
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmPrtDocTest);
