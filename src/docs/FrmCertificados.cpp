@@ -48,7 +48,7 @@ FrmCertificados::FrmCertificados(QWidget* parent) : QDialog(parent) {
   top->addWidget(bt_Buscar);
   v->addLayout(top);
   Grid = new FlexGrid(QStringLiteral("Grid"), this);
-  Grid->setMinimumSize(TwipsToPx(1050 + 2800 + 1050 + 2000 + 1500 + 1500 + 400), TwipsToPx(4500));
+  Grid->setMinimumSize(TwipsToPx(1250 + 2800 + 1200 + 2000 + 1500 + 1500 + 400), TwipsToPx(4500));
   v->addWidget(Grid, 1);
   auto* b = new QHBoxLayout;
   Bt_CertAntiguedad = new CommandButton(QStringLiteral("Bt_CertAntiguedad"), QStringLiteral("Certificado Antiguedad"), this);
@@ -85,7 +85,9 @@ void FrmCertificados::SetupGrid() {
   Grid->SetCols(7);
   Grid->SetFixedCols(0);
   Grid->SetFixedRows(1);
-  const int widths[] = {1050, 2800, 1050, 2000, 1500, 1500, 0};
+  // RUT and date a little wider than the classic 1050: "12.345.678-5" and
+  // "05 mar 2019" are clipped at 1050 in the grid's Arial metrics.
+  const int widths[] = {1250, 2800, 1200, 2000, 1500, 1500, 0};
   const char* heads[] = {"RUT", "Nombre", "Fecha Ing.", "Cargo", "Salud", "A.F.P.", ""};
   for (int c = 0; c < 7; ++c) {
     Grid->SetColWidth(c, widths[c]);

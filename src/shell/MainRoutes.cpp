@@ -142,8 +142,9 @@ void InstallEmployeeForms() {
   gFrmFichaSueldoEdit = [](long idEmpl) { return FrmFichaSueldo(gFrmMain).FEdit(idEmpl); };
   // "Imprimir Contrato" and "Imprimir Finiquito" open the document dialog.
   gFrmPrtDocEdit = [](const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpia, const QString& descr) {
-    return FrmPrtDocEdit(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : gFrmMain, nombre,
-                         idEmpl, anoMes, tipoDoc, limpia, descr);
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = gFrmMain;
+    return FrmPrtDocEdit(parent, nombre, idEmpl, anoMes, tipoDoc, limpia, descr);
   };
 }
 

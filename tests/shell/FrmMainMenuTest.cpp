@@ -18,6 +18,7 @@
 #include "MainTestSupport.h"
 #include "Impuestos.h"
 #include "Privilegios.h"
+#include "SisListas.h"
 
 namespace {
 
@@ -405,10 +406,16 @@ TEST_P(FrmMainMenuTest, DocumentEntriesOpenTheirWindows) {
   EXPECT_EQ(TestDialogs().shown().back().title, "Seleccionar Procesador de Texto");
 
   ASSERT_TRUE(gFrmPrtDocEdit);
+  FillListasDocs();  // the kinds' captions, as start-up fills them
+  ASSERT_GE(ExecSql(gDbConn,
+                    QStringLiteral("INSERT INTO AFP (idAFP, AFP, CodPrevired) VALUES (91, 'Habitat', '14')"), false),
+            0);
   ASSERT_GE(ExecSql(gDbConn,
                     QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, "
-                                   "Activo, FIngreso, Indefinido, idAFP, idIsapre) VALUES (77, %1, '12345678', ' ', "
-                                   "'ANA', 'ROJAS', 'SOTO', 1, 43845, 1, 0, 0)")
+                                   "Nombre, Sexo, Nacional, FNacim, Cargo, FIngreso, Indefinido, FTermino, Activo, "
+                                   "Regimen, idAFP, PorcRegAnt, IdExCajaReg, ConSegCes, idIsapre, BaseVacaAnual) VALUES "
+                                   "(77, %1, '11111111', ' ', 'Ana', 'Rojas', 'Vera', 'Rojas Vera, Ana', 1, 0, 31199, "
+                                   "'Cajera', 43891, 1, 0, 1, 0, 91, 0, 0, 1, 1, 15)")
                         .arg(id),
                     false),
             0);
@@ -423,6 +430,9 @@ TEST_P(FrmMainMenuTest, DocumentEntriesOpenTheirWindows) {
     if (w->objectName() == "FrmEmpleado") {
       if (paso == 0) {
         paso = 1;
+        // Without the start-up lists the loaded file counts as changed; the
+        // hook is what is looked at here.
+        static_cast<FrmEmpleado*>(w)->mModificado = false;
         if (auto* b = w->findChild<CommandButton*>("Bt_PrtContr")) QTimer::singleShot(0, b, &QAbstractButton::click);
       } else if (paso == 2) {
         w->close();
