@@ -1,5 +1,6 @@
 #include "MainRoutes.h"
 
+#include <QApplication>
 #include <QHash>
 #include <utility>
 #include <vector>
@@ -36,6 +37,12 @@
 #include "FrmSucursales.h"
 #include "FrmFestivos.h"
 #include "FrmUsuarios.h"
+#include "DocRtf.h"
+#include "FrmCertificados.h"
+#include "FrmFieldDocum.h"
+#include "FrmPlantillasDocs.h"
+#include "FrmPrtDoc.h"
+#include "FrmPrtFoliacion.h"
 #include "MainLink.h"
 
 namespace {
@@ -93,6 +100,12 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
+      {"MC_PlantillasDocs(0)", [] { return ShowFrmPlantillasDocs(0, gFrmMain); }},
+      {"MC_PlantillasDocs(1)", [] { return ShowFrmPlantillasDocs(1, gFrmMain); }},
+      {"MC_CamposDocs", [] { return ShowFrmFieldDocum(gFrmMain); }},
+      {"MC_ProcTexto", [] { return SelWordProcessor(gFrmMain) ? 1 : 0; }},
+      {"MD_PrtCertificados", [] { return ShowFrmCertificados(gFrmMain); }},
+      {"MP_Foliador", [] { return ShowFrmPrtFoliacion(gFrmMain); }},
   };
   return table;
 }
@@ -127,6 +140,12 @@ std::function<int()> gFrmEmpresaEdit;
 void InstallEmployeeForms() {
   // The employee list opens the monthly salary sheet through its hook.
   gFrmFichaSueldoEdit = [](long idEmpl) { return FrmFichaSueldo(gFrmMain).FEdit(idEmpl); };
+  // "Imprimir Contrato" and "Imprimir Finiquito" open the document dialog.
+  gFrmPrtDocEdit = [](const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpia, const QString& descr) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = gFrmMain;
+    return FrmPrtDocEdit(parent, nombre, idEmpl, anoMes, tipoDoc, limpia, descr);
+  };
 }
 
 void InstallCompanyForms() {

@@ -14,9 +14,11 @@
 #include "MainRoutes.h"
 #include "EmplCompartido.h"
 #include "FrmEmpresa.h"
+#include "FrmEmpleado.h"
 #include "MainTestSupport.h"
 #include "Impuestos.h"
 #include "Privilegios.h"
+#include "SisListas.h"
 
 namespace {
 
@@ -373,6 +375,81 @@ TEST_P(FrmMainMenuTest, SalaryBookEntriesOpenTheBook) {
               QStringList{"No se han emitido las remuneraciones para el filtro seleccionado.\r\nEmita las remueraciones e "
                           "intente nuevamente."});
   }
+}
+
+// The document entries open their windows; "Definir procesador de texto..."
+// asks for the program; the personal file's "Imprimir Contrato" reaches the
+// document dialog on the contract kind through its hook.
+TEST_P(FrmMainMenuTest, DocumentEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MC_PlantillasDocs(0)", "FrmPlantillasDocs"}, {"MC_PlantillasDocs(1)", "FrmPlantillasDocs"},
+      {"MC_CamposDocs", "FrmFieldDocum"},            {"MD_PrtCertificados", "FrmCertificados"},
+      {"MP_Foliador", "FrmPrtFoliacion"},
+  };
+  for (const auto& [entry, form] : cases) {
+    ASSERT_TRUE(MainRouteOf(entry)) << entry;
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+  TestDialogs().clearShown();
+  TestDialogs().answerText(std::nullopt);
+  frm.Click("MC_ProcTexto");
+  ASSERT_FALSE(TestDialogs().shown().empty());
+  EXPECT_EQ(TestDialogs().shown().back().kind, DialogRecord::OpenFile);
+  EXPECT_EQ(TestDialogs().shown().back().title, "Seleccionar Procesador de Texto");
+
+  ASSERT_TRUE(gFrmPrtDocEdit);
+  FillListasDocs();  // the kinds' captions, as start-up fills them
+  ASSERT_GE(ExecSql(gDbConn,
+                    QStringLiteral("INSERT INTO AFP (idAFP, AFP, CodPrevired) VALUES (91, 'Habitat', '14')"), false),
+            0);
+  ASSERT_GE(ExecSql(gDbConn,
+                    QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, "
+                                   "Nombre, Sexo, Nacional, FNacim, Cargo, FIngreso, Indefinido, FTermino, Activo, "
+                                   "Regimen, idAFP, PorcRegAnt, IdExCajaReg, ConSegCes, idIsapre, BaseVacaAnual) VALUES "
+                                   "(77, %1, '11111111', ' ', 'Ana', 'Rojas', 'Vera', 'Rojas Vera, Ana', 1, 0, 31199, "
+                                   "'Cajera', 43891, 1, 0, 1, 0, 91, 0, 0, 1, 1, 15)")
+                        .arg(id),
+                    false),
+            0);
+  gIdEmplSel = 77;
+  QString titulo;
+  int paso = 0;  // 0 the file is up, 1 the button pressed, 2 the dialog seen
+  QTimer t;
+  t.setInterval(20);
+  QObject::connect(&t, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    if (w->objectName() == "FrmEmpleado") {
+      if (paso == 0) {
+        paso = 1;
+        // Without the start-up lists the loaded file counts as changed; the
+        // hook is what is looked at here.
+        static_cast<FrmEmpleado*>(w)->mModificado = false;
+        if (auto* b = w->findChild<CommandButton*>("Bt_PrtContr")) QTimer::singleShot(0, b, &QAbstractButton::click);
+      } else if (paso == 2) {
+        w->close();
+      }
+    } else if (w->objectName() == "FrmPrtDoc") {
+      titulo = w->windowTitle();
+      paso = 2;
+      w->close();
+    }
+  });
+  t.start();
+  {
+    FrmEmpleado f(&frm);
+    f.FEdit();
+  }
+  t.stop();
+  EXPECT_EQ(titulo, "Imprimir Contrato");
 }
 
 TEST_P(FrmMainMenuTest, LayoutNoticeOnlyForReducedPayslips) {
