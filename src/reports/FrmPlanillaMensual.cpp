@@ -159,6 +159,7 @@ void FrmPlanillaMensual::SetColsPlanilla() {
     grid_->SetTextMatrix(0, c, U(kEnc[c][0]));
     grid_->SetTextMatrix(1, c, U(kEnc[c][1]));
   }
+  grid_->SetFixedAlignment(ColNombre, kAlIzquierda);  // the names stay in view, to the left
   if (!dupRut_) {
     grid_->SetColWidth(ColCodigo, 0);
     grid_->SetTextMatrix(1, ColCodigo, QString());
@@ -463,6 +464,7 @@ void FrmPlanillaMensual::LoadPlanillaMes() {
   col += g[5];
   grid_->SetCols(col);
   GridStdAlign(grid_, false);
+  grid_->SetFixedAlignment(ColNombre, kAlIzquierda);
   LayoutTot();
   colTotals_.assign(grid_->Cols() + 1, 0.0);
   int inicio[6];
