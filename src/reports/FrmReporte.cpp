@@ -166,6 +166,7 @@ void FrmReporte::FormLoad() {
   gridTot_->SetFixedCols(0);
   gridTot_->SetScrollBars(0);  // it follows the grid's scrolling
   SetupGrid();
+  if (gridTot_->Cols() != grid_->Cols()) gridTot_->SetCols(grid_->Cols());
   grid_->SetFixedCols(def_.fixedCols);
   LayoutTot();
   Buscar();

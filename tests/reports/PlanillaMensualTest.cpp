@@ -9,7 +9,8 @@
 //    1,050,000; AFP 115,400 of which SIS 15,400 (CotSisEmpl); health 90,000
 //    of which 5,000 additional; APV 1,900,000 + APVC 200,000 (A = 2,100,000,
 //    50 UF = 1,992,086 at 39,841.72: excess E = 107,914); APVC employer
-//    10,000, agreed deposit 5,000; unemployment employer 24,000; accident
+//    10,000, agreed deposit 5,000; compensation fund 2,000 (shown though
+//    not on the public fund: the total counts it); unemployment employer 24,000; accident
 //    9,300 of which Sanna 300; second account 20,000; fund credits 12,000
 //    (CredCaja: type 0 10,000.4 -> 10,000; type 3 2,000.5 -> 2,001); tax
 //    10,000 on 800,000; net 700,000.
@@ -108,7 +109,7 @@ class PlanillaTest : public LibroRemuFixture {
                            {"TotNoTribut", 50000}, {"TotalHaberes", 1050000}, {"ImponPrev", 1000000}, {"AFP", 115400},
                            {"CotSisEmpl", 15400}, {"Isapre", 90000}, {"AdicIsapre", 5000}, {"APV", 1900000},
                            {"ApvcEmpl", 200000}, {"ApvcEmpr", 10000}, {"DepConv", 5000}, {"SegCesEmpl", 24000},
-                           {"SegAcc", 9300}, {"SegAccSanna", 300}, {"AFPCuenta2", 20000}, {"CredCCAFValor", 12000},
+                           {"SegAcc", 9300}, {"SegAccSanna", 300}, {"AFPCuenta2", 20000}, {"CredCCAFValor", 12000}, {"CCAF", 2000},
                            {"Impto", 10000}, {"BImponImpUnic", 800000}, {"Liquido", 700000}, {"idAFP", 91},
                            {"idCCosto", ccPla}}));
     for (const auto& [tipo, valor] : {std::pair{0, "10000.4"}, std::pair{3, "2000.5"}})
@@ -261,7 +262,7 @@ TEST_P(PlanillaTest, CostCentreSheetMatchesTheHandWorkedTable) {
       {ColCotPrev, "100.000"},    {ColRegAntiguo, ""},           {ColCotSalud, "85.000"},
       {ColAdicIsapre, "5.000"},   {ColAPV, "1.900.000"},         {ColAPVCTrab, "200.000"},
       {ColDepConv, "5.000"},      {ColImponPrev, "1.000.000"},   {ColBaseImpUnico, "800.000"},
-      {ColImpUnico, "10.000"},    {ColAFPCuenta2, "20.000"},     {ColCCAFCotiz, ""},
+      {ColImpUnico, "10.000"},    {ColAFPCuenta2, "20.000"},     {ColCCAFCotiz, "2.000"},
       {ColCCAFTotDesc, "12.000"}, {ColCCAFCredPers, "10.000"},   {ColCCAFDental, ""},
       {ColCCAFSegVida, "2.001"},  {ColSegCesantia, ""},          {ColSIS, "15.400"},
       {ColSegAcc, ""},            {ColLiquido, "700.000"},       {ColSegCesEmpr, "24.000"},
@@ -289,7 +290,7 @@ TEST_P(PlanillaTest, CostCentreSheetMatchesTheHandWorkedTable) {
       {ColNombre, "Totales"},      {ColRut, "2 "},                 {ColSueldoBase, "1.600.000"},
       {ColTotTribut, "1.450.000"}, {ColTotHaberes, "1.500.000"},   {ColTotNoTribut, "50.000"},
       {ColCotPrev, "158.000"},     {ColRegAntiguo, "0"},           {ColCotSalud, "119.500"},
-      {ColCCAFCotiz, "11.000"},    {ColCCAFCredPers, "10.000"},    {ColCCAFSegVida, "2.001"},
+      {ColCCAFCotiz, "13.000"},    {ColCCAFCredPers, "10.000"},    {ColCCAFSegVida, "2.001"},
       {ColSegAccEmpr, "9.000"},    {ColSanna, "500"},              {ColSIS, "15.400"},
       {ColSISEmpr, "7.500"},       {ColSegCesEmpr, "35.700"},      {ColLiquido, "1.050.000"},
       {ColAFP21227, "8.000"},      {ColCostoEmpresa, "1.555.500"}, {ColLeyesSociales, "205.214"},
