@@ -424,6 +424,11 @@ void FrmPlanillaMensual::LoadPlanillaMes() {
   // The rows of the last search go first, so that the cell limit counts the
   // rows of this one.
   grid_->SetRows(grid_->FixedRows());
+  nEmpl_ = 0;
+  for (int c = 0; c < gridTot_->Cols(); ++c) gridTot_->SetTextMatrix(0, c, QString());
+  accAFP_.clear();
+  accIsapre_.clear();
+  accCta2_.clear();
   QString filtroPeriodo;
   if (anual) {
     filtroPeriodo = QStringLiteral(" AND (r.AnoMes BETWEEN ") + QString::number(ano) + QStringLiteral("01 And ") +
@@ -454,6 +459,8 @@ void FrmPlanillaMensual::LoadPlanillaMes() {
   for (int k = 0; k < 5; ++k) {
     const int n = AddCols(QString::fromLatin1(grupos[k].tabla), U(grupos[k].tit), periodo, idCC, col);
     if (n < 0) {
+      grid_->SetRows(grid_->FixedRows() + 1);
+      GridFillRows(grid_, 1);
       grid_->SetRedraw(true);
       return;
     }

@@ -417,6 +417,21 @@ TEST_P(PlanillaTest, CellLimitKeepsTheRowsSoFarAndTheNextSearchWorks) {
   Busca(&f, 2026, 3, ccPla);
   EXPECT_FALSE(TestDialogs().messages().contains(msg));
   EXPECT_EQ(f.NEmpl(), 2);
+
+  // Refused while building the columns (two heading rows x 73 columns is
+  // past 145 cells at the second advance): the message, no rows.
+  SetGridMaxCells(145);
+  TestDialogs().clearShown();
+  Sel(&f, "cb_Mes", 2);
+  Busca(&f, 2026, 3, ccPla);
+  EXPECT_EQ(TestDialogs().messages().count(msg), 1);
+  EXPECT_EQ(f.NEmpl(), 0);
+  EXPECT_EQ(G(&f)->TextMatrix(2, ColNombre), "");
+  EXPECT_EQ(G(&f, "GridTot")->TextMatrix(0, ColSueldoBase), "");
+  SetGridMaxCells(0);
+  Sel(&f, "cb_Mes", 2);
+  Busca(&f, 2026, 3, ccPla);
+  EXPECT_EQ(f.NEmpl(), 2);
 }
 
 // ---------------------------------------------------------------- option, summary
