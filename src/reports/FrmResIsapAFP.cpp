@@ -1,4 +1,5 @@
 #include "FrmResIsapAFP.h"
+#include "FrmReporte.h"
 
 #include <QApplication>
 #include <QDate>
@@ -40,14 +41,6 @@ class HourGlass {
 constexpr int kPx = 15;  // twips a pixel
 
 }  // namespace
-
-bool ChkPrivReportesCotiz() {
-  if (ChkPrivUsuario(64)) return true;
-  MsgAviso(QStringLiteral("Este usuario no tiene el privilegio \"") + PrivUsuarioCaption(64) +
-               QStringLiteral("\" que se necesita para esta opción."),
-           MsgStyle::Exclamation);
-  return false;
-}
 
 FrmResIsapAFP::FrmResIsapAFP(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmResIsapAFP"));
@@ -184,7 +177,7 @@ void FrmResIsapAFP::BtPrtClick() {
 }
 
 int ShowFrmResIsapAFP(QWidget* parent) {
-  if (!ChkPrivReportesCotiz()) return 0;
+  if (!ChkAbreReporte()) return 0;
   FrmResIsapAFP f(parent);
   f.FormLoad();
   f.exec();

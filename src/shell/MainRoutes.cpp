@@ -29,6 +29,7 @@
 #include "FrmComiAFP.h"
 #include "Indicadores.h"
 #include "FrmPlanillas.h"
+#include "FrmPlanillaMensual.h"
 #include "FrmResIsapAFP.h"
 #include "FrmSueldos.h"
 #include "EmplCompartido.h"
@@ -58,6 +59,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MC_PrtCheque", [] { return ShowFrmConfigCheque(gFrmMain); }},
       {"MR_LRemu", [] { return OpenLibroRemu(gFrmMain, false); }},
       {"MR_LRemuRes", [] { return OpenLibroRemu(gFrmMain, true); }},
+      {"MR_PlanillaMes", [] { return ShowFrmPlanillaMensual(gFrmMain); }},
       {"ME_Config", [] { return ShowFrmConfigEmpr(gFrmMain); }},
       {"ME_CCostos", [] { return ShowFrmCCostos(gFrmMain); }},
       {"ME_ListEmp", [] { return ShowFrmEmpresas(gFrmMain); }},

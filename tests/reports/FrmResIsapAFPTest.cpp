@@ -171,7 +171,7 @@ TEST_P(FrmResIsapAFPTest, ReportsPrivilegeCheckedWhenOpening) {
   gPrivilegios = 0;
   EXPECT_EQ(ShowFrmResIsapAFP(), 0);
   ASSERT_EQ(TestDialogs().messages().size(), 1u);
-  EXPECT_TRUE(TestDialogs().messages()[0].startsWith("Este usuario no tiene el privilegio"));
+  EXPECT_EQ(TestDialogs().messages()[0], "Este usuario no tiene privilegio para ver reportes y planillas.");
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmResIsapAFPTest);

@@ -223,6 +223,23 @@ TEST_P(FrmMainMenuTest, PayslipEntriesOpenTheirWindows) {
   }
 }
 
+// "Planilla Mensual de Sueldos..." and the toolbar's "Planilla Mes" open the
+// monthly payroll sheet on the open company.
+TEST_P(FrmMainMenuTest, PayrollSheetOpensFromTheMenuAndTheToolbar) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  ASSERT_TRUE(MainRouteOf("MR_PlanillaMes"));
+  TestDialogs().clearShown();
+  EXPECT_EQ(OpenedBy(frm, "MR_PlanillaMes"), QStringLiteral("FrmPlanillaMensual"));
+  EXPECT_EQ(OpenedBy([&frm] { frm.findChild<CommandButton*>("Bt_ResSueldos")->click(); }),
+            QStringLiteral("FrmPlanillaMensual"));
+  EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
+}
+
 // "&Ficha Mensual de Sueldos..." opens the monthly sheet for any employee;
 // the employee list reaches it, tied to one employee, through its hook.
 TEST_P(FrmMainMenuTest, MonthlySheetOpensFromTheMenuAndTheEmployeeHook) {
