@@ -188,6 +188,11 @@ void AsientoFixture::SetUp() {
                         "(3, 45, 202603, 15, %1, %2, 150000)")
              .arg(DiaSerial(2026, 3, 1))
              .arg(DiaSerial(2026, 3, 31)));
+  // A second pact later in the month: the month counts its first movement.
+  ExecOk(QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta, ImponPactado) VALUES "
+                        "(3, 45, 202603, 15, %1, %2, 70000)")
+             .arg(DiaSerial(2026, 3, 20))
+             .arg(DiaSerial(2026, 3, 31)));
   ExecOk(QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta, ImponPactado) VALUES "
                         "(3, 47, 202603, 13, %1, %2, 0)")
              .arg(DiaSerial(2026, 3, 1))

@@ -25,8 +25,10 @@
 // 44: base 900,000, weekly rest 25,000, AFP 99,000 of which SIS 9,000, second
 //     account 20,000, health 75,000, APVI 30,000 (20,000 AFP Capital, 10,000
 //     Principal), heavy work 5,000, tax 8,000.
-// 45: base 300,000, a reduced-hours pact (type 15) with agreed pay 150,000,
-//     AFP 33,000, health 21,000, advance 400,000: SubLiquido -154,000.
+// 45: base 300,000, a reduced-hours pact (type 15) with agreed pay 150,000
+//     from the 1st (and a second one, 70,000, from the 20th, which the month
+//     does not count), AFP 33,000, health 21,000, advance 400,000: SubLiquido
+//     -154,000.
 // 46: base 2,000,000, AFP 220,000, health 140,000, tax 50,000.
 // 47: base 700,000, a suspension (type 13) with employer-paid AFP 7,000,
 //     health 3,000 and unemployment 1,000 (employer part 2,000), AFP 70,000,

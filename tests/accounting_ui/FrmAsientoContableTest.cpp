@@ -533,6 +533,8 @@ TEST_P(AsientoTest, Screenshot) {
   Marca(f.get(), "ck_DetAfp", true);
   Marca(f.get(), "Ch_DetEmpl", true);
   Genera(f.get());
+  FlexGrid* g = Ctl<FlexGrid>(f.get(), "Grid");
+  g->SetTopRow(int(Lineas(f.get()).size()) - 16);  // the detail and net-pay lines
   QApplication::processEvents();
   EXPECT_TRUE(f->grab().save(dir + "/frm-asiento-contable-detalle.png"));
 }
