@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "FrmAsientoContable.h"
 #include "FrmCCostos.h"
 #include "FrmConfigCheque.h"
 #include "FrmConfigEmpr.h"
@@ -99,6 +100,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},
       {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
       {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},
+      {"MR_AsientoRem", [] { return ShowFrmAsientoContable(gFrmMain); }},
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},

@@ -10,6 +10,7 @@
 #include "AppState.h"
 #include "Controls.h"
 #include "EmprActual.h"
+#include "FlexGrid.h"
 #include "FrmMain.h"
 #include "MainRoutes.h"
 #include "EmplCompartido.h"
@@ -122,7 +123,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   FrmMain frm;
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
-  for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
+  for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MR_AsientoRem", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
   for (const char* entry : {"ME_Open", "MR_Nomina", "MD_Bonos", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
@@ -328,6 +329,49 @@ TEST_P(FrmMainMenuTest, PayslipsIssuedFromTheToolbar) {
   EXPECT_EQ(despues, QStringList{"  9.000.000-4\tRojas Diaz, Ana "});
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpl=7 AND AnoMes=202403")), 1);
   EXPECT_EQ(TestDialogs().messages().last(), "Recuerde que debe imprimir las liquidaciones generadas.");
+}
+
+// "&Reportes" > "Asiento de Remuneraciones..." opens the journal entry on the
+// open company; without privilege 64 it says so and opens nothing.
+TEST_P(FrmMainMenuTest, JournalEntryOpensFromTheReportsMenu) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  // One stored payslip of the working month: base 500,000, AFP 50,000,
+  // health 35,000 and tax 5,000.
+  for (const QString& sql :
+       {QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase) VALUES (%1, 202403, 7, 1, 500000)"),
+        QStringLiteral("INSERT INTO EmplHist (idEmpresa, idEmpl, AnoMes, idAFP) VALUES (%1, 7, 202403, 91)"),
+        QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, SueldoBase, AFP, CotSisEmpl, AFPCuenta2, AfVolCap, "
+                       "AfVolAhorro, Isapre, Impto) VALUES (%1, 7, 202403, 500000, 50000, 0, 0, 0, 0, 35000, 5000)")})
+    ASSERT_GE(ExecSql(gDbConn, sql.arg(id), false), 0) << sql.toStdString();
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().clearShown();
+  QStringList entry;
+  QTimer poll;  // until the modal entry shows
+  QObject::connect(&poll, &QTimer::timeout, [&entry, &poll] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w->objectName() != "FrmAsientoContable") return;
+    poll.stop();
+    auto* g = w->findChild<FlexGrid*>("Grid");
+    auto* t = w->findChild<FlexGrid*>("GridTot");
+    for (int r = 1; r < g->Rows() && !g->TextMatrix(r, 0).isEmpty(); ++r)
+      entry << g->TextMatrix(r, 1) + "=" + g->TextMatrix(r, 2) + "/" + g->TextMatrix(r, 3);
+    entry << "Total=" + t->TextMatrix(0, 2) + "/" + t->TextMatrix(0, 3);
+    w->close();
+  });
+  poll.start(20);
+  frm.Click("MR_AsientoRem");
+  poll.stop();
+  EXPECT_EQ(entry, (QStringList{"Sueldo Base=500.000/0", "AFP=0/50.000", "Fonasa=0/35.000", "Impuesto Único=0/5.000",
+                                "Remuneraciones a Pagar=0/410.000", "Total=500.000/500.000"}));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+  gPrivilegios = 24;
+  TestDialogs().clearShown();
+  EXPECT_EQ(OpenedBy([] { MainRouteOf("MR_AsientoRem")(); }), QString());
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages()[0].startsWith("Este usuario no tiene el privilegio"));
 }
 
 TEST_P(FrmMainMenuTest, CompanyMonthEntriesOpenTheirWindows) {
