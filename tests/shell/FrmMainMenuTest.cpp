@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "AccountingInit.h"
 #include "AppState.h"
 #include "Controls.h"
 #include "EmprActual.h"
@@ -345,6 +346,7 @@ TEST_P(FrmMainMenuTest, JournalEntryOpensFromTheReportsMenu) {
         QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, SueldoBase, AFP, CotSisEmpl, AFPCuenta2, AfVolCap, "
                        "AfVolAhorro, Isapre, Impto) VALUES (%1, 7, 202403, 500000, 50000, 0, 0, 0, 0, 35000, 5000)")})
     ASSERT_GE(ExecSql(gDbConn, sql.arg(id), false), 0) << sql.toStdString();
+  InitAsientoConceptos();  // as the start-up does
   FrmMain frm;
   ASSERT_EQ(gIdEmpresa, id);
   TestDialogs().clearShown();
