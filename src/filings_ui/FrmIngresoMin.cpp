@@ -58,6 +58,7 @@ FrmIngresoMin::FrmIngresoMin(QWidget* parent) : QDialog(parent) {
   btClose_ = fb.Button(QStringLiteral("bt_Close"), QStringLiteral("Cerrar"), FormBuilder::Cancel);
   btCopy_->setToolTip(QStringLiteral("Copiar Excel"));
   txMax_->setToolTip(QStringLiteral("Sueldo Bruto máximo"));
+  txMax_->setMaximumWidth(120);
   txNReg_->SetLocked(true);
   txNReg_->setMaximumWidth(70);
   txInfo_->SetLocked(true);

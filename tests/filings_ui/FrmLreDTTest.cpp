@@ -118,6 +118,22 @@ TEST_P(FrmLreDTTest, StatesHelpLineCopyAndExport) {
   EXPECT_EQ(grid->TextMatrix(2, 0), QStringLiteral("8765432-K"));
 }
 
+// A user who sees the private roll: employee 54 (9876543-3) gets his row,
+// in RUT order, and the help line shows his salary.
+TEST_P(FrmLreDTTest, PrivateRollRowAndItsSalary) {
+  if (IsSkipped()) return;
+  gVerRolPrivado = true;
+  FrmLreDT f;
+  f.Buscar();
+  auto* grid = f.findChild<FlexGrid*>(QStringLiteral("Grid"));
+  ASSERT_EQ(f.Libro().Filas(), kLreFijas + 4);
+  EXPECT_EQ(grid->TextMatrix(3, 0), QStringLiteral("9876543-3"));
+  grid->SetRow(3);
+  grid->SetCol(40);
+  EXPECT_EQ(f.findChild<TextBox*>(QStringLiteral("tx_Info"))->Text(), QStringLiteral("Sueldo [2101] = 500000"));
+  EXPECT_FALSE(TestDialogs().messages().join(QLatin1Char('|')).contains(QStringLiteral("Rol Privado")));
+}
+
 TEST_P(FrmLreDTTest, ActionsNeedTheExportRight) {
   if (IsSkipped()) return;
   gPrivilegios = PrivVerReportes;
