@@ -18,6 +18,8 @@
 #include "FrmLRemuneraciones.h"
 #include "FrmEmitirLiq.h"
 #include "FrmPrepararDatos.h"
+#include "FrmIngresoMin.h"
+#include "FrmLreDT.h"
 #include "FrmPrevired.h"
 #include "FrmEmpresaMes.h"
 #include "FrmListaCodigos.h"
@@ -79,6 +81,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
       {"MP_ExpPrevired", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("PREVIRED")); }},
       {"MP_ExpDT", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("DT")); }},
+      {"MP_ExpLRE", [] { return ShowFrmLreDT(gFrmMain); }},
+      {"MP_IngresoMin", [] { return ShowFrmIngresoMin(gFrmMain); }},
       {"MM_AFP", [] { return ShowFrmLista(CatLista::Afp, gFrmMain); }},
       {"MM_Isapre", [] { return ShowFrmLista(CatLista::Isapre, gFrmMain); }},
       {"MM_Cajas", [] { return ShowFrmLista(CatLista::Cajas, gFrmMain); }},

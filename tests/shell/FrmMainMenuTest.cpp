@@ -210,6 +210,8 @@ TEST_P(FrmMainMenuTest, PayslipEntriesOpenTheirWindows) {
       {"Bt_EmitirLiq", "FrmEmitirLiq"},
       {"MP_Preparar", "FrmPrepararDatos"},
       {"bt_Preparar", "FrmPrepararDatos"},
+      {"MP_ExpLRE", "FrmLreDT"},
+      {"MP_IngresoMin", "FrmIngresoMin"},
   };
   for (const auto& [entry, form] : cases) {
     TestDialogs().clearShown();
