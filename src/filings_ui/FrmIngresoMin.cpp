@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QResizeEvent>
 #include <QFileInfo>
 #include <cmath>
 
@@ -236,6 +237,11 @@ void FrmIngresoMin::onCelda() {
   const int f = grid_->Row(), c = grid_->Col();
   if (f < grid_->FixedRows() || c < 0 || f >= grid_->Rows() || c >= grid_->Cols()) return;
   txInfo_->SetText(grid_->TextMatrix(0, c) + QStringLiteral(" = ") + grid_->TextMatrix(f, c));
+}
+
+void FrmIngresoMin::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (grid_) GridFillRows(grid_, 0);
 }
 
 int ShowFrmIngresoMin(QWidget* parent) {

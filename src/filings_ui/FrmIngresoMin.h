@@ -25,6 +25,10 @@ class FrmIngresoMin : public QDialog {
   QString TituloCopia() const;
   QString RutaPlanilla() const;
 
+ protected:
+  // The grid keeps filling the window with empty rows as it grows.
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
   void SetupGrid();
   void LoadCandidatos();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QResizeEvent>
 
 #include "AppState.h"
 #include "Chequeos.h"
@@ -209,6 +210,11 @@ void FrmLreDT::onCelda() {
 void FrmLreDT::onParche() {
   libro_.SetCodigosMalos(ckParche_->Value() != 0);
   for (int c : {64, 104, 105}) grid_->SetTextMatrix(1, c, libro_.Texto(1, c));
+}
+
+void FrmLreDT::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (grid_) GridFillRows(grid_, 0);
 }
 
 int ShowFrmLreDT(QWidget* parent) {

@@ -35,6 +35,10 @@ class FrmLreDT : public QDialog {
   const LreLibro& Libro() const { return libro_; }
   QString RutaArchivo() const;
 
+ protected:
+  // The grid keeps filling the window with empty rows as it grows.
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
   void SetupGrid();
   void MuestraLibro();
