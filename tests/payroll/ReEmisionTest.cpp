@@ -133,7 +133,6 @@ TEST_P(ReEmisionFx, ClosedMonthReleasedByThePrivilegeWithoutAQuestion) {
 // month's employee data stored anew with it).
 TEST_P(ReEmisionFx, PastMonthAsksAboutTheParametersWithoutTheMainWindow) {
   if (IsSkipped()) return;
-  gEmprMesesFn = nullptr;
   gAnoMesActual = 202604;
   TestDialogs().clearShown();
   TestDialogs().answer(MsgResult::No);  // not the parameters of the stored payslip
