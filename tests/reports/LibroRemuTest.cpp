@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include "AppState.h"
@@ -48,6 +49,7 @@
 #include "PrintSurface.h"
 #include "PrtObjects.h"
 #include "Privilegios.h"
+#include "Rut.h"
 
 namespace {
 
@@ -503,6 +505,36 @@ TEST_P(LibroRemuPrtTest, WholeBookAndPerCostCentre) {
   TestDialogs().answer(MsgResult::Cancel);
   Press(&f, "bt_Prt");
   EXPECT_EQ(printer->Documents().size(), 4u);
+}
+
+// An eight-digit RUT is whole on the screen and on paper, and the printed
+// total counts every sheet of the wide book (each band numbers its own).
+TEST_P(LibroRemuPrtTest, LongRutAndTheSheetCount) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Empleados SET Rut='19876543' WHERE idEmpl=41"));
+  const QString rut = FmtRut(19876543);
+  FrmLRemuneraciones f;
+  f.Prepare(false);
+  Busca(f);
+  FlexGrid* g = G(&f);
+  ASSERT_TRUE(Col(g, 1).contains(rut)) << Col(g, 1).join('|').toStdString();
+  EXPECT_GE(g->ColWidth(1), PxToTwips(QFontMetrics(g->font()).horizontalAdvance(rut)) + 100);
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    f.resize(1200, 420);
+    f.show();
+    QApplication::processEvents();
+    f.grab().save(dir + QStringLiteral("/libro-remuneraciones.png"));
+  }
+  TestDialogs().answer(MsgResult::No);
+  TestDialogs().answer(MsgResult::Ok);
+  TestDialogs().answer(MsgResult::Yes);
+  Press(&f, "bt_Prt");
+  ASSERT_EQ(printer->Documents().size(), 1u);
+  const PrtDoc& d = printer->Documents()[0];
+  EXPECT_TRUE(Has(d, rut)) << Textos(d).join('|').toStdString();
+  ASSERT_GE(d.pages, 2);
+  EXPECT_TRUE(Has(d, QStringLiteral("Total Págs. %1").arg(d.pages))) << Textos(d).join('|').toStdString();
 }
 
 TEST_P(LibroRemuPrtTest, PerCostCentreRunStopsAtAFailure) {
