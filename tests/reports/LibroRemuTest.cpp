@@ -565,7 +565,13 @@ TEST_P(LibroRemuPrtTest, LetterheadDateAndPortraitWidths) {
     Press(&f, "bt_Prt");
     return printer->Documents().back();
   };
-  // Landscape first, then portrait: 700 twips narrower in all.
+  // Landscape first, then portrait: 700 twips narrower in all, less the 40 of
+  // the RUT column when that would cut an eight-digit RUT.
+  const int anchoRut = G(&f)->ColWidth(1);
+  const int menosRut = std::max(anchoRut - 40, PxToTwips(QFontMetrics(G(&f)->font()).horizontalAdvance(
+                                                            QStringLiteral("99.999.999-K"))) + 150) == anchoRut - 40
+                           ? 40
+                           : 0;
   printer->SetOrientation(2);
   imprime();
   long ancho2 = 0;
@@ -574,7 +580,7 @@ TEST_P(LibroRemuPrtTest, LetterheadDateAndPortraitWidths) {
   imprime();
   long ancho1 = 0;
   for (int w : gPrtGrid->ColWidths()) ancho1 += w;
-  EXPECT_EQ(ancho2 - ancho1, 700);
+  EXPECT_EQ(ancho2 - ancho1, 660 + menosRut);
   EXPECT_EQ(printer->Orientation(), 1) << "orientation given back";
   // Landscape widths: grid widths less the fixed amounts of columns 9
   // (hours, 900 - 200), 16, 20, 24 and 27.
@@ -582,7 +588,7 @@ TEST_P(LibroRemuPrtTest, LetterheadDateAndPortraitWidths) {
   imprime();
   const std::vector<int>& wi = gPrtGrid->ColWidths();
   ASSERT_GE(wi.size(), 37u);
-  const std::pair<int, int> esperados[] = {{0, 2800}, {1, 1050}, {9, 700}, {16, 840}, {20, 950}, {24, 800}, {27, 800},
+  const std::pair<int, int> esperados[] = {{0, 2800}, {1, anchoRut}, {9, 700}, {16, 840}, {20, 950}, {24, 800}, {27, 800},
                                            {35, 0},   {36, 0}};
   for (const auto& [c, w] : esperados) EXPECT_EQ(wi[c], w) << c;
 
