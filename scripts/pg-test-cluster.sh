@@ -60,10 +60,29 @@ pg_server_stop() {
   pg_run "$PG_BIN/pg_ctl" -D "$1/data" -m fast -w stop >/dev/null 2>&1 || true
 }
 
+# Sets PG_FAIL_REASON (one line, with the end of the failing step's log) when
+# the cluster cannot start.
 pg_cluster_start() {
-  pg_find_bin || return 1
-  PG_TMP=$(mktemp -d /tmp/zdr-pg.XXXXXX)
-  pg_cluster_make "$PG_TMP" C.UTF-8 || return 1
+  PG_FAIL_REASON=""
+  if ! pg_find_bin; then
+    PG_FAIL_REASON="the PostgreSQL server binaries (initdb, pg_ctl) are not installed"
+    return 1
+  fi
+  PG_TMP=$(mktemp -d /tmp/zdr-pg.XXXXXX) || { PG_FAIL_REASON="no temporary folder for the cluster"; return 1; }
+  if ! pg_cluster_make "$PG_TMP" C.UTF-8; then
+    local log
+    for log in "$PG_TMP/server.log" "$PG_TMP/initdb.log"; do
+      if [ -s "$log" ]; then
+        PG_FAIL_REASON="$(basename "$log"): $(tail -n 3 "$log" | tr '\n' ' ')"
+        break
+      fi
+    done
+    [ -n "$PG_FAIL_REASON" ] || PG_FAIL_REASON="the cluster in $PG_TMP did not start (no log written)"
+    pg_cluster_stop
+    rm -rf "$PG_TMP"
+    PG_TMP=""
+    return 1
+  fi
   export ZDR_TEST_PG="host=127.0.0.1 port=$PG_PORT dbname=zdrtest user=zdr"
   return 0
 }

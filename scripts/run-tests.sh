@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: SQLite always, PostgreSQL on a throw-away
-# cluster when the server binaries are present.
+# cluster when the server binaries are present. Under CI=true a cluster that
+# cannot start fails the run, with the reason.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -11,8 +12,12 @@ source scripts/pg-test-cluster.sh
 if pg_cluster_start; then
   trap pg_cluster_stop EXIT
   echo "PostgreSQL test cluster: ${ZDR_TEST_PG}"
+elif [ "${CI:-}" = "true" ]; then
+  # CI never passes on SQLite alone.
+  echo "PostgreSQL test cluster could not start: ${PG_FAIL_REASON}" >&2
+  exit 1
 else
-  echo "PostgreSQL test cluster could not start: the PostgreSQL runs of the database tests are SKIPPED"
+  echo "PostgreSQL test cluster could not start (${PG_FAIL_REASON}): the PostgreSQL runs of the database tests are SKIPPED"
 fi
 
 export QT_QPA_PLATFORM=offscreen

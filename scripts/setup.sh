@@ -9,8 +9,13 @@ PKGS=(
   libcurl4-openssl-dev libpugixml-dev libxlsxwriter-dev mdbtools mdbtools-dev libsqlite3-dev
   postgresql postgresql-contrib
   fonts-dejavu-core fonts-liberation2 xvfb xauth poppler-utils python3 python3-aiosmtpd
-  libreoffice-calc-nogui
+  libreoffice-writer libreoffice-calc qt6-translations-l10n
 )
+# LibreOffice Writer opens the documents (contracts, certificates: .rtf) and
+# Calc the payment spreadsheets (.xls, .xlsx); both as a desktop user sees
+# them (their .desktop files declare the types), and Calc also converts the
+# workbooks in the tests. qt6-translations-l10n puts Qt's own dialogs
+# (printing, files) in Spanish.
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

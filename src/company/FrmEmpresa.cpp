@@ -202,7 +202,7 @@ FrmEmpresa::FrmEmpresa(Modo modo, Origen origen, const EmpresaDatosRec* datos, Q
   fb.Add(frXd);
   fb.EndRow();
 
-  bt_Inst = fb.Button(QStringLiteral("bt_Inst"), QStringLiteral("Inst. Beneficas y Otros..."));
+  bt_Inst = fb.Button(QStringLiteral("bt_Inst"), QStringLiteral("Inst. Benéficas y Otros..."));
   bt_Aceptar = fb.Button(QStringLiteral("bt_Aceptar"), QStringLiteral("Aceptar"));
   bt_Cancelar = fb.Button(QStringLiteral("bt_Cancelar"), QStringLiteral("Cancelar"), FormBuilder::Cancel);
   for (CommandButton* b : {bt_Inst, bt_Aceptar, bt_Cancelar, bt_Regiones, bt_GetConvenio, bt_Webemail[0], bt_Webemail[1]})

@@ -52,7 +52,7 @@ struct EmpresaDatosRec {
 // Windows of the code-table and monthly-parameter subsystems that the company
 // window opens; each takes the owner and gives its end code. While one is
 // empty its button gives "Esta opción aún no está disponible.".
-// "Inst. Beneficas y Otros...": the company's monthly parameters.
+// "Inst. Benéficas y Otros...": the company's monthly parameters.
 extern std::function<int(QWidget* parent)> gFrmEmpresaInstBen;
 // "Provincias y Comunas...": the regions, provinces and communes editor.
 extern std::function<int(QWidget* parent)> gFrmEmpresaComunas;

@@ -71,5 +71,5 @@ class FrmEmpresaMes : public QDialog {
 };
 
 // Opens the window modally (menu "Parámetros mensuales...", the company
-// window's "Inst. Beneficas y Otros..."): gResForm, 1 saved, 2 otherwise.
+// window's "Inst. Benéficas y Otros..."): gResForm, 1 saved, 2 otherwise.
 int ShowFrmEmpresaMes(QWidget* parent);

@@ -35,7 +35,7 @@ FrmReOpen::FrmReOpen(QWidget* parent) : QDialog(parent) {
   h->addLayout(right);
   v->addLayout(h);
   auto* nota = new TextBoxML(QStringLiteral("tx_Nota"), this);
-  nota->SetText(QStringLiteral("Al re abrir el mes, para modificar sus datos, ya no se necesitará el priviergio especial "
+  nota->SetText(QStringLiteral("Al re abrir el mes, para modificar sus datos, ya no se necesitará el privilegio especial "
                                "para modificar los datos de meses cerrados."));
   nota->setReadOnly(true);
   nota->SetForeColor(0xFF0000);

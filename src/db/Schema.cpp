@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <array>
 
 #include "Dao.h"
 #include "AppState.h"
@@ -317,6 +318,70 @@ int SchemaLoadManifest(QSqlDatabase& db, const QString& manifestPath, QString* e
   return written;
 }
 
+int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* error) {
+  const auto falla = [&](const QString& t) {
+    if (error) *error = csvPath + QStringLiteral(": ") + t;
+    return -1;
+  };
+  const QString csv = SchemaReadText(csvPath);
+  if (csv.isEmpty()) return falla(QStringLiteral("no se pudo leer"));
+  int pos = 0;
+  const QStringList header = CsvRecord(csv, pos);
+  const int cDesde = header.indexOf(QStringLiteral("desde")), cTramo = header.indexOf(QStringLiteral("tramo")),
+            cHasta = header.indexOf(QStringLiteral("ingreso_hasta")),
+            cMonto = header.indexOf(QStringLiteral("monto_por_carga"));
+  if (cDesde < 0 || cTramo < 0 || cHasta < 0 || cMonto < 0) return falla(QStringLiteral("faltan columnas"));
+  struct Tramo {
+    bool hay = false;
+    qlonglong hasta = 0, monto = 0;
+  };
+  QMap<int, std::array<Tramo, 5>> juegos;  // yyyymm -> brackets 1 to 4
+  while (pos < csv.size()) {
+    const QStringList rec = CsvRecord(csv, pos);
+    if (rec.size() == 1 && rec[0].trimmed().isEmpty()) continue;
+    const auto f = [&](int i) { return i < rec.size() ? rec[i].trimmed() : QString(); };
+    const QDate d = QDate::fromString(f(cDesde) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    const QString letra = f(cTramo).toUpper();
+    const int n = letra.size() == 1 ? letra.at(0).unicode() - 'A' + 1 : 0;
+    bool okMonto = false;
+    const qlonglong monto = f(cMonto).toLongLong(&okMonto);
+    bool okHasta = n == 4 && f(cHasta).isEmpty();
+    const qlonglong hasta = okHasta ? 0 : f(cHasta).toLongLong(&okHasta);
+    if (!d.isValid() || n < 1 || n > 4 || !okMonto || !okHasta)
+      return falla(QStringLiteral("fila inválida: ") + rec.join(QLatin1Char(',')));
+    juegos[d.year() * 100 + d.month()][n] = Tramo{true, hasta, monto};
+  }
+  QSqlQuery ult(db);
+  if (!ult.exec(QStringLiteral("SELECT Max(AnoMes) FROM UF"))) return falla(ult.lastError().text());
+  const int ultimo = ult.next() ? ult.value(0).toInt() : 0;
+  QSqlQuery q(db);
+  if (!q.prepare(QStringLiteral("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) "
+                                "VALUES (?,?,?,?,?,0)")))
+    return falla(q.lastError().text());
+  int escritas = 0;
+  for (auto it = juegos.cbegin(); it != juegos.cend(); ++it) {
+    const auto& t = it.value();
+    for (int n = 1; n <= 4; ++n)
+      if (!t[n].hay) return falla(QStringLiteral("al juego de %1 le falta un tramo").arg(it.key()));
+    const auto sig = std::next(it);
+    const int hasta = sig != juegos.cend() ? sig.key() : std::max(ultimo, it.key());
+    for (QDate m(it.key() / 100, it.key() % 100, 1); m.year() * 100 + m.month() <= hasta && (sig == juegos.cend() ||
+                                                     m.year() * 100 + m.month() < sig.key());
+         m = m.addMonths(1)) {
+      for (int n = 1; n <= 4; ++n) {
+        q.addBindValue(m.year() * 100 + m.month());
+        q.addBindValue(n);
+        q.addBindValue(t[n].monto);
+        q.addBindValue(n == 1 ? 0 : t[n - 1].hasta);
+        q.addBindValue(n == 4 ? 0 : t[n].hasta);  // D has no ceiling, as Previred's page gives it
+        if (!q.exec()) return falla(q.lastError().text());
+        ++escritas;
+      }
+    }
+  }
+  return escritas;
+}
+
 namespace {
 
 bool RunScript(QSqlDatabase& db, const QString& script, QString* error) {
@@ -352,7 +417,8 @@ bool SchemaCreateBase(QSqlDatabase& db, QString* error) {
               RunScript(db, SchemaReadText(QStringLiteral(":/data/schema/base-views.sql")), &err) &&
               SchemaLoadManifest(db, QStringLiteral(":/data/seed/seed.manifest"), &err) >= 0 &&
               (!gSeedValoresLegales ||
-               SchemaLoadManifest(db, QStringLiteral(":/data/seed/indicadores.manifest"), &err) >= 0) &&
+               (SchemaLoadManifest(db, QStringLiteral(":/data/seed/indicadores.manifest"), &err) >= 0 &&
+                SchemaLoadTramosAsigFam(db, QStringLiteral(":/data/seed/asignacion-familiar.csv"), &err) >= 0)) &&
               RunScript(db, SchemaReadText(QStringLiteral(":/data/seed/builtin.sql")), &err);
     QSqlQuery end(db);
     if (ok && end.exec(QStringLiteral("COMMIT"))) {

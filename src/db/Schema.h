@@ -50,6 +50,16 @@ QString SchemaReadText(const QString& path);
 // (error text in *error).
 int SchemaLoadManifest(QSqlDatabase& db, const QString& manifestPath, QString* error);
 
+// Loads the family-allowance brackets of a CSV file shaped like
+// data/seed/asignacion-familiar.csv ("desde" YYYY-MM, "tramo" A to D,
+// "ingreso_hasta", "monto_por_carga") into TramosAsigFam, one set of four rows
+// per month: a set is in force from its month until the month before the
+// next set's, the last set through the last month of the UF table (the months
+// the database holds legal values for); bracket n starts where bracket n-1
+// ends, A at 0, D without a ceiling (0). Returns the rows written, -1 on a failure
+// or a set that lacks a bracket (error text in *error).
+int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* error);
+
 // True when the database holds no base schema yet (no table Param).
 bool SchemaIsEmpty(const QSqlDatabase& db);
 

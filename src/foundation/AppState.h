@@ -4,7 +4,7 @@
 
 #include <QString>
 
-extern QString gAppPath;     // data root (the program's folder of the original design)
+extern QString gAppPath;     // data root (where the program keeps its data folders)
 extern QString gIniFile;     // per-user INI file
 extern QString gCfgFile;     // installation's connection file "ZdRemu.cfg"
 extern QString gHelpFile;    // the help file the program opens

@@ -132,6 +132,39 @@ QString DesktopExec(const QString& id) {
   return QString();
 }
 
+// The ".desktop" files of the applications folders whose MimeType line names
+// one of the types (what the desktop's own lookup does when no mimeinfo.cache
+// was built): ids in folder order, then by name; hidden entries left out.
+QStringList DeclaredApps(const QStringList& dirs, const QStringList& types) {
+  QStringList out;
+  for (const QString& d : dirs) {
+    QDir apps(d + QStringLiteral("/applications"));
+    const QStringList files = apps.entryList({QStringLiteral("*.desktop")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& name : files) {
+      QFile f(apps.filePath(name));
+      if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) continue;
+      QTextStream in(&f);
+      in.setEncoding(QStringConverter::Utf8);
+      bool entry = false, hidden = false, declares = false;
+      while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith('[')) {
+          entry = line == QStringLiteral("[Desktop Entry]");
+          continue;
+        }
+        if (!entry) continue;
+        if (line == QStringLiteral("Hidden=true")) hidden = true;
+        if (line.startsWith(QStringLiteral("MimeType="))) {
+          for (const QString& t : line.mid(9).split(';', Qt::SkipEmptyParts))
+            if (types.contains(t.trimmed(), Qt::CaseInsensitive)) declares = true;
+        }
+      }
+      if (declares && !hidden && !out.contains(name)) out << name;
+    }
+  }
+  return out;
+}
+
 // The program path of a command: the text between the first pair of double
 // quotes when the command begins with one, else the whole command; then
 // environment references are expanded.
@@ -220,6 +253,8 @@ bool GetExtInfo(const QString& ext, ExtInfoRec& rec) {
   dirs += DataDirs();
   for (const QString& d : dirs)
     ids += ListedApps(d + QStringLiteral("/applications/mimeinfo.cache"), QStringLiteral("MIME Cache"), types);
+  // A desktop without the cache (no desktop-file-utils): the declarations themselves.
+  if (ids.isEmpty()) ids = DeclaredApps(dirs, types);
   DbgTrace(QStringLiteral("GetExtInfo: Path0=[") + ids.join(';') + ']');
   if (ids.isEmpty()) {
     WriteLogMes(QStringLiteral("658: GetExtInfo: no se encontró clase para [") + ext + ']');

@@ -9,7 +9,8 @@
 //  - GetExtInfoUser: the system's mimeapps.list ($XDG_CONFIG_DIRS, then
 //    $XDG_DATA_DIRS/applications);
 //  - GetExtInfo: the installed programs that declare the type (mimeinfo.cache
-//    of $XDG_DATA_HOME/applications and $XDG_DATA_DIRS/applications).
+//    of $XDG_DATA_HOME/applications and $XDG_DATA_DIRS/applications; where no
+//    folder has that cache, the MimeType lines of their ".desktop" files).
 // The open command is the ".desktop" file's Exec line with its file field
 // codes (%f %F %u %U) written as "%1" and the others dropped; a line without a
 // file code gets " %1" at its end. There is no print command and no DDE here.

@@ -84,7 +84,7 @@ void ChkDdeOpenRtf() {
     gExtInfoRtf.OpenCmd = word;
     gExtInfoRtf.Ext = QStringLiteral(".rtf");
   } else if (gExtInfoRtf.OpenCmd.isEmpty()) {
-    MsgAviso(QStringLiteral("Falta definir un procesador de texto en Windows para abrir los archivos con extensión "
+    MsgAviso(QStringLiteral("Falta definir un procesador de texto en Linux para abrir los archivos con extensión "
                             "RTF.\r\nEsto es necesario para ver los contratos, certificados de vacaciones, etc."),
              MsgStyle::Exclamation);
   }

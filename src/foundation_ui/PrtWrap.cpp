@@ -82,7 +82,8 @@ int16_t ShowHelpHH(QWidget*, const QString&, const QString& whereToGet) {
                MsgStyle::Information);
     return 0;
   }
-  QString msg = QStringLiteral("No existe el archivo de ayuda") + KovEnv.CrLf + gHelpFile;
+  QString msg = QStringLiteral("La ayuda del programa no está instalada en este equipo (falta el archivo ") + gHelpFile +
+                QStringLiteral(").");
   if (!whereToGet.isEmpty()) msg += KovEnv.CrLf + QStringLiteral("Puede obtenerlo en ") + whereToGet;
   MsgAviso(msg, MsgStyle::Exclamation);
   return -2;

@@ -340,6 +340,7 @@ int ClsPrtFlxGrid::PrtFlexGrid(PrintTarget& target) {
     if (FixedCols == -1) FixedCols = Grid->FixedCols();
     mOneBandOnly = CallEndDoc == 0 && !PermitirMasDe1Franja;
     TieneMasDe1Franja = false;
+    mPagsBandasPrevias = 0;
     bool msg = lbMsg;
     while (mBandEndCol < cols - 1) {
       result = PrtFlexGrid1(target, msg);
@@ -777,10 +778,13 @@ int ClsPrtFlxGrid::PrtFlexGrid1(PrintTarget& target, bool msg) {
     }
   }
 
-  // 10. End of the band.
+  // 10. End of the band. The total counts the sheets of every band, though
+  // each band numbers its own pages ("Pág. 1 - 2" is page 1 of band 2).
+  const int totalPags = mPagsBandasPrevias + P;
+  mPagsBandasPrevias += P - (InitPag < 1 ? 1 : InitPag) + 1;
   if (CallEndDoc == -1) {
     if (mBandLastCol >= cols - 1) {
-      PrtFooter(*s, QStringLiteral("Total Págs. ") + QString::number(P), FX);
+      PrtFooter(*s, QStringLiteral("Total Págs. ") + QString::number(totalPags), FX);
       if (!s->EndDoc()) NoteFailure(s);
     } else {
       PrtFooter(*s, QStringLiteral("Continua >>>"), FX);

@@ -153,6 +153,7 @@ class ClsPrtFlxGrid {
   PrtFontSpec mFntFecha, mFntGrid, mFntNombresDef, mFntEncabezadosDef, mFntBuffEncDef;
   PrtFontSpec mFntTitulosDef[4];
   int mBandFirstCol = -1, mBandLastCol = -1, mBandEndCol = -1, mBandNum = -1;
+  int mPagsBandasPrevias = 0;  // sheets printed by the earlier bands of the report
   bool mOneBandOnly = false;
   std::vector<int> mBandCols{0};
 

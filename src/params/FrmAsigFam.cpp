@@ -19,6 +19,7 @@
 #include "GridClip.h"
 #include "GridLook.h"
 #include "GridRows.h"
+#include "Indicadores.h"
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "MesBusqueda.h"
@@ -202,6 +203,7 @@ void FrmAsigFam::ObtenerDatos() {
   if (bloqueado_) return;
   const long anoMes = AnoMes();
   // The pages are read (and the estimate asked for) before anything is locked.
+  LecturaIndicadores lectura;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   TramosAsigFamArr t{};
   const int fuente = LeeTramosAsigFam(static_cast<int32_t>(anoMes), true, t);

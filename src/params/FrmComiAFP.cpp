@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QHBoxLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <vector>
@@ -46,6 +47,14 @@ QString CondLiqAfps(const QList<long>& ids) {
   return QStringLiteral("EXISTS (SELECT 1 FROM EmplHist h WHERE h.idEmpresa=Resumen.idEmpresa AND h.idEmpl=Resumen.idEmpl "
                         "AND h.AnoMes=Resumen.AnoMes AND h.idAFP IN (") +
          t.join(QLatin1Char(',')) + QStringLiteral("))");
+}
+// The last month before anoMes with AFP rates; 0 when there is none.
+long MesConTasasAnterior(long anoMes) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Max(AnoMes) FROM ComisAfp WHERE AnoMes < ?"),
+                          {QVariant(static_cast<qlonglong>(anoMes))});
+  const long m = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+  if (rs) CloseRs(rs);
+  return m;
 }
 }  // namespace
 
@@ -101,7 +110,10 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     const int c = Grid->IsEditing() ? Grid->EditCol() : Grid->Col();
     if (c == cComision || c == cSis) KeyFiltDecimal(k);
   };
-  connect(bt_Buscar, &QPushButton::clicked, this, [this] { BuscarMes(); });
+  connect(bt_Buscar, &QPushButton::clicked, this, [this] {
+    BuscarMes();
+    OfreceCopia();
+  });
   connect(Bt_GetData, &QPushButton::clicked, this, [this] { GetTasasPrevired(); });
   connect(Bt_Copy, &QPushButton::clicked, this, [this] { Copiar(); });
   connect(bt_Del, &QPushButton::clicked, this, [this] { Eliminar(); });
@@ -125,6 +137,7 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
   adjustSize();
   setFixedSize(sizeHint());
   Grid->FlxGrid()->SetLeftCol(0);
+  QTimer::singleShot(0, this, [this] { OfreceCopia(); });
 }
 
 void FrmComiAFP::LoadListaAfp(bool refresca) {
@@ -218,11 +231,12 @@ void FrmComiAFP::GetTasasPrevired(bool desdeCopia) {
     return;
   }
   if (mesCerrado_) return;
+  LecturaIndicadores lectura;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::vector<TasaAfpPrevRec> tasas(21);
   const bool ok =
       Previred_TasasAFP(static_cast<double>(DiaSerial(static_cast<int>(anoMes_ / 100), static_cast<int>(anoMes_ % 100), 1)),
-                        tasas, kCrLf + QStringLiteral("Pruede ingresarlos directamente."), true);
+                        tasas, kCrLf + QStringLiteral("Puede ingresarlos directamente."), true);
   QApplication::restoreOverrideCursor();
   if (!ok) return;
   bool cambio = false;
@@ -268,7 +282,8 @@ void FrmComiAFP::Copiar() {
              MsgStyle::Exclamation);
     return;
   }
-  const long origen = AnoMesPrevio(static_cast<int16_t>(anoMes_ / 100), static_cast<int16_t>(anoMes_ % 100));
+  long origen = MesConTasasAnterior(anoMes_);
+  if (origen <= 0) origen = AnoMesPrevio(static_cast<int16_t>(anoMes_ / 100), static_cast<int16_t>(anoMes_ % 100));
   if (!GridMesPreparaCopia(gm_, this, origen, reemplazo_)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   LoadComisAfp(true, origen);
@@ -277,11 +292,22 @@ void FrmComiAFP::Copiar() {
   GetTasasPrevired(true);
 }
 
+void FrmComiAFP::OfreceCopia() {
+  if (mesCerrado_ || !ChkPrivUsuario(PrivMesesCerrados) || !Grid->TextMatrix(1, cNombre).isEmpty()) return;
+  const long origen = MesConTasasAnterior(anoMes_);
+  if (origen <= 0) return;
+  if (MsgAviso(FmtAnoMes(anoMes_, 1) + QStringLiteral(" no tiene tasas de AFP.") + kCrLf +
+                   QStringLiteral("¿Desea copiar las de ") + FmtAnoMes(origen, 1) +
+                   QStringLiteral(", el último mes anterior que las tiene?"),
+               MsgStyle::YesNo | MsgStyle::Question) == MsgResult::Yes)
+    Copiar();
+}
+
 void FrmComiAFP::Eliminar() {
   GridMesEliminaFila(gm_, anoMes_, mesCerrado_,
                      QStringLiteral("No puede eliminar comisión AFP, porque ya han sido utilizados para la emisión de "
                                     "sueldos o el período aún no ha sido creado."),
-                     QStringLiteral("¿Esta seguro de eliminar la comisión de "));
+                     QStringLiteral("¿Está seguro de eliminar la comisión de "));
 }
 
 bool FrmComiAFP::ValidaComisAfp() {

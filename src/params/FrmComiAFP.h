@@ -36,6 +36,8 @@ class FrmComiAFP : public QDialog {
   void BuscarMes();
   void GetTasasPrevired(bool desdeCopia = false);
   void Copiar();
+  // A month without rates offers a copy of the last earlier month that has them.
+  void OfreceCopia();
   void Eliminar();
   bool Aceptar();
 

@@ -184,7 +184,7 @@ void FrmParamZonas::Eliminar() {
   GridMesEliminaFila(gm_, anoMes_, mesCerrado_,
                      QStringLiteral("No puede eliminar parámetros de zona, porque ya han sido utilizados para la "
                                     "emisión de sueldos o el período aún no ha sido creado."),
-                     QStringLiteral("¿Esta seguro de eliminar los parámetros de la zona "));
+                     QStringLiteral("¿Está seguro de eliminar los parámetros de la zona "));
 }
 
 bool FrmParamZonas::ValidaGrid() {

@@ -231,7 +231,7 @@ void FrmValMens::ValidateEdit(int row, int col, QString& text, int& cancel) {
       MsgAviso(QStringLiteral("Este cambio afecta a todas las liquidaciones emitidas para el mes modificado.") + kCrLf +
                    (gEmprSeparadas ? QStringLiteral("Debería volver a calcular las remuneraciones de ")
                                    : QStringLiteral("Al momento de aceptar en la ventana Datos Mensuales, se eliminarán "
-                                                    "el Libro de Remuneraciones los registros de ")) +
+                                                    "del Libro de Remuneraciones los registros de ")) +
                    FmtAnoMes(mes, 1),
                MsgStyle::Exclamation);
     }
@@ -269,6 +269,7 @@ void FrmValMens::GetData() {
     MsgAviso(QStringLiteral("Para obtener los datos, el mes debe haber terminado"), MsgStyle::Exclamation);
     return;
   }
+  LecturaIndicadores lectura;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::processEvents();
   bool cambio = false;
@@ -305,7 +306,7 @@ void FrmValMens::GetData() {
   pone(cUF, uf, QStringLiteral("UF"));
   int32_t imm = 0, imm18 = 0;
   if (Previred_RentasMinImp(static_cast<double>(ref), imm, imm18,
-                            kCrLf + QStringLiteral("Pruede ingresarlos directamente."), true)) {
+                            kCrLf + QStringLiteral("Puede ingresarlos directamente."), true)) {
     for (const auto& [c, x] : {std::pair{int(cIMM), imm}, std::pair{int(cIMM18), imm18}}) {
       const QString t = Fmt(x, c);
       if (t == Grid->TextMatrix(row, c)) continue;
@@ -333,6 +334,7 @@ void FrmValMens::GetFact() {
                  QStringLiteral(" se publican a comienzos del año ") + QString::number(ano + 1) +
                  QStringLiteral(", es probable que aun no estén disponibles."),
              MsgStyle::Information);
+  LecturaIndicadores lectura;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FactoresArr f{};
   const int16_t r = SII_FactoresAct(ano, f);
@@ -378,7 +380,7 @@ bool FrmValMens::SaveValMens() {
     const long mes = ano * 100L + m;
     if (Grid->TextMatrix(m, cCambio).isEmpty() || gEmprSeparadas) continue;
     if (MsgAviso(QStringLiteral("Atención") + kCrLf +
-                     QStringLiteral("Los cambios pueden afectar las liquidaciones que ya estaban calculados.") + kCrLf +
+                     QStringLiteral("Los cambios pueden afectar las liquidaciones que ya estaban calculadas.") + kCrLf +
                      QStringLiteral("¿Desea eliminar las liquidaciones afectadas de ") + FmtAnoMes(mes, 1) +
                      QStringLiteral("?"),
                  MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) == MsgResult::Yes)

@@ -9,6 +9,7 @@
 
 #include "Controls.h"
 #include "FEd3Grid.h"
+#include "Indicadores.h"
 
 class FrmValMens : public QDialog {
   Q_OBJECT
@@ -38,6 +39,9 @@ class FrmValMens : public QDialog {
   void ValidateEdit(int row, int col, QString& text, int& cancel);
   int Ano() const;
   long mesAvisado_ = 0;
+  // The window's readings of the indicator pages: pages out of reach for
+  // "Obtener datos" are not tried again when saving.
+  LecturaIndicadores lectura_;
 };
 
 // The menu entry "&Valores mensuales...".

@@ -76,6 +76,27 @@ bool CeldaVacia(const QString& c) {
 
 void Aviso(const QString& t) { MsgAviso(t, MsgStyle::Exclamation); }
 
+// The readings of the current user action (LecturaIndicadores).
+int gLecturas = 0;
+bool gSinConexion = false;  // a page could not be reached in this action
+bool gAvisado = false;      // and the user was told
+
+// A page's answer on one log line: line breaks as blanks, at most 200 characters.
+QString UnaLinea(const QString& t) {
+  QString s = t.left(200);
+  s.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return s;
+}
+
+// The one message of an action whose pages could not be reached.
+void AvisoSinConexion(bool msg) {
+  if (!msg || gAvisado) return;
+  if (gLecturas > 0) gAvisado = true;
+  Aviso(QStringLiteral("No se pudo conectar con la página de los indicadores.") + kCrLf +
+        QStringLiteral("Verifique la conexión a Internet e intente actualizar nuevamente, o ingrese los valores "
+                       "directamente."));
+}
+
 enum class Lectura { Uf, Sii, Previred };
 
 // The road of every reader: the redirect page names the indicator page, which
@@ -83,6 +104,11 @@ enum class Lectura { Uf, Sii, Previred };
 // redirect gave no address, kIndNoLegible when the page could not be read.
 int16_t LeeIndicador(const QString& clave, int ano, Lectura modo, bool msg, QString& page) {
   page.clear();
+  // The action already found the pages out of reach: no new try, no new message.
+  if (gLecturas > 0 && gSinConexion) {
+    AvisoSinConexion(msg);
+    return kIndSinConexion;
+  }
   QString topico = clave;
   if (ano > 0) topico += QStringLiteral("&a=") + QString::number(ano);
   topico += QStringLiteral("&u=1");
@@ -91,11 +117,9 @@ int16_t LeeIndicador(const QString& clave, int ano, Lectura modo, bool msg, QStr
   if (redir.isValid()) resp = QString::fromLatin1(ReadPageBytes(redir.toString(QUrl::FullyEncoded), QString(), -1));
   if (!resp.startsWith(QLatin1String("##URL="))) {
     WriteLogMes(QStringLiteral("Indicadores: la página de direcciones no dio la de '") + clave +
-                QStringLiteral("', Resp=[") + resp.left(200) + QLatin1Char(']'));
-    if (msg)
-      Aviso(QStringLiteral("Error en la conexión a Internet.") + kCrLf + (modo == Lectura::Previred ? kCrLf : QString()) +
-            QStringLiteral("Verifique en Internet Explorer que no esté trabajando desconectado (Offline).") + kCrLf +
-            QStringLiteral("Intente actualizar nuevamente."));
+                QStringLiteral("', Resp=[") + UnaLinea(resp) + QLatin1Char(']'));
+    if (gLecturas > 0) gSinConexion = true;
+    AvisoSinConexion(msg);
     return kIndSinConexion;
   }
   const QString dir = resp.mid(6).trimmed();
@@ -108,10 +132,15 @@ int16_t LeeIndicador(const QString& clave, int ano, Lectura modo, bool msg, QStr
     default: ilegible = page.size() < 1000 || fallo; break;
   }
   if (!ilegible) return kIndLeido;
-  WriteLogMes(QStringLiteral("Error al leer la página [") + dir + QStringLiteral("], Resp=[") + page + QLatin1Char(']'));
-  if (msg)
+  WriteLogMes(QStringLiteral("Error al leer la página [") + dir + QStringLiteral("], Resp=[") + UnaLinea(page) +
+              QLatin1Char(']'));
+  // A page out of reach counts as no connection for the rest of the action.
+  if (fallo && gLecturas > 0) gSinConexion = true;
+  if (msg && !gAvisado) {
+    if (fallo && gLecturas > 0) gAvisado = true;
     Aviso(QStringLiteral("Error en la conexión.") + kCrLf + QStringLiteral("No se puede leer la página") + kCrLf + dir +
           kCrLf + QStringLiteral("Intente actualizar nuevamente."));
+  }
   page.clear();
   return kIndNoLegible;
 }
@@ -127,6 +156,18 @@ long HoySerial() {
   return DiaSerial(h.year(), h.month(), h.day());
 }
 }  // namespace
+
+LecturaIndicadores::LecturaIndicadores() {
+  ++gLecturas;
+  gSinConexion = false;
+  gAvisado = false;
+}
+
+LecturaIndicadores::~LecturaIndicadores() {
+  if (--gLecturas == 0) gSinConexion = gAvisado = false;
+}
+
+bool LecturaIndicadores::SinConexion() { return gLecturas > 0 && gSinConexion; }
 
 double ValTexto(const QString& text) {
   QString num;
@@ -549,6 +590,7 @@ void InstallIndicadoresWeb() {
 // ---------------------------------------------------------------- month close
 
 bool UpdIndicadoresWeb(long anoMes) {
+  LecturaIndicadores lectura;
   const int ano = static_cast<int>(anoMes / 100), mes = static_cast<int>(anoMes % 100);
   const double fecha = static_cast<double>(DiaSerial(ano, mes, 1));
   int32_t imm = 0, imm18 = 0;

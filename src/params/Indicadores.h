@@ -67,6 +67,22 @@ QString Previred_LimpiaNum(const QString& text, bool tomaStrong);
 // feeds skipped; 0 when the text does not start with one).
 double ValTexto(const QString& text);
 
+// One user action's readings (a window's "Obtener datos", its save, the month
+// close): once a page could not be reached, the readers of the same action
+// neither try again nor say it again; the user is told once, in one message,
+// that the page could not be reached. A new action (a new object) tries
+// again; while an outer one lives (a window's own), what a finished inner
+// action found stays, so saving the window does not go back to the internet.
+class LecturaIndicadores {
+ public:
+  LecturaIndicadores();
+  ~LecturaIndicadores();
+  LecturaIndicadores(const LecturaIndicadores&) = delete;
+  LecturaIndicadores& operator=(const LecturaIndicadores&) = delete;
+  // The pages could not be reached in the current action.
+  static bool SinConexion();
+};
+
 // Gives the engine's family-allowance bracket readers these pages.
 void InstallIndicadoresWeb();
 

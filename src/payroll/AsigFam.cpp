@@ -43,7 +43,7 @@ TramosAsigFamArr TramosAsigFamEstimados(double imm) {
 }
 
 int LeeTramosAsigFam(int32_t anoMes, bool show, TramosAsigFamArr& t, double imm) {
-  const QString txt = kCrLf + QStringLiteral("Pruede ingresarlos directamente.");
+  const QString txt = kCrLf + QStringLiteral("Puede ingresarlos directamente.");
   t = TramosAsigFamArr{};
   const int y = anoMes / 100, m = anoMes % 100;
   if (Previred_AsigFam(static_cast<double>(DiaSerial(y, m, 1)), t, txt, show)) return 1;
@@ -68,7 +68,7 @@ int LeeTramosAsigFam(int32_t anoMes, bool show, TramosAsigFamArr& t, double imm)
 void AvisoTramosAsigFam(int32_t anoMes, int fuente) {
   if (fuente == 0)
     MsgAviso(QStringLiteral("Los tramos de Asignación Familiar de ") + FmtAnoMes(anoMes, 0) +
-                 QStringLiteral(" de actualizaron usando el IMM, por lo tanto podría haber algunas diferencias.") + kCrLf +
+                 QStringLiteral(" se actualizaron usando el IMM, por lo tanto podría haber algunas diferencias.") + kCrLf +
                  QStringLiteral("Por favor, verifique y corrija de ser necesario."),
              MsgStyle::Exclamation);
   else if (fuente > 0)

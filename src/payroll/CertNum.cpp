@@ -33,7 +33,7 @@ int32_t GenNumCert(int32_t idEmpl, int16_t ano, bool crear) {
   const bool hayEmprAno = !ra->Eof();
   long ultimo = hayEmprAno ? FldVal(ra, "NumCertif").toLongLong() : 0;
   CloseRs(ra);
-  // A company counter behind the numbers already given (an older program, a
+  // A company counter behind the numbers already given (another program, a
   // restored copy) would hand out a number twice: start after the highest.
   RsPtr rm = tx.Open("SELECT Max(NumCertif) as N FROM CertifEmpl WHERE IdEmpresa = " + emp + " AND Ano=" + an, {});
   if (rm && !rm->Eof()) ultimo = std::max<long>(ultimo, FldVal(rm, "N").toLongLong());

@@ -68,8 +68,9 @@ bool ChkCantLiqVsSueldos(int16_t ano, int16_t mes, int32_t idCCosto) {
               QStringLiteral(") no corresponde a la cantidad de liquidaciones generadas (") +
               QString::number(l, 'f', 0) + QStringLiteral(").");
   if (l < s)
-    m += kCrLf + QStringLiteral("Debería revisar porqué faltan ") + QString::number(s - l, 'f', 0) +
-         QStringLiteral(" liquidaciones, las que no serán incluidas.");
+    m += kCrLf + (s - l == 1 ? QStringLiteral("Debería revisar por qué falta 1 liquidación, la que no será incluida.")
+                             : QStringLiteral("Debería revisar por qué faltan ") + QString::number(s - l, 'f', 0) +
+                                   QStringLiteral(" liquidaciones, las que no serán incluidas."));
   return MsgAviso(m + kCrLf + kCrLf + QStringLiteral("¿ Desea continuar ?"),
                   MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2) == MsgResult::Yes;
 }

@@ -97,7 +97,7 @@ void AccionVerLiq(FrmEmitirLiq& f) {
   if (!f.AvisoSannaMostrado && (mes == 201801 || mes == 201802)) {
     const QString tasa = FmtPat(TasaSanna(static_cast<int32_t>(mes)), QStringLiteral("0.000%"));
     if (porc > kTasaBase)
-      MsgAviso(QStringLiteral("Recuerde que en Enero 2018 la tasa base disminuyo a 0,93% (antes 0,95%), de ser "
+      MsgAviso(QStringLiteral("Recuerde que en Enero 2018 la tasa base disminuyó a 0,93% (antes 0,95%), de ser "
                               "necesario revise su información. También se incluye el pago por Ley Sanna en caso de "
                               "licencias (") +
                    tasa + QStringLiteral(")."),

@@ -51,7 +51,7 @@ bool FrmEmitirLiq::VaidaDatosGen() {
              FldVal(rs, "IMM").toDouble() > 1;
     if (rs) CloseRs(rs);
     if (!bien) {
-      const QString m = "Faltan el valor de la UF, de la UTM o el IMM del mes " + periodo;
+      const QString m = "Falta el valor de la UF, de la UTM o el IMM del mes " + periodo;
       WriteLogMes("VaidaDatosGen: " + m);
       MsgAviso(m, MsgStyle::Exclamation);
       ok = false;

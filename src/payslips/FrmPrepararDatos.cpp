@@ -341,7 +341,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
                                                           {"AfiliadoVoluntario", "Afiliado Voluntario"}};
   for (const auto& [t, l] : sinDatos) ChkSinDatosMes(QString::fromLatin1(t), mes, QString::fromUtf8(l));
 
-  if (!problema) AddLinea(QStringLiteral("Los datos estan listos para la emitir liquidaciones."));
+  if (!problema) AddLinea(QStringLiteral("Los datos están listos para emitir liquidaciones."));
   GridFillRows(grid_, 1);
   grid_->SetRedraw(true);
   btBuscar_->setEnabled(false);

@@ -3,7 +3,7 @@
 // month of the open company before its payslips are issued (legal values,
 // base salaries, AFP rates, loans, credits and savings that stopped, alerts,
 // monthly rows without salary detail), one grid row per finding, ending with
-// "Los datos estan listos para la emitir liquidaciones." when nothing blocks
+// "Los datos están listos para emitir liquidaciones." when nothing blocks
 // the payslips. It only reads. Opened from "Procesos > Revisar datos previo
 // a emisión de liquidación...".
 

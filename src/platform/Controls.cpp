@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPainter>
 #include <QShortcut>
 #include <QTextBlock>
@@ -226,7 +227,34 @@ void TextBox::SetAlignment(int a) {
   setAlignment((a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
 }
 
+namespace {
+// The window's default button, when one is shown and enabled: Enter in a
+// text box is its click, before any key handler of the box.
+bool HayBotonPorDefecto(const QWidget* w) {
+  const QWidget* win = w->window();
+  if (!win) return false;
+  for (const QPushButton* b : win->findChildren<QPushButton*>())
+    if (b->isDefault() && b->isVisible() && b->isEnabled()) return true;
+  return false;
+}
+bool EsEnter(const QKeyEvent* e) {
+  return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+}
+}  // namespace
+
 void TextBox::keyPressEvent(QKeyEvent* e) {
+  // Ctrl+A selects the text, whatever the box's key filter.
+  if (e == QKeySequence::SelectAll) {
+    selectAll();
+    e->accept();
+    return;
+  }
+  // Enter goes to the default button (the line edit passes it on).
+  if (EsEnter(e) && HayBotonPorDefecto(this)) {
+    QLineEdit::keyPressEvent(e);
+    return;
+  }
   // A shared set belongs to the owner (a combo box), which ran KeyDown.
   const KeyHandlers& keys = handlers();
   if (!shared_ && RunKeyDown(keys, e)) {
@@ -348,6 +376,11 @@ void TextBoxML::insertUserText(const QString& text) {
 }
 
 void TextBoxML::keyPressEvent(QKeyEvent* e) {
+  if (e == QKeySequence::SelectAll) {
+    selectAll();
+    e->accept();
+    return;
+  }
   if (RunKeyDown(keys, e)) {
     e->accept();
     return;

@@ -120,6 +120,14 @@ int FEd3Grid::EditCell(int row, int col, int initialKey) {
   list->setFocus(Qt::OtherFocusReason);
   if (kind == EditList && grid_->isVisible() && QApplication::platformName() != QLatin1String("offscreen"))
     list->showPopup();
+  // The key that opened the list starts the type-ahead search, so the letters
+  // typed after it go on with the same name ("Cu" finds "Cuprum").
+  if (kind == EditList && initialKey >= 32) {
+    QAbstractItemView* v = list->view();
+    v->setCurrentIndex(QModelIndex());  // from the first item
+    v->keyboardSearch(QString(KeyCharOf(initialKey)));
+    if (v->currentIndex().isValid()) list->setCurrentIndex(v->currentIndex().row());
+  }
   return editKind_;
 }
 

@@ -71,7 +71,7 @@ ClaveCheck VerificaClave(const QString& stored, const QString& nombre, const QSt
     const QByteArray want = QByteArray::fromBase64(parts[3].toLatin1());
     return SameBytes(Pbkdf2(clave, salt, iter), want) ? ClaveCheck::Ok : ClaveCheck::Wrong;
   }
-  // An old decimal digest: compared as numbers, as the old program did.
+  // An old decimal digest: compared as numbers, as such digests were stored.
   bool ok = false;
   const qlonglong old = s.toLongLong(&ok);
   if (!ok) return ClaveCheck::Wrong;

@@ -155,4 +155,11 @@ FrmBackup::FrmBackup(QWidget* parent) : QDialog(parent) {
   msg->SetLocked(true);
   msg->setMinimumSize(560, 380);
   lay->addWidget(msg);
+  // A button to close it, by mouse or Enter (Escape too).
+  auto* close = new CommandButton(QStringLiteral("Bt_Close"), QStringLiteral("Cerrar"), this);
+  close->SetCancel(true);
+  close->SetDefault(true);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  lay->addWidget(close, 0, Qt::AlignRight);
+  close->setFocus();
 }

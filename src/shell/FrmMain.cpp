@@ -294,7 +294,7 @@ const ButtonDef kRightButtons[] = {
     {"Bt_InfoMens", "Parám. Mes", "ME_InfoMens"}, {"Bt_Licencias", "Licencias", "MD_Licencias"},
 };
 const ButtonDef kFrame4Buttons[] = {
-    {"bt_Preparar", "Revisar &datos", "MP_Preparar"},   {"Bt_EmitirLiq", "&Liquidaciones", "MP_EmitirLiq"},
+    {"bt_Preparar", "Re&visar datos", "MP_Preparar"}, {"Bt_EmitirLiq", "&Liquidaciones", "MP_EmitirLiq"},
     {"bt_UF", "&U.F.", "MM_UF"},                        {"Bt_LibroRem", "Libro Remun.", "MR_LRemu"},
     {"Bt_ResSueldos", "Planilla Mes", "MR_PlanillaMes"}, {"Bt_ExpPrevired", "Previred", "MP_ExpPrevired"},
 };
@@ -677,7 +677,7 @@ void FrmMain::Dispatch(const QString& e) {
   }
   if (e == QLatin1String("MR_PlanAFP") || e == QLatin1String("MR_PlanIsapre")) {
     RunRoute(e, [] {
-      return MsgAviso(QStringLiteral("¡ADVERTENCIA!\n\nEsta opción sólo funciona en Excel.") + kCrLf +
+      return MsgAviso(QStringLiteral("¡ADVERTENCIA!\n\nEsta opción necesita un programa de planillas (LibreOffice Calc o Excel).") + kCrLf +
                           QStringLiteral("Hay datos que no se incluyen en estas planillas y que sólo se incluyen en "
                                          "la generación de archivos.") +
                           kCrLf + kCrLf + QStringLiteral("¿ Desea continuar ?"),
@@ -721,7 +721,10 @@ void FrmMain::OpenDoc(int index) {
   if (index < 1 || index > 5) return;
   const QString path = gAppPath + QStringLiteral("/") + QString::fromLatin1(files[index]);
   if (!ExisteArchivo(path)) {
-    MsgAviso(QStringLiteral("No existe el archivo") + kCrLf + path, MsgStyle::Exclamation);
+    const QAction* a = Entry(QStringLiteral("MH_DOC(%1)").arg(index));
+    MsgAviso(QStringLiteral("El documento \"") + (a ? a->text() : QString()) +
+                 QStringLiteral("\" no está instalado en este equipo (falta el archivo ") + path + QStringLiteral(")."),
+             MsgStyle::Exclamation);
     return;
   }
   ShellOpen(QUrl::fromLocalFile(path));

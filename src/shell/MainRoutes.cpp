@@ -164,7 +164,7 @@ void InstallCompanyForms() {
   InstallCompanyWindowHooks();
 }
 
-// The company window's "Inst. Beneficas y Otros..." and "Provincias y
+// The company window's "Inst. Benéficas y Otros..." and "Provincias y
 // Comunas...". Their hooks live in the company library, whose own start-up may
 // run after ours and clear them: the main window sets them again when it is made.
 void InstallCompanyWindowHooks() {

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <memory>
 
 #include "AppState.h"
@@ -28,6 +30,21 @@
 #include "RegFiles.h"
 #include "Regional.h"
 
+bool InstalaTraduccionesQt() {
+  static QTranslator* qt = nullptr;
+  if (qt) return true;
+  auto* t = new QTranslator(qApp);
+  if (!t->load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    WriteLogMes(QStringLiteral("No se encontraron las traducciones de Qt al castellano (qtbase_es.qm) en ") +
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    return false;
+  }
+  QCoreApplication::installTranslator(t);
+  qt = t;
+  return true;
+}
+
 // The start routine. Each step that a later subsystem adds has its place
 // marked below ("Start-up step"); keep the trace lines where they are, the log
 // of a traced start reads them in this order.
@@ -45,6 +62,8 @@ int ZdrMain(const QStringList& args) {
   // The log folder must exist before the identification line is written.
   QDir().mkpath(DefaultDataRoot() + QStringLiteral("/Log"));
   InitEntorno();
+  // Qt's own dialogs (printing, files) in Spanish.
+  InstalaTraduccionesQt();
   RandomizeOnce();
   if (!ChkSepRegional(true)) return 1;
   if (!KovEnv.SepDecimal.isEmpty()) SetKeyFiltDecimalSep(KovEnv.SepDecimal.at(0));

@@ -325,7 +325,7 @@ TEST_P(FrmEmpresaTest, RefusedSaveLeavesEverythingWhole) {
   EXPECT_EQ(Text(QStringLiteral("SELECT RazonSoc FROM Empresas WHERE idEmpresa=%1").arg(id)), "Ferretería Sur");
 }
 
-// "Inst. Beneficas y Otros...": saves first (with the right), then the
+// "Inst. Benéficas y Otros...": saves first (with the right), then the
 // monthly window unless companies are kept apart.
 TEST_P(FrmEmpresaTest, InstButtonSavesThenOpensTheMonthlyWindow) {
   if (IsSkipped()) return;

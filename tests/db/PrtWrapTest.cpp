@@ -85,8 +85,9 @@ TEST_F(PrtWrapTest, HelpFile) {
   gHelpFile = root() + "/ZdRemu.chm";
   TestDialogs().answer(1);
   EXPECT_EQ(ShowHelpHH(nullptr, "", "www.ejemplo.cl"), -2);
-  EXPECT_EQ(TestDialogs().messages(), QStringList({"No existe el archivo de ayuda" + KovEnv.CrLf + gHelpFile + KovEnv.CrLf +
-                                                   "Puede obtenerlo en www.ejemplo.cl"}));
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList({"La ayuda del programa no está instalada en este equipo (falta el archivo " + gHelpFile + ")." +
+                         KovEnv.CrLf + "Puede obtenerlo en www.ejemplo.cl"}));
   QFile f(gHelpFile);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("x");

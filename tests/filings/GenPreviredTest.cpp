@@ -182,7 +182,7 @@ TEST_P(GenPreviredTest, MonthWithoutPayslips) {
 }
 
 
-// The field rules of the Parts' examples, each case on the stored month of
+// The field rules of the file, worked by hand, each case on the stored month of
 // the fixture changed by a few statements (and put back after), checked on
 // the written records: {record, field, expected text}, record i being the
 // i-th line of the file.
@@ -383,6 +383,28 @@ TEST_P(GenPreviredTest, FieldRulesOnStoredPayslips) {
     }
     for (const char* sql : c.deshace) ExecOk(QString::fromStdString(sql));
   }
+}
+
+// A payment after the settlement carries the month's reliquidation sums in
+// the unemployment-insurance fields: base 800,000 + 100,000 = 900,000 (100),
+// worker 4,800 + 600 = 5,400 (101), employer 19,200 + 2,400 = 21,600 (102).
+TEST_P(GenPreviredTest, PostSettlementReliquidationInTheUnemploymentFields) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE EmplHist SET Finiquit=1 WHERE idEmpl=42"));
+  ExecOk(QStringLiteral("UPDATE Resumen SET ImponSegCes=800000, ImponSegCesEmpl=800000, SegCes=4800, SegCesEmpl=19200 "
+                        "WHERE idEmpl=42"));
+  ExecOk(QStringLiteral("INSERT INTO Reliquidacion (idEmpresa, idEmpl, AnoMes, Descrip, Monto, DifSegCesEmpl, "
+                        "DifSegCesEmpr) VALUES (3, 42, 202603, 'Bono', 100000, 600, 2400)"));
+  const PrevResultado r = GenArchPrevired(Sel());
+  ASSERT_TRUE(r.generado) << r.error.toStdString();
+  QList<QByteArray> lineas = Lee(r.ruta).split('\n');
+  ASSERT_GE(lineas.size(), 2);
+  const QList<QByteArray> campos = lineas[1].chopped(1).split(';');
+  ASSERT_EQ(campos.size(), 105);
+  EXPECT_EQ(campos[15 - 1], "12");  // reliquidation, premium, bonus
+  EXPECT_EQ(campos[100 - 1], "900000");
+  EXPECT_EQ(campos[101 - 1], "5400");
+  EXPECT_EQ(campos[102 - 1], "21600");
 }
 
 // Timing of a 10,000-employee month (not a test: run it with

@@ -49,7 +49,7 @@ TEST_P(PrevCodDupTest, MessageListsSharedCodesPerTable) {
                          "Esto puede provocar un problema al generar el archivo para Previred. Puede corregirlo en el "
                          "menú Mantención."}));
 
-  // The example: 07 twice among health insurers, 33 three times among funds.
+  // 07 twice among health insurers, 33 three times among funds.
   ASSERT_TRUE(ExecSql(conn(), QStringLiteral("DELETE FROM AFP")));
   Codigos("AFP", {"33", "33", "33"});
   TestDialogs().clearShown();

@@ -138,7 +138,9 @@ TEST_F(OpcionesVerTest, WordProcessorCheck) {
   TestDialogs().answer(MsgResult::Ok);
   ChkDdeOpenRtf();
   ASSERT_EQ(TestDialogs().messages().size(), 1);
-  EXPECT_TRUE(TestDialogs().messages().first().startsWith("Falta definir un procesador de texto"));
+  EXPECT_EQ(TestDialogs().messages().first(),
+            "Falta definir un procesador de texto en Linux para abrir los archivos con extensión RTF.\r\n"
+            "Esto es necesario para ver los contratos, certificados de vacaciones, etc.");
   EXPECT_EQ(ReadIniKey(gIniFile, "Opciones para DDEOpen", "DDEOpen Word 97 Esp", ""),
             "[REM _DDE_Direct][ArchivoAbrir(\"%1\")]");
   EXPECT_EQ(ReadIniKey(gIniFile, "Opciones para DDEOpen", "DDEOpen Word 6.0 Ing", ""),
@@ -152,6 +154,27 @@ TEST_F(OpcionesVerTest, WordProcessorCheck) {
   EXPECT_EQ(gExtInfoRtf.OpenCmd, "/usr/bin/escritor %1");
   EXPECT_EQ(gExtInfoRtf.Ext, ".rtf");
   EXPECT_EQ(gSelEmprPorRut, 1);
+  qunsetenv("XDG_DATA_HOME");
+  qunsetenv("XDG_DATA_DIRS");
+  qunsetenv("XDG_CONFIG_DIRS");
+}
+
+// A desktop without a mimeinfo.cache (no desktop-file-utils, as after a
+// bare install of the word processor): its ".desktop" file declares RTF and
+// the start-up finds it without a warning.
+TEST_F(OpcionesVerTest, WordProcessorDeclaredWithoutCache) {
+  qputenv("XDG_DATA_HOME", (root() + "/nada").toUtf8());
+  qputenv("XDG_DATA_DIRS", FixturePath("xdg-sincache/sys").toUtf8());
+  qputenv("XDG_CONFIG_DIRS", (root() + "/nada").toUtf8());
+  ChkDdeOpenRtf();
+  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+  EXPECT_EQ(gExtInfoRtf.ClassName, "procesador-textos.desktop");  // the hidden entry is passed over
+  EXPECT_EQ(gExtInfoRtf.OpenCmd, "procesador --writer %1");
+  ExtInfoRec r;
+  ASSERT_TRUE(GetExtInfoDefault(".xlsx", r));
+  EXPECT_EQ(r.ClassName, "planillas.desktop");
+  // A type declared only in another section of the file is not the program's.
+  EXPECT_FALSE(GetExtInfoDefault(".pdf", r));
   qunsetenv("XDG_DATA_HOME");
   qunsetenv("XDG_DATA_DIRS");
   qunsetenv("XDG_CONFIG_DIRS");

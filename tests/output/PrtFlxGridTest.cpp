@@ -162,7 +162,8 @@ TEST_F(PrtFlxGridTest, WideGridIsPrintedInBandsWithTheFixedColumnsRepeated) {
   EXPECT_NE(Find(QStringLiteral("Pág. 1 - 1"), 1), nullptr);
   EXPECT_NE(Find(QStringLiteral("Continua >>>"), 1), nullptr);
   EXPECT_NE(Find(QStringLiteral("Pág. 1 - 2"), 2), nullptr);
-  EXPECT_NE(Find(QStringLiteral("Total Págs. 1"), 2), nullptr);
+  // The total counts the sheets of both bands.
+  EXPECT_NE(Find(QStringLiteral("Total Págs. 2"), 2), nullptr);
   // Band 1 ends at the last column that fits; band 2 starts with the fixed
   // column, at the left margin, followed by the remaining columns.
   EXPECT_NE(Find("Col 4", 1), nullptr);
@@ -526,7 +527,7 @@ TEST_F(PrtFlxGridTest, BandWithoutRoomBesideTheFixedColumnsStillMovesOn) {
   EXPECT_EQ(Count(QStringLiteral("Observación")), 1);
   EXPECT_EQ(Count(QStringLiteral("Detalle")), 1);
   EXPECT_NE(Find(QStringLiteral("  primera"), 2), nullptr);
-  EXPECT_NE(Find(QStringLiteral("Total Págs. 1"), 2), nullptr);
+  EXPECT_NE(Find(QStringLiteral("Total Págs. 2"), 2), nullptr);
 }
 
 }  // namespace

@@ -268,3 +268,35 @@ TEST_P(FrmComiAFPTest, RemovingAnAfpAndWithoutThePrivilege) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmComiAFPTest);
+
+// A month without rates (the seeded ones end months before) offers the last
+// earlier month's through the copy; offline, the copy still comes, with one
+// message about the page.
+TEST_P(FrmComiAFPTest, AMonthWithoutRatesOffersTheLastEarlierOnes) {
+  WriteIniKey(gCfgFile, QStringLiteral("Docs"), QStringLiteral("Host"), HttpClosedAddress());
+  Comis(202604, "Capital", 0.0144, 0.0162);
+  Comis(202605, "Capital", 0.0144, 0.0162);
+  Comis(202605, "Modelo", 0.0058, 0.0162);
+  FrmComiAFP f;
+  Mes(f, 2026, 12);
+  ASSERT_TRUE(f.Grid->TextMatrix(1, cN).isEmpty());
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);  // copy May's
+  TestDialogs().answer(MsgResult::Ok);   // the page could not be reached
+  f.OfreceCopia();
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 2);
+  EXPECT_EQ(m[0], QStringLiteral("Diciembre de 2026 no tiene tasas de AFP.\r\n¿Desea copiar las de Mayo de 2026, el último mes "
+                                 "anterior que las tiene?"));
+  EXPECT_TRUE(m[1].startsWith(QStringLiteral("No se pudo conectar con la página de los indicadores."))) << m[1].toStdString();
+  EXPECT_EQ(f.Grid->TextMatrix(FilaCon(f.Grid, cN, QStringLiteral("Modelo")), cC), QStringLiteral("0,58"));
+  EXPECT_TRUE(f.Aceptar());
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202612"), 2);
+  // A month with rates, or without any earlier, asks nothing.
+  TestDialogs().clearShown();
+  Mes(f, 2026, 12);
+  f.OfreceCopia();
+  Mes(f, 2026, 3);
+  f.OfreceCopia();
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 
 #include "AppState.h"
 #include "Fechas.h"
@@ -224,8 +225,9 @@ TEST_F(IndicadoresTest, UpdateFactorsOfTheYear) {
 }
 
 TEST_F(IndicadoresTest, FailuresOfTheRoadLeaveTheTablesUntouched) {
-  const QString conexion = QStringLiteral("Error en la conexión a Internet.\r\nVerifique en Internet Explorer que no esté "
-                                          "trabajando desconectado (Offline).\r\nIntente actualizar nuevamente.");
+  const QString conexion = QStringLiteral(
+      "No se pudo conectar con la página de los indicadores.\r\nVerifique la conexión a Internet e intente actualizar "
+      "nuevamente, o ingrese los valores directamente.");
   const QString cerrado = HttpClosedAddress();
   struct Caso {
     const char* nombre;
@@ -273,6 +275,51 @@ TEST_F(IndicadoresTest, FailuresOfTheRoadLeaveTheTablesUntouched) {
   EXPECT_EQ(TestDialogs().messages(), QStringList{conexion});
 }
 
+// Offline, one action (a window's "Obtener datos", its save) tells the user
+// once, tries each page once and logs one line per failure; a new action
+// tries again, and an outer action (the window's own) keeps what its finished
+// inner action found.
+TEST_F(IndicadoresTest, OneActionOffline) {
+  WriteIniKey(gCfgFile, QStringLiteral("Docs"), QStringLiteral("Host"), HttpClosedAddress());
+  const QString log = gAppPath + QStringLiteral("/Log/ZDR") + QDate::currentDate().toString(QStringLiteral("yyyyMM")) +
+                      QStringLiteral(".log");
+  auto lineas = [&] {
+    QFile f(log);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return static_cast<int>(QString::fromUtf8(f.readAll()).count(QStringLiteral("Indicadores: ")));
+  };
+  const int antes = lineas();
+  TestDialogs().clearShown();
+  {
+    LecturaIndicadores ventana;
+    {
+      LecturaIndicadores obtener;
+      UtmMesesArr m{};
+      UfDiasArr d{};
+      int32_t imm = 0, imm18 = 0;
+      EXPECT_EQ(SII_ValoresUTM(2023, m), kIndSinConexion);
+      EXPECT_EQ(SII_ValoresUF(202301, d), kIndSinConexion);
+      EXPECT_FALSE(Previred_RentasMinImp(DiaSerial(2023, 1, 1), imm, imm18, QString(), true));
+      EXPECT_TRUE(LecturaIndicadores::SinConexion());
+    }
+    ASSERT_EQ(TestDialogs().messages().size(), 1);
+    EXPECT_FALSE(TestDialogs().messages()[0].contains(QStringLiteral("Explorer")));
+    EXPECT_EQ(lineas() - antes, 1);  // the other readers did not try
+    // The window's save: no new try, no new message.
+    TramosAsigFamArr t{};
+    EXPECT_FALSE(Previred_AsigFamWeb(DiaSerial(2023, 1, 1), t, QString(), true));
+    EXPECT_EQ(TestDialogs().messages().size(), 1);
+    EXPECT_EQ(lineas() - antes, 1);
+    // A new click on "Obtener datos" tries again, and says it again.
+    LecturaIndicadores otra;
+    UtmMesesArr m{};
+    EXPECT_EQ(SII_ValoresUTM(2023, m), kIndSinConexion);
+    EXPECT_EQ(TestDialogs().messages().size(), 2);
+    EXPECT_EQ(lineas() - antes, 2);
+  }
+  EXPECT_FALSE(LecturaIndicadores::SinConexion());
+}
+
 TEST_F(IndicadoresTest, PreviredMinimumIncomes) {
   const double enero = DiaSerial(2024, 1, 1);
   struct Caso {
@@ -285,7 +332,7 @@ TEST_F(IndicadoresTest, PreviredMinimumIncomes) {
       {"both incomes", PaginaPrevired("Enero 2024", TablaRentas(true)), true, 500000, 372989, nullptr},
       {"no under-18 row", PaginaPrevired("Enero 2024", TablaRentas(false)), false, 500000, -1, nullptr},
       {"December's page", PaginaPrevired("Diciembre 2023", TablaRentas(true)), false, -1, -1,
-       "La página de Previred no tiene datos para Enero 2024\r\n\r\nPruede ingresarlos directamente."},
+       "La página de Previred no tiene datos para Enero 2024\r\n\r\nPuede ingresarlos directamente."},
       {"heading in other letter case", PaginaPrevired("Enero 2024", TablaRentas(true), "INDICADORES PREVISIONALES"), false,
        -1, -1,
        "Error al tratar de leer la información.\r\nUtilice el link de abajo para abrir la página de Previred, obtener los "
@@ -297,7 +344,7 @@ TEST_F(IndicadoresTest, PreviredMinimumIncomes) {
     Sirve(QStringLiteral("d=IMM&u=1"), c.page);
     TestDialogs().clearShown();
     int32_t imm = -1, imm18 = -1;
-    EXPECT_EQ(Previred_RentasMinImp(enero, imm, imm18, QStringLiteral("\r\nPruede ingresarlos directamente."), true), c.res);
+    EXPECT_EQ(Previred_RentasMinImp(enero, imm, imm18, QStringLiteral("\r\nPuede ingresarlos directamente."), true), c.res);
     EXPECT_EQ(imm, c.imm);
     EXPECT_EQ(imm18, c.imm18);
     if (c.aviso) EXPECT_EQ(TestDialogs().messages(), QStringList{QString::fromUtf8(c.aviso)});

@@ -4,6 +4,8 @@
 // family-allowance brackets, and the month close's indicator update.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include "AsigFam.h"
 #include "KovEnv.h"
 #include "Schema.h"
@@ -79,6 +81,46 @@ TEST_P(ValoresWebTest, ANewDatabaseStartsWithTheShippedMonthlyValues) {
   EXPECT_DOUBLE_EQ(Scalar("SELECT ComSIS FROM ComisAFP WHERE AnoMes=201802 AND idAfp=" + capital).toDouble(), 0.0141);
   EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202007 AND Comision IS NULL AND idAfp=" + capital), 1);
   EXPECT_DOUBLE_EQ(Scalar("SELECT ComSIS FROM ComisAFP WHERE AnoMes=202007 AND idAfp=" + capital).toDouble(), 0.0199);
+  // The family-allowance brackets of July 2024 hold from then on, through the
+  // last month with legal values (December 2026); none before.
+  ASSERT_EQ(SchemaLoadTramosAsigFam(db, QStringLiteral(":/data/seed/asignacion-familiar.csv"), &err), 30 * 4)
+      << err.toStdString();
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM TramosAsigFam WHERE AnoMes < 202407"), 0);
+  for (int mes : {202407, 202507, 202612}) {
+    SCOPED_TRACE(mes);
+    const QString w = QStringLiteral(" FROM TramosAsigFam WHERE AnoMes=%1 AND NumTramo=").arg(mes);
+    const long want[4][3] = {{21243, 0, 586227}, {13036, 586227, 856247}, {4119, 856247, 1335450}, {0, 1335450, 0}};
+    for (int n = 1; n <= 4; ++n) {
+      EXPECT_EQ(ScalarN("SELECT Monto" + w + QString::number(n)), want[n - 1][0]) << n;
+      EXPECT_EQ(ScalarN("SELECT RentaDesde" + w + QString::number(n)), want[n - 1][1]) << n;
+      EXPECT_EQ(ScalarN("SELECT RentaHasta" + w + QString::number(n)), want[n - 1][2]) << n;
+    }
+  }
+}
+
+// A later set of brackets ends the one before it; a set without one of its
+// four brackets is refused.
+TEST_P(ValoresWebTest, AllowanceBracketSetsHoldUntilTheNextOne) {
+  ExecOk("INSERT INTO UF (AnoMes, LastDia) VALUES (202509, 45930)");
+  const QString csv = root() + QStringLiteral("/af.csv");
+  auto escribe = [&](const QByteArray& body) {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("desde,tramo,ingreso_hasta,monto_por_carga,fuente\n" + body);
+  };
+  escribe("2025-06,A,100,10,x\n2025-06,B,200,5,x\n2025-06,C,300,1,x\n2025-06,D,,0,x\n"
+          "2025-08,A,110,11,y\n2025-08,B,220,6,y\n2025-08,C,330,2,y\n2025-08,D,,0,y\n");
+  QString err;
+  QSqlDatabase db = conn()->Database();
+  ASSERT_EQ(SchemaLoadTramosAsigFam(db, csv, &err), 4 * 4) << err.toStdString();
+  EXPECT_EQ(ScalarN("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202507 AND NumTramo=1"), 10);
+  EXPECT_EQ(ScalarN("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202508 AND NumTramo=1"), 11);
+  EXPECT_EQ(ScalarN("SELECT RentaDesde FROM TramosAsigFam WHERE AnoMes=202509 AND NumTramo=3"), 220);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM TramosAsigFam WHERE AnoMes=202510"), 0);
+  ExecOk("DELETE FROM TramosAsigFam");
+  escribe("2025-06,A,100,10,x\n2025-06,B,200,5,x\n2025-06,D,,0,x\n");
+  EXPECT_EQ(SchemaLoadTramosAsigFam(db, csv, &err), -1);
+  EXPECT_TRUE(err.contains(QStringLiteral("le falta un tramo"))) << err.toStdString();
 }
 
 TEST_P(ValoresWebTest, ObtenerDatosFillsAMonthAndAceptarRegeneratesItsBrackets) {

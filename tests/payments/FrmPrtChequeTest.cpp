@@ -151,6 +151,9 @@ TEST_F(FrmPrtChequeTest, ChecksInOrderAndNothingStoredUntilPrinted) {
     } steps[] = {
         {"Tx_Fecha", "Falta ingresar la fecha de emisión del cheque.", "05/03/2024"},
         {"Tx_Nombre", "Falta ingresar a nombre de quién debe ser emitido el cheque.", "Ana Pérez"},
+        // A number that rounds to 0 (0,4) or below (-2) names no cheque.
+        {"Tx_NumCheque", "Falta ingresar el número o serie del cheque.", "0,4"},
+        {"Tx_NumCheque", "Falta ingresar el número o serie del cheque.", "-2"},
         {"Tx_NumCheque", "Falta ingresar el número o serie del cheque.", "000123"},
         {"Tx_Banco", "Falta ingresar el nombre del banco.", "Banco Santander"},
         {"Tx_Valor", "Falta ingresar el valor del cheque.", "250000"},

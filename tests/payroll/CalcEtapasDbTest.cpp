@@ -148,6 +148,142 @@ TEST_P(CalcEtapasDbTest, LicenceBasesFromTheLastMonthWithoutLicence) {
   EXPECT_EQ(diasRef, 30);
   EXPECT_EQ(r.ImponSIS, 500000);
   EXPECT_EQ(r.ImponSegCesCalc, 500000);
+  // A salary whose 25 % passes the cap: 1,000,000 + min(250,000,
+  // 460,000 x 4.75 / 12 = 182,083.33 -> 182,083) = 1,182,083.
+  r = Rec(1000000);
+  r.FIngreso = 45047;
+  r.ConSegCes = r.CotizaSIS = true;
+  r.GratifLegal = 1;
+  r.IMMGral = 460000;
+  r.TopeImpAFPPs = 3000000;
+  r.SinAvisos = true;
+  BaseImponLicencia(r, 1, diasRef, false);
+  EXPECT_EQ(r.ImponSIS, 1182083);
+  EXPECT_EQ(r.ImponSegCesCalc, 1182083);
+}
+
+// Half a month of licence cuts the plan, the GES and the additional health
+// amount alike, while the month's plan keeps them whole: 3.5 UF x 0.5 x 36,000
+// = 63,000, GES 3,000 -> 1,500, additional 20,000 -> 10,000: 74,500 paid,
+// 4,500 over the 7 % of 1,000,000; the month's plan 63,000 + 3,000 + 20,000.
+TEST_P(CalcEtapasDbTest, AdditionalHealthCutByLicence) {
+  RegLiqEmpl r = Rec(1000000);
+  r.idAFP = 5;
+  r.ComisAFP = 0.01;
+  r.ImponPrev = r.ImponSinTope = r.TotTribut = 1000000;
+  r.TopeImpAFPPs = 3000000;
+  r.idIsapre = 3;
+  r.IsapreUf = 3.5f;
+  r.FactorSinLic = 0.5;
+  r.GES = 3000;
+  r.AdicSaludPs = 20000;
+  ASSERT_TRUE(CalcCotizaciones(r, 0, false, false));
+  EXPECT_EQ(r.GES, 1500);
+  EXPECT_EQ(r.AdicSaludPs, 10000);
+  EXPECT_EQ(r.Isapre, 74500);
+  EXPECT_EQ(r.AdicIsapre, 4500);
+  EXPECT_EQ(r.SaludPlanMes, 86000);
+}
+
+// The health tax deduction is capped at 7 % of the pension cap (not of the
+// unemployment cap): a plan of 7 UF (252,000 at 36,000), above 6.3 UF, on a
+// pay at the pension cap of 90 UF (3,240,000; unemployment cap 135.2 UF =
+// 4,867,200): 7 % of 3,240,000 = 226,800 is deducted, not the plan's 252,000.
+TEST_P(CalcEtapasDbTest, HealthTaxDeductionCappedAtThePensionCap) {
+  RegLiqEmpl r = Rec(4000000);
+  r.idAFP = 5;
+  r.ComisAFP = 0.01;
+  r.ImponSinTope = r.TotTribut = 4000000;
+  r.ImponPrev = r.TopeImpAFPPs = 3240000;
+  r.TopeImpAFCPs = 4867200;
+  r.idIsapre = 3;
+  r.IsapreUf = 7.0f;
+  ASSERT_TRUE(CalcCotizaciones(r, 0, false, false));
+  EXPECT_EQ(r.Isapre, 252000);
+  EXPECT_EQ(r.Isapre7, 226800);
+  EXPECT_EQ(r.RebajaImpto, 226800);
+  // Half a month worked: the cap is halved too (113,400).
+  r = Rec(2000000);
+  r.idAFP = 5;
+  r.ComisAFP = 0.01;
+  r.ImponSinTope = r.TotTribut = 2000000;
+  r.ImponPrev = 1620000;
+  r.TopeImpAFPPs = 3240000;
+  r.TopeImpAFCPs = 4867200;
+  r.PropMesTrab = 0.5;
+  r.idIsapre = 3;
+  r.IsapreUf = 7.0f;
+  ASSERT_TRUE(CalcCotizaciones(r, 0, false, false));
+  EXPECT_EQ(r.RebajaImpto, 113400);
+}
+
+// The COVID-19 insurance premium (the company's insurer and premium, the
+// worker insured): 0.42 UF x 36,000 = 15,120; a premium of 100 or more is
+// pesos. The severance contribution of a domestic worker's account: 4.11 %
+// of the taxable pay, held at 90 UF (3,240,000): 41,100 on 1,000,000 and
+// 133,164 on 4,000,000.
+TEST_P(CalcEtapasDbTest, CovidPremiumAndSeveranceContribution) {
+  struct Caso {
+    long cia;
+    float prima;
+    bool asegurado;
+    double sueldo;
+    int32_t covid, indem;
+  } casos[] = {
+      {1, 0.42f, true, 1000000, 15120, 41100},
+      {1, 5000, true, 1000000, 5000, 41100},
+      {1, 0.42f, false, 1000000, 0, 41100},
+      {0, 0.42f, true, 4000000, 0, 133164},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.prima);
+    gRegAnoMesEmpr.idCiaCovid = static_cast<uint8_t>(c.cia);
+    gRegAnoMesEmpr.PrimaCovid = c.prima;
+    RegLiqEmpl r = Rec(c.sueldo);
+    r.idAFP = 5;
+    r.ComisAFP = 0.01;
+    r.ImponSinTope = r.TotTribut = static_cast<int32_t>(c.sueldo);
+    r.ImponPrev = static_cast<int32_t>(std::min(c.sueldo, 3240000.0));
+    r.TopeImpAFPPs = 3240000;
+    r.idIsapre = 1;
+    r.SegCovid = c.asegurado;
+    r.TasaIndemTE = 0.0411;
+    ASSERT_TRUE(CalcCotizaciones(r, 0, true, false));
+    EXPECT_EQ(r.MontoCovid, c.covid);
+    EXPECT_EQ(r.IndemTE, c.indem);
+  }
+}
+
+// The agreed deposits of the year: four earlier months of 8,100,000 at a UF
+// of 36,000 are 900 UF, the yearly cap itself, and give no notice; one more
+// UF (36,000) this month passes the cap and the notice says so.
+TEST_P(CalcEtapasDbTest, AgreedDepositsOverTheYearlyCap) {
+  ExecOk(QStringLiteral("DELETE FROM UF WHERE AnoMes BETWEEN 202301 AND 202305"));
+  for (int m = 1; m <= 4; ++m) {
+    ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUF) VALUES (%1, 36000)").arg(202300 + m));
+    ExecOk(QStringLiteral("INSERT INTO APVEmp (idEmpresa, idEmpl, AnoMes, idAPV, TipoDepConv, ValorDepConvPs) VALUES "
+                          "(3, 7, %1, 0, 0, 8100000)")
+               .arg(202300 + m));
+  }
+  const QString aviso = QStringLiteral("supera el tope de 900 UF anuales");
+  for (const auto& [deposito, avisa] : {std::pair{0, false}, std::pair{36000, true}}) {
+    SCOPED_TRACE(deposito);
+    ExecOk(QStringLiteral("DELETE FROM APVEmp WHERE AnoMes=202305"));
+    ExecOk(QStringLiteral("INSERT INTO APVEmp (idEmpresa, idEmpl, AnoMes, idAPV, TipoAPV, TipoDepConv, ValorDepConv) "
+                          "VALUES (3, 7, 202305, 0, 0, 2, %1)")
+               .arg(deposito));  // pesos
+    RegLiqEmpl r = Rec(1000000);
+    r.idAFP = 5;
+    r.ComisAFP = 0.01;
+    r.ImponPrev = r.ImponSinTope = r.TotTribut = 1000000;
+    r.TopeImpAFPPs = 3240000;
+    r.idIsapre = 1;
+    TestDialogs().clearShown();
+    TestDialogs().setAutoOk(true);
+    ASSERT_TRUE(CalcCotizaciones(r, 0, false, false));
+    EXPECT_DOUBLE_EQ(r.DConvUF, 900);
+    EXPECT_EQ(TestDialogs().messages().join('|').contains(aviso), avisa) << TestDialogs().messages().join('|').toStdString();
+  }
 }
 
 TEST_P(CalcEtapasDbTest, ZoneRebateAndTax) {

@@ -37,7 +37,13 @@ TEST_P(ChequeosTest, SalaryRowsAgainstPayslips) {
   const QString m = TestDialogs().messages()[0];
   EXPECT_TRUE(m.contains(QStringLiteral("La cantidad de sueldos declarados (10) no corresponde a la cantidad de "
                                         "liquidaciones generadas (8).")));
-  EXPECT_TRUE(m.contains(QStringLiteral("Debería revisar porqué faltan 2 liquidaciones")));
+  EXPECT_TRUE(m.contains(QStringLiteral("Debería revisar por qué faltan 2 liquidaciones, las que no serán incluidas.")));
+  TestDialogs().clearShown();
+  ExecOk(QStringLiteral("DELETE FROM Sueldos WHERE idEmpl = 10"));  // 9 rows, 8 payslips: one missing, in the singular
+  TestDialogs().answer(7);
+  EXPECT_FALSE(ChkCantLiqVsSueldos(2021, 3, 0));
+  EXPECT_TRUE(TestDialogs().messages()[0].contains(
+      QStringLiteral("Debería revisar por qué falta 1 liquidación, la que no será incluida.")));
   TestDialogs().clearShown();
   ExecOk(QStringLiteral("DELETE FROM Sueldos WHERE idEmpl > 6"));  // 6 rows, 8 payslips
   TestDialogs().answer(6);

@@ -85,6 +85,31 @@ TEST_P(Ley21227Test, ReducedHoursWithAndWithoutAbsences) {
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
 }
 
+// The unemployment insurance of a reduced-hours month: an indefinite contract
+// pays 0.6 % (worker) and 2.4 % (employer) of 600,000 = 3,600 and 14,400; a
+// fixed-term one only the employer's 3 % = 18,000; option 7 (an indefinite
+// contract over 11 years) the employer's 0.8 % = 4,800, and 1.4 % = 8,400 on
+// a fixed-term one.
+TEST_P(Ley21227Test, UnemploymentInsuranceOfReducedHoursByContract) {
+  if (IsSkipped()) return;
+  Mov(202104, 15, 1, 30, 600000, 0);
+  struct Caso {
+    int tipoPlazo, opt;
+    int32_t trab, empr;
+  } casos[] = {{1, 1, 3600, 14400}, {2, 1, 0, 18000}, {1, 7, 0, 4800}, {2, 7, 0, 8400}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(QStringLiteral("plazo %1 opción %2").arg(c.tipoPlazo).arg(c.opt).toStdString());
+    RegLiqEmpl r = Rec(202104);
+    r.TipoPlazo = static_cast<uint8_t>(c.tipoPlazo);
+    r.OptSegCes = static_cast<uint8_t>(c.opt);
+    ASSERT_TRUE(LoadMovLey21227(r));
+    ASSERT_TRUE(CalcLey21227(r, Mes(202104), true));
+    ASSERT_EQ(r.ImponSC21227, 600000);
+    EXPECT_EQ(r.CotSCesTrab21227, c.trab);
+    EXPECT_EQ(r.CotSCesEmpr21227, c.empr);
+  }
+}
+
 TEST_P(Ley21227Test, SuspensionEstimateFromThreeMonths) {
   if (IsSkipped()) return;
   const int meses[] = {202012, 202101, 202102};

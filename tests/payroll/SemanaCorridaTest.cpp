@@ -33,7 +33,7 @@ class SemanaCorridaTest : public PayrollFullDbTest {
   }
 };
 
-TEST_P(SemanaCorridaTest, WorkedExampleAndAmount) {
+TEST_P(SemanaCorridaTest, DaysAndAmountWorkedByHand) {
   if (IsSkipped()) return;
   RegLiqEmpl r = Rec();
   int16_t s = 0, d = 0;

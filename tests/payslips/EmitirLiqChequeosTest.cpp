@@ -32,7 +32,7 @@ TEST_P(EmitirLiqChequeosTest, CompanyWideChecksOfTheMonth) {
     QStringList mensajes;
     QString registro;  // a line the log must hold
   };
-  const QString uf = QStringLiteral("Faltan el valor de la UF, de la UTM o el IMM del mes Mar 2026");
+  const QString uf = QStringLiteral("Falta el valor de la UF, de la UTM o el IMM del mes Mar 2026");
   const QString tramos3 = QStringLiteral(
       "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta) VALUES (202603, 1, 1, 0, 0), "
       "(202603, 2, 1, 0, 0), (202603, 3, 1, 0, 0)");

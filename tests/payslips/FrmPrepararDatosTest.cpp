@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kListos = QStringLiteral("Los datos estan listos para la emitir liquidaciones.");
+const QString kListos = QStringLiteral("Los datos están listos para emitir liquidaciones.");
 
 class FrmPrepararDatosTest : public EmisionTest {
  protected:

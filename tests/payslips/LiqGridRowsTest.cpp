@@ -149,7 +149,7 @@ TEST_P(LiqGridRowsTest, PlainAfpFonasaPayslipEveryLine) {
 }
 
 // One line of a payslip after a change of the record, the options or the month's data.
-TEST_P(LiqGridRowsTest, LinesOfTheExamples) {
+TEST_P(LiqGridRowsTest, LinesAfterEachChange) {
   if (IsSkipped()) return;
   SetRegionalSettingsOverride(RegionalSeps{QStringLiteral(","), QStringLiteral("."), QStringLiteral(","), QStringLiteral(".")});
   const QString bonoSql = QStringLiteral(

@@ -420,4 +420,33 @@ TEST(TreeViews, KeyedNodes) {
   tv.RemoveNode(QStringLiteral("R"));
   EXPECT_EQ(tv.Node(QStringLiteral("A")), nullptr);
 }
+
+// Ctrl+A selects a box's text whatever its filter; Enter in a box whose
+// filter refuses it (a password box) is the click of the default button.
+TEST(TextBoxKeys, CtrlASelectsAndEnterClicksTheDefaultButton) {
+  QDialog dlg;
+  auto* box = new TextBox(QStringLiteral("Tx_Clave2"), &dlg);
+  box->SetKeyFilter(KeyFiltTexto);
+  box->setEchoMode(QLineEdit::Password);
+  auto* ok = new CommandButton(QStringLiteral("bt_OK"), QStringLiteral("Aceptar"), &dlg);
+  ok->SetDefault(true);
+  int clicks = 0;
+  QObject::connect(ok, &QPushButton::clicked, &dlg, [&] { ++clicks; });
+  dlg.show();
+  box->setFocus();
+  QTest::keyClicks(box, QStringLiteral("clave"));
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(box->SelText(), QStringLiteral("clave"));
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(Beeps(), 0);
+  // Without a default button Enter stays the box's key (the filter refuses it).
+  ok->SetDefault(false);
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  TextBoxML ml(QStringLiteral("tx_Obs"), nullptr);
+  ml.SetText(QStringLiteral("uno\r\ndos"));
+  QTest::keyClick(&ml, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(ml.textCursor().selectedText().size(), 7);
+}
 }  // namespace

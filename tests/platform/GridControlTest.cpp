@@ -442,4 +442,31 @@ TEST_F(EdGridFixture, DoubleClickOpensTheCell) {
   EXPECT_TRUE(grid.IsEditing());
   EXPECT_EQ(grid.EditRow(), 2);
 }
+
+// Typing a name on a list cell: the key that opens the list and the ones
+// after it search together ("Cuprum", not the first item starting with "u").
+TEST_F(EdGridFixture, TypedNameOnAListCellFindsThatItem) {
+  kind = FEd3Grid::EditList;
+  ComboBox* l = grid.ColList(1);
+  for (const char* n : {"Capital", "Cuprum", "Habitat", "Modelo", "PlanVital", "ProVida", "Uno"})
+    l->AddItem(QString::fromLatin1(n));
+  const std::pair<const char*, const char*> cases[] = {
+      {"Cuprum", "Cuprum"}, {"cap", "Capital"}, {"Pro", "ProVida"}, {"u", "Uno"}, {"Pl", "PlanVital"}};
+  for (const auto& [typed, want] : cases) {
+    grid.SelectCell(1, 1);
+    const QString t = QString::fromLatin1(typed);
+    QTest::keyClicks(grid.FlxGrid(), t.left(1));
+    ASSERT_EQ(grid.EditingKind(), FEd3Grid::EditList) << typed;
+    ComboBox* lista = grid.EditListBox();
+    ASSERT_NE(lista, nullptr);
+    // Without a display the list has no popup: a letter that changes the
+    // choice commits it at once, as a choice in the open list does.
+    QTest::keyClicks(lista, t.mid(1));
+    if (grid.IsEditing()) QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(grid.TextMatrix(1, 1), QString::fromLatin1(want)) << typed;
+    // Past the typing pause a new search starts.
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+  }
+}
 }  // namespace

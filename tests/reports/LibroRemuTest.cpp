@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include "AppState.h"
@@ -49,6 +50,7 @@
 #include "PrtObjects.h"
 #include "Privilegios.h"
 #include "EmprPrtPrueba.h"
+#include "Rut.h"
 
 namespace {
 
@@ -506,6 +508,36 @@ TEST_P(LibroRemuPrtTest, WholeBookAndPerCostCentre) {
   EXPECT_EQ(printer->Documents().size(), 4u);
 }
 
+// An eight-digit RUT is whole on the screen and on paper, and the printed
+// total counts every sheet of the wide book (each band numbers its own).
+TEST_P(LibroRemuPrtTest, LongRutAndTheSheetCount) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Empleados SET Rut='19876543' WHERE idEmpl=41"));
+  const QString rut = FmtRut(19876543);
+  FrmLRemuneraciones f;
+  f.Prepare(false);
+  Busca(f);
+  FlexGrid* g = G(&f);
+  ASSERT_TRUE(Col(g, 1).contains(rut)) << Col(g, 1).join('|').toStdString();
+  EXPECT_GE(g->ColWidth(1), PxToTwips(QFontMetrics(g->font()).horizontalAdvance(rut)) + 100);
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    f.resize(1200, 420);
+    f.show();
+    QApplication::processEvents();
+    f.grab().save(dir + QStringLiteral("/libro-remuneraciones.png"));
+  }
+  TestDialogs().answer(MsgResult::No);
+  TestDialogs().answer(MsgResult::Ok);
+  TestDialogs().answer(MsgResult::Yes);
+  Press(&f, "bt_Prt");
+  ASSERT_EQ(printer->Documents().size(), 1u);
+  const PrtDoc& d = printer->Documents()[0];
+  EXPECT_TRUE(Has(d, rut)) << Textos(d).join('|').toStdString();
+  ASSERT_GE(d.pages, 2);
+  EXPECT_TRUE(Has(d, QStringLiteral("Total Págs. %1").arg(d.pages))) << Textos(d).join('|').toStdString();
+}
+
 TEST_P(LibroRemuPrtTest, PerCostCentreRunStopsAtAFailure) {
   if (IsSkipped()) return;
   FrmLRemuneraciones f;
@@ -534,7 +566,13 @@ TEST_P(LibroRemuPrtTest, LetterheadDateAndPortraitWidths) {
     Press(&f, "bt_Prt");
     return printer->Documents().back();
   };
-  // Landscape first, then portrait: 700 twips narrower in all.
+  // Landscape first, then portrait: 700 twips narrower in all, less the 40 of
+  // the RUT column when that would cut an eight-digit RUT.
+  const int anchoRut = G(&f)->ColWidth(1);
+  const int menosRut = std::max(anchoRut - 40, PxToTwips(QFontMetrics(G(&f)->font()).horizontalAdvance(
+                                                            QStringLiteral("99.999.999-K"))) + 150) == anchoRut - 40
+                           ? 40
+                           : 0;
   printer->SetOrientation(2);
   imprime();
   long ancho2 = 0;
@@ -543,7 +581,7 @@ TEST_P(LibroRemuPrtTest, LetterheadDateAndPortraitWidths) {
   imprime();
   long ancho1 = 0;
   for (int w : gPrtGrid->ColWidths()) ancho1 += w;
-  EXPECT_EQ(ancho2 - ancho1, 700);
+  EXPECT_EQ(ancho2 - ancho1, 660 + menosRut);
   EXPECT_EQ(printer->Orientation(), 1) << "orientation given back";
   // Landscape widths: grid widths less the fixed amounts of columns 9
   // (hours, 900 - 200), 16, 20, 24 and 27.
@@ -551,7 +589,7 @@ TEST_P(LibroRemuPrtTest, LetterheadDateAndPortraitWidths) {
   imprime();
   const std::vector<int>& wi = gPrtGrid->ColWidths();
   ASSERT_GE(wi.size(), 37u);
-  const std::pair<int, int> esperados[] = {{0, 2800}, {1, 1050}, {9, 700}, {16, 840}, {20, 950}, {24, 800}, {27, 800},
+  const std::pair<int, int> esperados[] = {{0, 2800}, {1, anchoRut}, {9, 700}, {16, 840}, {20, 950}, {24, 800}, {27, 800},
                                            {35, 0},   {36, 0}};
   for (const auto& [c, w] : esperados) EXPECT_EQ(wi[c], w) << c;
 

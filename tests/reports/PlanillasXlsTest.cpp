@@ -202,7 +202,7 @@ TEST_P(PlanillasXlsTest, PagesOfRowsAndCapacity) {
   }
   // LibreOffice converts every workbook; the first sheet shows the first RUT.
   const QString soffice = QStandardPaths::findExecutable("soffice");
-  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc) is not installed";
   QStringList args = {"-env:UserInstallation=file://" + root() + "/lo", "--headless", "--convert-to", "csv", "--outdir",
                       root() + "/lo-csv"};
   for (const QString& c : copias) args << lo + "/" + c + ".xlsx";
@@ -480,7 +480,7 @@ TEST_P(PlanillasXlsTest, WaitAfterOpening) {
 TEST_P(PlanillasXlsTest, LibreOfficeReadsTheWorkbooks) {
   if (IsSkipped()) return;
   const QString soffice = QStandardPaths::findExecutable("soffice");
-  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc-nogui) is not installed";
+  if (soffice.isEmpty()) GTEST_SKIP() << "LibreOffice (libreoffice-calc) is not installed";
   Empleados(6);
   ExecOk("UPDATE Resumen SET Isapre=700, AdicIsapre=200 WHERE idEmpl=101");
   PlantillaAFP(1);

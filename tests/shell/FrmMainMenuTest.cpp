@@ -115,6 +115,32 @@ TEST_P(FrmMainMenuTest, MenusCaptionsAndHiddenEntries) {
   EXPECT_TRUE(frm.Entry("ME_LastOpen(0)")->isVisible());
   EXPECT_FALSE(frm.Entry("ME_LastOpen(1)")->isVisible());
   EXPECT_EQ(frm.windowTitle(), "DA Vevovazavevode");
+  // Each Alt+letter of the window (menus and its buttons) reaches one thing only.
+  QMap<QChar, QStringList> porLetra;
+  auto letra = [](const QString& t) {
+    const int i = t.indexOf('&');
+    return i >= 0 && i + 1 < t.size() ? t.at(i + 1).toLower() : QChar();
+  };
+  for (QAction* a : frm.menuBar()->actions())
+    if (!letra(a->text()).isNull()) porLetra[letra(a->text())] << a->text();
+  for (CommandButton* b : frm.findChildren<CommandButton*>())
+    if (!letra(b->text()).isNull()) porLetra[letra(b->text())] << b->objectName();
+  for (auto it = porLetra.cbegin(); it != porLetra.cend(); ++it)
+    EXPECT_EQ(it.value().size(), 1) << "Alt+" << QString(it.key()).toStdString() << ": "
+                                    << it.value().join(", ").toStdString();
+}
+
+// A help document that is not installed: said plainly, with the file missing.
+TEST_P(FrmMainMenuTest, HelpDocumentNotInstalled) {
+  if (IsSkipped()) return;
+  FrmMain frm;
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);
+  frm.Entry("MH_DOC(2)")->trigger();
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_EQ(TestDialogs().messages().first(),
+            "El documento \"Semana Corrida\" no está instalado en este equipo (falta el archivo " + gAppPath +
+                "/DA Vevovazavevode_2017 Semana_corrida.pdf).");
 }
 
 TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
@@ -259,7 +285,7 @@ TEST_P(FrmMainMenuTest, MonthlySheetOpensFromTheMenuAndTheEmployeeHook) {
   EXPECT_EQ(OpenedBy([] { gFrmFichaSueldoEdit(7); }), QStringLiteral("FrmFichaSueldo"));
 }
 
-// The company window's "Inst. Beneficas y Otros..." and "Provincias y
+// The company window's "Inst. Benéficas y Otros..." and "Provincias y
 // Comunas..." reach their windows in the program, where nothing but the main
 // window sets their hooks.
 TEST_P(FrmMainMenuTest, CompanyWindowHooksSetByTheMainWindow) {
@@ -437,7 +463,7 @@ TEST_P(FrmMainMenuTest, SalaryBookEntriesOpenTheBook) {
     EXPECT_TRUE(caption.contains("Libro de Remuneraciones - Panadería la Espiga")) << entry << caption.toStdString();
     // No payslips yet: the empty book says so.
     EXPECT_EQ(TestDialogs().messages(),
-              QStringList{"No se han emitido las remuneraciones para el filtro seleccionado.\r\nEmita las remueraciones e "
+              QStringList{"No se han emitido las remuneraciones para el filtro seleccionado.\r\nEmita las remuneraciones e "
                           "intente nuevamente."});
   }
 }

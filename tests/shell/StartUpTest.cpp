@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QAction>
@@ -249,4 +250,14 @@ TEST_F(StartUpInProcess, ASecondStartAgainstAHeldLockEndsWithTheMessage) {
   qunsetenv("ZDR_EXIT_AFTER_START");
   EXPECT_TRUE(QFileInfo::exists(root() + "/Datos/zdremu.db"));
   EXPECT_FALSE(QFileInfo::exists(root() + "/zdremu.lock")) << "the lock goes with the run";
+}
+
+// Qt's own dialogs (the print dialog, the standard buttons) speak Spanish
+// once the start has loaded Qt's translations.
+TEST(StartUp, QtDialogsInSpanish) {
+  if (!QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_es.qm"))
+    GTEST_SKIP() << "qt6-translations-l10n is not installed";
+  ASSERT_TRUE(InstalaTraduccionesQt());
+  EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), "Imprimir");
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
 }
