@@ -97,7 +97,7 @@ long ClsExcel::Falla(long n, const QString& d, const QString& ruta, bool bMsg) {
               ruta);
   if (bMsg) {
     Err.Set(n, d);
-    MsgErrorVB(QDir::toNativeSeparators(ruta), 48);
+    MsgErrorVB(QDir::toNativeSeparators(ruta), MsgStyle::Exclamation);
   }
   return n;
 }
