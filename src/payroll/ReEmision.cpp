@@ -13,7 +13,7 @@
 #include "Liquidacion.h"
 #include "Log.h"
 #include "Msg.h"
-#include "PayrollTx.h"
+#include "GrabaTx.h"
 #include "SaveLiq.h"
 #include "Upgrade.h"
 
@@ -72,7 +72,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen) {
     ok = CalcLiquidacion(r, 0, false, false, false);
   }
   if (!ok) return false;
-  PayrollTx tx(gDbConn, QStringLiteral("reemite_liq"));
+  GrabaTx tx(gDbConn, QStringLiteral("reemite_liq"));
   if (!tx.Started()) return false;
   bool bien = BorraLiqEjecuta(e, origen, emp, r.idEmpl, r.AnoMes, r.Nombre, borraHist);
   if (bien) {
@@ -106,7 +106,7 @@ bool RecalcLiqUpgrade(long idEmpresa, long anoMes, long idEmpl, const std::funct
     // The run's own savepoint inside the upgrade step: a statement that fails
     // (on PostgreSQL it spoils the whole transaction) is undone with the run,
     // and the step goes on with the stored row as it was.
-    PayrollTx tx(gDbConn, QStringLiteral("recalc_upg"));
+    GrabaTx tx(gDbConn, QStringLiteral("recalc_upg"));
     RegLiqEmpl r;
     r.idEmpl = static_cast<int32_t>(idEmpl);
     r.AnoMes = static_cast<int32_t>(anoMes);

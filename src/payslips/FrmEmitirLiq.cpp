@@ -26,7 +26,7 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "PayrollCombos.h"
-#include "PayrollTx.h"
+#include "GrabaTx.h"
 #include "Privilegios.h"
 #include "RegLiqEmpl.h"
 #include "Rut.h"
@@ -384,7 +384,7 @@ bool FrmEmitirLiq::GeneraLiqEmpl(const QString& label) {
     ok = CalcLiquidacion(r, 0, false, false, false);
   }
   if (!ok) return false;
-  PayrollTx tx(gDbConn, QStringLiteral("emite_liq"));
+  GrabaTx tx(gDbConn, QStringLiteral("emite_liq"));
   if (!tx.Started()) return false;
   bool bien = BorraLiqEjecuta(e, windowTitle(), emp, r.idEmpl, mes, label, borraHist);
   if (bien) {
