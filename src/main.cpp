@@ -29,7 +29,7 @@ class ZdrApplication : public QApplication {
   static void Report(const QString& what) {
     Err.Set(51, what);
     WriteLogMes(QStringLiteral("Error no controlado: ") + what);
-    MsgErrorVB(what, 48);
+    MsgErrorVB(what, MsgStyle::Exclamation);
     Err.Clear();
   }
 };

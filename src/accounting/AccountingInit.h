@@ -1,11 +1,15 @@
 #pragma once
 // Defaults of the advanced cost-centre tree and the journal-entry labels,
-// filled once at start-up (SisIni). Their contents come with the accounting
-// subsystem; until then the fillers leave them empty.
+// filled once at start-up (SisIni).
 #include <QString>
 #include <map>
 
-extern std::map<int, QString> AsientoConceptos;  // journal-entry line label by concept code
+// Journal-entry line label by concept code (codes 0 to 290; 46 of them carry
+// a label). Read through AsientoConcepto.
+extern std::map<int, QString> AsientoConceptos;
 
 void InitCCostosAdvCols();
+// Writes the 46 labels of AsientoConceptos.
 bool InitAsientoConceptos();
+// The label of a concept code; "" for a code without one.
+QString AsientoConcepto(int code);

@@ -7,14 +7,6 @@
 #include "Db.h"
 #include "Log.h"
 
-long RutTextoNumero(const QString& text) {
-  QString t = text.trimmed();
-  t.remove('.');
-  int i = 0;
-  while (i < t.size() && t.at(i).isDigit()) ++i;
-  return t.left(std::min(i, 9)).toLong();
-}
-
 const QStringList& TablasDeEmpresa() {
   static const QStringList tablas = {
       QStringLiteral("EmplHist"),           QStringLiteral("Sueldos"),

@@ -1,14 +1,10 @@
 #pragma once
-// Widget-free routines on company rows: the number of a stored RUT text, the
-// tables whose rows belong to a company, the company's own database file in
-// the separate-companies mode, and the deletion of a company with its rows.
+// Widget-free routines on company rows: the tables whose rows belong to a
+// company, the company's own database file in the separate-companies mode,
+// and the deletion of a company with its rows.
 
 #include <QString>
 #include <QStringList>
-
-// The number of a RUT text as stored: dots removed, the digits before the
-// dash (or before the first other character); 0 for a text without one.
-long RutTextoNumero(const QString& text);
 
 // The tables whose rows carry the company's id (idEmpresa) and go with it,
 // in the order of the deletion (AnoMesEmpr first and Empresas last are not

@@ -121,7 +121,7 @@ void FrmCCostos::ValidateEdit(int row, int col, QString& text, int& cancel) {
       if (r == row) continue;
       if (Grid->TextMatrix(r, kColKey).isEmpty() && Grid->TextMatrix(r, kColFlag).isEmpty()) continue;
       if (Grid->TextMatrix(r, 0).compare(text, Qt::CaseInsensitive) == 0) {
-        MsgAviso(QStringLiteral("Este Centro de Costo ya existe."), 48);
+        MsgAviso(QStringLiteral("Este Centro de Costo ya existe."), MsgStyle::Exclamation);
         GridSelRow(Grid, row, true);
         cancel = 4;
         return;
@@ -135,7 +135,7 @@ void FrmCCostos::ValidateEdit(int row, int col, QString& text, int& cancel) {
 
 void FrmCCostos::Eliminar() {
   if (!ChkPrivUsuario(PrivAdmCCostos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return;
   }
   const int row = Grid->Row();
@@ -150,11 +150,11 @@ void FrmCCostos::Eliminar() {
     CloseRs(rs);
     MsgAviso(QStringLiteral("No es posible eliminar este Centro de Costo. Hay sueldos asociados en ") +
                  FmtAnoMes(anoMes, 0) + QStringLiteral("."),
-             48);
+             MsgStyle::Exclamation);
     return;
   }
   CloseRs(rs);
-  if (MsgAviso(QStringLiteral("¿Está seguro que desea elimnar este centro de costo?"), 4 + 32 + 256) != 6) return;
+  if (MsgAviso(QStringLiteral("¿Está seguro que desea elimnar este centro de costo?"), MsgStyle::YesNo + MsgStyle::Question + MsgStyle::DefaultButton2) != 6) return;
   GridRowFlag(Grid, row, QStringLiteral("D"), kColKey, kColFlag, true);
 }
 

@@ -25,7 +25,6 @@
 #include "TxtUtil.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kFiltro = QStringLiteral(
     "Todas (*.jpg,*.gif,*.dib,*.bmp)|*.jpg;*.gif;*.dib;*.bmp|Imágenes JPG(*.jpg)|*.jpg|Imágenes GIF(*.gif)|*.gif|"
     "Imágenes DIB (*.dib)|*.dib|Imágenes BMP (*.bmp)|*.bmp");
@@ -173,8 +172,6 @@ float NumeroInicial(const QString& text) {
   return ok ? static_cast<float>(v) : 0.0f;
 }
 
-QString NumTxt(float v) { return StrNumPunto(static_cast<double>(v)); }
-
 QString DirLogos() { return gAppPath + QStringLiteral("/Logos"); }
 
 class WaitCursor {
@@ -320,8 +317,8 @@ void FrmConfigEmpr::Fill() {
     flag(k);
   Ck("ck_MsgAsigFam")->SetValue(o.MsgAsigFam ? 1 : 0);
   Ck("ck_Firma")->SetValue(o.Firma ? 1 : 0);
-  tx_FirmPos[1]->SetText(NumTxt(o.FirmaX));
-  tx_FirmPos[2]->SetText(NumTxt(o.FirmaY));
+  tx_FirmPos[1]->SetText(StrNumPunto(o.FirmaX));
+  tx_FirmPos[2]->SetText(StrNumPunto(o.FirmaY));
   archFirma_ = o.ArchFirma.trimmed();
   Ck("Ck_DescVacMovCol")->SetValue(o.DescVacMovCol != 0 ? 1 : 0);
   Tx_PieLiq->SetText(o.PieLiq);
@@ -580,7 +577,7 @@ bool FrmConfigEmpr::Grabar(const EmprOpcionesRec& o) {
   QStringList sqls;
   sqls << codigo("VALIDRUT", 1) << codigo("DIASADM", o.DiasAdm) << codigo("PRTLIQ", o.PrtLiq)
        << valor("TIPOENCAB", o.TipoEncab, o.ArchLogo)
-       << valor("FIRMA", o.Firma ? 1 : 0, NumTxt(o.FirmaX) + ';' + NumTxt(o.FirmaY) + ';' + o.ArchFirma);
+       << valor("FIRMA", o.Firma ? 1 : 0, StrNumPunto(o.FirmaX) + ';' + StrNumPunto(o.FirmaY) + ';' + o.ArchFirma);
   for (const char* k : {"FECHALIQ", "CEROLIQ", "FECHAINGR", "FECHATERM", "DIASTRABS", "DIASTRAB30", "DIASTRABLIB",
                         "DNOTRBGRT", "GRATFIJA", "GRATFIJALIC", "GRATNOJORNPARC", "DIASMESFIN", "DIASMES31",
                         "DIASMES31LIC", "DIASMESFEB", "DIASMESFEB2", "LEY20281", "CODEMPLSEP", "CUOTASPRESTLIQ",

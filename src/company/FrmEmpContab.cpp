@@ -14,17 +14,17 @@
 #include "DialogService.h"
 #include "DlgFile.h"
 #include "EmprActual.h"
-#include "EmpresaDb.h"
 #include "Ini.h"
 #include "LstUtil.h"
 #include "Msg.h"
+#include "Numeros.h"
 #include "Privilegios.h"
+#include "Rut.h"
 #include "Scrambler.h"
 #include "TxtCtl.h"
 #include "TxtPayroll.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kMainFile = QStringLiteral("DiZivovi.mdb");
 const QString kCfgFile = QStringLiteral("DiZivovi.cfg");
 const QString kCfgSec = QStringLiteral("MS Sql");

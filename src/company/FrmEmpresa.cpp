@@ -7,7 +7,6 @@
 #include <QUrl>
 
 #include "AppState.h"
-#include "EmpresaDb.h"
 #include "Archivos.h"
 #include "Controls.h"
 #include "Db.h"
@@ -19,6 +18,7 @@
 #include "Log.h"
 #include "LstUtil.h"
 #include "Msg.h"
+#include "Numeros.h"
 #include "Privilegios.h"
 #include "PrtObjects.h"
 #include "RegFiles.h"
@@ -29,8 +29,6 @@ std::function<int(QWidget*)> gFrmEmpresaInstBen;
 std::function<int(QWidget*)> gFrmEmpresaComunas;
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kNoDisponible = QStringLiteral("Esta opción aún no está disponible.");
 
 QString AppCaption() {
   const QString t = QCoreApplication::applicationName();
@@ -546,7 +544,7 @@ void FrmEmpresa::BtInstClick() {
     if (gFrmEmpresaInstBen)
       gFrmEmpresaInstBen(this);
     else
-      MsgAviso(kNoDisponible, MsgStyle::Information);
+      MsgNoDisponible();
   }
   // Only a save makes the end code 1: without the right nothing was stored.
   if (puedeGrabar) result_ = 1;
@@ -555,7 +553,7 @@ void FrmEmpresa::BtInstClick() {
 
 void FrmEmpresa::BtRegionesClick() {
   if (!gFrmEmpresaComunas) {
-    MsgAviso(kNoDisponible, MsgStyle::Information);
+    MsgNoDisponible();
     return;
   }
   const long codRegion = LstCurItemDataDef(Cb_Region, -1);
@@ -587,7 +585,7 @@ void FrmEmpresa::BtGetConvenioClick() {
   }
   if (!SaveEmpresa()) return;
   // The agreement service comes with the notice exchange.
-  MsgAviso(kNoDisponible, MsgStyle::Information);
+  MsgNoDisponible();
 }
 
 void FrmEmpresa::BtWebemailClick(int index) {

@@ -29,7 +29,6 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 QString Fmt4(double v) { return FmtMontoRegional(v, 4); }
 // "0.00" / "0.00%" / "0.0%" with the regional decimal sign.
@@ -194,14 +193,14 @@ FrmEmpresaMes::FrmEmpresaMes(QWidget* parent) : QDialog(parent) {
     asigFamCambio_ = true;
     if (!loading_)
       MsgAviso(QStringLiteral("Esta opción no es compatible con Previred porque ahí se exige el tramo y número de cargas."),
-               48);
+               MsgStyle::Exclamation);
   });
   connect(Op_AsigFamTramo, &OptionButton::Click, this, [this] { asigFamCambio_ = true; });
   connect(cb_CiaCovid, &ComboBox::Click, this, [this] {
     if (!loading_ && LstCurItemData(cb_CiaCovid) == 255)
       MsgAviso(QStringLiteral("Al seleccionar esta opción está indicando que el pago lo hará directamente en la "
                               "compañia y no a través de Previred"),
-               64);
+               MsgStyle::Information);
   });
   connect(Tx_PorcSeg, &TextBox::LostFocus, this, [this] {
     if (!Tx_PorcSeg->Text().trimmed().isEmpty()) Tx_PorcSeg->SetText(Fmt4(TxtToDbl(Tx_PorcSeg->Text())));
@@ -263,7 +262,7 @@ void FrmEmpresaMes::CambioCaja() {
   ListasLibres(false);
   if (loading_) return;
   if (caja != gRegAnoMesEmpr.idCCAF)
-    MsgAviso(QStringLiteral("No se consideran aquellos empleados con Sueldo Patronal."), 64);
+    MsgAviso(QStringLiteral("No se consideran aquellos empleados con Sueldo Patronal."), MsgStyle::Information);
   if (caja == 0)
     Tx_PorCaja->SetText(QString());
   else if (TxtToDbl(Tx_PorCaja->Text()) <= 0)
@@ -366,7 +365,7 @@ void FrmEmpresaMes::LoadAll() {
       MsgAviso(QStringLiteral("A contar de ") + FmtAnoMes(anoMes_, 0) +
                    QStringLiteral(" todo el costo del SIS pasa a ser de cargo del Empleador.") + kCrLf +
                    QStringLiteral("Por este motivo sólo se puede seleccionar la opción para '100 trabajadores o más'."),
-               64);
+               MsgStyle::Information);
   }
   Tx_PorcSeg->SetDataChanged(false);
   Tx_PorCaja->SetDataChanged(false);
@@ -393,28 +392,28 @@ void FrmEmpresaMes::Copiar() {
 
 bool FrmEmpresaMes::Aceptar() {
   if (!ChkPrivUsuario(PrivAdmEmpresas)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return false;
   }
   if (cerrado_ || gIdEmpresa <= 0) return false;
   const long anoMes = anoMes_;
   const double porcSeg = TxtToDbl(Tx_PorcSeg->Text());
   if (porcSeg <= 0) {
-    MsgAviso(QStringLiteral("Debe ingresar porcentaje para seguro de accidentes."), 48);
+    MsgAviso(QStringLiteral("Debe ingresar porcentaje para seguro de accidentes."), MsgStyle::Exclamation);
     Tx_PorcSeg->setFocus();
     return false;
   }
   if (porcSeg > 5)
     MsgAviso(QStringLiteral("Verifique que el porcentaje para seguro de accidentes sea el correcto, el valor es muy alto."),
-             48);
+             MsgStyle::Exclamation);
   const long rango = LstCurItemDataDef(Cb_RangoSIS, 0);
   if (rango < 1 && anoMes > 200906 && Cb_RangoSIS->isEnabled()) {
-    MsgAviso(QStringLiteral("Deber seleccionar el rango de trabajadores SIS."), 48);
+    MsgAviso(QStringLiteral("Deber seleccionar el rango de trabajadores SIS."), MsgStyle::Exclamation);
     Cb_RangoSIS->setFocus();
     return false;
   }
   if (Op_Seguro1->Value() && LstCurItemDataDef(Cb_Mutual, -1) < 1) {
-    MsgAviso(QStringLiteral("Deber seleccionar el nombre de la Mutual."), 48);
+    MsgAviso(QStringLiteral("Deber seleccionar el nombre de la Mutual."), MsgStyle::Exclamation);
     Cb_Mutual->setFocus();
     return false;
   }
@@ -422,7 +421,7 @@ bool FrmEmpresaMes::Aceptar() {
   const double porcCaja = TxtToDbl(Tx_PorCaja->Text());
   if (caja > 0) {
     if (porcCaja <= 0) {
-      MsgAviso(QStringLiteral("Falta ingresar porcentaje de la Caja de Compensación."), 48);
+      MsgAviso(QStringLiteral("Falta ingresar porcentaje de la Caja de Compensación."), MsgStyle::Exclamation);
       Tx_PorCaja->setFocus();
       return false;
     }
@@ -430,13 +429,13 @@ bool FrmEmpresaMes::Aceptar() {
     if (Distintos(RedondeaDec(porcCaja / 100, 4), esperado)) {
       MsgAviso(QStringLiteral("El porcentaje de la Caja de Compensación debería ser ") + FmtDec(esperado * 100, 2) +
                    QStringLiteral("%."),
-               48);
+               MsgStyle::Exclamation);
       Tx_PorCaja->setFocus();
     }
     if (porcCaja / 100 > 0.07 + 1e-12) {
       MsgAviso(QStringLiteral("El porcentaje de la Caja de Compensación no puede ser más de ") + FmtDec(7, 1) +
                    QStringLiteral("%."),
-               48);
+               MsgStyle::Exclamation);
       Tx_PorCaja->setFocus();
       return false;
     }
@@ -445,16 +444,16 @@ bool FrmEmpresaMes::Aceptar() {
   const double prima = TxtToDbl(tx_PrimaCovid->Text());
   const long cia = LstCurItemDataDef(cb_CiaCovid, -1);
   if (prima == 0 && cia >= 1) {
-    MsgAviso(QStringLiteral("Falta la prima del Seguro COVID-19"), 48);
+    MsgAviso(QStringLiteral("Falta la prima del Seguro COVID-19"), MsgStyle::Exclamation);
     tx_PrimaCovid->setFocus();
     return false;
   }
   if (prima != 0 && cia < 1) {
-    MsgAviso(QStringLiteral("Falta seleccionar la compañia de seguros para COVID-19"), 48);
+    MsgAviso(QStringLiteral("Falta seleccionar la compañia de seguros para COVID-19"), MsgStyle::Exclamation);
     cb_CiaCovid->setFocus();
     return false;
   }
-  if (prima >= 0.5) MsgAviso(QStringLiteral("La prima del seguro Covid-19 es muy alta, verifique que sea la correcta."), 48);
+  if (prima >= 0.5) MsgAviso(QStringLiteral("La prima del seguro Covid-19 es muy alta, verifique que sea la correcta."), MsgStyle::Exclamation);
 
   // A stored month whose rates, SIS range or family-allowance entry change
   // loses its computed payslips (a copy included).
@@ -471,7 +470,7 @@ bool FrmEmpresaMes::Aceptar() {
   if (static_cast<float>(porcSeg / 100) < 0.0093f)
     MsgAviso(QStringLiteral("Verifique que la tasa del seguro de accidentes sea la correcta. No debería ser inferior a ") +
                  FmtDec(0.93, 2) + QStringLiteral("%."),
-             64);
+             MsgStyle::Information);
   if (caja != idCajaCargada_ && (caja == 0 || idCajaCargada_ == 0)) {
     RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) as N FROM Empleados WHERE idEmpresa=? And Regimen=1"),
                             {V(gIdEmpresa)});
@@ -480,7 +479,7 @@ bool FrmEmpresaMes::Aceptar() {
     if (n > 0)
       MsgAviso(QStringLiteral("ATENCIÓN") + kCrLf + kCrLf + QStringLiteral("Debe revisar los porcentajes asignados para sus ") +
                    QString::number(n) + QStringLiteral(" empleados que pertenecen al Régimen Antiguo."),
-               48);
+               MsgStyle::Exclamation);
   }
 
   const long seguro = Op_Seguro0->Value() ? 0 : LstCurItemDataDef(Cb_Mutual, -1);

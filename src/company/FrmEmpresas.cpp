@@ -8,7 +8,6 @@
 #include "AppState.h"
 #include "Controls.h"
 #include "Db.h"
-#include "EmpresaDb.h"
 #include "FlexGrid.h"
 #include "Fechas.h"
 #include "GridClip.h"

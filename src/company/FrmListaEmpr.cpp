@@ -15,13 +15,13 @@
 #include "LstUtil.h"
 #include "Msg.h"
 #include "Nombres.h"
+#include "Numeros.h"
 #include "OpcionesVer.h"
 #include "Privilegios.h"
 #include "Rut.h"
 #include "TxtPayroll.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 }
 
 int FrmListaEmpr::FSelect(long& idEmpresa, QWidget* parent) {

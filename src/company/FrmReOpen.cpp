@@ -64,7 +64,7 @@ void FrmReOpen::LoadMesesCerrados() {
 bool FrmReOpen::ReAbrir() {
   if (ls_Mes->ListIndex() < 0) return false;
   if (!ChkPrivUsuario(PrivMesesCerrados)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return false;
   }
   const long am = LstCurItemDataDef(ls_Mes, -1);
@@ -75,12 +75,12 @@ bool FrmReOpen::ReAbrir() {
   if (!tx.Commit()) {
     MsgAviso(QStringLiteral("No se pudo re abrir el mes ") + FmtAnoMes(am, 0) + QStringLiteral(".") +
                  QStringLiteral("\r\n") + tx.FailText(),
-             48);
+             MsgStyle::Exclamation);
     LoadMesesCerrados();
     return false;
   }
   WriteLogMes(QStringLiteral("Se re abre el mes ") + QString::number(am));
-  MsgAviso(QStringLiteral("Para que la Re Apertura del Mes tenga efecto debe volver a abrir la empresa."), 64);
+  MsgAviso(QStringLiteral("Para que la Re Apertura del Mes tenga efecto debe volver a abrir la empresa."), MsgStyle::Information);
   accept();
   return true;
 }

@@ -177,7 +177,7 @@ bool FrmSucursales::ChkRolAvaluo(QString& text) {
   if (p > 0) {
     const QString a = text.left(p), b = text.mid(p + 1);
     if (!SoloDigitos(a) || !SoloDigitos(b)) {
-      MsgAviso(QStringLiteral("El Rol de Avalùo sòlo debe tener nùmeros, debe ser del tipo NNNNN-NNN."), 48);
+      MsgAviso(QStringLiteral("El Rol de Avalùo sòlo debe tener nùmeros, debe ser del tipo NNNNN-NNN."), MsgStyle::Exclamation);
       return false;
     }
     const long n1 = a.trimmed().toLong(), n2 = b.trimmed().toLong();
@@ -186,7 +186,7 @@ bool FrmSucursales::ChkRolAvaluo(QString& text) {
       return true;
     }
   }
-  MsgAviso(QStringLiteral("El Rol de Avalùo debe ser del tipo NNNNN-NNN."), 48);
+  MsgAviso(QStringLiteral("El Rol de Avalùo debe ser del tipo NNNNN-NNN."), MsgStyle::Exclamation);
   return false;
 }
 
@@ -202,7 +202,7 @@ bool FrmSucursales::ChkRolPatente(QString& text) {
          c == QLatin1Char('-');
   }
   if (!ok)
-    MsgAviso(QStringLiteral("El Rol de Patente sòlo debe tener letras o nùmeros y debe ser del tipo XXXX-XXXX."), 48);
+    MsgAviso(QStringLiteral("El Rol de Patente sòlo debe tener letras o nùmeros y debe ser del tipo XXXX-XXXX."), MsgStyle::Exclamation);
   return ok;
 }
 
@@ -215,7 +215,7 @@ bool FrmSucursales::ValidaSucursales() {
   for (int r = 1; r < rows; ++r) {
     if (marcada(r)) continue;
     if (NumCelda(Grid->TextMatrix(r, cTipoNum)) == 1 && ++matrices > 1) {
-      MsgAviso(QStringLiteral("Debe haber sólo una casa matriz."), 64);
+      MsgAviso(QStringLiteral("Debe haber sólo una casa matriz."), MsgStyle::Information);
       GridGoCell(Grid, r, cTipo);
       return false;
     }
@@ -223,7 +223,7 @@ bool FrmSucursales::ValidaSucursales() {
     if (flag != QLatin1String("I") && flag != QLatin1String("U")) continue;
     const QString nombre = Grid->TextMatrix(r, cSucursal).trimmed();
     if (nombre.isEmpty() || Grid->TextMatrix(r, cTipo).trimmed().isEmpty()) {
-      MsgAviso(QStringLiteral("Falta el nombre de la sucursal y/o el tipo."), 48);
+      MsgAviso(QStringLiteral("Falta el nombre de la sucursal y/o el tipo."), MsgStyle::Exclamation);
       GridGoCell(Grid, r, cSucursal);
       return false;
     }
@@ -241,18 +241,18 @@ bool FrmSucursales::ValidaSucursales() {
     for (int k = 1; k < rows; ++k) {
       if (k == r || marcada(k)) continue;
       if (Grid->TextMatrix(k, cSucursal).trimmed().compare(nombre, Qt::CaseInsensitive) == 0) {
-        MsgAviso(QStringLiteral("La sucursal '") + nombre + QStringLiteral("' está repetida."), 48);
+        MsgAviso(QStringLiteral("La sucursal '") + nombre + QStringLiteral("' está repetida."), MsgStyle::Exclamation);
         GridGoCell(Grid, r, cSucursal);
         return false;
       }
       if (!rAval.isEmpty() && Grid->TextMatrix(k, cRolAval).trimmed().compare(rAval, Qt::CaseInsensitive) == 0)
-        MsgAviso(QStringLiteral("El Rol de Avalúo '") + rAval + QStringLiteral("' está repetido."), 64);
+        MsgAviso(QStringLiteral("El Rol de Avalúo '") + rAval + QStringLiteral("' está repetido."), MsgStyle::Information);
       if (!rPat.isEmpty() && Grid->TextMatrix(k, cRolPat).trimmed().compare(rPat, Qt::CaseInsensitive) == 0)
-        MsgAviso(QStringLiteral("El Rol de Patente '") + rPat + QStringLiteral("' está repetido."), 64);
+        MsgAviso(QStringLiteral("El Rol de Patente '") + rPat + QStringLiteral("' está repetido."), MsgStyle::Information);
     }
   }
   if (matrices == 0) {
-    MsgAviso(QStringLiteral("Debe haber al menos una casa matriz."), 64);
+    MsgAviso(QStringLiteral("Debe haber al menos una casa matriz."), MsgStyle::Information);
     return false;
   }
 
@@ -270,7 +270,7 @@ bool FrmSucursales::SaveSucursales() {
 
 void FrmSucursales::Eliminar() {
   if (!ChkPrivUsuario(PrivAdmDatosBasicos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return;
   }
   const int row = Grid->Row();
@@ -285,11 +285,11 @@ void FrmSucursales::Eliminar() {
     CloseRs(rs);
     MsgAviso(QStringLiteral("No es posible eliminar esta Sucursal. Hay sueldos asociados en ") + FmtAnoMes(anoMes, 0) +
                  QStringLiteral("."),
-             48);
+             MsgStyle::Exclamation);
     return;
   }
   CloseRs(rs);
-  if (MsgAviso(QStringLiteral("¿Está seguro que desea elimnar esta sucursal?"), 4 + 32 + 256) != 6) return;
+  if (MsgAviso(QStringLiteral("¿Está seguro que desea elimnar esta sucursal?"), MsgStyle::YesNo + MsgStyle::Question + MsgStyle::DefaultButton2) != 6) return;
   GridRowFlag(Grid, row, QStringLiteral("D"), cKey, cFlag, true);
 }
 

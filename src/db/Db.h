@@ -340,6 +340,10 @@ QString SqlIif(int dialect, const QString& cond, const QString& a, const QString
 QString SqlConcat(int dialect, const QString& a, const QString& b, const QString& c = QString(),
                   const QString& d = QString(), const QString& e = QString(), const QString& f = QString());
 QString SqlFloor(const QString& x, int dialect = 0);
+// The first / last n characters of a text expression (the whole text when it
+// is shorter).
+QString SqlLeft(int dialect, const QString& x, int n);
+QString SqlRight(int dialect, const QString& x, int n);
 QString SqlTrim(const QString& x, int& dialect);
 QString SqlTrim(const QString& x);
 long ExecUpdJoin(const DbConn& conn, const QString& table, const QString& setList, const QString& join,

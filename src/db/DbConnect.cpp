@@ -60,12 +60,12 @@ DbErrorEntry FirstError(const DbConnection& conn) {
 
 void FailConnect(long number, const QString& description, const QString& connText) {
   MsgAviso(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(", ") + description + '\n' + connText,
-           16);
+           MsgStyle::Critical);
   gDbConn.reset();
   Err.Set(number, description);
   MsgErrorVB(QStringLiteral("Verifique que esté bien definido el servidor de la base de datos y que tenga los "
                             "privilegios necesarios."),
-             48);
+             MsgStyle::Exclamation);
   WriteLogMes(QStringLiteral("Error ") + QString::number(number) + QStringLiteral(", ") + description +
               QStringLiteral(", [") + connText + ']');
 }
@@ -75,7 +75,7 @@ void FailConfig(const QString& text) {
   gDbConn.reset();
   Err.Set(DbErr::Connect, text);
   WriteLogMes(QStringLiteral("ConnectMsSql: ") + text);
-  MsgAviso(text, 16);
+  MsgAviso(text, MsgStyle::Critical);
 }
 
 QString CfgName() { return QFileInfo(gCfgFile).fileName(); }

@@ -142,7 +142,7 @@ void FailOpenRs(const DbConn& conn, const QString& sql, bool bMsg) {
   if (first != 0) gDbErrNo = first;
   WriteLogMes(QStringLiteral("OpenRs: Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
               QStringLiteral(" [") + sql + QStringLiteral("] [Dec=") + DbDecCheck() + QStringLiteral("-True]"));
-  if (bMsg) MsgAviso(gDbErrDesc + '\n' + '[' + sql + ']', 48);
+  if (bMsg) MsgAviso(gDbErrDesc + '\n' + '[' + sql + ']', MsgStyle::Exclamation);
 }
 
 bool LockError(const DbConn& conn) {
@@ -234,7 +234,7 @@ bool DbRecoverLost(DbConnection& conn, const QString& sql) {
     MsgAviso(QStringLiteral("Se perdió la conexión con la base de datos ") + name +
                  QStringLiteral(" durante una operación: la operación se deshizo y no se guardó ningún cambio.") +
                  KovEnv.CrLf + QStringLiteral("La conexión se restableció; intente de nuevo."),
-             48);
+             MsgStyle::Exclamation);
     return false;
   }
   conn.SetLost();
@@ -242,7 +242,7 @@ bool DbRecoverLost(DbConnection& conn, const QString& sql) {
                QStringLiteral(" y no se pudo restablecer.") + KovEnv.CrLf +
                QStringLiteral("Lo que no alcanzó a guardarse no quedó guardado. Cierre el programa y vuelva a abrirlo "
                               "cuando el servidor esté disponible."),
-           16);
+           MsgStyle::Critical);
   return false;
 }
 
@@ -314,7 +314,7 @@ long ExecConverted(const DbConn& conn, const QString& sql, bool bMsg, int retry)
     if (bMsg)
       MsgAviso(DbLockedText(conn) + KovEnv.CrLf + QStringLiteral("La operación se deshizo; no se guardó ningún cambio.") +
                    KovEnv.CrLf + QStringLiteral("Intente de nuevo en unos momentos."),
-               48);
+               MsgStyle::Exclamation);
     return -1;
   }
   if (LockError(conn)) {
@@ -326,10 +326,10 @@ long ExecConverted(const DbConn& conn, const QString& sql, bool bMsg, int retry)
       WaitForLock(conn, nSec, retry + 1, nTry + 1);
       return ExecConverted(conn, sql, bMsg, retry + 1);
     }
-    const short r = MsgAviso(DbLockedText(conn) + KovEnv.CrLf + QStringLiteral("¿Desea re-intentar la consulta?"), 4 + 32);
+    const short r = MsgAviso(DbLockedText(conn) + KovEnv.CrLf + QStringLiteral("¿Desea re-intentar la consulta?"), MsgStyle::YesNo + MsgStyle::Question);
     if (r == 6) return ExecConverted(conn, sql, bMsg, 0);
   }
-  if (bMsg) MsgAviso(QStringLiteral("\r\n") + gDbErrDesc + '\n' + '[' + sql + ']', 48);
+  if (bMsg) MsgAviso(QStringLiteral("\r\n") + gDbErrDesc + '\n' + '[' + sql + ']', MsgStyle::Exclamation);
   return -1;
 }
 
@@ -564,7 +564,7 @@ RsPtr OpenRs(const DbConn& conn, const QString& sqlIn, bool bMsg, const QString&
     gDbErrDesc = e.Description;
     WriteLogMes(QStringLiteral("OpenRs: Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
                 QStringLiteral(" [") + sql + QStringLiteral("] [Dec=") + DbDecCheck() + QStringLiteral("-True]"));
-    if (bMsg) MsgAviso(gDbErrDesc + '\n' + '[' + sql + ']', 48);
+    if (bMsg) MsgAviso(gDbErrDesc + '\n' + '[' + sql + ']', MsgStyle::Exclamation);
     return nullptr;
   }
   conn->ClearErrors();
@@ -614,7 +614,7 @@ long ExecSql(const DbConn& conn, const QString& sqlIn, bool bMsg, int retry) {
     WriteLogMes(QStringLiteral("ExecSql: bMsg=") + (bMsg ? QStringLiteral("True") : QStringLiteral("False")) +
                 QStringLiteral(", ; Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
                 QStringLiteral("; [") + sql + QStringLiteral("] [Dec=") + DbDecCheck() + QStringLiteral("-True]"));
-    if (bMsg) MsgAviso(QStringLiteral("\r\n") + gDbErrDesc + '\n' + '[' + sql + ']', 48);
+    if (bMsg) MsgAviso(QStringLiteral("\r\n") + gDbErrDesc + '\n' + '[' + sql + ']', MsgStyle::Exclamation);
     return -1;
   }
   return ExecConverted(conn, sql, bMsg, retry);
@@ -674,7 +674,7 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
               QStringLiteral(", ; Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
               QStringLiteral("; [") + sql + QStringLiteral("] (") + shown.join(QStringLiteral(", ")) +
               QStringLiteral(") [Dec=") + DbDecCheck() + QStringLiteral("-True]"));
-  if (bMsg) MsgAviso(QStringLiteral("\r\n") + gDbErrDesc + '\n' + '[' + sql + ']', 48);
+  if (bMsg) MsgAviso(QStringLiteral("\r\n") + gDbErrDesc + '\n' + '[' + sql + ']', MsgStyle::Exclamation);
   return -1;
 }
 
@@ -762,7 +762,7 @@ QStringList RsOpenSources() {
 
 void ChkOpenRsLeaks(bool show) {
   if (gRsOpenCount > 0 && show && gEnIde)
-    MsgAviso(QStringLiteral("Quedaron ") + QString::number(gRsOpenCount) + QStringLiteral(" recordsets abiertos"), 48);
+    MsgAviso(QStringLiteral("Quedaron ") + QString::number(gRsOpenCount) + QStringLiteral(" recordsets abiertos"), MsgStyle::Exclamation);
 }
 
 QString AdoErrText(const DbConn& conn, long& firstNo) {

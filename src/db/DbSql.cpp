@@ -80,6 +80,20 @@ QString SqlFloor(const QString& x, int dialect) {
   return QStringLiteral("Floor(") + x + ')';
 }
 
+QString SqlLeft(int dialect, const QString& x, int n) {
+  if (dialect == DbDialectId::SQLite)
+    return QStringLiteral("substr(") + x + QStringLiteral(", 1, ") + QString::number(n) + ')';
+  return QStringLiteral("Left(") + x + QStringLiteral(", ") + QString::number(n) + ')';
+}
+
+QString SqlRight(int dialect, const QString& x, int n) {
+  // SQLite: a negative start counts from the end; a text shorter than n
+  // comes whole.
+  if (dialect == DbDialectId::SQLite)
+    return QStringLiteral("substr(") + x + QStringLiteral(", -") + QString::number(n) + ')';
+  return QStringLiteral("Right(") + x + QStringLiteral(", ") + QString::number(n) + ')';
+}
+
 QString SqlTrim(const QString& x, int& dialect) {
   if (dialect == 0) dialect = gDbDialect;
   if (dialect == DbDialectId::SqlServer) return QStringLiteral("LTrim(Rtrim(") + x + QStringLiteral("))");
@@ -144,7 +158,7 @@ long ExecUpdJoin(const DbConn& conn, const QString& table, const QString& setLis
                  join;
     Err.Set(gDbErrNo, gDbErrDesc);
     WriteLogMes(QStringLiteral("ExecUpdJoin: Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc);
-    if (bMsg) MsgAviso(gDbErrDesc, 48);
+    if (bMsg) MsgAviso(gDbErrDesc, MsgStyle::Exclamation);
     return -1;
   }
   return ExecSql(conn, sql, bMsg, 0);

@@ -14,6 +14,7 @@
 #include "KovEnv.h"
 #include "Log.h"
 #include "Msg.h"
+#include "Numeros.h"
 #include "Schema.h"
 
 short gVersionBD = 0;
@@ -115,8 +116,6 @@ class Step {
   bool pg_ = false;
   bool ok_ = true;
 };
-
-QString Num(long n) { return QString::number(n); }
 
 // ------------------------------------------------------------------ views
 
@@ -222,7 +221,7 @@ void Step1017(Step& s) {
   if (!gUpgRecalcLiq21227) {
     // The payroll engine is not part of this build: leave the step undone
     // rather than skip payslips that need their new amount.
-    s.fail(QStringLiteral("hay ") + Num(rows.size()) +
+    s.fail(QStringLiteral("hay ") + StrNum(rows.size()) +
            QStringLiteral(" liquidaciones que recalcular y el cálculo de liquidaciones no está disponible"));
     return;
   }
@@ -259,8 +258,8 @@ void RecalcPendiente21227() {
     const long emp = r.value(0).toLongLong(), am = r.value(1).toLongLong(), empl = r.value(2).toLongLong();
     gIdEmpresa = emp;
     if (!gUpgRecalcLiq21227(emp, am, empl))
-      WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: paso 1017 sin recálculo para ") + Num(emp) + QLatin1Char('/') + Num(am) +
-                  QLatin1Char('/') + Num(empl));
+      WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: paso 1017 sin recálculo para ") + StrNum(emp) + QLatin1Char('/') + StrNum(am) +
+                  QLatin1Char('/') + StrNum(empl));
   }
   gIdEmpresa = keep;
   ExecSql(gDbConn,
@@ -287,8 +286,8 @@ void Step1018(Step& s) {
     const int sep = valor.indexOf(QLatin1String("##"));
     const QString causa = sep >= 0 ? valor.left(sep) : valor;
     const QString descrip = sep >= 0 ? valor.mid(sep + 2) : QString();
-    s.x(QStringLiteral("INSERT INTO CausalesFin (idCausal, CodCausal, Causa, Descrip ) VALUES( ") + Num(code) +
-            QStringLiteral(", ") + Num(causal) + QStringLiteral(",'") + SqlEncStr(causa, false, gDbConn->Dialect()) +
+    s.x(QStringLiteral("INSERT INTO CausalesFin (idCausal, CodCausal, Causa, Descrip ) VALUES( ") + StrNum(code) +
+            QStringLiteral(", ") + StrNum(causal) + QStringLiteral(",'") + SqlEncStr(causa, false, gDbConn->Dialect()) +
             QStringLiteral("','") + SqlEncStr(descrip, false, gDbConn->Dialect()) + QStringLiteral("')"),
         true);
   }
@@ -334,10 +333,10 @@ void Step1020(Step& s) {
   for (const ComunaFix& f : kComunaFix) {
     if (f.codComuna < 1) break;
     if (f.codDT > 0)
-      s.x(QStringLiteral("UPDATE Comunas SET CodDT = ") + Num(f.codDT) + QStringLiteral(" WHERE CodComuna=") + Num(f.codComuna));
+      s.x(QStringLiteral("UPDATE Comunas SET CodDT = ") + StrNum(f.codDT) + QStringLiteral(" WHERE CodComuna=") + StrNum(f.codComuna));
     else
       s.x(QStringLiteral("UPDATE Comunas SET Comuna = '") + SqlEncStr(QString::fromUtf8(f.name), false, gDbConn->Dialect()) +
-          QStringLiteral("' WHERE CodComuna=") + Num(f.codComuna));
+          QStringLiteral("' WHERE CodComuna=") + StrNum(f.codComuna));
   }
 }
 
@@ -356,7 +355,7 @@ void Step1027(Step& s) {
   const auto rows = s.rows(QStringLiteral("SELECT idPais FROM Paises WHERE CodPais='CL'"), true);
   const int idChile = rows.isEmpty() ? 0 : static_cast<short>(rows.first().value(0).toInt());
   if (idChile > 0)
-    s.x(QStringLiteral("UPDATE Empleados SET idPais=") + Num(idChile) + QStringLiteral(" WHERE Nacional IN (0,16)"), true);
+    s.x(QStringLiteral("UPDATE Empleados SET idPais=") + StrNum(idChile) + QStringLiteral(" WHERE Nacional IN (0,16)"), true);
 }
 
 void Step1031(Step& s) {
@@ -379,7 +378,7 @@ void Step1031(Step& s) {
   s.x(QStringLiteral("UPDATE TiposBono SET CodTBono='AJT_SLD' WHERE bInverso <> 0"), true);
   s.x(QStringLiteral("UPDATE TiposBono SET Vigente=1 FROM Bonos b WHERE TiposBono.idEmpresa=b.idEmpresa And "
                      "TiposBono.Descrip=b.Descrip AND b.AnoMes > ") +
-          Num((QDate::currentDate().year() - 2) * 100L),
+          StrNum((QDate::currentDate().year() - 2) * 100L),
       true);
   s.x2(QStringLiteral("UPDATE TiposBono SET Descrip=Descrip || ' ' || idTBono"),
        QStringLiteral("UPDATE TiposBono SET Descrip=CAST(Descrip AS text) || ' ' || CAST(idTBono AS text)"), true);
@@ -625,7 +624,7 @@ void RunStepBody(int n, Step& s) {
 // left), or 0 when the step failed and was rolled back.
 int RunStep(int n) {
   if (!gDbConn->BeginTrans()) {
-    WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: paso ") + Num(n) + QStringLiteral(": no se pudo iniciar la transacción"));
+    WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: paso ") + StrNum(n) + QStringLiteral(": no se pudo iniciar la transacción"));
     return 0;
   }
   Step s(n);
@@ -641,12 +640,12 @@ int RunStep(int n) {
   }
   RunStepBody(n, s);
   const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-  s.x(QStringLiteral("UPDATE Param SET Codigo=") + Num(n) + QStringLiteral(", Valor='Upd: ") + when +
+  s.x(QStringLiteral("UPDATE Param SET Codigo=") + StrNum(n) + QStringLiteral(", Valor='Upd: ") + when +
           QStringLiteral("' WHERE Tipo='VERSIONBD'"),
       n <= 1010);
   if (s.ok() && gDbConn->CommitTrans()) return n;
   gDbConn->RollbackTrans();
-  if (s.ok()) WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: paso ") + Num(n) + QStringLiteral(": no se pudo confirmar"));
+  if (s.ok()) WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: paso ") + StrNum(n) + QStringLiteral(": no se pudo confirmar"));
   return 0;
 }
 
@@ -664,7 +663,7 @@ bool SchemaEnsureBase() {
   if (!SchemaIsEmpty(db)) return true;
   QString err;
   if (SchemaCreateBase(db, &err)) return true;
-  MsgAviso(QStringLiteral("No se pudo crear la base de datos.") + KovEnv.CrLf + err, 16);
+  MsgAviso(QStringLiteral("No se pudo crear la base de datos.") + KovEnv.CrLf + err, MsgStyle::Critical);
   return false;
 }
 
@@ -677,7 +676,7 @@ UpgradeRun CorrigeBaseVersion(int last) {
   if (SchemaIsEmpty(db)) {
     QString err;
     if (!SchemaCreateBase(db, &err)) {
-      MsgAviso(QStringLiteral("No se pudo crear la base de datos.") + KovEnv.CrLf + err, 16);
+      MsgAviso(QStringLiteral("No se pudo crear la base de datos.") + KovEnv.CrLf + err, MsgStyle::Critical);
       gDbConn->Close();
       gUpgradeExit(1);
       return run;
@@ -692,7 +691,7 @@ UpgradeRun CorrigeBaseVersion(int last) {
     WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: ") + what + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
     MsgAviso(QStringLiteral("No se pudo ") + what + '.' + KovEnv.CrLf + reason + KovEnv.CrLf +
                  QStringLiteral("El programa se cerrará; el detalle está en el registro de errores."),
-             16);
+             MsgStyle::Critical);
     gUpgradeExit(1);
   };
   RsPtr rs = OpenRs(gDbConn, kSelVersion, false);
@@ -737,8 +736,8 @@ UpgradeRun CorrigeBaseVersion(int last) {
   // The server went away during the run: the user has been told once; the
   // run ends and the next start goes on from the last step stored.
   if (gDbConn->Lost() || gDbConn->BrokenTrans()) {
-    WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: conexión perdida en el paso ") + Num(run.failedStep) +
-                QStringLiteral(", oVersion=") + Num(stored) + QStringLiteral(", Version=") + Num(version));
+    WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: conexión perdida en el paso ") + StrNum(run.failedStep) +
+                QStringLiteral(", oVersion=") + StrNum(stored) + QStringLiteral(", Version=") + StrNum(version));
     run.version = version;
     gUpgradeExit(1);
     return run;
@@ -752,29 +751,28 @@ UpgradeRun CorrigeBaseVersion(int last) {
   UpdCodigosDT();
   gVersionBD = static_cast<short>(version);
   run.version = version;
-  WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: oVersion=") + Num(stored) + QStringLiteral(", Version=") + Num(version) +
-              QStringLiteral(", Last=") + Num(kVersionBDLast));
+  WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: oVersion=") + StrNum(stored) + QStringLiteral(", Version=") + StrNum(version) +
+              QStringLiteral(", Last=") + StrNum(kVersionBDLast));
 
   if (run.failedStep) {
     // Every form assumes the program's schema: the run ends here and the next
     // start tries the step again.
-    MsgAviso(QStringLiteral("No se pudo completar la actualización de la base de datos (paso ") + Num(run.failedStep) +
-                 QStringLiteral(").") + KovEnv.CrLf + QStringLiteral("La base de datos quedó en la versión ") + Num(version) +
+    MsgAviso(QStringLiteral("No se pudo completar la actualización de la base de datos (paso ") + StrNum(run.failedStep) +
+                 QStringLiteral(").") + KovEnv.CrLf + QStringLiteral("La base de datos quedó en la versión ") + StrNum(version) +
                  QStringLiteral("; el detalle está en el registro de errores.") + KovEnv.CrLf +
                  QStringLiteral("El programa se cerrará; la próxima vez que se inicie intentará de nuevo la actualización."),
-             16);
+             MsgStyle::Critical);
     gUpgradeExit(1);
     return run;
   }
   if (version > kVersionBDLast) {
     gDbConn->Close();
     gDbConn.reset();
-    const QString crlf = QStringLiteral("\r\n");
-    MsgAviso(QStringLiteral("¡ ATENCION !") + crlf + crlf + QStringLiteral("Debe bajar la última actualización de esta aplicación,") +
-                 crlf + QStringLiteral("la versión de la base de datos (") + Num(version) +
-                 QStringLiteral(") es superior a la que soporta este programa.") + crlf +
+    MsgAviso(QStringLiteral("¡ ATENCION !") + kCrLf + kCrLf + QStringLiteral("Debe bajar la última actualización de esta aplicación,") +
+                 kCrLf + QStringLiteral("la versión de la base de datos (") + StrNum(version) +
+                 QStringLiteral(") es superior a la que soporta este programa.") + kCrLf +
                  QStringLiteral("Si no lo hace puede dañar la información."),
-             16);
+             MsgStyle::Critical);
     gUpgradeExit(1);
   }
   return run;

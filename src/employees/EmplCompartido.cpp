@@ -11,13 +11,8 @@ std::function<int(long)> gFrmAdicEmplEdit;
 std::function<void(long, long)> gFrmVacaPropView;
 std::function<int(const QString&, long, long, int, bool, const QString&)> gFrmPrtDocEdit;
 
-namespace {
-void NoDisponible() { MsgAviso(QStringLiteral("Esta opción aún no está disponible."), MsgStyle::Information); }
-}  // namespace
-
 void ClearLastEmplSaved() {
   gLastSavedEmpl = LastSavedEmpl();
-  gIdEmplSel = 0;
 }
 
 void FrmMovPersonalFEdit(long idEmpl, long fecha, bool aviso) {
@@ -25,34 +20,34 @@ void FrmMovPersonalFEdit(long idEmpl, long fecha, bool aviso) {
     gFrmMovPersonalEdit(idEmpl, fecha, aviso);
     return;
   }
-  NoDisponible();
+  MsgNoDisponible();
 }
 
 int FrmFichaSueldoFEdit(long idEmpl) {
   if (gFrmFichaSueldoEdit) return gFrmFichaSueldoEdit(idEmpl);
-  NoDisponible();
+  MsgNoDisponible();
   return 0;
 }
 
 void FrmFiniquitoFView(const QString& idEmpl) {
   if (gFrmFiniquitoView) return gFrmFiniquitoView(idEmpl);
-  NoDisponible();
+  MsgNoDisponible();
 }
 
 int FrmAdicEmplFEdit(long idEmpl) {
   if (gFrmAdicEmplEdit) return gFrmAdicEmplEdit(idEmpl);
-  NoDisponible();
+  MsgNoDisponible();
   return 0;
 }
 
 void FrmVacaPropFView(long idEmpl, long fTermino) {
   if (gFrmVacaPropView) return gFrmVacaPropView(idEmpl, fTermino);
-  NoDisponible();
+  MsgNoDisponible();
 }
 
 int FrmPrtDocFEdit(const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpiaPalabras,
                    const QString& descripcion) {
   if (gFrmPrtDocEdit) return gFrmPrtDocEdit(nombre, idEmpl, anoMes, tipoDoc, limpiaPalabras, descripcion);
-  NoDisponible();
+  MsgNoDisponible();
   return 0;
 }

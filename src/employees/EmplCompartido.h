@@ -1,16 +1,11 @@
 #pragma once
-// What the personal file shares with the windows around it: the employee
-// handed over (gIdEmplSel), the last saved employee that the lists read back
-// after a save, and the hook through which the personnel-movement window is
-// opened once its subsystem is built.
+// What the personal file shares with the windows around it: the last saved
+// employee that the lists read back after a save, and the hooks through which
+// the windows of later subsystems are opened for one employee. The employee
+// itself is an argument (FrmEmpleado::FEdit(idEmpl), the hooks' idEmpl).
 #include <QString>
 #include <cstdint>
 #include <functional>
-
-#include "RegLiqEmpl.h"
-
-// The current employee: the idEmpl of the global calculation record.
-inline int32_t& gIdEmplSel = gRegLiqEmpl.idEmpl;
 
 // The last saved employee, filled by the personal file's save.
 struct LastSavedEmpl {
@@ -24,7 +19,7 @@ struct LastSavedEmpl {
   uint8_t TPlazo = 0;
 };
 extern LastSavedEmpl gLastSavedEmpl;
-// Empties the last saved employee and sets gIdEmplSel to 0.
+// Empties the last saved employee.
 void ClearLastEmplSaved();
 
 // "Movimiento de Personal (Previred)" on an employee, positioned on the month

@@ -37,6 +37,7 @@
 #include "Numeros.h"
 #include "Privilegios.h"
 #include "PrtUtil.h"
+#include "RegLiqEmpl.h"
 #include "Rut.h"
 #include "SisListas.h"
 #include "SueldoMes.h"
@@ -45,12 +46,8 @@
 
 namespace {
 const QString kFmtFecha = QStringLiteral("dd mmm yyyy");
-const QString CRLF = QStringLiteral("\r\n");
-constexpr int kWarn = MsgStyle::Exclamation;
-constexpr int kInfo = MsgStyle::Information;
 constexpr int kAsk = MsgStyle::YesNo | MsgStyle::Question;
 
-QString N(long v) { return QString::number(v); }
 long Key(QObject* cb) { return LstCurItemDataDef(cb, -1); }
 QString T(const TextBox* t) { return QStringLiteral("'") + SqlEncStr(t->Text()) + QStringLiteral("'"); }
 int Flag(const CheckBox* c) { return std::abs(c->Value()) ? 1 : 0; }
@@ -457,8 +454,8 @@ void FrmEmpleado::Conecta() {
   connect(Bt_PrtContr, &QPushButton::clicked, this, [this] { ImprimeDoc(1); });
   connect(Bt_PrtFiniq, &QPushButton::clicked, this, [this] { ImprimeDoc(2); });
   connect(Bt_MovPersonal, &QPushButton::clicked, this, [this] { CambioContratoClick(); });
-  connect(Bt_ViewMovPersonal, &QPushButton::clicked, this, [] { FrmMovPersonalFEdit(gIdEmplSel, 0, false); });
-  connect(Bt_InfoComplementaria, &QPushButton::clicked, this, [] { FrmAdicEmplFEdit(gIdEmplSel); });
+  connect(Bt_ViewMovPersonal, &QPushButton::clicked, this, [this] { FrmMovPersonalFEdit(mIdEmpl, 0, false); });
+  connect(Bt_InfoComplementaria, &QPushButton::clicked, this, [this] { FrmAdicEmplFEdit(mIdEmpl); });
   connect(bt_Regiones, &QPushButton::clicked, this, [this] { ShowFrmRegiones(this); });
   connect(bt_VacProp, &QPushButton::clicked, this, [this] { VacPropClick(); });
   connect(Bt_Add, &QPushButton::clicked, this, [this] { FotoAgrega(); });
@@ -520,20 +517,20 @@ void FrmEmpleado::Conecta() {
     if (Ck_SegAccPat->Value() == 0 && gAnoMesActual >= 201801)
       MsgAviso(QStringLiteral("Ley 20894. Art. trigesimo. ( a partir del año 2018 obligatorio, para trabajadores "
                               "independientes del art.89 DL 3500)."),
-               kInfo);
+               MsgStyle::Information);
   });
   connect(Ck_NoLibroRemu, &CheckBox::Click, this, [this] {
     if (Ck_NoLibroRemu->Value() == 1 && !Ck_NoLibroRemu->isHidden())
       MsgAviso(QStringLiteral("Al marcar esta opción este empleado tampoco será incluido otros listados o "
                               "exportaciones, por ejemplo, Previred."),
-               kWarn);
+               MsgStyle::Exclamation);
   });
   connect(ck_SinImpto, &CheckBox::Click, this, [this] {
     if (mCargando || ck_SinImpto->Value() != 1) return;
     MsgAviso(QStringLiteral("De acuerdo al Artículo 2 de la Ley 20.809, los ingresos obtenidos en Isla de Pascua, por "
                             "los domiciliados y residentes en dicho lugar, son considerados ingresos no constitutivos de "
                             "renta (exentos)."),
-             kInfo);
+             MsgStyle::Information);
   });
   for (CheckBox* c : {ck_Profe, Ck_TrAgricola, ck_TrCasaPart})
     connect(c, &CheckBox::Click, this, [this, c] { TipoTrabClick(c); });
@@ -588,20 +585,23 @@ void FrmEmpleado::Conecta() {
 // ----------------------------------------------------------------- opening
 int FrmEmpleado::FNew() {
   mModo = 1;
+  mIdEmpl = 0;
   FormLoad();
   exec();
   return mResultado;
 }
 
-int FrmEmpleado::FEdit() {
+int FrmEmpleado::FEdit(long idEmpl) {
   mModo = 2;
+  mIdEmpl = idEmpl;
   FormLoad();
   exec();
   return mResultado;
 }
 
-void FrmEmpleado::FView() {
+void FrmEmpleado::FView(long idEmpl) {
   mModo = 3;
+  mIdEmpl = idEmpl;
   FormLoad();
   exec();
 }
@@ -684,7 +684,7 @@ void FrmEmpleado::FormLoad() {
   LstAddItem(cb_Sindic, QString(), 0, true);
   FillListRs(cb_Sindic, gDbConn,
              QStringLiteral("SELECT ") + SqlConcat(gDbDialect, QStringLiteral("'N° '"), QStringLiteral("CodSind")) +
-                 QStringLiteral(", CodSind FROM Sindicatos WHERE RutSind > 0 AND idEmpresa=") + N(gIdEmpresa) +
+                 QStringLiteral(", CodSind FROM Sindicatos WHERE RutSind > 0 AND idEmpresa=") + StrNum(gIdEmpresa) +
                  QStringLiteral(" ORDER BY CodSind"),
              -2, false);
 
@@ -719,9 +719,9 @@ void FrmEmpleado::LoadEmpleado() {
       "ColMovFija, AnosPrevios, MesesPrevios, NoLibroRemu, Banco, idBanco, TipoCta, NroCta, VacaUsadas, Patronal, "
       "SegAccPat, SubTrabJoven, TipoTrab, FRecVacac, TipoTrabajo, AjVacaProg, SinImpto, TipoJorn, TipoDiscap, "
       "TasaIndemTE, CodSind, BaseVacaAnual, idPais, DirecNro, DirecDpto FROM Empleados WHERE idEmpl=");
-  sql += N(gIdEmplSel) + QStringLiteral(" AND idEmpresa=") + N(gIdEmpresa);
+  sql += StrNum(mIdEmpl) + QStringLiteral(" AND idEmpresa=") + StrNum(gIdEmpresa);
   if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
-  RsPtr rs = gIdEmplSel > 0 ? OpenRs(gDbConn, sql) : RsPtr();
+  RsPtr rs = mIdEmpl > 0 ? OpenRs(gDbConn, sql) : RsPtr();
   if (rs && !rs->Eof()) {
     auto v = [&](const char* c) { return FldVal(rs, QString::fromLatin1(c)); };
     auto lng = [&](const char* c) { return static_cast<long>(v(c).toLongLong()); };
@@ -749,7 +749,7 @@ void FrmEmpleado::LoadEmpleado() {
     LstSelItemData(cb_Isapre, lng("idIsapre"));
     LstSelItemData(cb_AFP, idAfp);
     if (lng("Regimen") == 1) {
-      mCbExCaja->SelItem(N(lng("IdExCajaReg")));
+      mCbExCaja->SelItem(StrNum(lng("IdExCajaReg")));
       tx_PorcRegAnt->SetText(FmtNumRegional(v("PorcRegAnt").toDouble() * 100, 2));
     } else {
       mCbExCaja->SetListIndex(0);
@@ -774,9 +774,9 @@ void FrmEmpleado::LoadEmpleado() {
     LstSelItemData(Cb_SegCes, lng("ConSegCes"));
     LstSelItemData(Cb_AFPRec, lng("idAFPRecSegCes"));
     Ck_ColMovFija->SetValue(std::abs(lng("ColMovFija")) ? 1 : 0);
-    Tx_AnosPrevios->SetText(rs->Fields(QStringLiteral("AnosPrevios")).IsNull() ? QString() : N(lng("AnosPrevios")));
-    tx_MesesPrevios->SetText(rs->Fields(QStringLiteral("MesesPrevios")).IsNull() ? QString() : N(lng("MesesPrevios")));
-    Tx_VacaUsadas->SetText(lng("VacaUsadas") > 0 ? N(lng("VacaUsadas")) : QString());
+    Tx_AnosPrevios->SetText(rs->Fields(QStringLiteral("AnosPrevios")).IsNull() ? QString() : StrNum(lng("AnosPrevios")));
+    tx_MesesPrevios->SetText(rs->Fields(QStringLiteral("MesesPrevios")).IsNull() ? QString() : StrNum(lng("MesesPrevios")));
+    Tx_VacaUsadas->SetText(lng("VacaUsadas") > 0 ? StrNum(lng("VacaUsadas")) : QString());
     FldToTextBox(Tx_Dir, rs->Fields(QStringLiteral("Direc")));
     Tx_Dir->SetText(Tx_Dir->Text().trimmed());
     FldToTextBox(tx_DirNro, rs->Fields(QStringLiteral("DirecNro")));
@@ -786,10 +786,10 @@ void FrmEmpleado::LoadEmpleado() {
     LstSelItemData(Cb_Comuna, lng("CodComuna"));
     const QString comuna = v("Comuna").toString().trimmed(), ciudad = v("Ciudad").toString().trimmed();
     if ((!comuna.isEmpty() && lng("CodComuna") == 0) || (!ciudad.isEmpty() && lng("CodCiudad") == 0))
-      MsgAviso(QStringLiteral("Por favor, debe volver a seleccionar:") + CRLF + QStringLiteral("provincia: '") + ciudad +
-                   "'" + CRLF + QStringLiteral("y comuna: '") + comuna + "'" + CRLF +
+      MsgAviso(QStringLiteral("Por favor, debe volver a seleccionar:") + kCrLf + QStringLiteral("provincia: '") + ciudad +
+                   "'" + kCrLf + QStringLiteral("y comuna: '") + comuna + "'" + kCrLf +
                    QStringLiteral("en los Datos Personales del empleado."),
-               kInfo);
+               MsgStyle::Information);
     FldToTextBox(Tx_Tel, rs->Fields(QStringLiteral("Tel")));
     FldToTextBox(Tx_Cel, rs->Fields(QStringLiteral("Cel")));
     for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetText(t->Text().trimmed());
@@ -810,7 +810,7 @@ void FrmEmpleado::LoadEmpleado() {
     Ck_NoLibroRemu->SetValue(std::abs(lng("NoLibroRemu")) ? 1 : 0);
     const QString banco = v("Banco").toString().trimmed();
     if (!banco.isEmpty())
-      MsgAviso(QStringLiteral("Verifique que el banco seleccionado sea '") + banco + QStringLiteral("'."), kInfo);
+      MsgAviso(QStringLiteral("Verifique que el banco seleccionado sea '") + banco + QStringLiteral("'."), MsgStyle::Information);
     if (lng("idBanco") > 0)
       LstSelItemData(Cb_Banco, lng("idBanco"));
     else if (!banco.isEmpty()) {
@@ -835,16 +835,16 @@ void FrmEmpleado::LoadEmpleado() {
       QString s = QString::number(v("TasaIndemTE").toDouble() * 100, 'f', 2);
       tx_TasaIndemTE->SetText(s.replace('.', SepDecimalActual()));
     }
-    tx_BaseVaca->SetText(rs->Fields(QStringLiteral("BaseVacaAnual")).IsNull() ? QString() : N(lng("BaseVacaAnual")));
+    tx_BaseVaca->SetText(rs->Fields(QStringLiteral("BaseVacaAnual")).IsNull() ? QString() : StrNum(lng("BaseVacaAnual")));
     ShowAntiguedad();
   }
   CloseRs(rs);
 
   // A hiring movement still in force at the working month?
   const long d = DiaSerial(static_cast<int>(gAnoMesActual / 100), static_cast<int>(gAnoMesActual % 100), 1);
-  RsPtr mv = OpenRs(gDbConn, QStringLiteral("SELECT count(*) FROM MovPersonal  WHERE idEmpl=") + N(gIdEmplSel) +
-                                 QStringLiteral(" AND idEmpresa=") + N(gIdEmpresa) +
-                                 QStringLiteral(" AND TipoMov IN (7,1) And (Hasta = 0 Or Hasta >=") + N(d) + ")");
+  RsPtr mv = OpenRs(gDbConn, QStringLiteral("SELECT count(*) FROM MovPersonal  WHERE idEmpl=") + StrNum(mIdEmpl) +
+                                 QStringLiteral(" AND idEmpresa=") + StrNum(gIdEmpresa) +
+                                 QStringLiteral(" AND TipoMov IN (7,1) And (Hasta = 0 Or Hasta >=") + StrNum(d) + ")");
   const long n = mv && !mv->Eof() ? FldVal(mv, 0).toLongLong() : 0;
   CloseRs(mv);
   if (n <= 0) {
@@ -899,7 +899,7 @@ void FrmEmpleado::RutAfVolLostFocus() {
   if (OptValidRut == 0 || Blank(Tx_RutAfVol)) return;
   const int32_t n = RutNumero(Tx_RutAfVol->Text());
   if (n <= 0) {
-    MsgAviso(QStringLiteral("Rut Afiliado Voluntario inválido."), kWarn);
+    MsgAviso(QStringLiteral("Rut Afiliado Voluntario inválido."), MsgStyle::Exclamation);
     Foco(Tx_RutAfVol);
     return;
   }
@@ -939,12 +939,12 @@ void FrmEmpleado::ShowEdad() {
   mEdadPension = false;
   const long hoy = HoyDayNum();
   if (b < hoy - 36525 || b > hoy - 3650) {
-    MsgAviso(QStringLiteral("Fecha de nacimiento inválida."), kWarn);
+    MsgAviso(QStringLiteral("Fecha de nacimiento inválida."), MsgStyle::Exclamation);
     SetDateTxt(Tx_FNacim, 0, kFmtFecha);
     La_Edad->SetCaption(QString());
     return;
   }
-  La_Edad->SetCaption(N(AgeInYears(b)));
+  La_Edad->SetCaption(StrNum(AgeInYears(b)));
   ChkEdadJubila();
 }
 
@@ -992,12 +992,12 @@ void FrmEmpleado::NacionalidadClick() {
     LstSelItemData(cb_AFP, -2);
     LstSelItemData(Cb_SegCes, 6);
     if (!mCargando)
-      MsgAviso(QStringLiteral("ATENCIÓN") + CRLF +
+      MsgAviso(QStringLiteral("ATENCIÓN") + kCrLf +
                    (n == 16 ? QStringLiteral("Esta opción sólo debería utilizarse si el trabajador ya cotiza por el tope "
                                              "en otro trabajo.")
                             : QStringLiteral("Usted debería revisar lo que indica la ley n° 18156 para verificar si el "
                                              "trabajador cumple los requisitos para no cotizar.")),
-               kWarn);
+               MsgStyle::Exclamation);
   }
 }
 
@@ -1013,14 +1013,14 @@ void FrmEmpleado::AfpClick() {
 void FrmEmpleado::AfpLostFocus() {
   if (Key(Cb_Nacionalidad) > 1 || mEdadPension || Ck_Pension->Value() == 1 || Key(cb_AFP) > 0) return;
   MsgAviso(QStringLiteral("Si no está pensionado o tiene menos de ") + (Key(Cb_Sexo) == 0 ? "65" : "60") +
-               QStringLiteral(" años,") + CRLF + QStringLiteral("debe seleccionar una AFP."),
-           kWarn);
+               QStringLiteral(" años,") + kCrLf + QStringLiteral("debe seleccionar una AFP."),
+           MsgStyle::Exclamation);
 }
 
 void FrmEmpleado::IsapreLostFocus() {
   const long n = Key(Cb_Nacionalidad);
   if (Key(cb_Isapre) <= 0 && !NacionalNoCotiza(static_cast<int16_t>(n)))
-    MsgAviso(QStringLiteral("Debe seleccionar una Isapre o FONASA"), kWarn);
+    MsgAviso(QStringLiteral("Debe seleccionar una Isapre o FONASA"), MsgStyle::Exclamation);
 }
 
 void FrmEmpleado::RegimenClick(int index) {
@@ -1051,7 +1051,7 @@ void FrmEmpleado::SegCesClick() {
   if (!mCargando && c != 6 && Ck_Patronal->Value() == 1)
     MsgAviso(QStringLiteral("Al tener Sueldo Patronal, debería seleccionar 'Otros sin Seguro de Cesantía', verifique "
                             "que sea lo correcto."),
-             kInfo);
+             MsgStyle::Information);
 }
 
 void FrmEmpleado::PatronalClick() {
@@ -1061,13 +1061,13 @@ void FrmEmpleado::PatronalClick() {
     if (!mCargando)
       MsgAviso(QStringLiteral("Recuerde que los sueldos patronales deberían declararse como Independientes y no "
                               "incluirlos en la planilla de la empresa.") +
-                   CRLF + CRLF +
+                   kCrLf + kCrLf +
                    QStringLiteral("Previred acepta incluir sueldos patronales dentro de la nómina, pero de acuerdo a lo "
                                   "indicado por la Superintendencia de Seguridad Social en el Compendio de Normas y en la "
                                   "Circular 3431, del 1/07/2019, los socios no podrán incorporarse como un trabajador en "
                                   "la planilla de la empresa.") +
-                   CRLF + QStringLiteral("Queda a su criterio seleccionar esta opción."),
-               kInfo);
+                   kCrLf + QStringLiteral("Queda a su criterio seleccionar esta opción."),
+               MsgStyle::Information);
   } else {
     Ck_SegAccPat->SetValue(0);
     Ck_SegAccPat->setEnabled(false);
@@ -1082,15 +1082,15 @@ void FrmEmpleado::TipoTrabClick(CheckBox* ck) {
   if (ck == ck_Profe) {
     MsgAviso(QStringLiteral("Al marcar esta opción, se puede modificar el texto 'Sueldo Base' en la liquidación de "
                             "sueldos."),
-             kInfo);
+             MsgStyle::Information);
     mModificado = true;
   } else if (ck == Ck_TrAgricola) {
     MsgAviso(QStringLiteral("Al marcar esta opción, se modifica la forma de calcular el impuesto único para Trabajador "
                             "Agrícola.") +
-                 CRLF + QStringLiteral("Impuesto = (Haberes tributables - 10 UTM) * 3.5%") + CRLF +
+                 kCrLf + QStringLiteral("Impuesto = (Haberes tributables - 10 UTM) * 3.5%") + kCrLf +
                  QStringLiteral("Esto se aplica desde ") + FmtAnoMes(201801, 0) +
                  QStringLiteral(", al recalcular podría cambiar el valor anterior."),
-             kInfo);
+             MsgStyle::Information);
   } else {
     LstSelItemData(Cb_SegCes, 1);
     QString s = QStringLiteral("1.11");
@@ -1136,9 +1136,9 @@ void FrmEmpleado::ChkPensionInvalidez() {
   if (mCargando) return;
   const long t = Key(cb_TipoDiscap);
   if ((t == 2 || t == 3) && Ck_Pension->Value() == 1) {
-    MsgAviso(QStringLiteral("Si está Pensionado no puede tener pensión por Invalidez.") + CRLF +
+    MsgAviso(QStringLiteral("Si está Pensionado no puede tener pensión por Invalidez.") + kCrLf +
                  QStringLiteral("Vuelva a seleccionar el Tipo de Invalidez."),
-             kWarn);
+             MsgStyle::Exclamation);
     cb_TipoDiscap->SetListIndex(0);
   }
 }
@@ -1148,7 +1148,7 @@ void FrmEmpleado::ChkAnosPrevios() {
   if (meses > 120)
     MsgAviso(QStringLiteral("Para el cálculo de Vacaciones Progresivas a lo más se consideran 10 años anteriores "
                             "cotizando, es decir, 120 meses."),
-             kInfo);
+             MsgStyle::Information);
 }
 
 void FrmEmpleado::ResumenTasasCotiz() {
@@ -1158,14 +1158,14 @@ void FrmEmpleado::ResumenTasasCotiz() {
   }
   const TasaRegAnt t = CalcTasaRegAnt(mCbExCaja->ItemData(), mCbExCaja->List2(), gRegAnoMesEmpr.idMutual,
                                       gRegAnoMesEmpr.idCCAF, gRegAnoMesEmpr.PorcCaja);
-  if (t.cajaExcede) MsgAviso(QStringLiteral("El porcentaje de la CCAF no puede ser más de ") + FmtPctRegional(0.07, 1), kWarn);
+  if (t.cajaExcede) MsgAviso(QStringLiteral("El porcentaje de la CCAF no puede ser más de ") + FmtPctRegional(0.07, 1), MsgStyle::Exclamation);
   tx_PorcRegAnt->SetText(t.texto);
   if (Cb_ExCajaReg->ListIndex() > 0 && !mCargando)
     MsgAviso(QStringLiteral("El ") + t.texto +
                  QStringLiteral("% es sólo un porcentaje propuesto, debe verificarlo en el sitio web del IPS, porque es "
                                 "diferente para cada Ex Caja.") +
-                 CRLF + t.resumen,
-             kInfo);
+                 kCrLf + t.resumen,
+             MsgStyle::Information);
 }
 
 bool FrmEmpleado::ChkCambioPrevision() const {
@@ -1185,7 +1185,7 @@ bool FrmEmpleado::ChkCambioPrevision() const {
 // ----------------------------------------------------------------- validation
 bool FrmEmpleado::ValidaEmpleado() {
   auto rehusa = [this](const QString& msg, int pagina, QWidget* foco) {
-    MsgAviso(msg, kWarn);
+    MsgAviso(msg, MsgStyle::Exclamation);
     if (pagina >= 0) Tab_Empl->SetTab(pagina);
     Foco(foco);
     return false;
@@ -1197,20 +1197,20 @@ bool FrmEmpleado::ValidaEmpleado() {
   // 1. Same RUT and code
   if (!Blank(tx_Rut)) {
     QString sql = QStringLiteral("SELECT idEmpl, ") + SqlNombreEmpl(false, QStringLiteral("Empleados"), false) +
-                  QStringLiteral(" AS NombCompleto FROM Empleados WHERE Rut='") + N(RutNumero(tx_Rut->Text())) +
-                  QStringLiteral("' AND idEmpresa=") + N(gIdEmpresa) + QStringLiteral(" AND Codigo=") + T(Tx_Codigo);
-    if (gIdEmplSel != 0) sql += QStringLiteral(" AND idEmpl<>") + N(gIdEmplSel);
+                  QStringLiteral(" AS NombCompleto FROM Empleados WHERE Rut='") + StrNum(RutNumero(tx_Rut->Text())) +
+                  QStringLiteral("' AND idEmpresa=") + StrNum(gIdEmpresa) + QStringLiteral(" AND Codigo=") + T(Tx_Codigo);
+    if (mIdEmpl != 0) sql += QStringLiteral(" AND idEmpl<>") + StrNum(mIdEmpl);
     RsPtr rs = OpenRs(gDbConn, sql);
     if (rs && !rs->Eof()) {
       const QString nombre = FldVal(rs, QStringLiteral("NombCompleto")).toString().trimmed();
       CloseRs(rs);
       MsgAviso(QStringLiteral("Ya existe otro empleado con el mismo RUT y código (") + nombre + QStringLiteral(").") +
-                   CRLF + QStringLiteral("Si es la misma persona, puede utilizar el código para diferenciarlos."),
-               kWarn);
+                   kCrLf + QStringLiteral("Si es la misma persona, puede utilizar el código para diferenciarlos."),
+               MsgStyle::Exclamation);
       return false;
     }
     CloseRs(rs);
-  } else if (Dialogs().messageBox(QStringLiteral("¡Atención!. El RUT de este empleado no ha sido ingresado.") + CRLF +
+  } else if (Dialogs().messageBox(QStringLiteral("¡Atención!. El RUT de este empleado no ha sido ingresado.") + kCrLf +
                                       QStringLiteral("¿Desea continuar?."),
                                   kAsk | MsgStyle::DefaultButton2, QStringLiteral("Datos Empleado")) != MsgResult::Yes) {
     return false;
@@ -1237,20 +1237,20 @@ bool FrmEmpleado::ValidaEmpleado() {
     MsgAviso(QStringLiteral("El contrato fijo no debería tener una duración de más de un año (Art 159 número 4). En el "
                             "caso de gerentes, profesionales o técnicos de intituciones del estado el plazo puede ser "
                             "hasta dos años. "),
-             kWarn);
+             MsgStyle::Exclamation);
   if (k == 2 && t < 1000)
     MsgAviso(QStringLiteral("El Contrato por Proyecto o Faena no requiere fecha de término, sin embargo Previved no "
                             "soporta este tipo de contrato, por lo tanto al registrar el contrato para Previred debe "
                             "seleccionar Contrato a Plazo Fijo."),
-             kWarn);
+             MsgStyle::Exclamation);
   if (t > 1000 && f > t)
     return rehusa(QStringLiteral("La fecha de inicio del contrato no puede ser posterior a la fecha de término."), -1,
                   tx_FTermino);
   // 7
   if (t > 1000 && t < hoy && Ch_Activo->Value() == 1)
-    MsgAviso(QStringLiteral("Este empleado está marcado como Vigente pero su contrato ya expiró.") + CRLF +
+    MsgAviso(QStringLiteral("Este empleado está marcado como Vigente pero su contrato ya expiró.") + kCrLf +
                  QStringLiteral("Puede quitar la marca de Vigente para evitar que se muestre en algunas listas."),
-             kInfo);
+             MsgStyle::Information);
   // 8, 9
   if (Blank(Tx_FNacim)) return rehusa(QStringLiteral("Debe ingresar la fecha de nacimiento."), -1, Tx_FNacim);
   const long b = GetDateTxt(Tx_FNacim, false);
@@ -1293,7 +1293,7 @@ bool FrmEmpleado::ValidaEmpleado() {
       MsgAviso(QStringLiteral("El empleado no tiene más de 11 años cotizando en esta empresa, por lo tanto no corresponde "
                               "la opción seleccionada para el Seguro de Cesantía, sólo lleva ") +
                    txt.replace('.', SepDecimalActual()) + QStringLiteral(" años."),
-               kWarn);
+               MsgStyle::Exclamation);
       return false;
     }
   }
@@ -1301,23 +1301,23 @@ bool FrmEmpleado::ValidaEmpleado() {
     if (Key(Cb_AFPRec) <= 0 && cb_AFP->ListIndex() <= 0)
       return rehusa(QStringLiteral("Debe seleccionar una AFP Recepcionadora del Seguro de Cesantía"), 1, Cb_AFPRec);
     if (mPatronalClick && Ck_Patronal->Value() == 1 &&
-        MsgAviso(QStringLiteral("Sueldo Patronal indica que es dueño o socio con facultades de administración.") + CRLF +
+        MsgAviso(QStringLiteral("Sueldo Patronal indica que es dueño o socio con facultades de administración.") + kCrLf +
                      QStringLiteral("Los trabajadores independientes o por cuenta propia no están incluídos en el "
                                     "Seguro de Cesantía ni de Accidentes a menos que se indique.") +
-                     CRLF + QStringLiteral("Verifique que está eligiendo la opción correcta.") + CRLF + CRLF +
+                     kCrLf + QStringLiteral("Verifique que está eligiendo la opción correcta.") + kCrLf + kCrLf +
                      QStringLiteral("¿ Desea continuar ?"),
-                 MsgStyle::YesNo | kInfo) != MsgResult::Yes)
+                 MsgStyle::YesNo | MsgStyle::Information) != MsgResult::Yes)
       return false;
     if (Ck_Pension->Value() == 1 &&
-        MsgAviso(QStringLiteral("Un trabajador pensionado no puede estar acogido a Seguro de Cesantía.") + CRLF +
-                     QStringLiteral("Verifique que está eligiendo la opción correcta.") + CRLF + CRLF +
+        MsgAviso(QStringLiteral("Un trabajador pensionado no puede estar acogido a Seguro de Cesantía.") + kCrLf +
+                     QStringLiteral("Verifique que está eligiendo la opción correcta.") + kCrLf + kCrLf +
                      QStringLiteral("¿ Desea continuar ?"),
-                 MsgStyle::YesNo | kInfo) != MsgResult::Yes)
+                 MsgStyle::YesNo | MsgStyle::Information) != MsgResult::Yes)
       return false;
   }
   // 17, 18
   if (ck_Profe->Value() == 1 && Ck_TrAgricola->Value() == 1) {
-    MsgAviso(QStringLiteral("No puede marcar Agrícola y Profesor simultaneamente."), kWarn);
+    MsgAviso(QStringLiteral("No puede marcar Agrícola y Profesor simultaneamente."), MsgStyle::Exclamation);
     return false;
   }
   if (Ch_AfVolActivo->Value() == 1) {
@@ -1325,7 +1325,7 @@ bool FrmEmpleado::ValidaEmpleado() {
     bool falta = false;
     for (TextBox* x : af) falta = falta || Blank(x);
     if (falta) {
-      MsgAviso(QStringLiteral("Falta completar los datos del Afiliado Voluntario"), kWarn);
+      MsgAviso(QStringLiteral("Falta completar los datos del Afiliado Voluntario"), MsgStyle::Exclamation);
       Tab_Empl->SetTab(3);
       for (TextBox* x : af)
         if (Blank(x)) Foco(x);
@@ -1334,8 +1334,8 @@ bool FrmEmpleado::ValidaEmpleado() {
   }
   // 19: the answer is kept; the rows go in the save's transaction.
   if (!Blank(tx_FTermino) && Ch_Activo->Value() == 0) {
-    if (MsgAviso(QStringLiteral("¡ATENCIÓN!") + CRLF + CRLF + QStringLiteral("Este empleado ha cambiado su estado a NO Vigente") +
-                     CRLF +
+    if (MsgAviso(QStringLiteral("¡ATENCIÓN!") + kCrLf + kCrLf + QStringLiteral("Este empleado ha cambiado su estado a NO Vigente") +
+                     kCrLf +
                      QStringLiteral("¿ Desea eliminar todas sus posibles liquidaciones a partir del mes siguiente a la "
                                     "fecha de término de contrato?"),
                  kAsk | MsgStyle::DefaultButton2) == MsgResult::Yes) {
@@ -1348,7 +1348,7 @@ bool FrmEmpleado::ValidaEmpleado() {
   // 20
   Tx_email->SetText(Tx_email->Text().trimmed());
   if (!Tx_email->Text().isEmpty() && !ChkEmailAddr(Tx_email->Text())) {
-    MsgAviso(QStringLiteral("El mail del trabajador es inválido."), kWarn);
+    MsgAviso(QStringLiteral("El mail del trabajador es inválido."), MsgStyle::Exclamation);
     return false;
   }
   // 21
@@ -1359,16 +1359,16 @@ bool FrmEmpleado::ValidaEmpleado() {
       MsgAviso(QStringLiteral("Desde la remunueración de octubre 2020, la tasa de indemnización para Trabajadoras de "
                               "Casa Particular se cambió de 4,11% a 3,00% para la AFC más 1,11% como aporte obligatorio de "
                               "indemnización."),
-               kWarn);
+               MsgStyle::Exclamation);
     else if (i && (rr < 0.0111 || rr > 0.0533))
-      MsgAviso(QStringLiteral("La tasa indemnización a todo evento debería estar en el siguiente rango:") + CRLF + "[" +
-                   FmtPctRegional(0.0111, 2) + " ; " + FmtPctRegional(0.0533, 2) + "]" + CRLF +
+      MsgAviso(QStringLiteral("La tasa indemnización a todo evento debería estar en el siguiente rango:") + kCrLf + "[" +
+                   FmtPctRegional(0.0111, 2) + " ; " + FmtPctRegional(0.0533, 2) + "]" + kCrLf +
                    QStringLiteral("adicional a la cotización del Seguro de Cesantía."),
-               kWarn);
+               MsgStyle::Exclamation);
     if (!i && (rr < 0.0411 || rr > 0.0833))
-      MsgAviso(QStringLiteral("La tasa indemnización a todo evento debería estar en el rango") + CRLF + "[" +
+      MsgAviso(QStringLiteral("La tasa indemnización a todo evento debería estar en el rango") + kCrLf + "[" +
                    FmtPctRegional(0.0411, 2) + " ; " + FmtPctRegional(0.0833, 2) + "].",
-               kWarn);
+               MsgStyle::Exclamation);
   }
   // 22
   if (!Blank(tx_BaseVaca) && NumAlInicio(tx_BaseVaca->Text()) < 15)
@@ -1378,7 +1378,7 @@ bool FrmEmpleado::ValidaEmpleado() {
     MsgAviso(QStringLiteral("Si seleccionó Trabajador de Casa Particular debería seleccionar 'Otros Sin Seguro de "
                             "Cesantía' y ") +
                  FmtPctRegional(0.0111, 2) + QStringLiteral(" en la Tasa de indemnización a todo evento."),
-             kWarn);
+             MsgStyle::Exclamation);
   return true;
 }
 
@@ -1389,11 +1389,11 @@ QString FrmEmpleado::NombreProper() const {
 
 bool FrmEmpleado::PuedeGrabar() {
   if (mModo == 3 || !ChkPrivUsuario(PrivAdmEmpleados)) {
-    MsgAviso(QStringLiteral("Usted no tiene autorización para crear o modificar empleados."), kWarn);
+    MsgAviso(QStringLiteral("Usted no tiene autorización para crear o modificar empleados."), MsgStyle::Exclamation);
     return false;
   }
   if (!gVerRolPrivado && Ch_RolPrivado->Value() == 1) {
-    MsgAviso(QStringLiteral("Usted no tiene autorización para modificar empleados del Rol Privado."), kWarn);
+    MsgAviso(QStringLiteral("Usted no tiene autorización para modificar empleados del Rol Privado."), MsgStyle::Exclamation);
     return false;
   }
   return true;
@@ -1403,10 +1403,10 @@ bool FrmEmpleado::SaveEmpleado() {
   if (!PuedeGrabar()) return false;
   const bool propia = !gDbConn->InTrans();
   if (propia && !gDbConn->BeginTrans()) {
-    MsgAviso(QStringLiteral("No se pudo grabar el empleado, intente nuevamente."), kWarn);
+    MsgAviso(QStringLiteral("No se pudo grabar el empleado, intente nuevamente."), MsgStyle::Exclamation);
     return false;
   }
-  const long idAntes = gIdEmplSel;
+  const long idAntes = mIdEmpl;
   const bool creadaAntes = mFilaCreada;
   const bool ok = SaveEmpleadoEnTrans();
   if (propia) {
@@ -1417,9 +1417,9 @@ bool FrmEmpleado::SaveEmpleado() {
       return true;
     }
     gDbConn->RollbackTrans();
-    gIdEmplSel = idAntes;
+    mIdEmpl = idAntes;
     mFilaCreada = creadaAntes;
-    MsgAviso(QStringLiteral("No se pudo grabar el empleado, intente nuevamente."), kWarn);
+    MsgAviso(QStringLiteral("No se pudo grabar el empleado, intente nuevamente."), MsgStyle::Exclamation);
     return false;
   }
   return ok;
@@ -1429,22 +1429,22 @@ bool FrmEmpleado::SaveEmpleadoEnTrans() {
   const long rut = RutNumero(tx_Rut->Text());
   if (mModo == 1 && !mFilaCreada) {
     const long id = InsertOutputId(gDbConn,
-                                   QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Codigo) Values (") + N(gIdEmpresa) +
-                                       ",'" + N(rut) + "'," + T(Tx_Codigo) + " )",
+                                   QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Codigo) Values (") + StrNum(gIdEmpresa) +
+                                       ",'" + StrNum(rut) + "'," + T(Tx_Codigo) + " )",
                                    QStringLiteral("idEmpl"), false);
     if (id < 1) {
-      MsgAviso(QStringLiteral("No se pudo crear el Enpleado, intente nuevamente"), kWarn);
+      MsgAviso(QStringLiteral("No se pudo crear el Enpleado, intente nuevamente"), MsgStyle::Exclamation);
       return false;
     }
-    gIdEmplSel = id;
+    mIdEmpl = id;
     mFilaCreada = true;
   }
   const QString nombre = ArmaNombreEmpl(tx_Nombre->Text(), tx_ApPaterno->Text(), tx_ApMaterno->Text(), false);
   QStringList a;
   auto set = [&a](const char* col, const QString& v) { a << QString::fromLatin1(col) + "=" + v; };
-  auto key = [](QObject* c) { return N(LstCurItemDataDef(c, -1)); };
-  auto date = [](TextBox* tb) { return N(GetDateTxt(tb, false)); };
-  set("Rut", "'" + N(rut) + "'");
+  auto key = [](QObject* c) { return StrNum(LstCurItemDataDef(c, -1)); };
+  auto date = [](TextBox* tb) { return StrNum(GetDateTxt(tb, false)); };
+  set("Rut", "'" + StrNum(rut) + "'");
   set("Codigo", T(Tx_Codigo));
   set("Nombres", T(tx_Nombre));
   set("ApPaterno", T(tx_ApPaterno));
@@ -1454,13 +1454,13 @@ bool FrmEmpleado::SaveEmpleadoEnTrans() {
   set("Cargo", T(Tx_Cargo));
   set("Sexo", key(Cb_Sexo));
   set("Nacional", key(Cb_Nacionalidad));
-  set("idPais", N(LstCurItemDataDef(cb_Pais, 0)));
+  set("idPais", StrNum(LstCurItemDataDef(cb_Pais, 0)));
   set("FIngreso", date(tx_FIngreso));
   set("Sr", Cb_Sr->Text().trimmed().isEmpty() ? QStringLiteral("NULL") : "'" + SqlEncStr(Cb_Sr->Text()) + "'");
-  set("Activo", N(Flag(Ch_Activo)));
-  set("Regimen", N(mRegimen));
+  set("Activo", StrNum(Flag(Ch_Activo)));
+  set("Regimen", StrNum(mRegimen));
   set("Indefinido", key(Cb_TPlazo));
-  set("RolPrivado", N(Ch_RolPrivado->Value() == 1 ? 1 : 0));
+  set("RolPrivado", StrNum(Ch_RolPrivado->Value() == 1 ? 1 : 0));
   if (LstCurItemDataDef(cb_Sindic, -1) < 1) {
     set("CodSind", "0");
     set("FDesdeSindic", "0");
@@ -1473,12 +1473,12 @@ bool FrmEmpleado::SaveEmpleadoEnTrans() {
   set("ConSegCes", key(Cb_SegCes));
   set("idAFPRecSegCes", key(Cb_AFPRec));
   set("idIsapre", key(cb_Isapre));
-  set("Pensionado", N(Flag(Ck_Pension)));
+  set("Pensionado", StrNum(Flag(Ck_Pension)));
   if (mRegimen != 0) {
     set("idAFP", "-1");
     set("PorcRegAnt", StrNumPunto(TxtToDbl(tx_PorcRegAnt->Text()) / 100));
     const QString caja = mCbExCaja->ListIndex() >= 0 ? mCbExCaja->ItemData() : QStringLiteral("-1");
-    set("IdExCajaReg", N(caja.trimmed().toLong()));
+    set("IdExCajaReg", StrNum(caja.trimmed().toLong()));
   } else {
     set("idAFP", key(cb_AFP));
     set("PorcRegAnt", "0");
@@ -1494,43 +1494,43 @@ bool FrmEmpleado::SaveEmpleadoEnTrans() {
   set("Cel", T(Tx_Cel));
   set("FNacim", date(Tx_FNacim));
   set("email", T(Tx_email));
-  set("RutAfVol", "'" + N(std::max<long>(0, RutNumero(Tx_RutAfVol->Text()))) + "'");
+  set("RutAfVol", "'" + StrNum(std::max<long>(0, RutNumero(Tx_RutAfVol->Text()))) + "'");
   set("NombresAfVol", T(Tx_NombresAfVol));
   set("ApPaternoAfVol", T(Tx_ApPaternoAfVol));
   set("ApMaternoAfVol", T(Tx_ApMaternoAfVol));
-  set("AfVolActivo", N(Flag(Ch_AfVolActivo)));
-  set("ColMovFija", N(Flag(Ck_ColMovFija)));
+  set("AfVolActivo", StrNum(Flag(Ch_AfVolActivo)));
+  set("ColMovFija", StrNum(Flag(Ck_ColMovFija)));
   set("AnosPrevios", SqlNumTxt(Tx_AnosPrevios->Text()));
   set("MesesPrevios", SqlNumTxt(tx_MesesPrevios->Text()));
   set("VacaUsadas", SqlNumTxt(Tx_VacaUsadas->Text()));
-  set("NoLibroRemu", N(Flag(Ck_NoLibroRemu)));
+  set("NoLibroRemu", StrNum(Flag(Ck_NoLibroRemu)));
   if (LstCurItemDataDef(Cb_Banco, -1) > 0) {
     set("Banco", "NULL");
     set("idBanco", key(Cb_Banco));
   }
-  set("TipoCta", N(std::max<long>(0, LstCurItemDataDef(Cb_TCuenta, -1))));
+  set("TipoCta", StrNum(std::max<long>(0, LstCurItemDataDef(Cb_TCuenta, -1))));
   set("NroCta", T(Tx_NroCta));
-  set("Patronal", N(Flag(Ck_Patronal)));
-  set("SegAccPat", N(Flag(Ck_SegAccPat)));
+  set("Patronal", StrNum(Flag(Ck_Patronal)));
+  set("SegAccPat", StrNum(Flag(Ck_SegAccPat)));
   set("EstCivil", key(Cb_EstCivil));
-  set("SubTrabJoven", N(Flag(Ck_SubTrabJoven)));
+  set("SubTrabJoven", StrNum(Flag(Ck_SubTrabJoven)));
   set("FRecVacac", date(Tx_FRecVacac));
   set("TipoTrab", Ck_TrAgricola->Value() == 1 ? "1" : ck_Profe->Value() == 1 ? "2" : ck_TrCasaPart->Value() == 1 ? "3" : "0");
   set("TipoTrabajo", "0");
-  set("AjVacaProg", N(static_cast<long>(std::fabs(NumAlInicio(tx_AjVacaProg->Text())))));
-  set("SinImpto", N(Flag(ck_SinImpto)));
+  set("AjVacaProg", StrNum(static_cast<long>(std::fabs(NumAlInicio(tx_AjVacaProg->Text())))));
+  set("SinImpto", StrNum(Flag(ck_SinImpto)));
   set("TipoJorn", key(cb_TipoJorn));
   set("TipoDiscap", key(cb_TipoDiscap));
   set("TasaIndemTE", Blank(tx_TasaIndemTE) ? QStringLiteral("NULL") : StrNumPunto(TxtToDbl(tx_TasaIndemTE->Text()) / 100));
   set("BaseVacaAnual", SqlNumTxt(tx_BaseVaca->Text()));
   QString sql = QStringLiteral("UPDATE Empleados SET ") + a.join(QStringLiteral(", ")) + QStringLiteral(" WHERE idEmpl=") +
-                N(gIdEmplSel) + QStringLiteral(" And idEmpresa=") + N(gIdEmpresa);
+                StrNum(mIdEmpl) + QStringLiteral(" And idEmpresa=") + StrNum(gIdEmpresa);
   if (!gVerRolPrivado) sql += QStringLiteral(" And (RolPrivado = 0 OR RolPrivado IS NULL)");
   const long n = ExecSql(gDbConn, sql);
   if (n < 0) return false;
   if (n == 0) {
     // The row is gone, or belongs to the private roll this user cannot see.
-    MsgAviso(QStringLiteral("No se encontró el empleado, no se grabaron los cambios."), kWarn);
+    MsgAviso(QStringLiteral("No se encontró el empleado, no se grabaron los cambios."), MsgStyle::Exclamation);
     return false;
   }
   return true;
@@ -1555,7 +1555,7 @@ void FrmEmpleado::LlenaLastSaved() {
 }
 
 void FrmEmpleado::GrabaFoto() {
-  const QString rut = N(RutNumero(tx_Rut->Text()));
+  const QString rut = StrNum(RutNumero(tx_Rut->Text()));
   if (!Pc_Foto->isHidden() && !mFotoElegida.isEmpty()) {
     // A GIF is kept as it is; any other picture is stored as JPEG, the other
     // name the file's loader looks for. The other stored photo goes, so the
@@ -1580,17 +1580,17 @@ void FrmEmpleado::GrabaFoto() {
       ok = !img.isNull() && dst.open(QIODevice::WriteOnly) && img.save(&dst, "JPG") && dst.commit();
     }
     if (!ok) {
-      MsgAviso(QStringLiteral("No se pudo guardar la foto del empleado en ") + mFotoDir + "/" + nombre + ".", kWarn);
+      MsgAviso(QStringLiteral("No se pudo guardar la foto del empleado en ") + mFotoDir + "/" + nombre + ".", MsgStyle::Exclamation);
       return;
     }
     if (QFile::exists(mFotoDir + "/" + otra) && !QFile::remove(mFotoDir + "/" + otra))
-      MsgAviso(QStringLiteral("No se pudo eliminar la foto anterior ") + mFotoDir + "/" + otra + ".", kWarn);
+      MsgAviso(QStringLiteral("No se pudo eliminar la foto anterior ") + mFotoDir + "/" + otra + ".", MsgStyle::Exclamation);
     mFotoArch = nombre;
     mFotoElegida.clear();
   } else if (Pc_Foto->isHidden() && !mFotoArch.isEmpty()) {
     const QString arch = mFotoDir + "/" + mFotoArch;
     if (QFile::exists(arch) && !QFile::remove(arch)) {
-      MsgAviso(QStringLiteral("No se pudo eliminar la foto ") + arch + ".", kWarn);
+      MsgAviso(QStringLiteral("No se pudo eliminar la foto ") + arch + ".", MsgStyle::Exclamation);
       return;
     }
     mFotoArch.clear();
@@ -1654,7 +1654,7 @@ void FrmEmpleado::ImprimeFicha() {
 
 bool FrmEmpleado::GrabaPrimero(const QString& motivo) {
   if (!mModificado) return true;
-  if (MsgAviso(motivo + CRLF + CRLF + QStringLiteral("¿Desea continuar?"), kAsk) != MsgResult::Yes) return false;
+  if (MsgAviso(motivo + kCrLf + kCrLf + QStringLiteral("¿Desea continuar?"), kAsk) != MsgResult::Yes) return false;
   if (!ValidaEmpleado()) return false;
   return SaveEmpleado();
 }
@@ -1665,7 +1665,7 @@ void FrmEmpleado::ImprimeDoc(int tipoDoc) {
                         ? QStringLiteral("Antes de imprimir el contrato, es necesario grabar los datos de este empleado.")
                         : QStringLiteral("Antes de imprimir el finiquito, es necesario grabar los datos de este empleado.")))
     return;
-  FrmPrtDocFEdit(NombreProper(), gIdEmplSel, gAnoMesActual, tipoDoc, true, QString());
+  FrmPrtDocFEdit(NombreProper(), mIdEmpl, gAnoMesActual, tipoDoc, true, QString());
 }
 
 void FrmEmpleado::CambioContratoClick() {
@@ -1675,18 +1675,18 @@ void FrmEmpleado::CambioContratoClick() {
     return;
   MsgAviso(QStringLiteral("ATENCIÓN: Recuerde modificar la fecha de cambio de contrato en la ventana de movimiento de "
                           "personal,") +
-               CRLF + QStringLiteral("con el fin de registrar adecuadamente este evento."),
-           kInfo);
+               kCrLf + QStringLiteral("con el fin de registrar adecuadamente este evento."),
+           MsgStyle::Information);
   MovPersPorContrato();
 }
 
 void FrmEmpleado::VacPropClick() {
-  if (gIdEmplSel <= 0) return;
+  if (mIdEmpl <= 0) return;
   const long e = GetDateTxt(tx_FTermino, false);
   if (e > 0)
-    FrmVacaPropFView(gIdEmplSel, e);
+    FrmVacaPropFView(mIdEmpl, e);
   else
-    MsgAviso(QStringLiteral("Para realizar el cálculo se debe ingresar la fecha de término."), kWarn);
+    MsgAviso(QStringLiteral("Para realizar el cálculo se debe ingresar la fecha de término."), MsgStyle::Exclamation);
 }
 
 MovContratoIn FrmEmpleado::DatosContrato() const {
@@ -1706,20 +1706,20 @@ MovContratoIn FrmEmpleado::DatosContrato() const {
 bool FrmEmpleado::EjecutaPlanMov(const MovContratoPlan& p) {
   if (p.fin != MovContratoPlan::Abre) return true;
   for (const auto& m : p.agrega)
-    if (AddMovPersonal(gIdEmplSel, static_cast<int16_t>(m.tipo), m.desde, m.hasta) <= 0) return false;
-  if (p.delDesde > 0 && !DelMovPersonalTipo7(gIdEmplSel, p.delDesde, p.delHasta)) return false;
+    if (AddMovPersonal(mIdEmpl, static_cast<int16_t>(m.tipo), m.desde, m.hasta) <= 0) return false;
+  if (p.delDesde > 0 && !DelMovPersonalTipo7(mIdEmpl, p.delDesde, p.delHasta)) return false;
   return true;
 }
 
 void FrmEmpleado::CierraPlanMov(const MovContratoPlan& p) {
   if (p.fin == MovContratoPlan::Rechazo) {
-    MsgAviso(p.rechazo, kWarn);
+    MsgAviso(p.rechazo, MsgStyle::Exclamation);
     return;
   }
   mRegContrato = p.regContrato;
   if (p.fin != MovContratoPlan::Abre) return;
   mCambioContrato = false;
-  FrmMovPersonalFEdit(gIdEmplSel, p.fechaVentana, p.aviso);
+  FrmMovPersonalFEdit(mIdEmpl, p.fechaVentana, p.aviso);
 }
 
 void FrmEmpleado::MovPersPorContrato() {
@@ -1729,7 +1729,7 @@ void FrmEmpleado::MovPersPorContrato() {
     if (!gDbConn->BeginTrans()) return;
     if (!EjecutaPlanMov(p)) {
       gDbConn->RollbackTrans();
-      MsgAviso(QStringLiteral("No se pudo registrar el movimiento de personal."), kWarn);
+      MsgAviso(QStringLiteral("No se pudo registrar el movimiento de personal."), MsgStyle::Exclamation);
       return;
     }
     gDbConn->CommitTrans();
@@ -1749,16 +1749,16 @@ void FrmEmpleado::Aceptar() {
   enum { IsapreNada, IsapreBorra, IsapreActualiza } isapre = IsapreNada;
   const long nIsapre = LstCurItemDataDef(cb_Isapre, -1);
   bool borraLiq = false;
-  if (gIdEmplSel > 0 && cb_Isapre->DataChanged()) {
-    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT idIsapre FROM IsapreEmp WHERE idEmpresa=") + N(gIdEmpresa) +
-                                   QStringLiteral(" And AnoMes=") + N(gAnoMesActual) + QStringLiteral(" And idEmpl=") +
-                                   N(gIdEmplSel));
+  if (mIdEmpl > 0 && cb_Isapre->DataChanged()) {
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT idIsapre FROM IsapreEmp WHERE idEmpresa=") + StrNum(gIdEmpresa) +
+                                   QStringLiteral(" And AnoMes=") + StrNum(gAnoMesActual) + QStringLiteral(" And idEmpl=") +
+                                   StrNum(mIdEmpl));
     if (!rs) return;
     const long o = rs->Eof() ? 0 : FldVal(rs, 0).toLongLong();
     CloseRs(rs);
     if (nIsapre != o &&
-        MsgAviso(QStringLiteral("¿ Desea actualizar la Institución de Salud para ") + mes + QStringLiteral(" ?") + CRLF +
-                     QStringLiteral("Recuerde ingresar el valor del plan de salud.") + CRLF +
+        MsgAviso(QStringLiteral("¿ Desea actualizar la Institución de Salud para ") + mes + QStringLiteral(" ?") + kCrLf +
+                     QStringLiteral("Recuerde ingresar el valor del plan de salud.") + kCrLf +
                      QStringLiteral("Esto requiere un recálculo de la liquidación."),
                  kAsk) == MsgResult::Yes) {
       isapre = nIsapre <= 0 ? IsapreBorra : IsapreActualiza;
@@ -1767,7 +1767,7 @@ void FrmEmpleado::Aceptar() {
   }
   if (mModo != 1 && ChkCambioPrevision()) {
     if (MsgAviso(QStringLiteral("Los cambios realizados requieren un recálculo de la liquidación de ") + mes +
-                     QStringLiteral(" para ") + NombreProper() + CRLF + QStringLiteral("¿ Desea continuar ?"),
+                     QStringLiteral(" para ") + NombreProper() + kCrLf + QStringLiteral("¿ Desea continuar ?"),
                  kAsk) != MsgResult::Yes)
       return;
     borraLiq = true;
@@ -1783,31 +1783,31 @@ void FrmEmpleado::Aceptar() {
   }
 
   // One transaction for everything.
-  const long idAntes = gIdEmplSel;
+  const long idAntes = mIdEmpl;
   const bool creadaAntes = mFilaCreada;
   auto falla = [&] {
     gDbConn->RollbackTrans();
     BorraLiqDescartarAvisos();
-    gIdEmplSel = idAntes;
+    mIdEmpl = idAntes;
     mFilaCreada = creadaAntes;
-    MsgAviso(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio."), kWarn);
+    MsgAviso(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio."), MsgStyle::Exclamation);
   };
   if (!gDbConn->BeginTrans()) {
-    MsgAviso(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio."), kWarn);
+    MsgAviso(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio."), MsgStyle::Exclamation);
     return;
   }
   if (!SaveEmpleadoEnTrans()) return falla();
-  const QString w = QStringLiteral(" WHERE idEmpresa=") + N(gIdEmpresa) + QStringLiteral(" And AnoMes=") +
-                    N(gAnoMesActual) + QStringLiteral(" And idEmpl=") + N(gIdEmplSel);
+  const QString w = QStringLiteral(" WHERE idEmpresa=") + StrNum(gIdEmpresa) + QStringLiteral(" And AnoMes=") +
+                    StrNum(gAnoMesActual) + QStringLiteral(" And idEmpl=") + StrNum(mIdEmpl);
   if (isapre == IsapreBorra && ExecDelete(gDbConn, QStringLiteral("IsapreEmp"), w.trimmed()) < 0) return falla();
   if (isapre == IsapreActualiza &&
-      ExecSql(gDbConn, QStringLiteral("UPDATE IsapreEmp SET idIsapre=") + N(nIsapre) +
+      ExecSql(gDbConn, QStringLiteral("UPDATE IsapreEmp SET idIsapre=") + StrNum(nIsapre) +
                            (nIsapre == 1 ? QStringLiteral(", ValorUF=0") : QString()) + w) < 0)
     return falla();
   if (borraLiq &&
-      !BorraLiqPorCambio(origen, gIdEmpresa, gIdEmplSel, gAnoMesActual, NombreProper(), true, true, false))
+      !BorraLiqPorCambio(origen, gIdEmpresa, mIdEmpl, gAnoMesActual, NombreProper(), true, true, false))
     return falla();
-  if (mBorraTrasTermino && gIdEmplSel > 0 && !BorraSueldosDespuesDe(gIdEmpresa, gIdEmplSel, mMesTermino))
+  if (mBorraTrasTermino && mIdEmpl > 0 && !BorraSueldosDespuesDe(gIdEmpresa, mIdEmpl, mMesTermino))
     return falla();
   if (conPlan && !EjecutaPlanMov(plan)) return falla();
   if (!gDbConn->CommitTrans()) return falla();

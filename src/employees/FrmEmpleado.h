@@ -1,7 +1,8 @@
 #pragma once
 // "Datos Empleado": the personal file of one employee of the open company,
 // opened to enter a new employee (FNew), to edit one (FEdit) or only to look
-// at it (FView). The employee is named by gIdEmplSel (EmplCompartido.h).
+// at it (FView). FEdit and FView take the employee's id; IdEmpl gives the
+// employee the window holds (a new one's id once stored, else 0).
 //
 // Aceptar checks the file, asks every question first (the deletion after the
 // contract's end, the month's health plan, the recalculation, the Previred
@@ -38,8 +39,11 @@ class FrmEmpleado : public QDialog {
 
   // Modal; 1 when the employee was saved with Aceptar, else 2.
   int FNew();
-  int FEdit();
-  void FView();
+  int FEdit(long idEmpl);
+  void FView(long idEmpl);
+  // The employee of the window: the one opened, or the new one once its row
+  // is stored (0 before, and again after a save that failed).
+  long IdEmpl() const { return mIdEmpl; }
 
   // Stores the employee (in a transaction of its own when none is open);
   // false when nothing could be stored. The buttons that need the employee
@@ -140,6 +144,7 @@ class FrmEmpleado : public QDialog {
   bool mCargando = false;
   int mResultado = 2;
   int mModo = 2;
+  long mIdEmpl = 0;  // the employee of the window (0: a new one not stored yet)
   int mRegimen = 0;
   QString mFotoDir;
   QString mFotoArch;

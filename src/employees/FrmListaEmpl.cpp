@@ -17,7 +17,6 @@
 #include "EmplCompartido.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
-#include "EmpresaDb.h"
 #include "FechaTxt.h"
 #include "Fechas.h"
 #include "FlexGrid.h"
@@ -40,8 +39,6 @@
 #include "Rut.h"
 
 namespace {
-const QString CRLF = QStringLiteral("\r\n");
-constexpr int kWarn = MsgStyle::Exclamation;
 constexpr int kAskNo = MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2;
 constexpr int kAskSi = MsgStyle::YesNo | MsgStyle::Question;
 constexpr int kAlignLeft = 1, kAlignCenter = 4, kAlignRight = 7;
@@ -50,8 +47,6 @@ const QString kSinPersona = QStringLiteral("No hay una persona seleccionada.");
 const QStringList kNoCopiar = {QStringLiteral("idEmpl"),   QStringLiteral("FIngreso"),   QStringLiteral("FTermino"),
                                QStringLiteral("FFiniquito"), QStringLiteral("FRecVacac"), QStringLiteral("VacaUsadas"),
                                QStringLiteral("AnosPrevios"), QStringLiteral("MesesPrevios")};
-
-QString N(long v) { return QString::number(v); }
 
 class HourGlass {
  public:
@@ -70,7 +65,7 @@ bool TienePriv(long bits) {
     if ((bits & b) && !ChkPrivUsuario(b)) nombres += (nombres.isEmpty() ? "\"" : ", \"") + PrivUsuarioCaption(b) + "\"";
   MsgAviso(QStringLiteral("Este usuario no tiene el privilegio ") + nombres +
                QStringLiteral(" que se necesita para esta opción."),
-           kWarn);
+           MsgStyle::Exclamation);
   return false;
 }
 }  // namespace
@@ -234,7 +229,7 @@ long FrmListaEmpl::IdFila(int row) const {
 
 void FrmListaEmpl::NormalizaRuts() {
   RsPtr rs = OpenRs(gDbConn,
-                    QStringLiteral("SELECT idEmpl, RUT, RutAfVol FROM Empleados WHERE idEmpresa=") + N(gIdEmpresa) +
+                    QStringLiteral("SELECT idEmpl, RUT, RutAfVol FROM Empleados WHERE idEmpresa=") + StrNum(gIdEmpresa) +
                         QStringLiteral(" And (") + SqlLikeWords(gDbConn, QStringLiteral("-"), QStringLiteral("Rut"), 3) +
                         QStringLiteral(" Or ") +
                         SqlLikeWords(gDbConn, QStringLiteral("-"), QStringLiteral("RutAfVol"), 3) + QStringLiteral(")"),
@@ -269,7 +264,7 @@ void FrmListaEmpl::LoadListaEmpl() {
   NormalizaRuts();
 
   const bool codSep = gEmprOpciones.CodEmplSep != 0;
-  QString where = QStringLiteral(" WHERE Empleados.idEmpresa=") + N(gIdEmpresa);
+  QString where = QStringLiteral(" WHERE Empleados.idEmpresa=") + StrNum(gIdEmpresa);
   if (ch_Inactivos->Value() != 1) where += QStringLiteral(" And Empleados.Activo=1");
   if (!gVerRolPrivado) where += QStringLiteral(" And (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
   tx_Nombre->SetText(tx_Nombre->Text().trimmed());
@@ -277,11 +272,11 @@ void FrmListaEmpl::LoadListaEmpl() {
   if (!busca.isEmpty()) {
     if (LstCurItemDataDef(Cb_NomRut, 0) == 1) {
       if (!ValidaRutOpc(busca)) {
-        MsgAviso(QStringLiteral("RUT inválido."), kWarn);
+        MsgAviso(QStringLiteral("RUT inválido."), MsgStyle::Exclamation);
         tx_Nombre->setFocus();
         return;
       }
-      where += QStringLiteral(" And Empleados.Rut='") + N(RutNumero(busca)) + QStringLiteral("'");
+      where += QStringLiteral(" And Empleados.Rut='") + StrNum(RutNumero(busca)) + QStringLiteral("'");
     } else {
       where += QStringLiteral(" And ") +
                SqlLikeWords(gDbConn, busca, SqlNombreEmpl(false, QStringLiteral("Empleados"), false), 3);
@@ -292,9 +287,9 @@ void FrmListaEmpl::LoadListaEmpl() {
     where += QStringLiteral(" And ") + SqlLikeWords(gDbConn, Tx_Cargo->Text(), QStringLiteral("Empleados.Cargo"), 3);
   where += SqlFiltroCCosto(LstCurItemDataDef(Cb_CCosto, -1), QStringLiteral("s"));
   const long contrato = LstCurItemDataDef(Cb_Contrato, -1);
-  if (contrato >= 0) where += QStringLiteral(" And Empleados.Indefinido=") + N(contrato);
+  if (contrato >= 0) where += QStringLiteral(" And Empleados.Indefinido=") + StrNum(contrato);
   const long regimen = LstCurItemDataDef(Cb_Regimen, -1);
-  if (regimen >= 0) where += QStringLiteral(" And Empleados.Regimen=") + N(regimen);
+  if (regimen >= 0) where += QStringLiteral(" And Empleados.Regimen=") + StrNum(regimen);
 
   // l: each employee's last month with a salary row.
   const QString sql =
@@ -338,7 +333,7 @@ void FrmListaEmpl::LoadListaEmpl() {
     Grid->SetTextMatrix(r, C_SEXO, sx == 0 ? QStringLiteral("M") : sx == 1 ? QStringLiteral("F") : QString());
     const long fTer = FldLng(rs, QStringLiteral("FTermino"));
     if (fTer > 1000) Grid->SetTextMatrix(r, C_FTERMINO, FmtFechaLarga(fTer, 0));
-    Grid->SetTextMatrix(r, C_ID, N(FldLng(rs, QStringLiteral("idEmpl"))));
+    Grid->SetTextMatrix(r, C_ID, StrNum(FldLng(rs, QStringLiteral("idEmpl"))));
   }
   CloseRs(rs);
   // The designed widths are the least; a text wider in this font widens its column.
@@ -360,14 +355,14 @@ void FrmListaEmpl::LoadListaEmpl() {
   Grid->SetRedraw(true);
 }
 
-void FrmListaEmpl::UpdFilaEmpl(int r) {
+void FrmListaEmpl::UpdFilaEmpl(int r, long idEmpl) {
   Grid->SetTextMatrix(r, C_RUT, FmtRut(gLastSavedEmpl.Rut));
   Grid->SetTextMatrix(r, C_NOMBRE, FmtNombrePropio(gLastSavedEmpl.Nombre.trimmed()));
   Grid->SetTextMatrix(r, C_CARGO, FmtNombrePropio(gLastSavedEmpl.Cargo.trimmed()));
   Grid->SetTextMatrix(r, C_SALUD, gLastSavedEmpl.NomSalud);
   Grid->SetTextMatrix(r, C_AFP, gLastSavedEmpl.NomAfp);
   Grid->SetTextMatrix(r, C_FINGRESO, FmtDatePattern(gLastSavedEmpl.FIngreso, QStringLiteral("dd mmm yyyy")));
-  Grid->SetTextMatrix(r, C_ID, N(gIdEmplSel));
+  Grid->SetTextMatrix(r, C_ID, StrNum(idEmpl));
 }
 
 void FrmListaEmpl::EnabCtrls() {
@@ -389,17 +384,16 @@ void FrmListaEmpl::Nuevo() {
   if (!TienePriv(PrivAdmEmpleados)) return;
   ClearLastEmplSaved();
   FrmEmpleado f(this);
-  if (f.FNew() == 1) UpdFilaEmpl(GridFirstFreeRow(GridRef(Grid), C_NOMBRE, false));
+  if (f.FNew() == 1) UpdFilaEmpl(GridFirstFreeRow(GridRef(Grid), C_NOMBRE, false), f.IdEmpl());
 }
 
 void FrmListaEmpl::Editar() {
   const long id = IdFila(Grid->Row());
   if (id <= 0) return;
   ClearLastEmplSaved();
-  gIdEmplSel = id;
   FrmEmpleado f(this);
-  if (f.FEdit() == 1) {
-    UpdFilaEmpl(Grid->Row());
+  if (f.FEdit(id) == 1) {
+    UpdFilaEmpl(Grid->Row(), id);
     LoadTramosAsigFam(gRegAnoMesEmpr);
   }
 }
@@ -417,10 +411,10 @@ void FrmListaEmpl::Finiquito() {
   if (!TienePriv(PrivAdmEmpleados)) return;
   if (MsgAviso(QStringLiteral("La siguiente ventana permite calcular una propuesta de finiquito utilizando los datos "
                               "ingresados en el sistema, de acuerdo al Art. 9 del Código del Trabajo.") +
-                   CRLF + QStringLiteral("¿Desea continuar?"),
+                   kCrLf + QStringLiteral("¿Desea continuar?"),
                kAskSi) != MsgResult::Yes)
     return;
-  FrmFiniquitoFView(N(id));
+  FrmFiniquitoFView(StrNum(id));
 }
 
 QString FrmListaEmpl::CodigoDupl() {
@@ -436,12 +430,12 @@ void FrmListaEmpl::Duplicar() {
   if (rutTxt.startsWith(QStringLiteral("* "))) rutTxt = rutTxt.mid(2);
   const long rut = RutNumero(rutTxt);
   if (rut < 1 || id < 1) {
-    MsgAviso(kSinPersona, kWarn);
+    MsgAviso(kSinPersona, MsgStyle::Exclamation);
     return;
   }
   if (!TienePriv(PrivAdmEmpleados)) return;
   if (MsgAviso(QStringLiteral("¿Está seguro que desea duplicar la ficha personal de ") +
-                   Grid->TextMatrix(r, C_NOMBRE) + QStringLiteral(" ?") + CRLF +
+                   Grid->TextMatrix(r, C_NOMBRE) + QStringLiteral(" ?") + kCrLf +
                    QStringLiteral("Se le asignará un código diferente"),
                kAskNo) != MsgResult::Yes)
     return;
@@ -450,8 +444,8 @@ void FrmListaEmpl::Duplicar() {
     bool creado = false, falla = false;
     for (int intento = 0; intento < 11 && !creado && !falla; ++intento) {
       const QString codigo = CodigoDupl();
-      RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT * FROM Empleados WHERE idEmpresa=") + N(gIdEmpresa) +
-                                     QStringLiteral(" And Rut='") + N(rut) + QStringLiteral("' And Codigo='") +
+      RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT * FROM Empleados WHERE idEmpresa=") + StrNum(gIdEmpresa) +
+                                     QStringLiteral(" And Rut='") + StrNum(rut) + QStringLiteral("' And Codigo='") +
                                      SqlEncStr(codigo) + QStringLiteral("'"));
       if (!rs) {
         falla = true;  // told by the database helpers
@@ -472,15 +466,15 @@ void FrmListaEmpl::Duplicar() {
       }
       CloseRs(rs);
       ExecSql(gDbConn, QStringLiteral("INSERT INTO Empleados (") + cols.join(',') + QStringLiteral(") SELECT ") +
-                           sel.join(',') + QStringLiteral(" FROM Empleados WHERE idEmpresa=") + N(gIdEmpresa) +
-                           QStringLiteral(" And idEmpl=") + N(id),
+                           sel.join(',') + QStringLiteral(" FROM Empleados WHERE idEmpresa=") + StrNum(gIdEmpresa) +
+                           QStringLiteral(" And idEmpl=") + StrNum(id),
               true);
       creado = true;
     }
     if (!creado && !falla)
       MsgAviso(QStringLiteral("No se pudo duplicar la ficha personal: los códigos generados ya existen para este RUT. "
                               "Intente nuevamente."),
-               kWarn);
+               MsgStyle::Exclamation);
     LoadListaEmpl();
   }
   if (r + 1 < Grid->Rows()) {
@@ -492,12 +486,12 @@ void FrmListaEmpl::Duplicar() {
 void FrmListaEmpl::Eliminar() {
   const int r = Grid->Row();
   if (r < Grid->FixedRows() || r >= Grid->Rows() || Grid->TextMatrix(r, C_RUT).trimmed().isEmpty()) {
-    MsgAviso(kSinPersona, kWarn);
+    MsgAviso(kSinPersona, MsgStyle::Exclamation);
     return;
   }
   if (!TienePriv(PrivAdmEmpleados)) return;
   const long id = IdFila(r);
-  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Count(*) as n FROM Sueldos WHERE idEmpl= ") + N(id));
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Count(*) as n FROM Sueldos WHERE idEmpl= ") + StrNum(id));
   if (!rs) return;
   const long n = rs->Eof() ? 0 : FldVal(rs, 0).toLongLong();
   CloseRs(rs);
@@ -505,10 +499,10 @@ void FrmListaEmpl::Eliminar() {
   if (n > 0) {
     MsgAviso(QStringLiteral("No es posible eliminar a ") + nombre +
                  QStringLiteral(", existen sueldos asociados a este trabajador(a)."),
-             kWarn);
+             MsgStyle::Exclamation);
     return;
   }
-  if (MsgAviso(QStringLiteral("¿Está seguro que desea eliminar a ") + nombre + QStringLiteral(" ?") + CRLF +
+  if (MsgAviso(QStringLiteral("¿Está seguro que desea eliminar a ") + nombre + QStringLiteral(" ?") + kCrLf +
                    QStringLiteral("Esto no se puede deshacer."),
                kAskNo) != MsgResult::Yes)
     return;
@@ -516,14 +510,14 @@ void FrmListaEmpl::Eliminar() {
   // The salary rows are checked again in the statement itself: one added
   // since the question keeps the employee.
   const long borrados = ExecDelete(gDbConn, QStringLiteral("Empleados"),
-                                   QStringLiteral(" WHERE idEmpresa=") + N(gIdEmpresa) + QStringLiteral(" And idEmpl=") +
-                                       N(id) + QStringLiteral(" And NOT EXISTS (SELECT 1 FROM Sueldos WHERE idEmpl=") +
-                                       N(id) + QStringLiteral(")"));
+                                   QStringLiteral(" WHERE idEmpresa=") + StrNum(gIdEmpresa) + QStringLiteral(" And idEmpl=") +
+                                       StrNum(id) + QStringLiteral(" And NOT EXISTS (SELECT 1 FROM Sueldos WHERE idEmpl=") +
+                                       StrNum(id) + QStringLiteral(")"));
   if (borrados < 1) {
     if (borrados == 0)
       MsgAviso(QStringLiteral("No es posible eliminar a ") + nombre +
                    QStringLiteral(", existen sueldos asociados a este trabajador(a)."),
-               kWarn);
+               MsgStyle::Exclamation);
     return;
   }
   Grid->SetRowHeight(r, 0);
@@ -553,7 +547,7 @@ void FrmListaEmpl::Imprimir() {
 void FrmListaEmpl::Copiar(bool conEmpresa) {
   QString titulo = windowTitle();
   if (conEmpresa)
-    titulo += CRLF + gEmprRazonSoc + CRLF +
+    titulo += kCrLf + gEmprRazonSoc + kCrLf +
               (ch_Inactivos->Value() == 1 ? QStringLiteral("Incluye inactivos") : QStringLiteral("Sólo activos"));
   GridToClipboard(GridRef(Grid), titulo, true, false);
 }

@@ -76,7 +76,7 @@ class FrmListaEmpl : public QDialog {
  private:
   void SetUpGrid();
   void NormalizaRuts();
-  void UpdFilaEmpl(int row);
+  void UpdFilaEmpl(int row, long idEmpl);
   void EnabCtrls();
   void NomRutClick();
   long IdFila(int row) const;

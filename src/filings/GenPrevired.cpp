@@ -240,16 +240,16 @@ bool Generador::ChequeosPrevios() {
     if (hay && reg_.idCiaCovid == 255)
       MsgAviso(QStringLiteral("Recuerde que este mes debe pagar el Seguro COVID-19 directamente en la compañia de su "
                               "elección, ya que no se seleccionó ninguna de las compañias que tiene convenio con Previred."),
-               64);
+               MsgStyle::Information);
     else if (hay)
       MsgAviso(QStringLiteral("No se ha seleccionado la compañia para el Seguro COVID-19, esto debe hacerlo en los "
                               "Parámetros Mensuales."),
-               48);
+               MsgStyle::Exclamation);
   }
   ChkLiqSinGenerarExport(gIdEmpresa, anoMes_, static_cast<int16_t>(sel_.idCCosto), true);
   if (reg_.idCCAF > 0 && reg_.CodCCAF.trimmed().isEmpty()) {
     res_.error = QStringLiteral("Falta ingresar el código de la CCAF (") + reg_.CCAF + QStringLiteral(").");
-    MsgAviso(res_.error, 48);
+    MsgAviso(res_.error, MsgStyle::Exclamation);
     return false;
   }
   codCCAF_ = reg_.idCCAF > 0 ? reg_.CodCCAF : QStringLiteral(" ");
@@ -258,19 +258,19 @@ bool Generador::ChequeosPrevios() {
         "Previred requiere que se indique el código del Tramo de Asignación Familiar y la cantidad de cargas, por lo "
         "tanto en los parámetros mensuales se debe seleccionar la opción 'Por tramo y número de cargas' y completar la "
         "información necesaria.");
-    MsgAviso(res_.error, 48);
+    MsgAviso(res_.error, MsgStyle::Exclamation);
     return false;
   }
   if (reg_.CodMutual.isEmpty()) {
     res_.error = QStringLiteral("Falta completar el código de Previded de la Mutual o ISL (") +
                  FmtNombrePropio(reg_.Mutual) + QStringLiteral(").");
-    MsgAviso(res_.error, 48);
+    MsgAviso(res_.error, MsgStyle::Exclamation);
     return false;
   }
   if (sel_.conCCosto && sel_.itemsCCosto > 1)
     MsgAviso(QStringLiteral("Si usa Centros de Costo, en Previred debe ingresarlos en 'Datos Empresa' exactamente igual "
                             "como están en el sistema, respetando mayúsculas, minúsculas y signos."),
-             64);
+             MsgStyle::Information);
   return true;
 }
 
@@ -426,7 +426,7 @@ void Generador::Trabajador(const Fila& f) {
     ++avisosRetro_;
     MsgAviso(QStringLiteral("Previred no soporta las Cargas Retroactivas sin CCAF, éstas deben ser informadas vía "
                             "papeleta."),
-             48);
+             MsgStyle::Exclamation);
   }
   l[24] = QStringLiteral("0");
   l[25] = f.N("SubTrabJoven") != 0 ? QStringLiteral("S") : QStringLiteral("N");
@@ -477,7 +477,7 @@ bool Generador::Afp(const Fila& f) {
                                "rechazará la cotización del SIS.\r\nAl incluirlo dentro de la nómina lo considera como "
                                "Trabajador Dependiente en vez de Independiente, como Dependiente el SIS lo paga el "
                                "empleador.\r\n¿ Desea excluirlo del archivo ?"),
-            4 + 48);
+            MsgStyle::YesNo + MsgStyle::Exclamation);
         if (resp == 6) return false;
       }
     }
@@ -923,13 +923,13 @@ void Generador::Corre() {
   if (mk != 0 || !QFileInfo(carpeta).isDir()) {
     res_.error = QStringLiteral("No se pudo crear la carpeta ") + QDir::toNativeSeparators(carpeta) +
                  QStringLiteral(". Revise que exista la carpeta de trabajo y que tenga permiso para escribir en ella.");
-    MsgAviso(res_.error, 48);
+    MsgAviso(res_.error, MsgStyle::Exclamation);
     return;
   }
   PrevArchivo out(res_.ruta);
   if (!out.Abre()) {
     res_.error = out.Error();
-    MsgAviso(res_.error, 48);
+    MsgAviso(res_.error, MsgStyle::Exclamation);
     return;
   }
   if (PrevDefCampo.size() != kPrevCampos + 1) PrevLineDefaults();
@@ -981,7 +981,7 @@ void Generador::Corre() {
           avisoRolPrivado = true;
           MsgAviso(QStringLiteral("Hay empleados que están clasificados como Rol Privado que no serán incluidos en el "
                                   "archivo."),
-                   64);
+                   MsgStyle::Information);
         }
         continue;
       }
@@ -1015,12 +1015,12 @@ void Generador::Corre() {
   } catch (const Fallo& e) {
     out.Descarta();
     res_.error = PrevMsgNoGenerado(nombre_, e.texto);
-    MsgAviso(res_.error, 48);
+    MsgAviso(res_.error, MsgStyle::Exclamation);
     return;
   }
   if (!out.Graba()) {
     res_.error = out.Error();
-    MsgAviso(res_.error, 48);
+    MsgAviso(res_.error, MsgStyle::Exclamation);
     return;
   }
   res_.generado = true;
@@ -1029,17 +1029,17 @@ void Generador::Corre() {
                             "cada trabajador, si lo hace, Previred lo toma como ingreso manual y modifica los valores de la "
                             "cotización de la AFP y SIS.\r\nPruebe a usar el link 'Total Nómina por Centro de Costo', en "
                             "la lista de las nóminas de Previred, para revisar lo cargado."),
-             64);
+             MsgStyle::Information);
   if (res_.noAgregados > 0)
     MsgAviso(QStringLiteral("No se agregaron ") + QString::number(res_.noAgregados) +
                  QStringLiteral(" registros, revise las observaciones."),
-             48);
+             MsgStyle::Exclamation);
   if (res_.procesados == 0)
-    MsgAviso(QStringLiteral("No hay información para generar el archivo.\r\nDebe emitir las liquidaciones de sueldo."), 48);
+    MsgAviso(QStringLiteral("No hay información para generar el archivo.\r\nDebe emitir las liquidaciones de sueldo."), MsgStyle::Exclamation);
   else
     MsgAviso(QStringLiteral("El archivo para Previred ha sido generado en la siguiente ruta: \r\n\r\n") +
                  QDir::toNativeSeparators(res_.ruta),
-             64);
+             MsgStyle::Information);
 }
 
 }  // namespace

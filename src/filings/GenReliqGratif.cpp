@@ -281,7 +281,7 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
   const QVariantList empMes{QVariant::fromValue(gIdEmpresa), QVariant::fromValue(ctx.anoMes)};
   auto falla = [&](const QString& texto) {
     res.error = texto;
-    MsgAviso(texto, 48);
+    MsgAviso(texto, MsgStyle::Exclamation);
     return res;
   };
 
@@ -321,7 +321,7 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
   if (sel.conCCosto)
     MsgAviso(QStringLiteral("Si usa Centros de Costo, en Previred debe ingresarlos en 'Datos Empresa' exactamente igual "
                             "como están en el sistema, respetando mayúsculas, minúsculas y signos."),
-             64);
+             MsgStyle::Information);
 
   QString carpeta;
   long idCCosto = -1;
@@ -354,7 +354,7 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
           avisoRolPrivado = true;
           MsgAviso(QStringLiteral("Hay empleados que están clasificados como Rol Privado que no serán incluidos en el "
                                   "archivo."),
-                   64);
+                   MsgStyle::Information);
         }
         continue;
       }
@@ -390,18 +390,18 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
   if (res.noAgregados > 0)
     MsgAviso(QStringLiteral("No se agregaron ") + QString::number(res.noAgregados) +
                  QStringLiteral(" registros, revise las observaciones."),
-             48);
+             MsgStyle::Exclamation);
   if (res.procesados < 1) {
     res.error = QStringLiteral("No hay registros con diferencias en cotizaciones para generar el archivo.\r\nDebe "
                                "emitir las liquidaciones de sueldo.");
-    MsgAviso(res.error, 48);
+    MsgAviso(res.error, MsgStyle::Exclamation);
   } else if (escritas == 0) {
     res.error = QStringLiteral("No se generó el archivo: ningún registro pudo agregarse.");
   } else {
     res.generado = true;
     MsgAviso(QStringLiteral("El archivo para Previred ha sido generado en la siguiente ruta: \r\n\r\n") +
                  QDir::toNativeSeparators(res.ruta),
-             64);
+             MsgStyle::Information);
   }
   return res;
 }

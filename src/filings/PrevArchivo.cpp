@@ -13,14 +13,34 @@ bool PrevArchivo::Abre() {
 }
 
 bool PrevArchivo::Escribe(const PrevLinea& linea, const QString& extra) {
-  PrevLinea limpia = linea;
-  for (int c = 1; c <= kPrevCampos; ++c)
-    for (QChar& ch : limpia[c])
-      if (ch == QLatin1Char(';') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) ch = QLatin1Char(' ');
-  QString reg = JoinPrevLine(limpia, false);
-  if (!extra.isNull()) reg += QLatin1Char(';') + extra;
-  reg += QStringLiteral("\r\n");
-  if (out_.write(zdrenv::EncodeCp1252(reg)) >= 0) return true;
+  QStringList campos;
+  campos.reserve(kPrevCampos + 1);
+  for (int c = 1; c <= kPrevCampos; ++c) campos << linea[c];
+  if (!extra.isNull()) campos << extra;
+  return EscribeCampos(campos);
+}
+
+bool PrevArchivo::EscribeCampos(const QStringList& campos, QChar sep) {
+  QString reg;
+  for (int i = 0; i < campos.size(); ++i) {
+    if (i > 0) reg += sep;
+    QString c = campos[i];
+    for (QChar& ch : c)
+      if (ch == sep || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) ch = QLatin1Char(' ');
+    reg += c;
+  }
+  return Pon(reg);
+}
+
+bool PrevArchivo::EscribeLinea(const QString& linea) {
+  QString reg = linea;
+  for (QChar& ch : reg)
+    if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) ch = QLatin1Char(' ');
+  return Pon(reg);
+}
+
+bool PrevArchivo::Pon(const QString& reg) {
+  if (out_.write(zdrenv::EncodeCp1252(reg + QStringLiteral("\r\n"))) >= 0) return true;
   error_ = QStringLiteral("no se pudo escribir en el archivo: ") + out_.errorString();
   return false;
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The output of a contribution file for Previred or the Labour Directorate,
-// shared by the monthly and the "_Gratif" generators: records of 105 fields
-// joined by ";", texts cleaned so that a ";" or a line break cannot shift a
-// field, each record ended by CR LF and encoded in Windows-1252, all written
-// to a temporary file that replaces the previous file only when the run ends
-// well (Graba); Descarta leaves the previous file as it was.
+// The output of the text files handed to outside bodies (Previred, the Labour
+// Directorate, banks, compensation funds): records of any number of fields
+// joined by a separator, or fixed-width lines, texts cleaned so that a
+// separator or a line break cannot shift a field, each record ended by CR LF
+// and encoded in Windows-1252, all written to a temporary file that replaces
+// the previous file only when the run ends well (Graba); Descarta leaves the
+// previous file as it was.
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 
 #include "PrevLine.h"
 
@@ -16,9 +18,16 @@ class PrevArchivo {
   // Opens the temporary file; false with "Error al abrir el archivo <ruta>:
   // <reason>" in Error().
   bool Abre();
-  // Writes one record; extra, when not null, is appended as one more field.
-  // False with "no se pudo escribir en el archivo: <reason>" in Error().
+  // Writes one contribution-file record (fields 1 to 105); extra, when not
+  // null, is appended as one more field. False with "no se pudo escribir en
+  // el archivo: <reason>" in Error().
   bool Escribe(const PrevLinea& linea, const QString& extra = QString());
+  // Writes one record of the fields joined by sep; a sep, CR or LF inside a
+  // field becomes a blank.
+  bool EscribeCampos(const QStringList& campos, QChar sep = QLatin1Char(';'));
+  // Writes one fixed-width line as it stands; a CR or LF inside it becomes a
+  // blank, so the widths hold.
+  bool EscribeLinea(const QString& linea);
   // Drops what was written; the previous file, if any, is untouched.
   void Descarta();
   // Puts the file in place; false with "Error al grabar el archivo <ruta>:
@@ -27,6 +36,7 @@ class PrevArchivo {
   const QString& Error() const { return error_; }
 
  private:
+  bool Pon(const QString& reg);
   QSaveFile out_;
   QString ruta_;
   QString error_;

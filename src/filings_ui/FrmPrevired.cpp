@@ -28,7 +28,6 @@
 #include "RegFiles.h"
 
 namespace {
-const QString kNoDisponible = QStringLiteral("Esta opción aún no está disponible.");
 
 // The notes of the Previred kind; "$Tipo$" stands for the kind of upload.
 QString NotasPrevired() {
@@ -280,7 +279,7 @@ void FrmPrevired::onVerArchivo() {
   FrmPreviredView(this).View(ruta, modo_);
 }
 
-void FrmPrevired::onNoDisponible() { MsgAviso(kNoDisponible, MsgStyle::Information); }
+void FrmPrevired::onNoDisponible() { MsgNoDisponible(); }
 
 void FrmPrevired::onCarpeta() {
   const PrevSeleccion s = Seleccion();

@@ -150,7 +150,7 @@ void FrmPreviredView::InitGrid() {
 void FrmPreviredView::LoadFile() {
   QFile f(archivo_);
   if (!f.open(QIODevice::ReadOnly)) {
-    MsgErrorVB(QStringLiteral("No se pudo abrir el archivo ") + archivo_ + QStringLiteral(": ") + f.errorString(), 48);
+    MsgErrorVB(QStringLiteral("No se pudo abrir el archivo ") + archivo_ + QStringLiteral(": ") + f.errorString(), MsgStyle::Exclamation);
     return;
   }
   txFName_->SetText(archivo_);

@@ -147,7 +147,7 @@ long DelFileMsg(const QString& path, bool showMsg, bool writeLog, bool missingIs
   if (showMsg) {
     QString advice;
     if (n == 70) advice = QStringLiteral("El podría estar abierto.\r\n");
-    MsgErrorVB(advice + path, 48);
+    MsgErrorVB(advice + path, MsgStyle::Exclamation);
   }
   return n;
 }
@@ -189,7 +189,7 @@ long CopyFile(const QString& source, const QString& target, bool overwrite, bool
   if (showMsg)
     MsgAviso(QStringLiteral("CopyFile: Error ") + QString::number(n) + QStringLiteral(", ") + desc +
                  QStringLiteral("\r\ndesde :") + source + QStringLiteral("\r\nhacia: ") + target,
-             48);
+             MsgStyle::Exclamation);
   return n;
 }
 
@@ -286,7 +286,7 @@ void CreateLnk(const QString& target, const QString& title) {
   if (QFileInfo::exists(file)) {
     MsgAviso(QStringLiteral("Ya existe un ícono con el nombre '") + name +
                  QStringLiteral("' en el escritorio.\r\nElimínelo y vuelva a intentar."),
-             48);
+             MsgStyle::Exclamation);
     return;
   }
   QDir().mkpath(desktop);
@@ -305,7 +305,7 @@ long CopyToClipbrd(const QString& text) {
   Err.Clear();
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !QGuiApplication::clipboard()) {
     Err.Set(5, QStringLiteral("Invalid procedure call or argument"));
-    MsgErrorVB(QStringLiteral("Error al copiar al portapapeles."), 48);
+    MsgErrorVB(QStringLiteral("Error al copiar al portapapeles."), MsgStyle::Exclamation);
     return 5;
   }
   QClipboard* cb = QGuiApplication::clipboard();

@@ -267,7 +267,7 @@ QStringList ExtInfoArgs(const ExtInfoRec& rec, const QString& action, const QStr
 
 long OpenFileAssoc(QWidget* owner, const QString& file, long showMode, long waitSec) {
   if (!ExisteArchivo(file)) {
-    MsgAviso(QStringLiteral("Archivo no encontrado\r\n") + file, 48);
+    MsgAviso(QStringLiteral("Archivo no encontrado\r\n") + file, MsgStyle::Exclamation);
     return 0;
   }
   QString msg;
@@ -309,7 +309,7 @@ long OpenFileAssoc(QWidget* owner, const QString& file, long showMode, long wait
       result = 0;
     }
   }
-  if (!done && !msg.isEmpty()) MsgAviso(msg, 48);
+  if (!done && !msg.isEmpty()) MsgAviso(msg, MsgStyle::Exclamation);
   return done ? 0 : result;
 }
 
@@ -322,14 +322,14 @@ long ShowHelpPageHtm(QWidget* form, int16_t keyCode, int16_t helpContext) {
     page = ReadIniKey(gAppPath + QStringLiteral("/Help/Help.ini"), QStringLiteral("Topic"),
                       QString::number(helpContext), QString());
     if (page.isEmpty()) {
-      MsgAviso(QStringLiteral("No se encontró información para el tópico solicitado."), 48);
+      MsgAviso(QStringLiteral("No se encontró información para el tópico solicitado."), MsgStyle::Exclamation);
       page = QStringLiteral("index.htm");
     }
   }
   const QString address = QStringLiteral("file://") + gAppPath + QStringLiteral("/Help/") + page;
   const QStringList args = ExtInfoArgs(htm, QStringLiteral("open"), address);
   const long r = args.isEmpty() ? ShellOpen(QUrl(address)) : (ExecCmd(args.first(), args.mid(1), 1, 0, 0) == 0 ? 33 : 2);
-  if (r <= 32) MsgAviso(QStringLiteral("Error ") + QString::number(r) + QStringLiteral(", ") + address, 48);
+  if (r <= 32) MsgAviso(QStringLiteral("Error ") + QString::number(r) + QStringLiteral(", ") + address, MsgStyle::Exclamation);
   (void)form;
   return 0;
 }

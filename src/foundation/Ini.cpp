@@ -126,7 +126,7 @@ QString GetIniPath(const QString& baseName) {
 }
 
 QString GetLastUser(const QString& iniFile, const QString& def, QString& section) {
-  if (iniFile.isEmpty()) MsgAviso(QStringLiteral("Falta definir el .INI"), 48);
+  if (iniFile.isEmpty()) MsgAviso(QStringLiteral("Falta definir el .INI"), MsgStyle::Exclamation);
   if (section.isEmpty()) section = QStringLiteral("Config-") + KovEnv.NomUsuarioWin;
   if (iniFile.isEmpty()) return def.trimmed();
   return ReadIniKey(iniFile, section, QStringLiteral("LastUser"), def);

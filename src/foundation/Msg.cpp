@@ -49,3 +49,5 @@ void MsgErrorVB(const QString& text, int style) {
   if (!text.isEmpty()) msg += '\n' + text;
   Dialogs().messageBox(msg, style, AppTitle());
 }
+
+void MsgNoDisponible() { MsgAviso(QStringLiteral("Esta opción aún no está disponible."), MsgStyle::Information); }

@@ -121,6 +121,8 @@ QString StrNumPunto(double value) {
   return s;
 }
 
+QString StrNum(long long value) { return QString::number(value); }
+
 QString TxtNumPunto(const QString& text) { return StrNumPunto(TxtToDbl(text)); }
 
 double RedondeaDec(double value, int decimals) {

@@ -8,6 +8,10 @@
 #include <QString>
 #include <cstdint>
 
+// Line end of messages, clipboard texts and the files the program writes
+// for other programs (CR LF).
+inline const QString kCrLf = QStringLiteral("\r\n");
+
 // Compare modes of the text searches.
 constexpr int kCompareBinary = 0;  // exact, case counts
 constexpr int kCompareText = 1;    // without regard to case
@@ -20,6 +24,9 @@ double TxtToDbl(const QString& text);
 // Shortest text of the number (at most 15 significant digits, no grouping)
 // with "." as the decimal sign: the form for SQL text and files.
 QString StrNumPunto(double value);
+// Decimal text of a whole number, no grouping ("-1234"): the form for keys
+// and counts in SQL text, messages and file names.
+QString StrNum(long long value);
 // StrNumPunto(TxtToDbl(text)).
 QString TxtNumPunto(const QString& text);
 // Rounds half away from zero to the given decimals; 15 or more leaves the

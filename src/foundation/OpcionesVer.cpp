@@ -86,7 +86,7 @@ void ChkDdeOpenRtf() {
   } else if (gExtInfoRtf.OpenCmd.isEmpty()) {
     MsgAviso(QStringLiteral("Falta definir un procesador de texto en Windows para abrir los archivos con extensión "
                             "RTF.\r\nEsto es necesario para ver los contratos, certificados de vacaciones, etc."),
-             48);
+             MsgStyle::Exclamation);
   }
   const QString sec = QStringLiteral("Opciones para DDEOpen");
   static const char* const keys[][2] = {

@@ -94,7 +94,7 @@ long CountLinesFile(const QString& path, long max) {
   if (!f.open(QIODevice::ReadOnly)) {
     const long n = ErrOfOpen(f, path);
     Err.Set(n, zdrenv::VbErrDescription(n));
-    MsgErrorVB(path, 48);
+    MsgErrorVB(path, MsgStyle::Exclamation);
     return -n;
   }
   long count = 0;
@@ -131,7 +131,7 @@ short OpenFileNum(const QString& path, bool forInput, bool showMsg) {
     if (showMsg)
       MsgAviso(QStringLiteral("Error al abrir el archivo\r\n") + path + QStringLiteral("\r\nErr ") +
                    QString::number(n) + QStringLiteral(", ") + Err.Description,
-               48);
+               MsgStyle::Exclamation);
     return -1;
   }
   const short h = FreeFileNum();
@@ -181,7 +181,7 @@ long OpenFolderShell(QWidget* owner, const QString& path, bool isFile) {
   QString target = path;
   if (isFile && target.contains('/')) target = target.left(target.lastIndexOf('/') + 1);
   const long r = ShellOpen(QUrl::fromLocalFile(target));
-  if (r <= 32) MsgAviso(QStringLiteral("No se pudo abrir la carpeta\r\n") + target, 48);
+  if (r <= 32) MsgAviso(QStringLiteral("No se pudo abrir la carpeta\r\n") + target, MsgStyle::Exclamation);
   return r;
 }
 
@@ -196,7 +196,7 @@ bool ChkTxtRequired(QWidget* textBox, const QString& msg, short& minLen) {
     textBox->setPalette(pal);
     return true;
   }
-  if (!msg.isEmpty()) MsgAviso(msg, 48);
+  if (!msg.isEmpty()) MsgAviso(msg, MsgStyle::Exclamation);
   if (textBox->isEnabled()) textBox->setFocus();
   return false;
 }

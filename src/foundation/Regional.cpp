@@ -134,7 +134,7 @@ bool ChkSepRegional(bool showMsg) {
   const QString num = FmtNumSeps(sample, d.isEmpty() ? defDec : d, t);
   const QString mon = '$' + FmtNumSeps(12345.64, md.isEmpty() ? defDec : md, mt);
   WriteLogMes(msg + QStringLiteral(" Num=") + num + QStringLiteral(" Mon=") + mon);
-  if (showMsg) MsgAviso(msg, 16);
+  if (showMsg) MsgAviso(msg, MsgStyle::Critical);
   return false;
 }
 

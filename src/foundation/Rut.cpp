@@ -1,5 +1,6 @@
 #include "Rut.h"
 
+#include <algorithm>
 #include <cmath>
 
 int16_t OptValidRut = 1;
@@ -82,4 +83,12 @@ bool ValidaRutOpc(const QString& text, int16_t mask) {
   const QString t = text.trimmed();
   if ((mask & OptValidRut) != 0) return RutEsValido(t);
   return !t.isEmpty() && t != QLatin1String("0");
+}
+
+long RutTextoNumero(const QString& text) {
+  QString t = text.trimmed();
+  t.remove('.');
+  int i = 0;
+  while (i < t.size() && t.at(i).isDigit()) ++i;
+  return t.left(std::min(i, 9)).toLong();
 }

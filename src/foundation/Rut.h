@@ -16,6 +16,9 @@ QString RutDigito(double number);
 bool RutEsValido(const QString& text);
 // Number of a valid RUT text; 0 when not valid.
 int32_t RutNumero(const QString& text);
+// The number of a RUT text as stored: dots removed, the digits before the
+// dash (or before the first other character); 0 for a text without one.
+long RutTextoNumero(const QString& text);
 // Display form: thousands dots, "-" and the check digit (12.345.678-5).
 QString FmtRut(double number);
 // Optional test of a secondary identity field: the check digit when mask AND

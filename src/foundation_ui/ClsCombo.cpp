@@ -48,7 +48,7 @@ void ClsCombo::SetControl(QObject* ctl) {
       return;
     }
   }
-  MsgAviso(QStringLiteral("Tipo de objeto '") + type + QStringLiteral("' no soportado."), 48);
+  MsgAviso(QStringLiteral("Tipo de objeto '") + type + QStringLiteral("' no soportado."), MsgStyle::Exclamation);
 }
 
 void ClsCombo::Clear() {
@@ -126,7 +126,7 @@ void ClsCombo::SetCell(int col, int pos, const QString& v) {
 int ClsCombo::AddItem(const QString& text, const QString& key, const QString& col2, const QString& col3,
                       bool select) {
   if (!combo_ && !list_) {
-    Dialogs().beep(48);
+    Dialogs().beep(MsgStyle::Exclamation);
     return -1;
   }
   // The new item's row is the item count, unless an item removed from the
@@ -211,7 +211,7 @@ QString ClsCombo::Valor() const {
 long ClsCombo::FillCombo(const DbConn& conn, const QString& sql, const QString& wantedKey, bool properCase,
                          int maxCount) {
   if (!combo_ && !list_) {
-    Dialogs().beep(48);
+    Dialogs().beep(MsgStyle::Exclamation);
     return -1;
   }
   RsPtr rs = OpenRs(conn, sql);
@@ -295,6 +295,6 @@ void ClsCombo::SetSel(const QString& keys) {
 
 bool ClsCombo::IsSelected(const QString& msg) const {
   if (ListIndex() >= 0 && !ItemData(ListIndex()).isEmpty()) return true;
-  MsgAviso(msg, 48);
+  MsgAviso(msg, MsgStyle::Exclamation);
   return false;
 }

@@ -188,7 +188,7 @@ bool TxtValidaRut(TextCtl* box, bool focusOnError) {
   const int32_t n = RutNumero(box->Text());
   bool ok = true;
   if (n <= 0) {
-    MsgAviso(QStringLiteral("El Rut ingresado es inválido."), 48);
+    MsgAviso(QStringLiteral("El Rut ingresado es inválido."), MsgStyle::Exclamation);
     if (focusOnError) box->widget()->setFocus();
     ok = false;
   } else {

@@ -47,7 +47,7 @@ long ShowPrinterDlg(bool showError, bool driverCopies) {
   gPrtDlg->PrinterDefault = false;
   Err.Clear();
   const long r = gPrtDlg->ShowPrinter();
-  if (r != 0 && r != kErrCancel && showError) MsgErrorVB(QString(), 48);
+  if (r != 0 && r != kErrCancel && showError) MsgErrorVB(QString(), MsgStyle::Exclamation);
   KovEnv.PrinterInicio = prt.DeviceName();
   QCoreApplication::processEvents();
   return r;
@@ -60,7 +60,7 @@ bool ShowPrtSetupDlg(CommonDialog& dlg) {
   Err.Clear();
   const long r = dlg.ShowPrinter();
   if (r != 0) {
-    if (r != kErrCancel) MsgAviso(QStringLiteral("Error ") + QString::number(r) + QStringLiteral(", ") + Err.Description, 48);
+    if (r != kErrCancel) MsgAviso(QStringLiteral("Error ") + QString::number(r) + QStringLiteral(", ") + Err.Description, MsgStyle::Exclamation);
     return false;
   }
   QCoreApplication::processEvents();
@@ -84,7 +84,7 @@ short GetPrtTextWidth(const QString& text, bool msg) {
   PrintSurface& prt = Printer();
   if (prt.DeviceName().isEmpty()) {
     if (msg && !gNoPrinterShown) {
-      MsgAviso(QStringLiteral("No se detectó ninguna impresora."), 48);
+      MsgAviso(QStringLiteral("No se detectó ninguna impresora."), MsgStyle::Exclamation);
       gNoPrinterShown = true;
     }
     return 0;
@@ -102,7 +102,7 @@ short GetPrtTextWidth(const QString& text, bool msg) {
   WriteLogMes(QStringLiteral("GetPrtTextWidth: ") + logLine);
   if (msg) {
     Err.Set(prt.ErrNumber(), prt.ErrDescription());
-    MsgErrorVB(QStringLiteral("ATENCIÓN\r\n") + m + QStringLiteral("\r\nPruebe a cambiar la impresora por defecto de Windows."), 48);
+    MsgErrorVB(QStringLiteral("ATENCIÓN\r\n") + m + QStringLiteral("\r\nPruebe a cambiar la impresora por defecto de Windows."), MsgStyle::Exclamation);
   }
   return static_cast<short>(std::lround(1350.0 / 17.0 * text.size()));
 }
@@ -126,7 +126,7 @@ short FitPicture(PictureBox* box, const QString& file, double maxWidth, double m
         WriteLogMes(QStringLiteral("FitPicture: Error ") + QString::number(n) + QStringLiteral(", ") + d +
                     QLatin1Char('\t') + file);
         MsgAviso(QStringLiteral("Error ") + QString::number(n) + QStringLiteral(", ") + d + QLatin1Char('\n') + file,
-                 48);
+                 MsgStyle::Exclamation);
       }
       return static_cast<short>(n);
     }

@@ -79,12 +79,12 @@ int16_t ShowHelpHH(QWidget*, const QString&, const QString& whereToGet) {
     if (r <= 32)
       MsgAviso(QStringLiteral("Error ") + QString::number(r) + QStringLiteral(" al invocar la ayuda.") + KovEnv.CrLf +
                    gHelpFile,
-               64);
+               MsgStyle::Information);
     return 0;
   }
   QString msg = QStringLiteral("No existe el archivo de ayuda") + KovEnv.CrLf + gHelpFile;
   if (!whereToGet.isEmpty()) msg += KovEnv.CrLf + QStringLiteral("Puede obtenerlo en ") + whereToGet;
-  MsgAviso(msg, 48);
+  MsgAviso(msg, MsgStyle::Exclamation);
   return -2;
 }
 

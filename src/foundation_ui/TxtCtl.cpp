@@ -103,12 +103,12 @@ bool TxtValidaNombre(TextCtl* box, const QString& label, bool ask) {
   if (text.size() < 2) {
     const QString msg = QStringLiteral("El largo de ") + label + QStringLiteral(" debe ser mayor o igual que 2.");
     if (!ask) {
-      MsgAviso(msg, 48);
+      MsgAviso(msg, MsgStyle::Exclamation);
       FocusBack(box);
       return false;
     }
     if (!box->DataChanged()) return true;
-    if (MsgAviso(msg + confirm, 308) != 6) {
+    if (MsgAviso(msg + confirm, MsgStyle::YesNo + MsgStyle::Exclamation + MsgStyle::DefaultButton2) != 6) {
       FocusBack(box);
       return false;
     }
@@ -118,11 +118,11 @@ bool TxtValidaNombre(TextCtl* box, const QString& label, bool ask) {
   if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c.unicode() >= 224 && c.unicode() <= 252)) return true;
   const QString msg = QStringLiteral("El primer caracter de ") + label + QStringLiteral(" debe ser alfabético.");
   if (!ask) {
-    MsgAviso(msg, 48);
+    MsgAviso(msg, MsgStyle::Exclamation);
     FocusBack(box);
     return false;
   }
-  if (MsgAviso(msg + confirm, 308) == 6) return true;
+  if (MsgAviso(msg + confirm, MsgStyle::YesNo + MsgStyle::Exclamation + MsgStyle::DefaultButton2) == 6) return true;
   FocusBack(box);
   return false;
 }

@@ -48,10 +48,10 @@ void RunCalculator() {
       cmd = QString::fromLatin1(c);
       if (QProcess::startDetached(path, {})) return;
       Err.Set(75, QStringLiteral("No se pudo iniciar el programa"));
-      MsgErrorVB(cmd, 48);
+      MsgErrorVB(cmd, MsgStyle::Exclamation);
       return;
     }
   }
   Err.Set(53, QStringLiteral("No se encontró el archivo"));
-  MsgErrorVB(cmd, 48);
+  MsgErrorVB(cmd, MsgStyle::Exclamation);
 }

@@ -36,10 +36,9 @@ int FEditDetalleMes(const QString& ventana, long idEmpl, long a, long b) {
     return 0;
   }
   if (ventana == QLatin1String("FrmEmpleado")) {
-    // The personal file takes its employee from gIdEmplSel.
     FrmEmpleado f(QApplication::activeModalWidget());
-    return f.FEdit();
+    return f.FEdit(idEmpl);
   }
-  MsgAviso(QStringLiteral("Esta opción aún no está disponible."), MsgStyle::Information);
+  MsgNoDisponible();
   return 0;
 }

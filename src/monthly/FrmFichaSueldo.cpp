@@ -39,7 +39,6 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr long kPrivVer = 8, kPrivIngresa = 16;
 constexpr long kAmarillo = 0x80FFFF;  // light yellow: a day count out of range
 
@@ -969,8 +968,7 @@ bool FrmFichaSueldo::SaveFichaMes() {
   // 3. The row that a copy of the previous month replaces.
   const bool reemplaza = ok && mReemplazar && !mIdEmplReempl.isEmpty();
   if (reemplaza)
-    ok = ExecDelete(gDbConn, QStringLiteral("Sueldos"),
-                    QStringLiteral(" WHERE AnoMes=%1 And idEmpresa=%2 AND idEmpl =%3").arg(mes).arg(empr).arg(mIdEmplReempl.toLong())) >= 0;
+    ok = SueldoMesBorraEmpl(gIdEmpresa, mes, mIdEmplReempl.toLong());
   if (ok && s.idSueldos != 0) {
     // 4. Update; a terminated employee gets the month's movement 12 (an
     // identical one is reused, so saving again adds none).
@@ -1177,7 +1175,6 @@ void FrmFichaSueldo::FichaPersonal() {
   }
   // 4-5.
   ClearLastEmplSaved();
-  gIdEmplSel = static_cast<int32_t>(idEmpl);
   FEditDetalleMes(QStringLiteral("FrmEmpleado"), idEmpl, 0, 0);
   // 6. The employee may have changed: search again.
   ActivarFicha(false);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -44,6 +45,7 @@
 #include "Rut.h"
 #include "SisListas.h"
 #include "SueldoFmt.h"
+#include "SueldoMes.h"
 #include "Tasas.h"
 #include "Topes.h"
 #include "TxtPayroll.h"
@@ -51,7 +53,6 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr long kPrivRemu = 16;
 
 struct ColDef {
@@ -908,76 +909,72 @@ bool FrmSueldos::ValidaSueldos() {
 }
 
 namespace {
-// The statements of the save, prepared once and run with bound values.
-const QString kInsSueldo = QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl) VALUES (?, ?, ?)");
-const QString kSelIdSueldo = QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?");
-const QString kUpdSueldo = QStringLiteral(
-    "UPDATE Sueldos SET SueldoBase=?, ImpSegCes=?, ImpSIS=?, idEmpl=?, Bono=?, Comision=?, MayorRet=?, Gratific=?, "
-    "Colac=?, Moviliz=?, DiasNoTrab=?, AsigFamiliar=?, DiasSemana=?, HorasSem=?, HorasExt=?, HorasExt100=?, "
-    "OtrasHrsExt=?, nOtrasHrsExt=?, MinAtrasos=?, DiasMensuales=?, DiasLicenc=?, idCCosto=?, NCargasFam=?, "
-    "NCargasMat=?, NCargasInv=?, LiquidoEsp=?, LiquidoObt=?, TramoAsigFam=?, idZona=?, TSueldo=?, PTPesado=?, "
-    "idSucursal=?, RebBImptoEx=?, AdicAfp=?, SegCovid=?, AFP_FCS=?, CodBonoLre=?, Retenc3P=? "
-    "WHERE AnoMes=? AND idEmpresa=? AND idEmpl=? AND idSueldos=?");
-const QString kDelSueldo =
-    QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? AND idEmpl=?");
-const QString kDelEmplHist = QStringLiteral("DELETE FROM EmplHist WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?");
-const QString kDelAsistDiario = QStringLiteral("DELETE FROM AsistDiario WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?");
-const QString kDelReempl = QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?");
-const QString kUpdCCostoAnt = QStringLiteral(
-    "UPDATE Sueldos SET idCCosto=? WHERE idEmpresa=? AND AnoMes < ? AND idEmpl=? AND (idCCosto IS NULL OR idCCosto <= 0)");
-
-QVariant Int(double v) { return QVariant(static_cast<qlonglong>(std::llround(v))); }
 QVariant Int(long v) { return QVariant(static_cast<qlonglong>(v)); }
-QVariant Int(int v) { return QVariant(static_cast<qlonglong>(v)); }
-// A blank cell is NULL; otherwise its number in the regional signs.
-QVariant IntOrNull(const QString& cell) { return cell.trimmed().isEmpty() ? QVariant() : Int(TxtToDbl(cell)); }
+
+// The salary row of one grid row (cells as shown), for the Sueldos store.
+SueldoMes SueldoDeFila(const std::function<QString(int)>& cell, long mes) {
+  SueldoMes s;
+  s.idSueldos = static_cast<long>(NumInicial(cell(C_IDSUELDOS)));
+  s.idEmpresa = gIdEmpresa;
+  s.AnoMes = mes;
+  s.idEmpl = static_cast<long>(NumInicial(cell(C_IDEMPL)));
+  const auto opt = [&](int c) -> std::optional<long> {
+    if (cell(c).trimmed().isEmpty()) return std::nullopt;
+    return static_cast<long>(std::llround(TxtToDbl(cell(c))));
+  };
+  const auto reg = [&](int c) { return TxtToDbl(cell(c)); };
+  const auto regInt = [&](int c) { return static_cast<long>(std::llround(TxtToDbl(cell(c)))); };
+  const auto pl = [&](int c) { return static_cast<long>(std::llround(NumInicial(cell(c)))); };
+  const auto si = [&](int c) { return cell(c) == KovEnv.TxtNoSi[1] ? 1 : 0; };
+  const double tramo = NumInicial(cell(C_TRAMOCOD));
+  s.SueldoBase = reg(C_SUELDOBASE);
+  s.ImpSegCes = opt(C_IMPSEGCES);
+  s.ImpSIS = opt(C_IMPSIS);
+  s.Bono = opt(C_BONO);
+  s.Comision = opt(C_COMISION);
+  s.MayorRet = opt(C_MAYORRET);
+  s.Gratific = opt(C_GRATIF);
+  s.Colac = opt(C_COLAC);
+  s.Moviliz = opt(C_MOVILIZ);
+  s.DiasNoTrab = reg(C_DIASNOTRAB);
+  s.AsigFamiliar = opt(C_ASIGFAM);
+  s.DiasSemana = reg(C_DIASSEM);
+  s.HorasSem = reg(C_HORASSEM);
+  s.HorasExt = reg(C_HEXT50);
+  s.HorasExt100 = reg(C_HEXT100);
+  s.OtrasHrsExt = regInt(C_OTRASHEXT);
+  s.nOtrasHrsExt = reg(C_NOTRASHEXT);
+  s.MinAtrasos = regInt(C_MINATRASOS);
+  s.DiasMensuales = static_cast<int>(NumInicial(cell(C_DIASMES)));
+  s.DiasLicenc = regInt(C_DIASLIC);
+  s.idCCosto = static_cast<long>(NumInicial(cell(C_IDCCOSTO)));
+  s.NCargasFam = static_cast<int>(pl(C_NCARGASFAM));
+  s.NCargasMat = static_cast<int>(pl(C_NCARGASMAT));
+  s.NCargasInv = static_cast<int>(pl(C_NCARGASINV));
+  s.LiquidoEsp = pl(C_LIQESP);
+  s.LiquidoObt = pl(C_LIQOBT);
+  s.TramoAsigFam = tramo >= 0 && tramo <= 4 ? static_cast<int>(std::llround(tramo)) : 0;
+  s.idZona = static_cast<int>(pl(C_IDZONA));
+  s.TSueldo = static_cast<int>(pl(C_TSUELDOCOD));
+  s.PTPesado = NumInicial(cell(C_PTPESADOPCT)) / 100;
+  s.idSucursal = pl(C_IDSUCURSAL);
+  s.RebBImptoEx = opt(C_REBBIMPTO);
+  s.AdicAfp = si(C_ADICAFP);
+  s.SegCovid = si(C_SEGCOVID);
+  s.AFP_FCS = si(C_AFPFCS);
+  s.CodBonoLRE = static_cast<int>(pl(C_CODBONOLRE));
+  s.Retenc3P = SiNoToByte(cell(C_RETENC3P), 2);
+  return s;
+}
 }  // namespace
 
 bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes) {
   auto cell = [&](int c) { return Grid->TextMatrix(r, c); };
   const long e = static_cast<long>(NumInicial(cell(C_IDEMPL)));
-  QString flag = flagIn;
-  long id = static_cast<long>(NumInicial(cell(C_IDSUELDOS)));
-  const QVariant empr = Int(gIdEmpresa), vMes = Int(mes), vEmpl = Int(e);
-  if (flag == QLatin1String("I")) {
-    // A row of the employee written meanwhile by another window or user is
-    // taken as it is (the unique key allows one): the UPDATE below gives it
-    // the grid's values.
-    const auto leeId = [&] {
-      RsPtr rs = OpenRsParams(gDbConn, kSelIdSueldo, {empr, vMes, vEmpl});
-      const long k = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
-      CloseRs(rs);
-      return k;
-    };
-    id = leeId();
-    if (id <= 0) {
-      if (ExecSqlParams(gDbConn, kInsSueldo, {empr, vMes, vEmpl}) < 0) return false;
-      id = leeId();
-    }
-    if (id <= 0) return false;
-    newKey = id;
-    flag = QStringLiteral("U");
-  }
-  if (flag == QLatin1String("U")) {
-    const double tramo = NumInicial(cell(C_TRAMOCOD));
-    const auto si = [&](int c) { return Int(cell(c) == KovEnv.TxtNoSi[1] ? 1L : 0L); };
-    const auto reg = [&](int c) { return QVariant(TxtToDbl(cell(c))); };
-    const auto regInt = [&](int c) { return Int(TxtToDbl(cell(c))); };
-    const auto pl = [&](int c) { return Int(NumInicial(cell(c))); };
-    const QVariantList vals = {reg(C_SUELDOBASE), IntOrNull(cell(C_IMPSEGCES)), IntOrNull(cell(C_IMPSIS)), vEmpl,
-                               IntOrNull(cell(C_BONO)), IntOrNull(cell(C_COMISION)), IntOrNull(cell(C_MAYORRET)),
-                               IntOrNull(cell(C_GRATIF)), IntOrNull(cell(C_COLAC)), IntOrNull(cell(C_MOVILIZ)),
-                               reg(C_DIASNOTRAB), IntOrNull(cell(C_ASIGFAM)), reg(C_DIASSEM), reg(C_HORASSEM),
-                               reg(C_HEXT50), reg(C_HEXT100), regInt(C_OTRASHEXT), reg(C_NOTRASHEXT),
-                               regInt(C_MINATRASOS), Int(static_cast<long>(NumInicial(cell(C_DIASMES)))),
-                               regInt(C_DIASLIC), Int(static_cast<long>(NumInicial(cell(C_IDCCOSTO)))),
-                               pl(C_NCARGASFAM), pl(C_NCARGASMAT), pl(C_NCARGASINV), pl(C_LIQESP), pl(C_LIQOBT),
-                               Int(tramo >= 0 && tramo <= 4 ? tramo : 0), pl(C_IDZONA), pl(C_TSUELDOCOD),
-                               QVariant(NumInicial(cell(C_PTPESADOPCT)) / 100), pl(C_IDSUCURSAL),
-                               IntOrNull(cell(C_REBBIMPTO)), si(C_ADICAFP), si(C_SEGCOVID), si(C_AFPFCS),
-                               pl(C_CODBONOLRE), Int(static_cast<long>(SiNoToByte(cell(C_RETENC3P), 2))), vMes,
-                               empr, vEmpl, Int(id)};
-    if (ExecSqlParams(gDbConn, kUpdSueldo, vals) != 1) return false;
+  SueldoMes s = SueldoDeFila(cell, mes);
+  if (!SueldoMesGrabaFila(flagIn, s, SueldoCols::Grilla)) return false;
+  if (flagIn == QLatin1String("I")) newKey = s.idSueldos;
+  if (flagIn == QLatin1String("I") || flagIn == QLatin1String("U")) {
     // Personnel movements implied by the row.
     const long d = DateToDayNum(QDate(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1));
     const double fTer = NumInicial(cell(C_FTERMINO));
@@ -985,12 +982,6 @@ bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes)
     const double dnt = NumInicial(cell(C_DIASNOTRAB)), dntIni = NumInicial(cell(C_DIASNOTRABINI));
     if (dnt > 0 && dnt != dntIni &&
         AddMovPersonal(e, 11, d, static_cast<long>(std::lround(d + dnt - 1))) <= 0)
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (id > 0 &&
-        (ExecSqlParams(gDbConn, kDelSueldo, {vMes, Int(id), empr, vEmpl}) < 0 ||
-         ExecSqlParams(gDbConn, kDelEmplHist, {vMes, vEmpl, empr}) < 0 ||
-         ExecSqlParams(gDbConn, kDelAsistDiario, {vMes, vEmpl, empr}) < 0))
       return false;
   }
   return BorraLiqPorCambio(windowTitle(), gIdEmpresa, e, mes, cell(C_EMPL), true, true, false);
@@ -1010,7 +1001,7 @@ bool FrmSueldos::SaveSueldos() {
     if (!borraReempl) return true;
     for (const QString& t : mIdsEmplReempl.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
       const long e = t.trimmed().toLong();
-      if (ExecSqlParams(gDbConn, kDelReempl, {Int(mes), Int(gIdEmpresa), Int(e)}) < 0 ||
+      if (!SueldoMesBorraEmpl(gIdEmpresa, mes, e) ||
           !BorraLiqPorCambio(windowTitle(), gIdEmpresa, e, mes, NombreEmplPorId(e), true, true, false))
         return false;
     }
@@ -1021,7 +1012,7 @@ bool FrmSueldos::SaveSueldos() {
     for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
       const long e = static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDEMPL)));
       const long cc = static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDCCOSTO)));
-      if (e > 0 && cc > 0 && ExecSqlParams(gDbConn, kUpdCCostoAnt, {Int(cc), Int(gIdEmpresa), Int(mes), Int(e)}) < 0)
+      if (e > 0 && cc > 0 && !SueldoCCostoMesesAnteriores(gIdEmpresa, mes, e, cc))
         return false;
     }
     return true;

@@ -160,7 +160,7 @@ void SaveMailCfgIni(const MailAccountCfg& rec) {
     MsgAviso(QStringLiteral("No es posible grabar la información, revise si tiene permiso para crear o "
                             "modificar el archivo\r\n") +
                  file,
-             48);
+             MsgStyle::Exclamation);
   WriteIniKey(file, sec, QStringLiteral("eFrom"), rec.eFrom);
   WriteIniKey(file, sec, QStringLiteral("eReplyTo"), rec.eReplyTo);
   WriteIniKey(file, sec, QStringLiteral("smtp"), rec.Smtp);

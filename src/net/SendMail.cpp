@@ -551,12 +551,12 @@ int32_t SendMail5(const MailAccountCfg& acct, const QString& to, const QString& 
     WriteLogMes(QStringLiteral("SendMail5: falta configurar servidor SMTP y Puerto: [") + acct.Smtp +
                 QStringLiteral("], Port=") + QString::number(acct.Port));
     if (showMsgs)
-      MsgAviso(QStringLiteral("Falta configurar el servidor SMTP y el puerto para el envío de correos."), 48);
+      MsgAviso(QStringLiteral("Falta configurar el servidor SMTP y el puerto para el envío de correos."), MsgStyle::Exclamation);
     return 2;
   }
   if (to.size() <= 4 && cc.size() <= 4) {
     WriteLogMes(QStringLiteral("SendMail5: No hay destinatarios para: ") + subject);
-    if (showMsgs) MsgAviso(QStringLiteral("No hay destinatarios para: ") + subject, 48);
+    if (showMsgs) MsgAviso(QStringLiteral("No hay destinatarios para: ") + subject, MsgStyle::Exclamation);
     return 1;
   }
   CdoMail mail;
@@ -582,6 +582,6 @@ int32_t SendMail5(const MailAccountCfg& acct, const QString& to, const QString& 
   if (showMsgs && result != 0)
     MsgAviso(QStringLiteral("Error 0x") + MailHexCode(result) + QStringLiteral(" al enviar el correo.\r\n") +
                  mail.ErrMsg,
-             48);
+             MsgStyle::Exclamation);
   return result;
 }

@@ -19,7 +19,6 @@
 #include "TxtCtl.h"
 
 namespace {
-constexpr int kInfo = 64, kWarn = 48, kQuestion = 32, kYesNo = 4;
 constexpr int kYes = 6, kNo = 7;
 constexpr int kMaxPort = 32767;  // the setting is a 16-bit number (column Email.Port is smallint)
 
@@ -40,7 +39,7 @@ void TrimBox(TextBox* box) {
 }
 
 bool Warn(const QString& text, QWidget* focus) {
-  MsgAviso(text, kWarn);
+  MsgAviso(text, MsgStyle::Exclamation);
   if (focus) focus->setFocus();
   return false;
 }
@@ -353,7 +352,7 @@ void FrmEmailAccount::googleNotice() {
                "Atención\r\nDesde el 2 de junio de 2022 Google ya no permite el envío de correos desde "
                "programas externos a través de GMail. Para seguir enviando correos debe usar un servidor "
                "propio o de otro tipo."),
-           kInfo);
+           MsgStyle::Information);
 }
 
 bool FrmEmailAccount::checkFields() {
@@ -377,7 +376,7 @@ bool FrmEmailAccount::checkFields() {
   if (TxtValSinPH(txAccount_).isEmpty()) {
     MsgAviso(
         QStringLiteral("No se especificó el usuario de la cuenta, se asume que no requiere autenticación."),
-        kWarn);
+        MsgStyle::Exclamation);
     txAccount_->setFocus();
   }
   if (txPassw_->DataChanged()) {
@@ -420,7 +419,7 @@ void FrmEmailAccount::onAceptar() {
                                 "verificar que la configuración es la correcta.\r\n\r\nSi no funciona no "
                                 "podrá enviar correos en otra parte del programa.\r\n\r\n¿Desea probar el "
                                 "envío de correos?"),
-                 kInfo | kYesNo);
+                 MsgStyle::Information | MsgStyle::YesNo);
     if (a != kNo) return;
   }
   MailAccountCfg rec = work_;
@@ -430,7 +429,7 @@ void FrmEmailAccount::onAceptar() {
         QStringLiteral(
             "El mail es diferente de la cuenta. En la mayoría de los casos ambos valores deben ser "
             "iguales, pero podrían ser diferentes.\r\nSólo se muestra esta advertencia como verificación."),
-        kInfo);
+        MsgStyle::Information);
     bWarnAccount_ = false;
   }
   // A record without a user is kept in the INI file (SaveMailAccount says
@@ -461,7 +460,7 @@ void FrmEmailAccount::onTest() {
     return;
   }
   if (txPassw_->Text().trimmed().isEmpty() &&
-      MsgAviso(QStringLiteral("¿Está seguro que no requiere clave?"), kQuestion | kYesNo) != kYes)
+      MsgAviso(QStringLiteral("¿Está seguro que no requiere clave?"), MsgStyle::Question | MsgStyle::YesNo) != kYes)
     return;
 
   BusyTest busy(btTest_);
@@ -473,7 +472,7 @@ void FrmEmailAccount::onTest() {
         QStringLiteral(
             "El mail es diferente de la cuenta. En la mayoría de los casos ambos valores deben ser "
             "iguales, pero podrían ser diferentes.\r\nSólo se muestra esta advertencia como verificación."),
-        kInfo);
+        MsgStyle::Information);
     bWarnAccount_ = false;
   }
   DbgTrace(QStringLiteral("TestMail: a Sendmail, tipo: ") +
@@ -496,7 +495,7 @@ void FrmEmailAccount::onTest() {
     MsgAviso(QStringLiteral(
                  "Correo enviado.\r\nVerifique si el destinatario recibió el correo de prueba. Si no le "
                  "llega, que revise en la carpeta de SPAM o revise la configuración."),
-             kInfo);
+             MsgStyle::Information);
     bNeedTest_ = false;
   } else if (test_.Smtp.right(10).compare(u'.' + GmailDomain(), Qt::CaseInsensitive) == 0) {
     googleNotice();

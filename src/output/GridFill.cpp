@@ -50,12 +50,19 @@ void FillGridRs(const QString& sql, GridRef grid, int lastCol, std::vector<uint8
   g->SetRedraw(true);
 }
 
+namespace {
+long gMaxCells = kGridMaxCells;
+}
+
+long GridMaxCells() { return gMaxCells; }
+void SetGridMaxCells(long cells) { gMaxCells = cells > 0 ? cells : kGridMaxCells; }
+
 bool GridCellLimit(GridRef grid, bool showMsg) {
   const long cells = long(grid->Rows()) * grid->Cols();
-  if (cells <= kGridMaxCells) return false;
+  if (cells <= gMaxCells) return false;
   if (showMsg)
     MsgAviso(QStringLiteral("Esta consulta supera la cantidad máxima de celdas soportada por este objeto.\r\n"
                             "Si es posible aplique un filtro y consulte nuevamente."),
-             48);
+             MsgStyle::Exclamation);
   return true;
 }

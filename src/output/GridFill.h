@@ -19,6 +19,9 @@ constexpr long kGridMaxCells = 300000;
 // then filled out with empty rows to its bottom edge. Loading stops, with the
 // cell-limit message, at the first row past the cell limit.
 void FillGridRs(const QString& sql, GridRef grid, int lastCol, std::vector<uint8_t>& maxLens);
-// True when the grid holds more than kGridMaxCells cells; with showMsg the
+// The limit in force: kGridMaxCells, or what a test set (0 restores it).
+long GridMaxCells();
+void SetGridMaxCells(long cells);
+// True when the grid holds more than GridMaxCells() cells; with showMsg the
 // user is told so first.
 bool GridCellLimit(GridRef grid, bool showMsg);

@@ -15,7 +15,7 @@ bool ChkPrinterExists() {
     return false;
   }
   if (p.Failed()) {
-    MsgAviso(QString::number(p.ErrNumber()), 0);
+    MsgAviso(QString::number(p.ErrNumber()), MsgStyle::OkOnly);
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include "EnvUtil.h"
 #include "FlexGrid.h"
 #include "Ini.h"
+#include "EmprActual.h"
 #include "Msg.h"
 #include "Numeros.h"
 #include "PrintSurface.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-std::function<PrtFirmaPos()> gFirmaSource;
-
 double Rnd(double v) { return std::nearbyint(v); }
 
 QString ErrLine(const PrintSurface& s) {
@@ -31,9 +30,7 @@ QString ErrLine(const PrintSurface& s) {
 
 }  // namespace
 
-void SetPrtFirmaSource(std::function<PrtFirmaPos()> source) { gFirmaSource = std::move(source); }
-
-PrtFirmaPos PrtFirmaOffsets() { return gFirmaSource ? gFirmaSource() : PrtFirmaPos(); }
+PrtFirmaPos PrtFirmaOffsets() { return PrtFirmaPos{gEmprOpciones.FirmaX, gEmprOpciones.FirmaY}; }
 
 void PrtFootText(const QString& text, int x) { PrtGridFooter(text, x, QStringLiteral("Times New Roman")); }
 

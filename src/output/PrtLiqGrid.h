@@ -6,19 +6,17 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class FlexGrid;
 class PictureBox;
 
 // The signature picture's offsets in twips from the table's bottom-left
-// corner: the first two fields of the open company's option "FIRMA". The
-// main window installs the source; without one they are 0.
+// corner: the first two fields of the open company's option "FIRMA"
+// (gEmprOpciones.FirmaX, FirmaY; 0 while no company has set them).
 struct PrtFirmaPos {
   double x = 0, y = 0;
 };
-void SetPrtFirmaSource(std::function<PrtFirmaPos()> source);
 PrtFirmaPos PrtFirmaOffsets();
 
 // Prints Grid on the printer below PosY (the end of the payslip's header).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "EmprActual.h"
 #include "EnvUtil.h"
 #include "Ini.h"
 #include "PrtUtil.h"
@@ -12,11 +13,6 @@ std::unique_ptr<ClsPrtFlxGrid> gPrtGrid;
 std::unique_ptr<ClsPrtCheque> gPrtCheque;
 
 namespace {
-
-std::function<PrtEmprData()>& emprSource() {
-  static std::function<PrtEmprData()> src;
-  return src;
-}
 
 void ReadOfs(const QString& key, long& var, bool keepDefault) {
   const QString def = keepDefault ? QString::number(var) : QString();
@@ -29,9 +25,18 @@ void ReadFlag(const QString& key, bool& var) {
 
 }  // namespace
 
-void SetPrtEmprSource(std::function<PrtEmprData()> source) { emprSource() = std::move(source); }
-
-PrtEmprData PrtEmprActual() { return emprSource() ? emprSource()() : PrtEmprData(); }
+PrtEmprData PrtEmprActual() {
+  PrtEmprData d;
+  if (gIdEmpresa == 0) return d;
+  d.RazonSoc = gEmprRazonSoc;
+  d.Rut = gEmprRut;
+  d.Giro = gEmprDatosEncab.Giro;
+  d.Direccion = gEmprDatosEncab.Direccion;
+  d.Comuna = gEmprDatosEncab.Comuna;
+  d.Ciudad = gEmprDatosEncab.Ciudad;
+  d.Telefono = gEmprDatosEncab.Telefono;
+  return d;
+}
 
 void InitPrtObjects() {
   std::vector<PrtFontSpec> nombres(8), titulos(1), encabezados(1);

@@ -4,7 +4,6 @@
 // company's header lines.
 
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "ClsPrtCheque.h"
@@ -23,9 +22,8 @@ struct PrtEmprData {
   QString Ciudad;
   QString Telefono;
 };
-// Where the open company comes from: the shell installs its source when it
-// starts; without one (or with no company open) every field is empty.
-void SetPrtEmprSource(std::function<PrtEmprData()> source);
+// The open company's (gEmprRazonSoc, gEmprRut, gEmprDatosEncab of
+// EmprActual.h); every field empty while no company is open (gIdEmpresa 0).
 PrtEmprData PrtEmprActual();
 
 // Makes gPrtGrid and gPrtCheque, gives them their header fonts and reads the

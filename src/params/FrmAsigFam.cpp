@@ -152,13 +152,13 @@ void FrmAsigFam::BeforeEdit(int row, int col, int& kind) {
       (col == cHasta && row == 4))
     return;
   if (col == cHasta && Grid->TextMatrix(row, cMonto).trimmed().isEmpty()) {
-    MsgAviso(QStringLiteral("Ingrese los datos ordenadamente por columna."), 48);
+    MsgAviso(QStringLiteral("Ingrese los datos ordenadamente por columna."), MsgStyle::Exclamation);
     return;
   }
   if (bloqueado_) {
     MsgAviso(QStringLiteral("No puede modificar tramos de asignación familiar, porque existen empresas que lo han "
                             "utilizado para la emisión de sueldos o el período aún no ha sido creado."),
-             48);
+             MsgStyle::Exclamation);
     return;
   }
   Grid->SetTextMatrix(row, col, StrNumPunto(TxtToDbl(Grid->TextMatrix(row, col))));
@@ -189,7 +189,7 @@ void FrmAsigFam::ValidateEdit(int row, int col, QString& text, int& cancel) {
 
 void FrmAsigFam::ObtenerDatos() {
   if (!ChkPrivUsuario(PrivMesesCerrados)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return;
   }
   if (bloqueado_) return;

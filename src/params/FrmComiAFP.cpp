@@ -28,7 +28,6 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr long kAmarillo = 0xC0FFFF;  // red 255, green 255, blue 192 (BGR)
 
 QString Fmt2(double v) { return FmtMontoRegional(v, 2); }
@@ -187,7 +186,7 @@ bool FrmComiAFP::ValidaEdit(int row, int col, QString& text) {
 
 void FrmComiAFP::GetTasasPrevired(bool desdeCopia) {
   if (!desdeCopia && Grid->TextMatrix(1, cIdAfp).isEmpty()) {
-    MsgAviso(QStringLiteral("Primero agregue las AFP que desea consultar o presione 'Copiar mes anterior'."), 64);
+    MsgAviso(QStringLiteral("Primero agregue las AFP que desea consultar o presione 'Copiar mes anterior'."), MsgStyle::Information);
     return;
   }
   if (mg_->MesCerrado) return;
@@ -215,7 +214,7 @@ void FrmComiAFP::GetTasasPrevired(bool desdeCopia) {
       MsgAviso(QStringLiteral("El nombre de la AFP '") + nombre +
                    QStringLiteral("' no se encontró entre las definidas en la página Indicadores Previsionales de Previred, "
                                   "por lo tanto no se actualizaron sus tasas de cotización."),
-               48);
+               MsgStyle::Exclamation);
       continue;
     }
     const QString com = Fmt2((static_cast<double>(e->TasaTotal) - 0.1) * 100);
@@ -239,7 +238,7 @@ void FrmComiAFP::Copiar() {
   if (mg_->MesCerrado) {
     MsgAviso(QStringLiteral("No puede copiar comisiones anteriores al mes actual, ya fueron utilizados en algún proceso o "
                             "no se ha creado período."),
-             48);
+             MsgStyle::Exclamation);
     return;
   }
   const long mes = mg_->AnoMesBuscado;
@@ -262,7 +261,7 @@ bool FrmComiAFP::ValidaComisAfp() {
   for (int r = 1; r < Grid->Rows(); ++r) {
     if (Grid->TextMatrix(r, cNombre).isEmpty() || Grid->TextMatrix(r, cFlag) == QLatin1String("D")) continue;
     if (Grid->TextMatrix(r, cComision).trimmed().isEmpty()) {
-      MsgAviso(QStringLiteral("Debe ingresar la comisión"), 48);
+      MsgAviso(QStringLiteral("Debe ingresar la comisión"), MsgStyle::Exclamation);
       GridGoCell(Grid, r, cComision);
       return false;
     }
@@ -270,7 +269,7 @@ bool FrmComiAFP::ValidaComisAfp() {
       MsgAviso(QStringLiteral("AFP ") + Grid->TextMatrix(r, cNombre) + QStringLiteral(": desde ") + FmtAnoMes(201107, 0) +
                    QStringLiteral(" debe ingresar la comisión SIS en forma separada, sin incluirla en la comisión de la "
                                   "AFP."),
-               48);
+               MsgStyle::Exclamation);
       GridGoCell(Grid, r, cSis);
       return false;
     }

@@ -205,7 +205,7 @@ bool FrmFestivos::SaveFestivos() {
 
 bool FrmFestivos::Grabar() {
   if (!ChkPrivUsuario(PrivAdmDatosBasicos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return false;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -219,20 +219,20 @@ bool FrmFestivos::Grabar() {
                QStringLiteral("\r\n") +
                QStringLiteral("Debe re-generar las liquidaciones de este mes que tengan bonos afectos a la Semana "
                               "Corrida."),
-           64);
+           MsgStyle::Information);
   return true;
 }
 
 void FrmFestivos::CopiarAnoAnterior() {
   if (!ChkPrivUsuario(PrivAdmDatosBasicos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return;
   }
   const int ano = Ano();
   if (ano <= 0) return;
   if (MsgAviso(QStringLiteral("¿ Desea copiar los festivos del año ") + QString::number(ano - 1) +
                    QStringLiteral(" al año ") + QString::number(ano) + QStringLiteral(" ?"),
-               4 + 32) != 6)
+               MsgStyle::YesNo + MsgStyle::Question) != 6)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::processEvents();
@@ -270,14 +270,14 @@ void FrmFestivos::CopiarAnoAnterior() {
 
 void FrmFestivos::ObtenerFeriados() {
   if (!ChkPrivUsuario(PrivAdmDatosBasicos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return;
   }
   const int ano = Ano();
   if (ano <= 0) return;
   if (MsgAviso(QStringLiteral("¿Desea cargar en el sistema todos los feriados del año ") + QString::number(ano) +
                    QStringLiteral(" y reemplazar las actuales?"),
-               4 + 32) != 6)
+               MsgStyle::YesNo + MsgStyle::Question) != 6)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bt_Obtener->setEnabled(false);
@@ -287,14 +287,14 @@ void FrmFestivos::ObtenerFeriados() {
   if (n <= 0) {
     MsgAviso(QStringLiteral("No se encontraron nuevos feriados para el año ") + QString::number(ano) +
                  QStringLiteral("."),
-             64);
+             MsgStyle::Information);
   } else {
     LoadFestivos();
     Cb_Ano->setEnabled(true);
     Cb_Mes->setEnabled(true);
     MsgAviso(QStringLiteral("Se obtuvieron ") + QString::number(n) + QStringLiteral(" fechas, hasta el ") +
                  FmtFechaLarga(ult, 1) + QStringLiteral(". Se reemplazaron las anteriores."),
-             64);
+             MsgStyle::Information);
   }
   bt_Obtener->setEnabled(true);
 }

@@ -99,7 +99,7 @@ void FrmImpuesto::LoadImpuestos() {
   const bool vacio = Grid->Rows() == 1;
   GridFillRows(Grid, 0);
   Grid->SetRedraw(true);
-  if (vacio) MsgAviso(QStringLiteral("Si ya ingresó la UTM del mes, presione Actualizar."), 64);
+  if (vacio) MsgAviso(QStringLiteral("Si ya ingresó la UTM del mes, presione Actualizar."), MsgStyle::Information);
 }
 
 void FrmImpuesto::SetGridActivo(bool cargado) {
@@ -113,7 +113,7 @@ void FrmImpuesto::SetGridActivo(bool cargado) {
 
 void FrmImpuesto::Actualizar() {
   if (!ChkPrivUsuario(PrivAdmDatosBasicos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return;
   }
   const long anoMes = AnoMes();
@@ -133,7 +133,7 @@ bool FrmImpuesto::ValidaImpuestos() {
     if (Grid->TextMatrix(r, 0).isEmpty()) continue;
     for (int c = 1; c <= 3; ++c)
       if (Grid->TextMatrix(r, c).isEmpty()) {
-        MsgAviso(QString::fromUtf8(msgs[c]), 48);
+        MsgAviso(QString::fromUtf8(msgs[c]), MsgStyle::Exclamation);
         GridGoCell(Grid, r, c);
         return false;
       }

@@ -24,8 +24,6 @@
 #include "TxtPayroll.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 enum Alin { AlDef = 9, AlIzq = 1, AlDer = 7 };
 // How a column's cell is written: a text (empty stored as one blank), a text
 // code (NULL when empty), a number (NULL when empty).
@@ -322,7 +320,7 @@ void FrmListaCodigos::BeforeEdit(int row, int col, int& kind) {
   if (row < 1 || col < 0 || col >= nEdit) return;
   if (row > 1 && Grid->TextMatrix(row - 1, 0).isEmpty()) return;
   if (def_.id == CatLista::Isapre && col == 0 && Grid->TextMatrix(row, KeyCol()).trimmed() == QLatin1String("1")) {
-    MsgAviso(QStringLiteral("No se puede modificar el nombre de ") + Grid->TextMatrix(row, 0), 48);
+    MsgAviso(QStringLiteral("No se puede modificar el nombre de ") + Grid->TextMatrix(row, 0), MsgStyle::Exclamation);
     return;
   }
   kind = FEd3Grid::EditText;
@@ -347,12 +345,12 @@ void FrmListaCodigos::ValidateEdit(int row, int col, QString& text, int& cancel)
   text = text.trimmed();
   if (col == 0) {
     if (def_.nombreRegla == 1 && !EmpiezaConLetra(text)) {
-      MsgAviso(QStringLiteral("El nombre es inválido."), 48);
+      MsgAviso(QStringLiteral("El nombre es inválido."), MsgStyle::Exclamation);
       cancel = 4;
       return;
     }
     if (def_.nombreRegla == 2 && text.isEmpty()) {
-      MsgAviso(QStringLiteral("Falta el nombre del país."), 48);
+      MsgAviso(QStringLiteral("Falta el nombre del país."), MsgStyle::Exclamation);
       GridSelRow(Grid, row, true);
       cancel = 2;
       return;
@@ -371,7 +369,7 @@ void FrmListaCodigos::ValidateEdit(int row, int col, QString& text, int& cancel)
   };
   if (col == 0 && !(saltaVacio && text.isEmpty()) && repetido(0)) {
     const QString msg = U(def_.repetido);
-    MsgAviso(msg.contains(QLatin1String("%1")) ? msg.arg(text) : msg, 48);
+    MsgAviso(msg.contains(QLatin1String("%1")) ? msg.arg(text) : msg, MsgStyle::Exclamation);
     GridSelRow(Grid, row, true);
     cancel = 4;
     return;
@@ -379,7 +377,7 @@ void FrmListaCodigos::ValidateEdit(int row, int col, QString& text, int& cancel)
   if (def_.id == CatLista::Paises && col == 1) {
     text = text.toUpper();
     if (!text.isEmpty() && repetido(1)) {
-      MsgAviso(QStringLiteral("Este código ya existe."), 48);
+      MsgAviso(QStringLiteral("Este código ya existe."), MsgStyle::Exclamation);
       GridSelRow(Grid, row, true);
       cancel = 4;
       return;
@@ -393,7 +391,7 @@ void FrmListaCodigos::ValidateEdit(int row, int col, QString& text, int& cancel)
         if (s.size() < def_.ancho) s = QString(def_.ancho - s.size(), QLatin1Char('0')) + s;
         text = s.right(def_.ancho);
         if (n == 0 || n < 0) {
-          MsgAviso(n == 0 ? U(def_.msgCero) : QString(U(def_.msgNeg)).replace(QLatin1String("%1"), text), 48);
+          MsgAviso(n == 0 ? U(def_.msgCero) : QString(U(def_.msgNeg)).replace(QLatin1String("%1"), text), MsgStyle::Exclamation);
           if (def_.codRechaza) {
             cancel = 4;
             return;
@@ -404,14 +402,14 @@ void FrmListaCodigos::ValidateEdit(int row, int col, QString& text, int& cancel)
       case Entero1:
         text = QString::number(n);
         if (n < 1) {
-          MsgAviso(U(def_.msgCero), 48);
+          MsgAviso(U(def_.msgCero), MsgStyle::Exclamation);
           cancel = 4;
           return;
         }
         break;
       case Modulo10000:
         text = QString::number(n % 10000);
-        if (n % 10000 == 0) MsgAviso(U(def_.msgCero), 48);
+        if (n % 10000 == 0) MsgAviso(U(def_.msgCero), MsgStyle::Exclamation);
         break;
       default: break;
     }
@@ -430,14 +428,14 @@ bool FrmListaCodigos::ChkFilas() {
     for (const auto& [c, suf] : def_.chkCols) {
       const QString t = Grid->TextMatrix(r, c);
       if (!t.trimmed().isEmpty() && TxtToDbl(t.trimmed()) <= 0) {
-        MsgAviso(QStringLiteral("Código inválido '") + t + U(suf), 48);
+        MsgAviso(QStringLiteral("Código inválido '") + t + U(suf), MsgStyle::Exclamation);
         GridSelRow(Grid, r, true);
         return false;
       }
       if (ChkGridDuplicados(Grid, r, c)) return false;
     }
     if (*def_.archivoAviso && !Grid->TextMatrix(r, FlagCol()).isEmpty() && Grid->TextMatrix(r, 1).trimmed().isEmpty())
-      MsgAviso(QStringLiteral("Advertencia:") + kCrLf + U(def_.archivoAviso), 48);
+      MsgAviso(QStringLiteral("Advertencia:") + kCrLf + U(def_.archivoAviso), MsgStyle::Exclamation);
   }
   return true;
 }
@@ -449,7 +447,7 @@ bool FrmListaCodigos::Aceptar() {
   if (def_.id == CatLista::Zonas)
     MsgAviso(QStringLiteral("Esta modificación puede afectar las liquidaciones emitidas para este mes.") + kCrLf +
                  QStringLiteral("Debe re-generar las liquidaciones de este mes para quienes tengan esta rebaja."),
-             64);
+             MsgStyle::Information);
   if (def_.id == CatLista::Afp || def_.id == CatLista::Zonas) gResForm = 1;
   accept();
   return true;

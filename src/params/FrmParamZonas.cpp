@@ -130,7 +130,7 @@ void FrmParamZonas::Copiar() {
   if (mg_->MesCerrado) {
     MsgAviso(QStringLiteral("No puede copiar parámetros de zona anteriores al mes actual, ya fueron utilizados en "
                             "algún proceso o no se ha creado período."),
-             48);
+             MsgStyle::Exclamation);
     return;
   }
   const long mes = mg_->AnoMesBuscado;
@@ -153,7 +153,7 @@ bool FrmParamZonas::ValidaGrid() {
       if (Grid->TextMatrix(r, c).trimmed().isEmpty()) {
         MsgAviso(c == cPorc ? QStringLiteral("Debe ingresar el porcentaje de asignación de zona.")
                             : QStringLiteral("Debe ingresar el tope de asignación de zona."),
-                 48);
+                 MsgStyle::Exclamation);
         GridGoCell(Grid, r, c);
         return false;
       }

@@ -19,7 +19,6 @@
 #include "Privilegios.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr int cNom = 0, cCod = 1, cDT = 2, cDT2 = 3, cId = 4, cFlag = 5;
 const char* const kNiveles[] = {"Regiones", "Provincias", "Comunas"};
 
@@ -271,7 +270,7 @@ void FrmRegiones::BeforeEdit(int row, int col, int& kind) {
   if (col > cCod && n != 2) return;
   if (col > cDT2) return;
   if (n == 2 && Grid->TextMatrix(row, cId).isEmpty() && LstCurItemData(cb_Provinc) < 1) {
-    MsgAviso(QStringLiteral("Para agregar una comuna primero debe seleccionar la provincia."), 48);
+    MsgAviso(QStringLiteral("Para agregar una comuna primero debe seleccionar la provincia."), MsgStyle::Exclamation);
     return;
   }
   const int len[] = {kNivel[n].lenNom, kNivel[n].lenCod, 5, 3};
@@ -284,7 +283,7 @@ bool FrmRegiones::ChkRepetido(int nivel, int row, long id, long cod, const QStri
   auto aviso = [&](const QString& nom, const QString& c) {
     MsgAviso(QStringLiteral("La ") + U(nv.palabra) + QStringLiteral(" está repetida con nombre '") + nom +
                  QStringLiteral("' y código ") + c,
-             48);
+             MsgStyle::Exclamation);
   };
   // Rows typed in this window and not saved yet count too.
   for (int r = 1; r < Grid->Rows(); ++r) {
@@ -347,7 +346,7 @@ void FrmRegiones::LockCombos(bool on) {
 
 bool FrmRegiones::SaveRegionesGrid() {
   if (!ChkPrivUsuario(PrivAdmDatosBasicos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return false;
   }
   if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
@@ -359,7 +358,7 @@ bool FrmRegiones::SaveRegionesGrid() {
     const QString f = Grid->TextMatrix(r, cFlag);
     if (f != QLatin1String("I") && f != QLatin1String("U")) continue;
     if (Grid->TextMatrix(r, cNom).trimmed().isEmpty() || Num(Grid->TextMatrix(r, cCod)) <= 0) {
-      MsgAviso(QStringLiteral("Debe ingresar el nombre y el código de cada fila."), 48);
+      MsgAviso(QStringLiteral("Debe ingresar el nombre y el código de cada fila."), MsgStyle::Exclamation);
       GridSelRow(Grid, r, true);
       return false;
     }

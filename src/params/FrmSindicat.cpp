@@ -87,7 +87,7 @@ void FrmSindicat::BeforeEdit(int row, int col, int& kind) {
     kind = FEd3Grid::EditText;
   } else if (col == 2) {
     if (Grid->TextMatrix(row, 1).trimmed().isEmpty()) {
-      MsgAviso(QStringLiteral("Primero debe ingresar el RUT del sindicato N° ") + Grid->TextMatrix(row, 0), 48);
+      MsgAviso(QStringLiteral("Primero debe ingresar el RUT del sindicato N° ") + Grid->TextMatrix(row, 0), MsgStyle::Exclamation);
       return;
     }
     Grid->SetEditMaxLength(30);
@@ -104,7 +104,7 @@ void FrmSindicat::ValidateEdit(int row, int col, QString& text, int& cancel) {
     } else if (text.isEmpty() || RutEsValido(text)) {
       flag = QStringLiteral("U");
     } else {
-      MsgAviso(QStringLiteral("El rut es inválido."), 48);
+      MsgAviso(QStringLiteral("El rut es inválido."), MsgStyle::Exclamation);
       cancel = 4;
       return;
     }
@@ -128,7 +128,7 @@ bool FrmSindicat::ValidaGrid() {
     const QString rut = Grid->TextMatrix(r, 1).trimmed();
     if (rut.isEmpty()) {
       if (!Grid->TextMatrix(r, 2).trimmed().isEmpty()) {
-        MsgAviso(QStringLiteral("Falta el RUT del sindicato N° ") + Grid->TextMatrix(r, 0), 48);
+        MsgAviso(QStringLiteral("Falta el RUT del sindicato N° ") + Grid->TextMatrix(r, 0), MsgStyle::Exclamation);
         return false;
       }
       continue;
@@ -138,7 +138,7 @@ bool FrmSindicat::ValidaGrid() {
       if (Grid->TextMatrix(k, kColFlag) == QLatin1String("D")) continue;
       const QString otro = Grid->TextMatrix(k, 1).trimmed();
       if (!otro.isEmpty() && RutNumero(otro) == RutNumero(rut)) {
-        MsgAviso(QStringLiteral("El RUT ") + rut + QStringLiteral(" está repetido."), 48);
+        MsgAviso(QStringLiteral("El RUT ") + rut + QStringLiteral(" está repetido."), MsgStyle::Exclamation);
         return false;
       }
     }

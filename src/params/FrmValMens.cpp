@@ -41,7 +41,6 @@ double GetParamWsValor(const QString& param, int ano, int mes) {
 }
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr long kAmarillo = 0xC0FFFF;  // red 255, green 255, blue 192 (BGR)
 
 int Decimales(int col) {
@@ -234,7 +233,7 @@ void FrmValMens::ValidateEdit(int row, int col, QString& text, int& cancel) {
                                    : QStringLiteral("Al momento de aceptar en la ventana Datos Mensuales, se eliminarán "
                                                     "el Libro de Remuneraciones los registros de ")) +
                    FmtAnoMes(mes, 1),
-               48);
+               MsgStyle::Exclamation);
     }
   }
 }
@@ -253,13 +252,13 @@ void FrmValMens::ChkVariacionMes(long anoMes, int col, double valor) {
     CloseRs(rs);
   }
   if (prev > 0 && std::fabs(valor - prev) / prev > 0.2)
-    MsgAviso(QStringLiteral("Verifique el valor ingresado porque varía más de un 20% con respecto al mes anterior."), 48);
+    MsgAviso(QStringLiteral("Verifique el valor ingresado porque varía más de un 20% con respecto al mes anterior."), MsgStyle::Exclamation);
 }
 
 void FrmValMens::GetData() {
   const int row = Grid->Row() < 1 ? 1 : Grid->Row();
   if (row > 12) {
-    MsgAviso(QStringLiteral("Debe seleccionar un mes."), 48);
+    MsgAviso(QStringLiteral("Debe seleccionar un mes."), MsgStyle::Exclamation);
     return;
   }
   const int ano = Ano();
@@ -267,7 +266,7 @@ void FrmValMens::GetData() {
   const long ref = DiaSerial(ano, row, 10);
   if (mes != gAnoMesActual && !ChkPrivUsuario(PrivMesesCerrados)) return;
   if (ref > DiaSerial(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()) + 30) {
-    MsgAviso(QStringLiteral("Para obtener los datos, el mes debe haber terminado"), 48);
+    MsgAviso(QStringLiteral("Para obtener los datos, el mes debe haber terminado"), MsgStyle::Exclamation);
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -333,7 +332,7 @@ void FrmValMens::GetFact() {
     MsgAviso(QStringLiteral("Los 'Factores de Actualización Directos' del año ") + QString::number(ano) +
                  QStringLiteral(" se publican a comienzos del año ") + QString::number(ano + 1) +
                  QStringLiteral(", es probable que aun no estén disponibles."),
-             64);
+             MsgStyle::Information);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   FactoresArr f{};
   const int16_t r = SII_FactoresAct(ano, f);
@@ -355,7 +354,7 @@ void FrmValMens::GetFact() {
 
 bool FrmValMens::SaveValMens() {
   if (!ChkPrivUsuario(PrivAdmDatosBasicos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return false;
   }
   if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
@@ -366,7 +365,7 @@ bool FrmValMens::SaveValMens() {
     if (std::fabs(TxtToDbl(Grid->TextMatrix(m, cFactor))) > 3) {
       MsgAviso(QStringLiteral("Factor inválido para ") + Grid->TextMatrix(m, cDia) + kCrLf +
                    QStringLiteral("Típicamente son valores cercanos a uno."),
-               48);
+               MsgStyle::Exclamation);
       GridGoCell(Grid, m, cFactor);
       return false;
     }
@@ -442,7 +441,7 @@ bool FrmValMens::SaveValMens() {
                    (mes < gAnoMesActual ? QStringLiteral("Debe re-generar las liquidaciones de ")
                                         : QStringLiteral("Debe volver a ver/imprimir las liquidaciones de ")) +
                    FmtAnoMes(mes, 1) + QStringLiteral(" para que usen estos nuevos valores."),
-               64);
+               MsgStyle::Information);
   return true;
 }
 

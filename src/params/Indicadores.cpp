@@ -14,11 +14,10 @@
 #include "Log.h"
 #include "DialogService.h"
 #include "Msg.h"
+#include "Numeros.h"
 #include "Soap.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 // A text as it stands in a page read one character per byte and written in
 // UTF-8.
 QString FormaUtf8(const QString& s) { return QString::fromLatin1(s.toUtf8()); }

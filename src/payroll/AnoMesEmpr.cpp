@@ -5,12 +5,11 @@
 #include "DialogService.h"
 #include "Fechas.h"
 #include "Msg.h"
+#include "Numeros.h"
 
 RegAnoMesEmprT gRegAnoMesEmpr;
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 void Warn(const QString& text) { MsgAviso(text, MsgStyle::Exclamation); }
 }  // namespace
 

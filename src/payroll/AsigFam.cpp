@@ -19,7 +19,6 @@ std::function<bool(double, TramosAsigFamArr&, const QString&, bool)> gPreviredAs
 std::function<bool(int32_t, TramosAsigFamArr&, const QString&, bool)> gSusesoAsigFam;
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 }
 
 bool Previred_AsigFam(double fecha, TramosAsigFamArr& t, const QString& msg, bool show) {

@@ -9,16 +9,15 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "GrabaTx.h"
+#include "Numeros.h"
 
 namespace {
 constexpr long kPrivEmitirLiq = 32;
 constexpr long kPrivMesesCerrados = 512;
-const QString kCrLf = QStringLiteral("\r\n");
 QStringList gAvisosPend;
 
-QString N(long v) { return QString::number(v); }
 QString Donde(long idEmpresa, long idEmpl, long anoMes) {
-  return " idEmpresa=" + N(idEmpresa) + " AND idEmpl=" + N(idEmpl) + " AND AnoMes=" + N(anoMes);
+  return " idEmpresa=" + StrNum(idEmpresa) + " AND idEmpl=" + StrNum(idEmpl) + " AND AnoMes=" + StrNum(anoMes);
 }
 bool TienePriv(long mask) { return (gPrivilegios & mask) == mask; }
 
@@ -110,8 +109,8 @@ bool BorraLiqEjecuta(const LiqGuardadaEstado& e, const QString& origen, long idE
     if (!dentro) tx.ShowFailureSql();
     return false;
   }
-  WriteLogMes("5553: Modificación de datos - " + origen + ", AnoMes: " + N(anoMes) + ", idEmpresa: " + N(idEmpresa) +
-              ", idEmpl:" + FmtNombrePropio(nombreEmpl) + " (" + N(idEmpl) + "), inReliq:" +
+  WriteLogMes("5553: Modificación de datos - " + origen + ", AnoMes: " + StrNum(anoMes) + ", idEmpresa: " + StrNum(idEmpresa) +
+              ", idEmpl:" + FmtNombrePropio(nombreEmpl) + " (" + StrNum(idEmpl) + "), inReliq:" +
               (e.hayReliq ? "True" : "False") + ", inResum:" + (e.hayResum ? "True" : "False"));
   return true;
 }
@@ -123,8 +122,8 @@ bool BorraLiqPorCambio(const QString& origen, long idEmpresa, long idEmpl, long 
   const bool dentro = gDbConn && gDbConn->InTrans();
   const bool borraAlgo = e.hayResum || e.hayReliq;
   if (borraAlgo && ChkMesCerradoEmpr(idEmpresa, anoMes, conAviso && !dentro)) {
-    WriteLogMes("5553: Mes cerrado, no se modifica - " + origen + ", AnoMes: " + N(anoMes) + ", idEmpresa: " +
-                N(idEmpresa) + ", idEmpl: " + N(idEmpl));
+    WriteLogMes("5553: Mes cerrado, no se modifica - " + origen + ", AnoMes: " + StrNum(anoMes) + ", idEmpresa: " +
+                StrNum(idEmpresa) + ", idEmpl: " + StrNum(idEmpl));
     return false;
   }
   const bool avisar = conAviso && borraAlgo;

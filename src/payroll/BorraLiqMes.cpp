@@ -49,5 +49,5 @@ void AvisoLiqMesCerrado(long anoMes, const QStringList& empresas) {
   MsgAviso(QStringLiteral("Las siguientes empresas tienen cerrado el mes de ") + FmtAnoMes(anoMes, 1) +
                QStringLiteral(" y conservan sus liquidaciones, que no reflejan este cambio:") + QStringLiteral("\r\n") +
                empresas.join(QStringLiteral("\r\n")),
-           48);
+           MsgStyle::Exclamation);
 }

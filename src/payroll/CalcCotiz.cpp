@@ -19,7 +19,6 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 double RD0(double x) { return RedondeaDec(x, 0); }
 
 // The percentage text of a rate ("0.00%"), with the regional decimal sign.

@@ -22,7 +22,6 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 double RD0(double x) { return RedondeaDec(x, 0); }
 QVariant Empresa() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
 

@@ -6,16 +6,13 @@
 #include "Db.h"
 #include "Log.h"
 #include "GrabaTx.h"
+#include "Numeros.h"
 
 RegTimbrajeRec RegTimbraje;
 
-namespace {
-QString N(long v) { return QString::number(v); }
-}  // namespace
-
 int32_t GenNumCert(int32_t idEmpl, int16_t ano, bool crear) {
   if (idEmpl <= 0 || ano <= 1000) return -1;
-  const QString emp = N(gIdEmpresa), empl = N(idEmpl), an = N(ano);
+  const QString emp = StrNum(gIdEmpresa), empl = StrNum(idEmpl), an = StrNum(ano);
   RsPtr rs = OpenRs(gDbConn, "SELECT NumCertif FROM CertifEmpl WHERE idEmpresa = " + emp + " AND IdEmpl = " + empl +
                                  " AND Ano=" + an);
   if (!rs) return -1;
@@ -44,18 +41,18 @@ int32_t GenNumCert(int32_t idEmpl, int16_t ano, bool crear) {
   // A candidate already held by another employee of the company and year is refused.
   auto libre = [&](long cand) {
     return " NOT EXISTS (SELECT 1 FROM CertifEmpl c2 WHERE c2.IdEmpresa=" + emp + " AND c2.Ano=" + an +
-           " AND c2.NumCertif=" + N(cand) + ")";
+           " AND c2.NumCertif=" + StrNum(cand) + ")";
   };
   long nuevo = 0;
   for (int i = 1; i <= 10 && !tx.Failed(); ++i) {
     const long cand = ultimo + i;
     QString sql;
     if (hayFila)
-      sql = "UPDATE CertifEmpl SET NumCertif =" + N(cand) + " WHERE IdEmpresa=" + emp + " And IdEmpl=" + empl +
+      sql = "UPDATE CertifEmpl SET NumCertif =" + StrNum(cand) + " WHERE IdEmpresa=" + emp + " And IdEmpl=" + empl +
             " AND Ano=" + an + " AND" + libre(cand);
     else
       sql = "INSERT INTO CertifEmpl ( IdEmpresa, IdEmpl, Ano, NumCertif ) SELECT " + emp + ", " + empl + ", " + an +
-            ", " + N(cand) + " WHERE" + libre(cand);
+            ", " + StrNum(cand) + " WHERE" + libre(cand);
     if (tx.Exec(sql, {}) >= 1) {
       nuevo = cand;
       break;
@@ -67,16 +64,16 @@ int32_t GenNumCert(int32_t idEmpl, int16_t ano, bool crear) {
     return -1;
   }
   if (hayEmprAno)
-    tx.Exec("UPDATE EmpresaAno SET NumCertif =" + N(nuevo) + " WHERE IdEmpresa = " + emp + " AND Ano=" + an, {});
+    tx.Exec("UPDATE EmpresaAno SET NumCertif =" + StrNum(nuevo) + " WHERE IdEmpresa = " + emp + " AND Ano=" + an, {});
   else
-    tx.Exec("INSERT INTO EmpresaAno (IdEmpresa, Ano, NumCertif) VALUES(" + emp + ", " + an + ", " + N(nuevo) + ")", {});
+    tx.Exec("INSERT INTO EmpresaAno (IdEmpresa, Ano, NumCertif) VALUES(" + emp + ", " + an + ", " + StrNum(nuevo) + ")", {});
   if (tx.Failed() || !tx.Commit()) {
     tx.Rollback();
     tx.ShowFailureSql();
     return -1;
   }
-  WriteLogMes("GenNumCert: idEmpresa=" + emp + ", IdEmpl=" + empl + " AND Ano=" + an + ", NuevoCert=" + N(nuevo) +
-              ", OldCert=" + N(0 - old));
+  WriteLogMes("GenNumCert: idEmpresa=" + emp + ", IdEmpl=" + empl + " AND Ano=" + an + ", NuevoCert=" + StrNum(nuevo) +
+              ", OldCert=" + StrNum(0 - old));
   return nuevo;
 }
 
@@ -84,7 +81,7 @@ void LoadTimbraje() {
   RegTimbraje = RegTimbrajeRec{};
   RegTimbraje.Estado = 2;
   RsPtr rs = OpenRs(gDbConn, "SELECT UltImpreso,FUltImpreso,UltTimbrado,FUltTimbrado,UltUsado,FUltUsado"
-                             " FROM Timbraje WHERE idEmpresa=" + N(gIdEmpresa));
+                             " FROM Timbraje WHERE idEmpresa=" + StrNum(gIdEmpresa));
   if (rs && !rs->Eof()) {
     int32_t* campos[] = {&RegTimbraje.UltImpreso, &RegTimbraje.FUltImpreso, &RegTimbraje.UltTimbrado,
                          &RegTimbraje.FUltTimbrado, &RegTimbraje.UltUsado, &RegTimbraje.FUltUsado};

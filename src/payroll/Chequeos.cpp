@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 constexpr double kMaxValor = 1073741824.0;  // 2^30
 
 QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }

@@ -15,15 +15,13 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
 double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toDouble(); }
 
 // Whole number, halves to the even neighbour.
 double Entero(double x) { return std::nearbyint(x); }
 
-QString NumTxt(double x) {
+QString NumRegional(double x) {
   QString s = StrNumPunto(x);
   return s.replace(QLatin1Char('.'), SepDecimalActual());
 }
@@ -196,9 +194,9 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
     if (bMsg) {
       const double total = totalLibres + r.DiasLic + otrosDias;
       MsgAviso(QStringLiteral("Atención:") + kCrLf + QStringLiteral("La cantidad de días: Licencias (") +
-                   NumTxt(r.DiasLicOrig) + QStringLiteral(") + Vacaciones (") + NumTxt(r.DiasVacac) +
-                   QStringLiteral(") + No Trabajados (") + NumTxt(r.DiasNoTrab) + QStringLiteral(") = ") +
-                   NumTxt(total) + kCrLf + QStringLiteral("supera la cantidad de días del mes (") +
+                   NumRegional(r.DiasLicOrig) + QStringLiteral(") + Vacaciones (") + NumRegional(r.DiasVacac) +
+                   QStringLiteral(") + No Trabajados (") + NumRegional(r.DiasNoTrab) + QStringLiteral(") = ") +
+                   NumRegional(total) + kCrLf + QStringLiteral("supera la cantidad de días del mes (") +
                    QString::number(r.DiasCalend) + QStringLiteral(").") + kCrLf + r.Nombre,
                MsgStyle::Information);
     }
@@ -318,4 +316,24 @@ int16_t DiasTrabajadosEmplMes(int32_t anoMes, int32_t idEmpl) {
   r.DiasMes = 30;
   if (!CalcDiasTrabajados(r, true)) return 0;
   return static_cast<int16_t>(Entero(r.DiasTrabLib));
+}
+
+int16_t DiasHabilesEntre(int32_t desde, int32_t hasta) {
+  if (desde > hasta) return 0;
+  QStringList lista;
+  for (int32_t d = desde; d <= hasta; ++d) {
+    // Day 1 (31 Dec 1899) was a Sunday: Monday = 1 ... Sunday = 7.
+    const int dow = ((d + 5) % 7 + 7) % 7 + 1;
+    if (dow < 6) lista << QString::number(d);
+  }
+  if (lista.isEmpty()) return 0;
+  int16_t n = static_cast<int16_t>(lista.size());
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Count(*) as N FROM Festivos WHERE Fecha IN (") +
+                                 lista.join(QLatin1Char(',')) + QLatin1Char(')'),
+                    true, QStringLiteral("DiasHabilesEntre"));
+  if (rs) {
+    if (!rs->Eof()) n = static_cast<int16_t>(n - FldVal(rs, 0).toInt());
+    CloseRs(rs);
+  }
+  return n;
 }

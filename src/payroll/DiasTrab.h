@@ -26,3 +26,6 @@ bool FechaAntesDeAnoMes(int32_t fecha, int32_t anoMes);
 int32_t AnoMesDeFecha(double fecha);
 // Day of the month of a day number.
 int DiaDeFecha(double fecha);
+// Monday-to-Friday dates from desde to hasta (inclusive) that are not in
+// Festivos.
+int16_t DiasHabilesEntre(int32_t desde, int32_t hasta);

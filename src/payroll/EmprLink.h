@@ -1,9 +1,9 @@
 #pragma once
-// What the engine needs of the open company that the main window keeps: the
-// working month and the company's first and last months. The main window
-// sets the hook when it loads; without it no company counts as open here.
+// The open company's months as the engine reads them: the working month and
+// the company's first and last months (gAnoMesActual and gEmprRangoAnoMes of
+// EmprActual.h, which opening a company fills); the working month is 0 while
+// no company is open.
 #include <cstdint>
-#include <functional>
 
 struct EmprMeses {
   int32_t AnoMesActual = 0;  // working month (0: no company open)
@@ -11,7 +11,5 @@ struct EmprMeses {
   int32_t AnoMesUltimo = 0;   // last month of the company
 };
 
-extern std::function<EmprMeses()> gEmprMesesFn;
-
-// The open company's months ({0, 0, 0} when none or the hook is unset).
+// The open company's months ({0, 0, 0} when none is open).
 EmprMeses EmprMesesActuales();

@@ -13,7 +13,6 @@
 #include "ValoresMes.h"
 
 namespace {
-constexpr int kWarn = 48;
 }
 
 void FactoresImpuestoPeriodo(TablaFactoresImpto& tabla, int32_t anoMes) {
@@ -38,7 +37,7 @@ void GenImpuestosMes(int32_t anoMes, double utm) {
     if (rs && !rs->Eof()) {
       utm = FldVal(rs, 0).toDouble();
     } else {
-      MsgAviso(QStringLiteral("No se ha ingresado la UTM del mes."), kWarn);
+      MsgAviso(QStringLiteral("No se ha ingresado la UTM del mes."), MsgStyle::Exclamation);
       utm = 0;
     }
     if (rs) CloseRs(rs);
@@ -119,7 +118,7 @@ int32_t CalcImpuestoUnico(double base, int32_t anoMes) {
     MsgAviso(QStringLiteral("Advertencia\r\nNo se puede calcular liquidación, porque falta el rango de impuesto para "
                             "un monto $") +
                  FmtMontoPayroll(base, 0) + QStringLiteral(" del período ") + FmtAnoMes(anoMes, 0),
-             kWarn);
+             MsgStyle::Exclamation);
     return -1;
   }
   const double factor = FldVal(rs, QStringLiteral("Factor")).toDouble();

@@ -17,7 +17,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 int16_t gNAvisoReducJornada = 0;
 int16_t gNAvisoSuspension = 0;
 

@@ -22,6 +22,7 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
+#include "ResumenCols.h"
 #include "SemanaCorrida.h"
 #include "Tasas.h"
 #include "Topes.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 // Program versions before this day stored TotNoTribut and TotalHaberes with
 // the family allowance inside.
 constexpr int32_t kVersionSinAsigEnTotales = 44119;  // 2020-10-15
@@ -37,20 +37,6 @@ constexpr int32_t kVersionSinAsigEnTotales = 44119;  // 2020-10-15
 QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
 double Dbl(const RsPtr& rs, const QString& col) { return FldVal(rs, col).toDouble(); }
 void Aviso(const QString& m) { MsgAviso(m, MsgStyle::Exclamation); }
-
-// A stored number into a record field of any numeric type: whole-number
-// fields take it to pesos (ties to even), booleans its being non-zero.
-template <class T>
-void Asigna(T& campo, double v) {
-  if constexpr (std::is_same_v<T, bool>) {
-    campo = v != 0;
-  } else if constexpr (std::is_integral_v<T>) {
-    const int32_t p = APesos(v);
-    campo = static_cast<T>(std::clamp<int64_t>(p, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
-  } else {
-    campo = static_cast<T>(v);
-  }
-}
 
 // Closes a recordset when the scope ends.
 struct Cierra {
@@ -66,7 +52,7 @@ bool CargaSueldos(RegLiqEmpl& r) {
   const QString mes = FmtAnoMes(r.AnoMes, 0);
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=? And AnoMes=? And idEmpresa=?"),
                           {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("LoadLiqGuardada"));
-  if (rs && !rs->Eof()) Asigna(r.idIsapre, Dbl(rs, QStringLiteral("idIsapre")));
+  if (rs && !rs->Eof()) AsignaNum(r.idIsapre, Dbl(rs, QStringLiteral("idIsapre")));
   if (rs) CloseRs(rs);
   if (r.TipoPlazo == 1) {
     rs = OpenRsParams(gDbConn,
@@ -124,16 +110,16 @@ bool CargaSueldos(RegLiqEmpl& r) {
   }
   const auto d = [&rs](const char* c) { return Dbl(rs, QLatin1String(c)); };
   const auto t = [&rs](const char* c) { return FldVal(rs, QLatin1String(c)).toString(); };
-  Asigna(r.idCCosto, d("idCCosto"));
+  AsignaNum(r.idCCosto, d("idCCosto"));
   r.CCosto = t("CCosto");
   r.Descrip = t("Descrip");
   r.NomIsapre = t("Isapre");
-  Asigna(r.IsapreUf, d("IsapreUf"));
-  Asigna(r.AdicSalud, d("AdicSalud"));
-  Asigna(r.monAdicSalud, d("monAdicSalud"));
-  Asigna(r.ValGes, d("ValGes"));
-  Asigna(r.TValGes, d("TValGes"));
-  if (r.ConSegCes) Asigna(r.ImpSegCes, d("ImpSegCes"));
+  AsignaNum(r.IsapreUf, d("IsapreUf"));
+  AsignaNum(r.AdicSalud, d("AdicSalud"));
+  AsignaNum(r.monAdicSalud, d("monAdicSalud"));
+  AsignaNum(r.ValGes, d("ValGes"));
+  AsignaNum(r.TValGes, d("TValGes"));
+  if (r.ConSegCes) AsignaNum(r.ImpSegCes, d("ImpSegCes"));
   if (r.Regimen == 0) {
     const double idAfpFila = d("idAFP");
     if (r.Pensionado) {
@@ -148,31 +134,31 @@ bool CargaSueldos(RegLiqEmpl& r) {
       r.ComSIS = TasaSISEmpl(r, d("ComSIS"));
     }
   }
-  Asigna(r.NCargasFam, d("NCargasFam"));
-  Asigna(r.NCargasMat, d("NCargasMat"));
-  Asigna(r.NCargasInv, d("NCargasInv"));
-  Asigna(r.TramoAsigFam, d("TramoAsigFam"));
-  Asigna(r.MayorRet, d("MayorRet"));
-  Asigna(r.DiasMensuales, d("DiasMensuales"));
-  Asigna(r.HorasSem, d("HorasSem"));
-  Asigna(r.MinAtrasos, d("MinAtrasos"));
-  Asigna(r.TSueldo, d("TSueldo"));
+  AsignaNum(r.NCargasFam, d("NCargasFam"));
+  AsignaNum(r.NCargasMat, d("NCargasMat"));
+  AsignaNum(r.NCargasInv, d("NCargasInv"));
+  AsignaNum(r.TramoAsigFam, d("TramoAsigFam"));
+  AsignaNum(r.MayorRet, d("MayorRet"));
+  AsignaNum(r.DiasMensuales, d("DiasMensuales"));
+  AsignaNum(r.HorasSem, d("HorasSem"));
+  AsignaNum(r.MinAtrasos, d("MinAtrasos"));
+  AsignaNum(r.TSueldo, d("TSueldo"));
   if (r.TSueldo == 2)
-    Asigna(r.SueldoDiario, d("SueldoBase"));
+    AsignaNum(r.SueldoDiario, d("SueldoBase"));
   else
-    Asigna(r.SueldoBase, d("SueldoBase"));
-  Asigna(r.Bono, d("Bono"));
-  Asigna(r.Comision, d("SComision"));
-  Asigna(r.DiasSemana, d("DiasSemana"));
-  Asigna(r.PTPesado, d("PTPesado"));
-  Asigna(r.nHorasExt, d("HorasExt"));
-  Asigna(r.nHorasExt100, d("HorasExt100"));
-  Asigna(r.OtrasHrsExt, d("OtrasHrsExt"));
-  Asigna(r.nOtrasHrsExt, d("nOtrasHrsExt"));
-  Asigna(r.AdicAFP, d("AdicAFP"));
-  Asigna(r.SegCovid, d("SegCovid"));
-  Asigna(r.AFP_FCS, d("AFP_FCS"));
-  Asigna(r.AplicaRetenc3P, d("Retenc3P"));
+    AsignaNum(r.SueldoBase, d("SueldoBase"));
+  AsignaNum(r.Bono, d("Bono"));
+  AsignaNum(r.Comision, d("SComision"));
+  AsignaNum(r.DiasSemana, d("DiasSemana"));
+  AsignaNum(r.PTPesado, d("PTPesado"));
+  AsignaNum(r.nHorasExt, d("HorasExt"));
+  AsignaNum(r.nHorasExt100, d("HorasExt100"));
+  AsignaNum(r.OtrasHrsExt, d("OtrasHrsExt"));
+  AsignaNum(r.nOtrasHrsExt, d("nOtrasHrsExt"));
+  AsignaNum(r.AdicAFP, d("AdicAFP"));
+  AsignaNum(r.SegCovid, d("SegCovid"));
+  AsignaNum(r.AFP_FCS, d("AFP_FCS"));
+  AsignaNum(r.AplicaRetenc3P, d("Retenc3P"));
   return true;
 }
 
@@ -182,78 +168,15 @@ bool CargaResumen(RegLiqEmpl& r) {
                           {Emp(), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadLiqGuardada"));
   Cierra cierra{rs};
   if (!rs || rs->Eof()) return false;
-  const auto d = [&rs](const char* c) { return Dbl(rs, QLatin1String(c)); };
-#define ZDR_LEE(campo, col) Asigna(r.campo, d(col))
-  ZDR_LEE(FechaLiq, "Fecha");
-  ZDR_LEE(FVersion, "FVersion");
-  ZDR_LEE(SueldoBase, "SueldoBase");
-  ZDR_LEE(Gratif, "Gratif");
-  ZDR_LEE(TotTribut, "TotTribut");
-  ZDR_LEE(TotNoTribut, "TotNoTribut");
-  ZDR_LEE(ImponPrev, "ImponPrev");
-  ZDR_LEE(AFP, "AFP");
-  ZDR_LEE(CotAdicAfp, "CotAdicAfp");
-  ZDR_LEE(Isapre, "Isapre");
-  ZDR_LEE(AdicIsapre, "AdicIsapre");
-  ZDR_LEE(BImponImpUnic, "BImponImpUnic");
-  ZDR_LEE(Impto, "Impto");
-  ZDR_LEE(Liquido, "Liquido");
-  ZDR_LEE(TotalHaberes, "TotalHaberes");
-  ZDR_LEE(TotDescuentos, "TotDescuentos");
-  ZDR_LEE(DiasTrab, "DiasTrab");
-  ZDR_LEE(SubLiquido, "SubLiquido");
-  if (d("DiasTrabLiq") > 0) ZDR_LEE(DiasTrabLiq, "DiasTrabLiq");
-  ZDR_LEE(AsigFamiliar, "AsigFamiliar");
-  ZDR_LEE(CargasRetro, "CargasRetro");
+  for (const ColResumen& c : ResumenColumnas())
+    if (c.carga) c.carga(r, FldVal(rs, QLatin1String(c.col)));
   r.VersionAntigua = r.FVersion < kVersionSinAsigEnTotales;
   if (r.VersionAntigua) {
-    Asigna(r.TotNoTribut, static_cast<double>(r.TotNoTribut) - r.AsigFamiliar - r.CargasRetro);
-    Asigna(r.TotalHaberes, static_cast<double>(r.TotalHaberes) - r.AsigFamiliar - r.CargasRetro);
+    AsignaNum(r.TotNoTribut, static_cast<double>(r.TotNoTribut) - r.AsigFamiliar - r.CargasRetro);
+    AsignaNum(r.TotalHaberes, static_cast<double>(r.TotalHaberes) - r.AsigFamiliar - r.CargasRetro);
   }
-  ZDR_LEE(HorasExt, "HorasExt");
-  ZDR_LEE(Anticipo, "Anticipo");
-  ZDR_LEE(APV, "APV");
-  ZDR_LEE(SegCes, "SegCes");
-  ZDR_LEE(SegCesEmpl, "SegCesEmpl");
-  ZDR_LEE(SegAcc, "SegAcc");
-  ZDR_LEE(SegAccEmpl, "SegAccEmpl");
   r.SegAccPat = r.SegAccEmpl != 0;
-  ZDR_LEE(Comision, "Comision");
-  ZDR_LEE(HorasExt100, "HorasExt100");
-  ZDR_LEE(Prestamo, "Prestamo");
-  ZDR_LEE(DiasNoTrab, "DiasNoTrab");
-  ZDR_LEE(DiasLic, "DiasLic");
-  ZDR_LEE(OtrasHrsExt, "OtrasHrsExt");
-  ZDR_LEE(OtrosDesc, "OtrosDesc");
-  ZDR_LEE(BonoNoImp, "BonoNoImp");
-  ZDR_LEE(ValNoTrab, "ValNoTrab");
-  ZDR_LEE(DescAtraso, "DescAtraso");
-  ZDR_LEE(idCCosto, "idCCosto");
-  ZDR_LEE(RebZona, "RebZona");
-  ZDR_LEE(ImpSegCes, "ImponSegCes");
-  // Kept in its own field too, so that storing the reloaded payslip again
-  // does not wipe the saved base.
-  r.ImponSegCes = r.ImpSegCes;
-  ZDR_LEE(CotSISEmpl, "CotSisEmpl");
-  ZDR_LEE(CotSISEmpr, "CotSisEmpr");
-  ZDR_LEE(APVCEmpr, "APVCEmpr");
-  ZDR_LEE(AFPCuenta2, "AFPCuenta2");
-  r.AfVolCodAFP = FldVal(rs, QStringLiteral("AfVolCodAFP")).toString();
-  ZDR_LEE(AfVolCap, "AfVolCap");
-  ZDR_LEE(AfVolAhorro, "AfVolAhorro");
-  ZDR_LEE(AfVolUltCoti, "AfVolUltCoti");
-  ZDR_LEE(Moviliz, "Moviliz");
-  ZDR_LEE(Colac, "Colac");
-  ZDR_LEE(CCAF, "CCAF");
-  ZDR_LEE(DiasTrabReal, "DiasTrabReal");
-  ZDR_LEE(ValSemCorr, "ValSemCorr");
-  ZDR_LEE(ImponSegCesEmpl, "ImponSegCesEmpl");
-  ZDR_LEE(CotTPesado, "CotTPesado");
-  ZDR_LEE(ImponSIS, "ImponSIS");
   if (r.CotizaSIS && r.ImponSIS == 0) r.ImponSIS = APesos(std::min<double>(r.ImpSegCes, r.TopeImpAFPPs));
-  ZDR_LEE(BonoDomingo, "BonoDomingo");
-  ZDR_LEE(BonoDomingoEx, "BonoDomingoEx");
-  ZDR_LEE(DiasTrabLib, "DiasTrabLib");
   // February: the days the month lacks.
   const int diasFeb = gRegAnoMesEmpr.DiasMes;
   if (diasFeb > 0 && diasFeb < 30) {
@@ -282,25 +205,10 @@ bool CargaResumen(RegLiqEmpl& r) {
   }
   r.AdicSaludPs = APesos(r.AdicSaludPs * r.FactorSinLic);
   r.PropPlanSalud = PropPlanSaludMes(r);
-  ZDR_LEE(MontoCovid, "MontoCovid");
-  ZDR_LEE(IndemTE, "IndemTE");
-  ZDR_LEE(Retenc3P, "Retenc3P");
   if (r.DiaDesde21227 != 0) {
-    ZDR_LEE(ImponAfp21227, "ImponAfp21227");
-    ZDR_LEE(ImponSC21227, "ImponSC21227");
-    ZDR_LEE(CotAfp21227, "CotAfp21227");
-    ZDR_LEE(CotSis21227, "CotSis21227");
-    ZDR_LEE(CotSalud21227, "CotSalud21227");
-    ZDR_LEE(CotAcc21227, "CotAcc21227");
-    ZDR_LEE(CotSCesTrab21227, "CotSCesTrab21227");
-    ZDR_LEE(CotSCesEmpr21227, "CotSCesEmpr21227");
-    ZDR_LEE(CotCCAF21227, "CotCCAF21227");
-    if (!r.ConImponPactado21227)
-      r.ImponPactado21227 = APesos(std::max<double>(d("ImponPactado21227"), r.ImponSC21227));
     r.PlanPs21227 = APesos(r.PlanUF21227 * r.ValorUF);
     if (r.TipoMov21227 == 15) r.CotSaludLegal21227 = APesos(r.ImponAfp21227 * 0.07);
   }
-#undef ZDR_LEE
   return true;
 }
 

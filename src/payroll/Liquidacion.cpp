@@ -32,7 +32,6 @@ bool gLiqSinArrastre = false;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
 double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toDouble(); }
 QString Txt(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toString(); }

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kWarn = 48;
-
 QVariant Empresa() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
 
 double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toDouble(); }
@@ -47,7 +45,7 @@ bool AvisoFueraDeRango(const RegLiqEmpl& r, const QString& malo) {
   if (malo.isEmpty()) return true;
   MsgAviso(QStringLiteral("El valor guardado ") + malo + QStringLiteral(" del trabajador ") + r.Nombre.trimmed() +
                QStringLiteral(" está fuera de rango; corríjalo antes de calcular la liquidación."),
-           kWarn);
+           MsgStyle::Exclamation);
   WriteLogMes(QStringLiteral("LoadEmpl: fuera de rango idEmpl=") + QString::number(r.idEmpl) + QStringLiteral(" ") + malo);
   return false;
 }
@@ -160,11 +158,11 @@ bool LoadValoresMes(RegLiqEmpl& r) {
     MsgAviso(QStringLiteral("¡ADVERTENCIA!\r\nNo se puede calcular liquidación, porque falta valor de la UF del último "
                             "día del mes de ") +
                  FmtAnoMes(mes, 0),
-             kWarn);
+             MsgStyle::Exclamation);
   };
   const auto falta = [](const char* que, int32_t mes) {
     MsgAviso(QStringLiteral("Falta el valor de%1 para ").arg(QLatin1String(que)) + FmtAnoMes(mes, 0) + QLatin1Char('.'),
-             kWarn);
+             MsgStyle::Exclamation);
   };
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUF, IMM, IMM18, ValorUTM FROM UF WHERE AnoMes=?"),
                           {r.AnoMes}, true, QStringLiteral("LoadValoresMes"));
@@ -283,7 +281,7 @@ bool LoadAsistDiario(RegLiqEmpl& r) {
     if (rs) CloseRs(rs);
     MsgAviso(QStringLiteral("No se ha ingresado la asistencia diaria de ") + r.Nombre +
                  QStringLiteral("\r\nEsto debe hacerlo en el menú Empleados >> Asistencia Sueldos Diarios."),
-             kWarn);
+             MsgStyle::Exclamation);
     return false;
   }
   const double fest = Dbl(rs, "DiasFest");

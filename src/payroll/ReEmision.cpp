@@ -8,18 +8,16 @@
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
-#include "EmprLink.h"
 #include "Fechas.h"
 #include "Liquidacion.h"
 #include "Log.h"
 #include "Msg.h"
 #include "GrabaTx.h"
+#include "Numeros.h"
 #include "SaveLiq.h"
 #include "Upgrade.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 // Sets a run switch for one scope.
 class Switch {
  public:
@@ -51,17 +49,26 @@ class LogDialogs : public DialogService {
 
 bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen) {
   const long emp = gIdEmpresa;
-  if (ChkMesCerradoEmpr(emp, r.AnoMes, true)) return false;
-  const LiqGuardadaEstado e = LiqGuardadaBusca(emp, r.idEmpl, r.AnoMes);
-  const bool pasado = r.AnoMes < EmprMesesActuales().AnoMesActual;
+  const long mes = r.AnoMes;
+  // No question here: the caller's run has warned about re-issuing a closed
+  // month, and one question per employee would stop a month's run midway.
+  if (ChkMesCerradoEmpr(emp, mes, false)) {
+    WriteLogMes(QStringLiteral("5553: Mes cerrado, no se re-emite - ") + origen + QStringLiteral(", AnoMes: ") +
+                QString::number(mes) + QStringLiteral(", idEmpresa: ") + QString::number(emp) +
+                QStringLiteral(", idEmpl: ") + QString::number(r.idEmpl));
+    return false;
+  }
+  const LiqGuardadaEstado e = LiqGuardadaBusca(emp, r.idEmpl, mes);
+  const bool pasado = mes < gAnoMesActual;
   const bool borraAlgo = e.hayResum || e.hayReliq;
+  // The calculation rewrites r.Nombre: the caller's label is taken first.
   const QString nombre = r.Nombre.isEmpty() ? QString::number(r.idEmpl) : r.Nombre;
   // The question comes before anything is computed or deleted.
   bool borraHist = false, preguntado = false;
   if (pasado && borraAlgo && e.hayHist) {
     preguntado = true;
     const int resp =
-        MsgAviso(BorraLiqMensaje(e, nombre, r.AnoMes, false) + kCrLf + kCrLf +
+        MsgAviso(BorraLiqMensaje(e, nombre, mes, false) + kCrLf + kCrLf +
                      QStringLiteral("¿ Desea mantener los parámetros con que se hizo el cálculo ?"),
                  MsgStyle::YesNo | MsgStyle::Exclamation);
     borraHist = resp != MsgResult::Yes;
@@ -74,7 +81,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen) {
   if (!ok) return false;
   GrabaTx tx(gDbConn, QStringLiteral("reemite_liq"));
   if (!tx.Started()) return false;
-  bool bien = BorraLiqEjecuta(e, origen, emp, r.idEmpl, r.AnoMes, r.Nombre, borraHist);
+  bool bien = BorraLiqEjecuta(e, origen, emp, r.idEmpl, mes, nombre, borraHist);
   if (bien) {
     r.GrabaResumen = true;
     bien = SaveLiqResumen(r);
@@ -82,11 +89,11 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen) {
   if (!bien || !tx.Commit()) {
     tx.Rollback();
     MsgAviso(QStringLiteral("No se pudo grabar la liquidación de ") + nombre + QStringLiteral(" para ") +
-                 FmtAnoMes(r.AnoMes, 1) + QStringLiteral("; se mantiene la anterior."),
+                 FmtAnoMes(mes, 1) + QStringLiteral("; se mantiene la anterior."),
              MsgStyle::Exclamation);
     return false;
   }
-  if (pasado && borraAlgo && !preguntado) MsgAviso(BorraLiqMensaje(e, nombre, r.AnoMes, false), MsgStyle::Exclamation);
+  if (pasado && borraAlgo && !preguntado) MsgAviso(BorraLiqMensaje(e, nombre, mes, false), MsgStyle::Exclamation);
   return true;
 }
 

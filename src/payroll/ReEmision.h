@@ -6,13 +6,16 @@
 
 #include "RegLiqEmpl.h"
 
-// Re-issues the payslip of r (idEmpl and AnoMes set; open company): refuses a
-// closed month the guard does not release; for a month before the working
-// month asks whether to keep the parameters the stored payslip was made with;
-// computes; then deletes the stored results (Resumen, the month's DetReliq,
-// EmplHist when not kept) and saves the new payslip in one transaction. A
-// calculation answering False or a failed save leaves the previous rows.
-// True when the new payslip was stored.
+// Re-issues the payslip of r (idEmpl and AnoMes set, Nombre the label the
+// messages name; open company), the emission run's step per employee: refuses
+// (false, logged) a closed month the closed-month guard does not release by
+// privilege, without asking, since the run has warned about closed months;
+// for a month before the working month (gAnoMesActual) asks whether to keep
+// the parameters the stored payslip was made with; computes; then deletes
+// the stored results (Resumen, the month's DetReliq, EmplHist when not kept)
+// and saves the new payslip in one transaction. A calculation answering
+// False or a failed save leaves the previous rows. True when the new payslip
+// was stored.
 bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen);
 
 // Recomputes a stored payslip for the upgrade step of the 2020 employment

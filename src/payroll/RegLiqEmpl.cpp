@@ -15,303 +15,83 @@ void ItemsLiqReserva(std::vector<RegItemLiq>& items, int idx) {
 }
 
 void ClearRegLiq(RegLiqEmpl& r, int32_t idReliq) {
-  r.EmplCargado = false;
-  r.FechaLiq = 0;
-  r.Fecha = 0;
-  r.FVersion = 0;
-  r.FIngreso = 0;
-  r.FRecVacac = 0;
-  r.FTermino = 0;
-  r.TipoPlazo = 1;
-  r.AnosPrevios = 0;
-  r.MesesPrevios = 0;
-  r.AjVacaProg = 0;
-  r.VacaUsadas = 0;
-  r.BaseVacaAnual = 0;
-  r.Patronal = false;
-  r.SegAccPat = false;
-  r.SegAccEmpl = 0;
-  r.SegAcc = 0;
-  r.SegAccSanna = 0;
-  r.Pensionado = false;
-  r.ColMovFija = false;
-  r.TituloLiq.clear();
-  r.Nombre.clear();
-  r.Nombres.clear();
-  r.ApPaterno.clear();
-  r.ApMaterno.clear();
-  r.TSueldo = 1;
-  r.SueldoBase = 0;
-  r.SueldoDiario = 0;
-  r.AjusteSueldoMin = 0;
-  r.BonoAjusteSueldoMin = 0;
-  r.BonoGratif = 0;
-  r.BaseGratif = 0;
-  r.Gratif = 0;
-  r.TopeGratif = 0;
-  r.Bono = 0;
-  r.BonoNoImp = 0;
-  r.BonoTribNoImp = 0;
-  r.BonoImpNoTrib = 0;
-  r.BonoSemCorr = 0;
-  r.ValSemCorr = 0;
-  r.BonoHExtra = 0;
-  r.BonoDomingo = 0;
-  r.BonoDomingoEx = 0;
-  r.HorasDomingo = 0;
-  r.HorasDomingoEx = 0;
-  r.Colac = 0;
-  r.Moviliz = 0;
-  r.Anticipo = 0;
-  r.Prestamo = 0;
-  r.Comision = 0;
-  r.DiasMes = 0;
-  r.DiasNoTrab = 0;
-  r.HorasNoTrab = 0;
-  r.DiasFebrero = 0;
-  r.DiasTrab = 0;
-  r.DiasTrabReal = 0;
-  r.DiasTrabLib = 0;
-  r.DiasTrabLiq = 0;
-  r.MesIngresoTermino = false;
-  r.DiasFueraContrato = 0;
-  r.DiasFest = 0;
-  r.DiasPagados = 0;
-  r.DiasSinLic = 0;
-  r.DiasLic = 0;
-  r.DiasLicOrig = 0;
-  r.DiasVacac = 0;
-  r.DiasVacacHab = 0;
-  r.DiasLicenc = 0;
-  r.FactorDiasPag = 0;
-  r.FactorDiasTrab = 0;
-  r.FactorSinLic = 0;
-  r.PTPesado = 0;
-  r.CotTPesado = 0;
-  r.TotNoTribut = 0;
-  r.TotTribut = 0;
-  r.ImponSinTope = 0;
-  r.ImponSegCesCalc = 0;
-  r.ImponPrev = 0;
-  r.ConSegCes = false;
-  r.OptSegCes = 0;
-  r.ConImpSegCes = false;
-  r.ImpSegCes = 0;
-  r.ImponSegCesEmpl = 0;
-  r.ImponSegCes = 0;
-  r.TasaSegCesEmpl = 0;
-  r.TasaSegCesEmpr = 0;
-  r.SegCes = 0;
-  r.SegCesEmpl = 0;
-  r.OtrosDescTotal = 0;
-  r.ImponSanna = 0;
-  r.Impto = 0;
-  r.MayorRet = 0;
-  r.NomIsapre.clear();
-  r.IsapreUf = 0;
-  r.GES = 0;
-  r.ValGes = 0;
-  r.TValGes = 0;
-  r.AdicSaludPs = 0;
-  r.AdicSalud = 0;
-  r.monAdicSalud = 0;
-  r.Isapre7 = 0;
-  r.AdicIsapre = 0;
-  r.Isapre = 0;
-  r.IsapreDif = 0;
-  r.AdicIsapreRebajado = 0;
-  r.PropPlanSalud = 1;
-  r.idIsapre = 0;
-  r.NomAFP.clear();
-  r.ComisAFP = 0;
-  r.CotAFP10 = 0;
-  r.AdicAFP = false;
-  r.CotAdicAfp = 0;
-  r.ComisAFPPs = 0;
-  r.AFP = 0;
-  r.idAFP = -1;
-  r.AFP_FCS = false;
-  r.CotizaSIS = false;
-  r.ConImpSIS = false;
-  r.ImponSIS = 0;
-  r.ComSIS = 0;
-  r.CotSISEmpl = 0;
-  r.CotSISEmpr = 0;
-  r.IdExCajaReg = 0;
-  r.ExCajaReg.clear();
-  r.DiasPlazoFijo = 0;
-  r.DiaIngresoMes = 0;
-  r.NItemsAPV = 0;
-  r.APV = 0;
-  r.APVTotalB = 0;
-  r.DepConv = 0;
-  r.DConvUF = 0;
-  r.NItemsAPVC = 0;
-  r.APVCEmpl = 0;
-  r.APVCEmplB = 0;
-  r.APVCEmpr = 0;
-  r.BaseAPV = 0;
-  r.NItemsCta2 = 0;
-  r.AFPCuenta2 = 0;
-  r.AfVolCodAFP.clear();
-  r.TipoAfVol = 0;
-  r.ValorCapVol = 0;
-  r.ValorAhorroVol = 0;
-  r.AfVolCap = 0;
-  r.AfVolAhorro = 0;
-  r.AfVolUltCoti = 0;
-  r.NItemsCredCCAF = 0;
-  r.CredCCAFValor = 0;
-  r.CargasRetro = 0;
-  r.idCCAFEmpl = 0;
-  r.CCAF = 0;
-  r.SegCovid = false;
-  r.MontoCovid = 0;
-  r.AplicaRetenc3P = false;
-  r.Retenc3P = 0;
-  r.CotizTotal = 0;
-  r.BImponImpUnic = 0;
-  r.SinImpto = false;
-  r.CodSind = 0;
-  r.TasaIndemTE = 0;
-  r.IndemTE = 0;
-  r.TotalHaberes = 0;
-  r.TotDescuentos = 0;
-  r.SubLiquido = 0;
-  r.VersionAntigua = false;
-  r.Liquido = 0;
-  r.DiasMensuales = 0;
-  r.HorasSem = 0;
-  r.nHorasExt = 0;
-  r.nHorasExt100 = 0;
-  r.HorasExt = 0;
-  r.HorasExt100 = 0;
-  r.OtrasHrsExt = 0;
-  r.nOtrasHrsExt = 0;
-  r.ValNoTrab = 0;
-  r.MinAtrasos = 0;
-  r.DescAtraso = 0;
-  r.AsigFamiliar = 0;
-  r.NCargasFam = 0;
-  r.NCargasMat = 0;
-  r.NCargasInv = 0;
-  r.TramoAsigFam = 0;
-  r.idZona = 0;
-  r.RebZona = 0;
-  r.RebBImptoEx = 0;
-  r.OtrosDesc = 0;
-  r.idCCosto = 0;
-  r.CCosto.clear();
-  r.Descrip.clear();
-  r.ValorUTM = 0;
-  r.IMM = 0;
-  r.TopeImpAFPUF = 0;
-  r.TopeImpAFCUF = 0;
-  r.TopeImpAFPPs = 0;
-  r.TopeImpPs2 = 0;
-  r.TopeImpAFCPs = 0;
-  r.PropMesTrab = 0;
-  r.NReliq = 0;
-  r.RelMonto = 0;
-  r.RelImpto = 0;
-  r.RelAfp = 0;
-  r.RelSIS = 0;
-  r.RelSalud = 0;
-  r.RelSegCesEmpl = 0;
-  r.RelSegCesEmpr = 0;
-  r.RelSegAcc = 0;
-  r.RelCCAF = 0;
-  r.RelRetenc3P = 0;
-  r.NoLibroRemu = false;
-  r.TipoTrab = 0;
-  r.TipoMov21227 = 0;
-  r.Desde21227 = 0;
-  r.DiaDesde21227 = 0;
-  r.DiaHasta21227 = 0;
-  r.Dias21227 = 0;
-  r.Reduc21227 = 0;
-  r.ImponPactado21227 = 0;
-  r.ConImponPactado21227 = false;
-  r.PRenta21227 = 0;
-  r.PlanUF21227 = 0;
-  r.PlanPs21227 = 0;
-  r.ImponAfp21227 = 0;
-  r.ImponSCTrab21227 = 0;
-  r.ImponSC21227 = 0;
-  r.PagoAFC21227 = 0;
-  r.ImponSIS21227 = 0;
-  r.ImponLicSC21227 = 0;
-  r.ImponLicAfp21227 = 0;
-  r.ImponAcc21227 = 0;
-  r.CotAfp21227 = 0;
-  r.CotSis21227 = 0;
-  r.CotSalud21227 = 0;
-  r.CotAcc21227 = 0;
-  r.CotCCAF21227 = 0;
-  r.CotSaludLegal21227 = 0;
-  r.CotSCesTrab21227 = 0;
-  r.CotSCesEmpr21227 = 0;
-  r.SaludPlanMes = 0;
-  r.DiasLic21227 = 0;
-  r.DiasNoTrab21227 = 0;
-  r.ImponAntManual = 0;
-  r.DiasVacac21227 = 0;
-  r.DiasVacacHab21227 = 0;
-  r.ValNoTrab21227 = 0;
-  r.TipoJorn = 0;
-  r.TipoDiscap = 0;
-  r.Observ.clear();
-
-  if (idReliq == 0) {
-    r.ReliqBonoUtm = 0;
-    r.ReliqFijo = 0;
+  // A new record (PropPlanSalud 1, TSueldo and TipoPlazo 1, idAFP -1, eleven
+  // empty slots in each item list) with what the caller and the loaders set
+  // before the calculation: the employee and month, the employee's personal
+  // data, the salary inputs read ahead, the month's values.
+  RegLiqEmpl n;
+  n.idEmpl = r.idEmpl;
+  n.AnoMes = r.AnoMes;
+  n.AnoMesAnt = r.AnoMesAnt;
+  n.ConEmplHist = r.ConEmplHist;
+  n.AnosServicio = r.AnosServicio;
+  n.Cargo = r.Cargo;
+  n.Vigente = r.Vigente;
+  n.EmplVigente = r.EmplVigente;
+  n.GrabaResumen = r.GrabaResumen;
+  n.ResumenGrabado = r.ResumenGrabado;
+  n.RUT = r.RUT;
+  n.FNacim = r.FNacim;
+  n.Edad = r.Edad;
+  n.Nacional = r.Nacional;
+  n.Sexo = r.Sexo;
+  n.email = r.email;
+  n.GratifLegal = r.GratifLegal;
+  n.OtroHaberGratif = r.OtroHaberGratif;
+  n.DiasCalend = r.DiasCalend;
+  n.FactorColMov = r.FactorColMov;
+  n.ImpSegCesSueldo = r.ImpSegCesSueldo;
+  n.idAFPSegCes = r.idAFPSegCes;
+  n.Regimen = r.Regimen;
+  n.ImpSISSueldo = r.ImpSISSueldo;
+  n.PorcRegAnt = r.PorcRegAnt;
+  n.AfVolNombre = r.AfVolNombre;
+  n.DiasSemana = r.DiasSemana;
+  n.ValorUF = r.ValorUF;
+  n.ValorUFAnt = r.ValorUFAnt;
+  n.IMMGral = r.IMMGral;
+  n.RebajaImpto = r.RebajaImpto;
+  n.SubTrabJoven = r.SubTrabJoven;
+  n.SinAvisos = r.SinAvisos;
+  // Inside a reliquidation its amounts stay.
+  if (idReliq != 0) {
+    n.ReliqBonoUtm = r.ReliqBonoUtm;
+    n.ReliqFijo = r.ReliqFijo;
   }
-
-  // APV: the id and Previred code of each slot stay.
-  r.ItemsAPV.resize(kItemsLiqSlots);
-  for (RegItemLiq& it : r.ItemsAPV) {
-    it.Nombre.clear();
-    it.idRegimen = 0;
-    it.Tipo = 0;
-    it.Valor = 0;
-    it.ValorPs = 0;
-    it.TipoDepConv = 0;
-    it.ValorDepConv = 0;
-    it.ValorDepConvPs = 0;
+  // Each slot keeps what identifies it (id, Previred code, instalments) and
+  // the fields its list does not compute; its amounts go. The credit
+  // instalments go whole.
+  const auto ident = [](const RegItemLiq& d, RegItemLiq& a) {
+    a.Id = d.Id;
+    a.CodPrevired = d.CodPrevired;
+    a.TipoDesc = d.TipoDesc;
+    a.CuotaActual = d.CuotaActual;
+    a.NCuotas = d.NCuotas;
+  };
+  const auto valor2 = [](const RegItemLiq& d, RegItemLiq& a) {
+    a.Valor2 = d.Valor2;
+    a.ValorPs2 = d.ValorPs2;
+  };
+  const auto depConv = [](const RegItemLiq& d, RegItemLiq& a) {
+    a.TipoDepConv = d.TipoDepConv;
+    a.ValorDepConv = d.ValorDepConv;
+    a.ValorDepConvPs = d.ValorDepConvPs;
+  };
+  for (size_t i = 0; i < static_cast<size_t>(kItemsLiqSlots); ++i) {
+    if (i < r.ItemsAPV.size()) {
+      ident(r.ItemsAPV[i], n.ItemsAPV[i]);
+      valor2(r.ItemsAPV[i], n.ItemsAPV[i]);
+    }
+    if (i < r.ItemsAPVC.size()) {
+      ident(r.ItemsAPVC[i], n.ItemsAPVC[i]);
+      depConv(r.ItemsAPVC[i], n.ItemsAPVC[i]);
+    }
+    if (i < r.ItemsCta2.size()) {
+      ident(r.ItemsCta2[i], n.ItemsCta2[i]);
+      valor2(r.ItemsCta2[i], n.ItemsCta2[i]);
+      depConv(r.ItemsCta2[i], n.ItemsCta2[i]);
+      n.ItemsCta2[i].idRegimen = r.ItemsCta2[i].idRegimen;
+    }
   }
-  r.NItemsAPV = 0;
-  r.APV = 0;
-  r.APVTotalB = 0;
-  r.DepConv = 0;
-  r.DConvUF = 0;
-
-  r.ItemsAPVC.resize(kItemsLiqSlots);
-  for (RegItemLiq& it : r.ItemsAPVC) {
-    it.Nombre.clear();
-    it.idRegimen = 0;
-    it.Tipo = 0;
-    it.Valor = 0;
-    it.ValorPs = 0;
-    it.Valor2 = 0;
-    it.ValorPs2 = 0;
-  }
-  r.NItemsAPVC = 0;
-  r.APVCEmpl = 0;
-  r.APVCEmplB = 0;
-  r.APVCEmpr = 0;
-  r.BaseAPV = 0;
-
-  r.ItemsCta2.resize(kItemsLiqSlots);
-  for (RegItemLiq& it : r.ItemsCta2) {
-    it.Nombre.clear();
-    it.Tipo = 0;
-    it.Valor = 0;
-    it.ValorPs = 0;
-  }
-  r.NItemsCta2 = 0;
-  r.AFPCuenta2 = 0;
-
-  r.ItemsCredCCAF.assign(kItemsLiqSlots, RegItemLiq{});
-  r.NItemsCredCCAF = 0;
-  r.CredCCAFValor = 0;
+  r = std::move(n);
 }

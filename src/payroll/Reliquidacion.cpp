@@ -17,7 +17,6 @@
 #include "SaveLiq.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 double RD(double x, int n) { return RedondeaDec(x, n); }
 
 // The DetReliq row of one recomputed month.

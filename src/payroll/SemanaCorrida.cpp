@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
 
 // Day of the week of a day number: 1 Sunday ... 7 Saturday.

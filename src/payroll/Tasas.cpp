@@ -12,11 +12,6 @@
 #include "TablasLegales.h"
 #include "Topes.h"
 
-namespace {
-constexpr int kWarn = 48;  // exclamation icon
-constexpr int kInfo = 64;  // information icon
-}  // namespace
-
 double TasaSanna(int32_t anoMes) { return TablaLegalValor(TablaLegal::Sanna, anoMes); }
 
 double PorcCCAFEsperado(int32_t anoMes) { return TablaLegalValor(TablaLegal::CCAFEsperado, anoMes); }
@@ -44,7 +39,7 @@ void AvisoTasaSIS2021(int32_t anoMes, double tasaSIS) {
   ++c.NAvisoSIS2021;
   MsgAviso(QStringLiteral("Atención\r\nDesde enero 2021 la tasa del Seguro de Invalidez y Sobrevivencia cambió de "
                           "1.99% a 2.3%, corrija esto en el menú Mantención >> Tasas Cotización AFP y SIS."),
-           kWarn);
+           MsgStyle::Exclamation);
 }
 
 bool TieneSegCes(int32_t optSegCes) { return optSegCes == 1 || optSegCes == 7; }
@@ -71,9 +66,9 @@ void ChkSegCovid12Meses(int32_t idEmpl, int32_t anoMes, int32_t, const QString& 
   if (c == 0) return;
   const QString inicio = QStringLiteral("En ") + FmtAnoMes(c, 0) + QStringLiteral(" se pagó el seguro Covid para ") + nombre;
   if (conSeguro && anoMes - c < 100)
-    MsgAviso(inicio + QStringLiteral(", este seguro sólo se paga cada 12 meses."), kInfo);
+    MsgAviso(inicio + QStringLiteral(", este seguro sólo se paga cada 12 meses."), MsgStyle::Information);
   else if (!conSeguro && anoMes - c == 100)
-    MsgAviso(inicio + QStringLiteral(", verifique si corresponde pagarlo nuevamente."), kInfo);
+    MsgAviso(inicio + QStringLiteral(", verifique si corresponde pagarlo nuevamente."), MsgStyle::Information);
 }
 
 void SetCotizaSIS(RegLiqEmpl& r) {
@@ -111,14 +106,14 @@ bool ChkSTJ(const RegLiqEmpl& r, bool mostrar) {
     if (mostrar)
       MsgAviso(QStringLiteral("El trabajador ") + nombre + QStringLiteral(" no tiene la edad (") + QString::number(r.Edad) +
                    QStringLiteral(") para estar en el Subsidio al Trabajador Joven (STJ)."),
-               kWarn);
+               MsgStyle::Exclamation);
     return false;
   }
   if (1.5 * r.IMM < r.TotTribut) {
     if (mostrar)
       MsgAviso(QStringLiteral("La remuneración de ") + nombre +
                    QStringLiteral(" está sobre los 1.5 IMM, no debería estar en el Subsidio al Trabajador Joven (STJ)."),
-               kWarn);
+               MsgStyle::Exclamation);
     return false;
   }
   const float cotiz = (static_cast<float>(r.AnosPrevios) + r.AnosServicio) * 12.0f + static_cast<float>(r.MesesPrevios);
@@ -126,7 +121,7 @@ bool ChkSTJ(const RegLiqEmpl& r, bool mostrar) {
     if (mostrar)
       MsgAviso(QStringLiteral("El trabajador ") + nombre +
                    QStringLiteral(" tiene más de 24 cotizaciones, no debería estar en el Subsidio al Trabajador Joven (STJ)."),
-               kWarn);
+               MsgStyle::Exclamation);
     return false;
   }
   return true;

@@ -16,9 +16,6 @@ std::vector<RegCodLRE> TabCodLREHaber(47);
 std::vector<RegCodLRE> TabCodLREDescto(22);
 
 namespace {
-constexpr int kWarn = 48;
-constexpr int kInfo = 64;
-
 int32_t Desplaza(int32_t anoMes, int16_t shift) {
   return shift == 0 ? anoMes : static_cast<int32_t>(AnoMesAddMeses(anoMes, shift));
 }
@@ -74,7 +71,7 @@ QString CodPreviredMutualMes(int32_t anoMes, int16_t& idMutual) {
   if (cod.trimmed().isEmpty() || zdrenv::ValNum(cod) == 0) {
     MsgAviso(QStringLiteral("Falta ingresar el código de la mutual según Previred.\r\nMenú Mantención >> Mutuales de "
                             "Seguridad."),
-             kWarn);
+             MsgStyle::Exclamation);
     return QString();
   }
   return cod;
@@ -109,9 +106,9 @@ QString FmtSueldoMoneda(int16_t tSueldo, double monto, bool avisar) {
   const QString txt = FmtMontoPayroll(monto, 2);
   if (avisar) {
     if (tSueldo == 1 && monto < 3000 && !EsMarcaMenos1o2(monto))
-      MsgAviso(QStringLiteral("El valor es menor que 3000, se asume que el sueldo es en UF."), kInfo);
+      MsgAviso(QStringLiteral("El valor es menor que 3000, se asume que el sueldo es en UF."), MsgStyle::Information);
     else if (tSueldo == 2)
-      MsgAviso(QStringLiteral("El valor es menor que 100, se asume que el sueldo es en UF."), kInfo);
+      MsgAviso(QStringLiteral("El valor es menor que 100, se asume que el sueldo es en UF."), MsgStyle::Information);
   }
   return txt;
 }
@@ -134,7 +131,7 @@ uint8_t TBonoLRE(int16_t codLRE) {
     case 24: return 3;
     default: break;
   }
-  MsgAviso(QStringLiteral("TBonoLRE: Revisar CodLRE=") + QString::number(codLRE), kWarn);
+  MsgAviso(QStringLiteral("TBonoLRE: Revisar CodLRE=") + QString::number(codLRE), MsgStyle::Exclamation);
   return 0;
 }
 
@@ -147,7 +144,7 @@ void AvisoNoIncluidoPrevired(bool sinPrevired) {
   else
     t += QStringLiteral("Para incluir estos datos, debe utilizar la opción de exportar a Previred, Caja Los Andes o "
                         "Caja La Araucana.");
-  MsgAviso(t, kInfo);
+  MsgAviso(t, MsgStyle::Information);
 }
 
 void TraceCfgValor() { DbgTrace(QStringLiteral("Cfg=") + gCfgFile); }

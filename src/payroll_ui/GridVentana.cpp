@@ -21,7 +21,7 @@ bool ChkGridDuplicados(GridRef grid, int row, int col) {
     if (t.trimmed().isEmpty() || grid->RowHeight(r) <= 0) continue;
     if (zdrenv::ValNum(t.trimmed()) != ref) continue;
     MsgAviso("Dato repetido '" + t + "' en " + grid->TextMatrix(0, col) + ". Si no lo usa puede dejarlo en blanco.",
-             48);
+             MsgStyle::Exclamation);
     GridSelRow(grid, r, true);
     return true;
   }

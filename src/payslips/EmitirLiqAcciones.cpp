@@ -49,7 +49,6 @@ ChequeDlgFn gChequeDlg = [](QWidget* parent, long numCheque, long fecha, const Q
 
 namespace {
 const QString kMarca = QStringLiteral(" (*)");
-const QString kNoDisponible = QStringLiteral("Esta opción aún no está disponible.");
 const QString kSinSeleccion = QStringLiteral("Debe seleccionar al menos un trabajador.");
 constexpr float kTasaBase = 0.0093f;
 
@@ -119,7 +118,7 @@ void AccionVerLiq(FrmEmitirLiq& f) {
   const int32_t idEmpl = gRegLiqEmpl.idEmpl;
   if (gEmprOpciones.PrtLiq != 0) {
     if (!gLiqGridVer) {
-      MsgAviso(kNoDisponible, MsgStyle::Information);
+      MsgNoDisponible();
       return;
     }
     gLiqGridVer(&f, idEmpl, static_cast<int32_t>(mes), f.Reliq());
@@ -157,7 +156,7 @@ void AccionPrtSeleccion(FrmEmitirLiq& f) {
   gRegLiqEmpl.AnoMes = static_cast<int32_t>(f.AnoMesSel());
   if (gEmprOpciones.PrtLiq != 0) {
     if (!gLiqGridLote) {
-      MsgAviso(kNoDisponible, MsgStyle::Information);
+      MsgNoDisponible();
       return;
     }
     gLiqGridLote(&f, st, nMeses, print, pdf, mail, copias, f.Reliq());

@@ -17,14 +17,11 @@
 #include "Impuestos.h"
 #include "Log.h"
 #include "Msg.h"
+#include "Numeros.h"
 #include "RegLiqEmpl.h"
 #include "Tasas.h"
 
 namespace {
-const QString kCrLfChk = QStringLiteral("\r\n");
-
-QString N(long v) { return QString::number(v); }
-
 // The first field of the first row, or def when there is none.
 double Contar(const QString& sql, double def = 0) {
   RsPtr rs = OpenRs(gDbConn, sql);
@@ -47,7 +44,7 @@ bool FrmEmitirLiq::VaidaDatosGen() {
   // The month's row is found by its key; a row that lacks one of the three
   // values fails as a missing row does, and the other checks still run.
   {
-    RsPtr rs = OpenRs(gDbConn, "SELECT ValorUF, ValorUTM, IMM FROM UF WHERE AnoMes=" + N(anoMes));
+    RsPtr rs = OpenRs(gDbConn, "SELECT ValorUF, ValorUTM, IMM FROM UF WHERE AnoMes=" + StrNum(anoMes));
     bool bien = false;
     if (rs && !rs->Eof())
       bien = FldVal(rs, "ValorUTM").toDouble() > 1 && FldVal(rs, "ValorUF").toDouble() > 1 &&
@@ -60,29 +57,29 @@ bool FrmEmitirLiq::VaidaDatosGen() {
       ok = false;
     }
   }
-  if (Contar("SELECT Count(*) as N FROM ComisAFP WHERE AnoMes=" + N(anoMes)) == 0) {
+  if (Contar("SELECT Count(*) as N FROM ComisAFP WHERE AnoMes=" + StrNum(anoMes)) == 0) {
     MsgAviso("Faltan valores en Comisión AFP para " + periodo, MsgStyle::Exclamation);
     return false;
   }
   // A month whose values came with the database has its UTM but no brackets yet.
   AseguraImpuestosMes(static_cast<int32_t>(anoMes));
-  if (Contar("SELECT Count(*) as N FROM Impuestos WHERE AnoMes = " + N(anoMes)) < 1) {
+  if (Contar("SELECT Count(*) as N FROM Impuestos WHERE AnoMes = " + StrNum(anoMes)) < 1) {
     const QString m = "Faltan datos para Impuesto para " + periodo;
     WriteLogMes("VaidaDatosGen: " + m);
     MsgAviso(m, MsgStyle::Exclamation);
     return false;
   }
   if (gRegAnoMesEmpr.AsigFamPorTramo &&
-      Contar("SELECT Count(*) as N FROM Sueldos WHERE idEmpresa=" + N(gIdEmpresa) + " AND AnoMes = " + N(anoMes) +
+      Contar("SELECT Count(*) as N FROM Sueldos WHERE idEmpresa=" + StrNum(gIdEmpresa) + " AND AnoMes = " + StrNum(anoMes) +
              " And TramoAsigFam >0") > 0 &&
-      Contar("SELECT Count(*) as N FROM TramosAsigFam WHERE AnoMes = " + N(anoMes)) < 4) {
+      Contar("SELECT Count(*) as N FROM TramosAsigFam WHERE AnoMes = " + StrNum(anoMes)) < 4) {
     MsgAviso("Faltan los tramos de Asignación Familiar para " + periodo, MsgStyle::Exclamation);
     return false;
   }
   if (gRegAnoMesEmpr.PorcSeguro <= 0 &&
       Contar("SELECT Count(*) as N FROM Sueldos as s INNER JOIN Empleados as e ON s.idEmpresa=e.idEmpresa and "
              "s.idEmpl=e.idEmpl WHERE s.idEmpresa=" +
-             N(gIdEmpresa) + " AND s.AnoMes = " + N(anoMes) + " And (e.Patronal = 0 OR e.SegAccPat <> 0)") >= 1) {
+             StrNum(gIdEmpresa) + " AND s.AnoMes = " + StrNum(anoMes) + " And (e.Patronal = 0 OR e.SegAccPat <> 0)") >= 1) {
     MsgAviso("Falta el porcentaje del Seguro de Accidentes para " + periodo, MsgStyle::Exclamation);
     return false;
   }
@@ -100,7 +97,7 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
   int regimen = 0;
   {
     RsPtr rs = OpenRs(gDbConn, "SELECT idIsapre, Regimen, Nacional, FTermino FROM Empleados  WHERE idEmpl=" +
-                                   N(r.idEmpl) + " And idEmpresa=" + N(gIdEmpresa));
+                                   StrNum(r.idEmpl) + " And idEmpresa=" + StrNum(gIdEmpresa));
     if (rs && !rs->Eof()) {
       idIsapre = FldVal(rs, "idIsapre").toLongLong();
       regimen = FldVal(rs, "Regimen").toInt();
@@ -113,8 +110,8 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
   r.Vigente = r.FTermino <= 0 || AnoMesDeFecha(r.FTermino) >= anoMes;
   bool res = true;
   if (!Reliq()) {
-    RsPtr rs = OpenRs(gDbConn, "SELECT SueldoBase FROM Sueldos  WHERE idEmpresa=" + N(gIdEmpresa) + " And idEmpl=" +
-                                   N(r.idEmpl) + " AND AnoMes=" + N(anoMes));
+    RsPtr rs = OpenRs(gDbConn, "SELECT SueldoBase FROM Sueldos  WHERE idEmpresa=" + StrNum(gIdEmpresa) + " And idEmpl=" +
+                                   StrNum(r.idEmpl) + " AND AnoMes=" + StrNum(anoMes));
     bool falta = true;
     if (rs && !rs->Eof()) {
       const double sb = FldVal(rs, "SueldoBase").toDouble();
@@ -130,8 +127,8 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
       return false;
     }
     if (regimen == 0 && idIsapre >= 1) {
-      RsPtr hs = OpenRs(gDbConn, "SELECT idIsapre, ValorUF FROM IsapreEmp WHERE idEmpresa=" + N(gIdEmpresa) +
-                                     " And idEmpl=" + N(idEmpl) + " AND AnoMes=" + N(anoMes));
+      RsPtr hs = OpenRs(gDbConn, "SELECT idIsapre, ValorUF FROM IsapreEmp WHERE idEmpresa=" + StrNum(gIdEmpresa) +
+                                     " And idEmpl=" + StrNum(idEmpl) + " AND AnoMes=" + StrNum(anoMes));
       const bool hay = hs && !hs->Eof();
       const long isapreMes = hay ? FldVal(hs, "idIsapre").toLongLong() : 0;
       if (hs) CloseRs(hs);
@@ -146,15 +143,15 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
         // The public fund's row is added for the employee, but never into a
         // closed month the closed-month guard keeps.
         if (ChkMesCerradoEmpr(gIdEmpresa, anoMes, false)) {
-          const QString m = falta + kCrLfChk + "El mes está cerrado: no se agregó la imposición de FONASA.";
-          WriteLogMes("ValidaDatosEmpl: " + QString(m).replace(kCrLfChk, QStringLiteral(" ")));
+          const QString m = falta + kCrLf + "El mes está cerrado: no se agregó la imposición de FONASA.";
+          WriteLogMes("ValidaDatosEmpl: " + QString(m).replace(kCrLf, QStringLiteral(" ")));
           MsgAviso(m, MsgStyle::Exclamation);
           return false;
         }
-        if (ExecSql(gDbConn, "INSERT INTO IsapreEmp (AnoMes,idEmpl,idIsapre,ValorUf,idEmpresa) VALUES (" + N(anoMes) +
-                                 "," + N(idEmpl) + ",1,0," + N(gIdEmpresa) + ")") < 0)
+        if (ExecSql(gDbConn, "INSERT INTO IsapreEmp (AnoMes,idEmpl,idIsapre,ValorUf,idEmpresa) VALUES (" + StrNum(anoMes) +
+                                 "," + StrNum(idEmpl) + ",1,0," + StrNum(gIdEmpresa) + ")") < 0)
           return false;
-        MsgAviso("Se agregó la Imposición de FONASA del empleado " + label + kCrLfChk + "para el período " +
+        MsgAviso("Se agregó la Imposición de FONASA del empleado " + label + kCrLf + "para el período " +
                      FmtAnoMes(anoMes, 0),
                  MsgStyle::Information);
       } else if (anoMes >= gAnoMesActual && isapreMes != idIsapre) {
@@ -170,14 +167,14 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
 }
 
 void FrmEmitirLiq::ShowAlertasEmpl(long idEmpl) {
-  RsPtr rs = OpenRs(gDbConn, "SELECT idAlerta, Mensaje FROM Alertas WHERE idEmpresa=" + N(gIdEmpresa) +
-                                 " And AnoMes=" + N(gRegLiqEmpl.AnoMes) + " And idEmpl=" + N(idEmpl) +
+  RsPtr rs = OpenRs(gDbConn, "SELECT idAlerta, Mensaje FROM Alertas WHERE idEmpresa=" + StrNum(gIdEmpresa) +
+                                 " And AnoMes=" + StrNum(gRegLiqEmpl.AnoMes) + " And idEmpl=" + StrNum(idEmpl) +
                                  " ORDER BY idAlerta");
   QStringList msgs;
   if (rs) {
     while (!rs->Eof()) {
       QString m = FldVal(rs, "Mensaje").toString();
-      m.replace(QRegularExpression(QStringLiteral("\\\\n"), QRegularExpression::CaseInsensitiveOption), kCrLfChk);
+      m.replace(QRegularExpression(QStringLiteral("\\\\n"), QRegularExpression::CaseInsensitiveOption), kCrLf);
       msgs << m;
       rs->MoveNext();
     }
@@ -185,5 +182,5 @@ void FrmEmitirLiq::ShowAlertasEmpl(long idEmpl) {
   }
   if (msgs.isEmpty()) return;
   const QString titulo = idEmpl != 0 ? "Alertas para " + gRegLiqEmpl.Nombre + ":" : QStringLiteral("Alertas para (todos):");
-  MsgAviso(titulo + kCrLfChk + kCrLfChk + msgs.join(kCrLfChk), MsgStyle::Information);
+  MsgAviso(titulo + kCrLf + kCrLf + msgs.join(kCrLf), MsgStyle::Information);
 }

@@ -27,14 +27,13 @@
 #include "Numeros.h"
 #include "PayrollCombos.h"
 #include "GrabaTx.h"
+#include "ReEmision.h"
 #include "Privilegios.h"
 #include "RegLiqEmpl.h"
 #include "Rut.h"
-#include "SaveLiq.h"
 #include "TxtPayroll.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kMarca = QStringLiteral(" (*)");
 const QString kCaption = QStringLiteral("Emisión de Liquidaciones de Sueldos");
 
@@ -43,17 +42,6 @@ class Reloj {
  public:
   Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
   ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
-
-// Sets a run switch for one scope.
-class Conmuta {
- public:
-  Conmuta(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
-  ~Conmuta() { flag_ = old_; }
-
- private:
-  bool& flag_;
-  bool old_;
 };
 
 void Cede() { QCoreApplication::processEvents(); }
@@ -280,7 +268,7 @@ void FrmEmitirLiq::SelTodas() {
 
 void FrmEmitirLiq::Accion(const std::function<void(FrmEmitirLiq&)>& hook) {
   if (!hook) {
-    MsgAviso(QStringLiteral("Esta opción aún no está disponible."), MsgStyle::Information);
+    MsgNoDisponible();
     return;
   }
   hook(*this);
@@ -359,49 +347,6 @@ void FrmEmitirLiq::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
-// Computes and stores one employee's payslip. The question about the
-// parameters of a closed month comes first; the stored rows are replaced
-// only once the new payslip is computed, in one transaction, so that a
-// failure leaves the previous payslip as it was.
-bool FrmEmitirLiq::GeneraLiqEmpl(const QString& label) {
-  RegLiqEmpl& r = gRegLiqEmpl;
-  const long emp = gIdEmpresa;
-  const long mes = r.AnoMes;
-  const LiqGuardadaEstado e = LiqGuardadaBusca(emp, r.idEmpl, mes);
-  const bool pasado = mes < gAnoMesActual;
-  const bool borraAlgo = e.hayResum || e.hayReliq;
-  bool borraHist = false, preguntado = false;
-  if (pasado && borraAlgo && e.hayHist) {
-    preguntado = true;
-    const int resp = MsgAviso(BorraLiqMensaje(e, label, mes, false) + kCrLf + kCrLf +
-                                  QStringLiteral("¿ Desea mantener los parámetros con que se hizo el cálculo ?"),
-                              MsgStyle::YesNo | MsgStyle::Exclamation);
-    borraHist = resp != MsgResult::Yes;
-  }
-  bool ok;
-  {
-    Conmuta sinHist(gLiqSinEmplHist, borraHist);
-    ok = CalcLiquidacion(r, 0, false, false, false);
-  }
-  if (!ok) return false;
-  GrabaTx tx(gDbConn, QStringLiteral("emite_liq"));
-  if (!tx.Started()) return false;
-  bool bien = BorraLiqEjecuta(e, windowTitle(), emp, r.idEmpl, mes, label, borraHist);
-  if (bien) {
-    r.GrabaResumen = true;
-    bien = SaveLiqResumen(r);
-  }
-  if (!bien || !tx.Commit()) {
-    tx.Rollback();
-    MsgAviso(QStringLiteral("No se pudo grabar la liquidación de ") + label + QStringLiteral(" para ") +
-                 FmtAnoMes(mes, 1) + QStringLiteral("; se mantiene la anterior."),
-             MsgStyle::Exclamation);
-    return false;
-  }
-  if (pasado && borraAlgo && !preguntado) MsgAviso(BorraLiqMensaje(e, label, mes, false), MsgStyle::Exclamation);
-  return true;
-}
-
 void FrmEmitirLiq::GenLiq() {
   // The button is disabled without the privilege; the run checks it itself.
   if (!ChkPrivUsuario(PrivEmitirLiq)) {
@@ -461,7 +406,7 @@ void FrmEmitirLiq::GenLiq() {
         bool sigue = true;
         if (!PrepLiqEmpl(i)) {
           sigue = falla();
-        } else if (GeneraLiqEmpl(LabelEmpl(i))) {
+        } else if (ReEmiteLiqEmpl(gRegLiqEmpl, windowTitle())) {
           lsEmpl_->SetSelected(i, false);
           QString t = cls_->List(i);
           if (t.endsWith(kMarca)) cls_->SetList(i, t.left(t.size() - kMarca.size()));

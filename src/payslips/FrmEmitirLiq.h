@@ -81,7 +81,6 @@ class FrmEmitirLiq : public QDialog {
   void SelTodas();
   void Accion(const std::function<void(FrmEmitirLiq&)>& hook);
   void PoneEnCurso(bool enCurso);
-  bool GeneraLiqEmpl(const QString& label);
   void PreparaRegistro(int idx);
 
   ComboBox* cbAno_ = nullptr;

@@ -43,7 +43,6 @@
 #include "Tasas.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
 QString B(int n) { return QString(n, QLatin1Char(' ')); }
 
 class Reloj {

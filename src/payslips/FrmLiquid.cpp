@@ -36,7 +36,6 @@
 namespace {
 constexpr int kAncho = 10995;
 constexpr int kAlto = 7290;
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString F(double v, const char* pat) { return FmtPat(v, QString::fromLatin1(pat)); }
 

@@ -34,8 +34,6 @@
 #include "ValoresMes.h"
 
 namespace {
-QString N(long v) { return QString::number(v); }
-
 double Valor(const QString& sql) {
   RsPtr rs = OpenRs(gDbConn, sql);
   double n = 0;
@@ -143,7 +141,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
   grid_->SetRows(grid_->FixedRows());
   const long mes = AnoMesRev;
   const long emp = gIdEmpresa;
-  const QString mesTxt = N(mes);
+  const QString mesTxt = StrNum(mes);
   const long anterior = AnoMesAddMeses(mes, -1);
   const QString filtroCC = CCostosIdList(gFiltroCCostoUsr);
   bool problema = false;
@@ -202,7 +200,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
     RsPtr rs = OpenRs(gDbConn,
                       "SELECT Nombre,SueldoBase,Empleados.idEmpl FROM (Empleados LEFT JOIN Sueldos ON "
                       "Empleados.idEmpresa=Sueldos.idEmpresa And Empleados.idEmpl=Sueldos.idEmpl And Sueldos.AnoMes=" +
-                          mesTxt + ") WHERE Empleados.idEmpresa=" + N(emp) +
+                          mesTxt + ") WHERE Empleados.idEmpresa=" + StrNum(emp) +
                           " AND Activo=1 ORDER BY Empleados.idEmpl");
     if (rs) {
       for (; !rs->Eof(); rs->MoveNext()) {
@@ -221,20 +219,20 @@ void FrmPrepararDatos::RevisarDatosMes() {
     const QString base = "SELECT Count(*) as N  FROM " + tabla +
                          " as p LEFT JOIN Sueldos as s ON p.idEmpresa=s.idEmpresa And p.idEmpl=s.idEmpl And "
                          "p.AnoMes=s.AnoMes WHERE p.idEmpresa=" +
-                         N(emp);
+                         StrNum(emp);
     const QString cc = filtroCC.isEmpty() ? QString() : " And s.idCCosto IN (" + filtroCC + ")";
-    const long a = std::lround(Valor(base + " And p.AnoMes=" + N(anterior) + " And CuotaActual < NCuotas" + cc));
+    const long a = std::lround(Valor(base + " And p.AnoMes=" + StrNum(anterior) + " And CuotaActual < NCuotas" + cc));
     const long b = std::lround(Valor(base + " And p.AnoMes=" + mesTxt + " And CuotaActual > 1" + cc));
     if (b < a)
-      AddLinea(nombre + ": hay " + N(a) + " " + que + " del mes pasado que deberían estar y pero" +
-               (b != 0 ? " sólo hay " + N(b) + "." : QStringLiteral(" no hay ninguno.")));
+      AddLinea(nombre + ": hay " + StrNum(a) + " " + que + " del mes pasado que deberían estar y pero" +
+               (b != 0 ? " sólo hay " + StrNum(b) + "." : QStringLiteral(" no hay ninguno.")));
   };
   Cuotas(QStringLiteral("Prestamos"), QStringLiteral("prestamos"), QStringLiteral("Prestamos"));
   Cuotas(QStringLiteral("CredCaja"), QStringLiteral("descuentos"), QStringLiteral("Descuentos CCAF"));
 
   // 15. Size of the company for the SIS of 2009-2011.
   if (mes >= 200907 && mes <= 201106) {
-    RsPtr rs = OpenRs(gDbConn, "SELECT RangoSis FROM AnoMesEmpr WHERE AnoMes=" + mesTxt + " AND idEmpresa=" + N(emp));
+    RsPtr rs = OpenRs(gDbConn, "SELECT RangoSis FROM AnoMesEmpr WHERE AnoMes=" + mesTxt + " AND idEmpresa=" + StrNum(emp));
     const double rango = rs && !rs->Eof() ? FldVal(rs, 0).toDouble() : 0;
     if (rs) CloseRs(rs);
     if (rango <= 0) Problema(QStringLiteral("Falta indicar si la empresa tiene más o menos de 100 trabajadores."));
@@ -247,7 +245,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
                   ", ComisAFP.Comision, Empleados.idEmpresa,AFP";
     if (desde2018) sql += QStringLiteral(", Empleados.Patronal, Empleados.SegAccPat");
     sql += " FROM (Empleados LEFT JOIN ComisAFP ON Empleados.idAFP = ComisAFP.idAFP And ComisAFP.AnoMes=" + mesTxt +
-           ") LEFT JOIN AFP ON Empleados.idAFP=AFP.idAFP WHERE Empleados.idEmpresa=" + N(emp) +
+           ") LEFT JOIN AFP ON Empleados.idAFP=AFP.idAFP WHERE Empleados.idEmpresa=" + StrNum(emp) +
            " AND Empleados.Regimen<>1 AND Empleados.Activo=1 AND Empleados.idAFP<>-2 ORDER BY " +
            SqlNombreEmpl(false, QStringLiteral("Empleados"), false);
     RsPtr rs = OpenRs(gDbConn, sql);
@@ -277,8 +275,8 @@ void FrmPrepararDatos::RevisarDatosMes() {
                                    ", Count(*) AS N FROM APVEmp INNER JOIN Empleados ON APVEmp.idEmpl = "
                                    "Empleados.idEmpl And APVEmp.idEmpresa = Empleados.idEmpresa WHERE APVEmp.AnoMes "
                                    "BETWEEN " +
-                                   N(anterior) + " AND " + mesTxt + " AND Empleados.Activo=1 AND APVEmp.idEmpresa=" +
-                                   N(emp) + " GROUP BY APVEmp.idEmpl, APVEmp.AnoMes, " + nombre +
+                                   StrNum(anterior) + " AND " + mesTxt + " AND Empleados.Activo=1 AND APVEmp.idEmpresa=" +
+                                   StrNum(emp) + " GROUP BY APVEmp.idEmpl, APVEmp.AnoMes, " + nombre +
                                    " ORDER BY APVEmp.idEmpl, APVEmp.AnoMes");
     if (rs) {
       long recordado = 0;
@@ -306,7 +304,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
                                    SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                                    " FROM Alertas a LEFT JOIN Empleados ON a.idEmpresa=Empleados.idEmpresa And "
                                    "a.idEmpl=Empleados.idEmpl WHERE a.idEmpresa=" +
-                                   N(emp) + " AND a.AnoMes=" + mesTxt + " ORDER BY " +
+                                   StrNum(emp) + " AND a.AnoMes=" + mesTxt + " ORDER BY " +
                                    SqlIif(gDbDialect, QStringLiteral("Empleados.idEmpl IS NULL"), QStringLiteral("0"),
                                           QStringLiteral("1")) +
                                    ", ApPaterno, Nombres, ApMaterno, idAlerta");
@@ -354,7 +352,7 @@ void FrmPrepararDatos::ChkSinSueldo(const QString& tabla, long anoMes, const QSt
                                  " as t INNER JOIN Empleados e ON t.idEmpresa=e.idEmpresa And t.idEmpl=e.idEmpl) LEFT "
                                  "JOIN Sueldos s ON t.idEmpresa=s.idEmpresa And t.AnoMes=s.AnoMes And t.idEmpl=s.idEmpl "
                                  "WHERE t.idEmpresa=" +
-                                 N(gIdEmpresa) + " And t.AnoMes=" + N(anoMes) +
+                                 StrNum(gIdEmpresa) + " And t.AnoMes=" + StrNum(anoMes) +
                                  " And s.idEmpresa IS NULL ORDER BY e.Rut, e.Nombre");
   if (!rs) return;
   for (int i = 0; i < 6 && !rs->Eof(); ++i, rs->MoveNext())
@@ -369,7 +367,7 @@ void FrmPrepararDatos::ChkFaltaEnTabla(const QString& tabla, long anoMes, const 
                                  tabla +
                                  " as t ON s.idEmpresa=t.idEmpresa And s.AnoMes=t.AnoMes And s.idEmpl=t.idEmpl WHERE "
                                  "s.idEmpresa=" +
-                                 N(gIdEmpresa) + " And s.AnoMes=" + N(anoMes) +
+                                 StrNum(gIdEmpresa) + " And s.AnoMes=" + StrNum(anoMes) +
                                  " And t.idEmpresa IS NULL ORDER BY e.Rut, e.Nombre");
   if (!rs) return;
   for (int i = 0; i < 6 && !rs->Eof(); ++i, rs->MoveNext())
@@ -382,7 +380,7 @@ bool FrmPrepararDatos::ChkSinDatosMes(const QString& tabla, long anoMes, const Q
   const double n = Valor("SELECT Count(*) as n FROM " + tabla +
                          " as p LEFT JOIN Sueldos as s ON p.idEmpresa=s.idEmpresa And p.idEmpl=s.idEmpl And "
                          "p.AnoMes=s.AnoMes WHERE p.idEmpresa=" +
-                         N(gIdEmpresa) + " And p.AnoMes=" + N(anoMes) +
+                         StrNum(gIdEmpresa) + " And p.AnoMes=" + StrNum(anoMes) +
                          (cc.isEmpty() ? QString() : " And s.idCCosto IN (" + cc + ")"));
   if (n <= 0) {
     AddLinea("En este mes no se registran datos en " + label + ".");

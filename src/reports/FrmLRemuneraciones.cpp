@@ -20,6 +20,7 @@
 #include "Fechas.h"
 #include "FlexGrid.h"
 #include "FormBuilder.h"
+#include "FrmReporte.h"
 #include "FrmResLibRemu.h"
 #include "GridClip.h"
 #include "GridFill.h"
@@ -823,14 +824,7 @@ void FrmLRemuneraciones::BtPrtClick() {
 // ---------------------------------------------------------------- entry
 
 int OpenLibroRemu(QWidget* parent, bool anual) {
-  if (gIdEmpresa <= 0) {
-    MsgAviso(QStringLiteral("Debe abrir una empresa."), MsgStyle::Exclamation);
-    return -1;
-  }
-  if (!ChkPrivUsuario(PrivVerReportes)) {
-    MsgAviso(QStringLiteral("Este usuario no tiene privilegio para ver reportes y planillas."), MsgStyle::Exclamation);
-    return -1;
-  }
+  if (!ChkAbreReporte()) return -1;
   FrmLRemuneraciones f(parent);
   if (anual)
     f.FResAnual();

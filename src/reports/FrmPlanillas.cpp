@@ -11,6 +11,7 @@
 #include "EmplSel.h"
 #include "FechaTxt.h"
 #include "FormBuilder.h"
+#include "FrmReporte.h"
 #include "FrmResIsapAFP.h"
 #include "LstUtil.h"
 #include "Msg.h"
@@ -231,7 +232,7 @@ PlanillaMiembro FrmPlanillaIsapres::Miembro() const {
 }
 
 int ShowFrmPlanillaAFP(QWidget* parent) {
-  if (!ChkPrivReportesCotiz()) return 0;
+  if (!ChkAbreReporte()) return 0;
   FrmPlanillaAFP f(parent);
   f.FormLoad();
   f.exec();
@@ -239,7 +240,7 @@ int ShowFrmPlanillaAFP(QWidget* parent) {
 }
 
 int ShowFrmPlanillaIsapres(QWidget* parent) {
-  if (!ChkPrivReportesCotiz()) return 0;
+  if (!ChkAbreReporte()) return 0;
   FrmPlanillaIsapres f(parent);
   f.FormLoad();
   f.exec();

@@ -1,4 +1,5 @@
 #include "FrmResIsapAFP.h"
+#include "FrmReporte.h"
 
 #include <QApplication>
 #include <QDate>
@@ -19,6 +20,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "Msg.h"
+#include "Numeros.h"
 #include "PayrollCombos.h"
 #include "Privilegios.h"
 #include "PrtGridFlex.h"
@@ -39,14 +41,6 @@ class HourGlass {
 constexpr int kPx = 15;  // twips a pixel
 
 }  // namespace
-
-bool ChkPrivReportesCotiz() {
-  if (ChkPrivUsuario(64)) return true;
-  MsgAviso(QStringLiteral("Este usuario no tiene el privilegio \"") + PrivUsuarioCaption(64) +
-               QStringLiteral("\" que se necesita para esta opción."),
-           MsgStyle::Exclamation);
-  return false;
-}
 
 FrmResIsapAFP::FrmResIsapAFP(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmResIsapAFP"));
@@ -151,12 +145,11 @@ void FrmResIsapAFP::BtBuscarClick() {
 
 void FrmResIsapAFP::BtCopyExcelClick() {
   if (btBuscar_->isEnabled()) {
-    Dialogs().beep(48);
+    Dialogs().beep(MsgStyle::Exclamation);
     return;
   }
-  const QString crlf = QStringLiteral("\r\n");
-  const QString titulo = windowTitle() + crlf + gEmprRazonSoc + crlf + QStringLiteral("Mes: \t") + cbMes_->Text() +
-                         QStringLiteral(" ") + cbAno_->Text() + crlf + QStringLiteral("C. Costo: \t") + cbCCosto_->Text();
+  const QString titulo = windowTitle() + kCrLf + gEmprRazonSoc + kCrLf + QStringLiteral("Mes: \t") + cbMes_->Text() +
+                         QStringLiteral(" ") + cbAno_->Text() + kCrLf + QStringLiteral("C. Costo: \t") + cbCCosto_->Text();
   const QString txt = GridClipText(GridRef(grid_), titulo, false, 0, false, false);
   if (CopyToClipbrd(txt) != 0) MsgAviso(QStringLiteral("Error al copiar al portapapeles."), MsgStyle::Exclamation);
 }
@@ -184,7 +177,7 @@ void FrmResIsapAFP::BtPrtClick() {
 }
 
 int ShowFrmResIsapAFP(QWidget* parent) {
-  if (!ChkPrivReportesCotiz()) return 0;
+  if (!ChkAbreReporte()) return 0;
   FrmResIsapAFP f(parent);
   f.FormLoad();
   f.exec();

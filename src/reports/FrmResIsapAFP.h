@@ -41,10 +41,7 @@ class FrmResIsapAFP : public QDialog {
   FlexGrid* grid_ = nullptr;
 };
 
-// MR_ResAFPIsapre: checks the reports privilege (64), makes the window and
+// MR_ResAFPIsapre: checks the open company and the reports privilege (64,
+// ChkAbreReporte), makes the window and
 // shows it modally; 0 when the user may not see it.
 int ShowFrmResIsapAFP(QWidget* parent = nullptr);
-
-// The reports privilege (64), checked by every window of the payment
-// spreadsheets and summaries when it opens; false after telling the user.
-bool ChkPrivReportesCotiz();

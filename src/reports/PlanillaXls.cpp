@@ -25,7 +25,6 @@
 namespace {
 
 const char* const kBases[] = {"PlanillaBaseAFP.xlsx", "NPPlanillaBaseAFP.xlsx", "PlanillaBaseIsapre.xlsx"};
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Worksheet of a page: Resumen, Detalle, Detalle1, Detalle2...
 QString HojaDePagina(int page) {

@@ -15,8 +15,6 @@
 #include "Rut.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 uint8_t AsByte(long v) { return static_cast<uint8_t>(std::clamp<long>(v, 0, 255)); }
 int16_t AsInt16(long v) { return static_cast<int16_t>(std::clamp<long>(v, -32768, 32767)); }
 
@@ -68,8 +66,6 @@ std::vector<PlainOpt> PlainOpts() {
   };
 }
 
-QString NumTxt(float v) { return StrNumPunto(static_cast<double>(v)); }
-
 void InsertPlain(const PlainOpt& opt, long value) {
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Param(idEmpresa,Tipo,Codigo,Valor) VALUES (%1,'%2',%3,'%4')")
                        .arg(gIdEmpresa)
@@ -84,7 +80,7 @@ void InsertFirma() {
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Param(idEmpresa,Tipo,Codigo,Valor) VALUES ( %1, 'FIRMA', %2, '%3' )")
                        .arg(gIdEmpresa)
                        .arg(o.Firma ? 1 : 0)
-                       .arg(SqlEncStr(NumTxt(o.FirmaX) + ';' + NumTxt(o.FirmaY) + ';' + o.ArchFirma, true)),
+                       .arg(SqlEncStr(StrNumPunto(o.FirmaX) + ';' + StrNumPunto(o.FirmaY) + ';' + o.ArchFirma, true)),
           true);
 }
 

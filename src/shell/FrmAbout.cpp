@@ -11,13 +11,12 @@
 #include "Ctl.h"
 #include "FrmMain.h"
 #include "KovEnv.h"
+#include "Numeros.h"
 #include "RegFiles.h"
 #include "Regional.h"
 #include "Upgrade.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 QString VersionDateText() {
   if (KovEnv.VersionFecha <= 0) return QString();
   const QDate d = QDate(1899, 12, 30).addDays(KovEnv.VersionFecha);

@@ -110,8 +110,8 @@ bool FrmLogin::ValidaUsuario() {
                                          " WHERE Nombre = ?"),
                           {nombre});
   if (!rs || rs->Eof() || nombre.isEmpty()) {
-    Dialogs().beep(48);
-    MsgAviso(QStringLiteral("Usuario o clave incorrecta"), 48);
+    Dialogs().beep(MsgStyle::Exclamation);
+    MsgAviso(QStringLiteral("Usuario o clave incorrecta"), MsgStyle::Exclamation);
     CloseRs(rs);
     return false;
   }
@@ -130,8 +130,8 @@ bool FrmLogin::ValidaUsuario() {
   } else {
     const ClaveCheck check = VerificaClave(stored, nombre, Tx_Clave->Text());
     if (check == ClaveCheck::Wrong) {
-      Dialogs().beep(48);
-      MsgAviso(QStringLiteral("Usuario o clave incorrecta."), 48);
+      Dialogs().beep(MsgStyle::Exclamation);
+      MsgAviso(QStringLiteral("Usuario o clave incorrecta."), MsgStyle::Exclamation);
       Tx_Clave->SetText(QString());
       return false;
     }
@@ -207,12 +207,12 @@ FrmNuevaClave::FrmNuevaClave(const QString& usuario, QWidget* parent) : QDialog(
   connect(bt_OK, &QPushButton::clicked, this, [this] {
     const QString a = Tx_Clave1->Text().trimmed();
     if (a.isEmpty()) {
-      MsgAviso(QStringLiteral("Debe ingresar una clave."), 48);
+      MsgAviso(QStringLiteral("Debe ingresar una clave."), MsgStyle::Exclamation);
       Tx_Clave1->setFocus();
       return;
     }
     if (a != Tx_Clave2->Text().trimmed()) {
-      MsgAviso(QStringLiteral("Las claves son distintas."), 48);
+      MsgAviso(QStringLiteral("Las claves son distintas."), MsgStyle::Exclamation);
       Tx_Clave1->setFocus();
       return;
     }

@@ -13,19 +13,18 @@
 
 #include "AnoMesEmpr.h"
 #include "Chequeos.h"
-#include "PrtLiqGrid.h"
 #include "AppState.h"
 #include "Controls.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
-#include "EmprLink.h"
 #include "ExtInfo.h"
 #include "FrmAbout.h"
 #include "KovEnv.h"
 #include "MainLink.h"
 #include "MainRoutes.h"
 #include "Msg.h"
+#include "Numeros.h"
 #include "Privilegios.h"
 #include "PrtObjects.h"
 #include "PrtWrap.h"
@@ -45,8 +44,6 @@ std::function<double()> gShellSecondsSinceStart = [] {
 };
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 // When an entry (or a menu, or a button) may be used.
 enum class Rule { Always, Company, P2, CP24, CNot8192, CP32, CP128, CP64, CP1, CP8192, CP1024, Never };
 
@@ -340,29 +337,7 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
   lbTessaly_->SetCaption(kProgramTitle);
   gFrmMain = this;
   gPrtDlg = cmPrtDlg_;
-  SetPrtEmprSource([] {
-    PrtEmprData d;
-    if (gIdEmpresa == 0) return d;
-    d.RazonSoc = gEmprRazonSoc;
-    d.Rut = gEmprRut;
-    d.Giro = gEmprDatosEncab.Giro;
-    d.Direccion = gEmprDatosEncab.Direccion;
-    d.Comuna = gEmprDatosEncab.Comuna;
-    d.Ciudad = gEmprDatosEncab.Ciudad;
-    d.Telefono = gEmprDatosEncab.Telefono;
-    return d;
-  });
   gChkPkSueldos = [] { ChkPkSueldos(); };
-  // The payslip grid printer places the signature at the open company's offsets.
-  SetPrtFirmaSource([] { return PrtFirmaPos{gEmprOpciones.FirmaX, gEmprOpciones.FirmaY}; });
-  gEmprMesesFn = [] {
-    EmprMeses m;
-    if (gIdEmpresa == 0) return m;
-    m.AnoMesActual = static_cast<int32_t>(gAnoMesActual);
-    m.AnoMesPrimero = static_cast<int32_t>(gEmprRangoAnoMes.MinAnoMes);
-    m.AnoMesUltimo = static_cast<int32_t>(gEmprRangoAnoMes.MaxAnoMes);
-    return m;
-  };
   EnableMainButtons(false);
   FillLastOpenMenu();
   if (!GetExtInfoDefault(QStringLiteral(".xls"), gExtInfoXls)) GetExtInfoDefault(QStringLiteral(".xlsx"), gExtInfoXls);
@@ -371,7 +346,6 @@ FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
 
 FrmMain::~FrmMain() {
   // A window destroyed without being closed (tests) leaves the connection open.
-  SetPrtEmprSource({});
   if (gFrmMain == this) gFrmMain = nullptr;
   if (gPrtDlg == cmPrtDlg_) gPrtDlg = nullptr;
 }
@@ -587,7 +561,7 @@ void FrmMain::EnableMenusPriv() {
 }
 
 void FrmMain::NotAvailable() {
-  MsgAviso(QStringLiteral("Esta opción aún no está disponible."), MsgStyle::Information);
+  MsgNoDisponible();
 }
 
 void FrmMain::LayoutNotice() {
@@ -776,7 +750,6 @@ void FrmMain::closeEvent(QCloseEvent* e) {
 void FrmMain::FormUnload() {
   if (unloaded_) return;
   unloaded_ = true;
-  SetPrtEmprSource({});
   if (gDbConn) {
     gDbConn->Close();
     gDbConn.reset();

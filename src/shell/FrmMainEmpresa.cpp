@@ -20,6 +20,7 @@
 #include "MainRoutes.h"
 #include "Msg.h"
 #include "Nombres.h"
+#include "Numeros.h"
 #include "ParamEmpr.h"
 #include "Privilegios.h"
 #include "Impuestos.h"
@@ -28,8 +29,6 @@
 #include "Rut.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 // Numeric value of a text as the classic Val reads it: leading blanks, then digits.
 long ValLong(const QString& text) {
   const QString t = text.trimmed();

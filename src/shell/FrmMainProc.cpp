@@ -34,8 +34,6 @@
 #include "RegFiles.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
 class WaitCursor {
  public:
   WaitCursor() {

@@ -123,7 +123,7 @@ FrmMantUsuario::FrmMantUsuario(QWidget* parent) : QDialog(parent) {
   connect(bt_Help, &QPushButton::clicked, this, [] {
     MsgAviso(QStringLiteral("Sólo se muestran los C. Costo de la empresa que está abierta.\r\nSi no se marca ningún "
                             "C. Costo, tiene acceso a todos ellos."),
-             64);
+             MsgStyle::Information);
   });
 }
 
@@ -262,7 +262,7 @@ void FrmMantUsuario::Tick(ListBox* l, long bit, bool on) {
 void FrmMantUsuario::PrivCheck(int index) {
   if (EsAdmin()) {
     if (!Ls_Priv->Selected(index)) {
-      if (Ls_Priv->isVisible()) Dialogs().beep(48);
+      if (Ls_Priv->isVisible()) Dialogs().beep(MsgStyle::Exclamation);
       Ls_Priv->SetSelected(index, true);
     }
     return;
@@ -289,7 +289,7 @@ void FrmMantUsuario::PrivCheck(int index) {
 void FrmMantUsuario::PrivGenCheck(int index) {
   if (EsAdmin()) {
     if (!Ls_PrivGen->Selected(index)) {
-      if (Ls_PrivGen->isVisible()) Dialogs().beep(48);
+      if (Ls_PrivGen->isVisible()) Dialogs().beep(MsgStyle::Exclamation);
       Ls_PrivGen->SetSelected(index, true);
     }
     return;
@@ -300,7 +300,7 @@ void FrmMantUsuario::PrivGenCheck(int index) {
 void FrmMantUsuario::FiltroEmpresaClick() {
   if (Ch_FiltroEmpresa->Value() == 1) {
     if (Cb_Empresa->ListCount() == 0) {
-      if (!loading_) MsgAviso(QStringLiteral("No hay empresas en el sistema."), 48);
+      if (!loading_) MsgAviso(QStringLiteral("No hay empresas en el sistema."), MsgStyle::Exclamation);
       return;
     }
     Cb_Empresa->setEnabled(true);
@@ -330,7 +330,7 @@ void FrmMantUsuario::EmpresaClick() {
   if (cambios_ && idEmpresaSel_ > 0 && nueva != idEmpresaSel_ && ChkPrivUsuario(PrivAdmSistema)) {
     if (MsgAviso(QStringLiteral("¿ Desea grabar los cambios de privilegios para\r\n'") + empresaSel_ +
                      QStringLiteral("' ?"),
-                 4 + 32) == 6)
+                 MsgStyle::YesNo + MsgStyle::Question) == 6)
       AplicarEnTrans();
   }
   const bool was = loading_;
@@ -400,7 +400,7 @@ QString FrmMantUsuario::GetCCostosSel() {
     if (!ls_CCosto->Selected(i)) continue;
     const QString next = out + ',' + QString::number(ls_CCosto->ItemData(i));
     if (next.size() > ccostosMaxLen_) {
-      MsgAviso(QStringLiteral("Se ha superado la cantidad de Centros Costos que se pueden seleccionar."), 48);
+      MsgAviso(QStringLiteral("Se ha superado la cantidad de Centros Costos que se pueden seleccionar."), MsgStyle::Exclamation);
       break;
     }
     out = next;
@@ -410,7 +410,7 @@ QString FrmMantUsuario::GetCCostosSel() {
 
 bool FrmMantUsuario::Aplicar() {
   if (!ChkPrivUsuario(PrivAdmSistema)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivUsuarios), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivUsuarios), MsgStyle::Exclamation);
     return false;
   }
   if (idEmpresaSel_ <= 0 || idUser_ <= 0) return true;
@@ -455,7 +455,7 @@ bool FrmMantUsuario::AplicarEnTrans() {
 bool FrmMantUsuario::ChkDatosUsuario() {
   const QString nombre = Tx_Usuario->Text().trimmed().toLower();
   if (nombre.isEmpty()) {
-    MsgAviso(QStringLiteral("Debe ingresar nombre."), 48);
+    MsgAviso(QStringLiteral("Debe ingresar nombre."), MsgStyle::Exclamation);
     Tx_Usuario->setFocus();
     return false;
   }
@@ -464,11 +464,11 @@ bool FrmMantUsuario::ChkDatosUsuario() {
   const bool existe = !rs->Eof();
   CloseRs(rs);
   if (existe && (mode_ == 1 || nombre != nombreCargado_)) {
-    MsgAviso(QStringLiteral("Este usuario ya existe."), 48);
+    MsgAviso(QStringLiteral("Este usuario ya existe."), MsgStyle::Exclamation);
     return false;
   }
   if (Ck_Clave->Value() == 1 && Tx_Clave1->Text().trimmed() != Tx_Clave2->Text().trimmed()) {
-    MsgAviso(QStringLiteral("Las claves son distintas."), 48);
+    MsgAviso(QStringLiteral("Las claves son distintas."), MsgStyle::Exclamation);
     Tx_Clave1->setFocus();
     return false;
   }
@@ -479,7 +479,7 @@ bool FrmMantUsuario::SaveUsuario() {
   const bool admin = ChkPrivUsuario(PrivAdmSistema);
   const bool propio = mode_ == 2 && idUser_ == gIdUsuario && idUser_ > 0;
   if (!admin && !propio) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivUsuarios), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivUsuarios), MsgStyle::Exclamation);
     return false;
   }
   // A password typed as blanks only is no password: the user chooses one at his next login.
@@ -498,7 +498,7 @@ bool FrmMantUsuario::SaveUsuario() {
   const bool existe = !rs->Eof();
   CloseRs(rs);
   if (existe && (mode_ == 1 || nombre != nombreCargado_)) {
-    MsgAviso(QStringLiteral("Este usuario ya existe."), 48);
+    MsgAviso(QStringLiteral("Este usuario ya existe."), MsgStyle::Exclamation);
     return false;
   }
   if (mode_ == 1 && idUser_ <= 0) {
@@ -506,7 +506,7 @@ bool FrmMantUsuario::SaveUsuario() {
         gDbConn, QStringLiteral("INSERT INTO Usuarios ( Nombre ) VALUES ('") + SqlEncStr(nombre) + QStringLiteral("')"),
         QStringLiteral("idUsuario"));
     if (id <= 0) {
-      MsgAviso(QStringLiteral("Error al crear el usuario."), 48);
+      MsgAviso(QStringLiteral("Error al crear el usuario."), MsgStyle::Exclamation);
       return false;
     }
     idUser_ = id;
@@ -545,7 +545,7 @@ void FrmMantUsuario::Aceptar() {
   }
   if (!ok) {
     idUser_ = idAntes;  // a rolled-back new user has no id
-    MsgAviso(QStringLiteral("No se grabaron los cambios del usuario."), 48);
+    MsgAviso(QStringLiteral("No se grabaron los cambios del usuario."), MsgStyle::Exclamation);
     return;
   }
   if (admin && Tx_Usuario->Text().trimmed().toLower() == gNomUsuario) {

@@ -55,7 +55,7 @@ FrmUsuarios::FrmUsuarios(QWidget* parent) : QDialog(parent) {
 
 void FrmUsuarios::Nuevo() {
   if (!ChkPrivUsuario(PrivAdmSistema)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivUsuarios), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivUsuarios), MsgStyle::Exclamation);
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -82,17 +82,17 @@ void FrmUsuarios::Eliminar() {
   const int i = Ls_Usuario->ListIndex();
   if (i < 0) return;
   if (!ChkPrivUsuario(PrivAdmSistema)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivUsuarios), 48);
+    MsgAviso(QString::fromUtf8(kMsgSinPrivUsuarios), MsgStyle::Exclamation);
     return;
   }
   const QString nombre = Ls_Usuario->List(i);
   const long id = Ls_Usuario->ItemData(i);
   if (nombre.compare(gNomAdmin, Qt::CaseInsensitive) == 0) {
-    MsgAviso(QStringLiteral("No se puede eliminar el usuario ") + nombre + '.', 48);
+    MsgAviso(QStringLiteral("No se puede eliminar el usuario ") + nombre + '.', MsgStyle::Exclamation);
     return;
   }
   if (MsgAviso(QStringLiteral("¿Está seguro que desea eliminar al usuario '") + nombre + QStringLiteral("' ?"),
-               4 + 32 + 256) != 6)
+               MsgStyle::YesNo + MsgStyle::Question + MsgStyle::DefaultButton2) != 6)
     return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::processEvents();
@@ -105,7 +105,7 @@ void FrmUsuarios::Eliminar() {
   QApplication::restoreOverrideCursor();
   if (!ok) {
     if (gDbConn && gDbConn->InTrans()) gDbConn->RollbackTrans();
-    MsgAviso(QStringLiteral("No se pudo eliminar el usuario '") + nombre + QStringLiteral("'."), 48);
+    MsgAviso(QStringLiteral("No se pudo eliminar el usuario '") + nombre + QStringLiteral("'."), MsgStyle::Exclamation);
     return;
   }
   Ls_Usuario->RemoveItem(i);

@@ -1,9 +1,11 @@
 #include "MainRoutes.h"
 
+#include <QApplication>
 #include <QHash>
 #include <utility>
 #include <vector>
 
+#include "FrmAsientoContable.h"
 #include "FrmCCostos.h"
 #include "FrmConfigCheque.h"
 #include "FrmConfigEmpr.h"
@@ -16,6 +18,8 @@
 #include "FrmLRemuneraciones.h"
 #include "FrmEmitirLiq.h"
 #include "FrmPrepararDatos.h"
+#include "FrmIngresoMin.h"
+#include "FrmLreDT.h"
 #include "FrmPrevired.h"
 #include "FrmEmpresaMes.h"
 #include "FrmListaCodigos.h"
@@ -28,6 +32,7 @@
 #include "FrmComiAFP.h"
 #include "Indicadores.h"
 #include "FrmPlanillas.h"
+#include "FrmPlanillaMensual.h"
 #include "FrmResIsapAFP.h"
 #include "FrmSueldos.h"
 #include "EmplCompartido.h"
@@ -36,6 +41,12 @@
 #include "FrmSucursales.h"
 #include "FrmFestivos.h"
 #include "FrmUsuarios.h"
+#include "DocRtf.h"
+#include "FrmCertificados.h"
+#include "FrmFieldDocum.h"
+#include "FrmPlantillasDocs.h"
+#include "FrmPrtDoc.h"
+#include "FrmPrtFoliacion.h"
 #include "MainLink.h"
 
 namespace {
@@ -51,6 +62,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MC_PrtCheque", [] { return ShowFrmConfigCheque(gFrmMain); }},
       {"MR_LRemu", [] { return OpenLibroRemu(gFrmMain, false); }},
       {"MR_LRemuRes", [] { return OpenLibroRemu(gFrmMain, true); }},
+      {"MR_PlanillaMes", [] { return ShowFrmPlanillaMensual(gFrmMain); }},
       {"ME_Config", [] { return ShowFrmConfigEmpr(gFrmMain); }},
       {"ME_CCostos", [] { return ShowFrmCCostos(gFrmMain); }},
       {"ME_ListEmp", [] { return ShowFrmEmpresas(gFrmMain); }},
@@ -69,6 +81,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
       {"MP_ExpPrevired", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("PREVIRED")); }},
       {"MP_ExpDT", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("DT")); }},
+      {"MP_ExpLRE", [] { return ShowFrmLreDT(gFrmMain); }},
+      {"MP_IngresoMin", [] { return ShowFrmIngresoMin(gFrmMain); }},
       {"MM_AFP", [] { return ShowFrmLista(CatLista::Afp, gFrmMain); }},
       {"MM_Isapre", [] { return ShowFrmLista(CatLista::Isapre, gFrmMain); }},
       {"MM_Cajas", [] { return ShowFrmLista(CatLista::Cajas, gFrmMain); }},
@@ -90,9 +104,16 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},
       {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
       {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},
+      {"MR_AsientoRem", [] { return ShowFrmAsientoContable(gFrmMain); }},
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
+      {"MC_PlantillasDocs(0)", [] { return ShowFrmPlantillasDocs(0, gFrmMain); }},
+      {"MC_PlantillasDocs(1)", [] { return ShowFrmPlantillasDocs(1, gFrmMain); }},
+      {"MC_CamposDocs", [] { return ShowFrmFieldDocum(gFrmMain); }},
+      {"MC_ProcTexto", [] { return SelWordProcessor(gFrmMain) ? 1 : 0; }},
+      {"MD_PrtCertificados", [] { return ShowFrmCertificados(gFrmMain); }},
+      {"MP_Foliador", [] { return ShowFrmPrtFoliacion(gFrmMain); }},
   };
   return table;
 }
@@ -127,6 +148,12 @@ std::function<int()> gFrmEmpresaEdit;
 void InstallEmployeeForms() {
   // The employee list opens the monthly salary sheet through its hook.
   gFrmFichaSueldoEdit = [](long idEmpl) { return FrmFichaSueldo(gFrmMain).FEdit(idEmpl); };
+  // "Imprimir Contrato" and "Imprimir Finiquito" open the document dialog.
+  gFrmPrtDocEdit = [](const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpia, const QString& descr) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = gFrmMain;
+    return FrmPrtDocEdit(parent, nombre, idEmpl, anoMes, tipoDoc, limpia, descr);
+  };
 }
 
 void InstallCompanyForms() {

@@ -5,6 +5,7 @@
 #include "AccountingInit.h"
 #include "AppState.h"
 #include "CamposDoc.h"
+#include "DocRtf.h"
 #include "ExtInfo.h"
 #include "Log.h"
 #include "OpcionesVer.h"
@@ -51,6 +52,7 @@ void SisIni() {
   InitCamposPlantilla();
   DbgTrace(QStringLiteral("SisIni 1995"));
   ChkDdeOpenRtf();
+  BorraDocsAnteriores();
   DbgTrace(QStringLiteral("SisIni 1997"));
   DbgTrace(QStringLiteral("SisIni 1999"));
   InitPrtObjects();

@@ -38,7 +38,7 @@ int ZdrMain(const QStringList& args) {
   // crashed run does not count.
   SingleInstanceLock instance(DefaultDataRoot());
   if (!instance.Acquire()) {
-    MsgAviso(QString::fromUtf8(kMsgYaActiva), 64);
+    MsgAviso(QString::fromUtf8(kMsgYaActiva), MsgStyle::Information);
     return 1;
   }
 

@@ -378,6 +378,10 @@ TEST_P(DbExecTest, BuildersRunOnTheEngine) {
             QStringList({"10", "-3"}));
   int dd = d;
   EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlTrim("' x '", dd)), QStringList({"x"}));
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlLeft(d, "'@Fin mes'", 3)), QStringList({"@Fi"}));
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlRight(d, SqlConcat(d, "'000000000000'", "'9876543'"), 12)),
+            QStringList({"000009876543"}));
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlRight(d, "'ab'", 5)), QStringList({"ab"}));
   EXPECT_FALSE(DbServerVersion(conn()).isEmpty());
 }
 

@@ -86,6 +86,12 @@ TEST_F(DbTextTest, FragmentBuildersPerDialect) {
   }
   EXPECT_EQ(SqlFloor("x", 1), "Int(x)");
   for (int d : {2, 4, 5}) EXPECT_EQ(SqlFloor("x", d), "Floor(x)");
+  EXPECT_EQ(SqlLeft(4, "x", 3), "substr(x, 1, 3)");
+  EXPECT_EQ(SqlRight(4, "x", 12), "substr(x, -12)");
+  for (int d : {1, 2, 5}) {
+    EXPECT_EQ(SqlLeft(d, "x", 3), "Left(x, 3)") << d;
+    EXPECT_EQ(SqlRight(d, "x", 12), "Right(x, 12)") << d;
+  }
   int d = 1;
   EXPECT_EQ(SqlTrim("x", d), "Trim(x)");
   d = 2;

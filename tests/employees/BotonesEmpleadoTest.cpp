@@ -54,10 +54,9 @@ class BotonesEmpleadoTest : public EmplDbTest {
   }
   // Opens the stored employee id, runs act while the file is shown.
   void Ficha(long id, std::function<void(FrmEmpleado&)> act) {
-    gIdEmplSel = id;
     FrmEmpleado f;
     Mientras(f, [&] { act(f); });
-    f.FEdit();
+    f.FEdit(id);
   }
 
   CommonDialog prtDlg;

@@ -41,7 +41,7 @@ TEST_P(FrmEmpleadoTest, NuevoMuestraLosValoresInicialesYGrabaLaFilaConSusConvenc
     f.bt_Aceptar->click();
   });
   ASSERT_EQ(f.FNew(), 1);
-  const long id = gIdEmplSel;
+  const long id = f.IdEmpl();
   ASSERT_GT(id, 0);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Empleados"), 1);
   const QString w = " FROM Empleados WHERE idEmpl=" + QString::number(id);
@@ -74,7 +74,7 @@ TEST_P(FrmEmpleadoTest, NuevoMuestraLosValoresInicialesYGrabaLaFilaConSusConvenc
     EXPECT_FALSE(e.mModificado);
     EXPECT_FALSE(e.mCambioContrato);
   });
-  EXPECT_EQ(e.FEdit(), 2);
+  EXPECT_EQ(e.FEdit(id), 2);
 
   FrmEmpleado v;
   Mientras(v, [&] {
@@ -91,7 +91,7 @@ TEST_P(FrmEmpleadoTest, NuevoMuestraLosValoresInicialesYGrabaLaFilaConSusConvenc
     v.Aceptar();
     EXPECT_TRUE(Dlg().Vio(QStringLiteral("Usted no tiene autorización para crear o modificar empleados.")));
   });
-  v.FView();
+  v.FView(id);
   EXPECT_EQ(Val("SELECT Nombres" + w).toString(), QStringLiteral("María José"));
 }
 
@@ -99,7 +99,7 @@ TEST_P(FrmEmpleadoTest, RegimenAntiguoMuestraLaTasaConComaYFotoGif) {
   if (IsSkipped()) return;
   const long caja = InsertOutputId(conn(), "INSERT INTO ExCajasReg (ExCajaReg, CodPrevired) VALUES ('EMPART', '0901')",
                                    "idExCajaReg");
-  gIdEmplSel = Empleado();
+  const long idSel = Empleado();
   ExecSql(conn(), QStringLiteral("UPDATE Empleados SET Regimen=1, idAFP=-1, PorcRegAnt=0.1884, IdExCajaReg=%1").arg(caja));
   QDir().mkpath(root() + "/Fotos");
   QImage img(27, 32, QImage::Format_RGB32);
@@ -117,7 +117,7 @@ TEST_P(FrmEmpleadoTest, RegimenAntiguoMuestraLaTasaConComaYFotoGif) {
     EXPECT_TRUE(f.Pc_Foto->isVisible());
     EXPECT_TRUE(Dlg().textos.isEmpty()) << Dlg().textos.join("|").toStdString();
   });
-  f.FEdit();
+  f.FEdit(idSel);
 }
 
 TEST_P(FrmEmpleadoTest, ElBotonDeContratoDiceSiLaContratacionSigueVigente) {
@@ -143,13 +143,12 @@ TEST_P(FrmEmpleadoTest, ElBotonDeContratoDiceSiLaContratacionSigueVigente) {
                         .arg(c.tipo)
                         .arg(Dia(2020, 1, 1))
                         .arg(c.hasta));
-    gIdEmplSel = id;
     FrmEmpleado f;
     Mientras(f, [&] {
       EXPECT_EQ(f.Bt_MovPersonal->Caption(), QString::fromUtf8(c.caption)) << c.nombre;
       EXPECT_EQ(f.mRegContrato, QString::fromUtf8(c.caption).startsWith("Registrar contr")) << c.nombre;
     });
-    f.FEdit();
+    f.FEdit(id);
   }
 }
 
@@ -192,11 +191,10 @@ TEST_P(FrmEmpleadoTest, LaCargaSigueElMesDeTrabajoYLosDatosAntiguos) {
     ExecSql(conn(), "UPDATE Empleados SET " + c.set);
     const QDate h = QDate::currentDate();
     gAnoMesActual = c.anoMes ? c.anoMes : h.year() * 100 + h.month();
-    gIdEmplSel = id;
     Dlg().Limpia();
     FrmEmpleado f;
     Mientras(f, [&] { c.revisa(f); });
-    f.FEdit();
+    f.FEdit(id);
     if (c.mensaje) EXPECT_TRUE(Dlg().Vio(QString::fromUtf8(c.mensaje))) << Dlg().textos.join(" | ").toStdString();
   }
 }

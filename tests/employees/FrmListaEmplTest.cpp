@@ -359,7 +359,7 @@ TEST_P(FrmListaEmplTest, NuevoYFichaPersonalActualizanLaFila) {
   EXPECT_EQ(f.Grid->TextMatrix(r, 1), "12.345.678-5");
   EXPECT_EQ(f.Grid->TextMatrix(r, 4), "Vendedor");
   EXPECT_EQ(f.Grid->TextMatrix(r, 3), FmtDatePattern(Hoy(), "dd mmm yyyy"));
-  EXPECT_EQ(f.Grid->TextMatrix(r, 9).toLong(), gIdEmplSel);
+  EXPECT_EQ(f.Grid->TextMatrix(r, 9).toLong(), Scalar("SELECT MAX(idEmpl) FROM Empleados"));
   EXPECT_EQ(f.Grid->Rows(), filas);
   EXPECT_EQ(f.La_nRec->Caption(), " 1");
 

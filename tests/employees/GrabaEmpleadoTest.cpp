@@ -43,7 +43,6 @@ TEST_P(GrabaEmpleadoTest, CambioDeSaludActualizaElPlanDelMesYBorraLaLiquidacion)
                         .arg(id)
                         .arg(isapre2));
     ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, %1, %2)").arg(gAnoMesActual).arg(id));
-    gIdEmplSel = id;
     Dlg().Limpia();
     Dlg().Regla(QStringLiteral("¿ Desea actualizar la Institución de Salud"), c.plan);
     Dlg().Regla(QStringLiteral("Los cambios realizados requieren"), c.recalculo);
@@ -52,7 +51,7 @@ TEST_P(GrabaEmpleadoTest, CambioDeSaludActualizaElPlanDelMesYBorraLaLiquidacion)
       LstSelItemData(f.cb_Isapre, c.nueva);
       f.bt_Aceptar->click();
     });
-    f.FEdit();
+    f.FEdit(id);
     SCOPED_TRACE(c.nombre);
     const QString w = QStringLiteral(" FROM IsapreEmp WHERE idEmpl=%1").arg(id);
     EXPECT_EQ(Scalar("SELECT COUNT(*)" + w) == 0 ? -1 : Scalar("SELECT idIsapre" + w), c.filaIsapre);
@@ -95,7 +94,7 @@ TEST_P(GrabaEmpleadoTest, UnUpdateQueFallaNoDejaFilaNuevaYLaVentanaSigueAbierta)
   });
   EXPECT_EQ(f.FNew(), 2);
   EXPECT_TRUE(abierta);
-  EXPECT_EQ(gIdEmplSel, 0);
+  EXPECT_EQ(f.IdEmpl(), 0);
   EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio.")));
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Empleados"), 0);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MovPersonal"), 0);
@@ -119,7 +118,6 @@ TEST_P(GrabaEmpleadoTest, SinPrivilegioORolPrivadoNoSeCargaNiSeGraba) {
     gPrivilegios = c.priv;
     gVerRolPrivado = c.verPrivado;
     ExecSql(conn(), QStringLiteral("UPDATE Empleados SET RolPrivado=%1, Nombres='Ana'").arg(c.rolPrivado));
-    gIdEmplSel = id;
     Dlg().Limpia();
     Dlg().Regla(QStringLiteral("¡Atención!. El RUT"), MsgResult::No);
     FrmEmpleado f;
@@ -136,7 +134,7 @@ TEST_P(GrabaEmpleadoTest, SinPrivilegioORolPrivadoNoSeCargaNiSeGraba) {
       f.Aceptar();
       EXPECT_FALSE(f.SaveEmpleado()) << c.nombre;
     });
-    f.FEdit();
+    f.FEdit(id);
     if (c.aviso) EXPECT_TRUE(Dlg().Vio(QString::fromUtf8(c.aviso))) << c.nombre;
     EXPECT_EQ(Val(QStringLiteral("SELECT Nombres FROM Empleados WHERE idEmpl=%1").arg(id)).toString(), QStringLiteral("Ana"))
         << c.nombre;
@@ -209,7 +207,6 @@ TEST_P(GrabaEmpleadoTest, CambiosDeContratoRegistranSusMovimientos) {
     FrmEmpleado f;
     int r = 0;
     if (c.tipoOrig < 0) {
-      gIdEmplSel = 0;
       Mientras(f, [&] {
         LlenaValido(f, UnaAfp());
         LstSelItemData(f.Cb_TPlazo, c.tipoNuevo);
@@ -233,14 +230,13 @@ TEST_P(GrabaEmpleadoTest, CambiosDeContratoRegistranSusMovimientos) {
                             .arg(m.tipo)
                             .arg(m.desde)
                             .arg(m.hasta));
-      gIdEmplSel = id;
       Mientras(f, [&] {
         LstSelItemData(f.Cb_TPlazo, c.tipoNuevo);
         SetDateTxt(f.tx_FIngreso, c.fIngNuevo);
         SetDateTxt(f.tx_FTermino, c.fTerNuevo);
         f.MovPersPorContrato();
       });
-      f.FEdit();
+      f.FEdit(id);
     }
     RsPtr rs = OpenRs(conn(), "SELECT AnoMes, TipoMov, Desde, Hasta FROM MovPersonal ORDER BY AnoMes, TipoMov, Desde");
     std::vector<Mov> vistos;

@@ -230,7 +230,6 @@ TEST_P(ReglasEmpleadoTest, ReglasDeLasElecciones) {
     const QDate h = QDate::currentDate();
     gAnoMesActual = c.anoMes ? c.anoMes : h.year() * 100 + h.month();
     Dlg().Limpia();
-    gIdEmplSel = 0;
     FrmEmpleado f;
     Mientras(f, [&] {
       c.hace(f);
@@ -246,7 +245,7 @@ TEST_P(ReglasEmpleadoTest, CapturasDeLasSeisPaginas) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
   if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   if (engine() != DbEngine::SQLite) GTEST_SKIP() << "one set of pictures is enough";
-  gIdEmplSel = Empleado();
+  const long idSel = Empleado();
   FrmEmpleado f;
   Mientras(f, [&] {
     f.resize(f.sizeHint());
@@ -256,7 +255,7 @@ TEST_P(ReglasEmpleadoTest, CapturasDeLasSeisPaginas) {
       f.grab().save(dir + QStringLiteral("/FrmEmpleado-%1.png").arg(i));
     }
   });
-  f.FEdit();
+  f.FEdit(idSel);
 }
 
 }  // namespace

@@ -130,7 +130,6 @@ TEST_P(ValidaEmpleadoTest, CadaRechazoDiceSuMensajePaginaYFoco) {
   ExecSql(conn(), "INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 70123456, 3, 'Uno')");
   for (const Caso& c : casos) {
     ExecSql(conn(), "DELETE FROM Empleados");
-    gIdEmplSel = 0;
     Dlg().Limpia();
     Dlg().Regla(QStringLiteral("¿ Desea registrar el contrato"), MsgResult::No);
     FrmEmpleado f;
@@ -169,7 +168,6 @@ TEST_P(ValidaEmpleadoTest, MismoRutYCodigoSeRechazaConElNombreDelOtro) {
   } casos[] = {{"", true}, {"B2", false}};
   for (const auto& c : casos) {
     ExecSql(conn(), "DELETE FROM Empleados WHERE Rut <> '11111111'");
-    gIdEmplSel = 0;
     Dlg().Limpia();
     Dlg().Regla(QStringLiteral("¿ Desea registrar el contrato"), MsgResult::No);
     FrmEmpleado f;
@@ -187,11 +185,11 @@ TEST_P(ValidaEmpleadoTest, MismoRutYCodigoSeRechazaConElNombreDelOtro) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Empleados"), c.rechaza ? 1 : 2);
   }
   // Editing an employee never finds the employee itself.
-  gIdEmplSel = Scalar("SELECT MIN(idEmpl) FROM Empleados");
+  const long idSel = Scalar("SELECT MIN(idEmpl) FROM Empleados");
   Dlg().Limpia();
   FrmEmpleado e;
   Mientras(e, [&] { e.bt_Aceptar->click(); });
-  EXPECT_EQ(e.FEdit(), 1);
+  EXPECT_EQ(e.FEdit(idSel), 1);
   EXPECT_FALSE(Dlg().Vio(QStringLiteral("Ya existe otro empleado")));
 }
 
@@ -214,7 +212,6 @@ TEST_P(ValidaEmpleadoTest, NoVigenteConTerminoBorraLosMesesSiguientesSoloAlGraba
       {"Sí a borrar", MsgResult::Yes, MsgResult::Yes, 2, 2},
   };
   for (const auto& c : casos) {
-    gIdEmplSel = id;
     Dlg().Limpia();
     Dlg().Regla(QStringLiteral("¡ATENCIÓN!"), c.respuestaBorrar);
     Dlg().Regla(QStringLiteral("Los cambios realizados requieren"), c.respuestaRecalculo);
@@ -225,7 +222,7 @@ TEST_P(ValidaEmpleadoTest, NoVigenteConTerminoBorraLosMesesSiguientesSoloAlGraba
       f.ck_SinImpto->SetValue(1);  // asks for the recalculation
       f.bt_Aceptar->click();
     });
-    f.FEdit();
+    f.FEdit(id);
     SCOPED_TRACE(c.nombre);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Sueldos"), c.sueldos);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Resumen"), c.resumen);

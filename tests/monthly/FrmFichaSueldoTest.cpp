@@ -679,8 +679,8 @@ TEST_P(FichaSueldoTest, FichaPersonalGrabaPrimeroYSeDetieneSiSeRechaza) {
   const long e = NuevoEmp("11111111", "Alba");
   Sueldo(e, "Colac", "1000");
   long visto = -1;
-  SetFEditDetalleMes(QStringLiteral("FrmEmpleado"), [&visto](long, long, long) {
-    visto = gIdEmplSel;
+  SetFEditDetalleMes(QStringLiteral("FrmEmpleado"), [&visto](long idEmpl, long, long) {
+    visto = idEmpl;
     ExecSql(gDbConn, "UPDATE Sueldos SET Colac=4321");
     return 1;
   });

@@ -5,11 +5,11 @@
 #include <QClipboard>
 
 #include "GridClip.h"
+#include "Numeros.h"
 #include "TestSupport.h"
 
 namespace {
 const QString T = QStringLiteral("\t");
-const QString CRLF = QStringLiteral("\r\n");
 
 // Heading Código / Nombre / (hidden), then rows.
 std::unique_ptr<FlexGrid> CodeGrid(const std::vector<std::pair<QString, QString>>& rows, int extraRows = 0) {
@@ -31,22 +31,22 @@ std::unique_ptr<FlexGrid> CodeGrid(const std::vector<std::pair<QString, QString>
 TEST(GridClipRows, HeadingAndRowsWithoutHiddenColumns) {
   auto g = CodeGrid({{"1", "Uno"}, {"2", "Dos"}});
   EXPECT_EQ(GridClipText(g.get(), QString(), false, -1, false, false),
-            "Código" + T + "Nombre" + T + CRLF + "1" + T + "Uno" + T + CRLF + "2" + T + "Dos" + T + CRLF);
+            "Código" + T + "Nombre" + T + kCrLf + "1" + T + "Uno" + T + kCrLf + "2" + T + "Dos" + T + kCrLf);
 }
 
 TEST(GridClipRows, KeyIndexLeavesOutUnkeyedDataRowsOnly) {
   auto g = CodeGrid({{"1", "Uno"}, {"", "sin código"}, {"3", "Tres"}});
   g->SetTextMatrix(0, 0, QString());  // the heading stays though its key cell is empty
   EXPECT_EQ(GridClipText(g.get(), QString(), false, 0, false, false),
-            T + "Nombre" + T + CRLF + "1" + T + "Uno" + T + CRLF + "3" + T + "Tres" + T + CRLF);
+            T + "Nombre" + T + kCrLf + "1" + T + "Uno" + T + kCrLf + "3" + T + "Tres" + T + kCrLf);
 }
 
 TEST(GridClipRows, TrailingFillerRowsAreDroppedInnerOnesKept) {
   auto g = CodeGrid({{"1", "a"}, {"", ""}, {"3", "c"}, {"4", "d"}, {"5", "e"}, {"6", "f"}}, 20);
   const QString text = GridClipText(g.get(), QString(), false, -1, false, false);
-  EXPECT_EQ(text.count(CRLF), 7);
-  EXPECT_TRUE(text.contains(CRLF + T + T + CRLF));  // the empty row between
-  EXPECT_TRUE(text.endsWith("f" + T + CRLF));
+  EXPECT_EQ(text.count(kCrLf), 7);
+  EXPECT_TRUE(text.contains(kCrLf + T + T + kCrLf));  // the empty row between
+  EXPECT_TRUE(text.endsWith("f" + T + kCrLf));
   auto empty = CodeGrid({}, 5);
   for (int c = 0; c < 2; ++c) empty->SetTextMatrix(0, c, QString());
   EXPECT_EQ(GridClipTextRows(empty.get(), -1, 1), QString());
@@ -63,8 +63,8 @@ TEST(GridClipTitle, TrimmedAndEndedByCrLf) {
   struct {
     const char* title;
     QString head;
-  } cases[] = {{"  Informe  ", "Informe" + CRLF}, {"", ""}, {"   ", ""},
-               {"Empresa\r\nMes:\tMarzo", "Empresa\r\nMes:\tMarzo" + CRLF}};
+  } cases[] = {{"  Informe  ", "Informe" + kCrLf}, {"", ""}, {"   ", ""},
+               {"Empresa\r\nMes:\tMarzo", "Empresa\r\nMes:\tMarzo" + kCrLf}};
   for (auto& c : cases) {
     const QString text = GridClipText(g.get(), QString::fromUtf8(c.title), false, -1, false, false);
     EXPECT_TRUE(text.startsWith(c.head + "Código")) << c.title;
@@ -74,8 +74,8 @@ TEST(GridClipTitle, TrimmedAndEndedByCrLf) {
 TEST(GridClipTitle, DropQuotesOnlyFromTheGrid) {
   auto g = CodeGrid({{"12\"", "x"}});
   const QString text = GridClipText(g.get(), QStringLiteral("Pulgadas \"A\""), false, -1, false, true);
-  EXPECT_TRUE(text.startsWith(QStringLiteral("Pulgadas \"A\"") + CRLF));
-  EXPECT_TRUE(text.contains(CRLF + "12" + T + "x" + T));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Pulgadas \"A\"") + kCrLf));
+  EXPECT_TRUE(text.contains(kCrLf + "12" + T + "x" + T));
 }
 
 TEST(GridClipCols, ColumnWise) {
@@ -109,7 +109,7 @@ TEST(GridClipAll, SelectAllCopiesEveryCellInClipForm) {
   auto g = CodeGrid({{"1", "Uno"}});
   EXPECT_EQ(GridClipText(g.get(), QString(), true, -1, false, false),
             "Código" + T + "Nombre" + T + "oculto" + "\r" + "1" + T + "Uno" + T + "key");
-  EXPECT_EQ(GridClipText(g.get(), QStringLiteral("Solo"), true, -1, true, false), "Solo" + CRLF);
+  EXPECT_EQ(GridClipText(g.get(), QStringLiteral("Solo"), true, -1, true, false), "Solo" + kCrLf);
 }
 
 TEST(GridClipboard, PutsTheTextOnTheClipboard) {
@@ -118,7 +118,7 @@ TEST(GridClipboard, PutsTheTextOnTheClipboard) {
   ed.SetRows(2);
   ed.SetTextMatrix(1, 1, QStringLiteral("350.000"));
   EXPECT_EQ(GridToClipboard(&ed, QStringLiteral("Empresa"), false, false), 0);
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Empresa" + CRLF + T + T + CRLF + T + "350.000" + T + CRLF);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Empresa" + kCrLf + T + T + kCrLf + T + "350.000" + T + kCrLf);
 }
 
 TEST(GridInfoBox, CellCaptionAndRowFixedText) {

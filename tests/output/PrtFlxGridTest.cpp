@@ -10,6 +10,7 @@
 #include "PrtObjects.h"
 #include "PrtTestSupport.h"
 #include "TestSupport.h"
+#include "EmprPrtPrueba.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class PrtFlxGridTest : public RecordingPrinterTest {
  protected:
   void SetUp() override {
     RecordingPrinterTest::SetUp();
-    SetPrtEmprSource(Company);
+    PonEmprPrt(Company());
     InitPrtObjects();
     SetPrtEmprNames();
   }

@@ -15,6 +15,7 @@
 #include "PrtWrap.h"
 #include "PrtTestSupport.h"
 #include "TestSupport.h"
+#include "EmprPrtPrueba.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(PrtModuleTest, WrappedLines) {
 }
 
 TEST_F(PrtModuleTest, CompanyBlockAndPrinterChecks) {
-  SetPrtEmprSource([] {
+  PonEmprPrt([] {
     PrtEmprData e;
     e.RazonSoc = "Ferretería Ñuble";
     e.Rut = 12345678;
@@ -214,7 +215,7 @@ TEST_F(PrtModuleTest, CompanyBlockAndPrinterChecks) {
     e.Comuna = "Chillán";
     e.Giro = "";
     return e;
-  });
+  }());
   printer->SetFontName("Courier New");
   PrtEmprHeader();
   const QStringList want{"Ferretería Ñuble", "RUT: 12.345.678-5", "Libertad 44", "Chillán, ", "Giro: "};

@@ -8,6 +8,7 @@
 
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
+#include "EmprActual.h"
 #include "FormSample.h"
 #include "Ini.h"
 #include "PrintSurface.h"
@@ -206,10 +207,11 @@ TEST_F(PrtLiqGridTest, FormatCodesLastTheirRow) {
 }
 
 TEST_F(PrtLiqGridTest, SignatureBlockAtTheFirmaOffsets) {
-  SetPrtFirmaSource([] { return PrtFirmaPos{150, -600}; });
+  gEmprOpciones.FirmaX = 150;  // the open company's "FIRMA" offsets
+  gEmprOpciones.FirmaY = -600;
   LiqGrid l(3);
   ASSERT_EQ(Print(l, "Juan Pérez"), 8300);
-  SetPrtFirmaSource(nullptr);
+  gEmprOpciones = EmprOpcionesRec();
   const PrtDoc& d = Doc();
   ShotPrtPage(d, 1, "liq-grid");
   ASSERT_EQ(d.pages, 1);
@@ -248,11 +250,12 @@ TEST_F(PrtLiqGridTest, SignatureBlockAtTheFirmaOffsets) {
 }
 
 TEST_F(PrtLiqGridTest, SignatureBlockMovedToANewPageWhenItDoesNotFit) {
-  SetPrtFirmaSource([] { return PrtFirmaPos{100, 50}; });
+  gEmprOpciones.FirmaX = 100;
+  gEmprOpciones.FirmaY = 50;
   LiqGrid l(3);
   // 40 lines reserved: 15840 - 40 * 315 - 2000 = 1240, above any table end.
   ASSERT_EQ(Print(l, "Juan Pérez", -1, 40), 8300);
-  SetPrtFirmaSource(nullptr);
+  gEmprOpciones = EmprOpcionesRec();
   const PrtDoc& d = Doc();
   ASSERT_EQ(d.pages, 2);
   const PrtItem* cont = RecordingSurface::FindText(d, "Continua >>>");

@@ -8,6 +8,7 @@
 #include "PrtObjects.h"
 #include "PrtTestSupport.h"
 #include "TestSupport.h"
+#include "EmprPrtPrueba.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(PrtObjectsTest, CompanyLinesOfBothPrinters) {
   InitPrtObjects();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line2);
-    SetPrtEmprSource([&] {
+    PonEmprPrt([&] {
       PrtEmprData e;
       e.RazonSoc = "Panadería La Espiga";
       e.Rut = 12345678;
@@ -80,7 +81,7 @@ TEST_F(PrtObjectsTest, CompanyLinesOfBothPrinters) {
       e.Comuna = c.comuna;
       e.Telefono = c.telefono;
       return e;
-    });
+    }());
     SetPrtEmprNames();
     const QStringList want{"Panadería La Espiga", "RUT:\t12.345.678-5", c.line2, c.line3, "", "", "", ""};
     EXPECT_EQ(gPrtGrid->NombresLines(), want);
@@ -92,7 +93,7 @@ TEST_F(PrtObjectsTest, CompanyLinesOfBothPrinters) {
   EXPECT_GT(gPrtGrid->TabNombres, 900);
 
   // No company open: labels alone, RUT 0-0; no printer: no tab stop.
-  SetPrtEmprSource(nullptr);
+  QuitaEmprPrt();
   printer->SetDeviceName(QString());
   SetPrtEmprNames();
   EXPECT_EQ(gPrtGrid->NombresLines().mid(0, 4),

@@ -7,6 +7,7 @@
 #include "PrintSurface.h"
 #include "PrtObjects.h"
 #include "TestSupport.h"
+#include "EmprPrtPrueba.h"
 
 class RecordingPrinterTest : public DataRootTest {
  protected:
@@ -17,7 +18,7 @@ class RecordingPrinterTest : public DataRootTest {
     oldPrinter = SetPrinter(std::move(rec));
   }
   void TearDown() override {
-    SetPrtEmprSource(nullptr);
+    QuitaEmprPrt();
     gPrtGrid.reset();
     gPrtCheque.reset();
     SetPrinter(std::move(oldPrinter));

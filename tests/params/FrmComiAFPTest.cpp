@@ -72,12 +72,14 @@ TEST_P(FrmComiAFPTest, TypedRatesAndTheChecksOfAceptar) {
     QString sis;
     bool aceptado;
   } casos[] = {{2011, 6, "", true}, {2011, 7, "", false}, {2011, 7, "1,49", true}};
-  gEmprMesesFn = [] { return EmprMeses{201107, 201107, 201107}; };  // the year list reaches back to 2011
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.ano * 100 + c.mes);
     ExecOk("DELETE FROM ComisAFP");
     Comis(c.ano * 100 + c.mes, "Habitat", 0.0127, 0);
+    gAnoMesActual = 201107;  // the year list reaches back to 2011
+    gEmprRangoAnoMes = {201107, 201107};
     FrmComiAFP f;
+    gAnoMesActual = 0;
     Mes(f, c.ano, c.mes);
     MuestraVentana(f.Grid);
     EXPECT_EQ(f.Grid->TextMatrix(0, cC), QStringLiteral("% Activos"));

@@ -10,7 +10,6 @@
 #include "Db.h"
 #include "DbTestSupport.h"
 #include "EmprActual.h"
-#include "EmprLink.h"
 #include "FEd3Grid.h"
 #include "Privilegios.h"
 #include "Upgrade.h"
@@ -33,7 +32,7 @@ class ParamsDbTest : public DbEngineTest {
     gPrivilegios = 0;
     gIdEmpresa = 0;
     gAnoMesActual = 0;
-    gEmprMesesFn = nullptr;
+    gEmprRangoAnoMes = EmprRangoAnoMesRec();
     gRegAnoMesEmpr = RegAnoMesEmprT();
     DbEngineTest::TearDown();
   }
@@ -41,7 +40,7 @@ class ParamsDbTest : public DbEngineTest {
   void AbreEmpresa(long id, long anoMes) {
     gIdEmpresa = id;
     gAnoMesActual = anoMes;
-    gEmprMesesFn = [anoMes] { return EmprMeses{static_cast<int32_t>(anoMes), static_cast<int32_t>(anoMes), static_cast<int32_t>(anoMes)}; };
+    gEmprRangoAnoMes = {anoMes, anoMes};
   }
 };
 

@@ -13,6 +13,7 @@
 #include "ClsPrtFlxGrid.h"
 #include "Ini.h"
 #include "Palabras.h"
+#include "EmprPrtPrueba.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class ChequePrinterTest : public ChequeTest {
  protected:
   void SetUp() override {
     ChequeTest::SetUp();
-    SetPrtEmprSource(Company);
+    PonEmprPrt(Company());
     SetPrtEmprNames();
     ClsPrtCheque& c = *gPrtCheque;
     c.Valor = 1234567;

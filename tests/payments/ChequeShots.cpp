@@ -13,6 +13,7 @@
 #include "Controls.h"
 #include "FrmConfigCheque.h"
 #include "FrmPrtCheque.h"
+#include "EmprPrtPrueba.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_F(ChequeShots, Dialogs) {
 }
 
 TEST_F(ChequeShots, LetterSheetChequeWithVoucherToPdf) {
-  SetPrtEmprSource([] {
+  PonEmprPrt([] {
     PrtEmprData e;
     e.RazonSoc = QStringLiteral("Comercial Ñandú Ltda.");
     e.Rut = 76543210;
@@ -58,7 +59,7 @@ TEST_F(ChequeShots, LetterSheetChequeWithVoucherToPdf) {
     e.Comuna = QStringLiteral("Providencia");
     e.Telefono = QStringLiteral("22 345 6789");
     return e;
-  });
+  }());
   PrinterSetup pdf;
   pdf.outputFile = dir + "/cheque-carta.pdf";
   QtPrinterSurface out(pdf);

@@ -10,6 +10,7 @@
 #include "PrintSurface.h"
 #include "PrtObjects.h"
 #include "TestSupport.h"
+#include "EmprPrtPrueba.h"
 
 // A printer whose paper is legal size (8.5 x 14 inches).
 class LegalSurface : public RecordingSurface {
@@ -25,7 +26,7 @@ class ChequeTest : public DataRootTest {
     InitPrtObjects();
   }
   void TearDown() override {
-    SetPrtEmprSource(nullptr);
+    QuitaEmprPrt();
     gPrtGrid.reset();
     gPrtCheque.reset();
     SetPrinter(std::move(oldPrinter));

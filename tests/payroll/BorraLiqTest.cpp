@@ -3,7 +3,7 @@
 #include "AppState.h"
 #include "BorraLiq.h"
 #include "DialogService.h"
-#include "EmprLink.h"
+#include "EmprActual.h"
 #include "LiqGuardada.h"
 #include "PayrollTestSupport.h"
 #include "ReEmision.h"
@@ -20,12 +20,14 @@ class BorraLiqTest : public PayrollFullDbTest {
     PayrollFullDbTest::SetUp();
     if (IsSkipped()) return;
     TestDialogs().clearShown();
-    gEmprMesesFn = [] { return EmprMeses{202103, 202001, 202103}; };
+    gAnoMesActual = 202103;
+    gEmprRangoAnoMes = {202001, 202103};
     gPrivilegios = kPriv32 | kPriv512;
     BorraLiqDescartarAvisos();
   }
   void TearDown() override {
-    gEmprMesesFn = nullptr;
+    gAnoMesActual = 0;
+    gEmprRangoAnoMes = EmprRangoAnoMesRec();
     gPrivilegios = 0;
     gEmprSeparadas = false;
     BorraLiqDescartarAvisos();

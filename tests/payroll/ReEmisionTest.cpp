@@ -13,7 +13,6 @@
 #include "BorraLiq.h"
 #include "DbStats.h"
 #include "EmprActual.h"
-#include "EmprLink.h"
 #include "Fechas.h"
 #include "Impuestos.h"
 #include "Liquidacion.h"
@@ -35,7 +34,7 @@ class ReEmisionFx : public ReEmisionTest {
   void SetUp() override {
     ReEmisionTest::SetUp();
     if (IsSkipped()) return;
-    gEmprMesesFn = [] { return EmprMeses{202603, 202601, 202603}; };
+    gEmprRangoAnoMes = {202601, 202603};  // working month 202603 (Marzo2026Test)
     gPrivilegios = 32 | 512;
     // The previous results: a payslip, its employee data and a reliquidation
     // paid in April whose detail covers March.
@@ -46,7 +45,7 @@ class ReEmisionFx : public ReEmisionTest {
     ExecOk("INSERT INTO DetReliq (idReliq, idEmpl, AnoMes, idEmpresa) VALUES (7, 41, 202603, 3)");
   }
   void TearDown() override {
-    gEmprMesesFn = nullptr;
+    gEmprRangoAnoMes = EmprRangoAnoMesRec();
     gPrivilegios = 0;
     ReEmisionTest::TearDown();
   }
@@ -112,6 +111,43 @@ TEST_P(ReEmisionFx, ClosedMonthRefusedWithoutTheRight) {
   RegLiqEmpl r = Rec();
   EXPECT_FALSE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
   ExpectPreviousRows();
+}
+
+// The emission run warns once about closed months: a user the guard releases
+// by privilege re-issues every employee without a question each.
+TEST_P(ReEmisionFx, ClosedMonthReleasedByThePrivilegeWithoutAQuestion) {
+  if (IsSkipped()) return;
+  ExecOk("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202603");
+  TestDialogs().clearShown();
+  RegLiqEmpl r = Rec();
+  ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
+                QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
+            1557720);
+}
+
+// The working month is the program's own (gAnoMesActual), not a hook the
+// main window may not have set: a month before it asks about the kept
+// parameters before anything is computed (No: computed afresh, and the
+// month's employee data stored anew with it).
+TEST_P(ReEmisionFx, PastMonthAsksAboutTheParametersWithoutTheMainWindow) {
+  if (IsSkipped()) return;
+  gAnoMesActual = 202604;
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::No);  // not the parameters of the stored payslip
+  RegLiqEmpl r = Rec();
+  r.Nombre = QStringLiteral("Ana Rojas");
+  ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
+  EXPECT_EQ(TestDialogs().pending(), 0u);
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages().first().startsWith(BorraLiqMensaje(
+      LiqGuardadaEstado{true, true, true}, QStringLiteral("Ana Rojas"), 202603, false)));
+  EXPECT_TRUE(TestDialogs().messages().first().endsWith("¿ Desea mantener los parámetros con que se hizo el cálculo ?"));
+  EXPECT_EQ(N("EmplHist"), 1);
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
+                QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
+            1557720);
 }
 
 // The upgrade's recomputation keeps the month's loan: an ordinary
@@ -276,7 +312,7 @@ class BenchReEmision : public ReEmisionTest {};
 TEST_P(BenchReEmision, DISABLED_Month) {
   if (IsSkipped() || isPg()) return;
   const int n = qEnvironmentVariableIntValue("ZDR_BENCH_N") > 0 ? qEnvironmentVariableIntValue("ZDR_BENCH_N") : 1000;
-  gEmprMesesFn = [] { return EmprMeses{202603, 202601, 202603}; };
+  gEmprRangoAnoMes = {202601, 202603};  // working month 202603 (Marzo2026Test)
   gPrivilegios = 32 | 512;
   QElapsedTimer t;
   t.start();
@@ -324,7 +360,7 @@ TEST_P(BenchReEmision, DISABLED_Month) {
   std::printf("employees %d  fixture %.1f s  re-issue %.2f s  %.3f ms per employee  SQL %.0f %%  %.1f statements "
               "per employee\n",
               n, fixture, secs, secs * 1000.0 / n, 100.0 * st.nanos / nanos, double(st.statements) / n);
-  gEmprMesesFn = nullptr;
+  gEmprRangoAnoMes = EmprRangoAnoMesRec();
   gPrivilegios = 0;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 
 #include "RegLiqEmpl.h"
 
@@ -400,6 +401,70 @@ TEST(RegLiqEmplTest, ClearEmptiesTheItemListsAndKeepsApvIds) {
   }
   EXPECT_EQ(r.NItemsAPV, 0);
   EXPECT_EQ(r.NItemsCredCCAF, 0);
+}
+
+// Every field of an item slot, and what clearing leaves in each list: the
+// named fields stay, the others are as in a new slot.
+TEST(RegLiqEmplTest, ClearKeepsExactlyWhatIdentifiesEachSlot) {
+  const auto ensucia = [](RegItemLiq& it) {
+    it.Id = 5;
+    it.Nombre = QStringLiteral("AFP");
+    it.idRegimen = 1;
+    it.TipoDesc = 2;
+    it.Tipo = 3;
+    it.Valor = 1.5f;
+    it.ValorPs = 100;
+    it.Valor2 = 2.5f;
+    it.ValorPs2 = 200;
+    it.CuotaActual = 4;
+    it.NCuotas = 6;
+    it.CodPrevired = QStringLiteral("03");
+    it.TipoDepConv = 7;
+    it.ValorDepConv = 8.5f;
+    it.ValorDepConvPs = 400;
+  };
+  RegLiqEmpl r;
+  for (auto* lst : {&r.ItemsAPV, &r.ItemsAPVC, &r.ItemsCta2, &r.ItemsCredCCAF})
+    for (RegItemLiq& it : *lst) ensucia(it);
+  ClearRegLiq(r, 0);
+  RegItemLiq sucio;
+  ensucia(sucio);
+  const RegItemLiq nuevo;
+  const QStringList comunes = {"Id", "CodPrevired", "TipoDesc", "CuotaActual", "NCuotas"};
+  const struct {
+    const char* lista;
+    const std::vector<RegItemLiq>* items;
+    QStringList quedan;
+  } casos[] = {
+      {"APV", &r.ItemsAPV, comunes + QStringList{"Valor2", "ValorPs2"}},
+      {"APVC", &r.ItemsAPVC, comunes + QStringList{"TipoDepConv", "ValorDepConv", "ValorDepConvPs"}},
+      {"Cta2", &r.ItemsCta2,
+       comunes + QStringList{"idRegimen", "Valor2", "ValorPs2", "TipoDepConv", "ValorDepConv", "ValorDepConvPs"}},
+      {"CredCCAF", &r.ItemsCredCCAF, {}},
+  };
+  for (const auto& c : casos) {
+    ASSERT_EQ(c.items->size(), 11u) << c.lista;
+    for (const RegItemLiq& it : *c.items) {
+#define ZDR_SLOT(campo) \
+  EXPECT_EQ(it.campo, c.quedan.contains(#campo) ? sucio.campo : nuevo.campo) << c.lista << " " #campo;
+      ZDR_SLOT(Id)
+      ZDR_SLOT(Nombre)
+      ZDR_SLOT(idRegimen)
+      ZDR_SLOT(TipoDesc)
+      ZDR_SLOT(Tipo)
+      ZDR_SLOT(Valor)
+      ZDR_SLOT(ValorPs)
+      ZDR_SLOT(Valor2)
+      ZDR_SLOT(ValorPs2)
+      ZDR_SLOT(CuotaActual)
+      ZDR_SLOT(NCuotas)
+      ZDR_SLOT(CodPrevired)
+      ZDR_SLOT(TipoDepConv)
+      ZDR_SLOT(ValorDepConv)
+      ZDR_SLOT(ValorDepConvPs)
+#undef ZDR_SLOT
+    }
+  }
 }
 
 TEST(RegLiqEmplTest, ReservingKeepsTheItemsAlreadyThere) {

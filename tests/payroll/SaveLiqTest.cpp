@@ -7,6 +7,7 @@
 #include "AppState.h"
 #include "KovEnv.h"
 #include "PayrollTestSupport.h"
+#include "ResumenCols.h"
 #include "SaveLiq.h"
 #include "Upgrade.h"
 
@@ -211,6 +212,46 @@ TEST_P(SaveLiqTest, EveryColumnHoldsItsField) {
   Compara(r);
   EXPECT_EQ(Filas(QStringLiteral("Resumen")), 1);
   EXPECT_EQ(Filas(QStringLiteral("EmplHist")), 1);
+}
+
+// One map serves the save and the reload: every column the save writes is
+// read back into the field it came from, but for the columns the reload
+// takes from elsewhere (the employee, the month's snapshot, the salary
+// detail, the month's reliquidation) or does not show.
+TEST_P(SaveLiqTest, EverySavedColumnReloads) {
+  if (IsSkipped()) return;
+  RegLiqEmpl r = Distinto();
+  ASSERT_TRUE(SaveLiqResumen(r));
+  RegLiqEmpl l;
+  l.DiaDesde21227 = 1;  // a month with a law 21.227 suspension reads its columns
+  for (const ColResumen& c : ResumenColumnas())
+    if (c.carga) c.carga(l, Col(QStringLiteral("Resumen"), c.col));
+  const QStringList sinLector = {"Bono",        "DepConv",     "SegAccSanna",   "ImponSanna",     "APVCEmpl",
+                                 "CredCCAFValor", "idAFP",     "Regimen",       "ContrIndef",     "PorcRegAnt",
+                                 "OptSegCes",   "Pensionado",  "RelAfp",        "RelSalud",       "RelImpto",
+                                 "ImponAcc21227", "ValNoTrab21227", "RelRetenc3P"};
+  QStringList guardadas, sinLeer;
+  for (const ColResumen& c : ResumenColumnas()) {
+    const QString col = QLatin1String(c.col);
+    guardadas << col;
+    if (!c.carga) {
+      sinLeer << col;
+      continue;
+    }
+    const QVariant enFila = Col(QStringLiteral("Resumen"), c.col);
+    // The stored date of the payslip comes back as its date; the record's
+    // own date is the day of the reload.
+    const QVariant leido = col == QLatin1String("Fecha") ? QVariant(double(l.FechaLiq)) : c.guarda(l);
+    if (c.texto)
+      EXPECT_EQ(leido.toString(), enFila.toString()) << c.col;
+    else
+      EXPECT_NEAR(leido.toDouble(), enFila.toDouble(), 1e-6 * std::max(1.0, std::fabs(enFila.toDouble()))) << c.col;
+  }
+  EXPECT_EQ(sinLeer, sinLector);
+  // The map is the save's whole column list.
+  QStringList pares;
+  for (const Par& p : kResumen) pares << QLatin1String(p.col);
+  EXPECT_EQ(guardadas.size(), pares.size());
 }
 
 TEST_P(SaveLiqTest, SecondSaveUpdatesTheSameRows) {

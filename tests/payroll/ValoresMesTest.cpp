@@ -4,7 +4,7 @@
 
 #include "AppState.h"
 #include "Controls.h"
-#include "EmprLink.h"
+#include "EmprActual.h"
 #include "PayrollCombos.h"
 #include "PayrollTestSupport.h"
 #include "ValoresMes.h"
@@ -81,7 +81,7 @@ TEST(ValoresMesTest, NoticeOfDataOutsidePrevired) {
 }
 
 TEST(ValoresMesTest, YearComboWithoutACompany) {
-  gEmprMesesFn = nullptr;
+  gAnoMesActual = 0;
   ComboBox cb;
   FillCbAnoEmpr(&cb, -1, 0);
   const int cur = QDate::currentDate().year();
@@ -92,7 +92,8 @@ TEST(ValoresMesTest, YearComboWithoutACompany) {
 }
 
 TEST(ValoresMesTest, YearComboOfTheOpenCompany) {
-  gEmprMesesFn = [] { return EmprMeses{202305, 201801, 202306}; };
+  gAnoMesActual = 202305;
+  gEmprRangoAnoMes = {201801, 202306};
   ComboBox cb;
   FillCbAnoEmpr(&cb, -1, 2);
   ASSERT_EQ(cb.ListCount(), 2026 - 2006 + 1);  // 2018 - 10 - 2 up to 2023 + 3
@@ -105,7 +106,8 @@ TEST(ValoresMesTest, YearComboOfTheOpenCompany) {
   ComboBox abajo;
   FillCbAnoEmpr(&abajo, 1990, 0);  // below: the first year of the range
   EXPECT_EQ(abajo.Text(), QStringLiteral("2008"));
-  gEmprMesesFn = nullptr;
+  gAnoMesActual = 0;
+  gEmprRangoAnoMes = EmprRangoAnoMesRec();
 }
 
 class ValoresMesDbTest : public PayrollFullDbTest {};

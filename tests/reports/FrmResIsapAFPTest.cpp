@@ -10,7 +10,6 @@
 #include "AppState.h"
 #include "Controls.h"
 #include "EmprActual.h"
-#include "EmprLink.h"
 #include "FlexGrid.h"
 #include "FrmResIsapAFP.h"
 #include "MainLink.h"
@@ -30,7 +29,7 @@ class FrmResIsapAFPTest : public Marzo2026Test {
     if (IsSkipped()) return;
     gEmprRazonSoc = "Comercial Prueba Ltda.";
     gPrivilegios = 64;
-    gEmprMesesFn = [] { return EmprMeses{int32_t(gAnoMesActual), 0, 0}; };
+    gEmprRangoAnoMes = EmprRangoAnoMesRec();
     auto p = std::make_unique<RecordingSurface>();
     printer = p.get();
     oldPrinter = SetPrinter(std::move(p));
@@ -42,7 +41,6 @@ class FrmResIsapAFPTest : public Marzo2026Test {
     gPrtCheque.reset();
     if (oldPrinter) SetPrinter(std::move(oldPrinter));
     gPrivilegios = 0;
-    gEmprMesesFn = nullptr;
     gEmprRazonSoc.clear();
     Marzo2026Test::TearDown();
   }
@@ -173,7 +171,7 @@ TEST_P(FrmResIsapAFPTest, ReportsPrivilegeCheckedWhenOpening) {
   gPrivilegios = 0;
   EXPECT_EQ(ShowFrmResIsapAFP(), 0);
   ASSERT_EQ(TestDialogs().messages().size(), 1u);
-  EXPECT_TRUE(TestDialogs().messages()[0].startsWith("Este usuario no tiene el privilegio"));
+  EXPECT_EQ(TestDialogs().messages()[0], "Este usuario no tiene privilegio para ver reportes y planillas.");
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmResIsapAFPTest);

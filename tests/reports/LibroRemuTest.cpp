@@ -48,6 +48,7 @@
 #include "PrintSurface.h"
 #include "PrtObjects.h"
 #include "Privilegios.h"
+#include "EmprPrtPrueba.h"
 
 namespace {
 
@@ -426,12 +427,12 @@ class LibroRemuPrtTest : public LibroRemuTest {
     printer = rec.get();
     oldPrinter = SetPrinter(std::move(rec));
     gPrtDlg = &dlg;
-    SetPrtEmprSource([] {
+    PonEmprPrt([] {
       PrtEmprData d;
       d.RazonSoc = QStringLiteral("COMERCIAL ANDES LTDA");
       d.Rut = 76543210;
       return d;
-    });
+    }());
     SetPrtEmprNames();
   }
   void TearDown() override {

@@ -188,7 +188,6 @@ void LibroRemuFixture::TearDown() {
   gEmprRazonSoc.clear();
   gVerRolPrivado = false;
   gOptLibroRem = OptLibroRem{};
-  SetPrtEmprSource(nullptr);
   gPrtGrid.reset();
   gPrtCheque.reset();
   Marzo2026Test::TearDown();

@@ -14,7 +14,6 @@
 #include "ClsCombo.h"
 #include "Controls.h"
 #include "EmprActual.h"
-#include "EmprLink.h"
 #include "Fechas.h"
 #include "FrmPlanillas.h"
 #include "Ini.h"
@@ -44,7 +43,7 @@ class PlanillasXlsTest : public PayrollFullDbTest {
     gVerRolPrivado = false;
     gFiltroCCostoUsr.clear();
     gPrivilegios = 64;
-    gEmprMesesFn = [] { return EmprMeses{int32_t(gAnoMesActual), 0, 0}; };
+    gEmprRangoAnoMes = EmprRangoAnoMesRec();
     gXlsExtInfo = ExtInfoRec{};
     gXlsExtInfo.Found = true;
     gXlsExtInfo.OpenCmd = "planilla-abrir %1";
@@ -62,7 +61,6 @@ class PlanillasXlsTest : public PayrollFullDbTest {
     PlanillaAbrir = nullptr;
     gXlsExtInfo = ExtInfoRec{};
     gPrivilegios = 0;
-    gEmprMesesFn = nullptr;
     gAnoMesActual = 0;
     gEmprRut = 0;
     PayrollFullDbTest::TearDown();

@@ -30,7 +30,6 @@
 #include "AnoMesEmpr.h"
 #include "AppState.h"
 #include "EmprActual.h"
-#include "EmprLink.h"
 #include "FlexGrid.h"
 #include "FrmResIsapAFP.h"
 #include "Liquidacion.h"
@@ -302,14 +301,13 @@ TEST_P(ResCotizacionesTest, Screenshot) {
   QDir().mkpath(dir);
   gEmprRazonSoc = "Comercial Prueba Ltda.";
   gPrivilegios = 64;
-  gEmprMesesFn = [] { return EmprMeses{int32_t(gAnoMesActual), 0, 0}; };
+  gEmprRangoAnoMes = EmprRangoAnoMesRec();
   FrmResIsapAFP f;
   f.FormLoad();
   f.show();
   QApplication::processEvents();
   EXPECT_TRUE(f.grab().save(dir + "/frm-res-isap-afp.png"));
   gPrivilegios = 0;
-  gEmprMesesFn = nullptr;
 }
 
 }  // namespace

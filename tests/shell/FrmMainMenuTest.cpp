@@ -7,16 +7,20 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "AccountingInit.h"
 #include "AppState.h"
 #include "Controls.h"
 #include "EmprActual.h"
+#include "FlexGrid.h"
 #include "FrmMain.h"
 #include "MainRoutes.h"
 #include "EmplCompartido.h"
 #include "FrmEmpresa.h"
+#include "FrmEmpleado.h"
 #include "MainTestSupport.h"
 #include "Impuestos.h"
 #include "Privilegios.h"
+#include "SisListas.h"
 
 namespace {
 
@@ -120,7 +124,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   FrmMain frm;
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
-  for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
+  for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MR_AsientoRem", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
   for (const char* entry : {"ME_Open", "MR_Nomina", "MD_Bonos", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
@@ -228,6 +232,8 @@ TEST_P(FrmMainMenuTest, PayslipEntriesOpenTheirWindows) {
       {"Bt_EmitirLiq", "FrmEmitirLiq"},
       {"MP_Preparar", "FrmPrepararDatos"},
       {"bt_Preparar", "FrmPrepararDatos"},
+      {"MP_ExpLRE", "FrmLreDT"},
+      {"MP_IngresoMin", "FrmIngresoMin"},
   };
   for (const auto& [entry, form] : cases) {
     TestDialogs().clearShown();
@@ -241,6 +247,23 @@ TEST_P(FrmMainMenuTest, PayslipEntriesOpenTheirWindows) {
     EXPECT_EQ(opened, QString::fromLatin1(form)) << entry;
     EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
   }
+}
+
+// "Planilla Mensual de Sueldos..." and the toolbar's "Planilla Mes" open the
+// monthly payroll sheet on the open company.
+TEST_P(FrmMainMenuTest, PayrollSheetOpensFromTheMenuAndTheToolbar) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  ASSERT_TRUE(MainRouteOf("MR_PlanillaMes"));
+  TestDialogs().clearShown();
+  EXPECT_EQ(OpenedBy(frm, "MR_PlanillaMes"), QStringLiteral("FrmPlanillaMensual"));
+  EXPECT_EQ(OpenedBy([&frm] { frm.findChild<CommandButton*>("Bt_ResSueldos")->click(); }),
+            QStringLiteral("FrmPlanillaMensual"));
+  EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
 }
 
 // "&Ficha Mensual de Sueldos..." opens the monthly sheet for any employee;
@@ -333,6 +356,50 @@ TEST_P(FrmMainMenuTest, PayslipsIssuedFromTheToolbar) {
   EXPECT_EQ(TestDialogs().messages().last(), "Recuerde que debe imprimir las liquidaciones generadas.");
 }
 
+// "&Reportes" > "Asiento de Remuneraciones..." opens the journal entry on the
+// open company; without privilege 64 it says so and opens nothing.
+TEST_P(FrmMainMenuTest, JournalEntryOpensFromTheReportsMenu) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  // One stored payslip of the working month: base 500,000, AFP 50,000,
+  // health 35,000 and tax 5,000.
+  for (const QString& sql :
+       {QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase) VALUES (%1, 202403, 7, 1, 500000)"),
+        QStringLiteral("INSERT INTO EmplHist (idEmpresa, idEmpl, AnoMes, idAFP) VALUES (%1, 7, 202403, 91)"),
+        QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, SueldoBase, AFP, CotSisEmpl, AFPCuenta2, AfVolCap, "
+                       "AfVolAhorro, Isapre, Impto) VALUES (%1, 7, 202403, 500000, 50000, 0, 0, 0, 0, 35000, 5000)")})
+    ASSERT_GE(ExecSql(gDbConn, sql.arg(id), false), 0) << sql.toStdString();
+  InitAsientoConceptos();  // as the start-up does
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().clearShown();
+  QStringList entry;
+  QTimer poll;  // until the modal entry shows
+  QObject::connect(&poll, &QTimer::timeout, [&entry, &poll] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w->objectName() != "FrmAsientoContable") return;
+    poll.stop();
+    auto* g = w->findChild<FlexGrid*>("Grid");
+    auto* t = w->findChild<FlexGrid*>("GridTot");
+    for (int r = 1; r < g->Rows() && !g->TextMatrix(r, 0).isEmpty(); ++r)
+      entry << g->TextMatrix(r, 1) + "=" + g->TextMatrix(r, 2) + "/" + g->TextMatrix(r, 3);
+    entry << "Total=" + t->TextMatrix(0, 2) + "/" + t->TextMatrix(0, 3);
+    w->close();
+  });
+  poll.start(20);
+  frm.Click("MR_AsientoRem");
+  poll.stop();
+  EXPECT_EQ(entry, (QStringList{"Sueldo Base=500.000/0", "AFP=0/50.000", "Fonasa=0/35.000", "Impuesto Único=0/5.000",
+                                "Remuneraciones a Pagar=0/410.000", "Total=500.000/500.000"}));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+  gPrivilegios = 24;
+  TestDialogs().clearShown();
+  EXPECT_EQ(OpenedBy([] { MainRouteOf("MR_AsientoRem")(); }), QString());
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages()[0].startsWith("Este usuario no tiene el privilegio"));
+}
+
 TEST_P(FrmMainMenuTest, CompanyMonthEntriesOpenTheirWindows) {
   if (IsSkipped()) return;
   const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
@@ -395,6 +462,81 @@ TEST_P(FrmMainMenuTest, SalaryBookEntriesOpenTheBook) {
               QStringList{"No se han emitido las remuneraciones para el filtro seleccionado.\r\nEmita las remueraciones e "
                           "intente nuevamente."});
   }
+}
+
+// The document entries open their windows; "Definir procesador de texto..."
+// asks for the program; the personal file's "Imprimir Contrato" reaches the
+// document dialog on the contract kind through its hook.
+TEST_P(FrmMainMenuTest, DocumentEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MC_PlantillasDocs(0)", "FrmPlantillasDocs"}, {"MC_PlantillasDocs(1)", "FrmPlantillasDocs"},
+      {"MC_CamposDocs", "FrmFieldDocum"},            {"MD_PrtCertificados", "FrmCertificados"},
+      {"MP_Foliador", "FrmPrtFoliacion"},
+  };
+  for (const auto& [entry, form] : cases) {
+    ASSERT_TRUE(MainRouteOf(entry)) << entry;
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+  TestDialogs().clearShown();
+  TestDialogs().answerText(std::nullopt);
+  frm.Click("MC_ProcTexto");
+  ASSERT_FALSE(TestDialogs().shown().empty());
+  EXPECT_EQ(TestDialogs().shown().back().kind, DialogRecord::OpenFile);
+  EXPECT_EQ(TestDialogs().shown().back().title, "Seleccionar Procesador de Texto");
+
+  ASSERT_TRUE(gFrmPrtDocEdit);
+  FillListasDocs();  // the kinds' captions, as start-up fills them
+  ASSERT_GE(ExecSql(gDbConn,
+                    QStringLiteral("INSERT INTO AFP (idAFP, AFP, CodPrevired) VALUES (91, 'Habitat', '14')"), false),
+            0);
+  ASSERT_GE(ExecSql(gDbConn,
+                    QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Nombres, ApPaterno, ApMaterno, "
+                                   "Nombre, Sexo, Nacional, FNacim, Cargo, FIngreso, Indefinido, FTermino, Activo, "
+                                   "Regimen, idAFP, PorcRegAnt, IdExCajaReg, ConSegCes, idIsapre, BaseVacaAnual) VALUES "
+                                   "(77, %1, '11111111', ' ', 'Ana', 'Rojas', 'Vera', 'Rojas Vera, Ana', 1, 0, 31199, "
+                                   "'Cajera', 43891, 1, 0, 1, 0, 91, 0, 0, 1, 1, 15)")
+                        .arg(id),
+                    false),
+            0);
+  gIdEmplSel = 77;
+  QString titulo;
+  int paso = 0;  // 0 the file is up, 1 the button pressed, 2 the dialog seen
+  QTimer t;
+  t.setInterval(20);
+  QObject::connect(&t, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    if (w->objectName() == "FrmEmpleado") {
+      if (paso == 0) {
+        paso = 1;
+        // Without the start-up lists the loaded file counts as changed; the
+        // hook is what is looked at here.
+        static_cast<FrmEmpleado*>(w)->mModificado = false;
+        if (auto* b = w->findChild<CommandButton*>("Bt_PrtContr")) QTimer::singleShot(0, b, &QAbstractButton::click);
+      } else if (paso == 2) {
+        w->close();
+      }
+    } else if (w->objectName() == "FrmPrtDoc") {
+      titulo = w->windowTitle();
+      paso = 2;
+      w->close();
+    }
+  });
+  t.start();
+  {
+    FrmEmpleado f(&frm);
+    f.FEdit();
+  }
+  t.stop();
+  EXPECT_EQ(titulo, "Imprimir Contrato");
 }
 
 TEST_P(FrmMainMenuTest, LayoutNoticeOnlyForReducedPayslips) {

@@ -3,9 +3,11 @@
 #include <QVariantList>
 
 #include "Db.h"
+#include "Numeros.h"
 
 namespace {
-// The columns after the key, in one order for reading and writing.
+// The columns after the key, in one order for reading and writing; the
+// salary grid writes all but the last two.
 const char* const kCols[] = {"TSueldo",     "SueldoBase",  "ImpSegCes",     "ImpSIS",     "AdicAfp",   "AsigFamiliar",
                              "TramoAsigFam", "NCargasFam",  "NCargasMat",    "NCargasInv", "Colac",     "Moviliz",
                              "Gratific",     "Bono",        "CodBonoLRE",    "Comision",   "MayorRet",  "RebBImptoEx",
@@ -14,13 +16,16 @@ const char* const kCols[] = {"TSueldo",     "SueldoBase",  "ImpSegCes",     "Imp
                              "idZona",       "PTPesado",    "SegCovid",      "AFP_FCS",    "Retenc3P",  "LiquidoEsp",
                              "LiquidoObt",   "IdCajaEmpl",  "SueldoUF"};
 
+constexpr int kNCols = sizeof(kCols) / sizeof(kCols[0]);
+constexpr int kNColsGrilla = kNCols - 2;  // without IdCajaEmpl and SueldoUF
+
 QVariant Opt(const std::optional<long>& v) { return v ? QVariant::fromValue<qlonglong>(*v) : QVariant(); }
 QVariant L(long v) { return QVariant::fromValue<qlonglong>(v); }
 
 QVariantList Valores(const SueldoMes& s) {
   return {s.TSueldo,     s.SueldoBase,     Opt(s.ImpSegCes), Opt(s.ImpSIS),   s.AdicAfp,        Opt(s.AsigFamiliar),
           s.TramoAsigFam, s.NCargasFam,    s.NCargasMat,     s.NCargasInv,    Opt(s.Colac),     Opt(s.Moviliz),
-          Opt(s.Gratific), Opt(s.Bono),    s.CodBonoLRE,     Opt(s.Comision), Opt(s.MayorRet),  L(s.RebBImptoEx),
+          Opt(s.Gratific), Opt(s.Bono),    s.CodBonoLRE,     Opt(s.Comision), Opt(s.MayorRet),  Opt(s.RebBImptoEx),
           s.DiasMensuales, s.HorasSem,     s.DiasSemana,     s.HorasExt,      s.HorasExt100,    s.nOtrasHrsExt,
           L(s.OtrasHrsExt), s.DiasNoTrab,  L(s.MinAtrasos),  L(s.DiasLicenc), L(s.idCCosto),    L(s.idSucursal),
           s.idZona,       s.PTPesado,      s.SegCovid,       s.AFP_FCS,       s.Retenc3P,       Opt(s.LiquidoEsp),
@@ -34,7 +39,6 @@ std::optional<long> LeeOpt(const RsPtr& rs, const char* col) {
 }
 long Lng(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)).toLongLong(); }
 double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)).toDouble(); }
-QString N(long v) { return QString::number(v); }
 }  // namespace
 
 bool SueldoMes::SueldoEnUF() const {
@@ -73,7 +77,7 @@ bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s) {
   s.CodBonoLRE = Lng(rs, "CodBonoLRE");
   s.Comision = LeeOpt(rs, "Comision");
   s.MayorRet = LeeOpt(rs, "MayorRet");
-  s.RebBImptoEx = Lng(rs, "RebBImptoEx");
+  s.RebBImptoEx = LeeOpt(rs, "RebBImptoEx");
   s.DiasMensuales = Lng(rs, "DiasMensuales");
   s.HorasSem = Dbl(rs, "HorasSem");
   s.DiasSemana = Dbl(rs, "DiasSemana");
@@ -124,18 +128,66 @@ long SueldoMesInserta(SueldoMes& s) {
   return s.idSueldos;
 }
 
-bool SueldoMesActualiza(const SueldoMes& s) {
+bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols) {
   if (s.idSueldos <= 0) return false;
+  const int n = cols == SueldoCols::Grilla ? kNColsGrilla : kNCols;
   QString set;
-  for (const char* c : kCols) set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(c) + "=?";
-  QVariantList vals = Valores(s);
-  vals << L(s.idSueldos);
-  return ExecSqlParams(gDbConn, QStringLiteral("UPDATE Sueldos SET ") + set + QStringLiteral(" WHERE idSueldos=?"), vals) >= 0;
+  for (int i = 0; i < n; ++i)
+    set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(kCols[i]) + "=?";
+  QVariantList vals = Valores(s).mid(0, n);
+  vals << L(s.idSueldos) << L(s.idEmpresa) << L(s.AnoMes) << L(s.idEmpl);
+  return ExecSqlParams(gDbConn,
+                       QStringLiteral("UPDATE Sueldos SET ") + set +
+                           QStringLiteral(" WHERE idSueldos=? AND idEmpresa=? AND AnoMes=? AND idEmpl=?"),
+                       vals) == 1;
+}
+
+bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols) {
+  const QVariantList k = {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)};
+  if (flag == QLatin1String("I")) {
+    const auto leeId = [&] {
+      RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"), k);
+      const long id = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+      CloseRs(rs);
+      return id;
+    };
+    // The unique key allows one row: a row written meanwhile gets s's values.
+    long id = leeId();
+    if (id <= 0) {
+      if (ExecSqlParams(gDbConn, QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl) VALUES (?, ?, ?)"), k) < 0)
+        return false;
+      id = leeId();
+    }
+    if (id <= 0) return false;
+    s.idSueldos = id;
+    return SueldoMesActualiza(s, cols);
+  }
+  if (flag == QLatin1String("U")) return SueldoMesActualiza(s, cols);
+  if (flag == QLatin1String("D") && s.idSueldos > 0) {
+    const QVariantList m = {L(s.AnoMes), L(s.idEmpl), L(s.idEmpresa)};
+    return ExecSqlParams(gDbConn, QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? AND idEmpl=?"),
+                         {L(s.AnoMes), L(s.idSueldos), L(s.idEmpresa), L(s.idEmpl)}) >= 0 &&
+           ExecSqlParams(gDbConn, QStringLiteral("DELETE FROM EmplHist WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?"), m) >= 0 &&
+           ExecSqlParams(gDbConn, QStringLiteral("DELETE FROM AsistDiario WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?"), m) >= 0;
+  }
+  return true;
+}
+
+bool SueldoMesBorraEmpl(long idEmpresa, long anoMes, long idEmpl) {
+  return ExecSqlParams(gDbConn, QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?"),
+                       {L(anoMes), L(idEmpresa), L(idEmpl)}) >= 0;
+}
+
+bool SueldoCCostoMesesAnteriores(long idEmpresa, long anoMes, long idEmpl, long idCCosto) {
+  return ExecSqlParams(gDbConn,
+                       QStringLiteral("UPDATE Sueldos SET idCCosto=? WHERE idEmpresa=? AND AnoMes < ? AND idEmpl=? AND "
+                                      "(idCCosto IS NULL OR idCCosto <= 0)"),
+                       {L(idCCosto), L(idEmpresa), L(anoMes), L(idEmpl)}) >= 0;
 }
 
 bool BorraSueldosDespuesDe(long idEmpresa, long idEmpl, long anoMes) {
-  const QString w = QStringLiteral("WHERE idEmpresa=") + N(idEmpresa) + QStringLiteral(" AND idEmpl=") + N(idEmpl) +
-                    QStringLiteral(" AND AnoMes>") + N(anoMes);
+  const QString w = QStringLiteral("WHERE idEmpresa=") + StrNum(idEmpresa) + QStringLiteral(" AND idEmpl=") + StrNum(idEmpl) +
+                    QStringLiteral(" AND AnoMes>") + StrNum(anoMes);
   if (ExecDelete(gDbConn, QStringLiteral("Sueldos"), w) < 0) return false;
   return ExecDelete(gDbConn, QStringLiteral("Resumen"), w) >= 0;
 }

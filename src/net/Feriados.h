@@ -1,7 +1,8 @@
 #pragma once
 // Public holidays (table Festivos, shared by all companies): the yearly
-// refresh from the government's holiday web service, the count of working
-// days between two dates, and the small HTTP page reader it uses.
+// refresh from the government's holiday web service and the small HTTP page
+// reader it uses (the indicator pages are read with it too). The count of
+// working days between two dates is the engine's (DiasHabilesEntre, DiasTrab.h).
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -15,10 +16,6 @@ struct RegFeriado {
   bool Irrenunciable = false;
   uint8_t Tipo = 0;  // 1 "Civil", 2 otherwise
 };
-
-// Monday-to-Friday dates from desde to hasta (inclusive) that are not in
-// Festivos.
-int16_t DiasHabilesEntre(int32_t desde, int32_t hasta);
 
 // Fetches the year's holidays and replaces the year's rows of Festivos in one
 // transaction. Returns the number of dates stored; 0 when nothing was fetched

@@ -8,6 +8,7 @@
 #include "EmprActual.h"
 #include "Fechas.h"
 #include "Msg.h"
+#include "Numeros.h"
 
 namespace {
 long MesDe(long dia) {
@@ -20,14 +21,13 @@ long FinDeMes(long dia) {
   SerialYmd(static_cast<double>(dia), &y, &m, &d);
   return DiaSerial(y, m + 1, 0);
 }
-QString N(long v) { return QString::number(v); }
 }  // namespace
 
 long InsMovPersonalRow(long anoMes, long idEmpl, int16_t tipoMov, long desde, long hasta) {
-  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT idMovPersonal FROM MovPersonal WHERE idEmpresa=") + N(gIdEmpresa) +
-                                 QStringLiteral(" AND idEmpl=") + N(idEmpl) + QStringLiteral(" AND AnoMes=") + N(anoMes) +
-                                 QStringLiteral(" AND TipoMov=") + N(tipoMov) + QStringLiteral(" AND Desde=") + N(desde) +
-                                 QStringLiteral(" AND Hasta=") + N(hasta));
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT idMovPersonal FROM MovPersonal WHERE idEmpresa=") + StrNum(gIdEmpresa) +
+                                 QStringLiteral(" AND idEmpl=") + StrNum(idEmpl) + QStringLiteral(" AND AnoMes=") + StrNum(anoMes) +
+                                 QStringLiteral(" AND TipoMov=") + StrNum(tipoMov) + QStringLiteral(" AND Desde=") + StrNum(desde) +
+                                 QStringLiteral(" AND Hasta=") + StrNum(hasta));
   if (!rs) return 0;
   if (!rs->Eof()) {
     const long id = FldVal(rs, 0).toLongLong();
@@ -39,8 +39,8 @@ long InsMovPersonalRow(long anoMes, long idEmpl, int16_t tipoMov, long desde, lo
   CloseRs(rs);
   return InsertOutputId(gDbConn,
                         QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta ) VALUES (") +
-                            N(gIdEmpresa) + "," + N(idEmpl) + "," + N(anoMes) + "," + N(tipoMov) + "," + N(desde) + "," +
-                            N(hasta) + ")",
+                            StrNum(gIdEmpresa) + "," + StrNum(idEmpl) + "," + StrNum(anoMes) + "," + StrNum(tipoMov) + "," + StrNum(desde) + "," +
+                            StrNum(hasta) + ")",
                         QStringLiteral("idMovPersonal"), false);
 }
 
@@ -72,8 +72,8 @@ bool DelMovPersonalTipo7(long idEmpl, long desde, long hasta) {
                    QStringLiteral(" ya estaba cerrado, verifique si debe volver a calcular la liquidación."),
                MsgStyle::Exclamation);
     if (ExecDelete(gDbConn, QStringLiteral("MovPersonal"),
-                   QStringLiteral("WHERE idEmpresa=") + N(gIdEmpresa) + QStringLiteral(" AND idEmpl=") + N(idEmpl) +
-                       QStringLiteral(" AND AnoMes=") + N(mes) + QStringLiteral(" AND TipoMov=7")) < 0)
+                   QStringLiteral("WHERE idEmpresa=") + StrNum(gIdEmpresa) + QStringLiteral(" AND idEmpl=") + StrNum(idEmpl) +
+                       QStringLiteral(" AND AnoMes=") + StrNum(mes) + QStringLiteral(" AND TipoMov=7")) < 0)
       ok = false;
     d = e + 1;
   } while (e < hasta);

@@ -1,7 +1,9 @@
 #pragma once
-// The monthly salary inputs of one employee (a Sueldos row): one row per
-// company, month and employee. The salary-detail grid, the monthly sheet and
-// the personal file read and write it through these routines.
+// The store of the monthly salary inputs of one employee (a Sueldos row): one
+// row per company, month and employee. The salary-detail grid (its copy of
+// the previous month and its mass change included), the monthly sheet and the
+// personal file read and write Sueldos through these routines only. They run
+// inside the caller's transaction when one is open.
 //
 // Amounts that the user may leave blank are optional: an empty one is stored
 // as NULL (for ImpSegCes and ImpSIS, NULL means that the system determines the
@@ -26,7 +28,7 @@ struct SueldoMes {
   std::optional<long> Bono;
   int CodBonoLRE = 0;
   std::optional<long> Comision, MayorRet;
-  long RebBImptoEx = 0;
+  std::optional<long> RebBImptoEx = 0L;
   int DiasMensuales = 30;
   double HorasSem = 45, DiasSemana = 5;
   double HorasExt = 0, HorasExt100 = 0, nOtrasHrsExt = 0;
@@ -52,8 +54,34 @@ bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s);
 // and employee exists already) or failed. Runs inside the caller's
 // transaction when one is open.
 long SueldoMesInserta(SueldoMes& s);
-// Rewrites every column of the stored row s.idSueldos; false on failure.
-bool SueldoMesActualiza(const SueldoMes& s);
+// The columns an update writes.
+enum class SueldoCols {
+  Todas,   // every column after the key
+  Grilla,  // the salary grid's: all but IdCajaEmpl and SueldoUF, which it
+           // does not show and leaves as stored
+};
+
+// Rewrites the columns cols of the stored row s.idSueldos (which must be the
+// row of s's company, month and employee); false on failure or when that row
+// is gone.
+bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols = SueldoCols::Todas);
+
+// A row writer's one call, by the row's flag: "I" stores s, taking over a row
+// of the same company, month and employee written meanwhile by another window
+// or user (s.idSueldos gets its id); "U" rewrites the row s.idSueldos; "D"
+// deletes it (when stored) with the employee's month data that hangs on it
+// (EmplHist, AsistDiario). Any other flag writes nothing. cols as for
+// SueldoMesActualiza. False when a statement failed or the row to rewrite is
+// gone.
+bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols = SueldoCols::Todas);
+
+// Deletes the row of a company, month and employee (the employee a copy of
+// the previous month replaces); false on failure.
+bool SueldoMesBorraEmpl(long idEmpresa, long anoMes, long idEmpl);
+
+// Gives the employee's rows before anoMes that have no cost centre the
+// centre idCCosto; false on failure.
+bool SueldoCCostoMesesAnteriores(long idEmpresa, long anoMes, long idEmpl, long idCCosto);
 // Deletes the employee's salary inputs and stored payslips (Sueldos, then
 // Resumen) of the months after anoMes; false when a delete failed.
 bool BorraSueldosDespuesDe(long idEmpresa, long idEmpl, long anoMes);

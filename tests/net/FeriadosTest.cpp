@@ -112,17 +112,6 @@ TEST_P(FeriadosTest, FailuresLeaveTheRows) {
   EXPECT_TRUE(srv.lastRequest().startsWith("GET /fl/feriados/" + QByteArray::number(Ano()) + "/03 HTTP/1.1"));
 }
 
-TEST_P(FeriadosTest, WorkingDaysBetween) {
-  if (IsSkipped()) return;
-  const int32_t sab = DiaSerial(2021, 4, 3);  // Saturday 3 to Sunday 11 April 2021
-  EXPECT_EQ(DiasHabilesEntre(sab, sab + 8), 5);
-  ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(sab + 1));  // Sunday: no effect
-  EXPECT_EQ(DiasHabilesEntre(sab, sab + 8), 5);
-  ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(sab + 3));  // Tuesday
-  EXPECT_EQ(DiasHabilesEntre(sab, sab + 8), 4);
-  EXPECT_EQ(DiasHabilesEntre(sab + 8, sab), 0);
-}
-
 TEST(FeriadosJson, PlainValueReader) {
   const QString err = QStringLiteral("{\"error\":404,\"message\":\"No hay datos\"}");
   EXPECT_EQ(JsonValorTexto(err, QStringLiteral("message")), QStringLiteral("No hay datos"));

@@ -30,10 +30,9 @@ QString MailLiqTexto(const RegLiqEmpl& liq, const QString& baseDetalle, const QS
     t = ReadFileAll(plantilla, false);
     if (t.size() < 10) return QString();
   } else {
-    const QString crlf = QStringLiteral("\r\n");
-    t = "Estimad<oa> <Nombre>" + crlf + crlf + "Adjunto encontrará su liquidación de sueldo de <AnoMes>" +
-        (extDetalle.isEmpty() ? QStringLiteral(".") : QStringLiteral(" y el detalle del cálculo.")) + crlf + crlf +
-        crlf + "Atentamente," + crlf + crlf + "<Empresa>" + crlf;
+    t = "Estimad<oa> <Nombre>" + kCrLf + kCrLf + "Adjunto encontrará su liquidación de sueldo de <AnoMes>" +
+        (extDetalle.isEmpty() ? QStringLiteral(".") : QStringLiteral(" y el detalle del cálculo.")) + kCrLf + kCrLf +
+        kCrLf + "Atentamente," + kCrLf + kCrLf + "<Empresa>" + kCrLf;
   }
   Q_UNUSED(baseDetalle);
   t.replace("<Nombre>", liq.Nombre);
@@ -57,7 +56,7 @@ int32_t MailLiqEmpl(const RegLiqEmpl& liq, const QString& archivoLiq, bool conAv
   }
   const QString texto = MailLiqTexto(liq, base, ext);
   if (texto.size() < 10) {
-    MsgAviso(QStringLiteral("No se pudo generar el texto del correo."), 48);
+    MsgAviso(QStringLiteral("No se pudo generar el texto del correo."), MsgStyle::Exclamation);
     return -2;
   }
   const MailAccountCfg& cta = MailAccountAct;

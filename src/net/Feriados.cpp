@@ -229,23 +229,3 @@ int16_t ActualizaFestivosAno(int16_t ano, int32_t& ultFecha, bool forzar) {
   gAnoFeriados = ano;
   return guardados;
 }
-
-int16_t DiasHabilesEntre(int32_t desde, int32_t hasta) {
-  if (desde > hasta) return 0;
-  QStringList lista;
-  for (int32_t d = desde; d <= hasta; ++d) {
-    // Day 1 (31 Dec 1899) was a Sunday: Monday = 1 ... Sunday = 7.
-    const int dow = ((d + 5) % 7 + 7) % 7 + 1;
-    if (dow < 6) lista << QString::number(d);
-  }
-  if (lista.isEmpty()) return 0;
-  int16_t n = static_cast<int16_t>(lista.size());
-  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Count(*) as N FROM Festivos WHERE Fecha IN (") +
-                                 lista.join(QLatin1Char(',')) + QLatin1Char(')'),
-                    true, QStringLiteral("DiasHabilesEntre"));
-  if (rs) {
-    if (!rs->Eof()) n = static_cast<int16_t>(n - FldVal(rs, 0).toInt());
-    CloseRs(rs);
-  }
-  return n;
-}

@@ -1,0 +1,102 @@
+// The Sueldos store as a row writer calls it, on both engines.
+#include <gtest/gtest.h>
+
+#include "PayrollTestSupport.h"
+#include "SueldoMes.h"
+
+namespace {
+
+class SueldoMesTest : public PayrollFullDbTest {
+ protected:
+  static SueldoMes Fila(long idEmpl) {
+    SueldoMes s;
+    s.idEmpresa = 3;
+    s.AnoMes = 202403;
+    s.idEmpl = idEmpl;
+    s.SueldoBase = 650000;
+    s.Bono = 20000;
+    s.RebBImptoEx = std::nullopt;
+    s.IdCajaEmpl = 4;
+    s.SueldoUF = 12.5;
+    return s;
+  }
+  static double N(const QString& sql) { return ScalarDbl(sql); }
+};
+
+// "I" takes over a row of the employee written meanwhile; the grid's columns
+// leave the fund and the UF salary as stored; a blank amount is NULL.
+TEST_P(SueldoMesTest, InsertTakesOverTheRowAndTheGridLeavesItsHiddenColumns) {
+  if (IsSkipped()) return;
+  ExecOk("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, IdCajaEmpl, SueldoUF, RebBImptoEx) VALUES (3, 202403, 41, 7, 3.5, 99)");
+  const double id = N("SELECT idSueldos FROM Sueldos WHERE idEmpresa=3 AND AnoMes=202403 AND idEmpl=41");
+  SueldoMes s = Fila(41);
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("I"), s, SueldoCols::Grilla));
+  EXPECT_EQ(s.idSueldos, id);
+  EXPECT_EQ(N("SELECT Count(*) FROM Sueldos WHERE idEmpl=41"), 1);
+  EXPECT_EQ(N("SELECT SueldoBase FROM Sueldos WHERE idEmpl=41"), 650000);
+  EXPECT_EQ(N("SELECT Bono FROM Sueldos WHERE idEmpl=41"), 20000);
+  EXPECT_EQ(N("SELECT IdCajaEmpl FROM Sueldos WHERE idEmpl=41"), 7);
+  EXPECT_EQ(N("SELECT SueldoUF FROM Sueldos WHERE idEmpl=41"), 3.5);
+  EXPECT_EQ(N("SELECT Count(*) FROM Sueldos WHERE idEmpl=41 AND RebBImptoEx IS NULL"), 1);
+
+  // A new row, every column.
+  SueldoMes t = Fila(42);
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("I"), t));
+  EXPECT_GT(t.idSueldos, 0);
+  EXPECT_EQ(N("SELECT IdCajaEmpl FROM Sueldos WHERE idEmpl=42"), 4);
+  EXPECT_EQ(N("SELECT SueldoUF FROM Sueldos WHERE idEmpl=42"), 12.5);
+  SueldoMes leida;
+  ASSERT_TRUE(SueldoMesLee(3, 202403, 42, leida));
+  EXPECT_FALSE(leida.RebBImptoEx.has_value());
+  EXPECT_EQ(leida.idSueldos, t.idSueldos);
+}
+
+// "U" rewrites only the row of its company, month and employee: a row gone
+// meanwhile (or a key of another employee) is a failure, not a silent success.
+TEST_P(SueldoMesTest, UpdateOfARowGoneFails) {
+  if (IsSkipped()) return;
+  SueldoMes s = Fila(41);
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("I"), s));
+  s.SueldoBase = 700000;
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("U"), s, SueldoCols::Grilla));
+  EXPECT_EQ(N("SELECT SueldoBase FROM Sueldos WHERE idEmpl=41"), 700000);
+  SueldoMes otro = s;
+  otro.idEmpl = 42;
+  EXPECT_FALSE(SueldoMesGrabaFila(QStringLiteral("U"), otro, SueldoCols::Grilla));
+  ExecOk("DELETE FROM Sueldos WHERE idEmpl=41");
+  EXPECT_FALSE(SueldoMesGrabaFila(QStringLiteral("U"), s, SueldoCols::Grilla));
+  EXPECT_EQ(N("SELECT Count(*) FROM Sueldos"), 0);
+}
+
+// "D" takes the month's employee snapshot and daily attendance with the row;
+// other months and employees stay. A row never stored deletes nothing.
+TEST_P(SueldoMesTest, DeleteTakesTheMonthsDataOfTheEmployee) {
+  if (IsSkipped()) return;
+  SueldoMes s = Fila(41);
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("I"), s));
+  SueldoMes t = Fila(42);
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("I"), t));
+  for (const char* sql : {"INSERT INTO EmplHist (idEmpresa, idEmpl, AnoMes) VALUES (3, 41, 202403)",
+                          "INSERT INTO EmplHist (idEmpresa, idEmpl, AnoMes) VALUES (3, 41, 202402)",
+                          "INSERT INTO EmplHist (idEmpresa, idEmpl, AnoMes) VALUES (3, 42, 202403)",
+                          "INSERT INTO AsistDiario (idEmpresa, idEmpl, AnoMes) VALUES (3, 41, 202403)"})
+    ExecOk(QString::fromLatin1(sql));
+  SueldoMes nueva = Fila(43);
+  EXPECT_TRUE(SueldoMesGrabaFila(QStringLiteral("D"), nueva));
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("D"), s));
+  EXPECT_EQ(N("SELECT Count(*) FROM Sueldos"), 1);
+  EXPECT_EQ(N("SELECT Count(*) FROM EmplHist WHERE idEmpl=41"), 1);
+  EXPECT_EQ(N("SELECT Count(*) FROM EmplHist WHERE idEmpl=42"), 1);
+  EXPECT_EQ(N("SELECT Count(*) FROM AsistDiario"), 0);
+  // The replaced employee of a copy, and the back-filled cost centre.
+  ExecOk("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, idCCosto) VALUES (3, 202402, 42, 0)");
+  ASSERT_TRUE(SueldoCCostoMesesAnteriores(3, 202403, 42, 5));
+  EXPECT_EQ(N("SELECT idCCosto FROM Sueldos WHERE idEmpl=42 AND AnoMes=202402"), 5);
+  ASSERT_TRUE(SueldoMesBorraEmpl(3, 202403, 42));
+  EXPECT_EQ(N("SELECT Count(*) FROM Sueldos WHERE AnoMes=202403"), 0);
+  EXPECT_EQ(N("SELECT Count(*) FROM Sueldos WHERE AnoMes=202402"), 1);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(SueldoMesTest);
+
+}  // namespace
