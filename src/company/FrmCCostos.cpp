@@ -10,6 +10,7 @@
 #include "EmprActual.h"
 #include "Fechas.h"
 #include "GrabaTx.h"
+#include "MesGrid.h"
 #include "GridClip.h"
 #include "GridFill.h"
 #include "GridLook.h"
@@ -30,11 +31,16 @@ long Key(const QString& t) { return static_cast<long>(TxtToDbl(t.trimmed())); }
 }  // namespace
 
 FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("FrmCCostos"));
-  setWindowTitle(QStringLiteral("Centros de Costo"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  auto* v = new QVBoxLayout(this);
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmCCostos"), QStringLiteral("Centros de Costo"), false,
+      {{QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")}, {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
+      {{QStringLiteral("bt_Aceptar"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
+      {}, true);
+  Grid = w.grid;
+  bt_Del = w.arriba[0];
+  Bt_CopyExcel = w.arriba[1];
+  bt_Aceptar = w.abajo[0];
+  bt_Cerrar = w.abajo[1];
   auto* top = new QHBoxLayout;
   auto* im = new PictureBox(QStringLiteral("Image1"), this);
   im->SetPicture(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
@@ -43,39 +49,21 @@ FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
   tx_Info = new TextBoxML(QStringLiteral("tx_Info"), this);
   tx_Info->setFixedHeight(TwipsToPx(800));
   top->addWidget(tx_Info, 1);
-  v->addLayout(top);
-
-  Grid = new FEd3Grid(QStringLiteral("Grid"), this);
+  w.columna->insertLayout(0, top);
   Grid->setMinimumSize(TwipsToPx(1700 + 4000 + 400 + 600), TwipsToPx(4000));
-  v->addWidget(Grid, 1);
 
-  auto* buttons = new QHBoxLayout;
-  bt_Del = new CommandButton(QStringLiteral("bt_Del"), QStringLiteral("&Eliminar"), this);
-  Bt_CopyExcel = new CommandButton(QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar"), this);
-  bt_Aceptar = new CommandButton(QStringLiteral("bt_Aceptar"), QStringLiteral("Aceptar"), this);
-  bt_Cerrar = new CommandButton(QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar"), this);
-  bt_Cerrar->SetCancel(true);
-  buttons->addWidget(bt_Del);
-  buttons->addWidget(Bt_CopyExcel);
-  buttons->addStretch();
-  buttons->addWidget(bt_Aceptar);
-  buttons->addWidget(bt_Cerrar);
-  v->addLayout(buttons);
-
-  // Grid set-up.
-  Grid->SetCols(5);
+  // The "Vig." column switches "si"/"no" with a click (the centre's own edit rules).
+  mg_ = std::make_unique<MesGrid>(Grid, kColKey, kColFlag, false);
   Grid->SetFixedCols(0);
   Grid->SetFixedRows(1);
-  const int widths[] = {1700, 4000, 400, 0, 0};
-  const char* heads[] = {"Código", "Descripción", "Vig.", "", ""};
-  for (int c = 0; c < 5; ++c) {
-    Grid->SetColWidth(c, widths[c]);
-    Grid->SetTextMatrix(0, c, QString::fromUtf8(heads[c]));
-  }
   GridStdAlign(Grid, false);
-  Grid->SetColAlignment(0, 1);
-  Grid->SetColAlignment(1, 1);
-  Grid->SetColAlignment(2, 4);
+  using C = MesGridCol;
+  mg_->DefineColumnas(
+      {C{.titulo = QStringLiteral("Código"), .ancho = 1700, .editor = C::Texto, .campo = QStringLiteral("CCosto")},
+       C{.titulo = QStringLiteral("Descripción"), .ancho = 4000, .editor = C::Texto, .campo = QStringLiteral("Descrip")},
+       C{.titulo = QStringLiteral("Vig."), .ancho = 400, .alinea = 4, .campo = QStringLiteral("Vigente"),
+         .aDb = [](const QString& t) { return QVariant(t.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 ? 0 : 1); }},
+       C{}, C{}});
 
   LoadCCostos();
   EnableFormCtrls(this, ChkPrivUsuario(PrivAdmCCostos));
@@ -94,7 +82,6 @@ FrmCCostos::FrmCCostos(QWidget* parent) : QDialog(parent) {
   connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { GridToClipboard(Grid, windowTitle(), false, false); });
   connect(bt_Del, &QPushButton::clicked, this, [this] { Eliminar(); });
   connect(bt_Aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(bt_Cerrar, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
 }
 
@@ -171,25 +158,13 @@ void FrmCCostos::Eliminar() {
   GridRowFlag(Grid, row, QStringLiteral("D"), kColKey, kColFlag, true);
 }
 
+FrmCCostos::~FrmCCostos() = default;
+
 bool FrmCCostos::Aceptar() {
-  if (!ChkPrivUsuario(PrivAdmCCostos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
-    return false;
-  }
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  const QVariant emp(static_cast<qlonglong>(gIdEmpresa));
-  const bool ok = GrabaFilasMarcadas(Grid, kColFlag, false, [&](int r, const QString& flag) -> SqlFila {
-    const QVariant vig(Grid->TextMatrix(r, 2).compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 ? 0 : 1);
-    const QVariant key(static_cast<qlonglong>(Key(Grid->TextMatrix(r, kColKey))));
-    if (flag == QLatin1String("I"))
-      return {QStringLiteral("INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente) VALUES (?,?,?,?)"),
-              {emp, Grid->TextMatrix(r, 0), Grid->TextMatrix(r, 1), vig}};
-    if (flag == QLatin1String("U"))
-      return {QStringLiteral("UPDATE CCostos SET CCosto=?, Descrip=?, Vigente=? WHERE idEmpresa=? And idCCosto=?"),
-              {Grid->TextMatrix(r, 0), Grid->TextMatrix(r, 1), vig, emp, key}};
-    return {QStringLiteral("DELETE FROM CCostos WHERE idEmpresa=? And idCCosto=?"), {emp, key}};
-  });
-  if (!ok) return false;
+  const MesGridEscritor e{.tabla = QStringLiteral("CCostos"), .camposFijos = {QStringLiteral("idEmpresa")},
+                          .valoresFijos = {QVariant(static_cast<qlonglong>(gIdEmpresa))},
+                          .campoId = QStringLiteral("idCCosto")};
+  if (!mg_->Guarda(e, {.privilegio = PrivAdmCCostos})) return false;
   accept();
   return true;
 }

@@ -4,16 +4,20 @@
 // current or not by a click on "Vig.", marked for deletion when no salary
 // row uses them; "Aceptar" writes every change in one transaction.
 #include <QDialog>
+#include <memory>
 #include <cstdint>
 #include <vector>
 
 #include "Controls.h"
 #include "FEd3Grid.h"
 
+class MesGrid;
+
 class FrmCCostos : public QDialog {
   Q_OBJECT
  public:
   explicit FrmCCostos(QWidget* parent = nullptr);
+  ~FrmCCostos() override;
 
   FEd3Grid* Grid = nullptr;
   TextBoxML* tx_Info = nullptr;
@@ -34,6 +38,7 @@ class FrmCCostos : public QDialog {
   void BeforeEdit(int row, int col, int& kind);
   void ValidateEdit(int row, int col, QString& text, int& cancel);
   std::vector<uint8_t> maxLens_;
+  std::unique_ptr<MesGrid> mg_;
 };
 
 // The menu entry: opens the window modally.

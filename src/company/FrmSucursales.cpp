@@ -9,6 +9,7 @@
 #include "EmprActual.h"
 #include "Fechas.h"
 #include "GrabaTx.h"
+#include "MesGrid.h"
 #include "GridClip.h"
 #include "GridLook.h"
 #include "GridRows.h"
@@ -41,28 +42,21 @@ QString TipoCorto(long tipo) {
 }  // namespace
 
 FrmSucursales::FrmSucursales(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("FrmSucursales"));
-  setWindowTitle(QStringLiteral("Sucursales"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  auto* v = new QVBoxLayout(this);
-  Grid = new FEd3Grid(QStringLiteral("Grid"), this);
-  Grid->setMinimumSize(TwipsToPx(1500 + 2500 + 600 + 600 + 1100 + 1100 + 400), TwipsToPx(3800));
-  v->addWidget(Grid, 1);
-  auto* buttons = new QHBoxLayout;
-  bt_Del = new CommandButton(QStringLiteral("bt_Del"), QStringLiteral("&Eliminar"), this);
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmSucursales"), QStringLiteral("Sucursales"), false,
+      {{QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")}, {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
+      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cancel"), QStringLiteral("Cancelar")}},
+      {}, true);
+  Grid = w.grid;
+  bt_Del = w.arriba[0];
+  Bt_CopyExcel = w.arriba[1];
+  bt_Ok = w.abajo[0];
+  bt_Cancel = w.abajo[1];
   bt_Del->setToolTip(QStringLiteral("Eliminar Empleado"));
-  Bt_CopyExcel = new CommandButton(QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar"), this);
   Bt_CopyExcel->setToolTip(QStringLiteral("Copiar Excel"));
-  bt_Ok = new CommandButton(QStringLiteral("bt_Ok"), QStringLiteral("Aceptar"), this);
-  bt_Cancel = new CommandButton(QStringLiteral("bt_Cancel"), QStringLiteral("Cancelar"), this);
-  bt_Cancel->SetCancel(true);
-  buttons->addWidget(bt_Del);
-  buttons->addWidget(Bt_CopyExcel);
-  buttons->addStretch();
-  buttons->addWidget(bt_Ok);
-  buttons->addWidget(bt_Cancel);
-  v->addLayout(buttons);
+  Grid->setMinimumSize(TwipsToPx(1500 + 2500 + 600 + 600 + 1100 + 1100 + 400), TwipsToPx(3800));
+  // Rolls, type and current flag keep the premises' own edit rules.
+  mg_ = std::make_unique<MesGrid>(Grid, cKey, cFlag, false);
 
   SetupGrid();
   EnableFormCtrls(this, ChkPrivUsuario(PrivAdmDatosBasicos));
@@ -83,25 +77,35 @@ FrmSucursales::FrmSucursales(QWidget* parent) : QDialog(parent) {
   connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { GridToClipboard(Grid, windowTitle(), false, false); });
   connect(bt_Del, &QPushButton::clicked, this, [this] { Eliminar(); });
   connect(bt_Ok, &QPushButton::clicked, this, [this] { SaveSucursales(); });
-  connect(bt_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
   setFixedSize(sizeHint());
 }
 
+FrmSucursales::~FrmSucursales() = default;
+
 void FrmSucursales::SetupGrid() {
-  Grid->SetCols(10);
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(0);
   Grid->FlxGrid()->SetLeftCol(0);
   GridStdAlign(Grid, false);
-  const int widths[] = {1500, 2500, 600, 600, 1100, 1100, 0, 0, 0, 0};
-  const int aligns[] = {1, 1, 4, 4, 1, 1, 9, 9, 9, 9};
-  const char* heads[] = {"Comuna", "Sucursal", "Tipo", "Vig.", "Rol Aval.", "Rol Pat.", "", "", "", ""};
-  for (int c = 0; c < 10; ++c) {
-    Grid->SetColWidth(c, widths[c]);
-    Grid->SetColAlignment(c, aligns[c]);
-    Grid->SetTextMatrix(0, c, QString::fromUtf8(heads[c]));
-  }
+  using C = MesGridCol;
+  const auto numero = [](const QString& t) { return QVariant(static_cast<qlonglong>(NumCelda(t))); };
+  mg_->DefineColumnas(
+      {C{.titulo = QStringLiteral("Comuna"), .ancho = 1500, .editor = C::Lista, .campo = QStringLiteral("Comuna"),
+         .graba = false, .aTexto = [](const QVariant& v) { return v.toString(); }},
+       C{.titulo = QStringLiteral("Sucursal"), .ancho = 2500, .editor = C::Texto, .maxLen = 50,
+         .campo = QStringLiteral("Sucursal")},
+       C{.titulo = QStringLiteral("Tipo"), .ancho = 600, .alinea = 4, .editor = C::Lista, .campo = QStringLiteral("Tipo"),
+         .graba = false, .aTexto = [](const QVariant& v) { return TipoCorto(v.toLongLong()); }},
+       C{.titulo = QStringLiteral("Vig."), .ancho = 600, .alinea = 4, .editor = C::SiNo, .campo = QStringLiteral("Vigente"),
+         .aTexto = [](const QVariant& v) { return FlagToSiNo(static_cast<int16_t>(v.toInt())); },
+         .aDb = [](const QString& t) { return QVariant(static_cast<int>(SiNoToByte(t, 2))); }},
+       C{.titulo = QStringLiteral("Rol Aval."), .ancho = 1100, .editor = C::Texto, .maxLen = 9,
+         .campo = QStringLiteral("RolAvaluo")},
+       C{.titulo = QStringLiteral("Rol Pat."), .ancho = 1100, .editor = C::Texto, .maxLen = 25,
+         .campo = QStringLiteral("RolPatente")},
+       C{.alinea = 9, .campo = QStringLiteral("CodComuna"), .aDb = numero},
+       C{.alinea = 9, .campo = QStringLiteral("Tipo"), .aDb = numero}, C{.alinea = 9}, C{.alinea = 9}});
   ComboBox* comunas = Grid->ColList(cComuna);
   FillListRs(comunas, gDbConn, QStringLiteral("SELECT Comuna, CodComuna FROM Comunas ORDER BY Comuna, CodComuna"), -2,
              false);
@@ -113,32 +117,13 @@ void FrmSucursales::SetupGrid() {
 
 void FrmSucursales::LoadSucursales() {
   Grid->SetRedraw(false);
-  Grid->SetRows(Grid->FixedRows());
   // Premises whose commune is no longer in Comunas are listed with an empty
   // commune: left out, a head office among them would be counted by nobody.
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT s.idSucursal, s.Sucursal, s.CodComuna, s.RolAvaluo, s.RolPatente, "
-                                         "s.Tipo, s.Vigente, c.Comuna FROM Sucursales s LEFT JOIN Comunas c ON "
-                                         "s.CodComuna=c.CodComuna WHERE s.idEmpresa=? "
-                                         "ORDER BY COALESCE(c.Comuna,''), s.Sucursal, s.idSucursal"),
-                          {QVariant(static_cast<qlonglong>(gIdEmpresa))});
-  if (rs) {
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const int r = Grid->Rows();
-      Grid->SetRows(r + 1);
-      Grid->SetTextMatrix(r, cSucursal, FldVal(rs, 1).toString());
-      Grid->SetTextMatrix(r, cComuna, FldVal(rs, 7).toString());
-      Grid->SetTextMatrix(r, cRolAval, FldVal(rs, 3).toString());
-      Grid->SetTextMatrix(r, cRolPat, FldVal(rs, 4).toString());
-      Grid->SetTextMatrix(r, cVig, FlagToSiNo(static_cast<int16_t>(FldVal(rs, 6).toInt())));
-      const long tipo = FldVal(rs, 5).toLongLong();
-      Grid->SetTextMatrix(r, cTipo, TipoCorto(tipo));
-      Grid->SetTextMatrix(r, cTipoNum, QString::number(tipo));
-      Grid->SetTextMatrix(r, cCodComuna, FldVal(rs, 2).toString());
-      Grid->SetTextMatrix(r, cKey, FldVal(rs, 0).toString());
-    }
-    CloseRs(rs);
-  }
+  mg_->Carga(QStringLiteral("SELECT s.idSucursal, s.Sucursal, s.CodComuna, s.RolAvaluo, s.RolPatente, "
+                            "s.Tipo, s.Vigente, c.Comuna FROM Sucursales s LEFT JOIN Comunas c ON "
+                            "s.CodComuna=c.CodComuna WHERE s.idEmpresa=? "
+                            "ORDER BY COALESCE(c.Comuna,''), s.Sucursal, s.idSucursal"),
+             {QVariant(static_cast<qlonglong>(gIdEmpresa))}, QStringLiteral("idSucursal"), false, -1);
   Grid->SetRows(GridFillRows(Grid, 3));
   Grid->SetRedraw(true);
 }
@@ -221,12 +206,7 @@ bool FrmSucursales::ChkRolPatente(QString& text) {
   return ok;
 }
 
-bool FrmSucursales::SaveSucursales() {
-  if (!ChkPrivUsuario(PrivAdmDatosBasicos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
-    return false;
-  }
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
+bool FrmSucursales::ValidaSucursales() {
   const int rows = Grid->Rows();
   auto marcada = [this](int r) { return Grid->TextMatrix(r, cFlag) == QLatin1String("D"); };
   // Check pass. Rows marked for deletion take no part: their head office and
@@ -276,26 +256,14 @@ bool FrmSucursales::SaveSucursales() {
     return false;
   }
 
-  const QVariant emp(static_cast<qlonglong>(gIdEmpresa));
-  const bool ok = GrabaFilasMarcadas(Grid, cFlag, false, [&](int r, const QString& flag) -> SqlFila {
-    const QVariant key(static_cast<qlonglong>(NumCelda(Grid->TextMatrix(r, cKey))));
-    const QVariantList campos = {Grid->TextMatrix(r, cSucursal),
-                                 QVariant(static_cast<qlonglong>(NumCelda(Grid->TextMatrix(r, cCodComuna)))),
-                                 Grid->TextMatrix(r, cRolAval),
-                                 Grid->TextMatrix(r, cRolPat),
-                                 QVariant(static_cast<qlonglong>(NumCelda(Grid->TextMatrix(r, cTipoNum)))),
-                                 QVariant(static_cast<int>(SiNoToByte(Grid->TextMatrix(r, cVig), 2)))};
-    if (flag == QLatin1String("I"))
-      return {QStringLiteral("INSERT INTO Sucursales ( idEmpresa, Sucursal, CodComuna, RolAvaluo, RolPatente, Tipo, "
-                             "Vigente ) VALUES (?,?,?,?,?,?,?)"),
-              QVariantList{emp} + campos};
-    if (flag == QLatin1String("U"))
-      return {QStringLiteral("UPDATE Sucursales SET Sucursal=?, CodComuna=?, RolAvaluo=?, RolPatente=?, Tipo=?, "
-                             "Vigente=? WHERE idEmpresa=? And idSucursal=?"),
-              campos + QVariantList{emp, key}};
-    return {QStringLiteral("DELETE FROM Sucursales WHERE idEmpresa=? And idSucursal=?"), {emp, key}};
-  });
-  if (!ok) return false;
+  return true;
+}
+
+bool FrmSucursales::SaveSucursales() {
+  const MesGridEscritor e{.tabla = QStringLiteral("Sucursales"), .camposFijos = {QStringLiteral("idEmpresa")},
+                          .valoresFijos = {QVariant(static_cast<qlonglong>(gIdEmpresa))},
+                          .campoId = QStringLiteral("idSucursal")};
+  if (!mg_->Guarda(e, {.privilegio = PrivAdmDatosBasicos, .valida = [this] { return ValidaSucursales(); }})) return false;
   accept();
   return true;
 }

@@ -4,14 +4,18 @@
 // Rows are typed left to right and top-down; "Aceptar" checks every row and
 // writes all changes in one transaction.
 #include <QDialog>
+#include <memory>
 
 #include "Controls.h"
 #include "FEd3Grid.h"
+
+class MesGrid;
 
 class FrmSucursales : public QDialog {
   Q_OBJECT
  public:
   explicit FrmSucursales(QWidget* parent = nullptr);
+  ~FrmSucursales() override;
 
   FEd3Grid* Grid = nullptr;
   CommandButton* bt_Ok = nullptr;
@@ -38,6 +42,8 @@ class FrmSucursales : public QDialog {
   void LoadSucursales();
   void BeforeEdit(int row, int col, int& kind);
   void ValidateEdit(int row, int col, QString& text, int& cancel);
+  bool ValidaSucursales();
+  std::unique_ptr<MesGrid> mg_;
 };
 
 // The menu entry "Sucursales...": opens the window modally.

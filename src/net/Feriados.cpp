@@ -14,7 +14,7 @@
 #include "Ini.h"
 #include "Log.h"
 #include "Msg.h"
-#include "PayrollTx.h"
+#include "GrabaTx.h"
 
 namespace {
 
@@ -206,7 +206,7 @@ int16_t ActualizaFestivosAno(int16_t ano, int32_t& ultFecha, bool forzar) {
   std::vector<RegFeriado> f;
   const int16_t n = GetFeriadosWeb(f, ano, 0, forzar);
   if (n <= 0) return n;
-  PayrollTx tx(gDbConn, QStringLiteral("festivos"));
+  GrabaTx tx(gDbConn, QStringLiteral("festivos"));
   if (!tx.Started()) return -1;
   tx.Exec(QStringLiteral("DELETE FROM Festivos WHERE Fecha BETWEEN ? And ?"),
           {static_cast<qlonglong>(DiaSerial(ano, 1, 1)), static_cast<qlonglong>(DiaSerial(ano, 12, 31))});
@@ -220,7 +220,7 @@ int16_t ActualizaFestivosAno(int16_t ano, int32_t& ultFecha, bool forzar) {
   }
   if (tx.Failed()) {
     tx.Rollback();
-    if (forzar) tx.ShowFailure();
+    if (forzar) tx.ShowFailureSql();
     WriteLogMes(QStringLiteral("ActualizaFestivosAno: no se pudieron guardar los feriados de ") + QString::number(ano));
     return -1;
   }

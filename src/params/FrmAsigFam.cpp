@@ -22,7 +22,7 @@
 #include "Indicadores.h"
 #include "KeyFilters.h"
 #include "LstUtil.h"
-#include "MesBusqueda.h"
+#include "MesGrid.h"
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollCombos.h"
@@ -36,28 +36,21 @@ QString Fmt0(double v) { return FmtMontoRegional(v, 0); }
 }  // namespace
 
 FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("FrmAsigFam"));
-  setWindowTitle(QStringLiteral("Monto Tramos Asignación Familiar"));
-  auto* v = new QVBoxLayout(this);
-  const MesBusqueda mb = AgregaMesBusqueda(this, v);
-  cb_Ano = mb.ano;
-  cb_Mes = mb.mes;
-  bt_Buscar = mb.buscar;
-  auto* mid = new QHBoxLayout;
-  Grid = new FEd3Grid(QStringLiteral("Grid"), this);
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmAsigFam"), QStringLiteral("Monto Tramos Asignación Familiar"), true,
+      {{QStringLiteral("bt_Update"), QStringLiteral("Obtener datos")}},
+      {{QStringLiteral("bt_Aceptar"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cancelar"), QStringLiteral("Cancelar")}});
+  setWindowFlags(Qt::Dialog);  // this one may be resized
+  w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
+  bt_Buscar->setToolTip(QString());
+  bt_Update = w.arriba[0];
+  bt_Aceptar = w.abajo[0];
+  bt_Cancelar = w.abajo[1];
   Grid->setMinimumSize(TwipsToPx(2000 + 1200 * 3 + 200), TwipsToPx(1700));
-  mid->addWidget(Grid, 1);
-  auto* side = new QVBoxLayout;
-  bt_Update = new CommandButton(QStringLiteral("bt_Update"), QStringLiteral("Obtener datos"), this);
-  bt_Aceptar = new CommandButton(QStringLiteral("bt_Aceptar"), QStringLiteral("Aceptar"), this);
-  bt_Cancelar = new CommandButton(QStringLiteral("bt_Cancelar"), QStringLiteral("Cancelar"), this);
-  bt_Cancelar->SetCancel(true);
-  side->addWidget(bt_Update);
-  side->addStretch();
-  side->addWidget(bt_Aceptar);
-  side->addWidget(bt_Cancelar);
-  mid->addLayout(side);
-  v->addLayout(mid, 1);
+  QVBoxLayout* v = w.columna;
+  // The four brackets keep their own edit rules (a bracket's top is the next one's floor).
+  mg_ = std::make_unique<MesGrid>(Grid, cId, cFlag, false);
+  mg_->MsgCerrado = QString::fromUtf8(kMsgSinPrivGrabar);
   auto* links = new QHBoxLayout;
   links->addWidget(new Label(QStringLiteral("Label1(2)"), QStringLiteral("Los valores puede encontrarlos en "), this));
   links->addWidget(NuevoEnlaceDocs(this, QStringLiteral("La_Url(1)"), QStringLiteral("www.previred.com"),
@@ -93,7 +86,6 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
   });
   connect(bt_Update, &QPushButton::clicked, this, [this] { ObtenerDatos(); });
   connect(bt_Aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(bt_Cancelar, &QPushButton::clicked, this, &QDialog::reject);
   LoadGridTramos();
   SetEstadoMes(true);
   adjustSize();
@@ -101,19 +93,20 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
 
 long FrmAsigFam::AnoMes() const { return LstCurItemDataDef(cb_Ano, -1) * 100 + LstCurItemDataDef(cb_Mes, -1); }
 
+FrmAsigFam::~FrmAsigFam() = default;
+
 void FrmAsigFam::SetupGrid() {
-  Grid->SetCols(7);
   Grid->SetRows(5);
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(0);
   GridStdAlign(Grid, false);
-  const int w[] = {0, 0, 2000, 1200, 1200, 1200, 0};
-  const char* h[] = {"", "", "Tramo", "Monto", "Renta >", "Renta <=", ""};
-  for (int c = 0; c < 7; ++c) {
-    Grid->SetColWidth(c, w[c]);
-    Grid->SetColAlignment(c, c == cNombre ? 1 : 7);
-    Grid->SetTextMatrix(0, c, QString::fromUtf8(h[c]));
-  }
+  using C = MesGridCol;
+  const C pesos{.ancho = 1200, .alinea = 7, .editor = C::Numero, .decimales = 0, .vacioNull = false};
+  mg_->DefineColumnas({C{.alinea = 7}, C{.alinea = 7, .campo = QStringLiteral("NumTramo")},
+                       C{.titulo = QStringLiteral("Tramo"), .ancho = 2000},
+                       pesos.Como(QStringLiteral("Monto"), QStringLiteral("Monto")),
+                       pesos.Como(QStringLiteral("Renta >"), QStringLiteral("RentaDesde")),
+                       pesos.Como(QStringLiteral("Renta <="), QStringLiteral("RentaHasta")), C{.alinea = 7}});
   for (int r = 1; r <= 4; ++r) {
     Grid->SetTextMatrix(r, cNum, QString::number(r));
     Grid->SetTextMatrix(r, cNombre, QString::fromUtf8(kNombres[r]));
@@ -254,45 +247,29 @@ bool GrabaTramosAsigFam(GrabaTx& tx, long anoMes, const TramosAsigFamArr& t, int
 }
 
 bool FrmAsigFam::Aceptar() {
-  if (!ChkPrivUsuario(PrivMesesCerrados) || bloqueado_) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
-    return false;
-  }
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  for (int r = 1; r <= 4; ++r)
-    if (Grid->TextMatrix(r, cMonto).trimmed().isEmpty() || (r > 1 && Grid->TextMatrix(r, cDesde).trimmed().isEmpty()) ||
-        (r < 4 && Grid->TextMatrix(r, cHasta).trimmed().isEmpty())) {
-      MsgAviso(QStringLiteral("Debe completar los datos de todos los tramos."), MsgStyle::Exclamation);
-      return false;
-    }
   const long anoMes = AnoMes();
-  const QVariant mes(static_cast<qlonglong>(anoMes));
-  bool escrito = false;
+  mg_->MesCerrado = bloqueado_;
+  const MesGridEscritor e{.tabla = QStringLiteral("TramosAsigFam"), .camposFijos = {QStringLiteral("AnoMes")},
+                          .valoresFijos = {QVariant(static_cast<qlonglong>(anoMes))}, .campoId = QStringLiteral("IdTramo"),
+                          .extra = {{QStringLiteral("Estado"), [](int) { return QVariant(0); }}}};
   QStringList cerradas;
-  {
-    GrabaTx tx;
-    for (int r = 1; r <= 4 && !tx.Failed(); ++r) {
-      const QString f = Grid->TextMatrix(r, cFlag);
-      const auto n = [&](int c) { return QVariant(static_cast<qlonglong>(TxtToDbl(Grid->TextMatrix(r, c)))); };
-      if (f == QLatin1String("I"))
-        tx.Exec(QStringLiteral("INSERT INTO TramosAsigFam ( AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) "
-                               "VALUES (?,?,?,?,?,0)"),
-                {mes, QVariant(r), n(cMonto), n(cDesde), n(cHasta)});
-      else if (f == QLatin1String("U"))
-        tx.Exec(QStringLiteral("UPDATE TramosAsigFam SET Monto=?, RentaDesde=?, RentaHasta=?, Estado=0 WHERE IdTramo=?"),
-                {n(cMonto), n(cDesde), n(cHasta), n(cId)});
-      else
-        continue;
-      escrito = true;
-    }
-    if (escrito && !(gEmprSeparadas && gIdEmpresa <= 0))
+  MesGridGuarda g{.privilegio = PrivMesesCerrados, .cerradoSiempre = true};
+  g.valida = [this] {
+    for (int r = 1; r <= 4; ++r)
+      if (Grid->TextMatrix(r, cMonto).trimmed().isEmpty() || (r > 1 && Grid->TextMatrix(r, cDesde).trimmed().isEmpty()) ||
+          (r < 4 && Grid->TextMatrix(r, cHasta).trimmed().isEmpty())) {
+        MsgAviso(QStringLiteral("Debe completar los datos de todos los tramos."), 48);
+        return false;
+      }
+    return true;
+  };
+  // Changed brackets make the month's payslips with an allowance stale.
+  g.invalida = [&](GrabaTx& tx, const QList<long>&) {
+    if (mg_->HayCambios() && !(gEmprSeparadas && gIdEmpresa <= 0))
       cerradas = BorraLiqMesCompartido(tx, anoMes, QStringLiteral("Resumen.AsigFamiliar <> 0"));
-    if (!tx.Commit()) {
-      tx.ShowFailure();
-      return false;
-    }
-  }
-  AvisoLiqMesCerrado(anoMes, cerradas);
+  };
+  g.avisos = [&] { AvisoLiqMesCerrado(anoMes, cerradas); };
+  if (!mg_->Guarda(e, g)) return false;
   gResForm = 1;
   accept();
   return true;

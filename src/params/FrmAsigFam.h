@@ -4,14 +4,18 @@
 // written at "Aceptar" in one transaction with the deletion of the month's
 // payslips that carry an allowance (open months only); privilege 512.
 #include <QDialog>
+#include <memory>
 
 #include "AsigFam.h"
 #include "Controls.h"
 #include "FEd3Grid.h"
 
+class MesGrid;
+
 class FrmAsigFam : public QDialog {
  public:
   explicit FrmAsigFam(QWidget* parent = nullptr);
+  ~FrmAsigFam() override;
 
   ComboBox* cb_Ano = nullptr;
   ComboBox* cb_Mes = nullptr;
@@ -34,6 +38,7 @@ class FrmAsigFam : public QDialog {
   bool bloqueado_ = false;
   bool cargado_ = false;
   bool avisado_ = false;
+  std::unique_ptr<MesGrid> mg_;
 };
 
 class GrabaTx;

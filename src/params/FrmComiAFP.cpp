@@ -17,13 +17,11 @@
 #include "Fechas.h"
 #include "FrmListaCodigos.h"
 #include "GrabaTx.h"
-#include "GridMesParam.h"
 #include "GridLook.h"
 #include "GridRows.h"
 #include "Indicadores.h"
 #include "KeyFilters.h"
 #include "LstUtil.h"
-#include "MesBusqueda.h"
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollCombos.h"
@@ -59,53 +57,54 @@ long MesConTasasAnterior(long anoMes) {
 }  // namespace
 
 FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("FrmComiAFP"));
-  setWindowTitle(QStringLiteral("Tasas de Cotización de las AFP y SIS"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  auto* v = new QVBoxLayout(this);
-  const MesBusqueda mb = AgregaMesBusqueda(this, v);
-  cb_Ano = mb.ano;
-  cb_Mes = mb.mes;
-  bt_Buscar = mb.buscar;
-  bt_Buscar->setToolTip(QStringLiteral("Buscar"));
-
-  auto* mid = new QHBoxLayout;
-  Grid = new FEd3Grid(QStringLiteral("Grid"), this);
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmComiAFP"), QStringLiteral("Tasas de Cotización de las AFP y SIS"), true,
+      {{QStringLiteral("Bt_GetData"), QStringLiteral("Actualizar datos")},
+       {QStringLiteral("Bt_Copy"), QStringLiteral("Copiar mes anterior")},
+       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
+       {QStringLiteral("Bt_AFPs"), QStringLiteral("Lista de AFPs...")}},
+      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}});
+  w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
+  Bt_GetData = w.arriba[0];
+  Bt_Copy = w.arriba[1];
+  bt_Del = w.arriba[2];
+  Bt_AFPs = w.arriba[3];
+  bt_Ok = w.abajo[0];
+  bt_Cerrar = w.abajo[1];
   Grid->setMinimumSize(TwipsToPx(3650 + 1100 + 1100 + 400), TwipsToPx(3600));
-  mid->addWidget(Grid, 1);
-  auto* side = new QVBoxLayout;
-  Bt_GetData = new CommandButton(QStringLiteral("Bt_GetData"), QStringLiteral("Actualizar datos"), this);
-  Bt_Copy = new CommandButton(QStringLiteral("Bt_Copy"), QStringLiteral("Copiar mes anterior"), this);
-  bt_Del = new CommandButton(QStringLiteral("bt_Del"), QStringLiteral("&Eliminar"), this);
-  Bt_AFPs = new CommandButton(QStringLiteral("Bt_AFPs"), QStringLiteral("Lista de AFPs..."), this);
-  bt_Ok = new CommandButton(QStringLiteral("bt_Ok"), QStringLiteral("Aceptar"), this);
-  bt_Cerrar = new CommandButton(QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar"), this);
-  bt_Cerrar->SetCancel(true);
-  for (CommandButton* b : {Bt_GetData, Bt_Copy, bt_Del, Bt_AFPs}) side->addWidget(b);
-  side->addStretch();
-  side->addWidget(bt_Ok);
-  side->addWidget(bt_Cerrar);
-  mid->addLayout(side);
-  v->addLayout(mid, 1);
   tx_Info = new TextBoxML(QStringLiteral("tx_Info"), this);
   tx_Info->setFixedHeight(TwipsToPx(1000));
-  v->addWidget(tx_Info);
+  w.columna->addWidget(tx_Info);
   auto* links = new QHBoxLayout;
   links->addWidget(NuevoEnlaceDocs(this, QStringLiteral("La_Url(1)"), QStringLiteral("www.previred.com"),
                                    QStringLiteral("CAFP")));
   links->addStretch();
-  v->addLayout(links);
+  w.columna->addLayout(links);
 
+  mg_ = std::make_unique<MesGrid>(Grid, cId, cFlag);
   LoadListaAfp(false);
   FillCbMeses(cb_Mes, static_cast<int16_t>(gAnoMesActual ? gAnoMesActual % 100 : QDate::currentDate().month()));
   FillCbAnoEmpr(cb_Ano, -1, 1);
-  SetupGrid();
-  gm_ = GridMesDef{Grid, cb_Ano, cb_Mes, bt_Buscar, cNombre, cSis, cIdAfp, cId, cFlag,
-                   QStringLiteral("ComisAfp"), QStringLiteral("idComisAFP"), QStringLiteral("idAfp")};
-  GridMesConecta(gm_, this);
-  Grid->onBeforeEdit = [this](int r, int c, int& k) { BeforeEdit(r, c, k); };
-  Grid->onValidateEdit = [this](int r, int c, QString& t, int& x) { ValidateEdit(r, c, t, x); };
+  Grid->SetFixedRows(1);
+  Grid->SetFixedCols(0);
+  Grid->FlxGrid()->SetLeftCol(0);
+  GridStdAlign(Grid, false);
+  using C = MesGridCol;
+  const C tasa{.ancho = 1100, .alinea = 7, .editor = C::Numero, .decimales = 2, .escala = 100};
+  mg_->DefineColumnas({C{.titulo = QStringLiteral("A.F.P."), .ancho = 3650, .editor = C::Lista,
+                         .campo = QStringLiteral("Afp"), .graba = false},
+                       tasa.Como(QStringLiteral("% Activos"), QStringLiteral("Comision")),
+                       tasa.Como(QStringLiteral("% SIS"), QStringLiteral("ComSIS")),
+                       C{.alinea = 7, .campo = QStringLiteral("idAfp")}, C{.alinea = 7}, C{.alinea = 7}});
+  mg_->MsgCerrado = QString::fromUtf8(kMsgNoModifica);
+  mg_->SetItems(w.barra, {cNombre, cSis, cIdAfp, QStringLiteral("ComisAfp"), QStringLiteral("idAfp")}, this);
+  mg_->PuedeEditarFila = [this](int r, int c) { return ChkPrivUsuario(PrivMesesCerrados) && mg_->ItemEditable(r, c); };
+  mg_->AntesEditar = [this](int row, int col, int&) {
+    const int kind = mg_->ItemTipoEdicion(row, col);
+    if (kind == FEd3Grid::EditText) Grid->SetTextMatrix(row, col, Plano(TxtToDbl(Grid->TextMatrix(row, col))));
+    return kind;
+  };
+  mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
   Grid->editKeys.onKeyPress = [this](int& k) {
     const int c = Grid->IsEditing() ? Grid->EditCol() : Grid->Col();
     if (c == cComision || c == cSis) KeyFiltDecimal(k);
@@ -121,7 +120,6 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
     if (ShowFrmLista(CatLista::Afp, this) == 1) LoadListaAfp(true);
   });
   connect(bt_Ok, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(bt_Cerrar, &QPushButton::clicked, this, &QDialog::reject);
   BuscarMes();
   tx_Info->SetText(QStringLiteral("Para todas las AFP la Tasa de Cotización Obligatoria es 10%, en la columna '") +
                    Grid->TextMatrix(0, cComision) + QStringLiteral("' sólo debe ingresar el adicional.") +
@@ -140,6 +138,11 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
   QTimer::singleShot(0, this, [this] { OfreceCopia(); });
 }
 
+FrmComiAFP::~FrmComiAFP() = default;
+
+bool FrmComiAFP::MesCerrado() const { return mg_->MesCerrado; }
+long FrmComiAFP::AnoMesCargado() const { return mg_->AnoMesBuscado; }
+
 void FrmComiAFP::LoadListaAfp(bool refresca) {
   ComboBox* l = Grid->ColList(cNombre);
   l->Clear();
@@ -156,73 +159,42 @@ void FrmComiAFP::LoadListaAfp(bool refresca) {
   }
 }
 
-void FrmComiAFP::SetupGrid() {
-  Grid->SetCols(6);
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  Grid->FlxGrid()->SetLeftCol(0);
-  GridStdAlign(Grid, false);
-  const int w[] = {3650, 1100, 1100, 0, 0, 0};
-  const char* h[] = {"A.F.P.", "% Activos", "% SIS", "", "", ""};
-  for (int c = 0; c < 6; ++c) {
-    Grid->SetColWidth(c, w[c]);
-    Grid->SetColAlignment(c, c == cNombre ? 1 : 7);
-    Grid->SetTextMatrix(0, c, QString::fromUtf8(h[c]));
-  }
-}
-
 void FrmComiAFP::BuscarMes() {
-  reemplazo_.clear();
-  anoMes_ = LstCurItemDataDef(cb_Ano, -1) * 100 + LstCurItemDataDef(cb_Mes, -1);
-  LoadComisAfp(false, anoMes_);
-  mesCerrado_ = ChkMesCerrado(anoMes_, false);
-  for (CommandButton* b : {bt_Del, Bt_Copy, Bt_GetData}) b->setEnabled(!mesCerrado_);
-  Grid->SetReadOnly(mesCerrado_ || !ChkPrivUsuario(PrivMesesCerrados));
-  GridMesActivo(gm_, true);
+  mg_->Reemplazo.clear();
+  mg_->AnoMesBuscado = LstCurItemDataDef(cb_Ano, -1) * 100 + LstCurItemDataDef(cb_Mes, -1);
+  mg_->Buscado = true;
+  LoadComisAfp(false, mg_->AnoMesBuscado);
+  mg_->MesCerrado = ChkMesCerrado(mg_->AnoMesBuscado, false);
+  for (CommandButton* b : {bt_Del, Bt_Copy, Bt_GetData}) b->setEnabled(!mg_->MesCerrado);
+  Grid->SetReadOnly(mg_->MesCerrado || !ChkPrivUsuario(PrivMesesCerrados));
+  mg_->Activo(true);
 }
 
 void FrmComiAFP::LoadComisAfp(bool nuevas, long anoMes) {
   Grid->SetRedraw(false);
-  GridMesCarga(gm_,
-               QStringLiteral("SELECT ComisAfp.idComisAFP, ComisAfp.idAfp, Comision, ComPens, ComSIS, Afp, AnoMes FROM "
-                              "ComisAfp INNER JOIN Afp ON ComisAfp.idAfp=Afp.idAfp WHERE AnoMes=? ORDER BY Afp"),
-               anoMes, nuevas, [this](int r, const RsPtr& rs) {
-                 Grid->SetTextMatrix(r, cNombre, FldVal(rs, QStringLiteral("Afp")).toString().trimmed());
-                 Grid->SetTextMatrix(r, cComision, Fmt2(100 * FldVal(rs, QStringLiteral("Comision")).toDouble()));
-                 Grid->SetTextMatrix(r, cSis, Fmt2(100 * FldVal(rs, QStringLiteral("ComSIS")).toDouble()));
-               });
+  mg_->Carga(QStringLiteral("SELECT ComisAfp.idComisAFP, ComisAfp.idAfp, Comision, ComPens, ComSIS, Afp, AnoMes FROM "
+                            "ComisAfp INNER JOIN Afp ON ComisAfp.idAfp=Afp.idAfp WHERE AnoMes=? ORDER BY Afp"),
+             {QVariant(static_cast<qlonglong>(anoMes))}, QStringLiteral("idComisAFP"), nuevas, 3);
   Grid->FlxGrid()->SetLeftCol(0);
   Grid->SetRedraw(true);
 }
 
-void FrmComiAFP::FijaMes() { GridMesFija(gm_, anoMes_); }
-
-void FrmComiAFP::BeforeEdit(int row, int col, int& kind) {
-  if (!ChkPrivUsuario(PrivMesesCerrados)) return;
-  kind = GridMesTipoEdicion(gm_, row, col, mesCerrado_, QString::fromUtf8(kMsgNoModifica));
-  if (kind == FEd3Grid::EditText) Grid->SetTextMatrix(row, col, Plano(TxtToDbl(Grid->TextMatrix(row, col))));
-}
-
-void FrmComiAFP::ValidateEdit(int row, int col, QString& text, int& cancel) {
-  if (col == cNombre) {
-    if (!GridMesValidaNombre(gm_, row, text, QStringLiteral("Esta AFP ya está en la lista."))) {
-      cancel = 2;
-      return;
-    }
-  } else if ((col == cComision || col == cSis) && !text.trimmed().isEmpty()) {
-    const double v = TxtToDbl(text.trimmed());
-    text = Fmt2(v);
-    if (v > 100)
-      Dialogs().messageBox(QStringLiteral("Atención") + kCrLf + QStringLiteral("El valor ingresado supera el 100%."),
-                           MsgStyle::Exclamation, windowTitle());
-    if (!Grid->TextMatrix(row, cId).isEmpty() && !avisado_) {
-      avisado_ = true;
-      bool seBorra = true;
-      AvisoReGenerarLiq(DiaSerial(static_cast<int>(anoMes_ / 100), static_cast<int>(anoMes_ % 100), 1),
-                        kCrLf + QStringLiteral("de los empleados que tengan esta AFP"), seBorra);
-    }
+bool FrmComiAFP::ValidaEdit(int row, int col, QString& text) {
+  const long anoMes = mg_->AnoMesBuscado;
+  if (col == cNombre) return mg_->ItemValidaNombre(row, text, QStringLiteral("Esta AFP ya está en la lista."));
+  if (text.trimmed().isEmpty()) return true;
+  const double v = TxtToDbl(text.trimmed());
+  text = Fmt2(v);
+  if (v > 100)
+    Dialogs().messageBox(QStringLiteral("Atención") + kCrLf + QStringLiteral("El valor ingresado supera el 100%."),
+                         MsgStyle::Exclamation, windowTitle());
+  if (!Grid->TextMatrix(row, cId).isEmpty() && !avisado_) {
+    avisado_ = true;
+    bool seBorra = true;
+    AvisoReGenerarLiq(DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), 1),
+                      kCrLf + QStringLiteral("de los empleados que tengan esta AFP"), seBorra);
   }
-  GridMesMarcaCambio(gm_, row, anoMes_);
+  return true;
 }
 
 void FrmComiAFP::GetTasasPrevired(bool desdeCopia) {
@@ -230,7 +202,8 @@ void FrmComiAFP::GetTasasPrevired(bool desdeCopia) {
     MsgAviso(QStringLiteral("Primero agregue las AFP que desea consultar o presione 'Copiar mes anterior'."), MsgStyle::Information);
     return;
   }
-  if (mesCerrado_) return;
+  if (mg_->MesCerrado) return;
+  const long anoMes_ = mg_->AnoMesBuscado;
   LecturaIndicadores lectura;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::vector<TasaAfpPrevRec> tasas(21);
@@ -269,31 +242,33 @@ void FrmComiAFP::GetTasasPrevired(bool desdeCopia) {
     }
   }
   if (cambio) {
-    FijaMes();
+    mg_->FijaMes();
     bool seBorra = true;
     AvisoReGenerarLiq(DiaSerial(static_cast<int>(anoMes_ / 100), static_cast<int>(anoMes_ % 100), 1), QString(), seBorra);
   }
 }
 
 void FrmComiAFP::Copiar() {
-  if (mesCerrado_) {
+  if (mg_->MesCerrado) {
     MsgAviso(QStringLiteral("No puede copiar comisiones anteriores al mes actual, ya fueron utilizados en algún proceso o "
                             "no se ha creado período."),
              MsgStyle::Exclamation);
     return;
   }
-  long origen = MesConTasasAnterior(anoMes_);
-  if (origen <= 0) origen = AnoMesPrevio(static_cast<int16_t>(anoMes_ / 100), static_cast<int16_t>(anoMes_ % 100));
-  if (!GridMesPreparaCopia(gm_, this, origen, reemplazo_)) return;
+  const long mes = mg_->AnoMesBuscado;
+  long origen = MesConTasasAnterior(mes);
+  if (origen <= 0) origen = AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100));
+  if (!mg_->ItemPreparaCopia(origen)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   LoadComisAfp(true, origen);
   QApplication::restoreOverrideCursor();
-  FijaMes();
+  mg_->FijaMes();
   GetTasasPrevired(true);
 }
 
 void FrmComiAFP::OfreceCopia() {
-  if (mesCerrado_ || !ChkPrivUsuario(PrivMesesCerrados) || !Grid->TextMatrix(1, cNombre).isEmpty()) return;
+  const long anoMes_ = mg_->AnoMesBuscado;
+  if (mg_->MesCerrado || !ChkPrivUsuario(PrivMesesCerrados) || !Grid->TextMatrix(1, cNombre).isEmpty()) return;
   const long origen = MesConTasasAnterior(anoMes_);
   if (origen <= 0) return;
   if (MsgAviso(FmtAnoMes(anoMes_, 1) + QStringLiteral(" no tiene tasas de AFP.") + kCrLf +
@@ -304,10 +279,9 @@ void FrmComiAFP::OfreceCopia() {
 }
 
 void FrmComiAFP::Eliminar() {
-  GridMesEliminaFila(gm_, anoMes_, mesCerrado_,
-                     QStringLiteral("No puede eliminar comisión AFP, porque ya han sido utilizados para la emisión de "
-                                    "sueldos o el período aún no ha sido creado."),
-                     QStringLiteral("¿Está seguro de eliminar la comisión de "));
+  mg_->ItemEliminaFila(QStringLiteral("No puede eliminar comisión AFP, porque ya han sido utilizados para la emisión de "
+                                      "sueldos o el período aún no ha sido creado."),
+                       QStringLiteral("¿Está seguro de eliminar la comisión de "));
 }
 
 bool FrmComiAFP::ValidaComisAfp() {
@@ -318,7 +292,7 @@ bool FrmComiAFP::ValidaComisAfp() {
       GridGoCell(Grid, r, cComision);
       return false;
     }
-    if (anoMes_ > 201106 && !(TxtToDbl(Grid->TextMatrix(r, cSis)) > 0)) {
+    if (mg_->AnoMesBuscado > 201106 && !(TxtToDbl(Grid->TextMatrix(r, cSis)) > 0)) {
       MsgAviso(QStringLiteral("AFP ") + Grid->TextMatrix(r, cNombre) + QStringLiteral(": desde ") + FmtAnoMes(201107, 0) +
                    QStringLiteral(" debe ingresar la comisión SIS en forma separada, sin incluirla en la comisión de la "
                                   "AFP."),
@@ -331,29 +305,20 @@ bool FrmComiAFP::ValidaComisAfp() {
 }
 
 bool FrmComiAFP::Aceptar() {
-  if (!ChkPrivUsuario(PrivMesesCerrados)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
-    return false;
-  }
-  if (mesCerrado_) {
-    MsgAviso(QString::fromUtf8(kMsgNoModifica), MsgStyle::Exclamation);
-    return false;
-  }
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ValidaComisAfp()) return false;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  GrabaTx tx;
-  // The AFPs touched, the one a changed row had before included, lose their payslips.
-  const QList<long> afps = GridMesGraba(
-      tx, gm_, anoMes_, reemplazo_, {QStringLiteral("Comision"), QStringLiteral("ComPens"), QStringLiteral("ComSIS")},
-      [this](int r) -> QVariantList {
-        const double com = TxtToDbl(Grid->TextMatrix(r, cComision)) / 100;
-        return {com, com, TxtToDbl(Grid->TextMatrix(r, cSis)) / 100};
-      });
+  const long mes = mg_->AnoMesBuscado;
+  MesGridEscritor e{.tabla = QStringLiteral("ComisAfp"), .camposFijos = {QStringLiteral("AnoMes")},
+                    .valoresFijos = {QVariant(static_cast<qlonglong>(mes))}, .campoId = QStringLiteral("idComisAFP"),
+                    .colPrueba = cNombre,
+                    .extra = {{QStringLiteral("ComPens"), [this](int r) { return mg_->Valor(r, cComision); }}},
+                    .campoTocado = QStringLiteral("idAfp"), .colTocado = cIdAfp};
   QStringList cerradas;
-  if (!afps.isEmpty() && !tx.Failed()) cerradas = BorraLiqMesCompartido(tx, anoMes_, CondLiqAfps(afps));
-  if (!tx.CommitVentana()) return false;
-  AvisoLiqMesCerrado(anoMes_, cerradas);
+  MesGridGuarda g{.privilegio = PrivMesesCerrados, .cerradoSiempre = true, .valida = [this] { return ValidaComisAfp(); }};
+  // The AFPs touched, the one a changed row had before included, lose their payslips.
+  g.invalida = [&](GrabaTx& tx, const QList<long>& afps) {
+    if (!afps.isEmpty()) cerradas = BorraLiqMesCompartido(tx, mes, CondLiqAfps(afps));
+  };
+  g.avisos = [&] { AvisoLiqMesCerrado(mes, cerradas); };
+  if (!mg_->Guarda(e, g)) return false;
   gResForm = 1;
   accept();
   return true;

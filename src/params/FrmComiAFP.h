@@ -6,16 +6,18 @@
 // payslips of the AFPs touched in every company that has not closed the
 // month; privilege 512.
 #include <QDialog>
+#include <memory>
 #include <QList>
 
 #include "Controls.h"
 #include "FEd3Grid.h"
-#include "GridMesParam.h"
+#include "MesGrid.h"
 
 class FrmComiAFP : public QDialog {
   Q_OBJECT
  public:
   explicit FrmComiAFP(QWidget* parent = nullptr);
+  ~FrmComiAFP() override;
 
   ComboBox* cb_Ano = nullptr;
   ComboBox* cb_Mes = nullptr;
@@ -31,8 +33,8 @@ class FrmComiAFP : public QDialog {
 
   enum Col { cNombre = 0, cComision, cSis, cIdAfp, cId, cFlag };
 
-  bool MesCerrado() const { return mesCerrado_; }
-  long AnoMesCargado() const { return anoMes_; }
+  bool MesCerrado() const;
+  long AnoMesCargado() const;
   void BuscarMes();
   void GetTasasPrevired(bool desdeCopia = false);
   void Copiar();
@@ -43,17 +45,11 @@ class FrmComiAFP : public QDialog {
 
  private:
   void LoadListaAfp(bool refresca);
-  void SetupGrid();
   void LoadComisAfp(bool nuevas, long anoMes);
-  void FijaMes();
   bool ValidaComisAfp();
-  void BeforeEdit(int row, int col, int& kind);
-  void ValidateEdit(int row, int col, QString& text, int& cancel);
-  bool mesCerrado_ = false;
+  bool ValidaEdit(int row, int col, QString& text);
   bool avisado_ = false;
-  long anoMes_ = 0;
-  QList<long> reemplazo_;
-  GridMesDef gm_;
+  std::unique_ptr<MesGrid> mg_;
 };
 
 // The menu entry "&Tasas Cotización AFP y SIS...".

@@ -17,34 +17,25 @@
 #include "KeyFilters.h"
 #include "ListasForm.h"
 #include "LstUtil.h"
-#include "MesBusqueda.h"
+#include "MesGrid.h"
 #include "Msg.h"
 #include "Privilegios.h"
 #include "TxtCtl.h"
 
 FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("FrmImpuesto"));
-  setWindowTitle(QStringLiteral("Tabla de Impuestos 2da Categoría"));
-  auto* v = new QVBoxLayout(this);
-  const MesBusqueda mb = AgregaMesBusqueda(this, v);
-  cb_Ano = mb.ano;
-  cb_Mes = mb.mes;
-  bt_Buscar = mb.buscar;
-  auto* mid = new QHBoxLayout;
-  Grid = new FEd3Grid(QStringLiteral("Grid"), this);
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmImpuesto"), QStringLiteral("Tabla de Impuestos 2da Categoría"), true,
+      {{QStringLiteral("Bt_Upd"), QStringLiteral("Actualizar")}},
+      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cerrar")}});
+  setWindowFlags(Qt::Dialog);  // this one may be resized
+  w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
+  bt_Buscar->setToolTip(QString());
+  Bt_Upd = w.arriba[0];
+  bt_Ok = w.abajo[0];
+  bt_Cerrar = w.abajo[1];
   Grid->setMinimumSize(TwipsToPx(1500 * 2 + 1200 * 2 + 400), TwipsToPx(3000));
-  mid->addWidget(Grid, 1);
-  auto* side = new QVBoxLayout;
-  Bt_Upd = new CommandButton(QStringLiteral("Bt_Upd"), QStringLiteral("Actualizar"), this);
-  bt_Ok = new CommandButton(QStringLiteral("bt_Ok"), QStringLiteral("Aceptar"), this);
-  bt_Cerrar = new CommandButton(QStringLiteral("bt_Cerrar"), QStringLiteral("Cerrar"), this);
-  bt_Cerrar->SetCancel(true);
-  side->addWidget(Bt_Upd);
-  side->addStretch();
-  side->addWidget(bt_Ok);
-  side->addWidget(bt_Cerrar);
-  mid->addLayout(side);
-  v->addLayout(mid, 1);
+  QVBoxLayout* v = w.columna;
+  mg_ = std::make_unique<MesGrid>(Grid, 4, 5, false);
   auto* nota = new Label(QStringLiteral("Label3_1"),
                          QStringLiteral("Estos valores se calculan en base a la UTM del mes, vea el menú correspondiente."),
                          this);
@@ -71,26 +62,29 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
   connect(bt_Ok, &QPushButton::clicked, this, [this] {
     if (ValidaImpuestos()) accept();
   });
-  connect(bt_Cerrar, &QPushButton::clicked, this, &QDialog::reject);
   Buscar();
   adjustSize();
 }
 
 long FrmImpuesto::AnoMes() const { return LstCurItemDataDef(cb_Ano, -1) * 100 + LstCurItemDataDef(cb_Mes, -1); }
 
+FrmImpuesto::~FrmImpuesto() = default;
+
 void FrmImpuesto::SetupGrid() {
-  Grid->SetCols(6);
   Grid->SetRows(1);
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(0);
   GridStdAlign(Grid, false);
-  const int w[] = {1500, 1500, 1200, 1200, 0, 0};
-  const char* h[] = {"Desde ($)", "Hasta ($)", "Factor", "Rebajar ($)", "", ""};
-  for (int c = 0; c < 6; ++c) {
-    Grid->SetColWidth(c, w[c]);
-    Grid->SetColAlignment(c, 7);
-    Grid->SetTextMatrix(0, c, QString::fromUtf8(h[c]));
-  }
+  using C = MesGridCol;
+  const C pesos{.ancho = 1500, .alinea = 7, .editor = C::Numero, .decimales = 2, .bloqueada = true};
+  C rebajar = pesos.Como(QStringLiteral("Rebajar ($)"), QStringLiteral("Rebajar"));
+  rebajar.ancho = 1200;
+  // Factors have three decimals from 2013 on.
+  C factor = rebajar.Como(QStringLiteral("Factor"), QStringLiteral("Factor"));
+  factor.aTexto = [this](const QVariant& v) { return FmtMontoRegional(v.toDouble(), AnoMes() >= 201301 ? 3 : 2); };
+  mg_->DefineColumnas({pesos.Como(QStringLiteral("Desde ($)"), QStringLiteral("Desde")),
+                       pesos.Como(QStringLiteral("Hasta ($)"), QStringLiteral("Hasta")), factor, rebajar,
+                       C{.alinea = 7}, C{.alinea = 7}});
 }
 
 void FrmImpuesto::Buscar() {
@@ -99,24 +93,9 @@ void FrmImpuesto::Buscar() {
 }
 
 void FrmImpuesto::LoadImpuestos() {
-  const long anoMes = AnoMes();
   Grid->SetRedraw(false);
-  Grid->SetRows(1);
-  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT * FROM Impuestos WHERE AnoMes=? ORDER BY Desde"),
-                          {QVariant(static_cast<qlonglong>(anoMes))});
-  if (rs) {
-    while (!rs->Eof()) {
-      const int r = Grid->Rows();
-      Grid->SetRows(r + 1);
-      Grid->SetTextMatrix(r, 0, FmtMontoRegional(FldVal(rs, QStringLiteral("Desde")).toDouble(), 2));
-      Grid->SetTextMatrix(r, 1, FmtMontoRegional(FldVal(rs, QStringLiteral("Hasta")).toDouble(), 2));
-      Grid->SetTextMatrix(r, 2, FmtMontoRegional(FldVal(rs, QStringLiteral("Factor")).toDouble(), anoMes >= 201301 ? 3 : 2));
-      Grid->SetTextMatrix(r, 3, FmtMontoRegional(FldVal(rs, QStringLiteral("Rebajar")).toDouble(), 2));
-      Grid->SetTextMatrix(r, 4, QString::number(FldVal(rs, QStringLiteral("idImp")).toLongLong()));
-      rs->MoveNext();
-    }
-    CloseRs(rs);
-  }
+  mg_->Carga(QStringLiteral("SELECT * FROM Impuestos WHERE AnoMes=? ORDER BY Desde"),
+             {QVariant(static_cast<qlonglong>(AnoMes()))}, QStringLiteral("idImp"), false, -1);
   const bool vacio = Grid->Rows() == 1;
   GridFillRows(Grid, 0);
   Grid->SetRedraw(true);

@@ -3,13 +3,17 @@
 // Impuestos), shown and regenerated from the month's UTM ("Actualizar", which
 // needs privilege 256 and an open month, and writes in one transaction).
 #include <QDialog>
+#include <memory>
 
 #include "Controls.h"
 #include "FEd3Grid.h"
 
+class MesGrid;
+
 class FrmImpuesto : public QDialog {
  public:
   explicit FrmImpuesto(QWidget* parent = nullptr);
+  ~FrmImpuesto() override;
 
   ComboBox* cb_Ano = nullptr;
   ComboBox* cb_Mes = nullptr;
@@ -28,6 +32,7 @@ class FrmImpuesto : public QDialog {
   void SetupGrid();
   void LoadImpuestos();
   void SetGridActivo(bool cargado);
+  std::unique_ptr<MesGrid> mg_;
 };
 
 // The menu entry "&Impuestos...".

@@ -9,6 +9,7 @@
 #include "DocsPage.h"
 #include "EmprActual.h"
 #include "GrabaTx.h"
+#include "MesGrid.h"
 #include "GridClip.h"
 #include "GridFill.h"
 #include "GridLook.h"
@@ -189,6 +190,8 @@ long NumCelda(const QString& t) { return static_cast<long>(std::trunc(TxtToDbl(t
 
 QString CatListaNombre(CatLista member) { return U(DefOf(member).form); }
 
+FrmListaCodigos::~FrmListaCodigos() = default;
+
 int FrmListaCodigos::KeyCol() const { return static_cast<int>(def_.cols.size()); }
 int FrmListaCodigos::FlagCol() const { return KeyCol() + 1; }
 
@@ -271,16 +274,19 @@ FrmListaCodigos::FrmListaCodigos(CatLista member, QWidget* parent) : QDialog(par
   v->addLayout(buttons);
 
   // Grid set-up and load.
-  Grid->SetCols(nVis + 2);
+  // The member's columns are the column table; the catalogue keeps its own edit rules.
+  mg_ = std::make_unique<MesGrid>(Grid, KeyCol(), FlagCol(), false);
   Grid->SetFixedCols(0);
   Grid->SetFixedRows(1);
-  for (int c = 0; c < nVis; ++c) {
-    Grid->SetColWidth(c, def_.cols[c].width);
-    if (def_.cols[c].align != AlDef) Grid->SetColAlignment(c, def_.cols[c].align);
-    Grid->SetTextMatrix(0, c, U(def_.cols[c].header));
+  std::vector<MesGridCol> tabla;
+  for (const Col& c : def_.cols) {
+    MesGridCol m{.titulo = U(c.header), .ancho = c.width, .alinea = c.align,
+                 .editor = c.forma == NumeroONull ? MesGridCol::Numero : MesGridCol::Texto, .maxLen = c.maxLen,
+                 .campo = U(c.field), .vacioNull = c.forma != Texto};
+    tabla.push_back(m);
   }
-  Grid->SetColWidth(KeyCol(), 0);
-  Grid->SetColWidth(FlagCol(), 0);
+  tabla.resize(static_cast<size_t>(nVis + 2));
+  mg_->DefineColumnas(tabla);
   GridStdAlign(Grid, false);
   if (def_.id == CatLista::Zonas) Grid->SetEditMaxLength(50);
 
@@ -435,48 +441,9 @@ bool FrmListaCodigos::ChkFilas() {
 }
 
 bool FrmListaCodigos::Aceptar() {
-  if (!ChkPrivUsuario(PrivAdmDatosBasicos)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
-    return false;
-  }
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ChkFilas()) return false;
-
-  const int nVis = static_cast<int>(def_.cols.size());
-  QString ins = QStringLiteral("INSERT INTO ") + U(def_.table) + QStringLiteral(" (");
-  QString upd = QStringLiteral("UPDATE ") + U(def_.table) + QStringLiteral(" SET ");
-  QString marks;
-  for (int c = 0; c < nVis; ++c) {
-    ins += (c ? QStringLiteral(", ") : QString()) + U(def_.cols[c].field);
-    upd += (c ? QStringLiteral(", ") : QString()) + U(def_.cols[c].field) + QStringLiteral("=?");
-    marks += c ? QStringLiteral(",?") : QStringLiteral("?");
-  }
-  ins += QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
-  upd += QStringLiteral(" WHERE ") + U(def_.keyField) + QStringLiteral("=?");
-
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  GrabaTx tx;
-  for (int r = 1; r < Grid->Rows() && !tx.Failed(); ++r) {
-    if (Grid->TextMatrix(r, 0).trimmed().isEmpty()) continue;
-    const QString flag = Grid->TextMatrix(r, FlagCol());
-    if (flag != QLatin1String("I") && flag != QLatin1String("U")) continue;
-    QVariantList vals;
-    for (int c = 0; c < nVis; ++c) {
-      const QString t = Grid->TextMatrix(r, c).trimmed();
-      switch (def_.cols[c].forma) {
-        case Texto: vals << (t.isEmpty() ? QStringLiteral(" ") : t); break;
-        case TextoONull: vals << (t.isEmpty() ? QVariant() : QVariant(t)); break;
-        case NumeroONull: vals << (t.isEmpty() ? QVariant() : QVariant(TxtToDbl(t))); break;
-      }
-    }
-    if (flag == QLatin1String("I")) {
-      tx.Exec(ins, vals);
-    } else {
-      vals << QVariant(static_cast<qlonglong>(NumCelda(Grid->TextMatrix(r, KeyCol()))));
-      tx.Exec(upd, vals);
-    }
-  }
-  if (!tx.CommitVentana()) return false;
+  // Rows are added and changed, never deleted.
+  const MesGridEscritor e{.tabla = U(def_.table), .campoId = U(def_.keyField), .colPrueba = 0};
+  if (!mg_->Guarda(e, {.privilegio = PrivAdmDatosBasicos, .valida = [this] { return ChkFilas(); }})) return false;
   if (def_.id == CatLista::Zonas)
     MsgAviso(QStringLiteral("Esta modificación puede afectar las liquidaciones emitidas para este mes.") + kCrLf +
                  QStringLiteral("Debe re-generar las liquidaciones de este mes para quienes tengan esta rebaja."),

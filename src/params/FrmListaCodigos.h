@@ -6,6 +6,7 @@
 // "&Mantención"; rows are added and changed, never deleted; "Aceptar" checks
 // every row and then writes the new and changed rows in one transaction.
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 #include "Controls.h"
@@ -14,11 +15,13 @@
 enum class CatLista { Afp, Isapre, Cajas, APV, Mutual, ExCajaReg, SegsCovid, Bancos, Zonas, Paises };
 
 struct CatListaDef;
+class MesGrid;
 
 class FrmListaCodigos : public QDialog {
   Q_OBJECT
  public:
   FrmListaCodigos(CatLista member, QWidget* parent = nullptr);
+  ~FrmListaCodigos() override;
 
   FEd3Grid* Grid = nullptr;
   CommandButton* bt_Aceptar = nullptr;
@@ -36,6 +39,7 @@ class FrmListaCodigos : public QDialog {
   bool ChkFilas();
   const CatListaDef& def_;
   std::vector<uint8_t> maxLens_;
+  std::unique_ptr<MesGrid> mg_;
 };
 
 // The menu entries: opens the member's window modally; gResForm (1 saved,

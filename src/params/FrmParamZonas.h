@@ -5,16 +5,17 @@
 // with the deletion of the payslips they make stale in every company that
 // has not closed the month.
 #include <QDialog>
-#include <QList>
+#include <memory>
 
 #include "Controls.h"
 #include "FEd3Grid.h"
-#include "GridMesParam.h"
+#include "MesGrid.h"
 
 class FrmParamZonas : public QDialog {
   Q_OBJECT
  public:
   explicit FrmParamZonas(QWidget* parent = nullptr);
+  ~FrmParamZonas() override;
 
   CommandButton* Bt_Zonas = nullptr;
   CommandButton* bt_Del = nullptr;
@@ -26,8 +27,8 @@ class FrmParamZonas : public QDialog {
   CommandButton* bt_Cerrar = nullptr;
   FEd3Grid* Grid = nullptr;
 
-  bool MesCerrado() const { return mesCerrado_; }
-  long AnoMesCargado() const { return anoMes_; }
+  bool MesCerrado() const;
+  long AnoMesCargado() const;
   bool Aceptar();
   void Copiar();
   void Eliminar();
@@ -35,17 +36,9 @@ class FrmParamZonas : public QDialog {
 
  private:
   void LoadZonas();
-  void SetupGrid();
-  void LoadMes();
   void LoadParamZonas(bool copia, long anoMes);
-  void FijaMes();
   bool ValidaGrid();
-  void BeforeEdit(int row, int col, int& kind);
-  void ValidateEdit(int row, int col, QString& text, int& cancel);
-  bool mesCerrado_ = false;
-  long anoMes_ = 0;
-  QList<long> zonasBorrar_;
-  GridMesDef gm_;
+  std::unique_ptr<MesGrid> mg_;
 };
 
 // The menu entry "Parámetros de Rebaja por Zona...".

@@ -7,6 +7,7 @@
 #include "AppState.h"
 #include "Db.h"
 #include "GrabaTx.h"
+#include "MesGrid.h"
 #include "GridLook.h"
 #include "GridRows.h"
 #include "KeyFilters.h"
@@ -16,36 +17,32 @@
 #include "Rut.h"
 
 FrmSindicat::FrmSindicat(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("FrmSindicat"));
-  setWindowTitle(QStringLiteral("Sindicatos"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
-  auto* v = new QVBoxLayout(this);
-  Grid = new FEd3Grid(QStringLiteral("Grid"), this);
-  v->addWidget(Grid, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  bt_Ok = new CommandButton(QStringLiteral("bt_Ok"), QStringLiteral("Aceptar"), this);
-  bt_Cancel = new CommandButton(QStringLiteral("bt_Cancel"), QStringLiteral("Cancelar"), this);
-  bt_Cancel->SetCancel(true);
-  buttons->addWidget(bt_Ok);
-  buttons->addWidget(bt_Cancel);
-  v->addLayout(buttons);
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmSindicat"), QStringLiteral("Sindicatos"), false, {},
+      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cancel"), QStringLiteral("Cancelar")}},
+      {}, true);
+  Grid = w.grid;
+  bt_Ok = w.abajo[0];
+  bt_Cancel = w.abajo[1];
+  // The union's own edit rules: a RUT emptied with its name deletes it.
+  mg_ = std::make_unique<MesGrid>(Grid, kColKey, kColFlag, false);
 
-  Grid->SetCols(5);
   Grid->SetRows(11);
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(1);
   GridStdAlign(Grid, false);
   // The RUT column fits "12.345.678-5" in the screen font.
-  const int widths[] = {500, 1350, 3500, 0, 0};
-  const char* heads[] = {"N°", "RUT", "Nombre", "", ""};
-  const int aligns[] = {7, 7, 1, 9, 9};
-  for (int c = 0; c < 5; ++c) {
-    Grid->SetColWidth(c, widths[c]);
-    Grid->SetColAlignment(c, aligns[c]);
-    Grid->SetTextMatrix(0, c, QString::fromUtf8(heads[c]));
-  }
+  using C = MesGridCol;
+  mg_->DefineColumnas(
+      {C{.titulo = QStringLiteral("N°"), .ancho = 500, .alinea = 7, .campo = QStringLiteral("CodSind")},
+       C{.titulo = QStringLiteral("RUT"), .ancho = 1350, .alinea = 7, .editor = C::Texto, .maxLen = 12,
+         .campo = QStringLiteral("RutSind"), .aTexto = [](const QVariant& v) { return FmtRut(v.toDouble()); },
+         .aDb = [](const QString& t) { return QVariant(static_cast<qlonglong>(RutNumero(t))); }},
+       // A bound empty text arrives as NULL, which the name column refuses: a
+       // union without a name is stored with one blank, as it always was.
+       C{.titulo = QStringLiteral("Nombre"), .ancho = 3500, .editor = C::Texto, .maxLen = 30,
+         .campo = QStringLiteral("Sindicato"), .valorSql = QStringLiteral("COALESCE(?,' ')")},
+       C{.alinea = 9}, C{.alinea = 9}});
   // The ten rows and the heading fit without scrolling.
   // (each row and column also takes its one-pixel grid line).
   const int frame = 2 * Grid->FlxGrid()->frameWidth() + 2;
@@ -61,7 +58,6 @@ FrmSindicat::FrmSindicat(QWidget* parent) : QDialog(parent) {
     if (Grid->Col() == 1 || Grid->EditCol() == 1) KeyFiltRut(k);
   };
   connect(bt_Ok, &QPushButton::clicked, this, [this] { Aceptar(); });
-  connect(bt_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   adjustSize();
 }
 
@@ -76,9 +72,8 @@ void FrmSindicat::LoadGrid() {
     for (; !rs->Eof(); rs->MoveNext()) {
       const long cod = FldVal(rs, 2).toLongLong();
       if (cod < 1 || cod > 10) continue;
-      Grid->SetTextMatrix(cod, 3, FldVal(rs, 0).toString());
-      Grid->SetTextMatrix(cod, 1, FmtRut(FldVal(rs, 1).toDouble()));
-      Grid->SetTextMatrix(cod, 2, FldVal(rs, 3).toString());
+      Grid->SetTextMatrix(cod, kColKey, FldVal(rs, 0).toString());
+      mg_->LlenaFila(cod, rs);
     }
     CloseRs(rs);
   }
@@ -151,33 +146,15 @@ bool FrmSindicat::ValidaGrid() {
   return true;
 }
 
+FrmSindicat::~FrmSindicat() = default;
+
 bool FrmSindicat::Aceptar() {
-  if (!ChkPrivUsuario(PrivAdmEmpresas)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
-    return false;
-  }
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ValidaGrid()) return false;
-  const QVariant emp(static_cast<qlonglong>(gIdEmpresa));
   // Deletions first, then the other rows: a RUT moved from a deleted union to
   // another number does not meet itself.
-  const bool ok = GrabaFilasMarcadas(Grid, kColFlag, true, [&](int r, const QString& flag) -> SqlFila {
-    const QVariant cod(static_cast<qlonglong>(Grid->TextMatrix(r, 0).toLong()));
-    const QVariant rut(static_cast<qlonglong>(RutNumero(Grid->TextMatrix(r, 1).trimmed())));
-    // A bound empty text arrives as NULL, which the name column refuses: a
-    // union without a name is stored with one blank, as it always was.
-    const QString nom = Grid->TextMatrix(r, 2).trimmed();
-    if (flag == QLatin1String("I"))
-      return {QStringLiteral("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) "
-                             "VALUES (?,?,?,COALESCE(?,' '))"),
-              {emp, rut, cod, nom}};
-    if (flag == QLatin1String("U"))
-      return {QStringLiteral("UPDATE Sindicatos SET RutSind=?, Sindicato=COALESCE(?,' ') WHERE idEmpresa=? And "
-                             "CodSind=?"),
-              {rut, nom, emp, cod}};
-    return {QStringLiteral("DELETE FROM Sindicatos WHERE idEmpresa=? And CodSind=?"), {emp, cod}};
-  });
-  if (!ok) return false;
+  const MesGridEscritor e{.tabla = QStringLiteral("Sindicatos"), .camposFijos = {QStringLiteral("idEmpresa")},
+                          .valoresFijos = {QVariant(static_cast<qlonglong>(gIdEmpresa))},
+                          .campoId = QStringLiteral("CodSind"), .borradosPrimero = true};
+  if (!mg_->Guarda(e, {.privilegio = PrivAdmEmpresas, .valida = [this] { return ValidaGrid(); }})) return false;
   accept();
   return true;
 }

@@ -4,13 +4,17 @@
 // emptied with its name deletes the union; "Aceptar" checks and writes every
 // change in one transaction.
 #include <QDialog>
+#include <memory>
 
 #include "Controls.h"
 #include "FEd3Grid.h"
 
+class MesGrid;
+
 class FrmSindicat : public QDialog {
  public:
   explicit FrmSindicat(QWidget* parent = nullptr);
+  ~FrmSindicat() override;
 
   FEd3Grid* Grid = nullptr;
   CommandButton* bt_Ok = nullptr;
@@ -27,6 +31,7 @@ class FrmSindicat : public QDialog {
   void BeforeEdit(int row, int col, int& kind);
   void ValidateEdit(int row, int col, QString& text, int& cancel);
   bool ValidaGrid();
+  std::unique_ptr<MesGrid> mg_;
 };
 
 // The menu entry: opens the window modally.

@@ -12,7 +12,7 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
-#include "PayrollTx.h"
+#include "GrabaTx.h"
 #include "ValoresMes.h"
 
 std::function<bool(double, TramosAsigFamArr&, const QString&, bool)> gPreviredAsigFam;
@@ -82,7 +82,7 @@ int GenTramosAsigFam(int32_t anoMes, bool show) {
   TramosAsigFamArr t{};
   const int fuente = LeeTramosAsigFam(anoMes, show, t);
   if (fuente < 0) return -1;
-  PayrollTx tx(gDbConn, QStringLiteral("tramos_asigfam"));
+  GrabaTx tx(gDbConn, QStringLiteral("tramos_asigfam"));
   if (!tx.Started()) return -1;
   tx.Exec(QStringLiteral("DELETE FROM TramosAsigFam WHERE AnoMes=?"), {anoMes});
   for (int i = 1; i <= 4 && !tx.Failed(); ++i)
@@ -93,7 +93,7 @@ int GenTramosAsigFam(int32_t anoMes, bool show) {
     tx.Rollback();
     WriteLogMes(QStringLiteral("GenTramosAsigFam: no se pudieron guardar los tramos de ") + QString::number(anoMes));
     if (show) {
-      if (tx.Failed()) tx.ShowFailure();
+      if (tx.Failed()) tx.ShowFailureSql();
       MsgAviso(QStringLiteral("No se pudieron guardar los Tramos de Asignación Familiar de ") + FmtAnoMes(anoMes, 0) +
                    QStringLiteral("; se mantienen los anteriores."),
                MsgStyle::Exclamation);

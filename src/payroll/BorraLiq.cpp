@@ -8,8 +8,8 @@
 #include "Log.h"
 #include "Msg.h"
 #include "Nombres.h"
+#include "GrabaTx.h"
 #include "Numeros.h"
-#include "PayrollTx.h"
 
 namespace {
 constexpr long kPrivEmitirLiq = 32;
@@ -91,7 +91,7 @@ bool BorraLiqEjecuta(const LiqGuardadaEstado& e, const QString& origen, long idE
   const QString w = QStringLiteral(" WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?");
   const QVariantList k{QVariant::fromValue<qlonglong>(idEmpresa), QVariant::fromValue<qlonglong>(idEmpl),
                        QVariant::fromValue<qlonglong>(anoMes)};
-  PayrollTx tx(gDbConn, QStringLiteral("borra_liq"));
+  GrabaTx tx(gDbConn, QStringLiteral("borra_liq"));
   if (!tx.Started()) return false;
   if (e.hayResum) tx.Exec(SqlDeleteText(gDbDialect, "Resumen", w), k);
   if (e.hayReliq && !tx.Failed()) {
@@ -106,7 +106,7 @@ bool BorraLiqEjecuta(const LiqGuardadaEstado& e, const QString& origen, long idE
   if (borraHist && e.hayHist && !tx.Failed()) tx.Exec(SqlDeleteText(gDbDialect, "EmplHist", w), k);
   if (tx.Failed() || !tx.Commit()) {
     tx.Rollback();
-    if (!dentro) tx.ShowFailure();
+    if (!dentro) tx.ShowFailureSql();
     return false;
   }
   WriteLogMes("5553: Modificación de datos - " + origen + ", AnoMes: " + StrNum(anoMes) + ", idEmpresa: " + StrNum(idEmpresa) +
@@ -138,12 +138,12 @@ bool BorraLiqPorCambio(const QString& origen, long idEmpresa, long idEmpl, long 
     const int r = MsgAviso(msg + kCrLf + kCrLf + "¿ Desea mantener los parámetros con que se hizo el cálculo ?",
                            MsgStyle::YesNo | MsgStyle::Exclamation);
     if (r != MsgResult::Yes) {
-      PayrollTx tx(gDbConn, QStringLiteral("borra_hist"));
+      GrabaTx tx(gDbConn, QStringLiteral("borra_hist"));
       if (tx.Started()) {
         tx.Exec(SqlDeleteText(gDbDialect, "EmplHist", " WHERE" + Donde(idEmpresa, idEmpl, anoMes)), {});
         if (tx.Failed() || !tx.Commit()) {
           tx.Rollback();
-          tx.ShowFailure();
+          tx.ShowFailureSql();
         }
       }
     }

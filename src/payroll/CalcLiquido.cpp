@@ -16,7 +16,7 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
-#include "PayrollTx.h"
+#include "GrabaTx.h"
 #include "Tasas.h"
 #include "Topes.h"
 #include "ValoresMes.h"
@@ -120,14 +120,14 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
   // The carry may delete the next month's payslip: not in a closed month
   // that the guard does not release.
   if (arrastrar && ChkMesCerradoEmpr(gIdEmpresa, sig, true)) return false;
-  PayrollTx tx(gDbConn, QStringLiteral("arrastre_saldo"));
+  GrabaTx tx(gDbConn, QStringLiteral("arrastre_saldo"));
   if (!tx.Started()) return false;
   if (!arrastrar) {
     tx.Exec(QStringLiteral("DELETE FROM Prestamos") + kCondPrest, kPrest);
     tx.Exec(QStringLiteral("DELETE FROM Bonos") + kCondBono, kBono);
     if (tx.Failed() || !tx.Commit()) {
       tx.Rollback();
-      tx.ShowFailure();
+      tx.ShowFailureSql();
       return false;
     }
     return true;
@@ -167,7 +167,7 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
   if (tx.Failed() || n != 2 || !tx.Commit()) {
     const bool fallo = tx.Failed();
     tx.Rollback();
-    if (fallo) tx.ShowFailure();
+    if (fallo) tx.ShowFailureSql();
     return false;
   }
   if (cambio)

@@ -5,8 +5,8 @@
 #include "AppState.h"
 #include "Db.h"
 #include "Log.h"
+#include "GrabaTx.h"
 #include "Numeros.h"
-#include "PayrollTx.h"
 
 RegTimbrajeRec RegTimbraje;
 
@@ -22,12 +22,12 @@ int32_t GenNumCert(int32_t idEmpl, int16_t ano, bool crear) {
   if (old > 0) return old;
   if (!crear) return -1;
 
-  PayrollTx tx(gDbConn, QStringLiteral("gen_num_cert"));
+  GrabaTx tx(gDbConn, QStringLiteral("gen_num_cert"));
   if (!tx.Started()) return -1;
   RsPtr ra = tx.Open("SELECT NumCertif FROM EmpresaAno WHERE IdEmpresa = " + emp + " AND Ano=" + an, {});
   if (!ra) {
     tx.Rollback();
-    tx.ShowFailure();
+    tx.ShowFailureSql();
     return -1;
   }
   const bool hayEmprAno = !ra->Eof();
@@ -60,7 +60,7 @@ int32_t GenNumCert(int32_t idEmpl, int16_t ano, bool crear) {
   }
   if (nuevo == 0 || tx.Failed()) {
     tx.Rollback();
-    tx.ShowFailure();
+    tx.ShowFailureSql();
     return -1;
   }
   if (hayEmprAno)
@@ -69,7 +69,7 @@ int32_t GenNumCert(int32_t idEmpl, int16_t ano, bool crear) {
     tx.Exec("INSERT INTO EmpresaAno (IdEmpresa, Ano, NumCertif) VALUES(" + emp + ", " + an + ", " + StrNum(nuevo) + ")", {});
   if (tx.Failed() || !tx.Commit()) {
     tx.Rollback();
-    tx.ShowFailure();
+    tx.ShowFailureSql();
     return -1;
   }
   WriteLogMes("GenNumCert: idEmpresa=" + emp + ", IdEmpl=" + empl + " AND Ano=" + an + ", NuevoCert=" + StrNum(nuevo) +

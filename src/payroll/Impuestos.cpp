@@ -8,7 +8,7 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
-#include "PayrollTx.h"
+#include "GrabaTx.h"
 #include "TablasLegales.h"
 #include "ValoresMes.h"
 
@@ -44,11 +44,11 @@ void GenImpuestosMes(int32_t anoMes, double utm) {
   }
   // The month's brackets are replaced as a whole: a failing statement (shown
   // by the database layer) leaves the previous brackets.
-  PayrollTx tx(gDbConn, QStringLiteral("sp_impuestos"));
+  GrabaTx tx(gDbConn, QStringLiteral("sp_impuestos"));
   if (!tx.Started()) return;
   if (tx.Exec(QStringLiteral("DELETE FROM Impuestos WHERE AnoMes=?"), {anoMes}) < 0) {
     tx.Rollback();
-    tx.ShowFailure();
+    tx.ShowFailureSql();
     return;
   }
   if (utm > 0) {
@@ -59,12 +59,12 @@ void GenImpuestosMes(int32_t anoMes, double utm) {
       if (tx.Exec(QStringLiteral("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (?, ?, ?, ?, ?)"),
                   {anoMes, desde, utm * t[r][1], t[r][2], utm * t[r][3]}) < 0) {
         tx.Rollback();
-        tx.ShowFailure();
+        tx.ShowFailureSql();
         return;
       }
     }
   }
-  if (!tx.Commit()) tx.ShowFailure();
+  if (!tx.Commit()) tx.ShowFailureSql();
 }
 
 int GenImpuestosIniciales() {

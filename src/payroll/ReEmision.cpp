@@ -12,8 +12,8 @@
 #include "Liquidacion.h"
 #include "Log.h"
 #include "Msg.h"
+#include "GrabaTx.h"
 #include "Numeros.h"
-#include "PayrollTx.h"
 #include "SaveLiq.h"
 #include "Upgrade.h"
 
@@ -79,7 +79,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen) {
     ok = CalcLiquidacion(r, 0, false, false, false);
   }
   if (!ok) return false;
-  PayrollTx tx(gDbConn, QStringLiteral("reemite_liq"));
+  GrabaTx tx(gDbConn, QStringLiteral("reemite_liq"));
   if (!tx.Started()) return false;
   bool bien = BorraLiqEjecuta(e, origen, emp, r.idEmpl, mes, nombre, borraHist);
   if (bien) {
@@ -113,7 +113,7 @@ bool RecalcLiqUpgrade(long idEmpresa, long anoMes, long idEmpl, const std::funct
     // The run's own savepoint inside the upgrade step: a statement that fails
     // (on PostgreSQL it spoils the whole transaction) is undone with the run,
     // and the step goes on with the stored row as it was.
-    PayrollTx tx(gDbConn, QStringLiteral("recalc_upg"));
+    GrabaTx tx(gDbConn, QStringLiteral("recalc_upg"));
     RegLiqEmpl r;
     r.idEmpl = static_cast<int32_t>(idEmpl);
     r.AnoMes = static_cast<int32_t>(anoMes);

@@ -13,7 +13,7 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
-#include "PayrollTx.h"
+#include "GrabaTx.h"
 #include "SaveLiq.h"
 
 namespace {
@@ -137,13 +137,13 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
                                     "permite. Separe la reliquidación en dos o más, de modo que cada reliquidación sólo "
                                     "tenga una distribución."),
                  MsgStyle::Exclamation);
-        PayrollTx tx(gDbConn, QStringLiteral("reliq_m7"));
+        GrabaTx tx(gDbConn, QStringLiteral("reliq_m7"));
         if (!tx.Started()) return false;
         tx.Exec(QStringLiteral("DELETE FROM DetReliq") + condDet, {emp, idEmpl, idReliq});
         tx.Exec(QStringLiteral("UPDATE Reliquidacion SET DifIsapre=NULL, DifCCAF=NULL") + condDet, {emp, idEmpl, idReliq});
         if (tx.Failed() || !tx.Commit()) {
           tx.Rollback();
-          tx.ShowFailure();
+          tx.ShowFailureSql();
         }
         return false;
       }
@@ -180,7 +180,7 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
   }
   const int32_t saldo = monto - difImpto - difAfp - difIsapre - difSCEmpl - difRet;
 
-  PayrollTx tx(gDbConn, QStringLiteral("reliquidacion"));
+  GrabaTx tx(gDbConn, QStringLiteral("reliquidacion"));
   if (!tx.Started()) return false;
   tx.Exec(QStringLiteral("DELETE FROM DetReliq") + condDet, {emp, idEmpl, idReliq});
   for (const FilaDet& f : filas) {
@@ -198,7 +198,7 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
            QVariant::fromValue<qlonglong>(gFechaServidor), VersionFecha(), idReliq, idEmpl, emp});
   if (tx.Failed() || !tx.Commit()) {
     tx.Rollback();
-    tx.ShowFailure();
+    tx.ShowFailureSql();
     return false;
   }
   return true;

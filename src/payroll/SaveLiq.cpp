@@ -9,7 +9,7 @@
 #include "Log.h"
 #include "Msg.h"
 #include "Nombres.h"
-#include "PayrollTx.h"
+#include "GrabaTx.h"
 #include "ResumenCols.h"
 
 namespace {
@@ -31,7 +31,7 @@ QVariantList Valores(const RegLiqEmpl& r, const std::vector<ColResumen>& cols, c
 }
 
 // Inserts the key row of the table when it is missing; false on a failure.
-bool AseguraFila(PayrollTx& tx, const QString& tabla, const QVariantList& claves) {
+bool AseguraFila(GrabaTx& tx, const QString& tabla, const QVariantList& claves) {
   RsPtr rs = tx.Open(QStringLiteral("SELECT AnoMes FROM ") + tabla +
                          QStringLiteral(" WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"),
                      claves);
@@ -55,7 +55,7 @@ bool SaveLiqResumen(RegLiqEmpl& r) {
   if (!r.GrabaResumen) return false;
 
   const QVariantList claves = {QVariant::fromValue<qlonglong>(gIdEmpresa), r.idEmpl, r.AnoMes};
-  PayrollTx tx(gDbConn, QStringLiteral("sp_saveliq"));
+  GrabaTx tx(gDbConn, QStringLiteral("sp_saveliq"));
   if (!tx.Started()) {
     WriteLogMes(QStringLiteral("SaveLiqResumen: no se pudo iniciar la transacción ") + gDbErrDesc);
     return false;
@@ -72,7 +72,7 @@ bool SaveLiqResumen(RegLiqEmpl& r) {
   }
   if (!ok || !tx.Commit()) {
     tx.Rollback();
-    tx.ShowFailure();
+    tx.ShowFailureSql();
     WriteLogMes(QStringLiteral("SaveLiqResumen: no se grabó idEmpl=") + QString::number(r.idEmpl) +
                 QStringLiteral(" AnoMes=") + QString::number(r.AnoMes) + QStringLiteral(" ") + gDbErrDesc);
     return false;

@@ -11,7 +11,7 @@
 #include "Db.h"
 #include "Log.h"
 #include "Numeros.h"
-#include "PayrollTx.h"
+#include "GrabaTx.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ int SyncTablasLegales() {
       if (!hay.count({TablaLegalTipo(t), CodigoDe(t, f)})) faltan.push_back({t, &f});
   if (faltan.empty()) return 0;
 
-  PayrollTx tx(gDbConn, QStringLiteral("sp_tablaslegales"));
+  GrabaTx tx(gDbConn, QStringLiteral("sp_tablaslegales"));
   if (!tx.Started()) return -1;
   for (const auto& [t, f] : faltan) {
     if (ExecSqlParams(gDbConn, QStringLiteral("INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (-1, ?, ?, ?)"),

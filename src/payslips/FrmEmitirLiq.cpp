@@ -26,6 +26,7 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "PayrollCombos.h"
+#include "GrabaTx.h"
 #include "ReEmision.h"
 #include "Privilegios.h"
 #include "RegLiqEmpl.h"

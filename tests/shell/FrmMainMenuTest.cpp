@@ -222,6 +222,28 @@ TEST_P(FrmMainMenuTest, WiredConfigurationEntriesOpenTheirWindows) {
   }
 }
 
+// The windows written on the month-grid frame open from their entries on the
+// open company.
+TEST_P(FrmMainMenuTest, MonthGridEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);  // an empty month says how to fill it
+  const std::pair<const char*, const char*> cases[] = {
+      {"ME_CCostos", "FrmCCostos"},        {"ME_Sindicatos", "FrmSindicat"}, {"ME_Sucursales", "FrmSucursales"},
+      {"MD_Impuesto", "FrmImpuesto"},      {"MM_AsigFam", "FrmAsigFam"},     {"MD_ComisionAFP", "FrmComiAFP"},
+      {"MM_ParamZonas", "FrmParamZonas"},  {"MM_Zonas", "FrmListaZonas"},
+  };
+  for (const auto& [entry, form] : cases) {
+    ASSERT_TRUE(MainRouteOf(entry)) << entry;
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+}
+
 // The payslip entries of "Procesos" and their toolbar buttons open their
 // windows on the open company.
 TEST_P(FrmMainMenuTest, PayslipEntriesOpenTheirWindows) {

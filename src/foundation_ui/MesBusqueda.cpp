@@ -8,9 +8,10 @@
 #include "Controls.h"
 #include "Ctl.h"
 
-MesBusqueda AgregaMesBusqueda(QDialog* dlg, QVBoxLayout* columna) {
+MesBusqueda AgregaMesBusqueda(QDialog* dlg, QVBoxLayout* columna, const MesBusquedaOpc& opc) {
   MesBusqueda m;
   auto* fr = new Frame(QStringLiteral("Frame1"), QString(), dlg);
+  m.marco = fr;
   auto* fl = new QHBoxLayout(fr);
   fl->addWidget(new Label(QStringLiteral("Label1_0"), QStringLiteral("Año:"), fr));
   m.ano = new ComboBox(QStringLiteral("cb_Ano"), fr);
@@ -19,6 +20,12 @@ MesBusqueda AgregaMesBusqueda(QDialog* dlg, QVBoxLayout* columna) {
   m.mes = new ComboBox(QStringLiteral("cb_Mes"), fr);
   m.mes->setMinimumWidth(TwipsToPx(1500));
   fl->addWidget(m.mes);
+  if (opc.conCCosto) {
+    fl->addWidget(new Label(QStringLiteral("Label1_2"), QStringLiteral("C. Costo:"), fr));
+    m.ccosto = new ComboBox(QStringLiteral("Cb_CCosto"), fr);
+    m.ccosto->setMinimumWidth(TwipsToPx(2000));
+    fl->addWidget(m.ccosto);
+  }
   m.buscar = new CommandButton(QStringLiteral("bt_Buscar"), QString(), fr);
   m.buscar->setIcon(dlg->style()->standardIcon(QStyle::SP_BrowserReload));
   fl->addWidget(m.buscar);

@@ -1,18 +1,23 @@
 #pragma once
-// The save of a maintenance window: every statement of one "Aceptar" or
-// "Guardar" in one transaction. The first failing statement is kept (and
-// logged by the database layer); the window rolls the group back and shows
-// one message once the locks are gone, keeping what the user typed.
+// A group of writes stored all or nothing. Two ways to open one:
+//   - GrabaTx(): the save of a window ("Aceptar", "Guardar"): a transaction of
+//     its own on gDbConn, refused when another one is open;
+//   - GrabaTx(conn, name): a group of the payroll engine: a transaction of its
+//     own, or the savepoint `name` when the caller already holds a transaction
+//     (the connection's transactions do not nest).
+// The first failing statement is kept (and logged by the database layer);
+// later statements of the group are not sent. No message is shown while the
+// group holds its locks: the caller rolls back and then shows the failure.
 #include <QString>
 #include <QVariantList>
-#include <functional>
 
 #include "Db.h"
 
 class GrabaTx {
  public:
   GrabaTx();
-  ~GrabaTx();  // rolls back when Commit did not run
+  GrabaTx(const DbConn& conn, const QString& name);
+  ~GrabaTx();  // rolls back when neither Commit nor Rollback ran
   GrabaTx(const GrabaTx&) = delete;
   GrabaTx& operator=(const GrabaTx&) = delete;
 
@@ -27,11 +32,17 @@ class GrabaTx {
   // A failure found by the caller (a row that is not there): the group is
   // rolled back and desc shown.
   void MarcaFalla(const QString& desc);
-  // Commits when nothing failed; otherwise (or when the commit fails) rolls
-  // back. True when the group was stored.
+  // Commits (or releases the savepoint) when nothing failed; otherwise, or
+  // when the commit fails, rolls back. True when the group was stored.
   bool Commit();
-  // The one message of a failed save: what failed, and that nothing was stored.
+  // Rolls the group back (to its savepoint when it has one).
+  void Rollback();
+  // The one message of a failed window save: what failed, and that nothing
+  // was stored.
   void ShowFailure() const;
+  // The message of a failed engine group: the database's words and the
+  // statement that failed (nothing when nothing failed).
+  void ShowFailureSql() const;
   // The end of a window's save, which set the wait cursor: Commit, then the
   // cursor back and, on failure, ShowFailure. True when the group was stored.
   bool CommitVentana();
@@ -39,28 +50,15 @@ class GrabaTx {
 
  private:
   void Fail(const QString& sql);
+  DbConn conn_;
+  QString name_;
+  bool savepoint_ = false;
   bool started_ = false;
   bool done_ = false;
   bool failed_ = false;
+  QString failSql_;
   QString failDesc_;
 };
-
-class FEd3Grid;
-
-// One statement of a grid row's save: SQL with ? placeholders and its values.
-// An empty sql writes nothing for the row.
-struct SqlFila {
-  QString sql;
-  QVariantList values;
-};
-
-// The save of a maintenance grid's marked rows: under the wait cursor and in
-// one transaction, each row whose flag column holds "I", "U" or "D" gets the
-// statement sentencia(row, flag) gives, in row order (the "D" rows first when
-// borradosPrimero), until one fails; the end as CommitVentana. True when all
-// was stored.
-bool GrabaFilasMarcadas(FEd3Grid* grid, int colFlag, bool borradosPrimero,
-                        const std::function<SqlFila(int row, const QString& flag)>& sentencia);
 
 // The refusal of a save by a user who lacks the privilege the window needs.
 extern const char* const kMsgSinPrivGrabar;

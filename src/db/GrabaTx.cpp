@@ -1,0 +1,127 @@
+#include "GrabaTx.h"
+
+#include <QGuiApplication>
+
+#include "Log.h"
+#include "Msg.h"
+
+const char* const kMsgSinPrivGrabar = "Este usuario no tiene privilegio para modificar estos datos.";
+
+GrabaTx::GrabaTx() : conn_(gDbConn) {
+  started_ = conn_ && !conn_->InTrans() && conn_->BeginTrans();
+  if (!started_) {
+    failed_ = true;
+    done_ = true;
+    failDesc_ = conn_ && conn_->InTrans() ? QStringLiteral("Hay otra grabación en curso.")
+                                          : (conn_ && !conn_->Errors().empty() ? conn_->Errors().front().Description
+                                                                               : QStringLiteral("No se pudo iniciar la transacción."));
+  }
+}
+
+GrabaTx::GrabaTx(const DbConn& conn, const QString& name) : conn_(conn), name_(name) {
+  if (conn_) {
+    if (conn_->InTrans()) {
+      savepoint_ = true;
+      started_ = ExecSql(conn_, QStringLiteral("SAVEPOINT ") + name_, true) >= 0;
+    } else {
+      started_ = conn_->BeginTrans();
+    }
+  }
+  done_ = !started_;
+}
+
+GrabaTx::~GrabaTx() {
+  if (!done_) Rollback();
+}
+
+void GrabaTx::Fail(const QString& sql) {
+  if (failed_) return;
+  failed_ = true;
+  failSql_ = sql;
+  if (!name_.isEmpty()) {
+    failDesc_ = gDbErrDesc;  // an engine group shows the database's own words
+    return;
+  }
+  failDesc_ = gDbErrDesc.trimmed();
+  if (failDesc_.isEmpty()) failDesc_ = QStringLiteral("Error de base de datos.");
+  WriteLogMes(QStringLiteral("GrabaTx: falla, se deshace la grabación: ") + sql);
+}
+
+void GrabaTx::MarcaFalla(const QString& desc) {
+  if (failed_) return;
+  failed_ = true;
+  failDesc_ = desc;
+  WriteLogMes(QStringLiteral("GrabaTx: ") + desc);
+}
+
+long GrabaTx::Exec(const QString& sql, const QVariantList& values) {
+  if (failed_ || !conn_) return -1;
+  const long n = ExecSqlParams(conn_, sql, values, false);
+  if (n < 0) Fail(sql);
+  return n;
+}
+
+RsPtr GrabaTx::Open(const QString& sql, const QVariantList& values) {
+  if (failed_ || !conn_) return nullptr;
+  RsPtr rs = OpenRsParams(conn_, sql, values, false);
+  if (!rs) Fail(sql);
+  return rs;
+}
+
+long GrabaTx::InsertId(const QString& sql, const QString& idCol) {
+  if (failed_ || !conn_) return 0;
+  const long id = InsertOutputId(conn_, sql, idCol, false);
+  if (id <= 0) Fail(sql);
+  return id;
+}
+
+bool GrabaTx::Commit() {
+  if (done_) return false;
+  if (failed_) {
+    Rollback();
+    return false;
+  }
+  done_ = true;
+  if (savepoint_) {
+    const QString sql = QStringLiteral("RELEASE SAVEPOINT ") + name_;
+    if (ExecSql(conn_, sql, false) >= 0) return true;
+    Fail(sql);
+    ExecSql(conn_, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_, false);
+    return false;
+  }
+  if (conn_->CommitTrans()) return true;
+  failed_ = true;
+  failSql_ = QStringLiteral("COMMIT");
+  failDesc_ = conn_->Errors().empty() ? gDbErrDesc : conn_->Errors().front().Description;
+  if (conn_->InTrans()) conn_->RollbackTrans();
+  return false;
+}
+
+void GrabaTx::Rollback() {
+  if (done_) return;
+  done_ = true;
+  if (savepoint_) {
+    ExecSql(conn_, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_, false);
+    ExecSql(conn_, QStringLiteral("RELEASE SAVEPOINT ") + name_, false);
+  } else if (conn_ && conn_->InTrans()) {
+    conn_->RollbackTrans();
+  }
+}
+
+void GrabaTx::ShowFailure() const {
+  MsgAviso(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.") + QStringLiteral("\r\n") +
+               failDesc_,
+           48);
+}
+
+void GrabaTx::ShowFailureSql() const {
+  if (failSql_.isEmpty()) return;
+  MsgAviso(QStringLiteral("\r\n") + failDesc_ + QLatin1Char('\n') + QLatin1Char('[') + failSql_ + QLatin1Char(']'), 48);
+}
+
+bool GrabaTx::CommitVentana() {
+  const bool ok = Commit();
+  QGuiApplication::restoreOverrideCursor();
+  if (!ok) ShowFailure();
+  return ok;
+}

@@ -1,0 +1,568 @@
+#include "MesGrid.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "BorraLiq.h"
+#include "Controls.h"
+#include "DialogService.h"
+#include "Fechas.h"
+#include "GrabaTx.h"
+#include "KeyFilters.h"
+#include "LstUtil.h"
+#include "Privilegios.h"
+#include "Regional.h"
+#include "TxtCtl.h"
+#include "ClsPrtFlxGrid.h"
+#include "Db.h"
+#include "FEd3Grid.h"
+#include "FlexGrid.h"
+#include "GridClip.h"
+#include "GridRows.h"
+#include "Msg.h"
+#include "PrintSurface.h"
+#include "PrtGridFlex.h"
+#include "PrtObjects.h"
+#include "SisListas.h"
+#include "KovEnv.h"
+#include "Numeros.h"
+
+namespace {
+const QString kCrLfMesGrid = QStringLiteral("\r\n");
+QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
+long Clave(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
+}  // namespace
+
+MesGrid::MesGrid(FEd3Grid* grid, int keyCol, int flagCol, bool conEdicion)
+    : grid_(grid), keyCol_(keyCol), flagCol_(flagCol) {
+  if (!conEdicion) return;
+  grid_->onBeforeEdit = [this](int r, int c, int& kind) { onBeforeEdit(r, c, kind); };
+  grid_->onValidateEdit = [this](int r, int c, QString& t, int& cancel) { onValidate(r, c, t, cancel); };
+}
+
+int MesGrid::FirstRow() const { return grid_->FixedRows(); }
+
+QString MesGrid::Flag(int row) const { return grid_->TextMatrix(row, flagCol_); }
+
+bool MesGrid::FilaVisible(int row) const { return grid_->RowHeight(row) != 0; }
+
+int MesGrid::UltimaFilaCon(int col) const {
+  for (int r = grid_->Rows() - 1; r >= FirstRow(); --r)
+    if (!grid_->TextMatrix(r, col).trimmed().isEmpty()) return r;
+  return FirstRow() - 1;
+}
+
+void MesGrid::MarcaFila(int row) { GridRowFlag(grid_, row, QStringLiteral("U"), keyCol_, flagCol_); }
+
+void MesGrid::onBeforeEdit(int row, int col, int& kind) {
+  kind = 0;
+  if (row < FirstRow() || col >= PrimeraColOculta) return;
+  if (col < static_cast<int>(cols_.size()) && cols_[col].bloqueada) return;
+  if (PuedeEditarFila && !PuedeEditarFila(row, col)) return;
+  if (MesCerrado) {
+    MsgAviso(MsgCerrado, MsgStyle::Exclamation);
+    return;
+  }
+  auto t = toggles_.find(col);
+  if (t != toggles_.end()) {
+    if (PuedeEditarFila == nullptr && grid_->TextMatrix(row, 0).trimmed().isEmpty()) return;
+    if (AnoMesBuscado < t->second.desdeAnoMes) {
+      MsgAviso(t->second.msgAntes, MsgStyle::Information);
+      return;
+    }
+    const QString cur = grid_->TextMatrix(row, col);
+    const QString si = KovEnv.TxtNoSi[1];
+    QString nuevo;
+    if (t->second.siNo)
+      nuevo = ToggleSiNo(cur);
+    else
+      nuevo = cur.isEmpty() ? si : QString();
+    grid_->SetTextMatrix(row, col, nuevo);
+    MarcaFila(row);
+    if (ToggleHecho) ToggleHecho(row, col);
+    return;
+  }
+  int maxLen = 0;
+  if (AntesEditar) {
+    kind = AntesEditar(row, col, maxLen);
+  } else if (col < static_cast<int>(cols_.size()) && !cols_[col].bloqueada) {
+    const MesGridCol& c = cols_[col];
+    maxLen = c.maxLen;
+    kind = c.editor == MesGridCol::Lista ? FEd3Grid::EditList
+           : c.editor == MesGridCol::Texto || c.editor == MesGridCol::Numero || c.editor == MesGridCol::Fecha
+               ? FEd3Grid::EditText
+               : FEd3Grid::EditNone;
+  }
+  if (kind == FEd3Grid::EditText) grid_->SetEditMaxLength(maxLen);
+}
+
+void MesGrid::onValidate(int row, int col, QString& text, int& cancel) {
+  cancel = 0;
+  if (ValidaEdit && !ValidaEdit(row, col, text)) {
+    cancel = 2;
+    return;
+  }
+  if (col < static_cast<int>(cols_.size()) && cols_[col].editor == MesGridCol::Numero && cols_[col].decimales >= 0 &&
+      !text.trimmed().isEmpty())
+    text = FmtMontoRegional(TxtToDbl(text.trimmed()), cols_[col].decimales);
+  MarcaFila(row);
+  if (FilasNuevas > 0 && row == grid_->Rows() - 1) {
+    const bool redraw = grid_->Redraw();
+    grid_->SetRedraw(false);
+    GridGrowRows(grid_, row, FilasNuevas);
+    grid_->SetRedraw(redraw);
+  }
+  if (EditAceptado) EditAceptado(row, col);
+}
+
+bool MesGrid::Graba(int testCol, const std::function<bool(int, const QString&, long&)>& escribe,
+                    const std::function<bool()>& extra, const std::function<bool()>& antes) {
+  if (!gDbConn->BeginTrans()) return false;
+  std::vector<std::pair<int, long>> hechas;  // row, new key (0 none)
+  bool ok = !antes || antes();
+  for (int r = FirstRow(); ok && r < grid_->Rows(); ++r) {
+    const QString flag = Flag(r);
+    if (flag.isEmpty() || grid_->TextMatrix(r, testCol).trimmed().isEmpty()) continue;
+    long nueva = 0;
+    ok = escribe(r, flag, nueva);
+    if (ok) hechas.emplace_back(r, nueva);
+  }
+  if (ok && extra) ok = extra();
+  if (ok) ok = gDbConn->CommitTrans();
+  if (!ok) {
+    gDbConn->RollbackTrans();
+    BorraLiqDescartarAvisos();
+    return false;
+  }
+  for (const auto& [r, key] : hechas) {
+    if (key > 0) grid_->SetTextMatrix(r, keyCol_, QString::number(key));
+    grid_->SetTextMatrix(r, flagCol_, QString());
+  }
+  BorraLiqMostrarAvisos();
+  return true;
+}
+
+int MesGrid::Imprime(const QStringList& titulos, PrintTarget& target) {
+  if (!gPrtGrid) InitPrtObjects();
+  ClsPrtFlxGrid& p = *gPrtGrid;
+  // The printer walks the cells as the current cell; the user's place comes back.
+  FlexGrid* g = grid_->FlxGrid();
+  const int row = g->Row(), col = g->Col(), rowSel = g->RowSel(), colSel = g->ColSel();
+  const int top = g->TopRow(), left = g->LeftCol();
+  p.SetGrid(PrtGridOf(grid_));
+  p.Titulos(titulos);
+  std::vector<double> wi;
+  QStringList tot;
+  for (int c = 0; c < grid_->Cols(); ++c) {
+    wi.push_back(c >= PrimeraColOculta ? 0 : grid_->ColWidth(c));
+    tot << QString();
+  }
+  p.ColWi(wi);
+  p.Total(tot);
+  p.NTotLines = 0;
+  p.FixedCols = 1;
+  const int r = p.PrtFlexGrid(target);
+  PrtGridDefaults(p);
+  if (row < g->Rows() && col < g->Cols()) {
+    g->SelectCell(row, col);
+    if (rowSel < g->Rows()) g->SetRowSel(rowSel);
+    if (colSel < g->Cols()) g->SetColSel(colSel);
+  }
+  if (top < g->Rows()) g->SetTopRow(top);
+  if (left < g->Cols()) g->SetLeftCol(left);
+  return r;
+}
+
+long MesGrid::Copia(const QStringList& titulo) {
+  return GridToClipboard(grid_, titulo.join(kCrLfMesGrid), true, false);
+}
+
+// ---- Column table, row source, row writer, save ----
+
+void MesGrid::DefineColumnas(const std::vector<MesGridCol>& cols) {
+  cols_ = cols;
+  grid_->SetCols(static_cast<int>(cols.size()));
+  for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
+    grid_->SetColWidth(c, cols[c].ancho);
+    grid_->SetColAlignment(c, cols[c].alinea);
+    grid_->SetTextMatrix(0, c, cols[c].titulo);
+  }
+}
+
+QString MesGrid::Texto(int col, const QVariant& v) const {
+  if (col >= static_cast<int>(cols_.size())) return v.toString();
+  const MesGridCol& c = cols_[col];
+  if (c.aTexto) return c.aTexto(v);
+  if (v.isNull()) return QString();
+  switch (c.editor) {
+    case MesGridCol::Numero:
+      if (c.decimales >= 0) return FmtMontoRegional(v.toDouble() * c.escala, c.decimales);
+      return VarToTxt(v);
+    case MesGridCol::SiNo:
+      return v.toDouble() != 0 ? KovEnv.TxtNoSi[1] : QString();
+    case MesGridCol::Fecha:
+      return v.toDouble() > 0 ? FmtDiaMesAno(static_cast<long>(v.toDouble())) : QString();
+    case MesGridCol::Ninguno:
+      if (v.typeId() != QMetaType::QString) return QString::number(v.toLongLong());
+      return v.toString();
+    case MesGridCol::Lista:
+      return v.toString().trimmed();
+    default:
+      return v.toString();
+  }
+}
+
+QVariant MesGrid::Valor(int row, int col) const {
+  const QString t = grid_->TextMatrix(row, col).trimmed();
+  if (col >= static_cast<int>(cols_.size())) return t;
+  const MesGridCol& c = cols_[col];
+  if (c.aDb) return c.aDb(t);
+  switch (c.editor) {
+    case MesGridCol::Numero:
+      if (t.isEmpty()) return c.vacioNull ? QVariant() : QVariant(0);
+      if (c.decimales == 0 && c.escala == 1) return V(std::lround(TxtToDbl(t)));
+      return TxtToDbl(t) / c.escala;
+    case MesGridCol::SiNo:
+      return t == KovEnv.TxtNoSi[1] ? 1 : 0;
+    case MesGridCol::Fecha:
+      if (t.isEmpty()) return QVariant();
+      return V(std::lround(ParseFechaTxt(t)));
+    case MesGridCol::Ninguno:
+      if (t.isEmpty()) return QVariant();
+      return V(Clave(t));
+    default:
+      if (t.isEmpty()) return c.vacioNull ? QVariant() : QVariant(QStringLiteral(" "));
+      return t;
+  }
+}
+
+bool MesGrid::HayCambios() const {
+  if (!Reemplazo.isEmpty()) return true;
+  for (int r = FirstRow(); r < grid_->Rows(); ++r)
+    if (!Flag(r).isEmpty()) return true;
+  return false;
+}
+
+void MesGrid::LlenaFila(int row, const RsPtr& rs) {
+  for (int c = 0; c < static_cast<int>(cols_.size()); ++c)
+    if (!cols_[c].campo.isEmpty() && c != keyCol_ && c != flagCol_)
+      grid_->SetTextMatrix(row, c, Texto(c, FldVal(rs, cols_[c].campo)));
+}
+
+void MesGrid::Carga(const QString& sql, const QVariantList& values, const QString& campoId, bool copia,
+                    int filasVacias, const std::function<void(int, const RsPtr&)>& llena) {
+  FEd3Grid* g = grid_;
+  g->SetRows(FirstRow());
+  RsPtr rs = OpenRsParams(gDbConn, sql, values);
+  if (rs) {
+    while (!rs->Eof()) {
+      const int r = g->Rows();
+      g->SetRows(r + 1);
+      if (copia)
+        g->SetTextMatrix(r, flagCol_, QStringLiteral("I"));
+      else
+        g->SetTextMatrix(r, keyCol_, QString::number(FldVal(rs, campoId).toLongLong()));
+      LlenaFila(r, rs);
+      if (llena) llena(r, rs);
+      rs->MoveNext();
+    }
+    CloseRs(rs);
+  }
+  if (filasVacias >= 0) GridFillRows(g, filasVacias);
+}
+
+QList<long> MesGrid::Escribe(GrabaTx& tx, const MesGridEscritor& e) {
+  FEd3Grid* g = grid_;
+  QList<long> tocados;
+  QStringList campos, marcasCampos;
+  std::vector<int> colsGraba;
+  for (int c = 0; c < static_cast<int>(cols_.size()); ++c) {
+    const MesGridCol& k = cols_[c];
+    if (k.campo.isEmpty() || !k.graba || c == keyCol_ || c == flagCol_) continue;
+    campos << k.campo;
+    marcasCampos << (k.valorSql.isEmpty() ? QStringLiteral("?") : k.valorSql);
+    colsGraba.push_back(c);
+  }
+  for (const auto& x : e.extra) {
+    campos << x.first;
+    marcasCampos << QStringLiteral("?");
+  }
+  const int colId = keyCol_;
+  QString donde;
+  for (const QString& f : e.camposFijos) donde += f + QStringLiteral("=? AND ");
+  // Items of the stored rows a copy of the month before replaces.
+  if (!Reemplazo.isEmpty() && !items_.tabla.isEmpty()) {
+    QStringList ids;
+    for (long k : Reemplazo) ids << QString::number(k);
+    tx.Exec(QStringLiteral("DELETE FROM ") + e.tabla + QStringLiteral(" WHERE ") + donde + items_.campoItem +
+                QStringLiteral(" IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'),
+            e.valoresFijos);
+    tocados << Reemplazo;
+  }
+  const QStringList todos = e.camposFijos + campos;
+  QStringList marcas;
+  for (int i = 0; i < e.camposFijos.size(); ++i) marcas << QStringLiteral("?");
+  marcas << marcasCampos;
+  QStringList sets;
+  for (int i = 0; i < campos.size(); ++i)
+    if (campos[i].compare(e.campoId, Qt::CaseInsensitive) != 0) sets << campos[i] + QLatin1Char('=') + marcasCampos[i];
+  const QString ins = QStringLiteral("INSERT INTO ") + e.tabla + QStringLiteral(" (") + todos.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+  const QString whereId = QStringLiteral(" WHERE ") + donde + e.campoId + QStringLiteral("=?");
+  const QString upd = QStringLiteral("UPDATE ") + e.tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + whereId;
+  const QString del = QStringLiteral("DELETE FROM ") + e.tabla + whereId;
+  const QString sel = e.campoTocado.isEmpty()
+                          ? QString()
+                          : QStringLiteral("SELECT ") + e.campoTocado + QStringLiteral(" FROM ") + e.tabla + whereId;
+  auto valores = [&](int r, bool sinId) {
+    QVariantList v;
+    for (size_t i = 0; i < colsGraba.size(); ++i)
+      if (!sinId || cols_[colsGraba[i]].campo.compare(e.campoId, Qt::CaseInsensitive) != 0)
+        v << Valor(r, colsGraba[i]);
+    for (const auto& x : e.extra) v << x.second(r);
+    return v;
+  };
+  auto idDe = [&](int r) -> QVariant {
+    // The identity: the stored key, or the column that carries it (a union's number).
+    for (int c : colsGraba)
+      if (cols_[c].campo.compare(e.campoId, Qt::CaseInsensitive) == 0) return Valor(r, c);
+    return V(Clave(g->TextMatrix(r, colId)));
+  };
+  for (int pass = e.borradosPrimero ? 0 : 1; pass < 2; ++pass) {
+    for (int r = FirstRow(); r < g->Rows() && !tx.Failed(); ++r) {
+      const QString f = Flag(r);
+      if (f != QLatin1String("I") && f != QLatin1String("U") && f != QLatin1String("D")) continue;
+      if (e.borradosPrimero && (pass == 0) != (f == QLatin1String("D"))) continue;
+      if (e.colPrueba >= 0 && g->TextMatrix(r, e.colPrueba).trimmed().isEmpty()) continue;
+      const bool guardada = !g->TextMatrix(r, colId).trimmed().isEmpty();
+      if (f == QLatin1String("I")) {
+        tx.Exec(ins, e.valoresFijos + valores(r, false));
+      } else {
+        if (f == QLatin1String("D") && !guardada) continue;
+        const QVariantList k = e.valoresFijos + QVariantList{idDe(r)};
+        if (!sel.isEmpty()) {
+          // The value the stored row had before the change is touched too.
+          RsPtr rs = tx.Open(sel, k);
+          if (rs && !rs->Eof()) tocados << FldVal(rs, 0).toLongLong();
+          CloseRs(rs);
+        }
+        if (f == QLatin1String("U"))
+          tx.Exec(upd, valores(r, true) + k);
+        else
+          tx.Exec(del, k);
+      }
+      if (e.colTocado >= 0) {
+        const long t = Clave(g->TextMatrix(r, e.colTocado));
+        if (t > 0) tocados << t;
+      }
+    }
+  }
+  return tocados;
+}
+
+bool MesGrid::Guarda(const MesGridEscritor& e, const MesGridGuarda& g) {
+  if (g.privilegio && !ChkPrivUsuario(g.privilegio)) {
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    return false;
+  }
+  if (MesCerrado && (g.cerradoSiempre || HayCambios())) {
+    MsgAviso(MsgCerrado, 48);
+    return false;
+  }
+  if (!g.msgNoBuscado.isEmpty() && !Buscado && HayCambios()) {
+    MsgAviso(g.msgNoBuscado, 48);
+    return false;
+  }
+  if (grid_->IsEditing() && !grid_->CommitEdit()) return false;
+  if (g.valida && !g.valida()) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  GrabaTx tx;
+  const QList<long> tocados = Escribe(tx, e);
+  if (g.invalida && !tx.Failed()) g.invalida(tx, tocados);
+  if (!tx.CommitVentana()) {
+    BorraLiqDescartarAvisos();
+    return false;
+  }
+  for (int r = FirstRow(); r < grid_->Rows(); ++r) grid_->SetTextMatrix(r, flagCol_, QString());
+  Reemplazo.clear();
+  BorraLiqMostrarAvisos();
+  if (g.avisos) g.avisos();
+  return true;
+}
+
+void InvalidaEmpleadosMes(GrabaTx& tx, const QString& origen, long idEmpresa, long anoMes,
+                          const QList<long>& empleados, const std::function<QString(long)>& nombre) {
+  QList<long> hechos;
+  for (long e : empleados) {
+    if (tx.Failed()) return;
+    if (e <= 0 || hechos.contains(e)) continue;
+    hechos << e;
+    if (!BorraLiqPorCambio(origen, idEmpresa, e, anoMes, nombre ? nombre(e) : QString(), true, true, false))
+      tx.MarcaFalla(QStringLiteral("No se pudo eliminar la liquidación guardada de ") + (nombre ? nombre(e) : QString()) +
+                    QStringLiteral(" (") + FmtAnoMes(anoMes, 0) + QStringLiteral(")."));
+  }
+}
+
+// ---- Item grids ----
+
+void MesGrid::SetItems(const MesBusqueda& barra, const Items& it, QWidget* ventana) {
+  barra_ = barra;
+  items_ = it;
+  ventana_ = ventana;
+  FilasNuevas = 0;
+  PuedeEditarFila = [this](int r, int c) { return ItemEditable(r, c); };
+  EditAceptado = [this](int, int) { FijaMes(); };
+  grid_->gridKeys.onKeyDown = [this](int& kc, int shift) {
+    if (IsCtrlCopyKey(kc, shift))
+      GridToClipboard(grid_, ventana_->windowTitle() + QStringLiteral("\r\n") + barra_.mes->Text() + QLatin1Char(' ') +
+                                 barra_.ano->Text(),
+                      false, false);
+  };
+  QObject::connect(barra_.ano, &ComboBox::Click, ventana, [this] { Activo(false); });
+  QObject::connect(barra_.mes, &ComboBox::Click, ventana, [this] { Activo(false); });
+}
+
+void MesGrid::Activo(bool on) {
+  grid_->setEnabled(on);
+  barra_.buscar->setEnabled(!on);
+}
+
+void MesGrid::FijaMes() {
+  {
+    QSignalBlocker b1(barra_.ano), b2(barra_.mes);
+    LstSelItemData(barra_.ano, AnoMesBuscado / 100);
+    LstSelItemData(barra_.mes, AnoMesBuscado % 100);
+  }
+  barra_.ano->setEnabled(false);
+  barra_.mes->setEnabled(false);
+  Activo(true);
+}
+
+bool MesGrid::ItemEditable(int row, int col) const {
+  if (row < 1 || col < items_.colItem || col > items_.colUltima) return false;
+  return !(col == items_.colItem && row > 1 && grid_->TextMatrix(row - 1, items_.colItem + 1).isEmpty());
+}
+
+int MesGrid::ItemTipoEdicion(int row, int col) {
+  int kind = FEd3Grid::EditList;
+  if (col != items_.colItem) {
+    if (grid_->TextMatrix(row, col - 1).isEmpty()) {
+      MsgAviso(QStringLiteral("Debe ingresar ordenadamente por columna los datos"), 48);
+      return FEd3Grid::EditNone;
+    }
+    kind = FEd3Grid::EditText;
+  }
+  if (row == grid_->Rows() - 1) {
+    grid_->SetRows(grid_->Rows() + 1);
+    grid_->SetTopRow(row);
+  }
+  return kind;
+}
+
+bool MesGrid::ItemValidaNombre(int row, const QString& text, const QString& msgRepetido) {
+  for (int r = 1; r < grid_->Rows(); ++r)
+    if (r != row && !text.isEmpty() && grid_->TextMatrix(r, items_.colItem) == text) {
+      MsgAviso(msgRepetido, 48);
+      return false;
+    }
+  grid_->SetTextMatrix(row, items_.colItemKey, QString::number(LstCurItemDataDef(grid_->ColList(items_.colItem), -1)));
+  return true;
+}
+
+bool MesGrid::ItemPreparaCopia(long origen) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) as n FROM ") + items_.tabla + QStringLiteral(" WHERE AnoMes=?"),
+                          {V(origen)});
+  const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+  CloseRs(rs);
+  if (n == 0) {
+    Dialogs().messageBox(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation,
+                         ventana_->windowTitle());
+    return false;
+  }
+  if (grid_->TextMatrix(1, items_.colItem).isEmpty()) return true;
+  if (MsgAviso(QStringLiteral("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") +
+                   QStringLiteral("\r\n") + QStringLiteral("¿Desea continuar?"),
+               MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
+    return false;
+  // The month's stored rows (hidden deleted ones included) give way to the
+  // copy; those of an earlier copy not yet saved are still in the list.
+  for (int r = 1; r < grid_->Rows(); ++r) {
+    if (grid_->TextMatrix(r, items_.colItemKey).isEmpty() || grid_->TextMatrix(r, keyCol_).isEmpty()) continue;
+    const long k = Clave(grid_->TextMatrix(r, items_.colItemKey));
+    if (!Reemplazo.contains(k)) Reemplazo << k;
+  }
+  return true;
+}
+
+void MesGrid::ItemEliminaFila(const QString& msgCerrado, const QString& pregunta) {
+  const int row = grid_->Row();
+  if (row < 1 || row >= grid_->Rows() || grid_->TextMatrix(row, items_.colItem).isEmpty()) return;
+  if (MesCerrado) {
+    MsgAviso(msgCerrado, 48);
+    return;
+  }
+  if (MsgAviso(pregunta + grid_->TextMatrix(row, items_.colItem) + QStringLiteral(" ?"),
+               MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
+    return;
+  GridRowFlag(grid_, row, QStringLiteral("D"), keyCol_, flagCol_, true);
+  FijaMes();
+}
+
+// ---- Skeleton ----
+
+MesGridVentana ArmaMesGridVentana(QDialog* dlg, const QString& nombre, const QString& titulo, bool barra,
+                                  const std::vector<MesGridBoton>& arriba, const std::vector<MesGridBoton>& abajo,
+                                  const MesBusquedaOpc& opc, bool botonesAbajo) {
+  MesGridVentana w;
+  dlg->setObjectName(nombre);
+  dlg->setWindowTitle(titulo);
+  dlg->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                      Qt::MSWindowsFixedSizeDialogHint);
+  w.columna = new QVBoxLayout(dlg);
+  if (barra) {
+    w.barra = AgregaMesBusqueda(dlg, w.columna, opc);
+    w.barra.buscar->setToolTip(QStringLiteral("Buscar"));
+  }
+  QBoxLayout* mid = new QHBoxLayout;
+  if (botonesAbajo) mid = new QVBoxLayout;
+  w.grid = new FEd3Grid(QStringLiteral("Grid"), dlg);
+  mid->addWidget(w.grid, 1);
+  QBoxLayout* side = new QVBoxLayout;
+  if (botonesAbajo) side = new QHBoxLayout;
+  for (const MesGridBoton& b : arriba) {
+    w.arriba.push_back(new CommandButton(b.nombre, b.texto, dlg));
+    side->addWidget(w.arriba.back());
+  }
+  side->addStretch();
+  for (const MesGridBoton& b : abajo) {
+    w.abajo.push_back(new CommandButton(b.nombre, b.texto, dlg));
+    side->addWidget(w.abajo.back());
+  }
+  if (!w.abajo.empty()) {
+    w.abajo.back()->SetCancel(true);
+    QObject::connect(w.abajo.back(), &QPushButton::clicked, dlg, &QDialog::reject);
+  }
+  mid->addLayout(side);
+  w.columna->addLayout(mid, 1);
+  return w;
+}
+
+bool GrabaFilasMarcadas(FEd3Grid* grid, int colFlag, bool borradosPrimero,
+                        const std::function<SqlFila(int row, const QString& flag)>& sentencia) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  GrabaTx tx;
+  for (int pass = borradosPrimero ? 0 : 1; pass < 2; ++pass) {
+    for (int r = 1; r < grid->Rows() && !tx.Failed(); ++r) {
+      const QString flag = grid->TextMatrix(r, colFlag);
+      if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) continue;
+      if (borradosPrimero && (pass == 0) != (flag == QLatin1String("D"))) continue;
+      const SqlFila s = sentencia(r, flag);
+      if (!s.sql.isEmpty()) tx.Exec(s.sql, s.values);
+    }
+  }
+  return tx.CommitVentana();
+}

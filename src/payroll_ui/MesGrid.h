@@ -1,0 +1,298 @@
+#pragma once
+// The frame of the month windows: one editable grid of one month (or of no
+// month: unions, cost centres, branches), with hidden key and flag columns,
+// the month bar on top, the button column on the right. A window is its
+// column table, its row source (one SQL), its row writer (derived from the
+// column table) and its own rules in hooks. The frame keeps what every such
+// window does alike:
+//   - the skeleton (ArmaMesGridVentana): month bar, grid, buttons;
+//   - the column table (MesGridCol): heading, width, alignment, editor kind,
+//     display format, database column, blank-means-NULL, locked;
+//   - the searched state: the month the rows belong to (Buscado,
+//     AnoMesBuscado). Changing a filter marks the grid stale;
+//   - the closed month: every edit is refused with the window's message;
+//   - editing: hidden and locked columns never open; Yes/No toggle columns
+//     switch without an editor; the window's hooks decide the rest; an
+//     accepted edit of a number column is shown in the column's format and
+//     flags the row ("I" without a key, "U" otherwise);
+//   - the save (Guarda): the guards in the action (privilege, searched month,
+//     closed month), the window's checks, then in ONE transaction the rows by
+//     their flags (INSERT/UPDATE/DELETE built from the column table, bound
+//     values) and the deletion of the payslips the change makes stale; the
+//     notices follow the commit. A failure rolls everything back, says so
+//     and leaves the window, the grid and its flags as they were;
+//   - the item grids of the shared month tables (one row per item chosen in
+//     a list column: AFP rates, zone rebates): copying the month before,
+//     deleting a row, a repeated item;
+//   - printing through the shared grid printer and copying to the clipboard
+//     with a title block; hidden columns are left out of both.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "Db.h"
+#include "MesBusqueda.h"
+
+class ComboBox;
+class CommandButton;
+class FEd3Grid;
+class GrabaTx;
+class PrintTarget;
+class QDialog;
+class QVBoxLayout;
+class QWidget;
+
+// One column of the column table.
+struct MesGridCol {
+  enum Editor { Ninguno, Texto, Numero, Lista, SiNo, Fecha };
+  QString titulo{};
+  int ancho = 0;        // twips; 0 hides the column
+  int alinea = 1;       // flex alignment (1 left, 4 centre, 7 right)
+  Editor editor = Ninguno;
+  int maxLen = 0;       // Texto/Numero/Fecha: longest text typed
+  int decimales = -1;   // Numero: shown with that many decimals, regional signs (-1: as stored)
+  double escala = 1;    // Numero: shown = stored × escala (a rate stored as a fraction shows ×100)
+  QString campo{};      // database column the row source reads and the writer stores ("" none)
+  bool vacioNull = true;  // a blank cell is stored NULL; false: one blank (text) or 0 (number)
+  bool bloqueada = false; // never edited
+  bool graba = true;      // false: read only (a name joined from another table)
+  QString valorSql{};     // the value in the statements ("" a plain ?): "COALESCE(?,' ')"
+  // Instead of the editor kind's own conversions (a RUT shown formatted,
+  // stored as its number).
+  std::function<QString(const QVariant&)> aTexto{};
+  std::function<QVariant(const QString&)> aDb{};
+  // This column's kind under another heading and database column (columns
+  // alike but for those).
+  MesGridCol Como(const QString& t, const QString& c) const {
+    MesGridCol x = *this;
+    x.titulo = t;
+    x.campo = c;
+    return x;
+  }
+};
+
+// The row writer: which table, which fixed columns every statement binds,
+// which column holds the stored row's identity.
+struct MesGridEscritor {
+  QString tabla{};
+  QStringList camposFijos{};   // bound first in INSERT and in every WHERE (AnoMes, idEmpresa ...)
+  QVariantList valoresFijos{};
+  QString campoId{};           // the stored row's identity, in the frame's key column
+  bool borradosPrimero = false;  // "D" rows before the others
+  int colPrueba = -1;          // rows empty in this column are skipped (-1: none)
+  // Values no column shows: (database column, value of a row).
+  std::vector<std::pair<QString, std::function<QVariant(int row)>>> extra{};
+  // The column whose values the change touches (an employee, a zone): for
+  // "U" and "D" rows the stored row's value is read first, so the one it had
+  // before the change is touched too ("" none).
+  QString campoTocado{};
+  int colTocado = -1;
+};
+
+// The guards and hooks of a save.
+struct MesGridGuarda {
+  long privilegio = 0;         // checked in the action (0: none)
+  QString msgNoBuscado{};      // shown when the rows are not those of the month in the bar
+  bool cerradoSiempre = false; // a closed month refuses even without changes
+  std::function<bool()> valida{};  // the window's checks of every row
+  // Inside the transaction, after the rows: the payslips the change makes
+  // stale (tocados: the values of colTocado the rows had or got).
+  std::function<void(GrabaTx& tx, const QList<long>& tocados)> invalida{};
+  // After the commit (notices).
+  std::function<void()> avisos{};
+};
+
+// The invalidation of a month window whose rows are employees: inside tx,
+// the stored payslip of each employee-month touched goes (BorraLiqPorCambio,
+// its notice waiting for the commit); a deletion that fails marks tx failed.
+// nombre gives the employee's name for the notice.
+void InvalidaEmpleadosMes(GrabaTx& tx, const QString& origen, long idEmpresa, long anoMes,
+                          const QList<long>& empleados, const std::function<QString(long idEmpl)>& nombre);
+
+class MesGrid {
+ public:
+  // conEdicion false: the window keeps the grid's edit hooks of its own
+  // (the column table, row source, writer and save still serve it).
+  MesGrid(FEd3Grid* grid, int keyCol, int flagCol, bool conEdicion = true);
+
+  FEd3Grid* Grid() const { return grid_; }
+  int KeyCol() const { return keyCol_; }
+  int FlagCol() const { return flagCol_; }
+  int FirstRow() const;
+
+  // The column table: columns, widths, headings, alignments and list columns.
+  void DefineColumnas(const std::vector<MesGridCol>& cols);
+  const std::vector<MesGridCol>& Columnas() const { return cols_; }
+  // A cell's text from a stored value and back, by the column table.
+  QString Texto(int col, const QVariant& v) const;
+  QVariant Valor(int row, int col) const;
+
+  // State of the rows shown.
+  bool MesCerrado = false;
+  QString MsgCerrado;  // shown when an edit is refused in a closed month
+  bool Buscado = false;
+  long AnoMesBuscado = 0;
+  // Columns from this one on are hidden data: never edited, never printed.
+  int PrimeraColOculta = 1 << 30;
+  // Empty rows added when the last row is edited (0: the window grows it).
+  int FilasNuevas = 5;
+  // Columns whose edit gesture switches "Si" / "" (or "Si" / "No" when
+  // SiNo is set) without an editor.
+  struct Toggle {
+    long desdeAnoMes = 0;  // months before it refuse with msgAntes
+    QString msgAntes;
+    bool siNo = false;     // "Si"/"No" alternate instead of "Si"/""
+  };
+  void SetToggle(int col, const Toggle& t) { toggles_[col] = t; }
+  bool EsToggle(int col) const { return toggles_.count(col) > 0; }
+
+  // Hooks of the window.
+  // Before a column's edit (after the frame's own checks): the editor kind
+  // (0 none, 1 text, 3 list) and the maximum length. Unset: the column
+  // table's editor.
+  std::function<int(int row, int col, int& maxLen)> AntesEditar;
+  // Checks and rewrites the typed text; false refuses (the cell keeps its text).
+  std::function<bool(int row, int col, QString& text)> ValidaEdit;
+  // Checks common to every column before the window's rule; false refuses.
+  // The frame runs it before the closed-month check.
+  std::function<bool(int row, int col)> PuedeEditarFila;
+  // After a toggle switched a cell.
+  std::function<void(int row, int col)> ToggleHecho;
+  // After an accepted edit (not a toggle).
+  std::function<void(int row, int col)> EditAceptado;
+
+  // Flags the row as changed ("I" when it has no key).
+  void MarcaFila(int row);
+  QString Flag(int row) const;
+  bool FilaVisible(int row) const;
+  bool HayCambios() const;
+  // The last data row holding text in column col, FirstRow()-1 when none.
+  int UltimaFilaCon(int col) const;
+
+  // The row source: the rows of sql (bound values) one per record, each
+  // column with a database column filled through the column table, the key
+  // column from the writer's identity column; with copia the rows have no
+  // key and are flagged "I". llena (may be empty) fills the rest. At least
+  // filasVacias empty rows follow (GridFillRows; -1: the window fills it).
+  void Carga(const QString& sql, const QVariantList& values, const QString& campoId, bool copia, int filasVacias,
+             const std::function<void(int row, const RsPtr& rs)>& llena = {});
+  // One record into one row by the column table.
+  void LlenaFila(int row, const RsPtr& rs);
+
+  // The row writer inside tx: every flagged row (with text in colPrueba) by
+  // its flag, in row order ("D" first with borradosPrimero). Returns the
+  // values of the writer's colTocado the rows had or got.
+  QList<long> Escribe(GrabaTx& tx, const MesGridEscritor& e);
+  // The save of a window's "Aceptar": the guards (privilege with
+  // kMsgSinPrivGrabar; with changes to write, the searched month and the
+  // closed month), the edit under way committed, g.valida, then under the
+  // wait cursor and in one transaction the replaced items (item grids), the
+  // rows and g.invalida; after the commit the flags are cleared and g.avisos
+  // runs. True when everything was stored; on failure the message of the
+  // failed save and the grid as it was.
+  bool Guarda(const MesGridEscritor& e, const MesGridGuarda& g);
+
+  // Saving with the window's own statements: opens a transaction, runs
+  // antes() (may be empty: deletions that must precede the rows), calls
+  // escribe(row, flag, newKey) for every flagged row with text in column
+  // testCol from the top (it writes the row; it returns false on failure
+  // and may set newKey to the key of a row it inserted), then extra() (may
+  // be empty) and commits. After the commit the flags are cleared and new
+  // keys written; on any failure everything is rolled back and the grid is
+  // untouched. The deletion notices of stale payslips follow the commit (or
+  // are dropped).
+  bool Graba(int testCol, const std::function<bool(int row, const QString& flag, long& newKey)>& escribe,
+             const std::function<bool()>& extra, const std::function<bool()>& antes = {});
+
+  // Prints the shown columns on target, landscape, with the titles; the
+  // first column repeats on every band. The grid keeps its current cell and
+  // scrolling. Result of the grid printer.
+  int Imprime(const QStringList& titulos, PrintTarget& target);
+  // Copies the shown rows and columns after the title lines (CRLF-joined).
+  long Copia(const QStringList& titulo);
+
+  // ---- Item grids of the shared month tables (AFP rates, zone rebates) ----
+  // One row per item chosen in the list column colItem; the item's key in
+  // colItemKey; the typed columns follow the list column up to colUltima.
+  struct Items {
+    int colItem = 0, colUltima = 0, colItemKey = 0;
+    QString tabla, campoItem;  // e.g. ComisAfp, idAfp
+  };
+  void SetItems(const MesBusqueda& barra, const Items& it, QWidget* ventana);
+  // The grid on and the search button off, or the other way round.
+  void Activo(bool on);
+  // From the first pending change on the bar stays on the month shown.
+  void FijaMes();
+  // The stored rows that give way to a copy of the month before (their items).
+  QList<long> Reemplazo;
+  // The kind of edit of an item grid's cell: the list column once the row
+  // above has its first value, a typed column once the one before it has a
+  // value. Editing the last row adds one.
+  bool ItemEditable(int row, int col) const;
+  int ItemTipoEdicion(int row, int col);
+  // A choice of the list column already on another row is refused with
+  // msgRepetido (false); otherwise the row takes the item's key.
+  bool ItemValidaNombre(int row, const QString& text, const QString& msgRepetido);
+  // "Copiar mes anterior" before the rows of origen are loaded: false (with
+  // its message) when origen has none or the user keeps the rows shown; the
+  // items of the stored rows that give way to the copy join Reemplazo.
+  bool ItemPreparaCopia(long origen);
+  // "Eliminar": the current row, once the user confirms pregunta + its name +
+  // " ?", marked for deletion and the month fixed; on a closed month MsgCerrado.
+  void ItemEliminaFila(const QString& msgCerrado, const QString& pregunta);
+
+ private:
+  void onBeforeEdit(int row, int col, int& kind);
+  void onValidate(int row, int col, QString& text, int& cancel);
+  FEd3Grid* grid_;
+  int keyCol_, flagCol_;
+  std::map<int, Toggle> toggles_;
+  std::vector<MesGridCol> cols_;
+  MesBusqueda barra_;
+  Items items_;
+  QWidget* ventana_ = nullptr;
+};
+
+// The window skeleton: the dialog's name, title and fixed frame, the month
+// bar on top (when barra), the grid ("Grid") with the button column on its
+// right: arriba's buttons from the top, abajo's at the foot (the last one is
+// the cancel button, which closes the window). With botonesAbajo the buttons
+// stand in a row under the grid instead, arriba's on the left and abajo's on
+// the right. Returns the main column, for what goes above or under the grid.
+struct MesGridBoton {
+  QString nombre, texto;
+};
+struct MesGridVentana {
+  QVBoxLayout* columna = nullptr;
+  MesBusqueda barra;
+  FEd3Grid* grid = nullptr;
+  std::vector<CommandButton*> arriba, abajo;
+  // The window's own members for the month bar and the grid.
+  void Toma(ComboBox*& ano, ComboBox*& mes, CommandButton*& buscar, FEd3Grid*& g) const {
+    ano = barra.ano;
+    mes = barra.mes;
+    buscar = barra.buscar;
+    g = grid;
+  }
+};
+MesGridVentana ArmaMesGridVentana(QDialog* dlg, const QString& nombre, const QString& titulo, bool barra,
+                                  const std::vector<MesGridBoton>& arriba, const std::vector<MesGridBoton>& abajo,
+                                  const MesBusquedaOpc& opc = {}, bool botonesAbajo = false);
+
+// The save of a maintenance grid's marked rows with the window's own
+// statement per row: under the wait cursor and in one transaction, each row
+// whose flag column holds "I", "U" or "D" gets the statement sentencia(row,
+// flag) gives, in row order (the "D" rows first when borradosPrimero), until
+// one fails; the end as GrabaTx::CommitVentana. True when all was stored.
+struct SqlFila {
+  QString sql;
+  QVariantList values;
+};
+bool GrabaFilasMarcadas(FEd3Grid* grid, int colFlag, bool borradosPrimero,
+                        const std::function<SqlFila(int row, const QString& flag)>& sentencia);
