@@ -15,6 +15,7 @@
 #include "DocRtf.h"
 #include "EnvUtil.h"
 #include "GrabaTx.h"
+#include "MesGrid.h"
 #include "GridLook.h"
 #include "GridRows.h"
 #include "Msg.h"

@@ -18,6 +18,7 @@
 #include "Numeros.h"
 #include "PayrollCombos.h"
 #include "Privilegios.h"
+#include "TxtCtl.h"
 
 namespace {
 constexpr int cZona = 0, cNombre = 1, cPorc = 2, cTope = 3, cId = 4, cFlag = 5;

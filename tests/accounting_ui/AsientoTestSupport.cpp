@@ -97,7 +97,7 @@ void AsientoFixture::SetUp() {
   gEmprRazonSoc = QStringLiteral("COMERCIAL ANDES LTDA");
   gVerRolPrivado = true;
   gPrivilegios = 64;
-  gEmprMesesFn = [] { return EmprMeses{int32_t(gAnoMesActual), 0, 0}; };
+  gEmprRangoAnoMes = EmprRangoAnoMesRec{0, 0};
   InitPrtObjects();
   CalculaYGuarda(41);
   CalculaYGuarda(42);
@@ -230,7 +230,7 @@ void AsientoFixture::TearDown() {
   gEmprRazonSoc.clear();
   gVerRolPrivado = false;
   gPrivilegios = 0;
-  gEmprMesesFn = nullptr;
+  gEmprRangoAnoMes = EmprRangoAnoMesRec{};
   gPrtGrid.reset();
   gPrtCheque.reset();
   Marzo2026Test::TearDown();

@@ -59,7 +59,7 @@ class Lre2022Test : public PayrollFullDbTest {
     gRegAnoMesEmpr = RegAnoMesEmprT{};
     gEmprOpciones = EmprOpcionesRec{};
     gAnoMesActual = kMes;
-    gEmprMesesFn = [] { return EmprMeses{kMes, 202201, kMes}; };
+    gEmprRangoAnoMes = EmprRangoAnoMesRec{202201, kMes};
     gEmprRut = 76543210;
     gEmprRazonSoc = QStringLiteral("Comercial Sur Ltda");
     gEmprDatosEncab = EmprDatosEncabRec{};
@@ -162,7 +162,7 @@ class Lre2022Test : public PayrollFullDbTest {
   }
   void TearDown() override {
     gAnoMesActual = 0;
-    gEmprMesesFn = nullptr;
+    gEmprRangoAnoMes = EmprRangoAnoMesRec{};
     gEmprRut = 0;
     gEmprRazonSoc.clear();
     gEmprDatosEncab = EmprDatosEncabRec{};

@@ -91,7 +91,7 @@ class FrmIngresoMinTest : public PayrollFullDbTest {
     PayrollFullDbTest::SetUp();
     if (IsSkipped()) return;
     gAnoMesActual = 202212;
-    gEmprMesesFn = [] { return EmprMeses{202212, 202201, 202212}; };
+    gEmprRangoAnoMes = EmprRangoAnoMesRec{202201, 202212};
     gEmprRut = 76543212;
     gVerRolPrivado = false;
     FillListasDocs();
@@ -111,7 +111,7 @@ class FrmIngresoMinTest : public PayrollFullDbTest {
   }
   void TearDown() override {
     gAnoMesActual = 0;
-    gEmprMesesFn = nullptr;
+    gEmprRangoAnoMes = EmprRangoAnoMesRec{};
     gEmprRut = 0;
     gVerRolPrivado = false;
     PayrollFullDbTest::TearDown();

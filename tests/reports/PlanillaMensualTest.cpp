@@ -90,7 +90,7 @@ class PlanillaTest : public LibroRemuFixture {
     gVerNombAFPIsapre = 0;
     gPrivilegios = kPrivAdministrador;
     gFiltroCCostoUsr.clear();
-    gEmprMesesFn = [] { return EmprMeses{202603, 201312, 202603}; };
+    gEmprRangoAnoMes = EmprRangoAnoMesRec{201312, 202603};
     ExecOk(QStringLiteral("DELETE FROM Isapres WHERE idIsapre IN (1, 3)"));
     ExecOk(QStringLiteral("INSERT INTO Isapres (idIsapre, Isapre) VALUES (1, 'Fonasa')"));
     ExecOk(QStringLiteral("INSERT INTO Isapres (idIsapre, Isapre) VALUES (3, 'Colmena')"));
@@ -160,7 +160,7 @@ class PlanillaTest : public LibroRemuFixture {
                  .arg(DiaSerial(2026, 3, 31)));
   }
   void TearDown() override {
-    gEmprMesesFn = nullptr;
+    gEmprRangoAnoMes = EmprRangoAnoMesRec{};
     gVerNombAFPIsapre = 0;
     gFiltroCCostoUsr.clear();
     SetGridMaxCells(0);
