@@ -532,7 +532,6 @@ TEST_P(FrmMainMenuTest, DocumentEntriesOpenTheirWindows) {
                         .arg(id),
                     false),
             0);
-  gIdEmplSel = 77;
   QString titulo;
   int paso = 0;  // 0 the file is up, 1 the button pressed, 2 the dialog seen
   QTimer t;
@@ -559,7 +558,7 @@ TEST_P(FrmMainMenuTest, DocumentEntriesOpenTheirWindows) {
   t.start();
   {
     FrmEmpleado f(&frm);
-    f.FEdit();
+    f.FEdit(77);
   }
   t.stop();
   EXPECT_EQ(titulo, "Imprimir Contrato");
