@@ -510,7 +510,7 @@ TEST_P(AsientoTest, OpensOnlyWithACompanyAndTheReportsPrivilege) {
   TestDialogs().clearShown();
   EXPECT_EQ(ShowFrmAsientoContable(nullptr), 0);
   ASSERT_EQ(TestDialogs().messages().size(), 1);
-  EXPECT_TRUE(TestDialogs().messages()[0].startsWith("Este usuario no tiene el privilegio"));
+  EXPECT_EQ(TestDialogs().messages()[0], "Este usuario no tiene privilegio para ver reportes y planillas.");
   gPrivilegios = 64;
   const long id = gIdEmpresa;
   gIdEmpresa = 0;

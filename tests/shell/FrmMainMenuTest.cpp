@@ -423,7 +423,7 @@ TEST_P(FrmMainMenuTest, JournalEntryOpensFromTheReportsMenu) {
   TestDialogs().clearShown();
   EXPECT_EQ(OpenedBy([] { MainRouteOf("MR_AsientoRem")(); }), QString());
   ASSERT_EQ(TestDialogs().messages().size(), 1);
-  EXPECT_TRUE(TestDialogs().messages()[0].startsWith("Este usuario no tiene el privilegio"));
+  EXPECT_EQ(TestDialogs().messages()[0], "Este usuario no tiene privilegio para ver reportes y planillas.");
 }
 
 TEST_P(FrmMainMenuTest, CompanyMonthEntriesOpenTheirWindows) {
