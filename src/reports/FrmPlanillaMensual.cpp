@@ -222,19 +222,24 @@ int16_t FrmPlanillaMensual::AddCols(const QString& tabla, const QString& tit, in
       MsgAviso(kMsgCeldas, MsgStyle::Exclamation);
       return -1;
     }
-    const QString d = VarToTxt(FldVal(rs, 0));
-    grid_->SetCols(i + 1);
-    grid_->SetColAlignment(i, kAlDerecha);
-    grid_->SetColWidth(i, kAnchoDyn);
-    grid_->SetTextMatrix(0, i, tit);
-    if (i >= static_cast<int>(colDescrips_.size())) colDescrips_.resize(i + 20);
-    colDescrips_[i] = d;
-    QString t = d;
-    if (d.startsWith(tit + QLatin1Char(' '), Qt::CaseInsensitive)) t = d.mid(tit.size() + 1);
-    grid_->SetTextMatrix(1, i, FmtNombrePropio(t.trimmed()));
+    PoneColDyn(i, tit, VarToTxt(FldVal(rs, 0)));
   }
   CloseRs(rs);
   return static_cast<int16_t>(i - col);
+}
+
+// One dynamic column: the group's title over the item's description (without
+// the title when it starts with it), the description kept for the item sums.
+void FrmPlanillaMensual::PoneColDyn(int i, const QString& tit, const QString& d) {
+  grid_->SetCols(i + 1);
+  grid_->SetColAlignment(i, kAlDerecha);
+  grid_->SetColWidth(i, kAnchoDyn);
+  grid_->SetTextMatrix(0, i, tit);
+  if (i >= static_cast<int>(colDescrips_.size())) colDescrips_.resize(i + 20);
+  colDescrips_[i] = d;
+  QString t = d;
+  if (d.startsWith(tit + QLatin1Char(' '), Qt::CaseInsensitive)) t = d.mid(tit.size() + 1);
+  grid_->SetTextMatrix(1, i, FmtNombrePropio(t.trimmed()));
 }
 
 int16_t FrmPlanillaMensual::AddColsCCAdv(const QString& tit, int32_t anoMes, long idCCosto, int col) {
@@ -259,16 +264,7 @@ int16_t FrmPlanillaMensual::AddColsCCAdv(const QString& tit, int32_t anoMes, lon
   if (!rs) return 0;
   int i = col;
   for (; !rs->Eof(); rs->MoveNext(), ++i) {
-    const QString d = VarToTxt(FldVal(rs, 0));
-    grid_->SetCols(i + 1);
-    grid_->SetColAlignment(i, kAlDerecha);
-    grid_->SetColWidth(i, kAnchoDyn);
-    grid_->SetTextMatrix(0, i, tit);
-    if (i >= static_cast<int>(colDescrips_.size())) colDescrips_.resize(i + 20);
-    colDescrips_[i] = d;
-    QString t = d;
-    if (d.startsWith(tit + QLatin1Char(' '), Qt::CaseInsensitive)) t = d.mid(tit.size() + 1);
-    grid_->SetTextMatrix(1, i, FmtNombrePropio(t.trimmed()));
+    PoneColDyn(i, tit, VarToTxt(FldVal(rs, 0)));
   }
   CloseRs(rs);
   return static_cast<int16_t>(i - col);

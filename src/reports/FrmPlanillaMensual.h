@@ -55,6 +55,7 @@ class FrmPlanillaMensual : public FrmReporte {
   int16_t AddCols(const QString& tabla, const QString& tit, int32_t anoMes, long idCCosto, int col);
   // Dynamic columns of the advanced cost centres (a bare year covers its twelve months).
   int16_t AddColsCCAdv(const QString& tit, int32_t anoMes, long idCCosto, int col);
+  void PoneColDyn(int i, const QString& tit, const QString& d);
   // Adds an amount to an accumulator (0 amounts and id 0 are not kept).
   static void AddInstResumen(std::vector<InstResumenRec>& acc, int32_t id, const QString& nombre, int64_t monto);
   // The summary rows "&Resumen" hands to the summary window.
