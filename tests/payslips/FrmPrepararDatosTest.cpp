@@ -145,6 +145,17 @@ TEST_P(FrmPrepararDatosTest, SingleFindings) {
       {"accident rate below the basic one", {"UPDATE AnoMesEmpr SET PorcSeguro=0.009 WHERE AnoMes=202603"}, 202603,
        "La tasa del Seguro de Accidentes accidente no debería ser inferior a 0,93%, verifique.", "Seguro de Accidentes",
        false},
+      // January and February 2018 remind of the basic rate going from 0.95 % to 0.93 %; no other month does.
+      {"2018 note: January above the new basic rate", {"UPDATE AnoMesEmpr SET PorcSeguro=0.0095 WHERE AnoMes=202603"},
+       201801, "En enero 2018 la tasa del Seguro de Accidente básica bajó de 0,95% a 0,93%, corrija si es necesario.",
+       "En enero 2018", true},
+      {"2018 note: February above the new basic rate", {"UPDATE AnoMesEmpr SET PorcSeguro=0.0095 WHERE AnoMes=202603"},
+       201802, "En enero 2018 la tasa del Seguro de Accidente básica bajó de 0,95% a 0,93%, corrija si es necesario.",
+       "En enero 2018", true},
+      {"2018 note: January at the new basic rate", {"UPDATE AnoMesEmpr SET PorcSeguro=0.0093 WHERE AnoMes=202603"},
+       201801, "", "En enero 2018", true},
+      {"2018 note: March 2018 above it", {"UPDATE AnoMesEmpr SET PorcSeguro=0.0095 WHERE AnoMes=202603"}, 201803, "",
+       "En enero 2018", true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.what);
