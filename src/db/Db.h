@@ -291,6 +291,8 @@ RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& v
 void RsSlotAdd(const RsPtr& rs, const QString& sql, const QString& tag);
 void RsSlotFree(const RsPtr& rs);
 int RsOpenCount();
+// Empties the table (a test that leaves a recordset unclosed on purpose).
+void RsSlotsForget();
 // SQL text (with the caller tag in front, when given) of each recordset in a slot.
 QStringList RsOpenSources();
 // Shows "Quedaron n recordsets abiertos" when any are open, show is true and

@@ -269,7 +269,7 @@ long ExecConverted(const DbConn& conn, const QString& sql, bool bMsg, int retry)
   long result = -1;
   bool ok = false;
   {
-    DbStatScope stat;
+    DbStatScope stat(sql);
     QSqlDatabase db = conn->Database();
     QSqlQuery q(db);
     ok = q.exec(sql);
@@ -377,8 +377,15 @@ DbStats DbStatsRead() { return gDbStats; }
 void DbStatsReset() { gDbStats = DbStats{}; }
 void DbStatsTiming(bool on) { gDbStatsTiming = on; }
 
-DbStatScope::DbStatScope() {
+namespace {
+std::function<void(const QString&)> gDbStatsTrace;
+}
+
+void DbStatsTrace(std::function<void(const QString& sql)> trace) { gDbStatsTrace = std::move(trace); }
+
+DbStatScope::DbStatScope(const QString& sql) {
   ++gDbStats.statements;
+  if (gDbStatsTrace && !sql.isEmpty()) gDbStatsTrace(sql);
   if (gDbStatsTiming) start_ = NowNanos();
 }
 
@@ -570,7 +577,7 @@ RsPtr OpenRs(const DbConn& conn, const QString& sqlIn, bool bMsg, const QString&
   conn->ClearErrors();
   RsPtr rs;
   {
-    DbStatScope stat;
+    DbStatScope stat(sql);
     QSqlQuery q(conn->Database());
     q.setForwardOnly(true);
     if (q.exec(sql))
@@ -635,7 +642,7 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
   conn->ClearErrors();
   bool ok = false;
   if (conn->IsOpen()) {
-    DbStatScope stat;
+    DbStatScope stat(sql);
     QSqlQuery* q = PreparedFor(conn, sql);
     if (q) {
       BindAll(conn, q, values);
@@ -688,7 +695,7 @@ RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& v
   conn->ClearErrors();
   RsPtr rs;
   if (conn->IsOpen()) {
-    DbStatScope stat;
+    DbStatScope stat(sql);
     QSqlQuery* q = PreparedFor(conn, sql);
     if (q) {
       BindAll(conn, q, values);
@@ -752,6 +759,11 @@ void RsSlotFree(const RsPtr& rs) {
 }
 
 int RsOpenCount() { return gRsOpenCount; }
+
+void RsSlotsForget() {
+  for (auto& s : gRsSlots) s = RsSlot{};
+  gRsOpenCount = 0;
+}
 
 QStringList RsOpenSources() {
   QStringList where;

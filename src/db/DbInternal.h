@@ -31,10 +31,11 @@ bool DbConnectionGone(DbConnection& conn);
 bool DbRecoverLost(DbConnection& conn, const QString& sql);
 
 // Counts one statement sent to the engine and, while timing is on, adds the
-// time from its construction to its destruction to DbStats.
+// time from its construction to its destruction to DbStats; hands its text
+// to the statement trace while one is set.
 class DbStatScope {
  public:
-  DbStatScope();
+  explicit DbStatScope(const QString& sql = QString());
   ~DbStatScope();
   DbStatScope(const DbStatScope&) = delete;
   DbStatScope& operator=(const DbStatScope&) = delete;

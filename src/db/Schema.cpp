@@ -435,6 +435,73 @@ bool SchemaCreateBase(QSqlDatabase& db, QString* error) {
 
 namespace {
 
+// Look-ups a month's run makes for every employee, and the month lists the
+// windows, filings and reports read. Employee ids are unique over the
+// database and several statements name the employee and month without the
+// company, so the employee's index leads with the employee; the month's index
+// leads with the month, so that it never looks as good as the employee's to a
+// planner without statistics when both the employee and the month are given.
+struct IndiceBusqueda {
+  const char* tabla;
+  const char* nombre;
+  const char* columnas;
+};
+#define ZDR_IDX_EMPL_MES(t) {t, "empl", "idEmpl, AnoMes, idEmpresa"}, {t, "mes", "AnoMes, idEmpresa"}
+constexpr IndiceBusqueda kIndicesBusqueda[] = {
+    ZDR_IDX_EMPL_MES("AfiliadoVoluntario"),
+    ZDR_IDX_EMPL_MES("Alertas"),
+    ZDR_IDX_EMPL_MES("Anticipos"),
+    ZDR_IDX_EMPL_MES("APVCEmp"),
+    ZDR_IDX_EMPL_MES("APVEmp"),
+    ZDR_IDX_EMPL_MES("AsistDiario"),
+    ZDR_IDX_EMPL_MES("Bonos"),
+    ZDR_IDX_EMPL_MES("CargasRetroactivas"),
+    ZDR_IDX_EMPL_MES("CredCaja"),
+    ZDR_IDX_EMPL_MES("Cuenta2Emp"),
+    ZDR_IDX_EMPL_MES("Descuentos"),
+    ZDR_IDX_EMPL_MES("DiasLibres"),
+    ZDR_IDX_EMPL_MES("EmplCCostosAdv"),
+    ZDR_IDX_EMPL_MES("HorasDomingo"),
+    ZDR_IDX_EMPL_MES("IsapreEmp"),
+    ZDR_IDX_EMPL_MES("Licencias"),
+    ZDR_IDX_EMPL_MES("MovPersonal"),
+    ZDR_IDX_EMPL_MES("Prestamos"),
+    ZDR_IDX_EMPL_MES("Reliquidacion"),
+    {"DetReliq", "empl", "idEmpl, AnoMes, idEmpresa"},
+    {"DetReliq", "reliq", "idReliq"},
+    {"BonosAdm", "mes", "AnoMes, idEmpresa"},
+    {"Resumen", "mes", "AnoMes, idEmpresa"},
+    {"EmplHist", "mes", "AnoMes, idEmpresa"},
+    {"CausaFiniq", "empl", "idEmpl"},
+    {"Empleados", "empr", "idEmpresa"},
+    {"ComisAFP", "mes", "AnoMes, idAfp"},
+    {"Impuestos", "mes", "AnoMes"},
+    {"TramosAsigFam", "mes", "AnoMes"},
+    {"ParamZonas", "mes", "AnoMes"},
+};
+#undef ZDR_IDX_EMPL_MES
+
+}  // namespace
+
+int SchemaEnsureIndexes(QSqlDatabase& db) {
+  int fallidos = 0;
+  for (const IndiceBusqueda& i : kIndicesBusqueda) {
+    const QString tabla = QString::fromLatin1(i.tabla);
+    if (!SchemaHasTable(db, tabla)) continue;
+    QSqlQuery q(db);
+    const QString sql = QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %3 (%4)")
+                            .arg(tabla.toLower(), QString::fromLatin1(i.nombre), tabla, QString::fromLatin1(i.columnas));
+    if (!q.exec(sql)) {
+      ++fallidos;
+      WriteLogMes(QStringLiteral("Schema: no se pudo crear el índice [") + sql + QStringLiteral("]: ") +
+                  q.lastError().text());
+    }
+  }
+  return fallidos;
+}
+
+namespace {
+
 const QString kTplSql = QStringLiteral(":/data/template/Tess2ComVacia.sql");
 const QString kTplManifest = QStringLiteral(":/data/template/template.manifest");
 

@@ -42,6 +42,11 @@ bool SchemaHasColumn(const QSqlDatabase& db, const QString& table, const QString
 // True when the index exists on the table (physical name, see SchemaIndexName).
 bool SchemaHasIndex(const QSqlDatabase& db, const QString& table, const QString& index);
 
+// Creates the look-up indexes of the per-employee and per-month tables that
+// are missing (each on its own; tables the database lacks are skipped).
+// Returns how many could not be made; each failure is logged.
+int SchemaEnsureIndexes(QSqlDatabase& db);
+
 // Reads a resource or file as UTF-8 text; empty when it cannot be read.
 QString SchemaReadText(const QString& path);
 

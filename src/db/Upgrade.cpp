@@ -742,6 +742,7 @@ UpgradeRun CorrigeBaseVersion(int last) {
     gUpgradeExit(1);
     return run;
   }
+  if (!run.failedStep) SchemaEnsureIndexes(db);
   if (!run.failedStep && version == kVersionBDLast) RecalcPendiente21227();
   // The template database ships with the program and is made on first use.
   QDir().mkpath(gAppPath + QStringLiteral("/Datos"));

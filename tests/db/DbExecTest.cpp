@@ -274,6 +274,7 @@ TEST_P(DbExecTest, SlotOfAReusedAddressIsNotFreedTwice) {
   const QStringList open = RsOpenSources();
   EXPECT_EQ(open.filter("perdido").size(), 1);  // the leak is still reported
   EXPECT_TRUE(open.filter("otro").isEmpty());
+  RsSlotsForget();  // the cases after this one count from an empty table
 }
 
 TEST_P(DbExecTest, TextWrittenByEitherRoutineIsFoundByTheOther) {

@@ -7,6 +7,10 @@
 #include <QFile>
 #include <cstdio>
 #include <QTextStream>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <sqlite3.h>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -304,6 +308,46 @@ TEST_P(Upgrade1016Test, FailedSaveKeepsTheRowAndLogs) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(Upgrade1016Test);
+
+// Every statement of an employee's re-issue finds its rows through an index
+// on the tables that grow with the headcount and the months: none scans one
+// (SQLite's plan; PostgreSQL plans by its own statistics).
+TEST_P(ReEmisionFx, NoStatementScansATableThatGrows) {
+  if (IsSkipped() || isPg()) return;
+  QStringList sentencias;
+  DbStatsTrace([&](const QString& sql) { sentencias << sql; });
+  RegLiqEmpl r = Rec();
+  const bool ok = ReEmiteLiqEmpl(r, QStringLiteral("Emisión"));
+  DbStatsTrace(nullptr);
+  ASSERT_TRUE(ok);
+  ASSERT_GT(sentencias.size(), 30);
+  static const QRegularExpression crecen(
+      QStringLiteral("\\bSCAN (AfiliadoVoluntario|Alertas|Anticipos|APVCEmp|APVEmp|AsistDiario|Bonos|BonosAdm|"
+                     "CargasRetroactivas|CredCaja|Cuenta2Emp|Descuentos|DetReliq|DiasLibres|EmplCCostosAdv|EmplHist|"
+                     "Empleados|HorasDomingo|IsapreEmp|Licencias|MovPersonal|Prestamos|Reliquidacion|Resumen|"
+                     "Sueldos|[a-z])\\b"),
+      QRegularExpression::CaseInsensitiveOption);
+  auto* db = *static_cast<sqlite3* const*>(gDbConn->Database().driver()->handle().data());
+  sentencias.removeDuplicates();
+  int revisadas = 0;
+  for (const QString& sql : sentencias) {
+    if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+        !sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
+        !sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
+      continue;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray q = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
+    ASSERT_EQ(sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr), SQLITE_OK) << sql.toStdString();
+    QStringList plan;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+    sqlite3_finalize(st);
+    ++revisadas;
+    EXPECT_FALSE(crecen.match(plan.join(QLatin1Char('|'))).hasMatch())
+        << sql.toStdString() << "\n  " << plan.join(QStringLiteral(" | ")).toStdString();
+  }
+  EXPECT_GT(revisadas, 20);
+}
 
 // Timing of a month's re-issue (not a test: scripts/bench-reemision.sh runs
 // it with ZDR_BENCH_N employees on SQLite and one core).
