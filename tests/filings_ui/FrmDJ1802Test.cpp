@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 
 #include "AppState.h"
 #include "Controls.h"
@@ -97,6 +98,12 @@ TEST_P(DJ1802Test, TrabajadoresPorComunaDeSuSucursalPrincipal) {
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), std::string(
             "Empleados por Sucursal\r\nAño\t2022\r\nN°\tTipo\tSucursal\tComuna\tN° Trab.\t\r\n"
             "1\tSuc\tbodega sur\tLas Condes\t2\t\r\n2\tMat\tCasa Matriz\tSantiago\t2\t\r\n"));
+
+  if (const QByteArray dir = qgetenv("ZDR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    f.show();
+    QCoreApplication::processEvents();
+    f.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("FrmDJ1802.png"));
+  }
 
   // Another year is read on "Buscar" only.
   ComboBox* ano = f.findChild<ComboBox*>("Cb_Ano");

@@ -507,6 +507,11 @@ TEST_P(NominaTest, ArchivosRechazadosNoDejanArchivo) {
                                                    "Este usuario no tiene privilegio para ver reportes y planillas."}));
   EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM NominasBco"), 0);
   EXPECT_EQ(Lee(ruta), "anterior");
+  TestDialogs().clearShown();
+  FrmNomina sinDerecho(nullptr, true);
+  sinDerecho.FormLoad();
+  EXPECT_TRUE(Filas(sinDerecho).isEmpty());
+  EXPECT_EQ(TestDialogs().messages(), QStringList{"Este usuario no tiene privilegio para ver reportes y planillas."});
   gPrivilegios = kPrivAdministrador;
 }
 
