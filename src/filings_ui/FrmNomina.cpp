@@ -32,8 +32,6 @@
 
 namespace {
 
-const char* const kMsgSinPriv = "Este usuario no tiene privilegio para ver reportes y planillas.";
-
 ReporteDef DefNomina(bool banco) {
   ReporteDef d;
   d.caption = banco ? QStringLiteral("Listado para el Banco") : QStringLiteral("Radazo de Sueldos");
@@ -43,11 +41,9 @@ ReporteDef DefNomina(bool banco) {
   return d;
 }
 
-bool ChkPrivNomina() {
-  if (ChkPrivUsuario(PrivVerReportes)) return true;
-  MsgAviso(QString::fromUtf8(kMsgSinPriv), MsgStyle::Exclamation);
-  return false;
-}
+// The list and the files check the open company and the reports right
+// themselves, whatever the buttons show.
+bool ChkPrivNomina() { return ChkAbreReporte(); }
 
 QString CarpetaNominas() { return QDir(gAppPath).filePath(QStringLiteral("Nominas")); }
 
