@@ -27,3 +27,11 @@ QString DlgOpenFileRec(DlgFileRec& rec) {
   rec.FileTitle = QFileInfo(chosen).fileName();
   return chosen;
 }
+
+QString DlgSaveFileRec(DlgFileRec& rec) {
+  const QString dir = rec.FileName.isEmpty() ? rec.InitDir : QDir(rec.InitDir).filePath(rec.FileName);
+  const QString chosen = Dialogs().saveFileName(rec.DialogTitle, dir, DlgFilterToQt(rec.Filter));
+  if (chosen.isEmpty()) return QString();
+  rec.FileTitle = QFileInfo(chosen).fileName();
+  return chosen;
+}

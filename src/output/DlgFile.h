@@ -23,3 +23,7 @@ QString DlgFilterToQt(const QString& filter);
 // Shows the open-file dialog; the chosen file's full path (FileTitle gets its
 // bare name), or "" when the user cancels (the record is left as it was).
 QString DlgOpenFileRec(DlgFileRec& rec);
+// Shows the save-file dialog starting at InitDir with FileName proposed (the
+// dialog asks before replacing a file); the chosen full path (FileTitle gets
+// its bare name), or "" when the user cancels.
+QString DlgSaveFileRec(DlgFileRec& rec);

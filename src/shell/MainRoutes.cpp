@@ -21,6 +21,8 @@
 #include "FrmIngresoMin.h"
 #include "FrmLreDT.h"
 #include "FrmPrevired.h"
+#include "FrmNomina.h"
+#include "FrmDJ1802.h"
 #include "FrmEmpresaMes.h"
 #include "FrmListaCodigos.h"
 #include "FrmParamZonas.h"
@@ -105,6 +107,9 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
       {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},
       {"MR_AsientoRem", [] { return ShowFrmAsientoContable(gFrmMain); }},
+      {"MR_Nomina", [] { return ShowFrmNomina(gFrmMain); }},
+      {"MR_Banco", [] { return FrmNomina::FBanco(gFrmMain); }},
+      {"MR_DJ1802", [] { return ShowFrmDJ1802(gFrmMain); }},
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},

@@ -151,7 +151,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
   for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MR_AsientoRem", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
-  for (const char* entry : {"ME_Open", "MR_Nomina", "MD_Bonos", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"ME_Open", "MR_Dias", "MD_Bonos", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
@@ -290,6 +290,24 @@ TEST_P(FrmMainMenuTest, PayrollSheetOpensFromTheMenuAndTheToolbar) {
   EXPECT_EQ(OpenedBy([&frm] { frm.findChild<CommandButton*>("Bt_ResSueldos")->click(); }),
             QStringLiteral("FrmPlanillaMensual"));
   EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
+}
+
+// The pay lists and the workers per branch open from "&Reportes" on the open
+// company (the lists say once that the month has no payslips).
+TEST_P(FrmMainMenuTest, BankListsAndBranchWorkersOpenFromTheirEntries) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  for (const auto& [entry, form] : {std::pair{"MR_Nomina", "FrmNomina"}, std::pair{"MR_Banco", "FrmNomina"},
+                                    std::pair{"MR_DJ1802", "FrmDJ1802"}}) {
+    ASSERT_TRUE(MainRouteOf(entry)) << entry;
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
 }
 
 // "&Ficha Mensual de Sueldos..." opens the monthly sheet for any employee;
