@@ -132,7 +132,7 @@ CausaFiniqFila FiniqCausa(int32_t idEmpl, int32_t idMovPersonal) {
     c.AnoMes = static_cast<int32_t>(Num(rs, "AnoMes"));
     c.Modif = Num(rs, "Modif") != 0;
     c.bVar = Num(rs, "bVar") != 0;
-    c.calculada = !FldVal(rs, QStringLiteral("FCalc")).isNull();
+    c.calculada = !rs->Fields(QStringLiteral("FCalc")).IsNull();
     c.Descrip = FldVal(rs, QStringLiteral("Descrip")).toString().trimmed();
   }
   CloseRs(rs);
@@ -221,9 +221,9 @@ FiniqGuardado FiniqLeeGuardado(int32_t idCausa) {
     g.hay = true;
     g.Modif = Num(rs, "Modif") != 0;
     const auto v = [&](const char* c) -> std::optional<double> {
-      const QVariant x = FldVal(rs, QString::fromLatin1(c));
-      if (x.isNull()) return std::nullopt;
-      return x.toDouble();
+      const QString col = QString::fromLatin1(c);
+      if (rs->Fields(col).IsNull()) return std::nullopt;
+      return FldVal(rs, col).toDouble();
     };
     g.SBase = v("SBase");
     g.BFijos = v("BFijos");

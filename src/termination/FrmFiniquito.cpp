@@ -425,7 +425,7 @@ void FrmFiniquito::Calcular() {
     ck_Variable->setFocus();
     return;
   }
-  if (la_Mod->isVisible() &&
+  if (!la_Mod->isHidden() &&
       MsgAviso(QStringLiteral("Al recalcular se perderán los cambios hechos.") + kCrLf + kDeseaContinuar, kAvisoSiNo) !=
           MsgResult::Yes)
     return;
@@ -441,7 +441,7 @@ void FrmFiniquito::Obtener() {
     MsgAviso(QStringLiteral("Este trabajador no está finiquitado."), MsgStyle::Exclamation);
     return;
   }
-  if (la_Mod->isVisible() &&
+  if (!la_Mod->isHidden() &&
       MsgAviso(QStringLiteral("Al cargar se perderán los cambios hechos.") + kCrLf + kDeseaContinuar, kAvisoSiNo) !=
           MsgResult::Yes)
     return;
@@ -467,7 +467,7 @@ bool FrmFiniquito::SaveCalc() {
     return false;
   }
   const RegPropFiniq& p = prop_;
-  QVariantList v{QVariant(static_cast<qlonglong>(HoyDayNum())), QVariant(la_Mod->isVisible() ? 1 : 0),
+  QVariantList v{QVariant(static_cast<qlonglong>(HoyDayNum())), QVariant(!la_Mod->isHidden() ? 1 : 0),
                  QVariant(static_cast<qlonglong>(gIdUsuario)), QVariant(ck_Variable->Value() == 1 ? 1 : 0)};
   for (int key : {1, 2, 3, 4, 5, 6, 7, 9, 8, 10, 12}) v << QSave(key);
   for (qlonglong x : {qlonglong(p.AFC), qlonglong(p.UAnoMes), qlonglong(p.IndAviso), qlonglong(p.IndAnos),
@@ -493,7 +493,7 @@ bool FrmFiniquito::Guardar() {
     MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
     return false;
   }
-  if (la_Mod->isVisible() &&
+  if (!la_Mod->isHidden() &&
       MsgAviso(QStringLiteral("Se guardarán los valores de la propuesta indicando que alguno de ellos fue modificado por "
                               "usted.") +
                    kCrLf + kDeseaContinuar,
@@ -505,7 +505,7 @@ bool FrmFiniquito::Guardar() {
 void FrmFiniquito::Copiar() {
   if (Grid->TextMatrix(1, 0).isEmpty()) return;
   QString t = windowTitle();
-  if (la_Mod->isVisible()) t += kCrLf + la_Mod->text();
+  if (!la_Mod->isHidden()) t += kCrLf + la_Mod->text();
   t += kCrLf + tx_Nombre->Text();
   GridToClipboard(Grid, t, true, false);
 }

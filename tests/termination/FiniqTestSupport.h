@@ -8,6 +8,7 @@
 #include "Fechas.h"
 #include "Marzo2026Fixture.h"
 #include "Privilegios.h"
+#include "SisListas.h"
 
 class FiniqDbTest : public Marzo2026Test {
  protected:
@@ -15,6 +16,7 @@ class FiniqDbTest : public Marzo2026Test {
     Marzo2026Test::SetUp();
     if (IsSkipped()) return;
     gPrivilegios = kPrivAdministrador;
+    FillListasSueldo();
   }
   void TearDown() override {
     gPrivilegios = 0;
@@ -60,9 +62,14 @@ class FiniqDbTest : public Marzo2026Test {
                  .arg(t, op, table));
     }
   }
+  // The value of a query's first field as text, "<NULL>" for NULL.
   static QString Txt(const QString& sql) {
-    const QVariant v = ScalarVar(sql);
-    return v.isNull() ? QStringLiteral("<NULL>") : v.toString();
+    RsPtr rs = OpenRs(gDbConn, sql, false);
+    if (!rs) return QStringLiteral("<error>");
+    QString t = QStringLiteral("<sin fila>");
+    if (!rs->Eof()) t = rs->Fields(0).IsNull() ? QStringLiteral("<NULL>") : FldVal(rs, 0).toString();
+    CloseRs(rs);
+    return t;
   }
 };
 
