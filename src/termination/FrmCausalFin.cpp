@@ -48,7 +48,7 @@ FrmCausalFin::FrmCausalFin(QWidget* parent) : QDialog(parent) {
   TxtSetLocked(tx_Info, true);
   tx_Info->setFixedHeight(TwipsToPx(600));
   w.columna->addWidget(tx_Info);
-  Grid->setMinimumSize(TwipsToPx(9615), TwipsToPx(3435));
+  Grid->setMinimumSize(TwipsToPx(9915), TwipsToPx(3435));
   bt_Ok->setEnabled(false);
   SetupGrid();
 
@@ -72,8 +72,10 @@ void FrmCausalFin::SetupGrid() {
   Grid->SetFixedRows(2);
   GridStdAlign(Grid, false);
   using C = MesGridCol;
-  mg_->DefineColumnas({C{.titulo = QStringLiteral("Fecha"), .ancho = 1100, .alinea = 7},
-                       C{.titulo = QStringLiteral("Fecha"), .ancho = 1100, .alinea = 7},
+  // The dates take a little more than their classic 1100 twips: drawn in
+  // Arial, "31 Dic 2026" would lose its first digit.
+  mg_->DefineColumnas({C{.titulo = QStringLiteral("Fecha"), .ancho = 1250, .alinea = 7},
+                       C{.titulo = QStringLiteral("Fecha"), .ancho = 1250, .alinea = 7},
                        C{.titulo = QStringLiteral("Artículo"), .ancho = 2000, .alinea = 1},
                        C{.titulo = QStringLiteral("Causal"), .ancho = 5000, .alinea = 1}, C{}, C{}, C{}, C{}, C{}});
   Grid->SetTextMatrix(1, kColTermino, QStringLiteral("Término"));

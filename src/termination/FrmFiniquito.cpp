@@ -68,7 +68,7 @@ FrmFiniquito::FrmFiniquito(QWidget* parent) : QDialog(parent) {
   col->addLayout(top);
   auto* mid = new QHBoxLayout;
   Grid = new FEd3Grid(QStringLiteral("Grid"), this);
-  Grid->setMinimumSize(TwipsToPx(2800 + 4000 + 400), TwipsToPx(6500));
+  Grid->setMinimumSize(TwipsToPx(3300 + 4000 + 400), TwipsToPx(9000));
   mid->addWidget(Grid, 1);
   auto* side = new QVBoxLayout;
   bt_Calc = new CommandButton(QStringLiteral("bt_Calc"), QStringLiteral("Calcular"), this);
@@ -127,7 +127,9 @@ void FrmFiniquito::SetupGrid() {
   Grid->SetFixedRows(1);
   Grid->SetRows(2);
   GridStdAlign(Grid, false);
-  const int anchos[] = {2800, 4000, 0, 0};
+  // The titles take a little more than their classic 2800 twips: drawn in
+  // Arial, "Indemnización mes de aviso previo" would lose its last letters.
+  const int anchos[] = {3300, 4000, 0, 0};
   for (int c = 0; c < 4; ++c) Grid->SetColWidth(c, anchos[c]);
   Grid->SetColAlignment(0, 1);
   Grid->SetColAlignment(1, 7);

@@ -444,4 +444,35 @@ TEST_P(FrmFiniquitoTest, TheEmployeeListOpensTheProposal) {
   EXPECT_EQ(nombre, QStringLiteral("Sr. Rojas Diaz, Ana"));
 }
 
+// Pictures of both windows when ZDR_SCREENSHOT_DIR names a folder.
+TEST_P(FrmFiniquitoTest, Pictures) {
+  if (IsSkipped()) return;
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "one picture is enough";
+  const auto foto = [](QWidget& w, const QString& file) {
+    w.show();
+    QCoreApplication::processEvents();
+    w.grab().save(file);
+    w.hide();
+  };
+  {
+    FrmFiniquito f;
+    Abre(f);
+    f.show();
+    f.Calcular();
+    ASSERT_TRUE(Edita(f, 1, "4100000"));
+    f.Grid->SetRow(f.FilaLinea(1));
+    foto(f, dir + QStringLiteral("/FrmFiniquito.png"));
+  }
+  {
+    Causa(41, Mov(41, DiaSerial(2024, 5, 31)), 3, DiaSerial(2024, 5, 1), 202405);
+    FrmCausalFin c;
+    c.Prepara(202603, 41);
+    c.show();
+    FiniqEdita(c.Grid, FrmCausalFin::kFila0, 1, QStringLiteral("05/03/2026"));
+    foto(c, dir + QStringLiteral("/FrmCausalFin.png"));
+  }
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmFiniquitoTest);
