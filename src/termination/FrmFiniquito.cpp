@@ -131,8 +131,9 @@ void FrmFiniquito::SetupGrid() {
   // Arial, "Indemnización mes de aviso previo" would lose its last letters.
   const int anchos[] = {3300, 4000, 0, 0};
   for (int c = 0; c < 4; ++c) Grid->SetColWidth(c, anchos[c]);
-  Grid->SetColAlignment(0, 1);
-  Grid->SetColAlignment(1, 7);
+  // General alignment: texts to the left, numbers to the right.
+  Grid->SetColAlignment(0, 9);
+  Grid->SetColAlignment(1, 9);
   Grid->SetRows(GridFillRows(Grid, 2));
 }
 
