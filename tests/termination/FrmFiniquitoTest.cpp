@@ -390,6 +390,42 @@ TEST_P(FrmFiniquitoTest, PrintingSavesFirstAndOpensTheSettlementDocument) {
   EXPECT_EQ(TestDialogs().messages().size(), antes);
 }
 
+// What the proposal cannot do without: each stops with its message and
+// computes nothing (each case keeps what the cases before it removed).
+TEST_P(FrmFiniquitoTest, MissingDataStopsTheProposal) {
+  if (IsSkipped()) return;
+  struct Caso {
+    const char* nombre;
+    QString sql;
+    bool obtener;
+    QString mensaje;
+  };
+  const Caso casos[] = {
+      {"no saved proposal to load", QString(), true,
+       QStringLiteral("No se encontró el cálculo de finiquito, recuerde que debe guardarlo después de calcular o hacer "
+                      "modificaciones.")},
+      {"no termination movement", QStringLiteral("DELETE FROM MovPersonal"), false,
+       QStringLiteral("Falta el movimiento de Retiro, debe haber sido eliminado por error. Para ingresarlo puede usar el "
+                      "menú Empleados >> Movimiento Personal.")},
+      {"no UF for the month before the termination", QStringLiteral("DELETE FROM UF WHERE AnoMes=202602"), false,
+       QStringLiteral("Falta el valor de la UF de ") + FmtAnoMes(202602, 0) + QStringLiteral(".")},
+      {"no termination date", QStringLiteral("UPDATE Empleados SET FTermino=0 WHERE idEmpl=41"), false,
+       QStringLiteral("Este trabajador no está finiquitado.")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (!c.sql.isEmpty()) ExecOk(c.sql);
+    TestDialogs().clearShown();
+    FrmFiniquito f;
+    Abre(f);
+    if (c.obtener) f.Obtener();
+    else f.Calcular();
+    EXPECT_EQ(TestDialogs().messages(), QStringList{c.mensaje});
+    EXPECT_TRUE(f.Grid->TextMatrix(1, 0).isEmpty());
+    EXPECT_FALSE(f.bt_Save->isEnabled());
+  }
+}
+
 TEST_P(FrmFiniquitoTest, AMissingCauseIsEnteredInTheCauseEditor) {
   if (IsSkipped()) return;
   ExecOk(QStringLiteral("DELETE FROM CausaFiniq"));
