@@ -318,6 +318,18 @@ int SchemaLoadManifest(QSqlDatabase& db, const QString& manifestPath, QString* e
   return written;
 }
 
+QList<QStringList> SchemaCsvRows(const QString& path) {
+  QList<QStringList> rows;
+  const QString csv = SchemaReadText(path);
+  int pos = 0;
+  while (pos < csv.size()) {
+    QStringList rec = CsvRecord(csv, pos);
+    if (rec.size() == 1 && rec[0].trimmed().isEmpty()) continue;
+    rows << rec;
+  }
+  return rows;
+}
+
 int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* error) {
   const auto falla = [&](const QString& t) {
     if (error) *error = csvPath + QStringLiteral(": ") + t;

@@ -50,6 +50,9 @@ int SchemaEnsureIndexes(QSqlDatabase& db);
 // Reads a resource or file as UTF-8 text; empty when it cannot be read.
 QString SchemaReadText(const QString& path);
 
+// The records of a CSV file (RFC 4180, header first); empty when it cannot be read.
+QList<QStringList> SchemaCsvRows(const QString& path);
+
 // Loads the rows a manifest lists (see data/seed/seed.manifest) into db with
 // bound values. Returns the number of rows written, -1 on the first failure
 // (error text in *error).

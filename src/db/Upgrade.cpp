@@ -1,4 +1,4 @@
-// The start-up schema upgrade: version row in Param, steps 1000 to 1035
+// The start-up schema upgrade: version row in Param, steps 1000 to 1036
 // written for SQLite and PostgreSQL, each step one transaction.
 #include "Upgrade.h"
 
@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QSet>
 #include <QSqlDatabase>
 #include <cstdlib>
 
@@ -265,6 +266,67 @@ void RecalcPendiente21227() {
   ExecSql(gDbConn,
           QStringLiteral("DELETE FROM Param WHERE idEmpresa=-1 AND Tipo='%1'").arg(QLatin1String(kTipoRecalc21227)),
           false);
+}
+
+// The text cut at a word so that it holds at most n characters.
+QString CortaEnPalabra(const QString& t, int n) {
+  if (t.size() <= n) return t;
+  const int sp = t.lastIndexOf(QLatin1Char(' '), n);
+  return (sp > 0 ? t.left(sp) : t.left(n)).trimmed();
+}
+
+// The catalogue of termination causes of data/seed/causales-termino.csv:
+// every cause whose number the table lacks is added; the rows a database
+// already holds keep their texts. One line may stand for two numbers
+// ("15;16"): the letters a) and b) of one article, each a row of its own.
+void Step1036(Step& s) {
+  const QList<QStringList> csv = SchemaCsvRows(QStringLiteral(":/data/seed/causales-termino.csv"));
+  if (csv.size() < 2) {
+    s.fail(QStringLiteral("no se pudo leer causales-termino.csv"));
+    return;
+  }
+  const QStringList head = csv.first();
+  const int cCod = head.indexOf(QStringLiteral("codigo_programa")), cId = head.indexOf(QStringLiteral("idcausal_programa")),
+            cRef = head.indexOf(QStringLiteral("referencia")), cLey = head.indexOf(QStringLiteral("causal_ley")),
+            cCausa = head.indexOf(QStringLiteral("causa_programa")), cDesc = head.indexOf(QStringLiteral("descrip_programa"));
+  if (cCod < 0 || cId < 0 || cRef < 0 || cLey < 0 || cCausa < 0 || cDesc < 0) {
+    s.fail(QStringLiteral("faltan columnas en causales-termino.csv"));
+    return;
+  }
+  QSet<int> hay;
+  for (const QVariantList& r : s.rows(QStringLiteral("SELECT idCausal FROM CausalesFin"), true)) hay.insert(r.value(0).toInt());
+  for (int i = 1; i < csv.size() && s.ok(); ++i) {
+    const QStringList& r = csv[i];
+    const auto f = [&](int c) { return c < r.size() ? r[c].trimmed() : QString(); };
+    const QStringList ids = f(cId).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    const QString ley = f(cLey);
+    for (int k = 0; k < ids.size(); ++k) {
+      const int id = ids[k].trimmed().toInt();
+      if (id <= 0 || hay.contains(id)) continue;
+      QString causa = f(cCausa).isEmpty() ? f(cRef) : f(cCausa);
+      QString descrip = f(cDesc).isEmpty() ? ley : f(cDesc);
+      if (ids.size() > 1 && f(cDesc).isEmpty()) {
+        // The article's opening words and the row's own letter.
+        const QString letra = QString(QChar(u'a' + k)) + QStringLiteral(")");
+        const int ini = ley.indexOf(QLatin1Char(' ') + letra);
+        const int sig = ley.indexOf(QLatin1Char(' ') + QString(QChar(u'a' + k + 1)) + QStringLiteral(")"));
+        if (ini > 0) {
+          const int iniA = ley.indexOf(QStringLiteral(" a)"));
+          QString parte = ley.mid(ini + 1, sig > ini ? sig - ini - 1 : -1).trimmed();
+          if (parte.endsWith(QStringLiteral(", y"))) parte.chop(3);
+          descrip = ley.left(iniA).trimmed() + QLatin1Char(' ') + parte;
+        }
+        if (f(cCausa).isEmpty()) causa += QStringLiteral(" letra ") + letra;
+      }
+      descrip = CortaEnPalabra(descrip, 200);
+      s.x(QStringLiteral("INSERT INTO CausalesFin (idCausal, CodCausal, Causa, Descrip) VALUES (") + StrNum(id) +
+              QStringLiteral(", ") + StrNum(f(cCod).toInt()) + QStringLiteral(", '") +
+              SqlEncStr(causa.left(50), false, gDbConn->Dialect()) + QStringLiteral("', '") +
+              SqlEncStr(descrip, false, gDbConn->Dialect()) + QStringLiteral("')"),
+          true);
+      hay.insert(id);
+    }
+  }
 }
 
 void Step1018(Step& s) {
@@ -613,6 +675,9 @@ void RunStepBody(int n, Step& s) {
       // Only reached when the months were set: a failed update must not
       // delete every termination record.
       s.x(QStringLiteral("DELETE FROM CausaFiniq WHERE AnoMes IS NULL"), true);
+      break;
+    case 1036:
+      Step1036(s);
       break;
     default:
       s.fail(QStringLiteral("paso desconocido"));

@@ -39,6 +39,7 @@
 #include "FrmSueldos.h"
 #include "EmplCompartido.h"
 #include "FrmFichaSueldo.h"
+#include "FrmFiniquito.h"
 #include "FrmSindicat.h"
 #include "FrmSucursales.h"
 #include "FrmFestivos.h"
@@ -159,6 +160,8 @@ void InstallEmployeeForms() {
     if (!parent) parent = gFrmMain;
     return FrmPrtDocEdit(parent, nombre, idEmpl, anoMes, tipoDoc, limpia, descr);
   };
+  // The employee list's "Finiquito" opens the settlement proposal.
+  gFrmFiniquitoView = ShowFrmFiniquito;
 }
 
 void InstallCompanyForms() {

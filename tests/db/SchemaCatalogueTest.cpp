@@ -59,10 +59,10 @@ TEST_P(SchemaCatalogueTest, NewDatabaseReachesLastVersionWithEveryCatalogueObjec
   const UpgradeRun run = CorrigeBaseMsSQL();
   EXPECT_TRUE(run.createdBase);
   EXPECT_EQ(run.failedStep, 0);
-  EXPECT_EQ(run.version, 1035);
-  EXPECT_EQ(gVersionBD, 1035);
-  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=999, Version=1035, Last=1035")));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD' AND idEmpresa=-1")), 1035);
+  EXPECT_EQ(run.version, kVersionBDLast);
+  EXPECT_EQ(gVersionBD, kVersionBDLast);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=999, Version=%1, Last=%1").arg(kVersionBDLast)));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD' AND idEmpresa=-1")), kVersionBDLast);
   EXPECT_TRUE(Text(QStringLiteral("SELECT Valor FROM Param WHERE Tipo='VERSIONBD'")).startsWith(QStringLiteral("Upd: ")));
 
   const QList<CatalogueEntry> cat = ReadCatalogue();
@@ -88,7 +88,7 @@ TEST_P(SchemaCatalogueTest, NewDatabaseReachesLastVersionWithEveryCatalogueObjec
 
 TEST_P(SchemaCatalogueTest, SeedRowsAndTheRowsOfTheSteps) {
   if (IsSkipped()) return;
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   // Territory from the seed files; commune codes of the labour authority after the fixes.
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Regiones")), 16);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Ciudades")), 56);
@@ -113,14 +113,14 @@ TEST_P(SchemaCatalogueTest, SeedRowsAndTheRowsOfTheSteps) {
 
 TEST_P(SchemaCatalogueTest, SecondStartRunsNoStep) {
   if (IsSkipped()) return;
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   const QString valor = Text(QStringLiteral("SELECT Valor FROM Param WHERE Tipo='VERSIONBD'"));
   const UpgradeRun again = CorrigeBaseMsSQL();
   EXPECT_FALSE(again.createdBase);
-  EXPECT_EQ(again.oVersion, 1035);
-  EXPECT_EQ(again.version, 1035);
+  EXPECT_EQ(again.oVersion, kVersionBDLast);
+  EXPECT_EQ(again.version, kVersionBDLast);
   EXPECT_EQ(Text(QStringLiteral("SELECT Valor FROM Param WHERE Tipo='VERSIONBD'")), valor);
-  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=1035, Version=1035, Last=1035")));
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=%1, Version=%1, Last=%1").arg(kVersionBDLast)));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Comunas")), 346);
 }
 

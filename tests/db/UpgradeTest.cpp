@@ -60,15 +60,15 @@ void CheckStored(int stored, int prepared, int expectVersion, bool stepsRun) {
 
 TEST_P(UpgradeTest, StoredVersion999BehavesAsNone) {
   if (IsSkipped()) return;
-  CheckStored(999, 0, 1035, true);
-  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=999, Version=1035, Last=1035")));
+  CheckStored(999, 0, kVersionBDLast, true);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=999, Version=%1, Last=%1").arg(kVersionBDLast)));
 }
 
 TEST_P(UpgradeTest, StoredVersion1004RunsFrom1005) {
   if (IsSkipped()) return;
-  CheckStored(1004, 1003, 1035, true);
+  CheckStored(1004, 1003, kVersionBDLast, true);
   EXPECT_TRUE(SchemaHasColumn(gDbConn->Database(), QStringLiteral("Resumen"), QStringLiteral("DiasTrabLiq")));
-  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=1004, Version=1035, Last=1035")));
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=1004, Version=%1, Last=%1").arg(kVersionBDLast)));
 }
 
 TEST_P(UpgradeTest, UnknownOldVersionRunsNothing) {
@@ -79,19 +79,20 @@ TEST_P(UpgradeTest, UnknownOldVersionRunsNothing) {
 
 TEST_P(UpgradeTest, NewerDatabaseStopsTheProgramWithTheWarning) {
   if (IsSkipped()) return;
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
-  SetVersion(1036);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  const int newer = kVersionBDLast + 1;
+  SetVersion(newer);
   TestDialogs().answer(1);
   const UpgradeRun run = CorrigeBaseMsSQL();
-  EXPECT_EQ(run.version, 1036);
-  EXPECT_EQ(gVersionBD, 1036);
+  EXPECT_EQ(run.version, newer);
+  EXPECT_EQ(gVersionBD, newer);
   EXPECT_EQ(exitCode_, 1);
   EXPECT_FALSE(gDbConn);
   const QStringList msgs = TestDialogs().messages();
   ASSERT_EQ(msgs.size(), 1);
   EXPECT_TRUE(msgs[0].startsWith(QStringLiteral("¡ ATENCION !\r\n\r\nDebe bajar la última actualización de esta aplicación,")));
-  EXPECT_TRUE(msgs[0].contains(QStringLiteral("la versión de la base de datos (1036) es superior a la que soporta este programa.")));
-  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=1036, Version=1036, Last=1035")));
+  EXPECT_TRUE(msgs[0].contains(QStringLiteral("la versión de la base de datos (%1) es superior a la que soporta este programa.").arg(newer)));
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=%1, Version=%1, Last=%2").arg(newer).arg(kVersionBDLast)));
 }
 
 // A termination record keeps its row and gains its month; one whose movement
@@ -102,7 +103,7 @@ TEST_P(UpgradeTest, TerminationRecordsTakeTheirMovementMonth) {
   ExecSql(gDbConn, QStringLiteral("INSERT INTO MovPersonal (idMovPersonal, idEmpresa, idEmpl, AnoMes, TipoMov) VALUES (7, 1, 10, 202403, 2)"));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, CodArtic) VALUES (1, 10, 7, 3)"));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, CodArtic) VALUES (1, 11, 8, 3)"));
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausaFiniq")), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT AnoMes FROM CausaFiniq WHERE idEmpl=10")), 202403);
 }
@@ -134,7 +135,7 @@ TEST_P(UpgradeTest, FailedStepKeepsDataAndVersion) {
 // once and the run ends.
 TEST_P(UpgradeTest, UnreadableVersionEndsTheRun) {
   if (IsSkipped()) return;
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   ASSERT_GE(ExecSql(gDbConn, QStringLiteral("ALTER TABLE Param RENAME COLUMN Codigo TO CodigoX"), false), 0);
   const int summaries = readLog().count(QStringLiteral("CorrigeBaseMsSQL: oVersion="));
   TestDialogs().answer(1);
@@ -210,7 +211,7 @@ TEST_P(UpgradeTest, Step1017NeedsThePayrollEngine) {
     return true;
   };
   run = CorrigeBaseMsSQL();
-  EXPECT_EQ(run.version, 1035);
+  EXPECT_EQ(run.version, kVersionBDLast);
   EXPECT_EQ(seen, (QList<long>{3, 202006, 5, 3}));
   EXPECT_EQ(gIdEmpresa, 42);
   gIdEmpresa = 0;
@@ -230,7 +231,7 @@ TEST_P(UpgradeTest, ArticlesBecomeTerminationCauses) {
     ExecSql(gDbConn, QStringLiteral("INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (-1, 'ARTICFIN', %1, '%2')")
                          .arg(r.code)
                          .arg(SqlEncStr(QString::fromUtf8(r.valor))));
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseVersion(1035).version, 1035);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausalesFin")), 7);  // five articles + 21 and 22
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=1")), 3);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=7")), 24);
@@ -247,6 +248,55 @@ TEST_P(UpgradeTest, ArticlesBecomeTerminationCauses) {
   CloseRs(rs);
 }
 
+// The catalogue of termination causes: a new database gets every cause of
+// the shipped file; a database's own rows keep their texts and the missing
+// ones are added.
+TEST_P(UpgradeTest, TerminationCauseCatalogueFromTheShippedFile) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1035).version, 1035);
+  // A new database holds the two causes the earlier steps add.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausalesFin")), 2);
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO CausalesFin (idCausal, CodCausal, Causa, Descrip) VALUES (1, 3, 'Mutuo', 'Texto propio')"));
+  ExecSql(gDbConn, QStringLiteral("UPDATE CausalesFin SET Descrip='Desahucio propio' WHERE idCausal=21"));
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausalesFin")), 22);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausalesFin WHERE CodCausal=13")), 2);
+  const auto texto = [](int id, const char* col) {
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT %1 FROM CausalesFin WHERE idCausal=%2").arg(QLatin1String(col)).arg(id));
+    const QString t = rs && !rs->Eof() ? FldVal(rs, 0).toString() : QStringLiteral("?");
+    if (rs) CloseRs(rs);
+    return t;
+  };
+  struct Caso {
+    int id, cod;
+    const char *causa, *descrip;  // descrip: how it starts
+  };
+  for (const Caso& c : {Caso{1, 3, "Mutuo", "Texto propio"},
+                        Caso{2, 4, "Art. 159 N°2", "Renuncia del trabajador, dando aviso"},
+                        Caso{7, 24, "Art. 160 N°1 letra a)", "Alguna de las conductas indebidas"},
+                        Caso{15, 13, "Art. 160 N°4 letra a)",
+                             "Abandono del trabajo por parte del trabajador, entendiéndose por tal: a) la salida intempestiva"},
+                        Caso{16, 13, "Art. 160 N°4 letra b)",
+                             "Abandono del trabajo por parte del trabajador, entendiéndose por tal: b) la negativa a trabajar"},
+                        Caso{18, 15, "Art. 160 N°6", "El perjuicio material"},
+                        Caso{20, 18, "Art. 161 Inciso Primero", "Necesidades de la empresa"},
+                        Caso{21, 19, "Art. 161 Inciso Segundo", "Desahucio propio"},
+                        Caso{22, 20, "Art. 163 Bis", "Procedimiento Concursal de Liquidación"}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=%1").arg(c.id)), c.cod);
+    EXPECT_EQ(texto(c.id, "Causa"), QString::fromUtf8(c.causa));
+    EXPECT_TRUE(texto(c.id, "Descrip").startsWith(QString::fromUtf8(c.descrip))) << texto(c.id, "Descrip").toStdString();
+  }
+  // The letter a) keeps its own words only; legal texts longer than the
+  // column are cut at a word.
+  EXPECT_FALSE(texto(15, "Descrip").contains(QStringLiteral("b)")));
+  for (int id = 1; id <= 22; ++id) {
+    const QString d = texto(id, "Descrip");
+    EXPECT_LE(d.size(), 200) << id;
+    EXPECT_FALSE(d.endsWith(QLatin1Char(' '))) << id;
+  }
+}
+
 // Bonus types from the bonuses, and the bonus views over both tables.
 TEST_P(UpgradeTest, BonusTypesAndBonusViews) {
   if (IsSkipped()) return;
@@ -257,7 +307,7 @@ TEST_P(UpgradeTest, BonusTypesAndBonusViews) {
   ExecSql(gDbConn, ins + QStringLiteral("(1, 203002, 9, 'Ajuste', 2, 7, 1)"));
   ExecSql(gDbConn, ins + QStringLiteral("(1, 203002, 8, 'Ajuste 2', 2, 3, 2)"));  // second adjustment type
   TestDialogs().setAutoOk(true);  // the unique index of 1031 fails until 1032 renames
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TiposBono")), 4);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TiposBono WHERE CodTBono LIKE 'AJSLD 000_'")), 2);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TiposBono WHERE CodTBono LIKE 'Bono 000_' AND Vigente=1")), 2);
@@ -283,7 +333,7 @@ TEST_P(UpgradeTest, BonusTypesAndBonusViews) {
 // The keys of the tables the steps make hold alike on both engines.
 TEST_P(UpgradeTest, KeysOfTheTablesOfTheSteps) {
   if (IsSkipped()) return;
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO Email (idUser, Account) VALUES (5, 'uno')"), false), 0);
   ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (1, 70000000, 1, 'Uno')"), false), 0);
   for (const char* sql : {
@@ -298,7 +348,7 @@ TEST_P(UpgradeTest, KeysOfTheTablesOfTheSteps) {
 // The codes are copied only from a template newer than the last copy.
 TEST_P(UpgradeTest, LabourCodesOnlyFromANewerTemplate) {
   if (IsSkipped()) return;
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   const QString tpl = TemplateDbPath();
   ASSERT_TRUE(QFileInfo::exists(tpl));
   const QString last = ReadIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("UpdDT"), QString());
@@ -343,7 +393,7 @@ TEST_P(UpgradeTest, LabourCodesOnlyFromANewerTemplate) {
 // is an Access file would be kept.
 TEST_P(UpgradeTest, OutdatedTemplateIsMadeAgain) {
   if (IsSkipped()) return;
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   const QString tpl = TemplateDbPath();
   {
     DaoDatabase t = DaoOpenDatabase(tpl);
@@ -360,7 +410,7 @@ TEST_P(UpgradeTest, OutdatedTemplateIsMadeAgain) {
   const double dayAgo = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).msecsTo(QDateTime::currentDateTime().addDays(-1)) / 86400000.0;
   WriteIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("UpdDT"), QString::number(dayAgo, 'f', 6));
   ExecSql(gDbConn, QStringLiteral("UPDATE AFP SET CodDT=0"));
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 14);
   EXPECT_FALSE(QFileInfo::exists(tpl + QStringLiteral(".new")));
 }
@@ -399,7 +449,7 @@ TEST_P(UpgradeTest, DataFixesOfTheSteps) {
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Sucursales (idEmpresa, Sucursal, idComuna) VALUES (1, 'Casa Matriz', %1)").arg(idComuna));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Nacional) VALUES (1, '1', 0)"));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Nacional) VALUES (1, '2', 5)"));
-  ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT DifSISEmpr FROM Reliquidacion WHERE idReliq=1")), 30);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT DifSISEmpr FROM Reliquidacion WHERE idReliq=2")), 0);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CodComuna FROM Sucursales")), 13101);

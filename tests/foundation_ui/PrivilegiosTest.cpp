@@ -25,7 +25,7 @@ class PrivilegiosDbTest : public DbEngineTest {
     if (IsSkipped()) return;
     ResetUser();
     ASSERT_TRUE(SchemaEnsureBase());
-    ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+    ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   }
   void TearDown() override {
     ResetUser();

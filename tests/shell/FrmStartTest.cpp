@@ -99,8 +99,8 @@ TEST(FrmStartProgram, TwoStartsUpgradeOnce) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString log = QString::fromUtf8(f.readAll());
   EXPECT_EQ(log.count(QStringLiteral("Schema: base creada")), 1);
-  EXPECT_EQ(log.count(QStringLiteral("CorrigeBaseMsSQL: oVersion=999, Version=1035, Last=1035")), 1);
-  EXPECT_EQ(log.count(QStringLiteral("CorrigeBaseMsSQL: oVersion=1035, Version=1035, Last=1035")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("CorrigeBaseMsSQL: oVersion=999, Version=%1, Last=%1").arg(kVersionBDLast)), 1);
+  EXPECT_EQ(log.count(QStringLiteral("CorrigeBaseMsSQL: oVersion=%1, Version=%1, Last=%1").arg(kVersionBDLast)), 1);
   EXPECT_EQ(log.count(QStringLiteral("UpdCodigosDT: se actualizan código de la DT.")), 1);
 }
 

@@ -18,6 +18,7 @@
 #include "Regional.h"
 #include "StartUp.h"
 #include "ShellTestSupport.h"
+#include "Upgrade.h"
 #include "TestSupport.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST_F(StartUpInProcess, DatabaseNewerThanTheProgramEndsTheRunAfterTheWarning) {
     p.file = root() + "/Datos/zdremu.db";
     DbConn c = DbOpenConnection(p);
     ASSERT_TRUE(c);
-    ASSERT_EQ(ExecSql(c, "UPDATE Param SET Codigo=1036 WHERE Tipo='VERSIONBD'", false, 0), 1);
+    ASSERT_EQ(ExecSql(c, QStringLiteral("UPDATE Param SET Codigo=%1 WHERE Tipo='VERSIONBD'").arg(kVersionBDLast + 1), false, 0), 1);
     c->Close();
   }
   TestDialogs().answer(MsgResult::Ok);

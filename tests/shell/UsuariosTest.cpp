@@ -20,7 +20,7 @@ class UsuariosTest : public DbEngineTest {
     DbEngineTest::SetUp();
     if (IsSkipped()) return;
     ASSERT_TRUE(SchemaEnsureBase());
-    ASSERT_EQ(CorrigeBaseMsSQL().version, 1035);
+    ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
     gNomAdmin = "administ";
     ResetUser();
   }

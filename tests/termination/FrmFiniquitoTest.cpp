@@ -1,0 +1,514 @@
+// "Propuesta Finiquito" offscreen on both engines: a whole proposal against
+// the law worked out by hand, the averages of variable pay, the edits of the
+// lines, the one-transaction save and its load, printing, and the ways in.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTimer>
+#include <map>
+
+#include "CamposDoc.h"
+#include "DocCampos.h"
+#include "EmplCompartido.h"
+#include "FechaTxt.h"
+#include "FiniqTestSupport.h"
+#include "FrmCausalFin.h"
+#include "FrmFiniquito.h"
+#include "FrmListaEmpl.h"
+#include "MainRoutes.h"
+#include "GridLook.h"
+#include "Msg.h"
+#include "Numeros.h"
+#include "Rut.h"
+#include "TxtCtl.h"
+
+namespace {
+
+// Ana Rojas (41): indefinite contract from 31 Aug 2015 to 31 Mar 2026 (10
+// years and 7 months), 4,000,000 a month from January to March 2026, the
+// payslips of those months computed; dismissed for the needs of the company
+// (code 18) with written notice 20 days before the end; 154 vacation days
+// taken, Good Friday (3 Apr 2026) a holiday.
+class FrmFiniquitoTest : public FiniqDbTest {
+ protected:
+  void SetUp() override {
+    FiniqDbTest::SetUp();
+    if (IsSkipped()) return;
+    fIngreso = DiaSerial(2015, 8, 31);
+    fTermino = DiaSerial(2026, 3, 31);
+    ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1, FTermino=%2, VacaUsadas=154, Cargo='Vendedora', Nombres='ANA', "
+                          "ApPaterno='ROJAS', ApMaterno='DIAZ', Nombre='ROJAS DIAZ, ANA' WHERE idEmpl=41")
+               .arg(fIngreso)
+               .arg(fTermino));
+    ExecOk(QStringLiteral("UPDATE Sueldos SET SueldoBase=4000000 WHERE idEmpl=41"));
+    ExecOk(QStringLiteral("DELETE FROM Festivos WHERE Fecha=%1").arg(DiaSerial(2026, 4, 3)));
+    ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(2026, 4, 3)));
+    for (int am : {202601, 202602, 202603}) CalculaYGuarda(41, am);
+    mov = Mov(41, fTermino);
+    causa = Causa(41, mov, 18, fTermino - 20, 202603);
+  }
+  void TearDown() override {
+    gFrmPrtDocEdit = nullptr;
+    gFrmFiniquitoView = nullptr;
+    FiniqDbTest::TearDown();
+  }
+  // The window for Ana with the fixed or variable choice made.
+  static void Abre(FrmFiniquito& f, int variable = 0) {
+    f.Prepara(QStringLiteral("41"));
+    f.ck_Variable->SetValue(variable);
+  }
+  static QString Linea(const FrmFiniquito& f, const QString& titulo) {
+    for (int r = 1; r < f.Grid->Rows(); ++r)
+      if (f.Grid->TextMatrix(r, 0) == titulo) return f.Grid->TextMatrix(r, 1);
+    return QStringLiteral("<sin línea>");
+  }
+  static bool Negrita(const FrmFiniquito& f, int key) { return GridGetBold(f.Grid, f.FilaLinea(key), 1); }
+  static bool Edita(FrmFiniquito& f, int key, const QString& t) { return FiniqEdita(f.Grid, f.FilaLinea(key), 1, t); }
+  QString Col(const char* c) const {
+    return Txt(QStringLiteral("SELECT %1 FROM CausaFiniq WHERE idCausa=%2").arg(QLatin1String(c)).arg(causa));
+  }
+  // 2.4 % of the stored employer contributions went 1.6 points to the
+  // worker's account.
+  static long AfcCuenta() {
+    return std::lround(ScalarDbl(QStringLiteral("SELECT Sum(SegCesEmpl) FROM Resumen WHERE idEmpresa=3 AND idEmpl=41")) * 2 / 3);
+  }
+  long fIngreso = 0, fTermino = 0, mov = 0, causa = 0;
+};
+
+// A variable bonus type of the settlement.
+long TipoBonoVariable() {
+  return InsertOutputId(gDbConn,
+                        QStringLiteral("INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, ImponTrib, SemCorrida, Gratif, HExtra, "
+                                       "Proporc, bInverso, CodLRE, Finiq, Fijo, Vigente) VALUES (3, 'COMIS', 'Comisión', 1, "
+                                       "0, 0, 0, 0, 0, 0, 1, 0, 1)"),
+                        QStringLiteral("idTBono"));
+}
+
+}  // namespace
+
+TEST_P(FrmFiniquitoTest, AWholeProposalWorkedOutByHand) {
+  if (IsSkipped()) return;
+  const long afc = AfcCuenta();
+  ASSERT_GT(afc, 0);
+  FrmFiniquito f;
+  Abre(f);
+  EXPECT_EQ(f.windowTitle(), QStringLiteral("Propuesta Finiquito"));
+  EXPECT_EQ(f.tx_Nombre->Text(), QStringLiteral("Sr. Rojas Diaz, Ana"));
+  f.Calcular();
+  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+  // 90 UF of February 2026 (39,790.63) = 3,581,156.7; the gratification cap
+  // of March is 4.75 × 539,000 / 12 = 213,354.17; 10 years 7 months count
+  // 11; the notice came 20 days before the end: a month's pay at the cap.
+  // Vacation: 15 × 127/12 = 158.75 days accrued, 154 taken: 4.75 owed, 5
+  // working days from 1 April over Good Friday and a weekend: 8 calendar
+  // days - 0.25 = 7.75 days at 4,000,000 / 30.
+  const std::map<QString, QString> esperado{
+      {"RUT", FmtRut(41)},
+      {"Cargo", "Vendedora"},
+      {"Fecha Ingreso", FmtFechaLarga(DiaSerial(2015, 8, 31), 0)},
+      {"Fecha Término", FmtFechaLarga(DiaSerial(2026, 3, 31), 0)},
+      {"Plazo Contrato", "Indefinido"},
+      {"Fecha Aviso", FmtFechaLarga(DiaSerial(2026, 3, 11), 0)},
+      {"Sueldo Base", "4.000.000"},
+      {"Bonos fijos", "0"},
+      {"Gratificación", "213.354"},
+      {"Colación", "0"},
+      {"Movilización", "0"},
+      {"Salario Indemnizaciones", "4.213.354"},
+      {"Salario Vacaciones", "4.000.000"},
+      {"Años de Servicio", "10,583"},
+      {"Tope anual indemnización", "3.581.157"},
+      {"Años indemnización", "11"},
+      {"Indemnización años de servicio", "39.392.727"},
+      {"Días adeudados", "5,00"},
+      {"Pagar desde", FmtFechaLarga(DiaSerial(2026, 4, 1), 0)},
+      {"Días a pagar", "7,75"},
+      {"Valor día vacaciones", "133.333,33"},
+      {"Indemnización por Feriado Legal", "1.033.333"},
+      {"Indemnización mes de aviso previo", "3.581.157"},
+      {"Indeminización años de servicio", "39.392.727"},
+      {"Descuento AFC aporte Empleador", FmtMontoRegional(-afc, 0)},
+      {"Retención Alimentos", ""},
+      {"Finiquito a Pagar", FmtMontoRegional(39392727.0 + 3581157 + 1033333 - afc, 0)},
+  };
+  for (const auto& [titulo, valor] : esperado) EXPECT_EQ(Linea(f, titulo), valor) << titulo.toStdString();
+  EXPECT_TRUE(Linea(f, "Causal").startsWith(QStringLiteral("Necesidades de la empresa")));
+  EXPECT_EQ(Linea(f, "Mes completo"), QStringLiteral("<sin línea>"));
+  EXPECT_EQ(Linea(f, "Semana Corrida"), QStringLiteral("<sin línea>"));
+  EXPECT_TRUE(f.bt_Save->isEnabled());
+  EXPECT_TRUE(f.Bt_CopyExcel->isEnabled());
+  EXPECT_TRUE(f.Bt_PrtFiniq->isEnabled());
+  // Saved as computed: only the results, no input column.
+  ASSERT_TRUE(f.Guardar());
+  EXPECT_FALSE(f.bt_Save->isEnabled());
+  EXPECT_EQ(Col("Finiquito").toLong(), 39392727L + 3581157 + 1033333 - afc);
+  EXPECT_EQ(Col("IndAnos").toLong(), 39392727L);
+  EXPECT_EQ(Col("IndAviso").toLong(), 3581157L);
+  EXPECT_EQ(Col("IndFeriado").toLong(), 1033333L);
+  EXPECT_EQ(Col("AFC").toLong(), -afc);
+  EXPECT_EQ(Col("UAnoMes").toLong(), 202603L);
+  EXPECT_EQ(Col("FCalc").toLong(), HoyDayNum());
+  EXPECT_EQ(Col("Modif").toLong(), 0);
+  EXPECT_EQ(Col("bVar").toLong(), 0);
+  for (const char* c : {"SBase", "BFijos", "Gratif", "Colac", "Moviliz", "BVariab", "SemCorr", "TopeAnual", "AnosIndem",
+                        "DiasVacPagar", "RetAlimentos"})
+    EXPECT_EQ(Col(c), QStringLiteral("<NULL>")) << c;
+}
+
+TEST_P(FrmFiniquitoTest, VariablePayIsTheAverageOfThreeCalendarMonths) {
+  if (IsSkipped()) return;
+  const long tipo = TipoBonoVariable();
+  const auto bono = [&](long am, long valor) {
+    ExecOk(QStringLiteral("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, TipoValor, Monto, Valor) VALUES (3, 41, "
+                          "%1, %2, 1, %3, %3)")
+               .arg(am)
+               .arg(tipo)
+               .arg(valor));
+  };
+  struct Caso {
+    const char* nombre;
+    int variable;
+    std::function<void()> datos;
+    std::map<QString, QString> lineas;
+    QStringList mensajes;
+  };
+  const Caso casos[] = {
+      {"variable bonuses in the last month", 1, [&] { bono(202603, 90000); },
+       {{"Promedio Variable (3 meses)", "30.000"}, {"Salario Vacaciones", "4.030.000"}}, {}},
+      {"in the first and the third month", 1,
+       [&] {
+         bono(202601, 60000);
+         bono(202603, 30000);
+       },
+       {{"Promedio Variable (3 meses)", "30.000"}}, {}},
+      {"a bonus before the three months does not count", 1,
+       [&] {
+         bono(202512, 300000);
+         bono(202602, 45000);
+       },
+       {{"Promedio Variable (3 meses)", "15.000"}}, {}},
+      {"none", 1, [] {}, {{"Promedio Variable (3 meses)", "0"}, {"Semana Corrida", "0"}}, {"No hay bonos variables."}},
+      {"fixed salary with a variable bonus of the month", 0, [&] { bono(202603, 90000); },
+       {{"Promedio Variable (1 meses)", "<sin línea>"}, {"Salario Vacaciones", "4.090.000"}}, {"Hay 1 bonos variables."}},
+      {"the last complete month is February", 0,
+       [&] {
+         ExecOk(QStringLiteral("UPDATE Resumen SET ValNoTrab=5000 WHERE idEmpl=41 AND AnoMes=202603"));
+         ExecOk(QStringLiteral("UPDATE Sueldos SET SueldoBase=3000000 WHERE idEmpl=41 AND AnoMes=202602"));
+       },
+       {{"Mes completo", FmtAnoMes(202602, 0)}, {"Sueldo Base", "3.000.000"}}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ExecOk(QStringLiteral("DELETE FROM BonosAdm"));
+    c.datos();
+    TestDialogs().clearShown();
+    FrmFiniquito f;
+    Abre(f, c.variable);
+    f.Calcular();
+    for (const auto& [titulo, valor] : c.lineas) EXPECT_EQ(Linea(f, titulo), valor) << titulo.toStdString();
+    EXPECT_EQ(TestDialogs().messages(), c.mensajes);
+  }
+}
+
+TEST_P(FrmFiniquitoTest, EditsMarkTheLinesTheSaveStores) {
+  if (IsSkipped()) return;
+  FrmFiniquito f;
+  f.Prepara(QStringLiteral("41"));
+  // No choice of fixed or variable yet.
+  f.Calcular();
+  EXPECT_EQ(TestDialogs().messages(), QStringList{"Seleccione si es un finiquito con sueldo Fijo o Variable."});
+  EXPECT_TRUE(f.Grid->TextMatrix(1, 0).isEmpty());
+  EXPECT_FALSE(f.Bt_CopyExcel->isEnabled());
+  f.ck_Variable->SetValue(0);
+  f.Calcular();
+  const long total = TxtToDbl(Linea(f, "Finiquito a Pagar"));
+  EXPECT_TRUE(f.la_Mod->isHidden());
+  // Years: 45 becomes 40, more than served: told, kept.
+  ASSERT_TRUE(Edita(f, 8, "45"));
+  EXPECT_EQ(Linea(f, "Años indemnización"), "40");
+  EXPECT_EQ(TestDialogs().messages().last(),
+            "Atención\r\nLos años de indemnización ingresados son más que los años de servicio.");
+  EXPECT_TRUE(Negrita(f, 8));
+  EXPECT_FALSE(f.la_Mod->isHidden());
+  EXPECT_EQ(Linea(f, "Indemnización años de servicio"), "143.246.280");  // 40 × 3,581,157
+  // Typed back to its first value: no longer marked.
+  ASSERT_TRUE(Edita(f, 8, "11"));
+  EXPECT_FALSE(Negrita(f, 8));
+  EXPECT_FALSE(f.la_Mod->isHidden());
+  // Days: 500 becomes 400,00, more than twice the days owed: told, kept.
+  ASSERT_TRUE(Edita(f, 10, "500"));
+  EXPECT_EQ(Linea(f, "Días a pagar"), "400,00");
+  EXPECT_EQ(TestDialogs().messages().last(),
+            "Atención\r\nLos días de vacaciones a pagar ingresados son más del doble de los días adeudados.");
+  ASSERT_TRUE(Edita(f, 10, "7,75"));
+  EXPECT_FALSE(Negrita(f, 10));
+  EXPECT_EQ(TxtToDbl(Linea(f, "Finiquito a Pagar")), total);
+  // The discount is typed as a positive amount and lowers the total.
+  ASSERT_TRUE(Edita(f, 11, "50000"));
+  EXPECT_EQ(Linea(f, "Descuento AFC aporte Empleador"), "-50.000");
+  const long conAfc = total + AfcCuenta() - 50000;
+  EXPECT_EQ(TxtToDbl(Linea(f, "Finiquito a Pagar")), conAfc);
+  // Alimony left empty stays empty and counts 0.
+  ASSERT_TRUE(Edita(f, 12, ""));
+  EXPECT_EQ(Linea(f, "Retención Alimentos"), "");
+  EXPECT_EQ(TxtToDbl(Linea(f, "Finiquito a Pagar")), conAfc);
+  ASSERT_TRUE(Edita(f, 1, "4100000"));
+  EXPECT_TRUE(Negrita(f, 1));
+  TestDialogs().answer(MsgResult::Yes);  // saved as changed by the user
+  ASSERT_TRUE(f.Guardar());
+  EXPECT_TRUE(TestDialogs().messages().last().startsWith(
+      "Se guardarán los valores de la propuesta indicando que alguno de ellos fue modificado por usted."));
+  EXPECT_EQ(Col("SBase").toLong(), 4100000L);
+  for (const char* c : {"BFijos", "Gratif", "Colac", "Moviliz", "BVariab", "SemCorr", "TopeAnual", "AnosIndem",
+                        "DiasVacPagar", "RetAlimentos"})
+    EXPECT_EQ(Col(c), QStringLiteral("<NULL>")) << c;
+  EXPECT_EQ(Col("AFC").toLong(), -50000);
+  EXPECT_EQ(Col("Modif").toLong(), 1);
+  EXPECT_EQ(Col("Finiquito").toLong(), TxtToDbl(Linea(f, "Finiquito a Pagar")));
+  const QString guardado = Col("Finiquito");
+
+  // "Obtener": the saved changes come back marked, and a second save keeps them.
+  FrmFiniquito g;
+  g.Prepara(QStringLiteral("41"));
+  g.Obtener();
+  EXPECT_EQ(g.ck_Variable->Value(), 0);
+  EXPECT_FALSE(g.la_Mod->isHidden());
+  EXPECT_EQ(Linea(g, "Sueldo Base"), "4.100.000");
+  EXPECT_TRUE(Negrita(g, 1));
+  EXPECT_TRUE(Negrita(g, 11));
+  EXPECT_FALSE(Negrita(g, 8));
+  EXPECT_EQ(Linea(g, "Finiquito a Pagar"), FmtMontoRegional(guardado.toDouble(), 0));
+  EXPECT_FALSE(g.bt_Save->isEnabled());
+  ASSERT_TRUE(Edita(g, 4, "10000"));
+  TestDialogs().answer(MsgResult::Yes);
+  ASSERT_TRUE(g.Guardar());
+  EXPECT_EQ(Col("SBase").toLong(), 4100000L);
+  EXPECT_EQ(Col("Colac").toLong(), 10000L);
+  EXPECT_EQ(Col("AFC").toLong(), -50000);
+  // Typing the computed value back clears the mark: the next save stores NULL.
+  ASSERT_TRUE(Edita(g, 1, "4000000"));
+  EXPECT_FALSE(Negrita(g, 1));
+  TestDialogs().answer(MsgResult::Yes);
+  ASSERT_TRUE(g.Guardar());
+  EXPECT_EQ(Col("SBase"), QStringLiteral("<NULL>"));
+  // Copied with its caption, the mark and the name.
+  QApplication::clipboard()->clear();
+  g.Copiar();
+  const QString clip = QApplication::clipboard()->text();
+  EXPECT_TRUE(clip.startsWith("Propuesta Finiquito\r\nPropuesta Modificada por el Usuario\r\nSr. Rojas Diaz, Ana")) << clip.toStdString();
+  EXPECT_TRUE(clip.contains("Finiquito a Pagar"));
+}
+
+TEST_P(FrmFiniquitoTest, WritesNeedThePrivilegeAndAFailureStoresNothing) {
+  if (IsSkipped()) return;
+  {
+    SCOPED_TRACE("without the privilege to enter pay data");
+    gPrivilegios = kPrivAdministrador & ~PrivIngRemun;
+    FrmFiniquito f;
+    Abre(f);
+    f.Calcular();
+    TestDialogs().answer(MsgResult::Ok);
+    EXPECT_FALSE(f.Guardar());
+    EXPECT_EQ(TestDialogs().messages().last(), "Este usuario no tiene privilegio para modificar estos datos.");
+    // Printing saves first: refused too, and the document is not opened.
+    int abierto = 0;
+    gFrmPrtDocEdit = [&](const QString&, long, long, int, bool, const QString&) { return ++abierto; };
+    TestDialogs().answer(MsgResult::Yes);
+    TestDialogs().answer(MsgResult::Ok);
+    f.ImprimirFiniquito();
+    EXPECT_EQ(abierto, 0);
+    EXPECT_EQ(Col("FCalc"), QStringLiteral("<NULL>"));
+    gPrivilegios = kPrivAdministrador;
+  }
+  {
+    SCOPED_TRACE("a statement that fails");
+    TestDialogs().clearShown();
+    Rechaza(QStringLiteral("CausaFiniq"), QStringLiteral("UPDATE"));
+    FrmFiniquito f;
+    Abre(f);
+    f.Calcular();
+    TestDialogs().answer(MsgResult::Ok);
+    EXPECT_FALSE(f.Guardar());
+    EXPECT_EQ(TestDialogs().messages().size(), 1) << TestDialogs().messages().join('|').toStdString();
+    EXPECT_TRUE(f.bt_Save->isEnabled());
+    EXPECT_EQ(Col("FCalc"), QStringLiteral("<NULL>"));
+    EXPECT_EQ(Col("Finiquito"), QStringLiteral("<NULL>"));
+  }
+}
+
+TEST_P(FrmFiniquitoTest, PrintingSavesFirstAndOpensTheSettlementDocument) {
+  if (IsSkipped()) return;
+  struct Llamada {
+    QString nombre;
+    long idEmpl = 0, anoMes = 0;
+    int tipo = 0;
+    bool limpia = false;
+    QString total, enPalabras;
+  };
+  std::vector<Llamada> llamadas;
+  InitCamposPlantilla();
+  gFrmPrtDocEdit = [&](const QString& nombre, long idEmpl, long anoMes, int tipo, bool limpia, const QString&) {
+    // What the document dialog merges: the saved row.
+    ClearDocFieldValues();
+    FillDocFieldsEmpl(idEmpl, anoMes, 1, tipo);
+    Llamada l{nombre, idEmpl, anoMes, tipo, limpia};
+    for (int i = 0; i < gCamposDocN; ++i) {
+      const QString& tag = gCamposDoc[size_t(i)].Tag;
+      if (tag.compare(QLatin1String("<TotFiniquito>"), Qt::CaseInsensitive) == 0) l.total = gCamposDoc[size_t(i)].Valor;
+      if (tag.compare(QLatin1String("<TxTotFiniquito>"), Qt::CaseInsensitive) == 0) l.enPalabras = gCamposDoc[size_t(i)].Valor;
+    }
+    llamadas.push_back(l);
+    return 0;
+  };
+  FrmFiniquito f;
+  Abre(f);
+  f.Calcular();
+  // Right after "Calcular" the data must be saved first; No prints nothing.
+  TestDialogs().answer(MsgResult::No);
+  f.ImprimirFiniquito();
+  EXPECT_EQ(TestDialogs().messages().last(),
+            "Antes de imprimir el finiquito, es necesario grabar los datos.\r\n\r\n¿Desea continuar?");
+  EXPECT_TRUE(llamadas.empty());
+  EXPECT_EQ(Col("FCalc"), QStringLiteral("<NULL>"));
+  TestDialogs().answer(MsgResult::Yes);
+  f.ImprimirFiniquito();
+  ASSERT_EQ(llamadas.size(), 1u);
+  const Llamada& l = llamadas[0];
+  EXPECT_EQ(l.nombre, "Rojas Diaz, Ana");
+  EXPECT_EQ(l.idEmpl, 41);
+  EXPECT_EQ(l.anoMes, 202603);
+  EXPECT_EQ(l.tipo, 2);
+  EXPECT_TRUE(l.limpia);
+  EXPECT_EQ(l.total, Linea(f, "Finiquito a Pagar"));
+  EXPECT_TRUE(l.enPalabras.contains(QStringLiteral("millones"), Qt::CaseInsensitive)) << l.enPalabras.toStdString();
+  EXPECT_FALSE(Col("FCalc").startsWith('<'));
+  // Once saved (or after "Obtener") it opens the document at once.
+  const int antes = TestDialogs().messages().size();
+  f.ImprimirFiniquito();
+  EXPECT_EQ(llamadas.size(), 2u);
+  EXPECT_EQ(TestDialogs().messages().size(), antes);
+}
+
+// What the proposal cannot do without: each stops with its message and
+// computes nothing (each case keeps what the cases before it removed).
+TEST_P(FrmFiniquitoTest, MissingDataStopsTheProposal) {
+  if (IsSkipped()) return;
+  struct Caso {
+    const char* nombre;
+    QString sql;
+    bool obtener;
+    QString mensaje;
+  };
+  const Caso casos[] = {
+      {"no saved proposal to load", QString(), true,
+       QStringLiteral("No se encontró el cálculo de finiquito, recuerde que debe guardarlo después de calcular o hacer "
+                      "modificaciones.")},
+      {"no termination movement", QStringLiteral("DELETE FROM MovPersonal"), false,
+       QStringLiteral("Falta el movimiento de Retiro, debe haber sido eliminado por error. Para ingresarlo puede usar el "
+                      "menú Empleados >> Movimiento Personal.")},
+      {"no UF for the month before the termination", QStringLiteral("DELETE FROM UF WHERE AnoMes=202602"), false,
+       QStringLiteral("Falta el valor de la UF de ") + FmtAnoMes(202602, 0) + QStringLiteral(".")},
+      {"no termination date", QStringLiteral("UPDATE Empleados SET FTermino=0 WHERE idEmpl=41"), false,
+       QStringLiteral("Este trabajador no está finiquitado.")},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (!c.sql.isEmpty()) ExecOk(c.sql);
+    TestDialogs().clearShown();
+    FrmFiniquito f;
+    Abre(f);
+    if (c.obtener) f.Obtener();
+    else f.Calcular();
+    EXPECT_EQ(TestDialogs().messages(), QStringList{c.mensaje});
+    EXPECT_TRUE(f.Grid->TextMatrix(1, 0).isEmpty());
+    EXPECT_FALSE(f.bt_Save->isEnabled());
+  }
+}
+
+TEST_P(FrmFiniquitoTest, AMissingCauseIsEnteredInTheCauseEditor) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("DELETE FROM CausaFiniq"));
+  FrmFiniquito f;
+  Abre(f);
+  // No: nothing computed.
+  TestDialogs().answer(MsgResult::No);
+  f.Calcular();
+  EXPECT_EQ(TestDialogs().messages().last(), "Falta indicar la causal de término de contrato.\r\n¿Desea ingresarla?");
+  EXPECT_TRUE(f.Grid->TextMatrix(1, 0).isEmpty());
+  // Yes: the cause editor opens for the movement's month and the employee.
+  TestDialogs().answer(MsgResult::Yes);
+  bool visto = false;
+  QTimer::singleShot(0, [&] {
+    auto* c = qobject_cast<FrmCausalFin*>(QApplication::activeModalWidget());
+    if (!c) return;
+    visto = true;
+    const int r = FrmCausalFin::kFila0;
+    EXPECT_TRUE(FiniqElige(c->Grid, r, 0, FmtFechaLarga(fTermino, 0)));
+    EXPECT_TRUE(FiniqElige(c->Grid, r, 2, QStringLiteral("Art. 161 Inciso Segundo")));
+    EXPECT_TRUE(c->Aceptar());
+  });
+  f.Calcular();
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT AnoMes FROM CausaFiniq WHERE idEmpl=41")), 202603);
+  EXPECT_TRUE(Linea(f, "Causal").startsWith(QStringLiteral("Desahucio")));
+  EXPECT_EQ(Linea(f, "Fecha Aviso"), "");
+  EXPECT_EQ(Linea(f, "Años indemnización"), "11");
+}
+
+TEST_P(FrmFiniquitoTest, TheEmployeeListOpensTheProposal) {
+  if (IsSkipped()) return;
+  InstallEmployeeForms();
+  FrmListaEmpl l;
+  l.FormLoad();
+  l.ch_Inactivos->SetValue(1);
+  l.bt_Buscar->click();
+  int fila = -1;
+  for (int r = l.Grid->FixedRows(); r < l.Grid->Rows(); ++r)
+    if (l.Grid->TextMatrix(r, FrmListaEmpl::C_ID) == QStringLiteral("41")) fila = r;
+  ASSERT_GT(fila, 0);
+  l.Grid->SetRow(fila);
+  TestDialogs().answer(MsgResult::Yes);
+  QString nombre;
+  QTimer::singleShot(0, [&] {
+    auto* f = qobject_cast<FrmFiniquito*>(QApplication::activeModalWidget());
+    if (!f) return;
+    nombre = f->tx_Nombre->Text();
+    f->bt_Close->click();
+  });
+  l.bt_Finiquito->click();
+  EXPECT_EQ(nombre, QStringLiteral("Sr. Rojas Diaz, Ana"));
+}
+
+// Pictures of both windows when ZDR_SCREENSHOT_DIR names a folder.
+TEST_P(FrmFiniquitoTest, Pictures) {
+  if (IsSkipped()) return;
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "one picture is enough";
+  const auto foto = [](QWidget& w, const QString& file) {
+    w.show();
+    QCoreApplication::processEvents();
+    w.grab().save(file);
+    w.hide();
+  };
+  {
+    FrmFiniquito f;
+    Abre(f);
+    f.show();
+    f.Calcular();
+    ASSERT_TRUE(Edita(f, 1, "4100000"));
+    f.Grid->SetRow(f.FilaLinea(1));
+    foto(f, dir + QStringLiteral("/FrmFiniquito.png"));
+  }
+  {
+    Causa(41, Mov(41, DiaSerial(2024, 5, 31)), 3, DiaSerial(2024, 5, 1), 202405);
+    FrmCausalFin c;
+    c.Prepara(202603, 41);
+    c.show();
+    FiniqEdita(c.Grid, FrmCausalFin::kFila0, 1, QStringLiteral("05/03/2026"));
+    foto(c, dir + QStringLiteral("/FrmCausalFin.png"));
+  }
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(FrmFiniquitoTest);
