@@ -123,7 +123,8 @@ bool MesGrid::Graba(int testCol, const std::function<bool(int, const QString&, l
                     const std::function<bool()>& extra, const std::function<bool()>& antes) {
   if (!gDbConn->BeginTrans()) return false;
   std::vector<std::pair<int, long>> hechas;  // row, new key (0 none)
-  bool ok = !antes || antes();
+  bool ok = Reemplazo.isEmpty() || !BorraReemplazo || BorraReemplazo(Reemplazo);
+  if (ok && antes) ok = antes();
   for (int r = FirstRow(); ok && r < grid_->Rows(); ++r) {
     const QString flag = Flag(r);
     if (flag.isEmpty() || grid_->TextMatrix(r, testCol).trimmed().isEmpty()) continue;
@@ -142,6 +143,7 @@ bool MesGrid::Graba(int testCol, const std::function<bool(int, const QString&, l
     if (key > 0) grid_->SetTextMatrix(r, keyCol_, QString::number(key));
     grid_->SetTextMatrix(r, flagCol_, QString());
   }
+  Reemplazo.clear();
   BorraLiqMostrarAvisos();
   return true;
 }
@@ -178,8 +180,47 @@ int MesGrid::Imprime(const QStringList& titulos, PrintTarget& target) {
 }
 
 long MesGrid::Copia(const QStringList& titulo) {
-  return GridToClipboard(grid_, titulo.join(kCrLfMesGrid), true, false);
+  return GridToClipboard(grid_, titulo.join(kCrLfMesGrid), false, false);
 }
+
+void MesGrid::FiltroTecla(int col, std::function<void(int&)> filtro) {
+  if (filtros_.empty()) {
+    // The current column: the one being edited, else the grid's.
+    auto porColumna = [this](int& k) {
+      const auto f = filtros_.find(grid_->IsEditing() ? grid_->EditCol() : grid_->Col());
+      if (f != filtros_.end() && f->second) f->second(k);
+    };
+    grid_->gridKeys.onKeyPress = porColumna;
+    grid_->editKeys.onKeyPress = porColumna;
+  }
+  filtros_[col] = std::move(filtro);
+}
+
+namespace {
+// Fills the grid out with rows as it grows (MesGrid::LlenaAlCrecer).
+class LlenaFilas : public QObject {
+ public:
+  LlenaFilas(FEd3Grid* g, const MesGrid* mg, int minimo) : QObject(g), g_(g), mg_(mg), minimo_(minimo) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == g_ && e->type() == QEvent::Resize && !mg_->Cargando && !g_->window()->isMinimized())
+      GridFillRows(g_, minimo_);
+    return false;
+  }
+
+ private:
+  FEd3Grid* g_;
+  const MesGrid* mg_;
+  int minimo_;
+};
+}  // namespace
+
+void MesGrid::LlenaAlCrecer(int minimo) {
+  delete llena_;
+  llena_ = new LlenaFilas(grid_, this, minimo);
+  grid_->installEventFilter(llena_);
+}
+
+MesGrid::~MesGrid() { delete llena_; }
 
 // ---- Column table, row source, row writer, save ----
 
@@ -516,23 +557,28 @@ void MesGrid::ItemEliminaFila(const QString& msgCerrado, const QString& pregunta
 
 MesGridVentana ArmaMesGridVentana(QDialog* dlg, const QString& nombre, const QString& titulo, bool barra,
                                   const std::vector<MesGridBoton>& arriba, const std::vector<MesGridBoton>& abajo,
-                                  const MesBusquedaOpc& opc, bool botonesAbajo) {
+                                  const MesBusquedaOpc& opc, bool botonesAbajo, bool redimensionable) {
   MesGridVentana w;
   dlg->setObjectName(nombre);
   dlg->setWindowTitle(titulo);
-  dlg->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
-                      Qt::MSWindowsFixedSizeDialogHint);
+  if (redimensionable)
+    dlg->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
+                        Qt::CustomizeWindowHint);
+  else
+    dlg->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                        Qt::MSWindowsFixedSizeDialogHint);
   w.columna = new QVBoxLayout(dlg);
   if (barra) {
     w.barra = AgregaMesBusqueda(dlg, w.columna, opc);
     w.barra.buscar->setToolTip(QStringLiteral("Buscar"));
   }
-  QBoxLayout* mid = new QHBoxLayout;
-  if (botonesAbajo) mid = new QVBoxLayout;
+  QBoxLayout* mid = botonesAbajo ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
   w.grid = new FEd3Grid(QStringLiteral("Grid"), dlg);
-  mid->addWidget(w.grid, 1);
-  QBoxLayout* side = new QVBoxLayout;
-  if (botonesAbajo) side = new QHBoxLayout;
+  w.columnaGrid = new QVBoxLayout;
+  w.columnaGrid->addWidget(w.grid, 1);
+  mid->addLayout(w.columnaGrid, 1);
+  QBoxLayout* side = botonesAbajo ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+  w.botones = side;
   for (const MesGridBoton& b : arriba) {
     w.arriba.push_back(new CommandButton(b.nombre, b.texto, dlg));
     side->addWidget(w.arriba.back());
