@@ -215,6 +215,16 @@ class MesGrid {
   // are dropped). After the commit Reemplazo is empty.
   bool Graba(int testCol, const std::function<bool(int row, const QString& flag, long& newKey)>& escribe,
              const std::function<bool()>& extra, const std::function<bool()>& antes = {});
+  // Steps of a window's statements inside Graba: a statement with bound
+  // values (debeTocar: one that finds no row fails too, another user deleted
+  // it), and the deletion of an employee-month's stored payslip
+  // (BorraLiqPorCambio, its notice after the commit). On failure Falla keeps
+  // the cause and MuestraFalla shows it after the rollback: "No se pudieron
+  // grabar los cambios; no se guardó ninguno." and the cause.
+  bool Ejecuta(const QString& sql, const QVariantList& values, bool debeTocar = false);
+  bool InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre);
+  QString Falla;
+  void MuestraFalla() const;
 
   // Prints the shown columns on target, landscape, with the titles; the
   // first column repeats on every band. The grid keeps its current cell and
@@ -234,6 +244,11 @@ class MesGrid {
   // Inside Graba's transaction, before anything else: deletes the rows of
   // Reemplazo (and the payslips they make stale); false fails the save.
   std::function<bool(const QList<long>& reemplazo)> BorraReemplazo;
+  // The BorraReemplazo of a window whose rows are employees' items with a key
+  // of their own (bonuses, loans ...): the rows of those keys in the open
+  // company's searched month go from tabla, and so does the stored payslip of
+  // each of their employees (origen names the window in the notice and log).
+  void BorraFilasDeEmpleados(const QString& tabla, const QString& campoId, const QString& origen);
 
   // ---- Keys and size ----
   // A key filter of one column (KeyFiltDecimalPos, KeyFiltEntero ...): keys
