@@ -4,6 +4,7 @@
 // driven by control name.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -509,6 +510,41 @@ TEST_P(BonosTest, BonosCentralizados) {
   Dlg().Limpia();
   k.Bt_Copy->click();
   EXPECT_EQ(Dlg().textos, QStringList{"No existen Bonos Centralizados en el mes anterior para copiar."});
+}
+
+// Renders the three windows into PNG files when ZDR_SCREENSHOT_DIR names a
+// folder, to look at them.
+TEST_P(BonosTest, Capturas) {
+  if (IsSkipped()) return;
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  const char* nombres[] = {"Alba", "Bravo", "Cruz"};
+  int i = 0;
+  for (const char* n : nombres) {
+    const long e = NuevoEmp(QString::number(11111111 * (i + 1)), QString::fromLatin1(n));
+    Sueldo(e, "SueldoBase", "500000");
+    Bono(e, "Bono de produccion", 2, 25000 + 5000 * i, 1, 2110, "3");
+    Bono(e, "Asignacion de herramientas", 4, 0.05, 2, 2302);
+    ++i;
+  }
+  const long t = Tipo("PROD", "Produccion");
+  Tipo("HERR", "Herramientas", "1", 2302);
+  ExecSql(conn(), QStringLiteral("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, TipoValor, Monto) "
+                                 "SELECT 1, idEmpl, %1, %2, 3, 1.5 FROM Empleados").arg(kMes).arg(t));
+  auto captura = [&](QDialog& f, const QString& nombre) {
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(dir + "/" + nombre + ".png"));
+    f.hide();
+  };
+  FrmBonos b;
+  b.Grid->FlxGrid()->SelectCell(F0, CB_TIPOLRE);
+  captura(b, "FrmBonos");
+  FrmBonosCentr c;
+  captura(c, "FrmBonosCentr");
+  FrmTiposBono tb;
+  captura(tb, "FrmTiposBono");
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(BonosTest);
