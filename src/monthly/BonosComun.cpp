@@ -52,3 +52,11 @@ double MontoBonoDb(const QString& texto, int tipoValor) {
   const double v = TxtToDbl(texto.trimmed());
   return tipoValor == 4 ? v / 100 : v;
 }
+
+QString TxtMontoPlano(double v) {
+  QString t = StrNumPunto(v);
+  t.replace(QLatin1Char('.'), SepDecimalActual());
+  return t;
+}
+
+QString TxtProporc(long v) { return v >= 0 && v <= 2 ? TxtNoSiSinVac[static_cast<size_t>(v)] : QString::number(v); }

@@ -22,6 +22,10 @@ QString TxtCodLre(int codLre);
 QString FmtMontoBono(double monto, int tipoValor);
 // The typed amount as stored: a percentage of "% SB" as a fraction.
 double MontoBonoDb(const QString& texto, int tipoValor);
+// An amount as it is typed again: no thousands signs, the regional decimal sign.
+QString TxtMontoPlano(double v);
+// The text of a proportionality code: "No", "Si", "Sin Vacac." (other codes as numbers).
+QString TxtProporc(long v);
 // Tool tips of the flag columns.
 extern const char* const kTipSemCorrida;
 extern const char* const kTipGratif;

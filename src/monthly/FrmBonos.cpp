@@ -43,14 +43,7 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 QString SiNo(long v) { return KovEnv.TxtNoSi[v != 0 ? 1 : 0]; }
-QString TxtProporc(long v) { return v >= 0 && v <= 2 ? TxtNoSiSinVac[static_cast<size_t>(v)] : QString::number(v); }
 QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
-// A number as typed again: no thousands signs, the regional decimal sign.
-QString Plano(double v) {
-  QString t = StrNumPunto(v);
-  t.replace(QLatin1Char('.'), SepDecimalActual());
-  return t;
-}
 // A pale yellow: the class followed the LRE item.
 constexpr long kAmarillo = 12648447;
 }  // namespace
@@ -266,7 +259,7 @@ int FrmBonos::AntesEditar(int r, int c, int& maxLen) {
     case CB_TIPOBONO:
       return N(t(CB_CODLRE)) > 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
     case CB_MONTO:
-      Grid->SetTextMatrix(r, c, Plano(TxtToDbl(t(CB_MONTO))));
+      Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(t(CB_MONTO))));
       maxLen = 10;
       return FEd3Grid::EditText;
     case CB_CUOTAS:

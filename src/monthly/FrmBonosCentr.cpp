@@ -40,11 +40,6 @@ const QString kTitulo = QStringLiteral("Bonos Centralizados");
 QString U(const char* s) { return QString::fromUtf8(s); }
 QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
-QString Plano(double v) {
-  QString t = StrNumPunto(v);
-  t.replace(QLatin1Char('.'), SepDecimalActual());
-  return t;
-}
 const char* const kNoHayCentr = "No existen Bonos Centralizados en el mes anterior para copiar.";
 }  // namespace
 
@@ -243,7 +238,7 @@ int FrmBonosCentr::AntesEditar(int r, int c, int& maxLen) {
     case CC_TIPO:
       return FEd3Grid::EditList;
     case CC_MONTO:
-      Grid->SetTextMatrix(r, c, Plano(TxtToDbl(Grid->TextMatrix(r, c))));
+      Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c))));
       maxLen = 10;
       return FEd3Grid::EditText;
     case CC_CUOTAS:

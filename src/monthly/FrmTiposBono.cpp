@@ -31,7 +31,6 @@ namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
 QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
-QString TxtProporc(long v) { return v >= 0 && v <= 2 ? TxtNoSiSinVac[static_cast<size_t>(v)] : QString::number(v); }
 const char* const kMsgRecalcular =
     "Al cambiar este atributo debería volver a calcular las liquidaciones de los trabajadores que tengan este bono.";
 constexpr long kAmarillo = 12648447;
