@@ -7,6 +7,7 @@
 
 #include "Controls.h"
 #include "Ctl.h"
+#include "TxtUtil.h"
 
 MesBusqueda AgregaMesBusqueda(QDialog* dlg, QVBoxLayout* columna, const MesBusquedaOpc& opc) {
   MesBusqueda m;
@@ -29,9 +30,25 @@ MesBusqueda AgregaMesBusqueda(QDialog* dlg, QVBoxLayout* columna, const MesBusqu
   m.buscar = new CommandButton(QStringLiteral("bt_Buscar"), QString(), fr);
   m.buscar->setIcon(dlg->style()->standardIcon(QStyle::SP_BrowserReload));
   fl->addWidget(m.buscar);
+  if (opc.conCalculadora) {
+    m.calculadora = new CommandButton(QStringLiteral("bt_Calculadora"), QStringLiteral("Calc."), fr);
+    m.calculadora->setToolTip(QStringLiteral("Calculadora"));
+    QObject::connect(m.calculadora, &QPushButton::clicked, dlg, [] { RunCalculator(); });
+    fl->addWidget(m.calculadora);
+  }
   auto* top = new QHBoxLayout;
   top->addWidget(fr);
   top->addStretch();
   columna->addLayout(top);
   return m;
+}
+
+ComboBox* AgregaMesBusquedaLista(const MesBusqueda& m, const QString& nombre, const QString& etiqueta) {
+  auto* fl = qobject_cast<QHBoxLayout*>(m.marco->layout());
+  const int pos = fl->indexOf(m.buscar);
+  auto* cb = new ComboBox(nombre, m.marco);
+  cb->setMinimumWidth(TwipsToPx(1500));
+  fl->insertWidget(pos, cb);
+  fl->insertWidget(pos, new Label(QStringLiteral("Label_") + nombre, etiqueta, m.marco));
+  return cb;
 }

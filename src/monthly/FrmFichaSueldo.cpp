@@ -407,8 +407,8 @@ void FrmFichaSueldo::Prepara(long idEmpl) {
   } else {
     cb_LreBono->Clear();
     LstAddItem(cb_LreBono, QString(), 0);
-    for (const RegCodLRE& e : TabCodLREHaber)
-      if (e.Codigo / 100 == 21) LstAddItem(cb_LreBono, e.Descrip, e.Codigo);
+    for (const LreCodigo& e : LreHaberes)
+      if (e.Codigo / 100 == 21) LstAddItem(cb_LreBono, e.Texto, e.Codigo);
   }
   // 4. The employee list (tied to one employee: that one alone).
   mCbEmpl->SetControl(cb_Empleado);

@@ -33,6 +33,7 @@
 #include "ListasForm.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesVentana.h"
 #include "MovPersonal.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -179,13 +180,14 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
     Cb_CCosto->setEnabled(false);
     Bt_Copy->setEnabled(false);
   };
-  Grid->gridKeys.onKeyPress = [this](int& k) {
-    const int c = Grid->Col();
-    if (c == C_EMPL) return;
-    if ((c == C_HEXT50 || c == C_HEXT100 || c == C_MINATRASOS) && k == ':') return;
-    KeyFiltDecimal(k);
-  };
-  Grid->editKeys.onKeyPress = Grid->gridKeys.onKeyPress;
+  // Numbers in every column but the name; hours and minutes also as h:mm.
+  for (int c = C_RUT; c < C_NCOLS; ++c) {
+    const bool horas = c == C_HEXT50 || c == C_HEXT100 || c == C_MINATRASOS;
+    mg_->FiltroTecla(c, [horas](int& k) {
+      if (!(horas && k == ':')) KeyFiltDecimal(k);
+    });
+  }
+  mg_->LlenaAlCrecer(0);
   connect(Grid, &FEd3Grid::MouseMove, this, [this](int, int, int, int) { TipOf(Grid->MouseCol()); });
 
   // Lists of the list columns.
@@ -219,17 +221,46 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   if (gEmprOpciones.PrtLiq == 0) {
     ComboBox* b = Grid->ColList(C_BONOLRE);
     LstAddItem(b, QString(), 0);
-    for (const RegCodLRE& e : TabCodLREHaber)
-      if (e.Codigo / 100 == 21) LstAddItem(b, e.Descrip, e.Codigo);
+    for (const LreCodigo& e : LreHaberes)
+      if (e.Codigo / 100 == 21) LstAddItem(b, e.Texto, e.Codigo);
   }
   SetColsSueldos();
 
-  connect(bt_Buscar, &QPushButton::clicked, this, &FrmSueldos::Buscar);
-  for (ComboBox* cb : {cb_Ano, cb_Mes, Cb_CCosto})
-    connect(cb, &ComboBox::Click, this, [this] {
-      if (!cargando_) EnableGridSueldos(false);
-    });
-  connect(ck_OrdRut, &QCheckBox::clicked, this, [this] { EnableGridSueldos(false); });
+  // The frame of the month windows: filter, states, guards, delete, print, copy.
+  MesVentanaOpc opc;
+  opc.botonesEscritura << QStringLiteral("Bt_ModMasiv");
+  opc.botonesLibres << QStringLiteral("bt_Calculadora");
+  opc.cerradoBloqueaGrilla = false;
+  opc.grillaInactivaSinBuscar = true;
+  opc.colEmpl = -1;
+  opc.colTest = C_IDEMPL;
+  opc.fijaCCosto = false;
+  opc.msgEliminaCerrado = U("No puede eliminar detalle de sueldo, porque ya han sido utilizados para la emisión de "
+                            "sueldos o el período aún no ha sido creado.");
+  opc.pregunta = [this](int r1, int n) { return PreguntaElimina(r1, n); };
+  mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
+  mv_->LlenaEmpleados = [this](long s) {
+    FillClsCbEmplSel(*mCbEmpl, true, false, !gVerRolPrivado, 0, LstCurItemDataDef(Cb_CCosto, -1), s, false,
+                     QStringLiteral("Empleados.idAfp, Empleados.IdExCajaReg, Empleados.ConSegCes"), true);
+  };
+  mv_->Carga = [this](bool copia) {
+    const long s = MesFiltro();
+    mDiasMes = DiasDelAnoMes(s);
+    mTopeAfpPesos = RoundHalfEven(TopeImpAFP(s, 0) * ValorUFMes(s, 0));
+    LoadSueldos(copia, false);
+  };
+  connect(ck_OrdRut, &QCheckBox::clicked, this, [this] { mv_->CambioFiltro(); });
+  // The rows of the employees a copy replaces go first at the save: the
+  // copied rows are then inserted anew, and an employee left out of the copy
+  // leaves the month with the payslip computed from the row.
+  mg_->BorraReemplazo = [this](const QList<long>& empleados) {
+    const long mes = mg_->AnoMesBuscado;
+    for (long e : empleados)
+      if (!SueldoMesBorraEmpl(gIdEmpresa, mes, e) ||
+          !BorraLiqPorCambio(windowTitle(), gIdEmpresa, e, mes, NombreEmplPorId(e), true, true, false))
+        return false;
+    return true;
+  };
   connect(bt_Ok, &QPushButton::clicked, this, [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = SaveSueldos();
@@ -237,8 +268,6 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
     if (ok) accept();
   });
   connect(bt_Cerrar, &QPushButton::clicked, this, &QDialog::reject);
-  connect(bt_Prt, &QPushButton::clicked, this, &FrmSueldos::Prt);
-  connect(Bt_CopyExcel, &QPushButton::clicked, this, [this] { CopySueldos(); });
   connect(bt_Calculadora, &QPushButton::clicked, this, [] { RunCalculator(); });
   connect(Bt_OptVista, &QPushButton::clicked, this, [this] { Fr_OptVista->setVisible(!Fr_OptVista->isVisible()); });
   connect(Bt_CerarOpt, &QPushButton::clicked, this, [this] { Fr_OptVista->setVisible(false); });
@@ -248,7 +277,6 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   connect(Bt_Copy, &QPushButton::clicked, this, &FrmSueldos::CopyMesAnterior);
   connect(bt_Del, &QPushButton::clicked, this, &FrmSueldos::DelSueldos);
   connect(Bt_ModMasiv, &QPushButton::clicked, this, &FrmSueldos::ModMasivSueldos);
-  Grid->installEventFilter(this);
 
   Buscar();
   Tx_Nota->SetText(
@@ -356,38 +384,6 @@ void FrmSueldos::OptClick(CheckBox* ck) {
   }
 }
 
-void FrmSueldos::EnableCtrlsSueldos(bool on) {
-  const bool priv = ChkPrivUsuario(kPrivRemu);
-  EnableFormCtrls(this, priv);
-  if (!priv) {
-    bt_Cerrar->setEnabled(true);
-    Bt_CopyExcel->setEnabled(on);
-    Grid->SetReadOnly(true);
-  } else {
-    Grid->SetReadOnly(!mg_->Buscado);
-  }
-  bt_Buscar->setEnabled(!on);
-  bt_Prt->setEnabled(true);
-  for (ComboBox* cb : {cb_Ano, cb_Mes, Cb_CCosto}) {
-    cb->setEnabled(true);
-    cb->SetLocked(false);
-  }
-  bt_Calculadora->setEnabled(true);
-  // Writing follows the rows shown: only a searched, open month with the right.
-  const bool escribe = priv && on && mg_->Buscado && !mMesCerrado;
-  for (CommandButton* b : {bt_Ok, bt_Del, Bt_Copy, Bt_ModMasiv}) b->setEnabled(escribe);
-  if (priv) Bt_CopyExcel->setEnabled(on);
-}
-
-void FrmSueldos::EnableGridSueldos(bool on) {
-  if (!on) mg_->Buscado = false;
-  Grid->setEnabled(on);
-  Grid->SetReadOnly(!on);
-  bt_Buscar->setEnabled(!on);
-  Bt_CopyExcel->setEnabled(on);
-  EnableCtrlsSueldos(on);
-}
-
 void FrmSueldos::ColsAsigFam(bool porTramo) {
   auto set = [this](int c, int w, const QString& h1, const QString& h2) {
     Grid->SetColWidth(c, w);
@@ -406,23 +402,7 @@ void FrmSueldos::ColsAsigFam(bool porTramo) {
   }
 }
 
-void FrmSueldos::Buscar() {
-  const long s = MesFiltro();
-  mDiasMes = DiasDelAnoMes(s);
-  mReemplazar = false;
-  mIdsEmplReempl.clear();
-  mMesCerrado = ChkMesCerrado(s, true);
-  FillClsCbEmplSel(*mCbEmpl, true, false, !gVerRolPrivado, 0, LstCurItemDataDef(Cb_CCosto, -1), s, false,
-                   QStringLiteral("Empleados.idAfp, Empleados.IdExCajaReg, Empleados.ConSegCes"), true);
-  mTopeAfpPesos = RoundHalfEven(TopeImpAFP(s, 0) * ValorUFMes(s, 0));
-  LoadSueldos(false, false);
-  mg_->Buscado = true;
-  mg_->AnoMesBuscado = s;
-  mg_->MesCerrado = mMesCerrado;
-  for (ComboBox* cb : {cb_Ano, cb_Mes, Cb_CCosto}) cb->setEnabled(true);
-  EnableGridSueldos(true);
-  EnableCtrlsSueldos(true);
-}
+void FrmSueldos::Buscar() { mv_->Buscar(); }
 
 void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
   const long s = MesFiltro();
@@ -431,7 +411,6 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     Grid->SetRows(fr);
     GridFillRows(Grid, 0);
     Grid->SetReadOnly(true);
-    mMesCerrado = true;
     mg_->MesCerrado = true;
     return;
   }
@@ -515,7 +494,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
   else
     sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, RUT, CCostos.CCosto");
 
-  cargando_ = true;
+  mg_->Cargando = true;
   Grid->SetRedraw(false);
   Grid->SetRows(r0);
   int r = r0, nEmpr = 0, nImm = 0, nDiario = 0;
@@ -591,7 +570,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     const int codLre = FldVal(rs, QStringLiteral("CodBonoLre")).toInt();
     if (gEmprOpciones.PrtLiq == 0) {
       const int ix = IdxCodLREHaber(static_cast<int16_t>(codLre));
-      if (ix > 0 && ix < static_cast<int>(TabCodLREHaber.size())) set(C_BONOLRE, TabCodLREHaber[ix].Descrip);
+      if (ix > 0) set(C_BONOLRE, LreHaberes[ix].Texto);
       set(C_CODBONOLRE, QString::number(codLre));
     }
     set(C_RETENC3P, SiOVacio(FldVal(rs, QStringLiteral("Retenc3P")).toInt() == 1));
@@ -623,10 +602,10 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
   CloseRs(rs);
   if (r <= fr) gOptSueldos.FixNombre = 0;
   La_nRec->setText(FmtMontoMes(r - fr, 0) + QStringLiteral(" "));
-  GridFillRows(Grid, mMesCerrado ? 0 : 5);
+  GridFillRows(Grid, mv_->FilasVacias());
   if (Grid->Rows() > fr) Grid->SetRow(fr);
   Grid->SetRedraw(true);
-  cargando_ = false;
+  mg_->Cargando = false;
   if (nEmpr > 0)
     MsgAviso(QStringLiteral("Se actualizaron %1 remuneraciones de Sueldo Empresarial.").arg(nEmpr),
              MsgStyle::Information);
@@ -989,24 +968,10 @@ bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes)
 
 bool FrmSueldos::SaveSueldos() {
   // The rights and the state are checked here, not only by the button.
-  if (!ChkPrivUsuario(kPrivRemu) || mMesCerrado || !mg_->Buscado) return false;
+  if (!ChkPrivUsuario(kPrivRemu) || mg_->MesCerrado || !mg_->Buscado) return false;
   if (!ValidaSueldos()) return false;
   const long mes = mg_->AnoMesBuscado;
   const QString empr = QString::number(gIdEmpresa);
-  const bool borraReempl = mReemplazar && !mIdsEmplReempl.isEmpty();
-  // The rows of the employees a copy replaces go first: the copied rows
-  // are then inserted anew, and an employee left out of the copy leaves the
-  // month with the payslip computed from the row.
-  const auto borraReemplazados = [&] {
-    if (!borraReempl) return true;
-    for (const QString& t : mIdsEmplReempl.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-      const long e = t.trimmed().toLong();
-      if (!SueldoMesBorraEmpl(gIdEmpresa, mes, e) ||
-          !BorraLiqPorCambio(windowTitle(), gIdEmpresa, e, mes, NombreEmplPorId(e), true, true, false))
-        return false;
-    }
-    return true;
-  };
   const auto ccostoAnteriores = [&] {
     if (!mCCostoAnteriores) return true;
     for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
@@ -1018,15 +983,10 @@ bool FrmSueldos::SaveSueldos() {
     return true;
   };
   const bool ok = mg_->Graba(
-      C_EMPL, [&](int r, const QString& f, long& k) { return GrabaFila(r, f, k, mes); }, ccostoAnteriores,
-      borraReemplazados);
+      C_EMPL, [&](int r, const QString& f, long& k) { return GrabaFila(r, f, k, mes); }, ccostoAnteriores);
   if (!ok) {
     MsgAviso(U("No se pudo grabar el detalle de sueldos, no se guardó ningún cambio."), MsgStyle::Critical);
     return false;
-  }
-  if (borraReempl) {
-    mIdsEmplReempl.clear();
-    mReemplazar = false;
   }
   QString sql = QStringLiteral(
                     "SELECT Empleados.idEmpl, Sum(DiasMensuales) as nDias FROM Sueldos INNER JOIN Empleados ON "
@@ -1051,34 +1011,11 @@ bool FrmSueldos::SaveSueldos() {
   return true;
 }
 
-QStringList FrmSueldos::TituloCopia() const {
-  return {windowTitle(), gEmprRazonSoc,
-          QStringLiteral("Mes: \t") + cb_Mes->currentText() + QStringLiteral(" ") + cb_Ano->currentText(),
-          QStringLiteral("C. Costo: \t") + Cb_CCosto->currentText()};
-}
+QStringList FrmSueldos::TituloCopia() const { return mv_->TituloCopia(); }
 
-bool FrmSueldos::CopySueldos() {
-  if (!Bt_CopyExcel->isEnabled()) return false;
-  mg_->Copia(TituloCopia());
-  return true;
-}
+bool FrmSueldos::CopySueldos() { return mv_->Copia(); }
 
-int FrmSueldos::PrtSueldos(PrintTarget& target) {
-  if (Grid->Rows() <= Grid->FixedRows() || Grid->TextMatrix(Grid->FixedRows(), C_EMPL).trimmed().isEmpty()) return 0;
-  const short orient = SetPrtLandscape();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const int r = mg_->Imprime({windowTitle(), cb_Mes->currentText() + QStringLiteral(" ") + cb_Ano->currentText()},
-                             target);
-  QApplication::restoreOverrideCursor();
-  if (orient == 1) SetPrtPortrait();
-  return r;
-}
-
-void FrmSueldos::Prt() {
-  if (Grid->TextMatrix(Grid->FixedRows(), C_EMPL).trimmed().isEmpty()) return;
-  if (ShowPrinterDlg() != 0) return;
-  PrtSueldos(Printer());
-}
+int FrmSueldos::PrtSueldos(PrintTarget& target) { return mv_->ImprimeEn(target); }
 
 void FrmSueldos::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
@@ -1094,26 +1031,8 @@ void FrmSueldos::resizeEvent(QResizeEvent* e) {
   Fr_OptVista->setVisible(false);
 }
 
-bool FrmSueldos::eventFilter(QObject* o, QEvent* e) {
-  if (o == Grid && e->type() == QEvent::Resize && !cargando_) GridFillRows(Grid, 0);
-  return QDialog::eventFilter(o, e);
-}
-
-bool FrmSueldos::PuedeEscribir(const QString& msgCerrado) {
-  if (!ChkPrivUsuario(kPrivRemu)) {
-    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);
-    return false;
-  }
-  if (mMesCerrado) {
-    MsgAviso(msgCerrado, MsgStyle::Exclamation);
-    return false;
-  }
-  // The rows shown must be those of the month in the filter.
-  return mg_->Buscado;
-}
-
 void FrmSueldos::CopyMesAnterior() {
-  if (!PuedeEscribir(U("No puede copiar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
+  if (!mv_->PuedeEscribir(U("No puede copiar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
                        "se ha creado período.")))
     return;
   if (!ChkCopiaMesPriv()) return;
@@ -1147,13 +1066,11 @@ void FrmSueldos::CopyMesAnterior() {
   // The saved rows the grid shows are deleted at the save and every row
   // written anew. A second copy adds to the list of a first one, whose rows
   // carry no key any more.
-  QStringList ids = mIdsEmplReempl.split(QLatin1Char(','), Qt::SkipEmptyParts);
   for (int r = fr; r < Grid->Rows(); ++r) {
-    const QString id = Grid->TextMatrix(r, C_IDEMPL).trimmed();
-    if (!Grid->TextMatrix(r, C_IDSUELDOS).trimmed().isEmpty() && !id.isEmpty() && !ids.contains(id)) ids << id;
+    const long id = static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDEMPL)));
+    if (!Grid->TextMatrix(r, C_IDSUELDOS).trimmed().isEmpty() && id > 0 && !mg_->Reemplazo.contains(id))
+      mg_->Reemplazo << id;
   }
-  mReemplazar = true;
-  mIdsEmplReempl = ids.join(QLatin1Char(','));
   LoadSueldos(true, soloFaltantes);
   const QString diasAdm = FmtMontoOpt(gEmprOpciones.DiasAdm, 0);
   for (int r = fr; r < Grid->Rows(); ++r) {
@@ -1165,39 +1082,26 @@ void FrmSueldos::CopyMesAnterior() {
   cb_Ano->setEnabled(false);
 }
 
-void FrmSueldos::DelSueldos() {
-  const int r1 = std::min(Grid->Row(), Grid->RowSel());
-  const int n = static_cast<int>(GridSelRange(Grid));
-  if (Grid->Row() < Grid->FixedRows() || Grid->TextMatrix(Grid->Row(), C_EMPL).isEmpty() || n < 1) return;
-  if (!PuedeEscribir(U("No puede eliminar detalle de sueldo, porque ya han sido utilizados para la emisión de sueldos o "
-                       "el período aún no ha sido creado.")))
-    return;
-  QString q;
-  if (n == 1) {
-    const QString nom = Grid->TextMatrix(r1, C_EMPL);
-    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMes FROM Resumen WHERE AnoMes=? and idEmpl=?"),
-                            {Int(mg_->AnoMesBuscado), Int(static_cast<long>(NumInicial(Grid->TextMatrix(r1, C_IDEMPL))))});
-    const bool conLiq = rs && !rs->Eof();
-    CloseRs(rs);
-    q = U("¿Está seguro de eliminar este detalle de sueldo de") + kCrLf + nom + QStringLiteral(" ?");
-    if (conLiq)
-      q = QStringLiteral("Ya se generó la liquidación de ") + kCrLf + nom + QStringLiteral(".") + kCrLf +
-          U("Si elimina el sueldo, también se eliminará del Libro de Remuneraciones.") + kCrLf + kCrLf + q;
-  } else {
-    q = U("¿Está seguro de eliminar los %1 sueldos seleccionados?").arg(n) + kCrLf +
-        U("También se eliminarán del Libro de Remuneraciones.");
-  }
-  if (MsgAviso(q, MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  GridDelSelRows(Grid, C_IDEMPL, C_IDSUELDOS, C_FLAG);
-  QApplication::restoreOverrideCursor();
-  cb_Mes->setEnabled(false);
-  cb_Ano->setEnabled(false);
+QString FrmSueldos::PreguntaElimina(int r1, int n) const {
+  if (n != 1)
+    return U("¿Está seguro de eliminar los %1 sueldos seleccionados?").arg(n) + kCrLf +
+           U("También se eliminarán del Libro de Remuneraciones.");
+  const QString nom = Grid->TextMatrix(r1, C_EMPL);
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMes FROM Resumen WHERE AnoMes=? and idEmpl=?"),
+                          {Int(mg_->AnoMesBuscado), Int(static_cast<long>(NumInicial(Grid->TextMatrix(r1, C_IDEMPL))))});
+  const bool conLiq = rs && !rs->Eof();
+  CloseRs(rs);
+  QString q = U("¿Está seguro de eliminar este detalle de sueldo de") + kCrLf + nom + QStringLiteral(" ?");
+  if (conLiq)
+    q = QStringLiteral("Ya se generó la liquidación de ") + kCrLf + nom + QStringLiteral(".") + kCrLf +
+        U("Si elimina el sueldo, también se eliminará del Libro de Remuneraciones.") + kCrLf + kCrLf + q;
+  return q;
 }
 
+void FrmSueldos::DelSueldos() { mv_->Elimina(); }
+
 void FrmSueldos::ModMasivSueldos() {
-  if (!PuedeEscribir(U("No puede modificar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
+  if (!mv_->PuedeEscribir(U("No puede modificar sueldos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
                        "se ha creado período.")))
     return;
   int campo = 0, tipo = 0;

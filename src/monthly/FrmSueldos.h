@@ -20,6 +20,7 @@ class FEd3Grid;
 class Frame;
 class Label;
 class MesGrid;
+class MesVentana;
 class PictureBox;
 class PrintTarget;
 class QSpacerItem;
@@ -67,6 +68,7 @@ class FrmSueldos : public QDialog {
   void ModMasivSueldos();
 
   MesGrid& Frame() { return *mg_; }
+  MesVentana& Ventana() { return *mv_; }
 
   // Controls
   ::Frame* Frame1 = nullptr;
@@ -99,9 +101,6 @@ class FrmSueldos : public QDialog {
   CommandButton* Bt_CerarOpt = nullptr;
 
   // Form state (read by tests and the other handlers)
-  bool mMesCerrado = false;
-  bool mReemplazar = false;
-  QString mIdsEmplReempl;
   int mDiasMes = 30;
   long mTopeAfpPesos = 0;
   bool mMsgPreviredDado = false;
@@ -111,15 +110,11 @@ class FrmSueldos : public QDialog {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   long MesFiltro() const;
-  // The checks every writing button makes itself: privilege 16, a searched
-  // and open month (msgCerrado shown when closed).
-  bool PuedeEscribir(const QString& msgCerrado);
-  void EnableGridSueldos(bool on);
-  void EnableCtrlsSueldos(bool on);
+  // The question of bt_Del for n rows from r1.
+  QString PreguntaElimina(int r1, int n) const;
   void SaveOptSueldos(CheckBox* ck, int col, int width, const QString& h1, const QString& h2, const QString& key);
   void OptClick(CheckBox* ck);
   void ColsAsigFam(bool porTramo);
@@ -128,11 +123,10 @@ class FrmSueldos : public QDialog {
   bool EligeEmpleado(int row, QString& text);
   bool ValidaSueldos();
   bool GrabaFila(int row, const QString& flag, long& newKey, long mes);
-  void Prt();
   void TipOf(int col);
 
   std::unique_ptr<MesGrid> mg_;
-  bool cargando_ = false;
+  std::unique_ptr<MesVentana> mv_;
   QSpacerItem* bajoNRec_ = nullptr;  // keeps La_nRec level with the grid's foot
 };
 

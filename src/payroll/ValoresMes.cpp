@@ -10,10 +10,8 @@
 #include "Log.h"
 #include "Msg.h"
 #include "Numeros.h"
+#include "SisListas.h"
 #include "Tasas.h"
-
-std::vector<RegCodLRE> TabCodLREHaber(47);
-std::vector<RegCodLRE> TabCodLREDescto(22);
 
 namespace {
 int32_t Desplaza(int32_t anoMes, int16_t shift) {
@@ -31,9 +29,10 @@ double ValorColUF(const char* col, int32_t anoMes) {
   return v;
 }
 
-uint8_t IdxCod(const std::vector<RegCodLRE>& tab, int16_t cod) {
+template <size_t N>
+uint8_t IdxCod(const std::array<LreCodigo, N>& tab, int16_t cod) {
   if (cod <= 0) return 0;
-  for (size_t i = 0; i < tab.size() && i < 256; ++i)
+  for (size_t i = 1; i < tab.size() && i < 256; ++i)
     if (tab[i].Codigo == cod) return static_cast<uint8_t>(i);
   return 0;
 }
@@ -119,8 +118,8 @@ QString FmtValorTipo(int16_t tipo, double valor, int16_t decimales) {
   return FmtMontoPayroll(valor, 0);
 }
 
-uint8_t IdxCodLREHaber(int16_t codLRE) { return IdxCod(TabCodLREHaber, codLRE); }
-uint8_t IdxCodLREDescto(int16_t codLRE) { return IdxCod(TabCodLREDescto, codLRE); }
+uint8_t IdxCodLREHaber(int16_t codLRE) { return IdxCod(LreHaberes, codLRE); }
+uint8_t IdxCodLREDescto(int16_t codLRE) { return IdxCod(LreDescuentos, codLRE); }
 
 uint8_t TBonoLRE(int16_t codLRE) {
   if (codLRE <= 0) return 0;

@@ -31,14 +31,8 @@ QString FmtValorTipo(int16_t tipo, double valor, int16_t decimales);
 // signs that typed numbers read back.
 QString FmtMontoPayroll(double valor, int decimales);
 
-// Electronic pay book (LRE) code tables, filled at start-up: entry 0 holds
-// no code.
-struct RegCodLRE {
-  int16_t Codigo = 0;
-  QString Descrip;
-};
-extern std::vector<RegCodLRE> TabCodLREHaber;   // entries 0-46
-extern std::vector<RegCodLRE> TabCodLREDescto;  // entries 0-21
+// Electronic pay book (LRE) codes: the position of a code in the start-up
+// lists LreHaberes and LreDescuentos (SisListas.h); 0 when it is not there.
 uint8_t IdxCodLREHaber(int16_t codLRE);
 uint8_t IdxCodLREDescto(int16_t codLRE);
 // Bonus class implied by the code's family (21xx 1, 22xx 4, 23xx 2, 24xx 3).

@@ -10,6 +10,8 @@
 #include "BorraLiq.h"
 #include "Controls.h"
 #include "DialogService.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
 #include "Fechas.h"
 #include "GrabaTx.h"
 #include "KeyFilters.h"
@@ -29,6 +31,7 @@
 #include "PrtObjects.h"
 #include "SisListas.h"
 #include "KovEnv.h"
+#include "Nombres.h"
 #include "Numeros.h"
 
 namespace {
@@ -121,9 +124,14 @@ void MesGrid::onValidate(int row, int col, QString& text, int& cancel) {
 
 bool MesGrid::Graba(int testCol, const std::function<bool(int, const QString&, long&)>& escribe,
                     const std::function<bool()>& extra, const std::function<bool()>& antes) {
-  if (!gDbConn->BeginTrans()) return false;
+  Falla.clear();
+  if (!gDbConn->BeginTrans()) {
+    Falla = QStringLiteral("No se pudo iniciar la transacción.");
+    return false;
+  }
   std::vector<std::pair<int, long>> hechas;  // row, new key (0 none)
-  bool ok = !antes || antes();
+  bool ok = Reemplazo.isEmpty() || !BorraReemplazo || BorraReemplazo(Reemplazo);
+  if (ok && antes) ok = antes();
   for (int r = FirstRow(); ok && r < grid_->Rows(); ++r) {
     const QString flag = Flag(r);
     if (flag.isEmpty() || grid_->TextMatrix(r, testCol).trimmed().isEmpty()) continue;
@@ -142,8 +150,67 @@ bool MesGrid::Graba(int testCol, const std::function<bool(int, const QString&, l
     if (key > 0) grid_->SetTextMatrix(r, keyCol_, QString::number(key));
     grid_->SetTextMatrix(r, flagCol_, QString());
   }
+  Reemplazo.clear();
   BorraLiqMostrarAvisos();
   return true;
+}
+
+bool MesGrid::Ejecuta(const QString& sql, const QVariantList& values, bool debeTocar) {
+  const long n = ExecSqlParams(gDbConn, sql, values, false);
+  if (n < 0) {
+    Falla = gDbErrDesc.trimmed();
+    if (Falla.isEmpty()) Falla = QStringLiteral("Error de base de datos.");
+    return false;
+  }
+  if (debeTocar && n == 0) {
+    Falla = QStringLiteral("Otro usuario eliminó un registro que se estaba modificando.");
+    return false;
+  }
+  return true;
+}
+
+bool MesGrid::InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre) {
+  if (BorraLiqPorCambio(origen, gIdEmpresa, idEmpl, anoMes, nombre, true, true, false)) return true;
+  Falla = QStringLiteral("No se pudo eliminar la liquidación guardada de ") + nombre + QStringLiteral(" (") +
+          FmtAnoMes(anoMes, 0) + QStringLiteral(").");
+  return false;
+}
+
+void MesGrid::BorraFilasDeEmpleados(const QString& tabla, const QString& campoId, const QString& origen) {
+  BorraReemplazo = [this, tabla, campoId, origen](const QList<long>& ids) {
+    QStringList lista;
+    for (long id : ids) lista << QString::number(id);
+    const QString donde = QStringLiteral(" WHERE t.idEmpresa=? AND t.AnoMes=? AND t.") + campoId + QStringLiteral(" IN (") +
+                          lista.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QVariantList vals{V(gIdEmpresa), V(AnoMesBuscado)};
+    std::vector<std::pair<long, QString>> empleados;
+    RsPtr rs = OpenRsParams(gDbConn,
+                            QStringLiteral("SELECT DISTINCT t.idEmpl, ") +
+                                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) + QStringLiteral(" FROM ") +
+                                tabla + QStringLiteral(" t INNER JOIN Empleados ON t.idEmpresa=Empleados.idEmpresa AND "
+                                                       "t.idEmpl=Empleados.idEmpl") +
+                                donde,
+                            vals, false);
+    if (!rs) {
+      Falla = gDbErrDesc.trimmed();
+      return false;
+    }
+    for (; !rs->Eof(); rs->MoveNext())
+      empleados.emplace_back(FldVal(rs, 0).toLongLong(), FmtNombrePropio(FldVal(rs, 1).toString()));
+    CloseRs(rs);
+    if (!Ejecuta(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + campoId + QStringLiteral(" IN (") +
+                     lista.join(QLatin1Char(',')) + QStringLiteral(") AND idEmpresa=? AND AnoMes=?"),
+                 vals))
+      return false;
+    for (const auto& [e, nombre] : empleados)
+      if (!InvalidaEmpleado(origen, e, AnoMesBuscado, nombre)) return false;
+    return true;
+  };
+}
+
+void MesGrid::MuestraFalla() const {
+  MsgAviso(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.") + kCrLfMesGrid + Falla,
+           MsgStyle::Exclamation);
 }
 
 int MesGrid::Imprime(const QStringList& titulos, PrintTarget& target) {
@@ -178,8 +245,50 @@ int MesGrid::Imprime(const QStringList& titulos, PrintTarget& target) {
 }
 
 long MesGrid::Copia(const QStringList& titulo) {
-  return GridToClipboard(grid_, titulo.join(kCrLfMesGrid), true, false);
+  return GridToClipboard(grid_, titulo.join(kCrLfMesGrid), false, false);
 }
+
+void MesGrid::FiltroTecla(int col, std::function<void(int&)> filtro) {
+  if (filtros_.empty()) {
+    // The current column: the one being edited, else the grid's.
+    auto porColumna = [this](int& k) {
+      const auto f = filtros_.find(grid_->IsEditing() ? grid_->EditCol() : grid_->Col());
+      if (f != filtros_.end() && f->second) f->second(k);
+    };
+    grid_->gridKeys.onKeyPress = porColumna;
+    grid_->editKeys.onKeyPress = porColumna;
+  }
+  filtros_[col] = std::move(filtro);
+}
+
+namespace {
+// Fills the grid out with rows as it grows (MesGrid::LlenaAlCrecer).
+class LlenaFilas : public QObject {
+ public:
+  LlenaFilas(FEd3Grid* g, const MesGrid* mg, int minimo) : QObject(g), g_(g), mg_(mg), minimo_(minimo) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    // The grid grew, or its window came back from the task bar at a new size.
+    const bool crece = (o == g_ && e->type() == QEvent::Resize) ||
+                       (o == g_->window() && e->type() == QEvent::WindowStateChange);
+    if (crece && !mg_->Cargando && !g_->window()->isMinimized()) GridFillRows(g_, minimo_);
+    return false;
+  }
+
+ private:
+  FEd3Grid* g_;
+  const MesGrid* mg_;
+  int minimo_;
+};
+}  // namespace
+
+void MesGrid::LlenaAlCrecer(int minimo) {
+  delete llena_;
+  llena_ = new LlenaFilas(grid_, this, minimo);
+  grid_->installEventFilter(llena_);
+  grid_->window()->installEventFilter(llena_);
+}
+
+MesGrid::~MesGrid() { delete llena_; }
 
 // ---- Column table, row source, row writer, save ----
 
@@ -516,23 +625,28 @@ void MesGrid::ItemEliminaFila(const QString& msgCerrado, const QString& pregunta
 
 MesGridVentana ArmaMesGridVentana(QDialog* dlg, const QString& nombre, const QString& titulo, bool barra,
                                   const std::vector<MesGridBoton>& arriba, const std::vector<MesGridBoton>& abajo,
-                                  const MesBusquedaOpc& opc, bool botonesAbajo) {
+                                  const MesBusquedaOpc& opc, bool botonesAbajo, bool redimensionable) {
   MesGridVentana w;
   dlg->setObjectName(nombre);
   dlg->setWindowTitle(titulo);
-  dlg->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
-                      Qt::MSWindowsFixedSizeDialogHint);
+  if (redimensionable)
+    dlg->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint |
+                        Qt::CustomizeWindowHint);
+  else
+    dlg->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint |
+                        Qt::MSWindowsFixedSizeDialogHint);
   w.columna = new QVBoxLayout(dlg);
   if (barra) {
     w.barra = AgregaMesBusqueda(dlg, w.columna, opc);
     w.barra.buscar->setToolTip(QStringLiteral("Buscar"));
   }
-  QBoxLayout* mid = new QHBoxLayout;
-  if (botonesAbajo) mid = new QVBoxLayout;
+  QBoxLayout* mid = botonesAbajo ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
   w.grid = new FEd3Grid(QStringLiteral("Grid"), dlg);
-  mid->addWidget(w.grid, 1);
-  QBoxLayout* side = new QVBoxLayout;
-  if (botonesAbajo) side = new QHBoxLayout;
+  w.columnaGrid = new QVBoxLayout;
+  w.columnaGrid->addWidget(w.grid, 1);
+  mid->addLayout(w.columnaGrid, 1);
+  QBoxLayout* side = botonesAbajo ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+  w.botones = side;
   for (const MesGridBoton& b : arriba) {
     w.arriba.push_back(new CommandButton(b.nombre, b.texto, dlg));
     side->addWidget(w.arriba.back());

@@ -27,6 +27,7 @@
 //   - printing through the shared grid printer and copying to the clipboard
 //     with a title block; hidden columns are left out of both.
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,6 +46,7 @@ class FEd3Grid;
 class GrabaTx;
 class PrintTarget;
 class QDialog;
+class QBoxLayout;
 class QVBoxLayout;
 class QWidget;
 
@@ -120,6 +122,9 @@ class MesGrid {
   // conEdicion false: the window keeps the grid's edit hooks of its own
   // (the column table, row source, writer and save still serve it).
   MesGrid(FEd3Grid* grid, int keyCol, int flagCol, bool conEdicion = true);
+  ~MesGrid();
+  MesGrid(const MesGrid&) = delete;
+  MesGrid& operator=(const MesGrid&) = delete;
 
   FEd3Grid* Grid() const { return grid_; }
   int KeyCol() const { return keyCol_; }
@@ -199,6 +204,7 @@ class MesGrid {
   bool Guarda(const MesGridEscritor& e, const MesGridGuarda& g);
 
   // Saving with the window's own statements: opens a transaction, runs
+  // BorraReemplazo(Reemplazo) when a copy left stored rows to delete, then
   // antes() (may be empty: deletions that must precede the rows), calls
   // escribe(row, flag, newKey) for every flagged row with text in column
   // testCol from the top (it writes the row; it returns false on failure
@@ -206,16 +212,54 @@ class MesGrid {
   // be empty) and commits. After the commit the flags are cleared and new
   // keys written; on any failure everything is rolled back and the grid is
   // untouched. The deletion notices of stale payslips follow the commit (or
-  // are dropped).
+  // are dropped). After the commit Reemplazo is empty.
   bool Graba(int testCol, const std::function<bool(int row, const QString& flag, long& newKey)>& escribe,
              const std::function<bool()>& extra, const std::function<bool()>& antes = {});
+  // Steps of a window's statements inside Graba: a statement with bound
+  // values (debeTocar: one that finds no row fails too, another user deleted
+  // it), and the deletion of an employee-month's stored payslip
+  // (BorraLiqPorCambio, its notice after the commit). On failure Falla keeps
+  // the cause and MuestraFalla shows it after the rollback: "No se pudieron
+  // grabar los cambios; no se guardó ninguno." and the cause.
+  bool Ejecuta(const QString& sql, const QVariantList& values, bool debeTocar = false);
+  bool InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre);
+  QString Falla;
+  void MuestraFalla() const;
 
   // Prints the shown columns on target, landscape, with the titles; the
   // first column repeats on every band. The grid keeps its current cell and
   // scrolling. Result of the grid printer.
   int Imprime(const QStringList& titulos, PrintTarget& target);
-  // Copies the shown rows and columns after the title lines (CRLF-joined).
+  // Copies the shown rows and columns after the title lines (CRLF-joined):
+  // hidden columns (keys, flags) and deleted rows stay out.
   long Copia(const QStringList& titulo);
+
+  // ---- Copies of the month before ----
+  // The stored rows that give way to a copy of the month before, deleted at
+  // the save: the item grids keep their items here (deleted by the writer of
+  // Guarda); the other windows keep what BorraReemplazo deletes (the rows'
+  // keys, or the employees whose rows go). A later copy adds to the list; a
+  // new search must clear it (the rows shown are the stored ones again).
+  QList<long> Reemplazo;
+  // Inside Graba's transaction, before anything else: deletes the rows of
+  // Reemplazo (and the payslips they make stale); false fails the save.
+  std::function<bool(const QList<long>& reemplazo)> BorraReemplazo;
+  // The BorraReemplazo of a window whose rows are employees' items with a key
+  // of their own (bonuses, loans ...): the rows of those keys in the open
+  // company's searched month go from tabla, and so does the stored payslip of
+  // each of their employees (origen names the window in the notice and log).
+  void BorraFilasDeEmpleados(const QString& tabla, const QString& campoId, const QString& origen);
+
+  // ---- Keys and size ----
+  // A key filter of one column (KeyFiltDecimalPos, KeyFiltEntero ...): keys
+  // typed on the grid or in the cell's text box while that column is current
+  // pass it; a filter may drop the key (0). Columns without one take any key.
+  void FiltroTecla(int col, std::function<void(int& key)> filtro);
+  // The layout that follows the window's size: whenever the grid grows, it is
+  // filled out with empty rows (GridFillRows, at least minimo more), except
+  // while its window is minimised or a load is filling it (Cargando).
+  void LlenaAlCrecer(int minimo);
+  bool Cargando = false;
 
   // ---- Item grids of the shared month tables (AFP rates, zone rebates) ----
   // One row per item chosen in the list column colItem; the item's key in
@@ -229,8 +273,6 @@ class MesGrid {
   void Activo(bool on);
   // From the first pending change on the bar stays on the month shown.
   void FijaMes();
-  // The stored rows that give way to a copy of the month before (their items).
-  QList<long> Reemplazo;
   // The kind of edit of an item grid's cell: the list column once the row
   // above has its first value, a typed column once the one before it has a
   // value. Editing the last row adds one.
@@ -253,6 +295,8 @@ class MesGrid {
   FEd3Grid* grid_;
   int keyCol_, flagCol_;
   std::map<int, Toggle> toggles_;
+  std::map<int, std::function<void(int&)>> filtros_;
+  QPointer<QObject> llena_;  // the resize filter of LlenaAlCrecer
   std::vector<MesGridCol> cols_;
   MesBusqueda barra_;
   Items items_;
@@ -264,12 +308,19 @@ class MesGrid {
 // right: arriba's buttons from the top, abajo's at the foot (the last one is
 // the cancel button, which closes the window). With botonesAbajo the buttons
 // stand in a row under the grid instead, arriba's on the left and abajo's on
-// the right. Returns the main column, for what goes above or under the grid.
+// the right. Returns the main column, for what goes above or under the
+// grid; columnaGrid holds the grid alone (what goes under the grid but not
+// under the buttons), botones the button column (or row). With
+// redimensionable the window may be resized and maximised (the layout
+// follows; MesGrid::LlenaAlCrecer fills the grid with rows); otherwise its
+// size is fixed.
 struct MesGridBoton {
   QString nombre, texto;
 };
 struct MesGridVentana {
   QVBoxLayout* columna = nullptr;
+  QVBoxLayout* columnaGrid = nullptr;
+  QBoxLayout* botones = nullptr;
   MesBusqueda barra;
   FEd3Grid* grid = nullptr;
   std::vector<CommandButton*> arriba, abajo;
@@ -283,7 +334,8 @@ struct MesGridVentana {
 };
 MesGridVentana ArmaMesGridVentana(QDialog* dlg, const QString& nombre, const QString& titulo, bool barra,
                                   const std::vector<MesGridBoton>& arriba, const std::vector<MesGridBoton>& abajo,
-                                  const MesBusquedaOpc& opc = {}, bool botonesAbajo = false);
+                                  const MesBusquedaOpc& opc = {}, bool botonesAbajo = false,
+                                  bool redimensionable = false);
 
 // The save of a maintenance grid's marked rows with the window's own
 // statement per row: under the wait cursor and in one transaction, each row

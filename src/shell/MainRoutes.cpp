@@ -37,6 +37,10 @@
 #include "FrmPlanillaMensual.h"
 #include "FrmResIsapAFP.h"
 #include "FrmSueldos.h"
+#include "FrmBonos.h"
+#include "FrmBonosCentr.h"
+#include "FrmTiposBono.h"
+#include "DetalleMes.h"
 #include "EmplCompartido.h"
 #include "FrmFichaSueldo.h"
 #include "FrmFiniquito.h"
@@ -112,6 +116,9 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_Banco", [] { return FrmNomina::FBanco(gFrmMain); }},
       {"MR_DJ1802", [] { return ShowFrmDJ1802(gFrmMain); }},
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
+      {"MD_Bonos", [] { return ShowFrmBonos(gFrmMain); }},
+      {"MD_BonosAdm", [] { return ShowFrmBonosCentr(gFrmMain); }},
+      {"MM_TiposBono", [] { return ShowFrmTiposBono(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
       {"MC_PlantillasDocs(0)", [] { return ShowFrmPlantillasDocs(0, gFrmMain); }},
@@ -154,6 +161,17 @@ std::function<int()> gFrmEmpresaEdit;
 void InstallEmployeeForms() {
   // The employee list opens the monthly salary sheet through its hook.
   gFrmFichaSueldoEdit = [](long idEmpl) { return FrmFichaSueldo(gFrmMain).FEdit(idEmpl); };
+  // The monthly salary sheet's "Bonos..." and "Bonos Centralizados...".
+  auto padre = [] {
+    QWidget* p = QApplication::activeModalWidget();
+    return p ? p : static_cast<QWidget*>(gFrmMain);
+  };
+  SetFEditDetalleMes(QStringLiteral("FrmBonos"), [padre](long idEmpl, long mes, long ano) {
+    return FrmBonos::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmBonosCentr"), [padre](long idEmpl, long mes, long ano) {
+    return FrmBonosCentr::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
   // "Imprimir Contrato" and "Imprimir Finiquito" open the document dialog.
   gFrmPrtDocEdit = [](const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpia, const QString& descr) {
     QWidget* parent = QApplication::activeModalWidget();

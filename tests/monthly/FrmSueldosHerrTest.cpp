@@ -182,7 +182,7 @@ TEST_P(SueldosHerrTest, CopiaRehusada) {
     EXPECT_EQ(f.Grid->TextMatrix(R0, C_FLAG), "") << k.caso;
     EXPECT_EQ(Fila(f, b), -1) << k.caso;
     EXPECT_TRUE(f.cb_Mes->isEnabled()) << k.caso;
-    EXPECT_FALSE(f.mReemplazar) << k.caso;
+    EXPECT_TRUE(f.Frame().Reemplazo.isEmpty()) << k.caso;
     ExecSql(conn(), QStringLiteral("DELETE FROM Sueldos WHERE idEmpl=%1 AND AnoMes=%2").arg(a).arg(kPrevio));
   }
 }

@@ -176,7 +176,7 @@ TEST_P(SueldosTest, NuevaFilaDuplicadoYMesCerrado) {
   ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET Cierre=1 WHERE AnoMes=%1").arg(kMes));
   gPrivilegios = 16;
   FrmSueldos f;
-  EXPECT_TRUE(f.mMesCerrado);
+  EXPECT_TRUE(f.Frame().MesCerrado);
   Dlg().Limpia();
   for (int c : {C_EMPL, C_SUELDOBASE, C_ADICAFP, C_RETENC3P}) EXPECT_EQ(f.Grid->EditCell(R0, c), 0) << c;
   EXPECT_EQ(Dlg().textos.size(), 4);

@@ -7,6 +7,7 @@
 #include "EmprActual.h"
 #include "PayrollCombos.h"
 #include "PayrollTestSupport.h"
+#include "SisListas.h"
 #include "ValoresMes.h"
 
 namespace {
@@ -55,17 +56,17 @@ TEST(ValoresMesTest, BonusClassOfAnLreCode) {
   EXPECT_EQ(TestDialogs().messages(), QStringList{QStringLiteral("TBonoLRE: Revisar CodLRE=3100")});
 }
 
+// The position of a code in the start-up LRE lists (the grids show its text).
 TEST(ValoresMesTest, LreCodeIndexes) {
-  TabCodLREHaber.assign(47, RegCodLRE{});
-  TabCodLREHaber[3].Codigo = 2105;
-  TabCodLREDescto.assign(22, RegCodLRE{});
-  TabCodLREDescto[21].Codigo = 3183;
-  EXPECT_EQ(IdxCodLREHaber(2105), 3);
+  FillListasLre();
+  const uint8_t i = IdxCodLREHaber(2104);
+  ASSERT_GT(i, 0);
+  EXPECT_EQ(LreHaberes[i].Codigo, 2104);
+  EXPECT_EQ(LreHaberes[i].Texto, QStringLiteral("Semana Corrida"));
   EXPECT_EQ(IdxCodLREHaber(9999), 0);
   EXPECT_EQ(IdxCodLREHaber(0), 0);
-  EXPECT_EQ(IdxCodLREDescto(3183), 21);
-  TabCodLREHaber.assign(47, RegCodLRE{});
-  TabCodLREDescto.assign(22, RegCodLRE{});
+  EXPECT_EQ(IdxCodLREHaber(-1), 0);
+  EXPECT_EQ(LreDescuentos[IdxCodLREDescto(3186)].Codigo, 3186);
 }
 
 TEST(ValoresMesTest, NoticeOfDataOutsidePrevired) {

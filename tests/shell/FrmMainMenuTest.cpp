@@ -17,6 +17,10 @@
 #include "EmplCompartido.h"
 #include "FrmEmpresa.h"
 #include "FrmEmpleado.h"
+#include "DetalleMes.h"
+#include "FrmBonos.h"
+#include "FrmBonosCentr.h"
+#include "MesVentana.h"
 #include "MainTestSupport.h"
 #include "Impuestos.h"
 #include "Privilegios.h"
@@ -151,14 +155,14 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
   for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MR_AsientoRem", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
-  for (const char* entry : {"ME_Open", "MR_Dias", "MD_Bonos", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"ME_Open", "MR_Dias", "MD_Anticipos", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
   }
   // A button runs its entry.
   TestDialogs().clearShown();
-  frm.findChild<CommandButton*>("bt_Bonos")->click();
+  frm.findChild<CommandButton*>("Bt_Licencias")->click();
   EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible});
   // Entries that do nothing.
   TestDialogs().clearShown();
@@ -241,6 +245,51 @@ TEST_P(FrmMainMenuTest, MonthGridEntriesOpenTheirWindows) {
     TestDialogs().clearShown();
     EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
     EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+}
+
+// The bonus windows open from their entries and the toolbar's "&Bonos"; the
+// monthly salary sheet reaches the two month windows for its employee.
+TEST_P(FrmMainMenuTest, BonusEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MD_Bonos", "FrmBonos"},
+      {"MD_BonosAdm", "FrmBonosCentr"},
+      {"bt_Bonos", "FrmBonosCentr"},
+      {"MM_TiposBono", "FrmTiposBono"},
+  };
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    const QString opened = OpenedBy([&frm, entry] {
+      if (QString::fromLatin1(entry).startsWith(QLatin1String("bt_")))
+        frm.findChild<CommandButton*>(entry)->click();
+      else
+        frm.Click(entry);
+    });
+    EXPECT_EQ(opened, QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+  for (const char* form : {"FrmBonos", "FrmBonosCentr"}) {
+    ASSERT_TRUE(HayFEditDetalleMes(QString::fromLatin1(form))) << form;
+    long empleado = -1;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      if (auto* b = qobject_cast<FrmBonos*>(w)) empleado = b->Ventana().IdEmpl();
+      if (auto* c = qobject_cast<FrmBonosCentr*>(w)) empleado = c->Ventana().IdEmpl();
+      closer.stop();
+      w->close();
+    });
+    closer.start();
+    FEditDetalleMes(QString::fromLatin1(form), 7, 3, 2024);
+    EXPECT_EQ(empleado, 7) << form;
   }
 }
 

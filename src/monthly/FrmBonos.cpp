@@ -1,0 +1,561 @@
+#include "FrmBonos.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "BonosComun.h"
+#include "BorraLiq.h"
+#include "Chequeos.h"
+#include "ChequeosUi.h"
+#include "Controls.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "DiasTrab.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "FEd3Grid.h"
+#include "Fechas.h"
+#include "GrabaTx.h"
+#include "GridClip.h"
+#include "GridLook.h"
+#include "GridRows.h"
+#include "KeyFilters.h"
+#include "KovEnv.h"
+#include "Loaders.h"
+#include "LstUtil.h"
+#include "MesGrid.h"
+#include "MesVentana.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "Privilegios.h"
+#include "Rut.h"
+#include "SisListas.h"
+#include "TxtCtl.h"
+#include "ValoresMes.h"
+
+namespace {
+const QString kTitulo = QStringLiteral("Bonos No Centralizados");
+QString U(const char* s) { return QString::fromUtf8(s); }
+QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
+long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
+QString SiNo(long v) { return KovEnv.TxtNoSi[v != 0 ? 1 : 0]; }
+QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
+// A pale yellow: the class followed the LRE item.
+constexpr long kAmarillo = 12648447;
+}  // namespace
+
+FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmBonos"), kTitulo, true,
+      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
+       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
+       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
+       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
+      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
+      MesBusquedaOpc{.conCCosto = true, .conCalculadora = true}, false, true);
+  w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
+  Cb_CCosto = w.barra.ccosto;
+  Bt_Copy = w.arriba[0];
+  bt_Del = w.arriba[1];
+  bt_Prt = w.arriba[2];
+  Bt_CopyExcel = w.arriba[3];
+  bt_Ok = w.abajo[0];
+  bt_Cerrar = w.abajo[1];
+  tx_Info = new TextBox(QStringLiteral("tx_Info"), this);
+  w.columnaGrid->addWidget(tx_Info);
+  // The row count at the foot of the buttons, level with the grid's bottom.
+  La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
+  La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  w.botones->addWidget(La_nRec);
+  w.botones->addSpacing(tx_Info->sizeHint().height() + w.columnaGrid->spacing());
+  Grid->setMinimumHeight(TwipsToPx(2000));
+  resize(1150, 600);
+
+  mg_ = std::make_unique<MesGrid>(Grid, CB_ID, CB_FLAG);
+  mg_->PrimeraColOculta = CB_IDEMPL;
+  mg_->MsgCerrado = U("No puede modificar bonos, porque ya han sido utilizados para la emisión de sueldos o el "
+                      "período aún no ha sido creado.");
+  mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
+  mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
+  mg_->EditAceptado = [this](int r, int c) {
+    if (c != CB_DESCRIP && c != CB_TIPOLRE) Grid->SetTextMatrix(r, CB_CAMBIO, QStringLiteral("1"));
+    mv_->FijaFiltro();
+    if (c == CB_TIPOLRE) InfoCelda();
+  };
+  mg_->BorraFilasDeEmpleados(QStringLiteral("Bonos"), QStringLiteral("idBono"), kTitulo);
+  mg_->FiltroTecla(CB_MONTO, KeyFiltDecimalPos);
+  mg_->FiltroTecla(CB_CUOTAS, KeyFiltEntero);
+  mg_->LlenaAlCrecer(3);
+
+  MesVentanaOpc opc;
+  opc.colEmpl = CB_EMPL;
+  opc.cerradoTrasCarga = true;
+  opc.colTest = CB_IDEMPL;
+  opc.eliminaCerradoPrimero = true;
+  opc.msgEliminaCerrado = U("No puede eliminar bonos, porque ya han sido utilizados para la emisión de sueldos o el "
+                            "período aún no ha sido creado.");
+  opc.preguntaElimina = U("¿Está seguro de eliminar los bonos seleccionados?");
+  mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
+  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
+  mv_->Carga = [this](bool copia) { LoadBonos(copia); };
+
+  connect(Bt_Copy, &QPushButton::clicked, this, &FrmBonos::CopiarMesAnterior);
+  connect(bt_Del, &QPushButton::clicked, this, [this] { mv_->Elimina(); });
+  connect(bt_Ok, &QPushButton::clicked, this, [this] {
+    if (SaveBonos()) accept();
+  });
+  connect(Grid, &FEd3Grid::RowColChange, this, [this] { InfoCelda(); });
+  connect(Grid, &FEd3Grid::MouseMove, this,
+          [this](int, int, int, int) { TipOf(GridMouseCol(Grid), GridMouseRow(Grid)); });
+
+  mv_->Abre(idEmpl, mes, ano);
+  SetupGrid();
+  Buscar();
+}
+
+FrmBonos::~FrmBonos() = default;
+
+int FrmBonos::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
+  FrmBonos f(parent, idEmpl, mes, ano);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 0;
+}
+
+void FrmBonos::SetupGrid() {
+  Grid->SetFixedRows(1);
+  Grid->SetFixedCols(0);
+  GridStdAlign(Grid, false);
+  using C = MesGridCol;
+  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
+  std::vector<C> cols = {col("Empleado", 2900, 1),    col("Rut", 1050, 7),         col("Sindicaliz.", 800, 4),
+                         col("Descripción", 4000, 1), col("Tipo", 500, 4),         col("Monto", 1200, 7),
+                         col("Tipo LRE", 3000, 1),    col("Tipo bono", 1300, 4),   col("Sem corrid.", 850, 4),
+                         col("Gratific.", 850, 4),    col("Val. Hora", 850, 4),    col("Proporc.", 850, 4),
+                         col("Cuotas", 700, 7)};
+  cols.resize(CB_NCOLS);
+  mg_->DefineColumnas(cols);
+  FillListaClases(Grid->ColList(CB_TIPOBONO));
+  FillListaLre(Grid->ColList(CB_TIPOLRE));
+  for (int t = 2; t <= 4; ++t) LstAddItem(Grid->ColList(CB_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 2);
+  for (int p = 0; p <= 2; ++p) LstAddItem(Grid->ColList(CB_PROPORC), TxtNoSiSinVac[static_cast<size_t>(p)], p);
+  // The descriptions used from 13 months back on (adjustment bonuses aside).
+  const long desde = AnoMesAddMeses(mv_->AnoMesFiltro(), -13);
+  FillListRs(Grid->ColList(CB_DESCRIP), gDbConn,
+             QStringLiteral("SELECT DISTINCT Descrip, 0 FROM Bonos WHERE idEmpresa=%1 AND AnoMes >=%2 AND "
+                            "(bInverso IS NULL OR bInverso=0) ORDER BY Descrip")
+                 .arg(gIdEmpresa)
+                 .arg(desde),
+             -2, false);
+}
+
+void FrmBonos::Buscar() { mv_->Buscar(); }
+
+void FrmBonos::LoadBonos(bool copia) {
+  const long mes = mg_->AnoMesBuscado;
+  mesCarga_ = mes;
+  const long origen = copia ? AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100)) : mes;
+  QString sql = QStringLiteral("SELECT b.idBono, Empleados.idEmpl, Empleados.Rut, b.AnoMes, b.Descrip, b.TipoValor, "
+                               "b.Monto, ") +
+                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+                QStringLiteral(", b.Imponible, Empleados.FDesdeSindic, b.SemCorrida, b.Gratif, b.HExtra, b.Proporc, "
+                               "b.bInverso, b.CodLRE, s.TSueldo, Empleados.FTermino, b.Cuota FROM (Bonos b INNER JOIN "
+                               "Empleados ON b.idEmpresa=Empleados.idEmpresa AND b.idEmpl=Empleados.idEmpl) LEFT JOIN "
+                               "Sueldos s ON b.idEmpresa=s.idEmpresa AND b.idEmpl=s.idEmpl AND b.AnoMes=s.AnoMes "
+                               "WHERE b.AnoMes=? AND b.idEmpresa=?");
+  QVariantList vals{V(origen), V(gIdEmpresa)};
+  if (copia) sql += QStringLiteral(" AND (b.Cuota IS NULL OR b.Cuota = 0 OR b.Cuota > 1)");
+  sql += SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("s"));
+  if (mv_->IdEmpl() > 0) {
+    sql += QStringLiteral(" AND Empleados.idEmpl=?");
+    vals << V(mv_->IdEmpl());
+  }
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  if (copia)
+    sql += QStringLiteral(" AND (b.bInverso IS NULL OR b.bInverso=0) AND Empleados.Activo=1") +
+           SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
+                             QStringLiteral("Empleados"));
+  sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, b.idBono");
+
+  const bool cargando = mg_->Cargando;
+  mg_->Cargando = true;
+  Grid->SetRedraw(false);
+  int n = 0;
+  mg_->Carga(sql, vals, QStringLiteral("idBono"), copia, -1, [&](int r, const RsPtr& rs) {
+    ++n;
+    auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
+    auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
+    set(CB_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
+    set(CB_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
+    set(CB_IDEMPL, QString::number(num("idEmpl")));
+    set(CB_SINDIC, SiNo(FldVal(rs, QStringLiteral("FDesdeSindic")).toDouble() > 0));
+    const long tv = num("TipoValor");
+    set(CB_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
+    set(CB_MONTO, FmtMontoBono(FldVal(rs, QStringLiteral("Monto")).toDouble(), static_cast<int>(tv)));
+    const long clase = num("Imponible");
+    set(CB_TIPOBONO, TxtClaseBono(static_cast<int>(clase)));
+    set(CB_IMPON, QString::number(clase));
+    const std::pair<int, const char*> flags[] = {{CB_SEMCORR, "SemCorrida"}, {CB_GRATIF, "Gratif"}, {CB_VALHORA, "HExtra"}};
+    for (const auto& [c, f] : flags) {
+      const long v = num(f) != 0 ? 1 : 0;
+      set(c, SiNo(v));
+      set(c - CB_SEMCORR + CB_SEMCORRV, QString::number(v));
+    }
+    long prop = num("Proporc");
+    if (prop < 0 || prop > 99) {
+      // Out of the known values: taken as "Si" and stored so at the next save.
+      prop = 1;
+      mg_->MarcaFila(r);
+    }
+    set(CB_PROPORC, TxtProporc(prop));
+    set(CB_PROPORCV, QString::number(prop));
+    set(CB_TIPOVALOR, QString::number(tv));
+    set(CB_TIPO, TxtTipoVal(tv));
+    set(CB_TSUELDO, QString::number(num("TSueldo")));
+    if (num("bInverso") != 0) {
+      set(CB_AJUSTE, QStringLiteral("A"));
+      set(CB_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString() + QString::fromUtf8(kMarcaAjuste));
+    }
+    const bool finiq = FechaAntesDeAnoMes(static_cast<int32_t>(num("FTermino")), static_cast<int32_t>(mesCarga_));
+    set(CB_FINIQ, finiq ? QStringLiteral("1") : QStringLiteral("0"));
+    const long cuota = num("Cuota");
+    set(CB_CUOTAS, QString::number(copia && cuota > 1 ? cuota - 1 : cuota));
+    const long cod = num("CodLRE");
+    if (cod != 0) {
+      set(CB_CODLRE, QString::number(cod > 0 ? cod : -1));
+      set(CB_TIPOLRE, TxtCodLre(static_cast<int>(cod)));
+    }
+    // A copied row is new pay of its month: its payslip is computed again.
+    if (copia) set(CB_CAMBIO, QStringLiteral("1"));
+  });
+  mv_->MuestraNRec(n);
+  GridFillRows(Grid, mv_->FilasVacias());
+  Grid->SetRedraw(true);
+  mg_->Cargando = cargando;
+}
+
+int FrmBonos::AntesEditar(int r, int c, int& maxLen) {
+  auto t = [&](int col) { return Grid->TextMatrix(r, col).trimmed(); };
+  if (t(CB_AJUSTE) == QLatin1String("A") && c != CB_DESCRIP && c != CB_TIPOLRE) return FEd3Grid::EditNone;
+  if (c == CB_EMPL) {
+    if (r > mg_->FirstRow() && Grid->TextMatrix(r - 1, CB_TIPOBONO).trimmed().isEmpty()) return FEd3Grid::EditNone;
+  } else if (Grid->TextMatrix(r, c - 1).trimmed().isEmpty()) {
+    MsgAviso(QString::fromUtf8(kMsgOrdenColumnas), MsgStyle::Exclamation);
+    return FEd3Grid::EditNone;
+  }
+  switch (c) {
+    case CB_EMPL:
+      return ChkCambioEmplGenerado(t(CB_ID)) == 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
+    case CB_DESCRIP:
+      maxLen = 50;
+      return FEd3Grid::EditCombo;
+    case CB_TIPO:
+    case CB_TIPOLRE:
+    case CB_PROPORC:
+      return FEd3Grid::EditList;
+    case CB_TIPOBONO:
+      return N(t(CB_CODLRE)) > 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
+    case CB_MONTO:
+      Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(t(CB_MONTO))));
+      maxLen = 10;
+      return FEd3Grid::EditText;
+    case CB_CUOTAS:
+      maxLen = 2;
+      return FEd3Grid::EditText;
+    case CB_SEMCORR:
+    case CB_GRATIF:
+    case CB_VALHORA:
+      Toggle(r, c);
+      return FEd3Grid::EditNone;
+    default:
+      return FEd3Grid::EditNone;
+  }
+}
+
+void FrmBonos::Toggle(int r, int c) {
+  const int oculta = c - CB_SEMCORR + CB_SEMCORRV;
+  long v = N(Grid->TextMatrix(r, oculta)) != 0 ? 0 : 1;
+  if (c == CB_SEMCORR) {
+    if (N(Grid->TextMatrix(r, CB_IMPON)) != 1) {
+      v = 0;
+    } else if (N(Grid->TextMatrix(r, CB_FINIQ)) != 0) {
+      MsgAviso(U("Para el caso de un empleado Finiquitado, el bono no puede afectar la semana corrida."),
+               MsgStyle::Exclamation);
+      v = 0;
+    }
+  } else if (c == CB_VALHORA && v == 0 && N(Grid->TextMatrix(r, CB_TSUELDO)) == 2) {
+    MsgAviso(U("Atención") + kCrLf + U("Para los sueldos diarios, todos los bonos deberían tener marcada esta opción") +
+                 kCrLf + U("a excepción que se trate de un bono extraordinario, como por ejemplo, un aguinaldo."),
+             MsgStyle::Exclamation);
+  }
+  Grid->SetTextMatrix(r, oculta, QString::number(v));
+  Grid->SetTextMatrix(r, c, SiNo(v));
+  // A flag of the bonus changes the pay: the row's payslip goes at the save.
+  Grid->SetTextMatrix(r, CB_CAMBIO, QStringLiteral("1"));
+  mg_->MarcaFila(r);
+  mv_->FijaFiltro();
+}
+
+bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
+  auto set = [&](int col, const QString& t) { Grid->SetTextMatrix(r, col, t); };
+  const long elegido = LstCurItemDataDef(Grid->ColList(c), -1);
+  switch (c) {
+    case CB_MONTO:
+      if (!text.trimmed().isEmpty()) {
+        text = FmtMontoRegional(TxtToDbl(text.trimmed()), 2);
+        if (Grid->TextMatrix(r, CB_IMPON).trimmed().isEmpty()) {
+          set(CB_IMPON, QStringLiteral("1"));
+          set(CB_TIPOBONO, TxtClaseBono(1));
+        }
+      }
+      break;
+    case CB_EMPL: {
+      const long id = elegido;
+      if (id != N(Grid->TextMatrix(r, CB_IDEMPL))) {
+        set(CB_IDEMPL, QString::number(id));
+        RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT FTermino, Rut FROM Empleados WHERE idEmpresa=? AND idEmpl=?"),
+                                {V(gIdEmpresa), V(id)});
+        if (rs && !rs->Eof()) {
+          set(CB_RUT, FmtRut(FldVal(rs, 1).toDouble()));
+          set(CB_FINIQ, FechaAntesDeAnoMes(static_cast<int32_t>(FldVal(rs, 0).toLongLong()),
+                                           static_cast<int32_t>(mesCarga_))
+                            ? QStringLiteral("1")
+                            : QStringLiteral("0"));
+        }
+        CloseRs(rs);
+        // The salary type is the new employee's.
+        set(CB_TSUELDO, QString::number(TipoSueldoEmplMes(static_cast<int32_t>(id), static_cast<int32_t>(mesCarga_))));
+      }
+      set(CB_SINDIC, SiNo(EmplFDesdeSindic(id) > 0));
+      auto defecto = [&](int visible, int oculta, long v) {
+        if (!Grid->TextMatrix(r, oculta).trimmed().isEmpty()) return;
+        set(oculta, QString::number(v));
+        set(visible, visible == CB_PROPORC ? TxtProporc(v) : SiNo(v));
+      };
+      defecto(CB_SEMCORR, CB_SEMCORRV, 0);
+      defecto(CB_GRATIF, CB_GRATIFV, 1);
+      defecto(CB_VALHORA, CB_HEXTRAV, N(Grid->TextMatrix(r, CB_TSUELDO)) == 2 ? 1 : 0);
+      defecto(CB_PROPORC, CB_PROPORCV, 0);
+      break;
+    }
+    case CB_DESCRIP:
+      text = text.left(50);
+      break;
+    case CB_TIPO:
+      set(CB_TIPOVALOR, QString::number(elegido));
+      break;
+    case CB_TIPOLRE: {
+      const long cod = elegido;
+      set(CB_CODLRE, QString::number(cod));
+      const long clase = cod > 0 ? TBonoLRE(static_cast<int16_t>(cod)) : 1;
+      const long antes = N(Grid->TextMatrix(r, CB_IMPON));
+      if (clase != antes) {
+        set(CB_CAMBIO, QStringLiteral("1"));
+        if (antes != 0) {
+          GridSetBackColor(Grid, r, CB_TIPOBONO, kAmarillo);
+          Grid->SelectCell(r, c);
+          MsgAviso(U("Atención") + kCrLf + U("Esta selección cambia el 'Tipo bono' lo que obliga a re liquidar."),
+                   MsgStyle::Information);
+        }
+      }
+      set(CB_IMPON, QString::number(clase));
+      set(CB_TIPOBONO, TxtClaseBono(static_cast<int>(clase)));
+      if (cod == 2104) {
+        if (N(Grid->TextMatrix(r, CB_SEMCORRV)) != 1) set(CB_CAMBIO, QStringLiteral("1"));
+        set(CB_SEMCORRV, QStringLiteral("1"));
+        set(CB_SEMCORR, SiNo(1));
+      }
+      break;
+    }
+    case CB_TIPOBONO: {
+      const long clase = std::max(0L, elegido);
+      set(CB_IMPON, QString::number(clase));
+      if (clase != 1) {
+        set(CB_SEMCORRV, QStringLiteral("0"));
+        set(CB_SEMCORR, SiNo(0));
+      }
+      break;
+    }
+    case CB_PROPORC: {
+      long v = std::max(0L, elegido);
+      if (N(Grid->TextMatrix(r, CB_FINIQ)) != 0) {
+        MsgAviso(U("Para el caso de un empleado Finiquitado, el bono no puede ser proporcional."), MsgStyle::Exclamation);
+        v = 0;
+      }
+      set(CB_PROPORCV, QString::number(v));
+      text = TxtProporc(v);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+void FrmBonos::InfoCelda() {
+  const int r = Grid->Row(), c = Grid->Col();
+  if (r < mg_->FirstRow() || c >= CB_IDEMPL) return;
+  QString t = GridCellCaption(Grid);
+  if (c == CB_TIPOLRE && !Grid->TextMatrix(r, CB_CODLRE).trimmed().isEmpty())
+    t += QStringLiteral(" (") + Grid->TextMatrix(r, CB_CODLRE).trimmed() + QStringLiteral(")");
+  tx_Info->SetText(t);
+}
+
+void FrmBonos::TipOf(int col, int row) {
+  QString tip;
+  switch (col) {
+    case CB_TIPOBONO:
+      if (row >= mg_->FirstRow() && row < Grid->Rows())
+        tip = TxtClaseBonoLarga(static_cast<int>(N(Grid->TextMatrix(row, CB_IMPON))));
+      break;
+    case CB_SEMCORR: tip = QString::fromUtf8(kTipSemCorrida); break;
+    case CB_GRATIF: tip = QString::fromUtf8(kTipGratif); break;
+    case CB_VALHORA: tip = QString::fromUtf8(kTipHExtra); break;
+    case CB_PROPORC: tip = QString::fromUtf8(kTipProporc); break;
+    default: break;
+  }
+  GridSetToolTip(Grid, tip);
+}
+
+bool FrmBonos::ValidaBonos() {
+  int ceros = 0;
+  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+    if (mg_->Flag(r) == QLatin1String("D") || Grid->TextMatrix(r, CB_EMPL).trimmed().isEmpty() || !mg_->FilaVisible(r))
+      continue;
+    auto falla = [&](const char* msg, int c) {
+      MsgAviso(U(msg), MsgStyle::Exclamation);
+      GridGoCell(Grid, r, c);
+      return false;
+    };
+    const long clase = N(Grid->TextMatrix(r, CB_IMPON)), cod = N(Grid->TextMatrix(r, CB_CODLRE));
+    if (Grid->TextMatrix(r, CB_DESCRIP).trimmed().isEmpty()) return falla("Debe ingresar una descripción.", CB_DESCRIP);
+    if (Grid->TextMatrix(r, CB_TIPOVALOR).trimmed().isEmpty())
+      return falla("Debe seleccionar un tipo para el monto.", CB_TIPO);
+    const QString montoTxt = Grid->TextMatrix(r, CB_MONTO).trimmed();
+    if (montoTxt.isEmpty()) return falla("Debe ingresar un monto para el bono.", CB_MONTO);
+    const double monto = TxtToDbl(montoTxt);
+    if (monto < 0) return falla("Debe ingresar un monto positivo para el bono, mayor que cero.", CB_MONTO);
+    if (monto == 0) {
+      ++ceros;
+      continue;
+    }
+    if (N(Grid->TextMatrix(r, CB_TIPOVALOR)) == 4 && monto > 100)
+      return falla("El porcentaje no puede ser más de 100%.", CB_MONTO);
+    if (cod > 0 && clase != TBonoLRE(static_cast<int16_t>(cod)))
+      return falla("El tipo de bono no corresponde al tipo del bono para el LRE.", CB_TIPOBONO);
+    if (clase < 1 || clase > 4) return falla("Falta seleccionar el tipo de bono.", CB_TIPOBONO);
+    if (cod == 0)
+      MsgAviso(QStringLiteral("El bono '") + Grid->TextMatrix(r, CB_DESCRIP) + QStringLiteral("' de ") +
+                   Grid->TextMatrix(r, CB_EMPL) + U(" no será incluido en el LRE."),
+               MsgStyle::Exclamation);
+  }
+  if (ceros > 0)
+    MsgAviso(QStringLiteral("Hay %1 bonos con monto cero.").arg(ceros), MsgStyle::Information);
+  return true;
+}
+
+bool FrmBonos::GrabaFila(int r, const QString& flag, long mes) {
+  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
+  const long idEmpl = N(t(CB_IDEMPL));
+  const long tv = N(t(CB_TIPOVALOR));
+  QString descrip = Grid->TextMatrix(r, CB_DESCRIP);
+  if (t(CB_AJUSTE) == QLatin1String("A") && descrip.endsWith(QString::fromUtf8(kMarcaAjuste)))
+    descrip.chop(static_cast<int>(QString::fromUtf8(kMarcaAjuste).size()));
+  const QVariant cuota = t(CB_CUOTAS).isEmpty() ? QVariant() : V(N(t(CB_CUOTAS)));
+  const QVariantList valores{V(tv),           MontoBonoDb(t(CB_MONTO), static_cast<int>(tv)),
+                             V(idEmpl),       descrip.trimmed(),
+                             V(N(t(CB_IMPON))), V(N(t(CB_SEMCORRV))),
+                             V(N(t(CB_GRATIFV))), V(N(t(CB_HEXTRAV))),
+                             V(N(t(CB_PROPORCV))), V(N(t(CB_CODLRE))),
+                             cuota};
+  bool cambio = N(t(CB_CAMBIO)) != 0;
+  if (flag == QLatin1String("I")) {
+    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO Bonos (TipoValor, Monto, idEmpl, Descrip, Imponible, SemCorrida, Gratif, "
+                                    "HExtra, Proporc, CodLRE, Cuota, idEmpresa, AnoMes, bInverso) VALUES "
+                                    "(?,?,?,?,?,?,?,?,?,?,?,?,?,0)"),
+                     valores + QVariantList{V(gIdEmpresa), V(mes)}))
+      return false;
+  } else if (flag == QLatin1String("U")) {
+    if (!mg_->Ejecuta(QStringLiteral("UPDATE Bonos SET TipoValor=?, Monto=?, Valor=NULL, idEmpl=?, Descrip=?, Imponible=?, "
+                                    "SemCorrida=?, Gratif=?, HExtra=?, Proporc=?, CodLRE=?, Cuota=? WHERE idEmpresa=? "
+                                    "AND idBono=?"),
+                     valores + QVariantList{V(gIdEmpresa), V(N(t(CB_ID)))}, true))
+      return false;
+  } else if (flag == QLatin1String("D")) {
+    if (t(CB_ID).isEmpty()) return true;
+    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idBono=?"), {V(gIdEmpresa), V(N(t(CB_ID)))}))
+      return false;
+    cambio = true;
+  } else {
+    return true;
+  }
+  return !cambio || mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, Grid->TextMatrix(r, CB_EMPL));
+}
+
+bool FrmBonos::SaveBonos() {
+  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
+  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
+  if (!ValidaBonos()) return false;
+  const long mes = mg_->AnoMesBuscado;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  const bool ok = mg_->Graba(
+      CB_EMPL,
+      [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {},
+      [&] {
+        // Months up to February 2020 knew no adjustment mark: none left empty.
+        return mes > 202002 ||
+               mg_->Ejecuta(QStringLiteral("UPDATE Bonos SET bInverso=0 WHERE bInverso IS NULL AND idEmpresa=?"),
+                           {V(gIdEmpresa)});
+      });
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    mg_->MuestraFalla();
+    return false;
+  }
+  gResForm = 1;
+  return true;
+}
+
+void FrmBonos::CopiarMesAnterior() {
+  if (!mv_->PuedeEscribir(U("No puede copiar bonos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
+                            "se ha creado período.")))
+    return;
+  if (!ChkCopiaMesPriv()) return;
+  const long mes = mg_->AnoMesBuscado;
+  const long previo = AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100));
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT Count(*) as n FROM Bonos INNER JOIN Empleados ON "
+                                         "Bonos.idEmpresa=Empleados.idEmpresa AND Bonos.idEmpl=Empleados.idEmpl WHERE "
+                                         "AnoMes=? AND Bonos.idEmpresa=? AND Activo=1"),
+                          {V(previo), V(gIdEmpresa)});
+  const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+  CloseRs(rs);
+  if (n == 0) {
+    Dialogs().messageBox(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation,
+                         windowTitle());
+    return;
+  }
+  if (!Grid->TextMatrix(mg_->FirstRow(), CB_EMPL).trimmed().isEmpty()) {
+    if (MsgAviso(U("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
+                     U("¿Desea continuar?"),
+                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
+      return;
+    // The month's stored rows (hidden deleted ones too) give way to the copy.
+    for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+      const long id = N(Grid->TextMatrix(r, CB_ID));
+      if (id > 0 && !mg_->Reemplazo.contains(id)) mg_->Reemplazo << id;
+    }
+  }
+  LoadBonos(true);
+  mv_->FijaFiltro();
+}
+
+int ShowFrmBonos(QWidget* parent) {
+  FrmBonos f(parent);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 2;
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The month windows of the employees' pay inputs (bonuses, health plans,
+// loans, advances, savings, deductions, leaves): what they share beyond the
+// grid (MesGrid), as options. A window gives its controls the usual names
+// (cb_Ano, cb_Mes, Cb_CCosto, bt_Buscar, bt_Ok, Bt_Copy, bt_Del, bt_Prt,
+// Bt_CopyExcel, tx_Info, La_nRec); the frame finds them by name, so a window
+// without one of them simply has none of its rules.
+//
+//   - Opening (Abre): from the menu all employees and the working month; from
+//     the monthly salary sheet (FEdit: employee, month, year) that employee
+//     alone, in the month given: the employee list and the window's load hold
+//     only him (IdEmpl).
+//   - The search (Buscar): the window's check of the month (AntesDeCargar),
+//     the employee list (the grid's list column), the pending deletions of a
+//     copy cleared, the closed-month test (before or after the load), the
+//     load (Carga), the loaded state.
+//   - The two states (SetCargado, LockCtrls): loaded (the grid shows the
+//     month of the filter; bt_Buscar off) and changed filter (a filter list
+//     changed: bt_Buscar on, the grid read-only, "Copiar" and every writing
+//     button off, Aceptar refused). Without the privilege the window reads
+//     only: lists locked except the filter, buttons off except printing,
+//     copying and closing. A closed month not released locks the grid and the
+//     writing buttons.
+//   - The guards of the writing actions (PuedeEscribir): privilege, closed
+//     month, searched month, checked in the action itself.
+//   - The delete of the selected rows (Elimina) with the window's refusal in a
+//     closed month and its question; after it the month cannot be changed
+//     (FijaFiltro).
+//   - Printing (Imprime: the caption and the month as titles, no totals) and
+//     copying (Copia: the caption, the company, the month and the cost centre
+//     as header lines), also by Ctrl+C and Ctrl+Insert on the grid.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ComboBox;
+class CommandButton;
+class FEd3Grid;
+class MesGrid;
+class PrintTarget;
+class QDialog;
+class TextBox;
+
+struct MesVentanaOpc {
+  long privilegio = 16;  // the right to write ("Ingresar y modificar información remuneraciones")
+  // The buttons that write: on only in the loaded state of an open month,
+  // with the privilege.
+  QStringList botonesEscritura{QStringLiteral("bt_Ok"), QStringLiteral("Bt_Copy"), QStringLiteral("bt_Del")};
+  // Buttons always on (printing; the calculator of some windows).
+  QStringList botonesLibres{QStringLiteral("bt_Prt")};
+  // Without the privilege the cost-centre filter stays free (false: only year
+  // and month may change).
+  bool ccostoLibre = true;
+  // A closed month locks the grid (false: the grid stays open and the frame
+  // refuses each edit with MesGrid::MsgCerrado).
+  bool cerradoBloqueaGrilla = true;
+  // The changed-filter state also disables the grid (no scrolling either).
+  bool grillaInactivaSinBuscar = false;
+  // The employee list of the search: the list of this grid column (-1 none),
+  // active employees of the filter's cost centre and month (or the FEdit
+  // employee alone); emplSinFiltro leaves cost centre and month out.
+  int colEmpl = 0;
+  bool emplSinFiltro = false;
+  // The closed-month test after the load (the bonus windows) instead of before.
+  bool cerradoTrasCarga = false;
+  // The delete: the test column (a row with it empty is no entry), the
+  // refusal in a closed month and the question; the count of rows follows
+  // the question on its own line (" filas.") unless pregunta builds the
+  // whole text. cerradoPrimero: the refusal comes before the test of the row
+  // (even on an empty row).
+  int colTest = -1;
+  QString msgEliminaCerrado;
+  QString preguntaElimina;
+  std::function<QString(int primera, int n)> pregunta;
+  bool eliminaCerradoPrimero = false;
+  // A change (an edit, a delete, a copy) also fixes the cost centre.
+  bool fijaCCosto = true;
+};
+
+class MesVentana {
+ public:
+  MesVentana(QDialog* dlg, MesGrid& mg, const MesVentanaOpc& opc);
+  MesVentana(const MesVentana&) = delete;
+  MesVentana& operator=(const MesVentana&) = delete;
+
+  const MesVentanaOpc& Opc() const { return opc_; }
+
+  // ---- Opening ----
+  // Fills month, year and cost centre: with idEmpl, mes and ano (FEdit) that
+  // month and year; otherwise the working month (this month without one).
+  // Changes of the filter lists then lead to the changed-filter state.
+  void Abre(long idEmpl = 0, int mes = 0, int ano = 0);
+  long IdEmpl() const { return idEmpl_; }
+  // Another list of the filter (a type of bonus ...): its change leads to the
+  // changed-filter state too.
+  void AgregaFiltro(ComboBox* cb);
+
+  // ---- The search ----
+  // The month and cost centre chosen in the filter (-1 when none chosen).
+  long AnoMesFiltro() const;
+  long CCostoFiltro() const;
+  // Hooks: a check of the month before anything (false: the search ends
+  // there, Aceptar and printing off); the window's load (copia: the month
+  // before as new rows).
+  std::function<bool(long anoMes)> AntesDeCargar;
+  std::function<void(bool copia)> Carga;
+  // The window's own employee list instead of the one of colEmpl.
+  std::function<void(long anoMes)> LlenaEmpleados;
+  void Buscar();
+  // Empty rows after a load: none in a closed month, else 5.
+  int FilasVacias() const;
+  // Shows the number of rows loaded in La_nRec.
+  void MuestraNRec(int n);
+
+  // ---- States ----
+  bool Cargado() const { return cargado_; }
+  void SetCargado(bool cargado);
+  void LockCtrls(bool cargado);
+  // A filter list changed (ignored while the window fills its lists).
+  void CambioFiltro();
+  // After an edit, a delete or a copy: year and month (and cost centre) off
+  // until the window closes.
+  void FijaFiltro();
+  // The privilege of the window.
+  bool Privilegio() const;
+
+  // ---- Actions ----
+  // The guards a writing action checks itself: the privilege (with the
+  // message), a closed month (with msgCerrado), the rows of a searched month
+  // (silently). True when it may write.
+  bool PuedeEscribir(const QString& msgCerrado);
+  // "&Eliminar": the selected rows marked deleted after the question; true
+  // when the user confirmed.
+  bool Elimina();
+  // "&Imprimir": the printer dialog, then ImprimeEn on the printer.
+  void Imprime();
+  int ImprimeEn(PrintTarget& target);
+  QStringList TitulosImpresion() const;
+  // "Copiar" (false when its button is off) and its header lines.
+  bool Copia();
+  QStringList TituloCopia() const;
+
+ private:
+  template <class T>
+  T* Ctl(const char* nombre) const;
+  QDialog* dlg_;
+  MesGrid& mg_;
+  MesVentanaOpc opc_;
+  FEd3Grid* grid_;
+  ComboBox *ano_ = nullptr, *mes_ = nullptr, *ccosto_ = nullptr;
+  QList<ComboBox*> filtros_;
+  long idEmpl_ = 0;
+  bool cargado_ = false;
+  bool abriendo_ = false;
+};
