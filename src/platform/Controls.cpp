@@ -75,6 +75,9 @@ bool FocusNotice::in(const QFocusEvent* e) {
 }
 
 bool FocusNotice::out(const QFocusEvent* e) {
+  // A list that opens takes the focus twice: for the popup window, then for
+  // the list inside it; neither is the user leaving the control.
+  if (away_) return false;
   if (IsWindowFocusChange(e)) {
     away_ = true;
     return false;
