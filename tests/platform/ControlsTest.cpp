@@ -397,6 +397,21 @@ TEST(CommandButtons, EscPressesTheCancelButton) {
   EXPECT_EQ(pressed, 1);
   EXPECT_EQ(FormCancelButton(&form), cancel);
   EXPECT_NE(FormCancelButton(&form), ok);
+  // Esc in an open list closes the list only: the form and what was typed stay.
+  auto* list = new ComboBox(QStringLiteral("cb_A"), &form);
+  list->AddItem(QStringLiteral("uno"));
+  list->AddItem(QStringLiteral("dos"));
+  list->show();
+  list->setFocus();
+  list->showPopup();
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_FALSE(popup->isVisible());
+  QTest::keyClick(list, Qt::Key_Escape);  // the list closed: Esc is the form's again
+  EXPECT_EQ(pressed, 2);
 }
 
 TEST(ControlTypes, ClassicTypeNames) {
