@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QIcon>
 #include <QFile>
@@ -20,6 +21,51 @@
 #include <QValidator>
 
 namespace {
+// The form's Esc shortcut also sees the Esc that closes a list opened in
+// the form, and sees it after the list has closed: whether a list was open
+// is noted when the key goes down and kept until it comes up.
+class EscPopupWatch : public QObject {
+ public:
+  bool popupAtEsc = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::ShortcutOverride && t != QEvent::KeyPress && t != QEvent::KeyRelease) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != Qt::Key_Escape) return false;
+    if (t == QEvent::KeyRelease) {
+      popupAtEsc = false;
+    } else {
+      // The events of one key press share its time stamp.
+      const bool open = QApplication::activePopupWidget() != nullptr;
+      popupAtEsc = k->timestamp() == pressTime_ ? (popupAtEsc || open) : open;
+      pressTime_ = k->timestamp();
+    }
+    return false;
+  }
+
+ private:
+  quint64 pressTime_ = 0;
+};
+
+// The one watch of the program, set up by the first cancel button.
+EscPopupWatch* EscWatch() {
+  static EscPopupWatch* watch = nullptr;
+  if (!watch && qApp) {
+    watch = new EscPopupWatch;
+    watch->setParent(qApp);
+    qApp->installEventFilter(watch);
+  }
+  return watch;
+}
+
+// True when the Esc being handled was meant for an open list.
+bool EscClosesPopup() {
+  const EscPopupWatch* w = EscWatch();
+  return (w && w->popupAtEsc) || QApplication::activePopupWidget();
+}
+
 bool IsWindowFocusChange(const QFocusEvent* e) {
   return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
 }
@@ -75,6 +121,9 @@ bool FocusNotice::in(const QFocusEvent* e) {
 }
 
 bool FocusNotice::out(const QFocusEvent* e) {
+  // A list that opens takes the focus twice: for the popup window, then for
+  // the list inside it; neither is the user leaving the control.
+  if (away_) return false;
   if (IsWindowFocusChange(e)) {
     away_ = true;
     return false;
@@ -1110,9 +1159,14 @@ CommandButton::CommandButton(const QString& name, const QString& caption, QWidge
 void CommandButton::SetCancel(bool on) {
   cancel_ = on;
   if (on && !escape_) {
+    EscWatch();
     escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape_->setContext(Qt::WindowShortcut);
     connect(escape_, &QShortcut::activated, this, [this] {
+      if (EscClosesPopup()) {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        return;
+      }
       if (isVisible() && isEnabled()) click();
     });
   }

@@ -287,6 +287,9 @@ bool FEd3Grid::eventFilter(QObject* o, QEvent* e) {
     auto* fe = static_cast<QFocusEvent*>(e);
     if (closing_ || fe->reason() == Qt::PopupFocusReason || fe->reason() == Qt::ActiveWindowFocusReason)
       return false;
+    // Opening the list moves the focus into its popup a second time, with
+    // another reason: the cell is still being edited there.
+    if (isList && activeList_->view()->isVisible()) return false;
     if (isText) {
       CommitEdit();
     } else {

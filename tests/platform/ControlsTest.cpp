@@ -250,6 +250,34 @@ TEST(ComboBoxItems, AddingSelectsNothingAndItemDataFollowsItems) {
   EXPECT_EQ(cb.ListIndex(), -1);
 }
 
+// Opening a list with the mouse, choosing in it and closing it keep the focus
+// on the list: it raises no LostFocus of its own (a check on leaving the list
+// would stop the user before he could choose).
+TEST(ComboBoxFocus, OpeningTheListWithTheMouseIsNoLostFocus) {
+  QDialog form;
+  auto* box = new TextBox(QStringLiteral("tx_A"), &form);
+  auto* cb = new ComboBox(QStringLiteral("cb_B"), &form);
+  cb->move(0, 40);
+  cb->AddItem(QStringLiteral("uno"));
+  cb->AddItem(QStringLiteral("dos"));
+  QStringList seen;
+  QObject::connect(cb, &ComboBox::GotFocus, [&] { seen << "B+"; });
+  QObject::connect(cb, &ComboBox::LostFocus, [&] { seen << "B-"; });
+  form.show();
+  QApplication::setActiveWindow(&form);
+  box->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::mouseClick(cb, Qt::LeftButton);
+  QTest::qWait(50);
+  EXPECT_EQ(seen, QStringList({"B+"}));
+  cb->hidePopup();
+  QTest::qWait(50);
+  EXPECT_EQ(seen, QStringList({"B+"}));
+  EXPECT_TRUE(cb->hasFocus());
+  box->setFocus();
+  EXPECT_EQ(seen, QStringList({"B+", "B-"}));
+}
+
 TEST(ComboBoxItems, SortedBoxPlacesNewItems) {
   ComboBox cb;
   cb.SetSorted(true);
@@ -369,6 +397,21 @@ TEST(CommandButtons, EscPressesTheCancelButton) {
   EXPECT_EQ(pressed, 1);
   EXPECT_EQ(FormCancelButton(&form), cancel);
   EXPECT_NE(FormCancelButton(&form), ok);
+  // Esc in an open list closes the list only: the form and what was typed stay.
+  auto* list = new ComboBox(QStringLiteral("cb_A"), &form);
+  list->AddItem(QStringLiteral("uno"));
+  list->AddItem(QStringLiteral("dos"));
+  list->show();
+  list->setFocus();
+  list->showPopup();
+  QWidget* popup = QApplication::activePopupWidget();
+  ASSERT_NE(popup, nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_FALSE(popup->isVisible());
+  QTest::keyClick(list, Qt::Key_Escape);  // the list closed: Esc is the form's again
+  EXPECT_EQ(pressed, 2);
 }
 
 TEST(ControlTypes, ClassicTypeNames) {

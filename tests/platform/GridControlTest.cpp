@@ -405,6 +405,26 @@ TEST_F(EdGridFixture, DropDownListChoosesAnItem) {
   ASSERT_EQ(validated.size(), 1u);
 }
 
+// The list shown over the cell takes the focus into its popup as it opens:
+// the cell stays in edit until an item is chosen there.
+TEST_F(EdGridFixture, OpenListStaysOpenWhileItsPopupHasTheFocus) {
+  ComboBox* list = grid.ColList(2);
+  list->AddItem(QStringLiteral(" $ "));
+  list->AddItem(QStringLiteral("U.F."));
+  kind = FEd3Grid::EditList;
+  QApplication::setActiveWindow(&grid);
+  grid.EditCell(1, 2);
+  ASSERT_EQ(grid.EditListBox(), list);
+  list->showPopup();  // the offscreen screen leaves it to the test
+  EXPECT_TRUE(grid.IsEditing());
+  ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+  EXPECT_TRUE(list->view()->isVisible());
+  list->view()->setCurrentIndex(list->model()->index(1, 0));
+  QTest::keyClick(list->view(), Qt::Key_Return);
+  EXPECT_FALSE(grid.IsEditing());
+  EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("U.F."));
+}
+
 TEST_F(EdGridFixture, EditableListTakesATypedText) {
   ComboBox* list = grid.ColList(3);
   list->AddItem(QStringLiteral("Chile"));
