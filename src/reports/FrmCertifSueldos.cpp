@@ -93,7 +93,7 @@ FrmCertifSueldos::FrmCertifSueldos(QWidget* parent)
   AddSelector(cb_Empleados);
   AddSelector(new Label(QStringLiteral("Label3"), QStringLiteral("RUT:"), this));
   tx_Rut = new TextBox(QStringLiteral("tx_Rut"), this);
-  tx_Rut->setMaximumWidth(TwipsToPx(1500));
+  tx_Rut->setMinimumWidth(TwipsToPx(1400));
   tx_Rut->SetKeyFilter(KeyFiltRut);
   AddSelector(tx_Rut);
   Ck_Activos = new CheckBox(QStringLiteral("Ck_Activos"), QStringLiteral("Vigentes"), this);

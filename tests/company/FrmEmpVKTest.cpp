@@ -5,6 +5,7 @@
 // privilege.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -136,6 +137,19 @@ TEST_P(FrmEmpVKTest, MissingDatabaseAndMissingRight) {
   ASSERT_EQ(TestDialogs().messages().size(), 1);
   EXPECT_NE(TestDialogs().messages().front().indexOf("no tiene el privilegio"), -1);
   EXPECT_EQ(d.RazonSoc, "sin tocar");
+}
+
+// When ZDR_SCREENSHOT_DIR names a folder: the window as a PNG file to look at.
+TEST_P(FrmEmpVKTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  Admin();
+  FrmEmpVK f;
+  f.Ls_Emp->SetListIndex(0);
+  f.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + "/frm-emp-vk.png"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmEmpVKTest);

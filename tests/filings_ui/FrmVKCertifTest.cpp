@@ -3,6 +3,7 @@
 // whole-roll rule checked in the action, and the window's list after a run.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -86,6 +87,23 @@ TEST_P(FrmVKCertifTest, FoundDatabaseIsRemembered) {
   f.Exportar();
   EXPECT_EQ(ReadIniKey(gIniFile, "Config", "DbCert2025", ""), root() + "/PAR/ZARID25.mdb");
   EXPECT_TRUE(QFileInfo::exists(root() + "/RUTS/07654321/ImpRemu/188724.csv"));
+}
+
+// When ZDR_SCREENSHOT_DIR names a folder: the window after an export, as a
+// PNG file to look at.
+TEST_P(FrmVKCertifTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  FrmVKCertif f;
+  LstSelItemData(f.Cb_Ano, 2024);
+  TestDialogs().answer(MsgResult::Yes);
+  TestDialogs().answer(MsgResult::Yes);
+  TestDialogs().setAutoOk(true);
+  f.Exportar();
+  f.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + "/frm-vk-certif.png"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmVKCertifTest);

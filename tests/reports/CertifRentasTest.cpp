@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMap>
 
 #include "AppState.h"
@@ -279,6 +280,25 @@ TEST_P(CertifRentasTest, UpdatedIncomes) {
   Buscar(&f);
   EXPECT_TRUE(TestDialogs().messages().contains("Falta la UF de Mar 2025."));
   EXPECT_EQ(g->TextMatrix(rojas, 4), "24.690");
+}
+
+// When ZDR_SCREENSHOT_DIR names a folder: both windows as PNG files to look at.
+TEST_P(CertifRentasTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  FrmCertifSueldos c;
+  c.FormLoad();
+  LstSelItemData(c.cb_Empleados, 51);
+  Buscar(&c);
+  c.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(c.grab().save(dir + "/frm-certif-sueldos.png"));
+  FrmResRemuAct r;
+  r.FormLoad();
+  r.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(r.grab().save(dir + "/frm-res-remu-act.png"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(CertifRentasTest);

@@ -292,6 +292,25 @@ TEST_P(FrmMainMenuTest, PayrollSheetOpensFromTheMenuAndTheToolbar) {
   EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
 }
 
+// The annual declarations and the tax product's entries open their windows.
+TEST_P(FrmMainMenuTest, AnnualDeclarationEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);  // the tax product's database is missing
+  const std::pair<const char*, const char*> cases[] = {{"MR_CertSueldos", "FrmCertifSueldos"},
+                                                       {"MR_RentaAct", "FrmResRemuAct"},
+                                                       {"MP_Export2VKCert", "FrmVKCertif"},
+                                                       {"ME_EmpVK", "FrmEmpVK"}};
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+}
+
 // "&Ficha Mensual de Sueldos..." opens the monthly sheet for any employee;
 // the employee list reaches it, tied to one employee, through its hook.
 TEST_P(FrmMainMenuTest, MonthlySheetOpensFromTheMenuAndTheEmployeeHook) {
