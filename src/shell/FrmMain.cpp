@@ -627,8 +627,8 @@ void FrmMain::Dispatch(const QString& e) {
     ShowHelpHH(this, QString(), QString());
     return;
   }
-  if (e == QLatin1String("ME_Contab")) {
-    // A company taken from the accounting product and saved opens like a new one.
+  if (e == QLatin1String("ME_Contab") || e == QLatin1String("ME_EmpVK")) {
+    // A company taken from the accounting or the tax product and saved opens like a new one.
     RunRoute(e, {}, [this](int r) {
       if (r != 1) return;
       OpenEmpresa(gIdEmpresa);

@@ -10,6 +10,8 @@
 #include "FrmConfigCheque.h"
 #include "FrmConfigEmpr.h"
 #include "FrmEmpContab.h"
+#include "FrmEmpVK.h"
+#include "FrmVKCertif.h"
 #include "FrmEmpresa.h"
 #include "FrmListaEmpl.h"
 #include "FrmEmpresas.h"
@@ -35,7 +37,9 @@
 #include "Indicadores.h"
 #include "FrmPlanillas.h"
 #include "FrmPlanillaMensual.h"
+#include "FrmCertifSueldos.h"
 #include "FrmResIsapAFP.h"
+#include "FrmResRemuAct.h"
 #include "FrmSueldos.h"
 #include "FrmBonos.h"
 #include "FrmBonosCentr.h"
@@ -81,6 +85,15 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
          FrmEmpresa::FNewFromContab(datos, r, gFrmMain);
          return r;
        }},
+      {"ME_EmpVK",
+       [] {
+         EmpresaDatosRec datos;
+         if (FrmEmpVK::FGetEmpresa(datos, gFrmMain) != 1) return 2;
+         int r = 2;
+         FrmEmpresa::FNewFromVk(datos, r, gFrmMain);
+         return r;
+       }},
+      {"MP_Export2VKCert", [] { return ShowFrmVKCertif(gFrmMain); }},
       {"ME_Sindicatos", [] { return ShowFrmSindicat(gFrmMain); }},
       {"ME_Sucursales", [] { return ShowFrmSucursales(gFrmMain); }},
       {"MM_Festivos", [] { return ShowFrmFestivos(gFrmMain); }},
@@ -108,6 +121,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_ComisionAFP", [] { return ShowFrmComiAFP(gFrmMain); }},
       {"ME_InfoMens", [] { return ShowFrmEmpresaMes(gFrmMain); }},
       {"MP_ReOpenMes", [] { return ShowFrmReOpen(gFrmMain); }},
+      {"MR_CertSueldos", [] { return ShowFrmCertifSueldos(gFrmMain); }},
+      {"MR_RentaAct", [] { return ShowFrmResRemuAct(gFrmMain); }},
       {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},
       {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
       {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},

@@ -341,17 +341,21 @@ TEST_P(FrmMainMenuTest, PayrollSheetOpensFromTheMenuAndTheToolbar) {
   EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
 }
 
-// The pay lists and the workers per branch open from "&Reportes" on the open
-// company (the lists say once that the month has no payslips).
-TEST_P(FrmMainMenuTest, BankListsAndBranchWorkersOpenFromTheirEntries) {
+// The pay lists, the workers per branch, the annual declarations and the tax
+// product's entries open their windows on the open company (the pay lists say
+// once that the month has no payslips; the tax product's database is missing).
+TEST_P(FrmMainMenuTest, ListAndDeclarationEntriesOpenTheirWindows) {
   if (IsSkipped()) return;
   const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
   AddMes(id, 202403, 0);
   FrmMain frm;
   ASSERT_EQ(gIdEmpresa, id);
   TestDialogs().setAutoOk(true);
-  for (const auto& [entry, form] : {std::pair{"MR_Nomina", "FrmNomina"}, std::pair{"MR_Banco", "FrmNomina"},
-                                    std::pair{"MR_DJ1802", "FrmDJ1802"}}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"MR_Nomina", "FrmNomina"},           {"MR_Banco", "FrmNomina"},         {"MR_DJ1802", "FrmDJ1802"},
+      {"MR_CertSueldos", "FrmCertifSueldos"}, {"MR_RentaAct", "FrmResRemuAct"}, {"MP_Export2VKCert", "FrmVKCertif"},
+      {"ME_EmpVK", "FrmEmpVK"}};
+  for (const auto& [entry, form] : cases) {
     ASSERT_TRUE(MainRouteOf(entry)) << entry;
     TestDialogs().clearShown();
     EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
