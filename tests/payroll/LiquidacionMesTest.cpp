@@ -162,6 +162,56 @@ TEST_P(LiquidacionMesTest, ReliquidationOverThreeMonths) {
   EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifAFP"), cr), 31740);
 }
 
+// The reliquidation's writes are all or nothing: a refused row leaves the
+// header and the rows of the last calculation; months of different Fonasa/CCAF
+// splits drop the detail and the health differences together, or neither.
+TEST_P(LiquidacionMesTest, ReliquidationWritesAllOrNothing) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO Reliquidacion (idEmpresa, idEmpl, AnoMes, Descrip, Monto, AnoMesInicio, AnoMesTermino, "
+                        "ImpTrib) VALUES (3, 42, 202603, 'Reajuste', 300000, 202601, 202603, 4)"));
+  const int id = static_cast<int>(ScalarDbl(QStringLiteral("SELECT Max(idReliq) FROM Reliquidacion")));
+  ASSERT_TRUE(CalcReliquidacion(id, 42, false, QStringLiteral("Luis Soto")));
+  const QString cr = QStringLiteral("idReliq=%1").arg(id);
+  ExecOk(QStringLiteral("UPDATE DetReliq SET Afp=1 WHERE ") + cr);
+  auto filasComoAntes = [&] {
+    EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM DetReliq WHERE Afp=1 AND ") + cr), 3);
+    EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifAFP"), cr), 31740);
+    EXPECT_EQ(Col(QStringLiteral("Reliquidacion"), QStringLiteral("DifIsapre"), cr), 21000);
+  };
+
+  // A detail row the database refuses: nothing of the new calculation stays.
+  RechazaInsert(QStringLiteral("DetReliq"), isPg());
+  TestDialogs().clearShown();
+  EXPECT_FALSE(CalcReliquidacion(id, 42, true, QStringLiteral("Luis Soto")));
+  filasComoAntes();
+  EXPECT_FALSE(TestDialogs().messages().isEmpty());
+
+  // January with another Fonasa/CCAF split: the detail and the health
+  // differences go together ...
+  ExecOk(QStringLiteral("UPDATE AnoMesEmpr SET PorcCaja=0.04 WHERE idEmpresa=3 AND AnoMes=202601"));
+  if (isPg()) {
+    ExecOk(QStringLiteral("CREATE FUNCTION rechaza_upd_reliq() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rechazado'; "
+                          "END $$ LANGUAGE plpgsql"));
+    ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza_upd BEFORE UPDATE ON Reliquidacion FOR EACH ROW EXECUTE FUNCTION "
+                          "rechaza_upd_reliq()"));
+  } else {
+    ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza_upd BEFORE UPDATE ON Reliquidacion BEGIN SELECT RAISE(ABORT, "
+                          "'rechazado'); END"));
+  }
+  // ... or neither, when the header's update is refused.
+  TestDialogs().clearShown();
+  EXPECT_FALSE(CalcReliquidacion(id, 42, true, QStringLiteral("Luis Soto")));
+  filasComoAntes();
+  EXPECT_TRUE(TestDialogs().messages().join('|').contains(QStringLiteral("distinta distribución de cotización Fonasa y CCAF")));
+
+  ExecOk(QStringLiteral("DROP TRIGGER tr_rechaza_upd") + (isPg() ? QStringLiteral(" ON Reliquidacion") : QString()));
+  EXPECT_FALSE(CalcReliquidacion(id, 42, true, QStringLiteral("Luis Soto")));
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM DetReliq WHERE ") + cr), 0);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Reliquidacion WHERE DifIsapre IS NULL AND DifCCAF IS NULL AND ") +
+                      cr),
+            1);
+}
+
 // Once the working month moves on, a stored month comes back from its row:
 // the reloaded record holds what was computed, and storing it again gives the
 // same row (only the date of the payslip changes).
