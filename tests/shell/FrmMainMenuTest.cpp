@@ -613,10 +613,15 @@ TEST_P(FrmMainMenuTest, DocumentEntriesOpenTheirWindows) {
     if (w->objectName() == "FrmEmpleado") {
       if (paso == 0) {
         paso = 1;
-        // Without the start-up lists the loaded file counts as changed; the
-        // hook is what is looked at here.
-        static_cast<FrmEmpleado*>(w)->mModificado = false;
-        if (auto* b = w->findChild<CommandButton*>("Bt_PrtContr")) QTimer::singleShot(0, b, &QAbstractButton::click);
+        // Without the start-up lists the loaded file counts as changed (also
+        // when a late fill of the form marks it): the flag is cleared just
+        // before the press, in the same step; the hook is what is looked at.
+        auto* fe = static_cast<FrmEmpleado*>(w);
+        QTimer::singleShot(0, fe, [fe, &paso] {
+          fe->mModificado = false;
+          if (auto* b = fe->findChild<CommandButton*>("Bt_PrtContr")) b->click();
+          paso = 2;  // printed or refused: the file closes at the next tick, never left open
+        });
       } else if (paso == 2) {
         w->close();
       }
