@@ -186,3 +186,12 @@ int HexDigitVal(QChar c) {
   if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
   return -1;
 }
+
+QString DecodeHttpBody(const QByteArray& body, const QByteArray& contentType) {
+  const QByteArray ct = contentType.toLower();
+  if (ct.contains("charset=iso-8859-1") || ct.contains("charset=windows-1252") || ct.contains("charset=latin1"))
+    return FromAnsiBytes(body);
+  QByteArray b = body;
+  if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
+  return QString::fromUtf8(b);
+}

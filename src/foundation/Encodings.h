@@ -19,6 +19,9 @@ QChar AnsiChar(int code);
 // The text as Windows-1252 bytes (unknown characters as "?") and back.
 QByteArray ToAnsiBytes(const QString& text);
 QString FromAnsiBytes(const QByteArray& bytes);
+// A web reply's body as its Content-Type header says it is written: Latin-1
+// or Windows-1252 when its charset names them, else UTF-8 (a byte-order mark dropped).
+QString DecodeHttpBody(const QByteArray& body, const QByteArray& contentType);
 
 // The field quoted for a separated-values file when it holds the separator, a
 // double quote or a line feed: CR LF becomes LF, quotes are doubled.

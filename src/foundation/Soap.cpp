@@ -52,15 +52,6 @@ QString ErrorText(long number, const QString& description) {
   return QStringLiteral("Error: ") + QString::number(number) + QStringLiteral(" - ") + description;
 }
 
-QString DecodeReply(const QByteArray& body, const char* contentType) {
-  const QByteArray ct = QByteArray(contentType ? contentType : "").toLower();
-  if (ct.contains("charset=iso-8859-1") || ct.contains("charset=windows-1252") || ct.contains("charset=latin1"))
-    return FromAnsiBytes(body);
-  QByteArray b = body;
-  if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
-  return QString::fromUtf8(b);
-}
-
 int IndexOfCi(const QString& text, const QString& what, int from1) {
   if (from1 < 1) from1 = 1;
   return int(text.indexOf(what, from1 - 1, Qt::CaseInsensitive) + 1);
@@ -123,7 +114,7 @@ QString SoapPostXml(const QString& url, const QString& soapAction, const QString
     const QString r = QString::fromLatin1(reason).trimmed();
     result = ErrorText(status, r.isEmpty() ? QStringLiteral("HTTP ") + QString::number(status) : r);
   } else {
-    result = DecodeReply(reply, contentType);
+    result = DecodeHttpBody(reply, QByteArray(contentType ? contentType : ""));
   }
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);

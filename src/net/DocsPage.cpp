@@ -4,24 +4,11 @@
 #include "Archivos.h"
 #include "Ini.h"
 #include "Log.h"
+#include "WebHttp.h"
 
 QUrl DocsPageUrl(const QString& key) {
-  QString host = ReadIniKey(gCfgFile, QStringLiteral("Docs"), QStringLiteral("Host"), QString()).trimmed();
-  if (host.isEmpty()) return QUrl();
-  QString path = ReadIniKey(gCfgFile, QStringLiteral("Docs"), QStringLiteral("Path"), QStringLiteral("/DocsRemu.asp"))
-                     .trimmed();
-  if (!path.startsWith(QLatin1Char('/'))) path.prepend(QLatin1Char('/'));
-  if (!host.contains(QLatin1String("://"))) host.prepend(QStringLiteral("http://"));
-  while (host.endsWith(QLatin1Char('/'))) host.chop(1);
-  const QUrl base(host, QUrl::StrictMode);
-  // Only a web server: a scheme other than HTTP(S), a path, a query or
-  // credentials in the host setting are refused.
-  if (!base.isValid() || base.host().isEmpty() || !base.path().isEmpty() || base.hasQuery() ||
-      base.hasFragment() || !base.userInfo().isEmpty() ||
-      (base.scheme() != QLatin1String("http") && base.scheme() != QLatin1String("https")))
-    return QUrl();
-  QUrl url = base;
-  url.setPath(path);
+  QUrl url = CfgWebUrl(QStringLiteral("Docs"), QStringLiteral("/DocsRemu.asp"));
+  if (!url.isValid()) return QUrl();
   url.setQuery(QStringLiteral("d=") + key, QUrl::TolerantMode);
   return url.isValid() ? url : QUrl();
 }

@@ -1,11 +1,9 @@
 #include "Feriados.h"
 
-#include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
 #include <QDate>
 #include <QSet>
-#include <mutex>
 
 #include "AppState.h"
 #include "Db.h"
@@ -15,16 +13,12 @@
 #include "Log.h"
 #include "Msg.h"
 #include "GrabaTx.h"
+#include "WebHttp.h"
 
 namespace {
 
 int16_t gAnoFeriados = 0;  // year last fetched in this run
 constexpr int kSlots = 101;
-
-size_t OnBody(char* data, size_t size, size_t n, void* user) {
-  static_cast<QByteArray*>(user)->append(data, qsizetype(size * n));
-  return size * n;
-}
 
 QString TextoJson(const nlohmann::json& o, const char* key) {
   auto it = o.find(key);
@@ -58,77 +52,6 @@ void FeriadosReset() { gAnoFeriados = 0; }
 QString FeriadosHost() {
   return ReadIniKey(gCfgFile, QStringLiteral("Feriados"), QStringLiteral("Host"),
                     QStringLiteral("https://apis.digital.gob.cl"));
-}
-
-namespace {
-int gReadPageErr = 0;
-
-// "host" + "path", or with an empty path the whole address; without a scheme
-// the address is a plain web one.
-QByteArray PageUrl(const QString& host, const QString& path) {
-  QString url = host.trimmed() + path;
-  if (!url.contains(QLatin1String("://"))) url.prepend(QStringLiteral("http://"));
-  return url.toUtf8();
-}
-}  // namespace
-
-int ReadPageLastError() { return gReadPageErr; }
-
-QByteArray ReadPageBytes(const QString& host, const QString& path, int timeoutMs) {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  gReadPageErr = 2;
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    WriteLogMes(QStringLiteral("ReadPage: InternetOpen, iErr=") + QString::number(CURLE_FAILED_INIT));
-    return QByteArray();
-  }
-  const QByteArray url = PageUrl(host, path);
-  QByteArray body;
-  char errbuf[CURL_ERROR_SIZE] = {0};
-  if (timeoutMs == -1) timeoutMs = 15000;
-  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 5000L);
-  if (timeoutMs > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(timeoutMs));
-  curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L);
-  curl_slist* headers = curl_slist_append(nullptr, "Cache-Control: no-cache");
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  const CURLcode rc = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(curl);
-  if (rc != CURLE_OK) {
-    const QString stage = rc == CURLE_COULDNT_CONNECT || rc == CURLE_COULDNT_RESOLVE_HOST
-                              ? QStringLiteral("ReadPage: InternetConnect, iErr=")
-                              : QStringLiteral("ReadPage: HttpSendRequest, iErr=");
-    WriteLogMes(stage + QString::number(rc) + QLatin1Char(' ') +
-                QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc)));
-    return QByteArray();
-  }
-  if (status < 200 || status >= 300) {
-    // An error page is not the data asked for.
-    WriteLogMes(QStringLiteral("ReadPage: HttpSendRequest, iErr=") + QString::number(status) +
-                QStringLiteral(" HTTP ") + QString::number(status) + QLatin1Char(' ') + QString::fromUtf8(url));
-    return QByteArray();
-  }
-  gReadPageErr = 0;
-  if (body.startsWith("\xEF\xBB\xBF")) body.remove(0, 3);
-  return body;
-}
-
-QString ReadPage(const QString& host, const QString& path, int timeoutMs) {
-  return QString::fromUtf8(ReadPageBytes(host, path, timeoutMs));
 }
 
 QString JsonValorTexto(const QString& json, const QString& clave) {

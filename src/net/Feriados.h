@@ -1,9 +1,8 @@
 #pragma once
 // Public holidays (table Festivos, shared by all companies): the yearly
-// refresh from the government's holiday web service and the small HTTP page
-// reader it uses (the indicator pages are read with it too). The count of
-// working days between two dates is the engine's (DiasHabilesEntre, DiasTrab.h).
-#include <QByteArray>
+// refresh from the government's holiday web service (read with ReadPage,
+// WebHttp.h). The count of working days between two dates is the engine's
+// (DiasHabilesEntre, DiasTrab.h).
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -39,17 +38,6 @@ QString JsonValorTexto(const QString& json, const QString& clave);
 // Host of the holiday service, with its scheme: "ZdRemu.cfg", section
 // "Feriados", key "Host"; the public digital-services host by default.
 QString FeriadosHost();
-
-// The body of an HTTP GET of host + path, or "" on any failure (connection,
-// time-out, an HTTP error status), which is written to the monthly log.
-// timeoutMs: -1 means 15000, 0 no limit; connecting may take 5000 ms.
-// With an empty path host is the whole address (a scheme-less one is http).
-QString ReadPage(const QString& host, const QString& path, int timeoutMs);
-// The same page as its bytes, untouched (indicator pages are searched for the
-// UTF-8 or entity form of each text).
-QByteArray ReadPageBytes(const QString& host, const QString& path, int timeoutMs);
-// 0 after a page was read, 2 after any failure of the last read.
-int ReadPageLastError();
 
 // Forgets the year last fetched (tests).
 void FeriadosReset();

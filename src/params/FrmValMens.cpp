@@ -29,18 +29,18 @@
 #include "LstUtil.h"
 #include "Msg.h"
 #include "Numeros.h"
+#include "ParamWs.h"
 #include "PayrollCombos.h"
 #include "Privilegios.h"
 #include "Topes.h"
 #include "TxtCtl.h"
 
-std::function<double(const QString& param, int ano, int mes)> gGetParamWsValor;
-
-double GetParamWsValor(const QString& param, int ano, int mes) {
-  return gGetParamWsValor ? gGetParamWsValor(param, ano, mes) : -7777;
-}
+std::function<double(const QString& param, int ano, int mes)> gGetParamWsValor = GetParamWsValor;
 
 namespace {
+double ValorServicio(const QString& param, int ano, int mes) {
+  return gGetParamWsValor ? gGetParamWsValor(param, ano, mes) : -7777;
+}
 constexpr long kAmarillo = 0xC0FFFF;  // red 255, green 255, blue 192 (BGR)
 
 int Decimales(int col) {
@@ -51,12 +51,6 @@ int Decimales(int col) {
 QString Fmt(double v, int col) { return FmtMontoRegional(v, Decimales(col)); }
 // The plain number of a cell as typed: no thousands separators.
 QString Plano(double v) { return StrNumPunto(v).replace(QLatin1Char('.'), KeyFiltDecimalSep()); }
-long Cuenta(GrabaTx& tx, const QString& sql, long anoMes) {
-  RsPtr rs = tx.Open(sql, {QVariant(static_cast<qlonglong>(anoMes))});
-  long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
-  CloseRs(rs);
-  return n;
-}
 }  // namespace
 
 FrmValMens::FrmValMens(QWidget* parent) : QDialog(parent) {
@@ -291,13 +285,13 @@ void FrmValMens::GetData() {
     Grid->SetTextMatrix(row, cCambio, QStringLiteral("1"));
     cambio = true;
   };
-  double utm = GetParamWsValor(QStringLiteral("UTM"), ano, row);
+  double utm = ValorServicio(QStringLiteral("UTM"), ano, row);
   if (!(utm > 0)) {
     UtmMesesArr meses{};
     if (SII_ValoresUTM(ano, meses) == kIndLeido && meses[row].Encontrado) utm = meses[row].UtmMes;
   }
   pone(cUTM, utm, QStringLiteral("UTM"));
-  double uf = GetParamWsValor(QStringLiteral("UF"), ano, row);
+  double uf = ValorServicio(QStringLiteral("UF"), ano, row);
   if (!(uf > 0)) {
     UfDiasArr dias{};
     const int ultimo = QDate(ano, row, 1).daysInMonth();
@@ -417,12 +411,7 @@ bool FrmValMens::SaveValMens() {
         tx.Exec(QStringLiteral("UPDATE UF SET ValorUF=?, ValorUTM=?, IMM=?, IMM18=?, FactorAct=? WHERE LastDia=?"),
                 {vals[0], vals[1], vals[2], vals[3], vals[4], lastDia});
       if (tx.Failed() || Grid->TextMatrix(m, cCambio).isEmpty()) continue;
-      GenImpuestosMes(static_cast<int32_t>(mes), vals[1].toDouble());
-      if (vals[1].toDouble() > 0 &&
-          Cuenta(tx, QStringLiteral("SELECT Count(*) FROM Impuestos WHERE AnoMes=?"), mes) <= 0)
-        tx.MarcaFalla(QStringLiteral("No se pudieron generar los tramos de impuesto de ") + FmtAnoMes(mes, 1) +
-                      QLatin1Char('.'));
-      if (tx.Failed()) break;
+      if (!GenImpuestosMesTx(tx, static_cast<int32_t>(mes), vals[1].toDouble())) break;
       const auto tr = tramos.value(mes, {-1, TramosAsigFamArr{}});
       if (tr.first >= 0) GrabaTramosAsigFam(tx, mes, tr.second, tr.first);
       if (tx.Failed()) break;

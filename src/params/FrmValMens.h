@@ -47,7 +47,7 @@ class FrmValMens : public QDialog {
 // The menu entry "&Valores mensuales...".
 int ShowFrmValMens(QWidget* parent);
 
-// The value of a parameter of the month from the parameter web service;
-// -7777 while the service is not available (the pages are read instead).
+// The value of a parameter of the month that "Obtener datos" asks first:
+// GetParamWsValor (ParamWs.h) unless replaced; -7777 (none) while unset, and
+// then the pages are read instead.
 extern std::function<double(const QString& param, int ano, int mes)> gGetParamWsValor;
-double GetParamWsValor(const QString& param, int ano, int mes);

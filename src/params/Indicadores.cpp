@@ -2,19 +2,24 @@
 
 #include <QDate>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "Db.h"
 #include "DocsPage.h"
 #include "Encodings.h"
 #include "Fechas.h"
-#include "Feriados.h"
+#include "WebHttp.h"
 #include "GrabaTx.h"
 #include "KovEnv.h"
 #include "Log.h"
 #include "DialogService.h"
 #include "Msg.h"
 #include "Numeros.h"
+#include "FrmAsigFam.h"
+#include "Impuestos.h"
+#include "ValoresMes.h"
+#include "ParamWs.h"
 #include "Soap.h"
 
 namespace {
@@ -592,55 +597,92 @@ void InstallIndicadoresWeb() {
 bool UpdIndicadoresWeb(long anoMes) {
   LecturaIndicadores lectura;
   const int ano = static_cast<int>(anoMes / 100), mes = static_cast<int>(anoMes % 100);
+  const int32_t m = static_cast<int32_t>(anoMes);
   const double fecha = static_cast<double>(DiaSerial(ano, mes, 1));
-  int32_t imm = 0, imm18 = 0;
-  const bool hayImm = Previred_RentasMinImp(fecha, imm, imm18, QString(), false);
+  // Everything is read first; what is stored is then written in one transaction.
+  double uf = ValorUFMes(m, 0);
+  const bool hayFila = uf != -1;
+  int32_t utm = static_cast<int32_t>(std::llround(ValorUTMMes(m, 0)));
+  int32_t imm = ValorIMMMes(m, 0, false), imm18 = ValorIMMMes(m, 0, true);
+  bool cambio = false, cambioUtm = false;
+  const bool hayServicio = ParamWsUrl().isValid();
+  if (!hayServicio && (uf <= 100 || utm <= 100))
+    WriteLogMes(QStringLiteral("UpdIndicadoresWeb: sin dirección del servicio de parámetros; no se piden la UF ni la "
+                               "UTM de ") +
+                QString::number(anoMes));
+  if (uf <= 100 && hayServicio) {
+    uf = GetParamWsValor(QStringLiteral("UF"), ano, mes);
+    cambio = uf > 100;
+  }
+  if (utm <= 100 && hayServicio) {
+    utm = static_cast<int32_t>(std::llround(GetParamWsValor(QStringLiteral("UTM"), ano, mes)));
+    if (utm > 100) cambio = cambioUtm = true;
+  }
+  if (imm <= 100) {
+    if (Previred_RentasMinImp(fecha, imm, imm18, QString(), false)) {
+      if (imm > 100) cambio = true;
+    } else {
+      imm = imm18 = -1;
+    }
+  }
   std::vector<TasaAfpPrevRec> tasas(21);
   const bool hayTasas = Previred_TasasAFP(fecha, tasas, QString(), false);
-  if (!hayImm && !hayTasas) return false;
+  TramosAsigFamArr tramos{};
+  const int fuenteTramos = LeeTramosAsigFam(m, false, tramos);
+
   const QVariant mesV(static_cast<qlonglong>(anoMes));
+  // A value is stored when above 100, else NULL.
+  const auto valor = [](double v) { return v > 100 ? QVariant(v) : QVariant(QMetaType(QMetaType::Double)); };
+  const auto entero = [](int32_t v) {
+    return v > 100 ? QVariant(static_cast<qlonglong>(v)) : QVariant(QMetaType(QMetaType::LongLong));
+  };
   GrabaTx tx;
-  if (hayImm) {
-    RsPtr rs = tx.Open(QStringLiteral("SELECT Count(*) FROM UF WHERE AnoMes=?"), {mesV});
-    const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
-    CloseRs(rs);
+  if (!hayFila && (uf > 100 || utm > 100 || imm > 0)) {
     const QDate ult = QDate(ano, mes, 1).addMonths(1).addDays(-1);
-    if (n > 0)
-      tx.Exec(QStringLiteral("UPDATE UF SET IMM=?, IMM18=? WHERE AnoMes=?"), {imm, imm18, mesV});
-    else
-      tx.Exec(QStringLiteral("INSERT INTO UF (AnoMes, LastDia, IMM, IMM18) VALUES (?,?,?,?)"),
-              {mesV, QVariant(static_cast<qlonglong>(DiaSerial(ano, mes, ult.day()))), imm, imm18});
+    tx.Exec(QStringLiteral("INSERT INTO UF ( AnoMes, LastDia, ValorUF, ValorUTM, IMM, IMM18 ) VALUES (?,?,?,?,?,?)"),
+            {mesV, QVariant(static_cast<qlonglong>(DiaSerial(ano, mes, ult.day()))), valor(uf), entero(utm), entero(imm),
+             entero(imm18)});
+  } else if (hayFila && cambio) {
+    tx.Exec(QStringLiteral("UPDATE UF SET ValorUF=?,ValorUTM=?,IMM=?,IMM18=? WHERE AnoMes=?"),
+            {valor(uf), entero(utm), entero(imm), entero(imm18), mesV});
   }
+  if (cambioUtm) GenImpuestosMesTx(tx, m, -2);
+  // The AFP rates of the month before, for the AFPs the month lacks.
+  tx.Exec(QStringLiteral("INSERT INTO ComisAFP ( idAFP, AnoMes, Comision, ComPens, ComSIS ) SELECT p.idAFP, ?, "
+                         "p.Comision, p.ComPens, p.ComSIS FROM ComisAFP p WHERE p.AnoMes=? AND NOT EXISTS (SELECT 1 "
+                         "FROM ComisAFP c WHERE c.AnoMes=? AND c.idAFP=p.idAFP)"),
+          {mesV, QVariant(static_cast<qlonglong>(AnoMesAddMeses(anoMes, -1))), mesV});
   if (hayTasas && !tx.Failed()) {
-    RsPtr rs = tx.Open(QStringLiteral("SELECT Count(*) FROM ComisAfp WHERE AnoMes=?"), {mesV});
-    const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
-    CloseRs(rs);
-    if (n == 0)
-      tx.Exec(QStringLiteral("INSERT INTO ComisAfp (AnoMes, idAfp, Comision, ComPens, ComSIS) SELECT ?, idAfp, Comision, "
-                             "ComPens, ComSIS FROM ComisAfp WHERE AnoMes=?"),
-              {mesV, QVariant(static_cast<qlonglong>(AnoMesAddMeses(anoMes, -1)))});
-    RsPtr afps = tx.Open(QStringLiteral("SELECT idAfp, Afp FROM Afp"));
+    RsPtr afps = tx.Open(QStringLiteral("SELECT idAFP, AFP FROM AFP"));
     QList<QPair<qlonglong, QString>> lista;
     while (afps && !afps->Eof()) {
       lista.append({FldVal(afps, 0).toLongLong(), FldVal(afps, 1).toString().trimmed()});
       afps->MoveNext();
     }
     CloseRs(afps);
-    for (const auto& [id, nombre] : lista) {
-      for (const TasaAfpPrevRec& e : tasas) {
-        if (e.NombreAfp.isEmpty()) break;
-        if (e.NombreAfp.compare(nombre, Qt::CaseInsensitive) != 0) continue;
-        const double com = std::round((static_cast<double>(e.TasaTotal) - 0.1) * 10000) / 10000;
-        const double sis = std::round(static_cast<double>(e.TasaSis) * 10000) / 10000;
-        tx.Exec(QStringLiteral("UPDATE ComisAfp SET Comision=?, ComPens=?, ComSIS=? WHERE AnoMes=? AND idAfp=?"),
-                {com, com, sis, mesV, id});
-        break;
+    for (const TasaAfpPrevRec& e : tasas) {
+      if (e.NombreAfp.isEmpty()) break;
+      const auto it = std::find_if(lista.cbegin(), lista.cend(), [&e](const QPair<qlonglong, QString>& a) {
+        return a.second.compare(e.NombreAfp.trimmed(), Qt::CaseInsensitive) == 0;
+      });
+      if (it == lista.cend()) {
+        WriteLogMes(QStringLiteral("UpdIndicadoresWeb: la AFP '") + e.NombreAfp +
+                    QStringLiteral("' de Previred no está en la tabla AFP; sus tasas de ") + QString::number(anoMes) +
+                    QStringLiteral(" quedan como las del mes anterior."));
+        continue;
       }
+      // The page gives the whole rate: the mandatory 10 % is not the AFP's commission.
+      const double com = RedondeaDec(static_cast<double>(e.TasaTotal) - 0.1, 4);
+      const double sis = RedondeaDec(static_cast<double>(e.TasaSis), 4);
+      tx.Exec(QStringLiteral("UPDATE ComisAFP SET Comision=?, ComPens=?, ComSIS=? WHERE AnoMes=? AND idAFP=?"),
+              {com, com, sis, mesV, it->first});
     }
   }
+  if (fuenteTramos >= 0 && !tx.Failed()) GrabaTramosAsigFam(tx, anoMes, tramos, fuenteTramos);
   if (!tx.Commit()) {
     WriteLogMes(QStringLiteral("UpdIndicadoresWeb: no se guardaron los indicadores de ") + QString::number(anoMes) +
                 QStringLiteral(": ") + tx.FailText());
+    tx.ShowFailure();
     return false;
   }
   return true;

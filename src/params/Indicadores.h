@@ -86,8 +86,13 @@ class LecturaIndicadores {
 // Gives the engine's family-allowance bracket readers these pages.
 void InstallIndicadoresWeb();
 
-// The month close's update of a newly opened month: its minimum incomes (UF)
-// and AFP rates (ComisAfp, copied from the month before when it has none)
-// from Previred, without messages; both reads come first and the writes go in
-// one transaction. False when nothing could be stored.
+// The month close's update of a newly opened month: what the month lacks of
+// its UF and UTM (the parameter web service, ParamWs.h) and its minimum
+// incomes (Previred) is asked, a stored value above 100 is not; the month
+// gets the AFP rates of the month before for the AFPs it lacks, updated from
+// Previred's page; tax brackets when the UTM came now, and family-allowance
+// brackets when the pages give them. Every read comes first, without
+// messages but the service's warnings; the writes go in one transaction (a
+// failure is logged, shown, and leaves the month as it was). False when the
+// writes failed.
 bool UpdIndicadoresWeb(long anoMes);

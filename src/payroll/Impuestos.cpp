@@ -67,6 +67,24 @@ void GenImpuestosMes(int32_t anoMes, double utm) {
   if (!tx.Commit()) tx.ShowFailureSql();
 }
 
+bool GenImpuestosMesTx(GrabaTx& tx, int32_t anoMes, double utm) {
+  if (tx.Failed()) return false;
+  GenImpuestosMes(anoMes, utm);
+  const QVariant mes(static_cast<qlonglong>(anoMes));
+  if (utm < 0) {
+    RsPtr rs = tx.Open(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=?"), {mes});
+    utm = rs && !rs->Eof() ? FldVal(rs, 0).toDouble() : 0;
+    if (rs) CloseRs(rs);
+  }
+  RsPtr rs = tx.Open(QStringLiteral("SELECT Count(*) FROM Impuestos WHERE AnoMes=?"), {mes});
+  const long long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+  if (rs) CloseRs(rs);
+  if (utm > 0 && n <= 0 && !tx.Failed())
+    tx.MarcaFalla(QStringLiteral("No se pudieron generar los tramos de impuesto de ") + FmtAnoMes(anoMes, 1) +
+                  QLatin1Char('.'));
+  return !tx.Failed();
+}
+
 int GenImpuestosIniciales() {
   RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Count(*) FROM Impuestos"));
   const bool vacia = rs && !rs->Eof() && FldVal(rs, 0).toLongLong() == 0;

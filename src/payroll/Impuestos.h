@@ -19,6 +19,10 @@ void FactoresImpuestoPeriodo(TablaFactoresImpto& tabla, int32_t anoMes);
 // of 0 or less leaves the month without brackets. All or nothing: a failure
 // keeps the month's previous brackets.
 void GenImpuestosMes(int32_t anoMes, double utm);
+class GrabaTx;
+// GenImpuestosMes inside the caller's group (on gDbConn): a month with a UTM
+// left without brackets marks the group failed. True when nothing failed.
+bool GenImpuestosMesTx(GrabaTx& tx, int32_t anoMes, double utm);
 
 // A database without any bracket (a new installation, whose months come with
 // their UTM) gets the brackets of every month of table UF that has a UTM.

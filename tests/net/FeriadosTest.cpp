@@ -48,7 +48,7 @@ TEST_P(FeriadosTest, YearStoredWithTheFixedDatesOnce) {
   EXPECT_EQ(ActualizaFestivosAno(static_cast<int16_t>(Ano()), ult, true), 18);
   EXPECT_EQ(Cuenta(), 19);
   EXPECT_EQ(ult, DiaSerial(Ano(), 11, 1));
-  EXPECT_TRUE(srv.lastRequest().startsWith("GET /fl/feriados/" + QByteArray::number(Ano()) + " HTTP/1.1"));
+  EXPECT_TRUE(srv.lastRequest().startsWith("GET /fl/feriados/" + QByteArray::number(Ano()) + " HTTP/1.0"));
   // A second fetch of the year sends no request.
   EXPECT_EQ(ActualizaFestivosAno(static_cast<int16_t>(Ano()), ult, false), 0);
   EXPECT_EQ(srv.requests(), 1);
@@ -109,7 +109,7 @@ TEST_P(FeriadosTest, FailuresLeaveTheRows) {
   // One month: only the service's count.
   std::vector<RegFeriado> f;
   EXPECT_EQ(GetFeriadosWeb(f, static_cast<int16_t>(Ano()), 3, false), 15);
-  EXPECT_TRUE(srv.lastRequest().startsWith("GET /fl/feriados/" + QByteArray::number(Ano()) + "/03 HTTP/1.1"));
+  EXPECT_TRUE(srv.lastRequest().startsWith("GET /fl/feriados/" + QByteArray::number(Ano()) + "/03 HTTP/1.0"));
 }
 
 TEST(FeriadosJson, PlainValueReader) {

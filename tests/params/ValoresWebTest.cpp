@@ -4,6 +4,8 @@
 // family-allowance brackets, and the month close's indicator update.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 
 #include "AsigFam.h"
@@ -209,35 +211,169 @@ TEST_P(ValoresWebTest, FetchedBracketsThatDifferDeleteThePayslipsWithAnAllowance
   EXPECT_TRUE(TestDialogs().messages().join("|").contains(QStringLiteral("No se puede leer la página")));
 }
 
-TEST_P(ValoresWebTest, TheMonthCloseStoresTheNewMonthsIncomesAndAfpRates) {
-  ExecOk("DELETE FROM AFP");
-  ExecOk("INSERT INTO AFP (AFP) VALUES ('Capital')");
-  ExecOk("INSERT INTO AFP (AFP) VALUES ('Modelo')");
-  ExecOk("INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) SELECT 202402, idAFP, 0.0144, 0.0144, 0.0149 FROM AFP");
-  Sirve(QStringLiteral("d=IMM&u=1"), QStringLiteral("/imm.html"), Previred(QStringLiteral("Marzo 2024"), kRentas));
-  Sirve(QStringLiteral("d=CAFP&u=1"), QStringLiteral("/cafp.html"),
-        Previred(QStringLiteral("Marzo 2024"),
-                 QStringLiteral("<table><tr><td><strong>TASA COTIZACIÓN OBLIGATORIO AFP</strong></td></tr><tr><td><strong>"
-                                "TASA AFP</strong></td></tr><tr><td>Capital</td><td><strong>11,50%</strong></td><td><strong>"
-                                "1,88%</strong></td></tr></table>")));
+// ---------------------------------------------------------------- the month close's update
+
+namespace {
+const QString kServicio = QStringLiteral("/webservice/wsparametros/service.asmx");
+QByteArray ValorWs(const QByteArray& v) {
+  return "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+         "<TraerParamXTipoMesAnioResponse xmlns=\"http://tempuri.org/\"><TraerParamXTipoMesAnioResult><Valor>" +
+         v + "</Valor></TraerParamXTipoMesAnioResult></TraerParamXTipoMesAnioResponse></soap:Body></soap:Envelope>";
+}
+const QString kTasasAfp = QStringLiteral(
+    "<table><tr><td><strong>TASA COTIZACIÓN OBLIGATORIO AFP</strong></td></tr><tr><td><strong>TASA AFP</strong></td></tr>"
+    "<tr><td>Capital</td><td><strong>11,44%</strong></td><td><strong>1,49%</strong></td></tr>"
+    "<tr><td>Nueva</td><td><strong>10,46%</strong></td><td><strong>1,49%</strong></td></tr></table>");
+const QString kAfpDe = QStringLiteral(" FROM ComisAFP c JOIN AFP a ON a.idAFP=c.idAfp WHERE c.AnoMes=202403 AND a.AFP=");
+}  // namespace
+
+class UpdIndicadoresTest : public ValoresWebTest {
+ protected:
+  void SetUp() override {
+    ValoresWebTest::SetUp();
+    if (IsSkipped()) return;
+    WriteIniKey(gCfgFile, QStringLiteral("ParamWs"), QStringLiteral("Host"), srv_.Base());
+    srv_.SetPostPage(kServicio, "<tns:tipo>UF</tns:tipo>", ValorWs("37093,52"));
+    srv_.SetPostPage(kServicio, "<tns:tipo>UTM</tns:tipo>", ValorWs("64793"));
+    Sirve(QStringLiteral("d=IMM&u=1"), QStringLiteral("/imm.html"), Previred(QStringLiteral("Marzo 2024"), kRentas));
+    Sirve(QStringLiteral("d=CAFP&u=1"), QStringLiteral("/cafp.html"), Previred(QStringLiteral("Marzo 2024"), kTasasAfp));
+    Sirve(QStringLiteral("d=AFAM&u=1"), QStringLiteral("/afam.html"),
+          Previred(QStringLiteral("Marzo 2024"), TablaAsigFam(QStringLiteral("20.328"))));
+    ExecOk("DELETE FROM AFP");
+    ExecOk("INSERT INTO AFP (AFP) VALUES ('Capital')");
+    ExecOk("INSERT INTO AFP (AFP) VALUES ('Modelo')");
+    ExecOk("INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) SELECT 202402, idAFP, 0.0127, 0.0127, "
+           "0.0154 FROM AFP");
+  }
+  // The requests made to the service, as "UF" / "UTM".
+  QStringList Pedidos() {
+    QStringList t;
+    for (const HttpTestServer::Received& r : srv_.ReceivedRequests())
+      if (r.method == "POST") t << (r.body.contains("<tns:tipo>UF</tns:tipo>") ? QStringLiteral("UF") : QStringLiteral("UTM"));
+    return t;
+  }
+  double Real(const QString& sql) { return Scalar(sql).toDouble(); }
+};
+
+TEST_P(UpdIndicadoresTest, ANewMonthGetsItsValuesRatesAndBrackets) {
   EXPECT_TRUE(UpdIndicadoresWeb(202403));
-  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join("|").toStdString();
+  EXPECT_EQ(Pedidos(), (QStringList{QStringLiteral("UF"), QStringLiteral("UTM")}));
+  EXPECT_NEAR(Real("SELECT ValorUF FROM UF WHERE AnoMes=202403"), 37093.52, 1e-6);
+  EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202403"), 64793);
   EXPECT_EQ(ScalarN("SELECT IMM FROM UF WHERE AnoMes=202403"), 460000);
   EXPECT_EQ(ScalarN("SELECT IMM18 FROM UF WHERE AnoMes=202403"), 343249);
   EXPECT_EQ(ScalarN("SELECT LastDia FROM UF WHERE AnoMes=202403"), 45382);
-  EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202403"), 2);
-  EXPECT_NEAR(Scalar("SELECT Comision FROM ComisAFP c JOIN AFP a ON a.idAFP=c.idAfp WHERE AnoMes=202403 AND AFP='Capital'")
-                  .toDouble(),
-              0.015, 1e-9);
-  EXPECT_NEAR(Scalar("SELECT ComSIS FROM ComisAFP c JOIN AFP a ON a.idAFP=c.idAfp WHERE AnoMes=202403 AND AFP='Modelo'")
-                  .toDouble(),
-              0.0149, 1e-9);
-  // Nothing to read: nothing stored.
-  srv_.SetPage(QStringLiteral("/imm.html"), "x", 500);
-  srv_.SetPage(QStringLiteral("/cafp.html"), "x", 500);
-  EXPECT_FALSE(UpdIndicadoresWeb(202404));
-  EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF WHERE AnoMes=202404"), 0);
-  EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202404"), 0);
+  // The page's whole rate less the mandatory 10 %; an AFP the page lacks keeps last month's.
+  EXPECT_NEAR(Real("SELECT Comision" + kAfpDe + "'Capital'"), 0.0144, 1e-9);
+  EXPECT_NEAR(Real("SELECT ComSIS" + kAfpDe + "'Capital'"), 0.0149, 1e-9);
+  EXPECT_NEAR(Real("SELECT Comision" + kAfpDe + "'Modelo'"), 0.0127, 1e-9);
+  EXPECT_NEAR(Real("SELECT ComSIS" + kAfpDe + "'Modelo'"), 0.0154, 1e-9);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("la AFP 'Nueva' de Previred no está en la tabla AFP")));
+  // 13.5 UTM of 64.793 are exempt.
+  EXPECT_NEAR(Real("SELECT Hasta FROM Impuestos WHERE AnoMes=202403 AND Desde=0"), 874705.5, 0.51);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM TramosAsigFam WHERE AnoMes=202403 AND Estado=1"), 4);
+  EXPECT_EQ(ScalarN("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202403 AND NumTramo=1"), 20328);
+  // The monthly values window after the close, to look at.
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) {
+    QDir().mkpath(dir);
+    FrmValMens f;
+    LstSelItemData(f.cb_Ano, 2024);
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(dir + QStringLiteral("/FrmValMens-cierre.png")));
+  }
 }
+
+TEST_P(UpdIndicadoresTest, StoredValuesAreNotAskedAgain) {
+  struct Caso {
+    const char* nombre;
+    const char* fila;  // the month's stored row: ValorUF, ValorUTM, IMM
+    QStringList pedidos;
+    double uf;
+    bool immLeido;
+  } casos[] = {
+      {"a UF of 80 is missing", "80, 63000, 460000", {QStringLiteral("UF")}, 37093.52, false},
+      {"a full row", "35000.5, 63000, 460000", {}, 35000.5, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ExecOk("DELETE FROM UF");
+    ExecOk("DELETE FROM ComisAFP WHERE AnoMes=202403");
+    ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, LastDia, ValorUF, ValorUTM, IMM, IMM18) VALUES (202403, 45382, %1, "
+                          "343249)")
+               .arg(QString::fromLatin1(c.fila)));
+    const qsizetype antes = srv_.ReceivedRequests().size();
+    const QStringList previos = Pedidos();
+    EXPECT_TRUE(UpdIndicadoresWeb(202403));
+    EXPECT_EQ(Pedidos().mid(previos.size()), c.pedidos);
+    EXPECT_NEAR(Real("SELECT ValorUF FROM UF WHERE AnoMes=202403"), c.uf, 1e-6);
+    EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202403"), 63000);
+    EXPECT_EQ(ScalarN("SELECT IMM FROM UF WHERE AnoMes=202403"), 460000);
+    EXPECT_FALSE(srv_.Requests().mid(antes).contains(QStringLiteral("/imm.html")));
+    // The UTM was not fetched: no brackets are made for it.
+    EXPECT_EQ(ScalarN("SELECT Count(*) FROM Impuestos WHERE AnoMes=202403"), 0);
+    // The AFP rates are copied and updated all the same.
+    EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202403"), 2);
+    EXPECT_NEAR(Real("SELECT Comision" + kAfpDe + "'Capital'"), 0.0144, 1e-9);
+  }
+}
+
+TEST_P(UpdIndicadoresTest, TheServiceDownOrNotSet) {
+  // Out of reach: a warning for each value; the minimum incomes make the row.
+  const QString cerrado = HttpClosedAddress();
+  WriteIniKey(gCfgFile, QStringLiteral("ParamWs"), QStringLiteral("Host"), cerrado);
+  TestDialogs().answer(MsgResult::Ok);
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_TRUE(UpdIndicadoresWeb(202403));
+  const QString aviso = QStringLiteral("Falló la conexión al servidor.\r\n") + cerrado + kServicio;
+  EXPECT_EQ(TestDialogs().messages(), (QStringList{aviso, aviso}));
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF WHERE AnoMes=202403 AND ValorUF IS NULL AND ValorUTM IS NULL"), 1);
+  EXPECT_EQ(ScalarN("SELECT IMM FROM UF WHERE AnoMes=202403"), 460000);
+  // April: nor the minimum incomes (the page is March's): no row; the rates are copied.
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_TRUE(UpdIndicadoresWeb(202404));
+  EXPECT_EQ(TestDialogs().messages().size(), 2);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF WHERE AnoMes=202404"), 0);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202404"), 2);
+
+  // No address: a log line, nothing asked, no message.
+  WriteIniKey(gCfgFile, QStringLiteral("ParamWs"), QStringLiteral("Host"), QString());
+  TestDialogs().clearShown();
+  EXPECT_TRUE(UpdIndicadoresWeb(202405));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+  EXPECT_TRUE(Pedidos().isEmpty());
+  EXPECT_TRUE(readLog().contains(QStringLiteral("UpdIndicadoresWeb: sin dirección del servicio de parámetros")));
+}
+
+TEST_P(UpdIndicadoresTest, AFailedWriteLeavesTheMonthAsItWas) {
+  RechazaEn(QStringLiteral("TramosAsigFam"), QStringLiteral("INSERT"), isPg());
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_FALSE(UpdIndicadoresWeb(202403));
+  EXPECT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF WHERE AnoMes=202403"), 0);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202403"), 0);
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM Impuestos WHERE AnoMes=202403"), 0);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("UpdIndicadoresWeb: no se guardaron los indicadores de 202403")));
+}
+
+// "Obtener datos" of the monthly values asks the service for the UTM.
+TEST_P(UpdIndicadoresTest, ObtenerDatosGetsTheUtmFromTheService) {
+  FrmValMens f;
+  LstSelItemData(f.cb_Ano, 2024);
+  f.Grid->SetRow(3);
+  TestDialogs().answer(MsgResult::Ok);  // the payslips of March must be generated again
+  f.GetData();
+  EXPECT_EQ(Pedidos(), (QStringList{QStringLiteral("UTM"), QStringLiteral("UF")}));
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cUTM), QStringLiteral("64.793"));
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cUF), QStringLiteral("37.093,52"));
+  // The tax authority's pages were not needed.
+  EXPECT_FALSE(srv_.Requests().join('|').contains(QStringLiteral("d=UTM")));
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(UpdIndicadoresTest);
 
 ZDR_INSTANTIATE_DB_ENGINES(ValoresWebTest);

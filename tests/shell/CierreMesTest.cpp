@@ -1,9 +1,12 @@
 // Closing the working month: the next month's row, the expected CCAF rate,
 // the SIS band, employees who left, and all or nothing.
 #include "AppState.h"
+#include "AsigFam.h"
 #include "Controls.h"
 #include "EmprActual.h"
 #include "FrmMain.h"
+#include "HttpTestServer.h"
+#include "Ini.h"
 #include "MainRoutes.h"
 #include "MainTestSupport.h"
 
@@ -62,6 +65,40 @@ TEST_P(CierreMesTest, ClosingDecemberOpensJanuaryWithTheExpectedCcafRate) {
   gIdEmpresa = 0;
   FrmMain again;
   EXPECT_EQ(gAnoMesActual, 202401);
+}
+
+// The close fills the new month's values from the parameter service and
+// Previred's page (served on loopback).
+TEST_P(CierreMesTest, ClosingFetchesTheNewMonthsIndicators) {
+  if (IsSkipped()) return;
+  HttpTestServer srv;
+  ASSERT_TRUE(srv.Start());
+  WriteIniKey(gCfgFile, QStringLiteral("Docs"), QStringLiteral("Host"), srv.Base());
+  WriteIniKey(gCfgFile, QStringLiteral("ParamWs"), QStringLiteral("Host"), srv.Base());
+  const QString servicio = QStringLiteral("/webservice/wsparametros/service.asmx");
+  srv.SetPostPage(servicio, "<tns:tipo>UF</tns:tipo><tns:mes>1</tns:mes>", "<r><Valor>36789,5</Valor></r>");
+  srv.SetPostPage(servicio, "<tns:tipo>UTM</tns:tipo><tns:mes>1</tns:mes>", "<r><Valor>64666</Valor></r>");
+  srv.SetRedirect(QStringLiteral("d=IMM&u=1"), QStringLiteral("/imm.html"));
+  srv.SetPage(QStringLiteral("/imm.html"),
+              "<html><h1>Indicadores Previsionales</h1><table><tbody><tr><td>(Remuneraciones Enero 2024)</td></tr>"
+              "</tbody></table><table><tr><td><strong>RENTAS M\xC3\x8DNIMAS IMPONIBLES</strong></td></tr>"
+              "<tr><td>Dependientes e Independientes</td><td><strong>$ 460.000</strong></td></tr>"
+              "<tr><td>Menores de 18 y Mayores de 65</td><td><strong>$ 343.249</strong></td></tr></table><!-- " +
+                  QByteArray(1000, 'x') + " --></html>");
+  InstallIndicadoresHooks();
+  today_ = QDate(2023, 12, 28);
+  OpenCompanyAt(202312);
+  FrmMain frm;
+  TestDialogs().answer(MsgResult::Yes);
+  frm.Click("MP_CierreMes");
+  gPreviredAsigFam = nullptr;
+  gSusesoAsigFam = nullptr;
+  EXPECT_EQ(gAnoMesActual, 202401);
+  EXPECT_NEAR(Real("SELECT ValorUF FROM UF WHERE AnoMes=202401"), 36789.5, 1e-6);
+  EXPECT_EQ(Scalar("SELECT ValorUTM FROM UF WHERE AnoMes=202401"), 64666);
+  EXPECT_EQ(Scalar("SELECT IMM FROM UF WHERE AnoMes=202401"), 460000);
+  EXPECT_GT(Scalar("SELECT Count(*) FROM Impuestos WHERE AnoMes=202401"), 0);
+  EXPECT_EQ(TestDialogs().messages().last(), kHecho);
 }
 
 TEST_P(CierreMesTest, SisBandFromJuly2011) {

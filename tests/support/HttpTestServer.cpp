@@ -6,6 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+
+#include <QThread>
+
+#include "TestSupport.h"
+
 namespace {
 int ListenLoopback(int* port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -27,22 +34,45 @@ int ListenLoopback(int* port) {
 }
 }  // namespace
 
-HttpTestServer::HttpTestServer() = default;
+HttpTestServer::HttpTestServer(Tls tls) : tls_(tls) {}
 
 HttpTestServer::~HttpTestServer() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (listenFd_ >= 0) ::close(listenFd_);
+  if (ctx_) SSL_CTX_free(static_cast<SSL_CTX*>(ctx_));
+}
+
+QByteArray HttpTestServer::Received::Header(const QByteArray& name) const {
+  for (const QByteArray& line : headers.split('\n')) {
+    const qsizetype c = line.indexOf(':');
+    if (c > 0 && line.left(c).trimmed().compare(name, Qt::CaseInsensitive) == 0) return line.mid(c + 1).trimmed();
+  }
+  return QByteArray();
 }
 
 bool HttpTestServer::Start() {
+  if (tls_ == Tls::Https) {
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    const QByteArray cert = FixturePath(QStringLiteral("smtp-test-cert.pem")).toUtf8();
+    const QByteArray key = FixturePath(QStringLiteral("smtp-test-key.pem")).toUtf8();
+    if (!ctx || SSL_CTX_use_certificate_chain_file(ctx, cert.constData()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(ctx, key.constData(), SSL_FILETYPE_PEM) != 1) {
+      if (ctx) SSL_CTX_free(ctx);
+      return false;
+    }
+    ctx_ = ctx;
+  }
   listenFd_ = ListenLoopback(&port_);
   if (listenFd_ < 0) return false;
   thread_ = std::thread([this] { Serve(); });
   return true;
 }
 
-QString HttpTestServer::Base() const { return QStringLiteral("http://127.0.0.1:") + QString::number(port_); }
+QString HttpTestServer::Base() const {
+  return (tls_ == Tls::Https ? QStringLiteral("https://127.0.0.1:") : QStringLiteral("http://127.0.0.1:")) +
+         QString::number(port_);
+}
 
 void HttpTestServer::SetPage(const QString& pathAndQuery, const QByteArray& body, int status) {
   std::lock_guard<std::mutex> l(mu_);
@@ -53,9 +83,20 @@ void HttpTestServer::SetRedirect(const QString& topicQuery, const QString& path)
   SetPage(QStringLiteral("/DocsRemu.asp?") + topicQuery, ("##URL=" + Base() + path).toUtf8());
 }
 
+void HttpTestServer::SetPostPage(const QString& pathAndQuery, const QByteArray& bodyPart, const QByteArray& body,
+                                 int status) {
+  std::lock_guard<std::mutex> l(mu_);
+  postRules_.append({pathAndQuery, bodyPart, status, body});
+}
+
 QStringList HttpTestServer::Requests() const {
   std::lock_guard<std::mutex> l(mu_);
   return requests_;
+}
+
+QList<HttpTestServer::Received> HttpTestServer::ReceivedRequests() const {
+  std::lock_guard<std::mutex> l(mu_);
+  return received_;
 }
 
 void HttpTestServer::Serve() {
@@ -70,36 +111,82 @@ void HttpTestServer::Serve() {
 }
 
 void HttpTestServer::Answer(int fd) {
+  SSL* ssl = nullptr;
+  if (ctx_) {
+    ssl = SSL_new(static_cast<SSL_CTX*>(ctx_));
+    SSL_set_fd(ssl, fd);
+    if (SSL_accept(ssl) != 1) {
+      SSL_free(ssl);
+      return;
+    }
+  }
+  auto leer = [&](char* buf, int len) -> int {
+    pollfd p{fd, POLLIN, 0};
+    if ((!ssl || SSL_pending(ssl) == 0) && ::poll(&p, 1, 2000) <= 0) return -1;
+    return ssl ? SSL_read(ssl, buf, len) : int(::recv(fd, buf, size_t(len), 0));
+  };
+  auto escribir = [&](const QByteArray& out) {
+    for (qsizetype sent = 0; sent < out.size();) {
+      const int n = ssl ? SSL_write(ssl, out.constData() + sent, int(out.size() - sent))
+                        : int(::send(fd, out.constData() + sent, size_t(out.size() - sent), MSG_NOSIGNAL));
+      if (n <= 0) return;
+      sent += n;
+    }
+  };
+  auto fin = [&] {
+    if (ssl) {
+      SSL_shutdown(ssl);
+      SSL_free(ssl);
+    }
+  };
   QByteArray req;
   char buf[4096];
   while (!req.contains("\r\n\r\n")) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 2000) <= 0) return;
-    const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-    if (n <= 0) return;
+    const int n = leer(buf, sizeof buf);
+    if (n <= 0) return fin();
     req.append(buf, n);
   }
-  const QList<QByteArray> first = req.left(req.indexOf("\r\n")).split(' ');
-  const QString target = first.size() > 1 ? QString::fromUtf8(first[1]) : QString();
+  const qsizetype finCab = req.indexOf("\r\n\r\n");
+  Received r;
+  const qsizetype eol = req.indexOf("\r\n");
+  const QList<QByteArray> first = req.left(eol).split(' ');
+  r.method = first.value(0);
+  r.target = QString::fromUtf8(first.value(1));
+  r.version = first.value(2);
+  r.headers = req.mid(eol + 2, finCab - eol);
+  r.body = req.mid(finCab + 4);
+  const qsizetype largo = r.Header("Content-Length").toLongLong();
+  while (r.body.size() < largo) {
+    const int n = leer(buf, sizeof buf);
+    if (n <= 0) break;
+    r.body.append(buf, n);
+  }
   int status = 404;
   QByteArray body = "no existe";
   {
     std::lock_guard<std::mutex> l(mu_);
-    requests_ << target;
-    auto it = pages_.constFind(target);
-    if (it != pages_.constEnd()) {
+    requests_ << r.target;
+    received_ << r;
+    bool regla = false;
+    if (r.method == "POST")
+      for (const PostRule& p : postRules_)
+        if (p.target == r.target && r.body.contains(p.part)) {
+          status = p.status;
+          body = p.body;
+          regla = true;
+          break;
+        }
+    auto it = pages_.constFind(r.target);
+    if (!regla && it != pages_.constEnd()) {
       status = it->first;
       body = it->second;
     }
   }
-  QByteArray out = "HTTP/1.0 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error") +
-                   "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
-                   "\r\nConnection: close\r\n\r\n" + body;
-  for (qsizetype sent = 0; sent < out.size();) {
-    const ssize_t n = ::send(fd, out.constData() + sent, size_t(out.size() - sent), MSG_NOSIGNAL);
-    if (n <= 0) return;
-    sent += n;
-  }
+  if (delayMs_ > 0) QThread::msleep(static_cast<unsigned long>(delayMs_.load()));
+  escribir("HTTP/1.0 " + QByteArray::number(status) + (status == 200 ? " OK" : " Error") +
+           "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body);
+  fin();
 }
 
 QString HttpClosedAddress() {
