@@ -396,7 +396,9 @@ TEST_P(FrmEmitirLiqTest, LostConnectionStopsTheRunAfterOneMessage) {
   EXPECT_EQ(m.last(), "Se detuvo la generación de liquidaciones por la pérdida de la conexión con la base de "
                       "datos.\r\nSe generó 1 liquidación antes de la pérdida; las demás quedaron como estaban.");
   EXPECT_EQ(Seleccion(*f), (QList<long>{41, 42}));
+  // Back on the server: the transaction that went with the connection ends first.
   ASSERT_TRUE(gDbConn->Reconnect());
+  if (gDbConn->InTrans()) gDbConn->RollbackTrans();
   ExecOk("DROP TRIGGER tr_corta_41 ON Resumen");
   ExecOk("DROP FUNCTION corta_41()");
   EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603"), 1);

@@ -644,13 +644,15 @@ TEST_P(FrmLiqGridTest, PdfCutShortByAFullDiskIsNeitherShownNorMailed) {
   MailAccountAct.Copy = false;
   Elige(0, 202603);
   TestDialogs().clearShown();
-  TestDialogs().setAutoOk(true);
+  TestDialogs().answer(MsgResult::Ok);  // the failed PDF
   TestDialogs().answer(MsgResult::No);  // open the folder?
   ArchivoNuevoFallaUltimaEscritura(ENOSPC);  // the first payslip's PDF
   FrmLiqGrid::FPrtAll(QStringLiteral("41,42"), 1, false, true, true, 1, 0);
-  TestDialogs().setAutoOk(false);
-  EXPECT_EQ(TestDialogs().messages().filter(QStringLiteral("el disco está lleno")).size(), 1)
-      << TestDialogs().messages().join('\n').toStdString();
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 2) << m.join('\n').toStdString();
+  EXPECT_TRUE(m[0].contains(QStringLiteral("el disco está lleno"))) << m[0].toStdString();
+  EXPECT_EQ(m[1], QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\n"
+                                 "Total: 2, PDFs Generados: 1, Correos Enviados: 1"));
   ASSERT_EQ(server.Count(), 1);
   EXPECT_EQ(server.Mail(1)["to"].toString(), QStringLiteral("bruno@ejemplo.cl"));
 }
