@@ -1,3 +1,5 @@
+#include "Archivos.h"
+#include "Err.h"
 #include "FrmConfigEmpr.h"
 
 #include <QApplication>
@@ -489,20 +491,11 @@ void FrmConfigEmpr::ElegirImagen(bool firma) {
   const QString dest = DirLogos() + '/' + destNombre;
   QString& arch = firma ? archFirma_ : archLogo_;
   if (QFileInfo(dest).absoluteFilePath().compare(QFileInfo(elegido).absoluteFilePath(), Qt::CaseInsensitive) != 0) {
-    // Copied beside the target first, so a failed copy leaves the old image.
-    const QString tmp = dest + QStringLiteral(".copia");
-    QFile::remove(tmp);
-    QFile src(elegido);
-    bool ok = src.copy(tmp);
-    QString err = src.errorString();
-    if (ok) {
-      QFile::remove(dest);
-      ok = QFile::rename(tmp, dest);
-      if (!ok) err = QStringLiteral("No se pudo reemplazar el archivo.");
-    }
-    if (!ok) {
-      QFile::remove(tmp);
-      MsgAviso(QStringLiteral("Error 75, ") + err + '\n' + elegido + QStringLiteral("\n\n") + destNombre,
+    // A failed copy leaves the old image.
+    const long n = CopyFile(elegido, dest, true, false);
+    if (n != -1) {
+      MsgAviso(QStringLiteral("Error ") + QString::number(n) + QStringLiteral(", ") + Err.Description + '\n' + elegido +
+                   QStringLiteral("\n\n") + destNombre,
                MsgStyle::Exclamation);
       return;
     }

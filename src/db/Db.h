@@ -282,8 +282,11 @@ void CloseRs(RsPtr& rs);
 // Statements with bound values (? placeholders), prepared once per connection
 // and reused: for statements a loop runs many times. Text values are stored
 // exactly as SqlEncStr + ExecSql would store them (markers, empty text NULL);
-// a null QVariant binds NULL. Same error handling as ExecSql/OpenRs.
-long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& values, bool bMsg = true);
+// a null QVariant binds NULL. Same error handling as ExecSql/OpenRs; with
+// logValues false a failure logs the statement without its values (a save
+// that binds a secret).
+long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& values, bool bMsg = true,
+                   bool logValues = true);
 RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& values, bool bMsg = true,
                    const QString& tag = QString());
 

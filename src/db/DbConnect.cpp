@@ -79,6 +79,15 @@ void FailConfig(const QString& text) {
 }
 
 QString CfgName() { return QFileInfo(gCfgFile).fileName(); }
+
+// A local database file that fails its check at start: nobody works on it.
+void FailDanada(const QString& file, const QString& detalle) {
+  FailConfig(QStringLiteral("La base de datos ") + QDir::toNativeSeparators(file) +
+             QStringLiteral(" está dañada (") + detalle.left(300) +
+             QStringLiteral(").\r\nNo se puede trabajar en ella. Cierre el programa, reemplace el archivo por su último "
+                            "respaldo y vuelva a abrirlo; si no tiene un respaldo, pida ayuda a soporte técnico antes de "
+                            "hacer cualquier otro cambio."));
+}
 }  // namespace
 
 QString DefaultSqliteFile(const QString& dbName) {
@@ -91,6 +100,26 @@ bool ConnectMsSql(bool* cancelled) {
   if (gDbConn) {
     gDbConn->Close();
     gDbConn.reset();
+  }
+  // A connection file that is there but cannot be read, or is empty (cut
+  // short by a full disk), must never open a new local database in place of
+  // the one it named. Only a missing file is the first start.
+  if (QFileInfo::exists(gCfgFile)) {
+    QFile f(gCfgFile);
+    const QString nombre = QDir::toNativeSeparators(QFileInfo(gCfgFile).absoluteFilePath());
+    if (!QFileInfo(gCfgFile).isFile() || !f.open(QIODevice::ReadOnly)) {
+      FailConfig(QStringLiteral("No se puede leer el archivo de conexión ") + nombre +
+                 (f.errorString().isEmpty() ? QString() : QStringLiteral(" (") + f.errorString() + ')') +
+                 QStringLiteral(".\r\nVerifique sus permisos o restáurelo desde un respaldo."));
+      return false;
+    }
+    const QByteArray contenido = f.readAll();
+    if (f.error() != QFileDevice::NoError || contenido.trimmed().isEmpty()) {
+      FailConfig(QStringLiteral("El archivo de conexión ") + nombre +
+                 QStringLiteral(" está vacío o no se pudo leer.\r\nRestáurelo desde un respaldo; no se abrirá otra "
+                                "base de datos en su lugar."));
+      return false;
+    }
   }
   QString db = GetCmdLineArg(QStringLiteral("DbName"), QString(), QString()).trimmed();
   if (db.isEmpty()) db = ReadIniKey(gCfgFile, kSec, QStringLiteral("DB"), DefaultDbName());
@@ -213,11 +242,36 @@ bool ConnectMsSql(bool* cancelled) {
     return true;
   }
 
+  const bool existia = QFileInfo(p.file).isFile() && QFileInfo(p.file).size() > 0;
   auto conn = std::make_shared<DbConnection>();
   if (!conn->Open(p)) {
     const DbErrorEntry e = FirstError(*conn);
+    // SQLITE_CORRUPT (11) and SQLITE_NOTADB (26): a damaged file.
+    if (existia && (e.NativeCode == QLatin1String("11") || e.NativeCode == QLatin1String("26"))) {
+      FailDanada(p.file, e.Description);
+      return false;
+    }
     FailConnect(e.Number, e.Description, conn->ConnectionString());
     return false;
+  }
+  // A damaged file is found before anybody works on it.
+  if (existia) {
+    QString detalle;
+    RsPtr rs = OpenRs(conn, QStringLiteral("PRAGMA quick_check"), false, QStringLiteral("quick_check"));
+    if (!rs) {
+      detalle = gDbErrDesc.trimmed();
+    } else {
+      for (int n = 0; !rs->Eof() && n < 3; rs->MoveNext(), ++n) {
+        const QString linea = FldVal(rs, 0, false).toString();
+        if (linea != QLatin1String("ok")) detalle += (detalle.isEmpty() ? QString() : QStringLiteral("; ")) + linea;
+      }
+      CloseRs(rs);
+    }
+    if (!detalle.isEmpty()) {
+      conn->Close();
+      FailDanada(p.file, detalle);
+      return false;
+    }
   }
   gDbConn = conn;
   gFechaServidor = static_cast<long>(std::floor(DbServerNow(gDbConn)));

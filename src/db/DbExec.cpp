@@ -634,7 +634,7 @@ void CloseRs(RsPtr& rs) {
   rs.reset();
 }
 
-long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& values, bool bMsg) {
+long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& values, bool bMsg, bool logValues) {
   if (!conn || sql.trimmed().isEmpty()) return -1;
   if (FailIfLost(conn, QStringLiteral("ExecSql"), sql)) return -1;
   Err.Clear();
@@ -665,7 +665,7 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
   if (conn->IsOpen() && DbConnectionGone(*conn)) {
     if (DbRecoverLost(*conn, sql)) {
       ++gReconnectDepth;
-      const long r = ExecSqlParams(conn, sql, values, bMsg);
+      const long r = ExecSqlParams(conn, sql, values, bMsg, logValues);
       --gReconnectDepth;
       return r;
     }
@@ -676,7 +676,10 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
   long first = 0;
   gDbErrDesc = DbErrNumText(gDbErrNo) + AdoErrText(conn, first);
   QStringList shown;
-  for (const QVariant& v : values) shown << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+  if (logValues)
+    for (const QVariant& v : values) shown << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+  else
+    shown << QStringLiteral("valores omitidos");
   WriteLogMes(QStringLiteral("ExecSql: bMsg=") + (bMsg ? QStringLiteral("True") : QStringLiteral("False")) +
               QStringLiteral(", ; Error ") + QString::number(gDbErrNo) + QStringLiteral(", ") + gDbErrDesc +
               QStringLiteral("; [") + sql + QStringLiteral("] (") + shown.join(QStringLiteral(", ")) +

@@ -1,3 +1,4 @@
+#include "ArchivoNuevo.h"
 #include "DocRtf.h"
 
 #include <QCoreApplication>
@@ -146,14 +147,14 @@ bool MergeRtfTemplate(const QString& templatePath, const QString& outPath, const
     d.Valor = c.Valor.trimmed().isEmpty() ? c.Valor : BytesRtf(RtfValor(c.Valor));
   }
 
-  QFile out(outPath);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    AvisoError(ErrDeArchivo(out), outPath);
+  ArchivoNuevo out(outPath);
+  if (!out.Abre()) {
+    AvisoError(QFileInfo(QFileInfo(outPath).absolutePath()).isDir() ? 75 : 76, outPath);
     return false;
   }
   QFile in(templatePath);
   if (!in.open(QIODevice::ReadOnly)) {
-    out.close();
+    out.Descarta();
     AvisoError(ErrDeArchivo(in), templatePath);
     return false;
   }
@@ -177,7 +178,7 @@ bool MergeRtfTemplate(const QString& templatePath, const QString& outPath, const
     if (first) {
       first = false;
       if (line.left(5).toLower() != QLatin1String("{\\rtf")) {
-        out.close();
+        out.Descarta();
         MsgAviso(QStringLiteral("El formato del archivo ") + templatePath +
                      QStringLiteral(" debe ser RTF, ábralo con su procesador de texto y grábelo con formato RTF (Rich "
                                     "Text Format)"),
@@ -186,18 +187,15 @@ bool MergeRtfTemplate(const QString& templatePath, const QString& outPath, const
       }
     }
     const QByteArray merged = (MergeRtfLinea(line, *conv, n) + kCrLfTxt).toLatin1();
-    if (out.write(merged) != merged.size()) {
-      out.close();
-      AvisoError(61, outPath);
+    if (!out.Escribe(merged)) {
+      AvisaArchivoNoGrabado(outPath, out.Error());
       return false;
     }
   }
-  if (!out.flush()) {
-    out.close();
-    AvisoError(61, outPath);
+  if (!out.Graba()) {
+    AvisaArchivoNoGrabado(outPath, out.Error());
     return false;
   }
-  out.close();
   return true;
 }
 

@@ -1,3 +1,4 @@
+#include "ArchivoNuevo.h"
 #include "FrmEmpleado.h"
 
 #include <QApplication>
@@ -26,7 +27,7 @@
 #include "PrtForm.h"
 #include "PrintSurface.h"
 #include <QImage>
-#include <QSaveFile>
+#include <QBuffer>
 #include "Fechas.h"
 #include "KeyFilters.h"
 #include "ListasForm.h"
@@ -1563,24 +1564,28 @@ void FrmEmpleado::GrabaFoto() {
     const bool gif = QFileInfo(mFotoElegida).suffix().compare(QStringLiteral("gif"), Qt::CaseInsensitive) == 0;
     const QString nombre = rut + (gif ? QStringLiteral(".gif") : QStringLiteral(".jpg"));
     const QString otra = rut + (gif ? QStringLiteral(".jpg") : QStringLiteral(".gif"));
-    bool ok = false;
-    if (gif || QFileInfo(mFotoElegida).suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) == 0) {
-      QFile src(mFotoElegida);
-      QSaveFile dst(mFotoDir + "/" + nombre);
-      ok = src.open(QIODevice::ReadOnly) && dst.open(QIODevice::WriteOnly);
-      if (ok) {
-        const QByteArray bytes = src.readAll();
-        ok = src.error() == QFileDevice::NoError && dst.write(bytes) == bytes.size() && dst.commit();
-      }
-    } else {
-      QFile src(mFotoElegida);
-      QImage img;
-      if (src.open(QIODevice::ReadOnly)) img = QImage::fromData(src.readAll());  // by content: ".dib" is a bitmap
-      QSaveFile dst(mFotoDir + "/" + nombre);
-      ok = !img.isNull() && dst.open(QIODevice::WriteOnly) && img.save(&dst, "JPG") && dst.commit();
+    // The picture is read whole (a JPEG or GIF as it is, any other converted)
+    // and then written in one go.
+    QByteArray bytes;
+    QFile src(mFotoElegida);
+    bool ok = src.open(QIODevice::ReadOnly);
+    if (ok) {
+      bytes = src.readAll();
+      ok = src.error() == QFileDevice::NoError;
     }
+    if (ok && !gif && QFileInfo(mFotoElegida).suffix().compare(QStringLiteral("jpg"), Qt::CaseInsensitive) != 0) {
+      const QImage img = QImage::fromData(bytes);  // by content: ".dib" is a bitmap
+      QBuffer jpg;
+      jpg.open(QIODevice::WriteOnly);
+      ok = !img.isNull() && img.save(&jpg, "JPG");
+      bytes = jpg.data();
+    }
+    QString causa;
+    if (ok && !GrabaArchivo(mFotoDir + "/" + nombre, bytes, &causa)) ok = false;
     if (!ok) {
-      MsgAviso(QStringLiteral("No se pudo guardar la foto del empleado en ") + mFotoDir + "/" + nombre + ".", MsgStyle::Exclamation);
+      MsgAviso(QStringLiteral("No se pudo guardar la foto del empleado en ") + mFotoDir + "/" + nombre +
+                   (causa.isEmpty() ? QString() : QStringLiteral(": ") + causa) + ".",
+               MsgStyle::Exclamation);
       return;
     }
     if (QFile::exists(mFotoDir + "/" + otra) && !QFile::remove(mFotoDir + "/" + otra))

@@ -1019,7 +1019,7 @@ void Generador::Corre() {
     return;
   }
   if (!out.Graba()) {
-    res_.error = out.Error();
+    res_.error = PrevMsgNoGenerado(QString(), out.Error());
     MsgAviso(res_.error, MsgStyle::Exclamation);
     return;
   }

@@ -385,7 +385,7 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
     // Nothing to declare: no empty file is left under the month's name.
     out.Descarta();
   } else if (!out.Graba()) {
-    return falla(out.Error());
+    return falla(PrevMsgNoGenerado(QString(), out.Error()));
   }
   if (res.noAgregados > 0)
     MsgAviso(QStringLiteral("No se agregaron ") + QString::number(res.noAgregados) +

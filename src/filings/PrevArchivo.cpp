@@ -6,9 +6,9 @@
 #include "Nombres.h"
 
 bool PrevArchivo::Abre() {
-  if (out_.open(QIODevice::WriteOnly)) return true;
+  if (out_.Abre()) return true;
   error_ = QStringLiteral("Error al abrir el archivo ") + QDir::toNativeSeparators(ruta_) + QStringLiteral(": ") +
-           out_.errorString();
+           out_.Error();
   return false;
 }
 
@@ -40,20 +40,19 @@ bool PrevArchivo::EscribeLinea(const QString& linea) {
 }
 
 bool PrevArchivo::Pon(const QString& reg) {
-  if (out_.write(zdrenv::EncodeCp1252(reg + QStringLiteral("\r\n"))) >= 0) return true;
-  error_ = QStringLiteral("no se pudo escribir en el archivo: ") + out_.errorString();
+  if (out_.Escribe(zdrenv::EncodeCp1252(reg + QStringLiteral("\r\n")))) return true;
+  error_ = QStringLiteral("no se pudo escribir en el archivo: ") + out_.Error();
   return false;
 }
 
 void PrevArchivo::Descarta() {
-  out_.cancelWriting();
-  out_.commit();
+  out_.Descarta();
 }
 
 bool PrevArchivo::Graba() {
-  if (out_.commit()) return true;
+  if (out_.Graba()) return true;
   error_ = QStringLiteral("Error al grabar el archivo ") + QDir::toNativeSeparators(ruta_) + QStringLiteral(": ") +
-           out_.errorString();
+           out_.Error();
   return false;
 }
 

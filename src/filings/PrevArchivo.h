@@ -6,10 +6,10 @@
 // and encoded in Windows-1252, all written to a temporary file that replaces
 // the previous file only when the run ends well (Graba); Descarta leaves the
 // previous file as it was.
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
+#include "ArchivoNuevo.h"
 #include "PrevLine.h"
 
 class PrevArchivo {
@@ -37,7 +37,7 @@ class PrevArchivo {
 
  private:
   bool Pon(const QString& reg);
-  QSaveFile out_;
+  ArchivoNuevo out_;
   QString ruta_;
   QString error_;
 };

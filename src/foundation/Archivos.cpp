@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cerrno>
 #include <chrono>
@@ -21,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "ArchivoNuevo.h"
 #include "EnvUtil.h"
 #include "Err.h"
 #include "KovEnv.h"
@@ -163,24 +163,20 @@ long CopyFile(const QString& source, const QString& target, bool overwrite, bool
   } else if (!in.open(QIODevice::ReadOnly)) {
     n = zdrenv::SetErrFromErrno(EACCES);
   } else {
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
+    ArchivoNuevo out(target);
+    if (!out.Abre()) {
       n = FolderMissingFor(target) ? 76 : 70;
       Err.Set(n, zdrenv::VbErrDescription(n));
     } else {
       bool ok = true;
       while (ok && !in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
-        ok = out.write(chunk) == chunk.size();
+        ok = !chunk.isEmpty() && out.Escribe(chunk);  // an empty chunk before the end: a read error
       }
-      if (ok && out.commit()) {
-        QFile::setPermissions(target, QFile::permissions(source) | QFile::WriteOwner);
-        return -1;
-      }
-      out.cancelWriting();
+      if (ok && out.Graba()) return -1;
+      out.Descarta();
       n = 61;
-      Err.Set(n, zdrenv::VbErrDescription(n));
+      Err.Set(n, zdrenv::VbErrDescription(n) + (out.Error().isEmpty() ? QString() : QStringLiteral(": ") + out.Error()));
     }
   }
   const QString desc = Err.Description;
@@ -290,15 +286,15 @@ void CreateLnk(const QString& target, const QString& title) {
     return;
   }
   QDir().mkpath(desktop);
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return;
   QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=") + name +
                  QStringLiteral("\nExec=") + DesktopExecQuote(prog) + QStringLiteral("\nPath=") +
                  QFileInfo(prog).absolutePath() + QStringLiteral("\nTerminal=false\n");
-  out.write(text.toUtf8());
-  if (out.commit())
+  QString causa;
+  if (GrabaArchivo(file, text.toUtf8(), &causa))
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                     QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+  else
+    AvisaArchivoNoGrabado(file, causa);
 }
 
 long CopyToClipbrd(const QString& text) {

@@ -170,6 +170,9 @@ double ParseFechaTxt(const QString& text, const QString& orderIn, bool withTime)
     return 0;
   }
   if (y < -32768 || y > 32767) return -1;
+  // A typed date names a real day: 31/02 or month 13 is refused, never carried
+  // into the next month as DiaSerial would.
+  if (m < 1 || m > 12 || d < 1 || d > QDate(y, m, 1).daysInMonth()) return -1;
   double date = FechaSerialChk(static_cast<int16_t>(y), static_cast<int16_t>(m), static_cast<int16_t>(d));
   if (withTime && date > 0 && !timePart.isEmpty()) {
     const double tm = ParseHoraTxt(timePart);

@@ -3,10 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 
 #include "AppState.h"
+#include "ArchivoNuevo.h"
 #include "EnvUtil.h"
 #include "KovEnv.h"
 #include "Msg.h"
@@ -41,6 +41,15 @@ bool IsSection(const QString& line, QString* name) {
 }
 
 // Splits "key=value"; false for comments and lines without '='.
+// Puts the new content in place; a failure (a full disk) keeps the old file
+// and is told, naming the file and the cause.
+bool GrabaIni(const QString& file, const QByteArray& content) {
+  QString causa;
+  if (GrabaArchivo(file, content, &causa)) return true;
+  AvisaArchivoNoGrabado(file, causa);
+  return false;
+}
+
 bool SplitKey(const QString& line, QString* key, QString* value) {
   QString t = line.trimmed();
   if (t.isEmpty() || t.startsWith(';')) return false;
@@ -112,11 +121,7 @@ bool WriteIniKey(const QString& file, const QString& section, const QString& key
   }
   // The whole file is written anew and replaces the old one only when complete.
   const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-  QSaveFile out(file);
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write((lines.join(eol) + eol).toUtf8());
-  return out.commit();
+  return GrabaIni(file, (lines.join(eol) + eol).toUtf8());
 }
 
 QString GetIniPath(const QString& baseName) {
@@ -159,9 +164,5 @@ bool DeleteIniKey(const QString& file, const QString& section, const QString& ke
   }
   if (!removed) return true;
   const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-  QSaveFile out(file);
-  out.setDirectWriteFallback(false);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write((lines.join(eol) + eol).toUtf8());
-  return out.commit();
+  return GrabaIni(file, (lines.join(eol) + eol).toUtf8());
 }

@@ -314,3 +314,9 @@ QString ExpandEnvVars(const QString& text) {
   }
   return s;
 }
+
+QString MsgExcedeMaxDb(const QString& campo, double valor) {
+  return QStringLiteral("El valor de ") + campo + QStringLiteral(" (") + StrNumPunto(valor) +
+         QStringLiteral(") supera el máximo que se puede guardar (") + StrNum(static_cast<long long>(kMaxEnteroDb)) +
+         QStringLiteral(").");
+}

@@ -16,6 +16,13 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 constexpr int kCompareBinary = 0;  // exact, case counts
 constexpr int kCompareText = 1;    // without regard to case
 
+// The largest amount an integer column of the database holds (2^31 - 1).
+// Amounts beyond it are refused, never cut, wrapped or held at the limit.
+constexpr double kMaxEnteroDb = 2147483647.0;
+// The refusal of such an amount, naming the field: "El valor de <campo>
+// (<valor>) supera el máximo que se puede guardar (2147483647)."
+QString MsgExcedeMaxDb(const QString& campo, double valor);
+
 // The text read as a number under the regional settings: blanks around it,
 // a sign before or after it (or parentheses), the currency sign "$", the
 // regional thousands sign in the whole part, the decimal sign and an exponent.

@@ -1,3 +1,4 @@
+#include "ArchivoNuevo.h"
 #include "RegFiles.h"
 
 #include <sys/stat.h>
@@ -158,18 +159,11 @@ QString ReadFileAll(const QString& path, bool showMsg) {
 
 long SaveBytesFile(const QString& path, const QString& data) {
   Err.Clear();
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    const long n = ErrOfOpen(f, path);
-    Err.Set(n, zdrenv::VbErrDescription(n));
-    return n;
-  }
-  const QByteArray bytes = zdrenv::EncodeCp1252(data);
-  if (f.write(bytes) != bytes.size()) {
-    Err.Set(61, zdrenv::VbErrDescription(61));
-    return 61;
-  }
-  return 0;
+  QString causa;
+  if (GrabaArchivo(path, zdrenv::EncodeCp1252(data), &causa)) return 0;
+  const long n = QFileInfo(path).isDir() ? 75 : (QFileInfo(QFileInfo(path).absolutePath()).isDir() ? 61 : 76);
+  Err.Set(n, zdrenv::VbErrDescription(n) + QStringLiteral(": ") + causa);
+  return n;
 }
 
 QString FolderOfPath(const QString& path) {

@@ -727,7 +727,23 @@ bool FrmSueldos::EligeEmpleado(int r, QString& text) {
   return true;
 }
 
+namespace {
+SueldoMes SueldoDeFila(const std::function<QString(int)>& cell, long mes);
+}  // namespace
+
 bool FrmSueldos::ValidaEdit(int r, int c, QString& t) {
+  if (!ValidaTexto(r, c, t)) return false;
+  // The store's own rule on the row as it would be with the typed value: an
+  // amount beyond what its column holds, or a negative family allowance or
+  // overtime, is refused at entry, naming the field.
+  const auto cell = [&](int col) { return col == c ? t : Grid->TextMatrix(r, col); };
+  const QString fuera = SueldoMesFueraDeRango(SueldoDeFila(cell, mg_->AnoMesBuscado));
+  if (fuera.isEmpty()) return true;
+  MsgAviso(fuera, MsgStyle::Exclamation);
+  return false;
+}
+
+bool FrmSueldos::ValidaTexto(int r, int c, QString& t) {
   auto listKey = [&](int col) { return LstCurItemDataDef(Grid->ColList(col), 0); };
   const double v = TxtToDbl(t);
   switch (c) {
@@ -838,6 +854,9 @@ bool FrmSueldos::ValidaSueldos() {
       return false;
     };
     auto cell = [&](int c) { return Grid->TextMatrix(r, c); };
+    // Pasted or copied values pass here without the cell's own check.
+    const QString fuera = SueldoMesFueraDeRango(SueldoDeFila(cell, mes));
+    if (!fuera.isEmpty()) return para(nom + QStringLiteral(": ") + fuera);
     if (cell(C_SUELDOBASE).isEmpty() && cell(C_IMPSEGCES).isEmpty() && cell(C_IMPSIS).isEmpty() &&
         cell(C_ADICAFP).isEmpty() && cell(C_ASIGFAM).isEmpty())
       return para(U("Debe ingresar algún valor para ") + nom);
@@ -985,7 +1004,9 @@ bool FrmSueldos::SaveSueldos() {
   const bool ok = mg_->Graba(
       C_EMPL, [&](int r, const QString& f, long& k) { return GrabaFila(r, f, k, mes); }, ccostoAnteriores);
   if (!ok) {
-    MsgAviso(U("No se pudo grabar el detalle de sueldos, no se guardó ningún cambio."), MsgStyle::Critical);
+    MsgAviso(U("No se pudo grabar el detalle de sueldos, no se guardó ningún cambio.") +
+                 (gDbErrDesc.trimmed().isEmpty() ? QString() : kCrLf + gDbErrDesc.trimmed()),
+             MsgStyle::Critical);
     return false;
   }
   QString sql = QStringLiteral(

@@ -120,6 +120,7 @@ class FrmSueldos : public QDialog {
   void ColsAsigFam(bool porTramo);
   int AntesEditar(int row, int col, int& maxLen);
   bool ValidaEdit(int row, int col, QString& text);
+  bool ValidaTexto(int row, int col, QString& text);
   bool EligeEmpleado(int row, QString& text);
   bool ValidaSueldos();
   bool GrabaFila(int row, const QString& flag, long& newKey, long mes);

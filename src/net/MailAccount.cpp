@@ -18,10 +18,6 @@ QString TrimBlanks(const QString& s) {
   return s.mid(b, e - b);
 }
 
-QString Quoted(const QString& text) {
-  return u'\'' + SqlEncStr(text) + u'\'';
-}
-
 QString Flag(bool on) {
   return on ? QStringLiteral("1") : QStringLiteral("0");
 }
@@ -111,28 +107,20 @@ bool SaveMailAccount(const MailAccountCfg& rec) {
   if (!rs) return false;
   const bool exists = !rs->Eof();
   CloseRs(rs);
-  const QString passw = StoredPassword(rec, 5);
-  QString sql;
-  if (!exists) {
-    sql = QStringLiteral(
-              "INSERT INTO Email (idUser, nFrom, eFrom, eReplyTo, Smtp, Port, SSL, Autent, Copy, Account, "
-              "Passw ) VALUES") +
-          QStringLiteral(" ( ") + id + QStringLiteral(", ") + Quoted(rec.nFrom) + QStringLiteral(", ") +
-          Quoted(rec.eFrom) + QStringLiteral(", ") + Quoted(rec.eReplyTo) + QStringLiteral(", ") +
-          Quoted(rec.Smtp) + QStringLiteral(", ") + QString::number(rec.Port) + QStringLiteral(", ") +
-          Flag(rec.SSL) + QStringLiteral(", ") + QString::number(rec.Autent) + QStringLiteral(", ") +
-          Flag(rec.Copy) + QStringLiteral(", ") + Quoted(rec.Account) + QStringLiteral(", ") + Quoted(passw) +
-          QStringLiteral(")");
-  } else {
-    sql = QStringLiteral("UPDATE Email SET nFrom=") + Quoted(rec.nFrom) + QStringLiteral(", eFrom=") +
-          Quoted(rec.eFrom) + QStringLiteral(", eReplyTo=") + Quoted(rec.eReplyTo) +
-          QStringLiteral(", Smtp=") + Quoted(rec.Smtp) + QStringLiteral(", Port=") +
-          QString::number(rec.Port) + QStringLiteral(", SSL=") + Flag(rec.SSL) + QStringLiteral(", Autent=") +
-          QString::number(rec.Autent) + QStringLiteral(", Copy=") + Flag(rec.Copy) +
-          QStringLiteral(", Account=") + Quoted(rec.Account) + QStringLiteral(", Passw=") + Quoted(passw) +
-          QStringLiteral(" WHERE idUser=") + id;
-  }
-  return ExecSql(gDbConn, sql, true) >= 0;
+  // Every value is bound: the (enciphered) password never enters the
+  // statement's text, and a failure logs the statement without its values.
+  const QVariantList valores{rec.nFrom,  rec.eFrom,   rec.eReplyTo, rec.Smtp,
+                             rec.Port,   rec.SSL ? 1 : 0, rec.Autent, rec.Copy ? 1 : 0,
+                             rec.Account, StoredPassword(rec, 5), QVariant::fromValue<qlonglong>(rec.idUser)};
+  // An empty text is stored as one blank, as the table has always held it.
+  const QString sql =
+      exists ? QStringLiteral("UPDATE Email SET nFrom=COALESCE(?, ' '), eFrom=COALESCE(?, ' '), eReplyTo=COALESCE(?, "
+                              "' '), Smtp=COALESCE(?, ' '), Port=?, SSL=?, Autent=?, Copy=?, Account=COALESCE(?, ' '), "
+                              "Passw=COALESCE(?, ' ') WHERE idUser=?")
+             : QStringLiteral("INSERT INTO Email (nFrom, eFrom, eReplyTo, Smtp, Port, SSL, Autent, Copy, Account, "
+                              "Passw, idUser) VALUES (COALESCE(?, ' '), COALESCE(?, ' '), COALESCE(?, ' '), COALESCE(?, "
+                              "' '), ?, ?, ?, ?, COALESCE(?, ' '), COALESCE(?, ' '), ?)");
+  return ExecSqlParams(gDbConn, sql, valores, true, false) >= 0;
 }
 
 void LoadMailCfgIni(MailAccountCfg& rec) {

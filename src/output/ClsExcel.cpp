@@ -1,3 +1,4 @@
+#include "ArchivoNuevo.h"
 #include "ClsExcel.h"
 
 #include <xlsxwriter.h>
@@ -174,13 +175,8 @@ long ClsExcel::xlsSave(QString& fName, bool bMsg, int verExcel) {
     QFile::remove(tmp);
     return Falla(kErrArchivo, QString::fromUtf8(lxw_strerror(e)), fName, bMsg);
   }
-  // rename() replaces the earlier file in one step.
-  if (std::rename(tmpName.constData(), QFile::encodeName(destino.absoluteFilePath()).constData()) != 0) {
-    const QString motivo = QString::fromLocal8Bit(std::strerror(errno));
-    QFile::remove(tmp);
-    return Falla(kErrArchivo, motivo, fName, bMsg);
-  }
-  QFile::setPermissions(destino.absoluteFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  // Synced and renamed over the earlier file in one step.
+  QString motivo;
+  if (!ColocaArchivo(tmp, destino.absoluteFilePath(), &motivo)) return Falla(kErrArchivo, motivo, fName, bMsg);
   return 0;
 }

@@ -1,3 +1,4 @@
+#include "ArchivoNuevo.h"
 #include "PdfForm.h"
 
 #include <FreeImage.h>
@@ -457,15 +458,25 @@ int FormToPdf(QWidget* form, const QString& path, int save, long top, int left, 
              MsgStyle::Exclamation);
     result = w.failCode;
   } else if (save) {
-    const QString tmp = path + QStringLiteral(".~") + QString::number(QRandomGenerator::global()->generate(), 16);
+    // The document is made in memory and written through the program's file
+    // writer: a file cut short (a full disk) never takes the old one's place.
     HPDF_ResetError(doc);
-    HPDF_STATUS st = HPDF_SaveToFile(doc, QFile::encodeName(tmp).constData());
-    if (st == HPDF_OK && std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0)
-      st = HPDF_FILE_IO_ERROR;
+    HPDF_STATUS st = HPDF_SaveToStream(doc);
+    QByteArray bytes;
+    if (st == HPDF_OK) {
+      HPDF_ResetStream(doc);
+      bytes.resize(qsizetype(HPDF_GetStreamSize(doc)));
+      HPDF_UINT32 n = HPDF_UINT32(bytes.size());
+      st = HPDF_ReadFromStream(doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &n);
+      if (st == HPDF_STREAM_EOF) st = HPDF_OK;
+      if (st == HPDF_OK && qsizetype(n) != bytes.size()) st = HPDF_FILE_IO_ERROR;
+    }
+    QString causa;
+    if (st == HPDF_OK && !GrabaArchivo(path, bytes, &causa)) st = HPDF_FILE_IO_ERROR;
     if (st != HPDF_OK) {
-      QFile::remove(tmp);
       MsgAviso(QStringLiteral("Error ") + QString::number(st) + QStringLiteral(", al grabar el archivo\n") + path +
-                   QStringLiteral("\nVerifique que la carpeta exista y que se pueda escribir en ella."),
+                   (causa.isEmpty() ? QStringLiteral("\nVerifique que la carpeta exista y que se pueda escribir en ella.")
+                                    : QStringLiteral("\n") + causa + QStringLiteral(".")),
                MsgStyle::Exclamation);
       result = int(st);
     }

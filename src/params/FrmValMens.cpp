@@ -196,6 +196,9 @@ void FrmValMens::LoadValMens() {
 
 void FrmValMens::BeforeEdit(int row, int col, int& kind) {
   if (row < 1 || row > 12 || col < cUF || col > cFactor) return;
+  // Without the right to change the values the grid is read-only, not only
+  // refused at saving.
+  if (!ChkPrivUsuario(PrivAdmDatosBasicos)) return;
   if (ChkMesCerrado(Ano() * 100L + row, gIdEmpresa > 0)) return;
   kind = FEd3Grid::EditText;
   const QString t = Grid->TextMatrix(row, col);

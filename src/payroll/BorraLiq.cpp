@@ -169,6 +169,18 @@ bool ChkMesCerradoEmpr(long idEmpresa, long anoMes, bool preguntar) {
   return GuardiaMes(idEmpresa, anoMes, true, preguntar);
 }
 
+bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes) {
+  if (gEmprSeparadas && gIdEmpresa <= 0) return false;
+  const QString sql = QStringLiteral("SELECT Cierre FROM AnoMesEmpr WHERE AnoMes=? AND idEmpresa=?") +
+                      (gDbDialect == DbDialectId::PostgreSql ? QStringLiteral(" FOR SHARE") : QString());
+  RsPtr rs = tx.Open(sql, {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(idEmpresa)});
+  if (!rs) return true;
+  const bool cerrado = !rs->Eof() && FldVal(rs, "Cierre").toDouble() > 0;
+  CloseRs(rs);
+  // Privileges 32 and 512 release a closed month, as the check before the run.
+  return cerrado && !(TienePriv(kPrivEmitirLiq) && TienePriv(kPrivMesesCerrados));
+}
+
 void AvisoReGenerarLiq(long fecha, const QString& detalle, bool& seBorra) {
   const QString m = FmtMesAnoFecha(fecha, 1);
   QString t = "Este cambio afecta a todas las liquidaciones emitidas para " + m + " y debe volver a generarlas." +

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <cstdint>
 
+class GrabaTx;
+
 // What an employee-month has stored.
 struct LiqGuardadaEstado {
   bool hayHist = false;   // EmplHist row
@@ -51,6 +53,11 @@ bool ChkMesCerrado(long anoMes, bool estaEmpresa);
 // The same for a company given by id (the guard of the engine's own writes);
 // preguntar false takes privileges 32 and 512 as the release without asking.
 bool ChkMesCerradoEmpr(long idEmpresa, long anoMes, bool preguntar);
+// The same check without a question, inside the caller's write group: the
+// month's AnoMesEmpr row is read FOR SHARE on PostgreSQL, so a month close
+// (which updates that row) waits for the group's commit or is seen here. A
+// failed read counts as closed (the group is then failed too).
+bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes);
 
 // Warns that every payslip of the month of fecha must be generated again.
 void AvisoReGenerarLiq(long fecha, const QString& detalle, bool& seBorra);

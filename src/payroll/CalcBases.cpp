@@ -151,9 +151,12 @@ void BaseImponLicencia(RegLiqEmpl& r, int32_t idReliq, uint8_t& diasMesRef, bool
 // ------------------------------------------------------------------- bases
 
 void CalcBasesImponibles(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
-  r.TotTribut = APesos(r.SueldoBase - r.DescAtraso + r.Gratif - r.ValNoTrab + r.HorasExt + r.HorasExt100 + r.OtrasHrsExt) +
-                r.Bono + r.BonoTribNoImp + r.Comision + r.ValSemCorr + r.OtroHaberGratif - r.BonoAjusteSueldoMin +
-                r.BonoDomingo + r.BonoDomingoEx;
+  // Summed in 64 bits: a total beyond the 32-bit fields is held at their
+  // end (never wrapped to a negative), and the month's totals check refuses it.
+  r.TotTribut = APesos(
+      double(APesos(r.SueldoBase - r.DescAtraso + r.Gratif - r.ValNoTrab + r.HorasExt + r.HorasExt100 + r.OtrasHrsExt)) +
+      r.Bono + r.BonoTribNoImp + r.Comision + r.ValSemCorr + r.OtroHaberGratif - r.BonoAjusteSueldoMin +
+      r.BonoDomingo + r.BonoDomingoEx);
   r.ImponSinTope = APesos(static_cast<double>(r.TotTribut) + r.BonoImpNoTrib - r.BonoTribNoImp + r.ReliqFijo);
   r.ImponPrev = APesos(std::min(static_cast<double>(r.ImponSinTope), RD0(r.TopeImpPs2 * r.PropMesTrab)));
   if (r.DiasLic > 0) {

@@ -48,7 +48,7 @@ void CalcNoTributable(RegLiqEmpl& r) {
     r.Colac = APesos(RD0(r.Colac * r.FactorColMov));
     r.Moviliz = APesos(RD0(r.Moviliz * r.FactorColMov));
   }
-  r.TotNoTribut = r.Moviliz + r.Colac + r.BonoNoImp + r.RelMonto;
+  r.TotNoTribut = APesos(double(r.Moviliz) + r.Colac + r.BonoNoImp + r.RelMonto);  // never wrapped
 }
 
 bool SumaReliqAnteriores(RegLiqEmpl& r, int32_t idReliq) {

@@ -1,6 +1,7 @@
 // Deductions and net pay of a payslip, and the carry of a negative net pay
 // to the next month.
 #include <algorithm>
+#include <cmath>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -181,6 +182,25 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
 }
 
 bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
+  // A total the 32-bit fields cannot hold (or one held at their end by the
+  // sums before) stops the payslip: it would be stored cut or wrapped.
+  const struct {
+    const char* campo;
+    double valor;
+  } totales[] = {{"el total imponible", double(r.TotTribut)},
+                 {"el total no imponible", double(r.TotNoTribut)},
+                 {"el total de haberes", double(r.TotTribut) + r.TotNoTribut + r.BonoImpNoTrib}};
+  for (const auto& t : totales) {
+    if (std::fabs(t.valor) < kMaxEnteroDb) continue;
+    // The sums before were held at the 32-bit end: the value itself is not
+    // known here, only that it does not fit.
+    MsgAviso(QStringLiteral("No se puede calcular la liquidación de ") + FmtNombrePropio(r.Nombre) +
+                 QStringLiteral(" para ") + FmtAnoMes(r.AnoMes, 1) + QStringLiteral(": ") +
+                 QString::fromUtf8(t.campo) + QStringLiteral(" supera el máximo que se puede guardar (") +
+                 StrNum(static_cast<long long>(kMaxEnteroDb)) + QStringLiteral(")."),
+             MsgStyle::Exclamation);
+    return false;
+  }
   r.TotalHaberes = r.TotTribut + r.TotNoTribut + r.BonoImpNoTrib;
   if (!simulacion) {
     if (!CargaDescuentosMes(r)) return false;

@@ -122,13 +122,20 @@ bool CargaSueldos(RegLiqEmpl& r) {
   if (r.ConSegCes) AsignaNum(r.ImpSegCes, d("ImpSegCes"));
   if (r.Regimen == 0) {
     const double idAfpFila = d("idAFP");
+    // The employee's AFP by name, or by its code when the AFP row is missing.
+    const auto afp = [&] {
+      return t("AFP").trimmed().isEmpty() ? QStringLiteral("de código ") + QString::number(qlonglong(idAfpFila))
+                                          : t("AFP").trimmed();
+    };
     if (r.Pensionado) {
       if (rs->Fields(QStringLiteral("ComPens")).IsNull() && idAfpFila != -2)
-        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP para Pensionados en el período ") + mes);
+        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP para Pensionados de ") + afp() + QStringLiteral(" (") +
+              r.Nombre + QStringLiteral(") en el período ") + mes);
       r.ComisAFP = RedondeaDec(d("ComPens"), 6);
     } else {
       if (rs->Fields(QStringLiteral("ComisAFP")).IsNull() && idAfpFila != -2)
-        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP ") + t("AFP") + QStringLiteral(" en el período ") + mes);
+        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP ") + afp() + QStringLiteral(" (") + r.Nombre +
+              QStringLiteral(") en el período ") + mes);
       r.ComisAFP = RedondeaDec(d("ComisAFP"), 6);
       r.NomAFP = t("AFP");
       r.ComSIS = TasaSISEmpl(r, d("ComSIS"));

@@ -188,6 +188,16 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
 }
 
 Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
+  // The employee's AFP by name, or by its code when the AFP row is missing.
+  const auto AfpDe = [](const RegLiqEmpl& e) {
+    if (!e.NomAFP.trimmed().isEmpty()) return e.NomAFP.trimmed();
+    QString nombre;
+    RsPtr a = OpenRsParams(gDbConn, QStringLiteral("SELECT AFP FROM AFP WHERE idAFP=?"), {e.idAFP}, true,
+                           QStringLiteral("CalcLiquidacion"));
+    if (a && !a->Eof()) nombre = FldVal(a, 0).toString().trimmed();
+    if (a) CloseRs(a);
+    return nombre.isEmpty() ? QStringLiteral("de código ") + QString::number(e.idAFP) : nombre;
+  };
   const QString mes = FmtAnoMes(r.AnoMes, 0);
   // 1. The month's salary detail.
   RsPtr rs = OpenRsParams(
@@ -223,14 +233,15 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
   if (r.Regimen == 0) {
     if (r.Pensionado) {
       if (r.idAFP != -2 && c.ComisPens == 0) {
-        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP para Pensionados en el período ") + mes + c.marca);
+        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP para Pensionados de ") + AfpDe(r) +
+              QStringLiteral(" (") + r.Nombre + QStringLiteral(") en el período ") + mes + c.marca);
         c.ok = false;
       }
       r.ComisAFP = c.ComisPens;
     } else {
       if (r.idAFP != -2 && r.ComisAFP == 0) {
-        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP ") + r.NomAFP + QStringLiteral(" en el período ") + mes +
-              c.marca);
+        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP ") + AfpDe(r) + QStringLiteral(" (") + r.Nombre +
+              QStringLiteral(") en el período ") + mes + c.marca);
         c.ok = false;
       }
       if (r.CotizaSIS && r.ComSIS == 0 && r.idAFP == -2) {

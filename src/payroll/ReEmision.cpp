@@ -47,18 +47,34 @@ class LogDialogs : public DialogService {
 };
 }  // namespace
 
-bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen) {
+bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla) {
+  ReEmisionFalla ignorada;
+  if (!falla) falla = &ignorada;
+  *falla = ReEmisionFalla::Otra;
   const long emp = gIdEmpresa;
   const long mes = r.AnoMes;
-  // No question here: the caller's run has warned about re-issuing a closed
-  // month, and one question per employee would stop a month's run midway.
-  if (ChkMesCerradoEmpr(emp, mes, false)) {
+  // Lost: the database layer gave up on it, its transaction went with it, or
+  // the server closed it under a statement.
+  const auto conexionPerdida = [] {
+    return !gDbConn || gDbConn->Lost() || gDbConn->BrokenTrans() || !gDbConn->IsOpen();
+  };
+  const auto logCerrado = [&] {
     WriteLogMes(QStringLiteral("5553: Mes cerrado, no se re-emite - ") + origen + QStringLiteral(", AnoMes: ") +
                 QString::number(mes) + QStringLiteral(", idEmpresa: ") + QString::number(emp) +
                 QStringLiteral(", idEmpl: ") + QString::number(r.idEmpl));
+    *falla = ReEmisionFalla::MesCerrado;
+  };
+  // No question here: the caller's run has warned about re-issuing a closed
+  // month, and one question per employee would stop a month's run midway.
+  if (ChkMesCerradoEmpr(emp, mes, false)) {
+    logCerrado();
     return false;
   }
   const LiqGuardadaEstado e = LiqGuardadaBusca(emp, r.idEmpl, mes);
+  if (conexionPerdida()) {
+    *falla = ReEmisionFalla::SinConexion;
+    return false;
+  }
   const bool pasado = mes < gAnoMesActual;
   const bool borraAlgo = e.hayResum || e.hayReliq;
   // The calculation rewrites r.Nombre: the caller's label is taken first.
@@ -78,21 +94,47 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen) {
     Switch sinHist(gLiqSinEmplHist, borraHist);
     ok = CalcLiquidacion(r, 0, false, false, false);
   }
-  if (!ok) return false;
+  if (!ok) {
+    if (conexionPerdida()) *falla = ReEmisionFalla::SinConexion;
+    return false;
+  }
   GrabaTx tx(gDbConn, QStringLiteral("reemite_liq"));
-  if (!tx.Started()) return false;
-  bool bien = BorraLiqEjecuta(e, origen, emp, r.idEmpl, mes, nombre, borraHist);
+  if (!tx.Started()) {
+    if (conexionPerdida()) *falla = ReEmisionFalla::SinConexion;
+    return false;
+  }
+  // The month may have been closed from another workstation since the check
+  // above: checked again inside the transaction, where the close can no
+  // longer slip in (SQLite holds the write lock from BEGIN IMMEDIATE; on
+  // PostgreSQL the month's row is read FOR SHARE, so a close waits for this
+  // commit or is seen here).
+  if (MesCerradoEnTx(tx, emp, mes)) {
+    tx.Rollback();
+    logCerrado();
+    return false;
+  }
+  bool bien = !tx.Failed() && BorraLiqEjecuta(e, origen, emp, r.idEmpl, mes, nombre, borraHist);
   if (bien) {
     r.GrabaResumen = true;
     bien = SaveLiqResumen(r);
   }
+  const QString causa = tx.Failed() ? tx.FailText().trimmed() : gDbErrDesc.trimmed();
   if (!bien || !tx.Commit()) {
+    const bool perdida = conexionPerdida();
+    const QString motivo = causa.isEmpty() ? tx.FailText().trimmed() : causa;
     tx.Rollback();
+    if (perdida) {
+      // The database layer has told the user once; the run stops.
+      *falla = ReEmisionFalla::SinConexion;
+      return false;
+    }
     MsgAviso(QStringLiteral("No se pudo grabar la liquidación de ") + nombre + QStringLiteral(" para ") +
-                 FmtAnoMes(mes, 1) + QStringLiteral("; se mantiene la anterior."),
+                 FmtAnoMes(mes, 1) + QStringLiteral("; se mantiene la anterior.") +
+                 (motivo.isEmpty() ? QString() : kCrLf + QStringLiteral("Causa: ") + motivo),
              MsgStyle::Exclamation);
     return false;
   }
+  *falla = ReEmisionFalla::Ninguna;
   if (pasado && borraAlgo && !preguntado) MsgAviso(BorraLiqMensaje(e, nombre, mes, false), MsgStyle::Exclamation);
   return true;
 }

@@ -16,7 +16,12 @@
 // and saves the new payslip in one transaction. A calculation answering
 // False or a failed save leaves the previous rows. True when the new payslip
 // was stored.
-bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen);
+// Why a re-issue stored nothing, for the run to know whether to go on: the
+// month is closed (or was closed from another workstation meanwhile: checked
+// again inside the employee's transaction), the connection was lost, or the
+// employee's own calculation or save failed (told to the user).
+enum class ReEmisionFalla { Ninguna, MesCerrado, SinConexion, Otra };
+bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla = nullptr);
 
 // Recomputes a stored payslip for the upgrade step of the 2020 employment
 // protection law: company idEmpresa opened with cargaEmpresa (the company's

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 
 #include "AppState.h"
 #include "Db.h"
@@ -9,6 +10,7 @@
 #include "Log.h"
 #include "Msg.h"
 #include "Nombres.h"
+#include "Numeros.h"
 #include "GrabaTx.h"
 #include "ResumenCols.h"
 
@@ -54,6 +56,25 @@ bool SaveLiqResumen(RegLiqEmpl& r) {
              MsgStyle::Exclamation);
   if (!r.GrabaResumen) return false;
 
+  // A result the integer columns cannot hold (held at the end of the
+  // engine's 32-bit fields) is never stored: refused naming the column,
+  // shown here unless the caller holds a transaction (it shows the cause).
+  for (const auto* cols : {&ResumenColumnas(), &EmplHistColumnas()}) {
+    for (const ColResumen& c : *cols) {
+      if (c.texto) continue;
+      const QVariant v = c.guarda(r);
+      if (v.isNull() || std::fabs(v.toDouble()) < kMaxEnteroDb) continue;
+      gDbErrNo = DbErr::Command;
+      gDbErrDesc = MsgExcedeMaxDb(QString::fromLatin1(c.col), v.toDouble());
+      WriteLogMes(QStringLiteral("SaveLiqResumen: no se grabó idEmpl=") + QString::number(r.idEmpl) +
+                  QStringLiteral(" AnoMes=") + QString::number(r.AnoMes) + QStringLiteral(" ") + gDbErrDesc);
+      if (!gDbConn || !gDbConn->InTrans())
+        MsgAviso(QStringLiteral("No se grabó la liquidación de ") + FmtNombrePropio(r.Nombre) + QStringLiteral(": ") +
+                     gDbErrDesc,
+                 MsgStyle::Exclamation);
+      return false;
+    }
+  }
   const QVariantList claves = {QVariant::fromValue<qlonglong>(gIdEmpresa), r.idEmpl, r.AnoMes};
   GrabaTx tx(gDbConn, QStringLiteral("sp_saveliq"));
   if (!tx.Started()) {
@@ -73,6 +94,8 @@ bool SaveLiqResumen(RegLiqEmpl& r) {
   if (!ok || !tx.Commit()) {
     tx.Rollback();
     tx.ShowFailureSql();
+    // The cause stays for the caller (the rollback's own statements clear it).
+    if (!tx.FailText().trimmed().isEmpty()) gDbErrDesc = tx.FailText().trimmed();
     WriteLogMes(QStringLiteral("SaveLiqResumen: no se grabó idEmpl=") + QString::number(r.idEmpl) +
                 QStringLiteral(" AnoMes=") + QString::number(r.AnoMes) + QStringLiteral(" ") + gDbErrDesc);
     return false;

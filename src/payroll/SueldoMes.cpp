@@ -1,8 +1,10 @@
 #include "SueldoMes.h"
 
 #include <QVariantList>
+#include <cmath>
 
 #include "Db.h"
+#include "Log.h"
 #include "Numeros.h"
 
 namespace {
@@ -39,6 +41,53 @@ std::optional<long> LeeOpt(const RsPtr& rs, const char* col) {
 }
 long Lng(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)).toLongLong(); }
 double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)).toDouble(); }
+}  // namespace
+
+QString SueldoMesFueraDeRango(const SueldoMes& s) {
+  const struct {
+    const char* campo;
+    double valor;
+    bool negativoNo;  // the law allows no negative value
+  } montos[] = {
+      {"Sueldo base", s.SueldoBase, false},
+      {"Imponible seguro de cesantía", double(s.ImpSegCes.value_or(0)), false},
+      {"Imponible SIS", double(s.ImpSIS.value_or(0)), false},
+      {"Asignación familiar", double(s.AsigFamiliar.value_or(0)), true},
+      {"Colación", double(s.Colac.value_or(0)), false},
+      {"Movilización", double(s.Moviliz.value_or(0)), false},
+      {"Gratificación", double(s.Gratific.value_or(0)), false},
+      {"Bono", double(s.Bono.value_or(0)), false},
+      {"Comisión", double(s.Comision.value_or(0)), false},
+      {"Mayor retención", double(s.MayorRet.value_or(0)), false},
+      {"Rebaja base imponible", double(s.RebBImptoEx.value_or(0)), false},
+      {"Horas extras 50%", s.HorasExt, true},
+      {"Horas extras 100%", s.HorasExt100, true},
+      {"Otras horas extras (horas)", s.nOtrasHrsExt, true},
+      {"Otras horas extras (monto)", double(s.OtrasHrsExt), true},
+      {"Minutos de atraso", double(s.MinAtrasos), false},
+      {"Líquido esperado", double(s.LiquidoEsp.value_or(0)), false},
+      {"Líquido obtenido", double(s.LiquidoObt.value_or(0)), false},
+  };
+  for (const auto& m : montos) {
+    const QString campo = QString::fromUtf8(m.campo);
+    if (std::fabs(m.valor) > kMaxEnteroDb) return MsgExcedeMaxDb(campo, m.valor);
+    if (m.negativoNo && m.valor < 0) return QStringLiteral("El valor de ") + campo + QStringLiteral(" no puede ser negativo.");
+  }
+  return QString();
+}
+
+namespace {
+// A row the columns cannot hold is refused before any statement, its reason
+// where a failed statement leaves its own.
+bool RechazaFueraDeRango(const SueldoMes& s) {
+  const QString fuera = SueldoMesFueraDeRango(s);
+  if (fuera.isEmpty()) return false;
+  gDbErrNo = DbErr::Command;
+  gDbErrDesc = fuera;
+  WriteLogMes(QStringLiteral("SueldoMes: idEmpl ") + QString::number(s.idEmpl) + QStringLiteral(", AnoMes ") +
+              QString::number(s.AnoMes) + QStringLiteral(": ") + fuera);
+  return true;
+}
 }  // namespace
 
 bool SueldoMes::SueldoEnUF() const {
@@ -104,6 +153,7 @@ bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s) {
 }
 
 long SueldoMesInserta(SueldoMes& s) {
+  if (RechazaFueraDeRango(s)) return 0;
   // The unique index (idEmpresa, AnoMes, idEmpl) is the last word; the check
   // first keeps the refusal quiet.
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"),
@@ -130,6 +180,7 @@ long SueldoMesInserta(SueldoMes& s) {
 
 bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols) {
   if (s.idSueldos <= 0) return false;
+  if (RechazaFueraDeRango(s)) return false;
   const int n = cols == SueldoCols::Grilla ? kNColsGrilla : kNCols;
   QString set;
   for (int i = 0; i < n; ++i)
@@ -145,6 +196,7 @@ bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols) {
 bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols) {
   const QVariantList k = {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)};
   if (flag == QLatin1String("I")) {
+    if (RechazaFueraDeRango(s)) return false;
     const auto leeId = [&] {
       RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"), k);
       const long id = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;

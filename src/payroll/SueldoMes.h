@@ -47,6 +47,11 @@ struct SueldoMes {
   bool SueldoEnUF() const;
 };
 
+// Why the row cannot be stored as it stands: an amount beyond what its
+// column holds (kMaxEnteroDb), or a negative family allowance or overtime;
+// the message names the field. "" when the row can be stored. The writers
+// below refuse such a row (false / 0, the message in gDbErrDesc).
+QString SueldoMesFueraDeRango(const SueldoMes& s);
 // Reads the row of a company, month and employee; false when there is none
 // (or the query failed, already reported).
 bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s);

@@ -384,7 +384,7 @@ void FrmEmitirLiq::GenLiq() {
   PoneEnCurso(true);
   auto progresoAnt = gLiqProgreso;
   gLiqProgreso = [] { Cede(); };
-  int procesadas = 0, fallidas = 0;
+  int procesadas = 0, fallidas = 0, hechas = 0;
   {
     Reloj reloj;
     Cede();
@@ -399,33 +399,57 @@ void FrmEmitirLiq::GenLiq() {
                             QStringLiteral("¿ Desea continuar el proceso ?"),
                         MsgStyle::YesNo | MsgStyle::Question) == MsgResult::Yes;
       };
+      // A month closed meanwhile or a lost connection ends the run: the
+      // remaining employees would fail alike, one box each.
+      ReEmisionFalla corte = ReEmisionFalla::Ninguna;
       for (int i = 0; i < n; ++i) {
         if (!lsEmpl_->Selected(i)) continue;
         lsEmpl_->SetListIndex(i);
         ++procesadas;
         bool sigue = true;
+        ReEmisionFalla motivo = ReEmisionFalla::Otra;
         if (!PrepLiqEmpl(i)) {
-          sigue = falla();
-        } else if (ReEmiteLiqEmpl(gRegLiqEmpl, windowTitle())) {
+          if (!gDbConn || gDbConn->Lost() || !gDbConn->IsOpen()) motivo = ReEmisionFalla::SinConexion;
+        } else if (ReEmiteLiqEmpl(gRegLiqEmpl, windowTitle(), &motivo)) {
+          ++hechas;
           lsEmpl_->SetSelected(i, false);
           QString t = cls_->List(i);
           if (t.endsWith(kMarca)) cls_->SetList(i, t.left(t.size() - kMarca.size()));
-        } else {
-          sigue = falla();
         }
+        if (motivo == ReEmisionFalla::MesCerrado || motivo == ReEmisionFalla::SinConexion) {
+          corte = motivo;
+          break;
+        }
+        if (motivo != ReEmisionFalla::Ninguna) sigue = falla();
         laNRec_->SetCaption(QString::number(i + 1) + QStringLiteral("/ ") + QString::number(n));
         Cede();
         if (!sigue) break;
       }
-      laNRec_->SetCaption(QString::number(n));
-      if (fallidas > 0)
-        MsgAviso(QStringLiteral("Se detectaron ") + QString::number(fallidas) +
-                     QStringLiteral(" liquidaciones con obsevaciones."),
-                 MsgStyle::Information);
-      if (procesadas > 0)
-        MsgAviso(QStringLiteral("Recuerde que debe imprimir las liquidaciones generadas."), MsgStyle::Information);
-      else
-        MsgAviso(QStringLiteral("No hay empleados seleccionados."), MsgStyle::Exclamation);
+      const QString generadas = hechas == 1 ? QStringLiteral("Se generó 1 liquidación")
+                                            : QStringLiteral("Se generaron ") + QString::number(hechas) +
+                                                  QStringLiteral(" liquidaciones");
+      if (corte == ReEmisionFalla::MesCerrado) {
+        MsgAviso(QStringLiteral("El mes ") + FmtAnoMes(mes, 1) +
+                     QStringLiteral(" fue cerrado durante el proceso (posiblemente desde otro equipo); se detuvo la "
+                                    "generación de liquidaciones.") +
+                     kCrLf + generadas + QStringLiteral(" antes del cierre; las demás quedaron como estaban."),
+                 MsgStyle::Exclamation);
+      } else if (corte == ReEmisionFalla::SinConexion) {
+        MsgAviso(QStringLiteral("Se detuvo la generación de liquidaciones por la pérdida de la conexión con la base "
+                                "de datos.") +
+                     kCrLf + generadas + QStringLiteral(" antes de la pérdida; las demás quedaron como estaban."),
+                 MsgStyle::Exclamation);
+      } else {
+        laNRec_->SetCaption(QString::number(n));
+        if (fallidas > 0)
+          MsgAviso(QStringLiteral("Se detectaron ") + QString::number(fallidas) +
+                       QStringLiteral(" liquidaciones con obsevaciones."),
+                   MsgStyle::Information);
+        if (hechas > 0)
+          MsgAviso(QStringLiteral("Recuerde que debe imprimir las liquidaciones generadas."), MsgStyle::Information);
+        else if (procesadas == 0)
+          MsgAviso(QStringLiteral("No hay empleados seleccionados."), MsgStyle::Exclamation);
+      }
     }
   }
   gLiqProgreso = progresoAnt;

@@ -1,3 +1,4 @@
+#include "ArchivoNuevo.h"
 #include "PlanillaXls.h"
 
 #include <QCoreApplication>
@@ -199,7 +200,6 @@ PlanillaRes GenPlanillaXls(const PlanillaMiembro& m, long anoMes, const std::fun
   if (tmp.isEmpty() || !QFile::remove(tmp) || !QFile::copy(plantilla, tmp))
     return falla(QStringLiteral("No se pudo leer la planilla ") + plantilla + QStringLiteral(" ni escribir en ") + dir +
                  QLatin1Char('.'));
-  QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   if (!book.Open(tmp)) return falla(QStringLiteral("No se pudo abrir la planilla ") + plantilla + QStringLiteral(": ") + book.ErrText());
   if (!book.HasSheet(QStringLiteral("Resumen")))
     return falla(QStringLiteral("No se pudo abrir la planilla ") + plantilla +
@@ -248,9 +248,10 @@ PlanillaRes GenPlanillaXls(const PlanillaMiembro& m, long anoMes, const std::fun
     return PlanillaRes::Fallo;
   }
   // Replace the earlier workbook in one step.
-  if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(salida).constData()) != 0) {
-    QFile::remove(tmp);
-    MsgAviso(salida + (m.AgregaAbierto ? kCrLf + QStringLiteral("Verifique que el archivo no esté abierto.") : QString()),
+  QString causa;
+  if (!ColocaArchivo(tmp, salida, &causa)) {
+    MsgAviso(QStringLiteral("No se pudo grabar la planilla ") + salida + QStringLiteral(": ") + causa + QLatin1Char('.') +
+                 (m.AgregaAbierto ? kCrLf + QStringLiteral("Verifique que el archivo no esté abierto.") : QString()),
              MsgStyle::Exclamation);
     return PlanillaRes::Fallo;
   }

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "ArchivoNuevo.h"
 #include "AnoMesEmpr.h"
 #include "AppState.h"
 #include "Archivos.h"
@@ -172,14 +173,16 @@ QString FrmMain::GenMsDbZip(const QString& file, const QString& zipPath) {
       }
     }
   }
-  if (code == 0 && std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(zipPath).constData()) != 0)
-    code = ZIP_ER_RENAME;
+  const int sysErr = errno;
+  QString causa;
+  if (code == 0 && !ColocaArchivo(tmp, zipPath, &causa)) code = ZIP_ER_RENAME;
   if (code != 0) {
-    const int sysErr = errno;
     QFile::remove(tmp);
     WriteLogMes(QStringLiteral("GenMsDbZip: Error ") + QString::number(code) + QStringLiteral(" al generar el archivo ") +
-                zipPath + QStringLiteral(", DLL_Err=") + QString::number(sysErr));
-    MsgAviso(QStringLiteral("Error ") + QString::number(code) + QStringLiteral(" al generar el archivo ") + zipPath,
+                zipPath + QStringLiteral(", DLL_Err=") + QString::number(sysErr) +
+                (causa.isEmpty() ? QString() : QStringLiteral(", ") + causa));
+    MsgAviso(QStringLiteral("Error ") + QString::number(code) + QStringLiteral(" al generar el archivo ") + zipPath +
+                 (causa.isEmpty() ? QString() : QStringLiteral(": ") + causa),
              MsgStyle::Critical);
     return QString();
   }

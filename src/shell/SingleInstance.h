@@ -13,11 +13,17 @@ class SingleInstanceLock {
   ~SingleInstanceLock();
   // True when this process now holds the lock.
   bool Acquire();
+  // After a failed Acquire: true when another run holds the lock; false when
+  // the lock file could not be written (Causa() says why: a read-only folder).
+  bool Ocupado() const { return ocupado_; }
+  const QString& Causa() const { return causa_; }
   QString Path() const { return path_; }
 
  private:
   QString path_;
   std::unique_ptr<QLockFile> lock_;
+  bool ocupado_ = false;
+  QString causa_;
 };
 
 // Shown by a second start against a held lock, before it ends.

@@ -1,6 +1,8 @@
 #include "StartUp.h"
 
 #include <QApplication>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -53,9 +55,20 @@ int ZdrMain(const QStringList& args) {
 
   // A second start against the same data root ends here; a lock left by a
   // crashed run does not count.
+  // The program's files hold pay and personal data: whatever it creates
+  // (database, logs, INI, exports, PDFs, filings) is for the owner and the
+  // group only, never for the other accounts of the machine.
+  ::umask(::umask(0) | S_IRWXO);
   SingleInstanceLock instance(DefaultDataRoot());
   if (!instance.Acquire()) {
-    MsgAviso(QString::fromUtf8(kMsgYaActiva), MsgStyle::Information);
+    if (instance.Ocupado())
+      MsgAviso(QString::fromUtf8(kMsgYaActiva), MsgStyle::Information);
+    else
+      MsgAviso(QStringLiteral("No se puede escribir en la carpeta de datos ") +
+                   QDir::toNativeSeparators(DefaultDataRoot()) + QStringLiteral(": ") + instance.Causa() +
+                   QStringLiteral(".\r\nEl programa necesita escribir en ella. Verifique que la carpeta no esté en "
+                                  "un disco de solo lectura y que su usuario tenga permiso de escritura."),
+               MsgStyle::Critical);
     return 1;
   }
 

@@ -21,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 
+#include "ArchivoNuevo.h"
 #include "GenPreviredFixture.h"
 
 namespace {
@@ -83,6 +85,13 @@ TEST_P(GenPreviredTest, FailuresLeaveThePreviousFile) {
   };
   const bool pg = isPg();
   const Caso casos[] = {
+      // The disk fills up at the file's last write.
+      {"full disk",
+       [] {
+         ArchivoNuevoFallaUltimaEscritura(ENOSPC);
+         return true;
+       },
+       "el disco está lleno"},
       // The main line and the 14 additional lines hold 15 movements; a 16th
       // has no line left.
       {"16 movements",
@@ -116,7 +125,7 @@ TEST_P(GenPreviredTest, FailuresLeaveThePreviousFile) {
     const PrevResultado r = GenArchPrevired(Sel());
     EXPECT_FALSE(r.generado);
     EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se generó el archivo para Previred"))) << r.error.toStdString();
-    EXPECT_TRUE(r.error.contains(QString::fromLatin1(c.error), Qt::CaseInsensitive)) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.error), Qt::CaseInsensitive)) << r.error.toStdString();
     EXPECT_EQ(Lee(ok.ruta), antes);
     EXPECT_TRUE(TestDialogs().messages().contains(r.error));
     EXPECT_EQ(QDir(QFileInfo(ok.ruta).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(ok.ruta).fileName()});

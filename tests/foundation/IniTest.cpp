@@ -103,7 +103,12 @@ TEST_F(IniTest, OneWindows1252LineLeavesTheUtf8LinesAlone) {
 }
 
 TEST_F(IniTest, WriteFailsWithoutFolderOrNames) {
+  // A file that cannot be written is told, with its cause.
+  TestDialogs().answer(MsgResult::Ok);
   EXPECT_FALSE(WriteIniKey(root() + "/no/such/folder/t.ini", "Config", "A", "1"));
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages()[0].contains(QString::fromUtf8("la carpeta no existe")))
+      << TestDialogs().messages()[0].toStdString();
   EXPECT_FALSE(WriteIniKey(ini(), "", "A", "1"));
   EXPECT_FALSE(WriteIniKey(ini(), "Config", "", "1"));
   EXPECT_FALSE(QFileInfo::exists(ini()));

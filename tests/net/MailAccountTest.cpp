@@ -296,6 +296,53 @@ TEST_P(MailAccountTest, StartUpWithoutAnyAccountWritesNothing) {
   EXPECT_EQ(EmailRows(), 0);
 }
 
+// The database refuses every write of Email (the SELECT before it works).
+void RefusesEmailWrites(bool on) {
+  const bool pg = gDbDialect == DbDialectId::PostgreSql;
+  QStringList sql;
+  if (on && pg)
+    sql << QStringLiteral("CREATE FUNCTION no_email() RETURNS trigger LANGUAGE plpgsql AS "
+                          "$$BEGIN RAISE EXCEPTION 'escritura rechazada'; END$$")
+        << QStringLiteral("CREATE TRIGGER no_email BEFORE INSERT OR UPDATE ON Email FOR EACH ROW "
+                          "EXECUTE FUNCTION no_email()");
+  else if (on)
+    sql << QStringLiteral("CREATE TRIGGER no_email_i BEFORE INSERT ON Email BEGIN SELECT RAISE(ABORT, "
+                          "'escritura rechazada'); END")
+        << QStringLiteral("CREATE TRIGGER no_email_u BEFORE UPDATE ON Email BEGIN SELECT RAISE(ABORT, "
+                          "'escritura rechazada'); END");
+  else if (pg)
+    sql << QStringLiteral("DROP TRIGGER no_email ON Email") << QStringLiteral("DROP FUNCTION no_email()");
+  else
+    sql << QStringLiteral("DROP TRIGGER no_email_i") << QStringLiteral("DROP TRIGGER no_email_u");
+  for (const QString& s : sql) ASSERT_GE(ExecSql(gDbConn, s, false), 0) << s.toStdString();
+}
+
+// A save that fails shows and logs the statement, never the password (not
+// even enciphered) nor the other typed values.
+TEST_P(MailAccountTest, FailedSaveShowsAndLogsNoPassword) {
+  MailAccountCfg rec = Sample(7);
+  const QString cifrada = CRijndael::EncryptString(QString(5, u' ') + rec.Passw + QString(5, u' '), rec.Account);
+  ASSERT_FALSE(cifrada.trimmed().isEmpty());
+  for (const bool existe : {false, true}) {
+    if (existe) ASSERT_TRUE(SaveMailAccount(rec));
+    RefusesEmailWrites(true);
+    TestDialogs().answer(1);
+    EXPECT_FALSE(SaveMailAccount(rec));
+    RefusesEmailWrites(false);
+    const QStringList msgs = TestDialogs().messages();
+    ASSERT_EQ(msgs.size(), 1) << existe;
+    EXPECT_TRUE(msgs[0].contains(QStringLiteral("Email"))) << msgs[0].toStdString();
+    const QString log = readLog();
+    EXPECT_TRUE(log.contains(QStringLiteral("valores omitidos"))) << existe;
+    for (const QString& seen : {msgs[0], log}) {
+      EXPECT_FALSE(seen.contains(cifrada.trimmed())) << existe;
+      EXPECT_FALSE(seen.contains(rec.Passw)) << existe;
+      EXPECT_FALSE(seen.contains(QStringLiteral("smtp.ejemplo.cl"))) << existe;
+    }
+    TestDialogs().clearShown();
+  }
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(MailAccountTest);
 
 }  // namespace

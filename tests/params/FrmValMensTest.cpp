@@ -155,4 +155,20 @@ TEST_P(FrmValMensTest, SavingNeedsTheBasicDataPrivilege) {
   EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF"), 0);
 }
 
+// Without the right to change the values no cell opens: nothing is typed
+// that the save would refuse.
+TEST_P(FrmValMensTest, WithoutTheBasicDataPrivilegeTheGridIsReadOnly) {
+  FrmValMens f;
+  Ano(f, 2023);
+  gPrivilegios = kPrivAdministrador & ~PrivAdmDatosBasicos;
+  MuestraVentana(f.Grid);
+  for (int col : {FrmValMens::cUF, FrmValMens::cUTM, FrmValMens::cFactor}) {
+    const QString antes = f.Grid->TextMatrix(1, col);
+    EXPECT_EQ(f.Grid->EditCell(1, col), FEd3Grid::EditNone) << col;
+    EXPECT_FALSE(f.Grid->IsEditing()) << col;
+    EXPECT_EQ(f.Grid->TextMatrix(1, col), antes) << col;
+  }
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmValMensTest);

@@ -400,6 +400,47 @@ TEST_P(LiquidacionMesTest, MinimumWageFloorAsCalculated) {
   }
 }
 
+// Totals the 32-bit fields cannot hold stop the payslip with a message naming
+// the total: nothing is stored, nothing wraps to a negative.
+TEST_P(LiquidacionMesTest, TotalsBeyondTheColumnsStopThePayslip) {
+  if (IsSkipped()) return;
+  ExecOk("UPDATE Sueldos SET SueldoBase=2000000000, Bono=500000000 WHERE idEmpl=41 AND AnoMes=202603");
+  TestDialogs().clearShown();
+  RegLiqEmpl r;
+  r.idEmpl = 41;
+  r.AnoMes = 202603;
+  EXPECT_FALSE(CalcLiquidacion(r, 0, false, false, false));
+  const QStringList m = TestDialogs().messages().filter("supera el máximo que se puede guardar (2147483647)");
+  ASSERT_EQ(m.size(), 1) << TestDialogs().messages().join('\n').toStdString();
+  EXPECT_TRUE(m[0].contains("el total imponible supera el máximo")) << m[0].toStdString();
+  EXPECT_TRUE(m[0].contains("Ana Rojas")) << m[0].toStdString();
+  EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Resumen WHERE idEmpl=41"), 0);
+}
+
+// A month without the AFP's commission names the employee and the AFP (by
+// its code when the AFP itself is missing).
+TEST_P(LiquidacionMesTest, MissingAfpCommissionNamesTheEmployeeAndTheAfp) {
+  if (IsSkipped()) return;
+  ExecOk("DELETE FROM ComisAFP WHERE AnoMes=202603 AND idAfp=91");
+  ExecOk("UPDATE Empleados SET idAFP=95 WHERE idEmpl=42");
+  const struct {
+    int idEmpl;
+    const char* esperado;
+  } cases[] = {
+      {41, "¡ADVERTENCIA! falta comisión AFP Habitat (Sr. ANA ROJAS) en el período Mar 2026"},
+      {42, "¡ADVERTENCIA! falta comisión AFP de código 95 (Sr. LUIS SOTO) en el período Mar 2026"},
+  };
+  for (const auto& c : cases) {
+    TestDialogs().clearShown();
+    RegLiqEmpl r;
+    r.idEmpl = c.idEmpl;
+    r.AnoMes = 202603;
+    EXPECT_FALSE(CalcLiquidacion(r, 0, false, false, false)) << c.idEmpl;
+    const QStringList m = TestDialogs().messages();
+    EXPECT_EQ(m.filter(QString::fromUtf8(c.esperado)).size(), 1) << m.join('\n').toStdString();
+  }
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(LiquidacionMesTest);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The Sueldos store as a row writer calls it, on both engines.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PayrollTestSupport.h"
 #include "SueldoMes.h"
 
@@ -49,6 +51,47 @@ TEST_P(SueldoMesTest, InsertTakesOverTheRowAndTheGridLeavesItsHiddenColumns) {
   ASSERT_TRUE(SueldoMesLee(3, 202403, 42, leida));
   EXPECT_FALSE(leida.RebBImptoEx.has_value());
   EXPECT_EQ(leida.idSueldos, t.idSueldos);
+}
+
+// Amounts beyond what the columns hold (2^31 - 1) and negative family
+// allowance or overtime are refused by every write, naming the field; the
+// stored row stays as it was. The largest amount that fits is stored whole.
+TEST_P(SueldoMesTest, AmountsBeyondTheColumnsAndNegativeAllowancesAreRefused) {
+  if (IsSkipped()) return;
+  const struct {
+    const char* campo;
+    std::function<void(SueldoMes&)> pon;
+  } cases[] = {
+      {"Sueldo base", [](SueldoMes& s) { s.SueldoBase = 3000000000.0; }},
+      {"Bono", [](SueldoMes& s) { s.Bono = 2147483648L; }},
+      {"Colación", [](SueldoMes& s) { s.Colac = -2147483649L; }},
+      {"Imponible SIS", [](SueldoMes& s) { s.ImpSIS = 99999999999L; }},
+      {"Asignación familiar", [](SueldoMes& s) { s.AsigFamiliar = -1L; }},
+      {"Horas extras 50%", [](SueldoMes& s) { s.HorasExt = -0.5; }},
+      {"Horas extras 100%", [](SueldoMes& s) { s.HorasExt100 = -2; }},
+  };
+  SueldoMes guardada = Fila(41);
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("I"), guardada));
+  for (const auto& c : cases) {
+    for (const char* flag : {"I", "U"}) {
+      SueldoMes s = Fila(flag[0] == 'I' ? 42 : 41);
+      if (flag[0] == 'U') s.idSueldos = guardada.idSueldos;
+      c.pon(s);
+      EXPECT_FALSE(SueldoMesGrabaFila(QString::fromLatin1(flag), s)) << c.campo << " " << flag;
+      EXPECT_TRUE(gDbErrDesc.contains(QString::fromUtf8(c.campo))) << gDbErrDesc.toStdString();
+    }
+    SueldoMes s = Fila(43);
+    c.pon(s);
+    EXPECT_EQ(SueldoMesInserta(s), 0) << c.campo;
+  }
+  EXPECT_EQ(N("SELECT Count(*) FROM Sueldos WHERE idEmpl IN (42, 43)"), 0);
+  EXPECT_EQ(N("SELECT SueldoBase FROM Sueldos WHERE idEmpl=41"), 650000);
+  EXPECT_EQ(N("SELECT Bono FROM Sueldos WHERE idEmpl=41"), 20000);
+
+  SueldoMes tope = Fila(42);
+  tope.Bono = 2147483647L;
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("I"), tope));
+  EXPECT_EQ(N("SELECT Bono FROM Sueldos WHERE idEmpl=42"), 2147483647.0);
 }
 
 // "U" rewrites only the row of its company, month and employee: a row gone

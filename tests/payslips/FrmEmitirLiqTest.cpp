@@ -2,6 +2,8 @@
 // (markers, orders, filters), the selection, the emission run with its
 // progress and failures, the closed-month and privilege rules.
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "ClsCombo.h"
 #include "EmisionFixture.h"
@@ -210,8 +212,9 @@ TEST_P(FrmEmitirLiqTest, EveryFifthFailureAsksAndNoStopsAtOnce) {
   EXPECT_EQ(m.filter("no está vigente").size(), 5);
   EXPECT_TRUE(m.contains("El empleado(a) Juan Aaa51 X (1.000.051-3) no está vigente.\r\n¿Desea continuar?"));
   EXPECT_TRUE(m.contains("Lleva 5 liquidaciones con errores.\r\n¿ Desea continuar el proceso ?"));
-  EXPECT_EQ(m.mid(m.size() - 2),
-            (QStringList{"Se detectaron 5 liquidaciones con obsevaciones.", kRecuerde}));
+  // Nothing was made: nothing to print.
+  EXPECT_EQ(m.last(), "Se detectaron 5 liquidaciones con obsevaciones.");
+  EXPECT_FALSE(m.contains(kRecuerde));
   EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE idEmpresa=3"), 0);
   EXPECT_EQ(Seleccion(*f).size(), 9);
 }
@@ -294,9 +297,111 @@ TEST_P(FrmEmitirLiqTest, FailedSaveKeepsTheEarlierPayslipAndIsCounted) {
   EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl IN (42, 43)"), 2);
   EXPECT_EQ(Seleccion(*f), QList<long>{41});
   const QStringList m = TestDialogs().messages();
-  EXPECT_TRUE(m.contains("No se pudo grabar la liquidación de Ana Rojas Diaz (9.000.000-4) para Marzo de 2026; se "
-                         "mantiene la anterior."));
+  // The message names the cause: the database's own words.
+  const QStringList falla = m.filter("No se pudo grabar la liquidación de Ana Rojas Diaz (9.000.000-4) para Marzo de "
+                                     "2026; se mantiene la anterior.\r\nCausa: ");
+  ASSERT_EQ(falla.size(), 1) << m.join('\n').toStdString();
+  EXPECT_TRUE(falla[0].contains("rechazado")) << falla[0].toStdString();
   EXPECT_EQ(m.mid(m.size() - 2), (QStringList{"Se detectaron 1 liquidaciones con obsevaciones.", kRecuerde}));
+}
+
+namespace {
+// Passes every dialog to the service it replaces; the first message box
+// whose text holds `clave` runs `antes` first (what another workstation does
+// while the question waits).
+class AntesDePregunta : public DialogService {
+ public:
+  AntesDePregunta(DialogService& base, QString clave, std::function<void()> antes)
+      : base_(base), clave_(std::move(clave)), antes_(std::move(antes)) {}
+  int messageBox(const QString& text, int style, const QString& title) override {
+    if (antes_ && text.contains(clave_)) std::exchange(antes_, {})();
+    return base_.messageBox(text, style, title);
+  }
+  std::optional<QString> inputBox(const QString& p, const QString& t, const QString& d) override {
+    return base_.inputBox(p, t, d);
+  }
+  QString openFileName(const QString& t, const QString& d, const QString& f) override {
+    return base_.openFileName(t, d, f);
+  }
+  QString saveFileName(const QString& t, const QString& d, const QString& f) override {
+    return base_.saveFileName(t, d, f);
+  }
+  QString folderName(const QString& t, const QString& d) override { return base_.folderName(t, d); }
+  void beep(int icon) override { base_.beep(icon); }
+
+ private:
+  DialogService& base_;
+  QString clave_;
+  std::function<void()> antes_;
+};
+}  // namespace
+
+// The month is closed (from another workstation) while the run waits on its
+// first employee: the check inside the employee's transaction sees it; no
+// payslip of the closed month is rewritten and the run stops with one message.
+TEST_P(FrmEmitirLiqTest, MonthClosedDuringTheRunStopsItWithoutRewriting) {
+  if (IsSkipped()) return;
+  Guarda(41, 202602);
+  Guarda(42, 202602);
+  ExecOk("UPDATE Resumen SET Liquido=12345 WHERE AnoMes=202602");
+  // A user whom a closed month does not release (privilege 512 would).
+  gPrivilegios = kPrivAdministrador & ~PrivMesesCerrados;
+  auto f = Abre();
+  Elige(*f, "cb_Mes", 2);
+  Pulsa(*f, "bt_Buscar");
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);  // re-generate
+  TestDialogs().answer(MsgResult::Yes);  // keep the parameters of Ana's payslip
+  auto previo = SetDialogService(std::make_unique<AntesDePregunta>(
+      TestDialogs(), "mantener los parámetros",
+      [] { ExecOk("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202602"); }));
+  Pulsa(*f, "Bt_GenLiq");
+  SetDialogService(std::move(previo));
+  EXPECT_EQ(TestDialogs().pending(), 0u);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202602 AND Liquido=12345"), 2);
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 3) << m.join('\n').toStdString();
+  EXPECT_EQ(m[2], "El mes Febrero de 2026 fue cerrado durante el proceso (posiblemente desde otro equipo); se detuvo "
+                  "la generación de liquidaciones.\r\nSe generaron 0 liquidaciones antes del cierre; las demás "
+                  "quedaron como estaban.");
+  EXPECT_EQ(Seleccion(*f), (QList<long>{41, 42}));
+  EXPECT_TRUE(Habilitado(*f, "bt_Cerrar"));
+}
+
+// The server connection is lost in the middle of the run (the second
+// employee's save ends its own session): after the one message of the failed
+// statement the run stops, with a summary of what was made before; no box
+// per remaining employee, nothing to print reminded.
+TEST_P(FrmEmitirLiqTest, LostConnectionStopsTheRunAfterOneMessage) {
+  if (IsSkipped()) return;
+  if (!isPg()) GTEST_SKIP() << "a local SQLite file has no connection to lose";
+  ExecOk("CREATE FUNCTION corta_41() RETURNS trigger AS $$ BEGIN IF NEW.idEmpl = 41 THEN PERFORM "
+         "pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+  ExecOk("CREATE TRIGGER tr_corta_41 BEFORE INSERT ON Resumen FOR EACH ROW EXECUTE FUNCTION corta_41()");
+  ExecOk("DELETE FROM IsapreEmp WHERE idEmpl=43");
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().setAutoOk(true);
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  TestDialogs().setAutoOk(false);
+  const QStringList m = TestDialogs().messages();
+  ASSERT_GE(m.size(), 3) << m.join('\n').toStdString();
+  // The question, Carla's health row, the failed statement, the summary.
+  EXPECT_EQ(m.size(), 4) << m.join('\n').toStdString();
+  EXPECT_TRUE(m.filter("No se pudo grabar").isEmpty()) << m.join('\n').toStdString();
+  EXPECT_FALSE(m.contains(kRecuerde));
+  EXPECT_EQ(m.last(), "Se detuvo la generación de liquidaciones por la pérdida de la conexión con la base de "
+                      "datos.\r\nSe generó 1 liquidación antes de la pérdida; las demás quedaron como estaban.");
+  EXPECT_EQ(Seleccion(*f), (QList<long>{41, 42}));
+  // Back on the server: the transaction that went with the connection ends first.
+  ASSERT_TRUE(gDbConn->Reconnect());
+  if (gDbConn->InTrans()) gDbConn->RollbackTrans();
+  ExecOk("DROP TRIGGER tr_corta_41 ON Resumen");
+  ExecOk("DROP FUNCTION corta_41()");
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603"), 1);
 }
 
 // Without privilege 32 the actions stay disabled in every state, and the

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cerrno>
 #include <functional>
 
 #include "Archivos.h"
@@ -25,6 +26,7 @@
 #include "Ini.h"
 #include "LstUtil.h"
 #include "MailAccount.h"
+#include "ArchivoNuevo.h"
 #include "MailLiq.h"
 #include "MainLink.h"
 #include "Numeros.h"
@@ -602,6 +604,57 @@ TEST_P(FrmLiqGridTest, PdfFolderCannotBeMade) {
   EXPECT_TRUE(TestDialogs().messages().back().endsWith(
       gEmprDatosEncab.DirLiq + QStringLiteral("\r\nVerifique si tiene permiso de escritura en esta carpeta.")));
   EXPECT_FALSE(QDir(gEmprDatosEncab.DirLiq).exists());
+}
+
+// A disk that fills up at the PDF's last write: the payslip is not shown as
+// generated (the old file stays, the full disk is named) and, in a batch
+// with mail, is not mailed; the next payslips go on.
+TEST_P(FrmLiqGridTest, PdfCutShortByAFullDiskIsNeitherShownNorMailed) {
+  if (IsSkipped()) return;
+  Elige(42, 202603);
+  {
+    FrmLiqGrid f;
+    f.Preparar(false, 2);
+    const QString pdf = f.ArchivoPdf();
+    QDir().mkpath(QFileInfo(pdf).absolutePath());
+    {
+      QFile viejo(pdf);
+      ASSERT_TRUE(viejo.open(QIODevice::WriteOnly));
+      viejo.write("%PDF anterior");
+    }
+    TestDialogs().clearShown();
+    ArchivoNuevoFallaUltimaEscritura(ENOSPC);
+    TestDialogs().answer(MsgResult::Ok);
+    f.findChild<CommandButton*>("Bt_GenPdf")->click();
+    const QStringList m = TestDialogs().messages();
+    ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
+    EXPECT_TRUE(m[0].contains(QStringLiteral("el disco está lleno"))) << m[0].toStdString();
+    EXPECT_TRUE(m.filter(QStringLiteral("Se generó el archivo")).isEmpty());
+    QFile viejo(pdf);
+    ASSERT_TRUE(viejo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(viejo.readAll(), QByteArray("%PDF anterior"));
+  }
+
+  SmtpTestServer server;
+  ASSERT_TRUE(server.Started()) << server.Error().toStdString();
+  MailAccountAct = MailAccountCfg();
+  MailAccountAct.Smtp = QStringLiteral("127.0.0.1");
+  MailAccountAct.Port = server.Port();
+  MailAccountAct.eFrom = QStringLiteral("rrhh@nandu.cl");
+  MailAccountAct.Copy = false;
+  Elige(0, 202603);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);  // the failed PDF
+  TestDialogs().answer(MsgResult::No);  // open the folder?
+  ArchivoNuevoFallaUltimaEscritura(ENOSPC);  // the first payslip's PDF
+  FrmLiqGrid::FPrtAll(QStringLiteral("41,42"), 1, false, true, true, 1, 0);
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 2) << m.join('\n').toStdString();
+  EXPECT_TRUE(m[0].contains(QStringLiteral("el disco está lleno"))) << m[0].toStdString();
+  EXPECT_EQ(m[1], QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\n"
+                                 "Total: 2, PDFs Generados: 1, Correos Enviados: 1"));
+  ASSERT_EQ(server.Count(), 1);
+  EXPECT_EQ(server.Mail(1)["to"].toString(), QStringLiteral("bruno@ejemplo.cl"));
 }
 
 // Batch back three months from February: February, January and December of

@@ -11,10 +11,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AppState.h"
 #include "Controls.h"
 #include "Db.h"
+#include "Log.h"
 #include "Regional.h"
 #include "StartUp.h"
 #include "ShellTestSupport.h"
@@ -251,6 +255,111 @@ TEST_F(StartUpInProcess, ASecondStartAgainstAHeldLockEndsWithTheMessage) {
   qunsetenv("ZDR_EXIT_AFTER_START");
   EXPECT_TRUE(QFileInfo::exists(root() + "/Datos/zdremu.db"));
   EXPECT_FALSE(QFileInfo::exists(root() + "/zdremu.lock")) << "the lock goes with the run";
+}
+
+// A connection file that is there but empty (cut short by a full disk) or
+// cannot be read stops the start with a message naming it: never a new local
+// database in place of the one it named.
+TEST_F(StartUpInProcess, AnUnreadableOrEmptyConnectionFileStopsTheStart) {
+  WriteWordSetting(root() + "/config");
+  const struct {
+    const char* name;
+    std::function<void(const QString&)> make;
+  } cases[] = {
+      {"empty", [](const QString& f) { QFile(f).open(QIODevice::WriteOnly); }},
+      {"blank lines", [](const QString& f) {
+         QFile o(f);
+         ASSERT_TRUE(o.open(QIODevice::WriteOnly));
+         o.write("\r\n  \r\n");
+       }},
+      {"a folder", [](const QString& f) { QDir().mkpath(f); }},
+  };
+  const QString cfg = root() + "/ZdRemu.cfg";
+  for (const auto& c : cases) {
+    QFile::remove(cfg);
+    QDir(cfg).removeRecursively();
+    c.make(cfg);
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    EXPECT_EQ(ZdrMain({}), 1) << c.name;
+    const QStringList m = TestDialogs().messages();
+    ASSERT_EQ(m.size(), 1) << c.name;
+    EXPECT_TRUE(m[0].contains(QDir::toNativeSeparators(cfg))) << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains(QString::fromUtf8("archivo de conexión"))) << m[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root() + "/Datos/zdremu.db")) << c.name;
+    EXPECT_FALSE(gDbConn) << c.name;
+  }
+}
+
+// A damaged database file is found at start and the user is told what to do;
+// nobody gets to work on it.
+TEST_F(StartUpInProcess, ADamagedDatabaseIsReportedAndNotOpened) {
+  WriteWordSetting(root() + "/config");
+  qputenv("ZDR_EXIT_AFTER_START", "1");
+  ASSERT_EQ(ZdrMain({}), 0);
+  const QString db = root() + "/Datos/zdremu.db";
+  QFile::remove(db + "-wal");
+  QFile::remove(db + "-shm");
+  {
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), 8 * 4096);
+    ASSERT_TRUE(f.seek(2 * 4096));
+    f.write(QByteArray(4 * 4096, '\x5a'));  // pages of tables overwritten, the header kept
+  }
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_EQ(ZdrMain({}), 1);
+  qunsetenv("ZDR_EXIT_AFTER_START");
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
+  EXPECT_TRUE(m[0].startsWith("La base de datos " + QDir::toNativeSeparators(db) + QString::fromUtf8(" está dañada")))
+      << m[0].toStdString();
+  EXPECT_TRUE(m[0].contains("respaldo")) << m[0].toStdString();
+  EXPECT_FALSE(gDbConn);
+}
+
+// A data folder the program cannot write to (a read-only disk) is told as
+// such, not as a second run of the program.
+TEST_F(StartUpInProcess, AReadOnlyDataFolderIsToldAsSuch) {
+  const QString ro = root() + "/solo-lectura";
+  ASSERT_TRUE(QDir().mkpath(ro));
+  bool montado = false;
+  if (::geteuid() == 0) {
+    montado = QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", ro}) == 0;
+    if (!montado) GTEST_SKIP() << "as root only a read-only mount makes a folder unwritable";
+  } else {
+    ASSERT_TRUE(QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner));
+  }
+  qputenv("ZDREMU_HOME", ro.toUtf8());
+  TestDialogs().answer(MsgResult::Ok);
+  const int code = ZdrMain({});
+  qputenv("ZDREMU_HOME", root().toUtf8());
+  if (montado) QProcess::execute("umount", {ro});
+  QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(code, 1);
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_TRUE(m[0].startsWith("No se puede escribir en la carpeta de datos " + QDir::toNativeSeparators(ro)))
+      << m[0].toStdString();
+  EXPECT_FALSE(m[0].contains(QString::fromUtf8("ya está activa")));
+}
+
+// Pay and personal data: what the program creates on a first start (the
+// database, the log, the INI file) is not readable by other accounts.
+TEST_F(StartUpInProcess, FilesOfAFirstStartArePrivate) {
+  const mode_t antes = ::umask(0022);
+  WriteWordSetting(root() + "/config");
+  QFile::remove(LogMesPath());
+  qputenv("ZDR_EXIT_AFTER_START", "1");
+  const int code = ZdrMain({"/Dbg"});
+  qunsetenv("ZDR_EXIT_AFTER_START");
+  ::umask(antes);
+  ASSERT_EQ(code, 0);
+  for (const QString& f : {root() + "/Datos/zdremu.db", LogMesPath()}) {
+    ASSERT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(QFileInfo(f).permissions() & (QFile::ReadOther | QFile::WriteOther)) << f.toStdString();
+  }
 }
 
 // Qt's own dialogs (the print dialog, the standard buttons) speak Spanish
