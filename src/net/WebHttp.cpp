@@ -1,12 +1,13 @@
 #include "WebHttp.h"
 
+#include "ArchivoNuevo.h"
+
 #include <curl/curl.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QThread>
 #include <QTime>
 #include <algorithm>
@@ -372,9 +373,8 @@ int32_t QvWebSaveFile(const QString& address, const QString& body, const QString
     falla(12005, QStringLiteral("InternetConnect"), QStringLiteral("host no válido: ") + d.Host);
     return -1;
   }
-  QSaveFile file(target);
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) {
+  ArchivoNuevo file(target);
+  if (!file.Abre()) {
     const long n = QFileInfo(target).absoluteDir().exists() ? 75 : 76;
     log(QStringLiteral("Error ") + QString::number(n) + QStringLiteral(", ") + zdrenv::VbErrDescription(n) +
         QStringLiteral(" al abrir ") + target);
@@ -396,7 +396,7 @@ int32_t QvWebSaveFile(const QString& address, const QString& body, const QString
     }
     // A refused reply keeps its first block in the file and is read no further.
     const qsizetype n = rechazo ? std::max<qsizetype>(0, std::min<qsizetype>(len, kPrimerBloque - escritos)) : len;
-    if (n > 0 && file.write(data, n) != n) {
+    if (n > 0 && !file.Escribe(data, n)) {
       fallaEscritura = true;
       return false;
     }
@@ -412,13 +412,14 @@ int32_t QvWebSaveFile(const QString& address, const QString& body, const QString
   o.stallMs = std::max(gWebCfg.SendTimeout, gWebCfg.ReceiveTimeout);
   const WebResultado r = EjecutaWeb(d, o, out);
   if (fallaEscritura) {
-    file.cancelWriting();
-    log(QStringLiteral("Error 61, ") + zdrenv::VbErrDescription(61) + QStringLiteral(" al grabar ") + target);
+    file.Descarta();
+    log(QStringLiteral("Error 61, ") + zdrenv::VbErrDescription(61) + QStringLiteral(" al grabar ") + target +
+        QStringLiteral(": ") + file.Error());
     return -1;
   }
   if (!revisado && !primero.isEmpty() && r.rc == CURLE_OK) rechazo = RevisaPrimerBloque(primero, target);
   if (rechazo == 0 && r.rc != CURLE_OK) {
-    file.cancelWriting();
+    file.Descarta();
     if (r.rc == CURLE_FAILED_INIT) {
       falla(12004, QStringLiteral("InternetOpen"), r.error);
       return -1;
@@ -432,8 +433,9 @@ int32_t QvWebSaveFile(const QString& address, const QString& body, const QString
     falla(code, QStringLiteral("InternetReadFile"), r.error);
     return -code;
   }
-  if (!file.commit()) {
-    log(QStringLiteral("Error 61, ") + zdrenv::VbErrDescription(61) + QStringLiteral(" al grabar ") + target);
+  if (!file.Graba()) {
+    log(QStringLiteral("Error 61, ") + zdrenv::VbErrDescription(61) + QStringLiteral(" al grabar ") + target +
+        QStringLiteral(": ") + file.Error());
     return -1;
   }
   return rechazo != 0 ? rechazo : int32_t(escritos);
