@@ -217,7 +217,7 @@ QString FrmIngresoMin::GenPlanilla() {
              MsgStyle::Exclamation);
     return QString();
   }
-  if (MsgAviso(QStringLiteral("Se genero el archivo con la información disponible en el sistema en\r\n") +
+  if (MsgAviso(QStringLiteral("Se generó el archivo con la información disponible en el sistema en\r\n") +
                    QDir::toNativeSeparators(ruta) + QStringLiteral("\r\n¿Desea abrir la carpeta?"),
                MsgStyle::YesNo + MsgStyle::Information) == MsgResult::Yes)
     OpenFolderShell(this, ruta, true);

@@ -180,7 +180,7 @@ bool FrmLreDT::Exportar() {
     MsgAviso(error, MsgStyle::Exclamation);
     return false;
   }
-  if (MsgAviso(QStringLiteral("Se genero el LRE con la información disponible en el sistema en\r\n") +
+  if (MsgAviso(QStringLiteral("Se generó el LRE con la información disponible en el sistema en\r\n") +
                    QDir::toNativeSeparators(ruta) + QStringLiteral("\r\n¿Desea abrir la carpeta?"),
                MsgStyle::YesNo + MsgStyle::Information) == MsgResult::Yes)
     OpenFolderShell(this, ruta, true);

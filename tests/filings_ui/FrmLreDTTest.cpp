@@ -99,7 +99,7 @@ TEST_P(FrmLreDTTest, StatesHelpLineCopyAndExport) {
   ASSERT_TRUE(out.open(QIODevice::ReadOnly));
   EXPECT_EQ(out.readAll(), Golden("lre-202212.csv"));
   EXPECT_TRUE(TestDialogs().messages().last().startsWith(
-      QStringLiteral("Se genero el LRE con la información disponible en el sistema en\r\n")));
+      QStringLiteral("Se generó el LRE con la información disponible en el sistema en\r\n")));
 
   // "Códigos Malos" changes the code row at once, without a new search.
   auto* parche = f.findChild<CheckBox*>(QStringLiteral("ck_Parche1"));
