@@ -1,6 +1,8 @@
 #include "BonosComun.h"
 
 #include "Controls.h"
+#include "FEd3Grid.h"
+#include "GridClip.h"
 #include "LstUtil.h"
 #include "Numeros.h"
 #include "SisListas.h"
@@ -60,3 +62,10 @@ QString TxtMontoPlano(double v) {
 }
 
 QString TxtProporc(long v) { return v >= 0 && v <= 2 ? TxtNoSiSinVac[static_cast<size_t>(v)] : QString::number(v); }
+
+QString InfoCeldaBono(FEd3Grid* grid, int colTipoLre, int colCodLre) {
+  QString t = GridCellCaption(grid);
+  const QString cod = grid->TextMatrix(grid->Row(), colCodLre).trimmed();
+  if (grid->Col() == colTipoLre && !cod.isEmpty()) t += QStringLiteral(" (") + cod + QStringLiteral(")");
+  return t;
+}

@@ -5,6 +5,7 @@
 #include <QString>
 
 class ComboBox;
+class FEd3Grid;
 
 // Classes 1 "Imp. y Trib." ... 4 "Imp. y no Trib." (short, in the grids) and
 // their long texts (tool tips); "" for 0 or a code out of range.
@@ -26,6 +27,9 @@ double MontoBonoDb(const QString& texto, int tipoValor);
 QString TxtMontoPlano(double v);
 // The text of a proportionality code: "No", "Si", "Sin Vacac." (other codes as numbers).
 QString TxtProporc(long v);
+// The info line of the current cell: its column caption, and the LRE code
+// after the "Tipo LRE" column's caption.
+QString InfoCeldaBono(FEd3Grid* grid, int colTipoLre, int colCodLre);
 // Tool tips of the flag columns.
 extern const char* const kTipSemCorrida;
 extern const char* const kTipGratif;

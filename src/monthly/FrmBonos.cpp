@@ -65,13 +65,9 @@ FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(par
   Bt_CopyExcel = w.arriba[3];
   bt_Ok = w.abajo[0];
   bt_Cerrar = w.abajo[1];
-  tx_Info = new TextBox(QStringLiteral("tx_Info"), this);
-  w.columnaGrid->addWidget(tx_Info);
-  // The row count at the foot of the buttons, level with the grid's bottom.
-  La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
-  La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  w.botones->addWidget(La_nRec);
-  w.botones->addSpacing(tx_Info->sizeHint().height() + w.columnaGrid->spacing());
+  const MesGridPie pie = ArmaMesGridPie(this, w);
+  tx_Info = pie.info;
+  La_nRec = pie.cuenta;
   Grid->setMinimumHeight(TwipsToPx(2000));
   resize(1150, 600);
 
@@ -398,10 +394,7 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
 void FrmBonos::InfoCelda() {
   const int r = Grid->Row(), c = Grid->Col();
   if (r < mg_->FirstRow() || c >= CB_IDEMPL) return;
-  QString t = GridCellCaption(Grid);
-  if (c == CB_TIPOLRE && !Grid->TextMatrix(r, CB_CODLRE).trimmed().isEmpty())
-    t += QStringLiteral(" (") + Grid->TextMatrix(r, CB_CODLRE).trimmed() + QStringLiteral(")");
-  tx_Info->SetText(t);
+  tx_Info->SetText(InfoCeldaBono(Grid, CB_TIPOLRE, CB_CODLRE));
 }
 
 void FrmBonos::TipOf(int col, int row) {

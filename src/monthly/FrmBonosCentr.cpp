@@ -63,12 +63,9 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
   bt_TBonos = w.arriba[4];
   bt_Ok = w.abajo[0];
   bt_Cerrar = w.abajo[1];
-  tx_Info = new TextBox(QStringLiteral("tx_Info"), this);
-  w.columnaGrid->addWidget(tx_Info);
-  La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
-  La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  w.botones->addWidget(La_nRec);
-  w.botones->addSpacing(tx_Info->sizeHint().height() + w.columnaGrid->spacing());
+  const MesGridPie pie = ArmaMesGridPie(this, w);
+  tx_Info = pie.info;
+  La_nRec = pie.cuenta;
   Grid->setMinimumHeight(TwipsToPx(2000));
   resize(1050, 560);
 

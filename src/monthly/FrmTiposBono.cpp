@@ -74,13 +74,10 @@ FrmTiposBono::FrmTiposBono(QWidget* parent) : QDialog(parent) {
   fila->addWidget(cb_Estado);
   fila->addStretch();
   w.columna->insertLayout(0, fila);
-  tx_Info = new TextBox(QStringLiteral("tx_Info"), this);
+  const MesGridPie pie = ArmaMesGridPie(this, w);
+  tx_Info = pie.info;
+  La_nRec = pie.cuenta;
   TxtSetLocked(tx_Info, true);
-  w.columnaGrid->addWidget(tx_Info);
-  La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
-  La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  w.botones->addWidget(La_nRec);
-  w.botones->addSpacing(tx_Info->sizeHint().height() + w.columnaGrid->spacing());
   Grid->setMinimumHeight(TwipsToPx(2000));
   resize(1150, 520);
 
@@ -289,10 +286,7 @@ bool FrmTiposBono::ValidaEdit(int r, int c, QString& text) {
 void FrmTiposBono::InfoCelda() {
   const int r = Grid->Row(), c = Grid->Col();
   if (r < mg_->FirstRow() || c >= CT_CODLRE) return;
-  QString t = GridCellCaption(Grid);
-  if (c == CT_TIPOLRE && !Grid->TextMatrix(r, CT_CODLRE).trimmed().isEmpty())
-    t += QStringLiteral(" (") + Grid->TextMatrix(r, CT_CODLRE).trimmed() + QStringLiteral(")");
-  tx_Info->SetText(t);
+  tx_Info->SetText(InfoCeldaBono(Grid, CT_TIPOLRE, CT_CODLRE));
 }
 
 void FrmTiposBono::TipOf(int col, int row) {

@@ -680,3 +680,14 @@ bool GrabaFilasMarcadas(FEd3Grid* grid, int colFlag, bool borradosPrimero,
   }
   return tx.CommitVentana();
 }
+
+MesGridPie ArmaMesGridPie(QDialog* dlg, MesGridVentana& w) {
+  MesGridPie p;
+  p.info = new TextBox(QStringLiteral("tx_Info"), dlg);
+  w.columnaGrid->addWidget(p.info);
+  p.cuenta = new Label(QStringLiteral("La_nRec"), QString(), dlg);
+  p.cuenta->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  w.botones->addWidget(p.cuenta);
+  w.botones->addSpacing(p.info->sizeHint().height() + w.columnaGrid->spacing());
+  return p;
+}

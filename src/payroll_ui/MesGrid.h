@@ -43,6 +43,8 @@
 class ComboBox;
 class CommandButton;
 class FEd3Grid;
+class Label;
+class TextBox;
 class GrabaTx;
 class PrintTarget;
 class QDialog;
@@ -336,6 +338,15 @@ MesGridVentana ArmaMesGridVentana(QDialog* dlg, const QString& nombre, const QSt
                                   const std::vector<MesGridBoton>& arriba, const std::vector<MesGridBoton>& abajo,
                                   const MesBusquedaOpc& opc = {}, bool botonesAbajo = false,
                                   bool redimensionable = false);
+
+// The foot several month windows put on the skeleton: the info line
+// ("tx_Info") under the grid and the row count ("La_nRec") at the foot of the
+// buttons, level with the grid's bottom.
+struct MesGridPie {
+  TextBox* info = nullptr;
+  Label* cuenta = nullptr;
+};
+MesGridPie ArmaMesGridPie(QDialog* dlg, MesGridVentana& w);
 
 // The save of a maintenance grid's marked rows with the window's own
 // statement per row: under the wait cursor and in one transaction, each row
