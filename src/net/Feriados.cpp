@@ -89,8 +89,23 @@ int16_t GetFeriadosWeb(std::vector<RegFeriado>& feriados, int16_t ano, int16_t m
     RegFeriado f;
     f.Nombre = TextoJson(o, "nombre");
     f.Comentarios = TextoJson(o, "comentarios");
-    const double d = ParseFechaTxt(TextoJson(o, "fecha"), QStringLiteral("ymd"));
-    f.Fecha = d > 1000 ? static_cast<int32_t>(d) : 0;
+    const QString fechaTxt = TextoJson(o, "fecha");
+    const double d = ParseFechaTxt(fechaTxt, QStringLiteral("ymd"));
+    int y = 0, m = 0, dia = 0;
+    if (d > 1000) SerialYmd(d, &y, &m, &dia);
+    // An answer with a date that is not one of the year asked is
+    // not the service's list: none of it is taken.
+    if (d <= 1000 || y != ano) {
+      const QString msg = QStringLiteral("El servicio de feriados entregó la fecha \"") + fechaTxt +
+                          QStringLiteral("\", que no es una fecha válida del ") +
+                          QStringLiteral("año ") + QString::number(ano) +
+                          QStringLiteral(".\r\nNo se cargan los feriados.");
+      WriteLogMes(QStringLiteral("GetFeriadosWeb: ") + QString(msg).replace(QLatin1String("\r\n"), QLatin1String(" ")));
+      if (bMsg) MsgAviso(msg, MsgStyle::Exclamation);
+      feriados.assign(kSlots, RegFeriado{});
+      return -1;
+    }
+    f.Fecha = static_cast<int32_t>(d);
     f.Irrenunciable = NumeroJson(o, "irrenunciable") != 0;
     f.Tipo = TextoJson(o, "tipo").compare(QStringLiteral("Civil"), Qt::CaseInsensitive) == 0 ? 1 : 2;
     if (f.Fecha > 0 && fechas.contains(f.Fecha)) continue;  // each date once

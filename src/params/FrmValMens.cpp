@@ -275,10 +275,19 @@ void FrmValMens::GetData() {
     if (v <= 0) return;
     const double g = TxtToDbl(Grid->TextMatrix(row, col));
     if (g == v) return;
+    // A value out of all proportion with the other months is not offered.
+    const QString absurdo = ChkIndicadorWeb(nombre, QStringLiteral("Valor") + nombre, mes, v);
+    if (!absurdo.isEmpty()) {
+      QApplication::restoreOverrideCursor();
+      MsgAviso(absurdo, MsgStyle::Exclamation);
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      return;
+    }
     if (g > 0) {
       QApplication::restoreOverrideCursor();
       const bool si = MsgAviso(QStringLiteral("¿ Desea reemplazar el valor de la ") + nombre + QStringLiteral(" de ") +
-                                   mesTxt + QStringLiteral(" ?"),
+                                   mesTxt + QStringLiteral(" ?") + kCrLf + kCrLf + QStringLiteral("Valor actual: ") +
+                                   Grid->TextMatrix(row, col) + kCrLf + QStringLiteral("Valor obtenido: ") + Fmt(v, col),
                                MsgStyle::YesNo | MsgStyle::Question) == MsgResult::Yes;
       QApplication::setOverrideCursor(Qt::WaitCursor);
       if (!si) return;

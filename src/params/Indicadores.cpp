@@ -592,6 +592,37 @@ void InstallIndicadoresWeb() {
   gSusesoAsigFam = Suseso_AsigFamWeb;
 }
 
+// ---------------------------------------------------------------- plausibility
+
+QString ChkIndicadorWeb(const QString& nombre, const QString& col, long anoMes, double valor) {
+  const int dec = col == QLatin1String("ValorUF") ? 2 : 0;
+  const auto meses = [](long m) { return (m / 100) * 12 + m % 100; };
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT AnoMes, %1 FROM UF WHERE AnoMes<>? AND %1>100").arg(col),
+                          {QVariant(static_cast<qlonglong>(anoMes))}, true, QStringLiteral("ChkIndicadorWeb"));
+  if (!rs) return QString();
+  long ref = 0;
+  double conocido = 0;
+  while (!rs->Eof()) {
+    const long m = FldVal(rs, 0).toLongLong();
+    if (ref == 0 || std::abs(meses(m) - meses(anoMes)) < std::abs(meses(ref) - meses(anoMes))) {
+      ref = m;
+      conocido = FldVal(rs, 1).toDouble();
+    }
+    rs->MoveNext();
+  }
+  CloseRs(rs);
+  if (ref == 0 || conocido <= 0) return QString();
+  const long distancia = std::abs(meses(ref) - meses(anoMes));
+  const double banda = 0.2 * static_cast<double>(std::max(1L, (distancia + 11) / 12));  // a year more, 20 % more
+  if (valor >= conocido * (1 - banda) && valor <= conocido * (1 + banda)) return QString();
+  return QStringLiteral("La ") + nombre + QStringLiteral(" de ") + FmtAnoMes(anoMes, 1) +
+         QStringLiteral(" obtenida de internet (") + FmtMontoPayroll(valor, dec) + QStringLiteral(") se aleja en más de un ") +
+         QString::number(std::lround(banda * 100)) + QStringLiteral(" % de la de ") + FmtAnoMes(ref, 1) +
+         QStringLiteral(" (") + FmtMontoPayroll(conocido, dec) +
+         QStringLiteral("), por lo que no se usa.\r\nVerifique el valor e ingréselo directamente.");
+}
+
 // ---------------------------------------------------------------- month close
 
 bool UpdIndicadoresWeb(long anoMes) {
@@ -610,13 +641,27 @@ bool UpdIndicadoresWeb(long anoMes) {
     WriteLogMes(QStringLiteral("UpdIndicadoresWeb: sin dirección del servicio de parámetros; no se piden la UF ni la "
                                "UTM de ") +
                 QString::number(anoMes));
+  // A fetched value out of all proportion is told and left out.
+  const auto plausible = [anoMes](const QString& nombre, double v) {
+    const QString msg = ChkIndicadorWeb(nombre, QStringLiteral("Valor") + nombre, anoMes, v);
+    if (msg.isEmpty()) return true;
+    WriteLogMes(QStringLiteral("UpdIndicadoresWeb: ") + QString(msg).replace(QLatin1String("\r\n"), QLatin1String(" ")));
+    MsgAviso(msg, MsgStyle::Exclamation);
+    return false;
+  };
   if (uf <= 100 && hayServicio) {
-    uf = GetParamWsValor(QStringLiteral("UF"), ano, mes);
-    cambio = uf > 100;
+    const double leido = GetParamWsValor(QStringLiteral("UF"), ano, mes);
+    if (leido > 100 && plausible(QStringLiteral("UF"), leido)) {
+      uf = leido;
+      cambio = true;
+    }
   }
   if (utm <= 100 && hayServicio) {
-    utm = static_cast<int32_t>(std::llround(GetParamWsValor(QStringLiteral("UTM"), ano, mes)));
-    if (utm > 100) cambio = cambioUtm = true;
+    const int32_t leido = static_cast<int32_t>(std::llround(GetParamWsValor(QStringLiteral("UTM"), ano, mes)));
+    if (leido > 100 && plausible(QStringLiteral("UTM"), leido)) {
+      utm = leido;
+      cambio = cambioUtm = true;
+    }
   }
   if (imm <= 100) {
     if (Previred_RentasMinImp(fecha, imm, imm18, QString(), false)) {

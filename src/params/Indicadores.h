@@ -83,6 +83,14 @@ class LecturaIndicadores {
   static bool SinConexion();
 };
 
+// A UF or UTM of a month read from the web is offered only when plausible:
+// within 20 % of the value stored for the nearest other month (20 % more for
+// each further year between them). col is the column of table UF
+// ("ValorUF", "ValorUTM"), nombre its name in messages ("UF", "UTM"). Empty
+// when the value may be offered (also when no other month has one);
+// otherwise the message that says why it is refused.
+QString ChkIndicadorWeb(const QString& nombre, const QString& col, long anoMes, double valor);
+
 // Gives the engine's family-allowance bracket readers these pages.
 void InstallIndicadoresWeb();
 

@@ -112,6 +112,39 @@ TEST_P(FeriadosTest, FailuresLeaveTheRows) {
   EXPECT_TRUE(srv.lastRequest().startsWith("GET /fl/feriados/" + QByteArray::number(Ano()) + "/03 HTTP/1.0"));
 }
 
+// An answer holding a date that is not a real date of the year asked (a
+// month's answer too) is refused whole, with a message; what was stored stays.
+TEST_P(FeriadosTest, AnswersWithDatesOfAnotherYearOrImpossibleOnesAreRefused) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(Ano(), 6, 6)));
+  const QByteArray y = QByteArray::number(Ano());
+  struct Caso {
+    QByteArray fecha;
+    int mes;
+  } casos[] = {{y + "-02-31", 0}, {QByteArray::number(Ano() - 1) + "-12-25", 0}, {"mañana", 0}, {QByteArray::number(Ano() + 1) + "-03-01", 3}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.fecha.toStdString());
+    LocalHttpServer srv("200 OK", Fixture(c.mes ? 0 : 5, QByteArray(c.mes ? "" : ",") +
+                                                           "{\"nombre\":\"Raro\",\"fecha\":\"" + c.fecha +
+                                                           "\",\"irrenunciable\":\"0\",\"tipo\":\"Civil\"}"));
+    UseHost(srv.host());
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    std::vector<RegFeriado> f;
+    if (c.mes) {
+      EXPECT_EQ(GetFeriadosWeb(f, static_cast<int16_t>(Ano()), static_cast<int16_t>(c.mes), true), -1);
+    } else {
+      int32_t ult = 0;
+      EXPECT_EQ(ActualizaFestivosAno(static_cast<int16_t>(Ano()), ult, true), -1);
+    }
+    ASSERT_EQ(TestDialogs().messages().size(), 1);
+    EXPECT_TRUE(TestDialogs().messages()[0].startsWith(QStringLiteral("El servicio de feriados entregó la fecha \"") +
+                                                        QString::fromUtf8(c.fecha) + QStringLiteral("\"")))
+        << TestDialogs().messages()[0].toStdString();
+    EXPECT_EQ(Cuenta(), 1);
+  }
+}
+
 TEST(FeriadosJson, PlainValueReader) {
   const QString err = QStringLiteral("{\"error\":404,\"message\":\"No hay datos\"}");
   EXPECT_EQ(JsonValorTexto(err, QStringLiteral("message")), QStringLiteral("No hay datos"));

@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include "AsigFam.h"
+#include "Fechas.h"
 #include "KovEnv.h"
 #include "Schema.h"
 #include "FrmAsigFam.h"
@@ -358,6 +359,63 @@ TEST_P(UpdIndicadoresTest, AFailedWriteLeavesTheMonthAsItWas) {
   EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202403"), 0);
   EXPECT_EQ(ScalarN("SELECT Count(*) FROM Impuestos WHERE AnoMes=202403"), 0);
   EXPECT_TRUE(readLog().contains(QStringLiteral("UpdIndicadoresWeb: no se guardaron los indicadores de 202403")));
+}
+
+// A UF or UTM far from the nearest stored month's is not taken, at the month
+// close nor in "Obtener datos"; a plausible one that replaces a typed value
+// shows both in the question.
+TEST_P(UpdIndicadoresTest, ImplausibleValuesFromTheWebAreRefused) {
+  ExecOk("DELETE FROM UF WHERE AnoMes BETWEEN 202402 AND 202404");
+  ExecOk("INSERT INTO UF (AnoMes, LastDia, ValorUF, ValorUTM) VALUES (202402, 45351, 36800, 64666)");
+  srv_.SetPostPage(kServicio, "<tns:tipo>UF</tns:tipo>", ValorWs("3709352"));  // the decimal sign lost
+  srv_.SetPostPage(kServicio, "<tns:tipo>UTM</tns:tipo>", ValorWs("64793"));
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_TRUE(UpdIndicadoresWeb(202403));
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_EQ(TestDialogs().messages()[0],
+            QStringLiteral("La UF de ") + FmtAnoMes(202403, 1) + QStringLiteral(" obtenida de internet (3.709.352,00) se aleja "
+                                                                               "en más de un 20 % de la de ") +
+                FmtAnoMes(202402, 1) + QStringLiteral(" (36.800,00), por lo que no se usa.\r\nVerifique el valor e "
+                                                       "ingréselo directamente."));
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM UF WHERE AnoMes=202403 AND ValorUF IS NULL"), 1);
+  EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202403"), 64793);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("UpdIndicadoresWeb: La UF de ")));
+
+  // The window: the wild UF is told and not put in the grid; the UTM, 1 %
+  // above the typed one, is asked with both values.
+  ExecOk("UPDATE UF SET ValorUTM=64150 WHERE AnoMes=202403");
+  FrmValMens f;
+  LstSelItemData(f.cb_Ano, 2024);
+  f.Grid->SetRow(3);
+  const QString ufAntes = f.Grid->TextMatrix(3, FrmValMens::cUF);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);  // replace the UTM
+  TestDialogs().answer(MsgResult::Ok);   // the wild UF
+  TestDialogs().answer(MsgResult::Ok);   // the payslips of March must be generated again
+  f.GetData();
+  ASSERT_GE(TestDialogs().messages().size(), 2);
+  EXPECT_TRUE(TestDialogs().messages()[0].endsWith(QStringLiteral(" ?\r\n\r\nValor actual: 64.150\r\nValor obtenido: 64.793")))
+      << TestDialogs().messages()[0].toStdString();
+  EXPECT_TRUE(TestDialogs().messages()[1].startsWith(QStringLiteral("La UF de "))) << TestDialogs().messages()[1].toStdString();
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cUTM), QStringLiteral("64.793"));
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cUF), ufAntes);
+}
+
+// The band widens by 20 % for each year between the months compared.
+TEST_P(UpdIndicadoresTest, ThePlausibleBandGrowsWithTheDistance) {
+  ExecOk("DELETE FROM UF");
+  EXPECT_TRUE(ChkIndicadorWeb(QStringLiteral("UF"), QStringLiteral("ValorUF"), 202403, 1).isEmpty());  // nothing to compare
+  ExecOk("INSERT INTO UF (AnoMes, LastDia, ValorUF) VALUES (202001, 43861, 28300)");
+  ExecOk("INSERT INTO UF (AnoMes, LastDia, ValorUF) VALUES (202403, 45382, 80)");  // no value: left out
+  struct Caso {
+    long mes;
+    double uf;
+    bool ok;
+  } casos[] = {{202012, 33900, true}, {202012, 34000, false}, {202102, 39600, true},
+               {202102, 39700, false}, {202403, 39000, true}, {201912, 22600, false}};
+  for (const Caso& c : casos)
+    EXPECT_EQ(ChkIndicadorWeb(QStringLiteral("UF"), QStringLiteral("ValorUF"), c.mes, c.uf).isEmpty(), c.ok)
+        << c.mes << " " << c.uf;
 }
 
 // "Obtener datos" of the monthly values asks the service for the UTM.

@@ -86,6 +86,8 @@ void HttpTestServer::SetRedirect(const QString& topicQuery, const QString& path)
 void HttpTestServer::SetPostPage(const QString& pathAndQuery, const QByteArray& bodyPart, const QByteArray& body,
                                  int status) {
   std::lock_guard<std::mutex> l(mu_);
+  // A rule set again for the same request replaces the earlier one.
+  postRules_.removeIf([&](const PostRule& p) { return p.target == pathAndQuery && p.part == bodyPart; });
   postRules_.append({pathAndQuery, bodyPart, status, body});
 }
 
