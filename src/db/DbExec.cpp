@@ -641,7 +641,10 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
   gDbRowsAff = -1;
   conn->ClearErrors();
   bool ok = false;
-  if (conn->IsOpen()) {
+  // The driver may close a connection the server dropped: what counts is
+  // whether it was open when the statement started.
+  const bool wasOpen = conn->IsOpen();
+  if (wasOpen) {
     DbStatScope stat(sql);
     QSqlQuery* q = PreparedFor(conn, sql);
     if (q) {
@@ -662,7 +665,7 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
     DbgTrace(QStringLiteral("ExecSql: OK [") + sql + ']');
     return gDbRowsAff == -1 ? 1 : gDbRowsAff;
   }
-  if (conn->IsOpen() && DbConnectionGone(*conn)) {
+  if (wasOpen && DbConnectionGone(*conn)) {
     if (DbRecoverLost(*conn, sql)) {
       ++gReconnectDepth;
       const long r = ExecSqlParams(conn, sql, values, bMsg, logValues);
@@ -697,7 +700,8 @@ RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& v
   gDbErrDesc.clear();
   conn->ClearErrors();
   RsPtr rs;
-  if (conn->IsOpen()) {
+  const bool wasOpen = conn->IsOpen();
+  if (wasOpen) {
     DbStatScope stat(sql);
     QSqlQuery* q = PreparedFor(conn, sql);
     if (q) {
@@ -716,7 +720,7 @@ RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& v
     e.Description = QStringLiteral("La conexión con la base de datos no está abierta");
     conn->AddError(e);
   }
-  if (!rs && conn->IsOpen() && DbConnectionGone(*conn)) {
+  if (!rs && wasOpen && DbConnectionGone(*conn)) {
     if (DbRecoverLost(*conn, sql)) {
       ++gReconnectDepth;
       RsPtr again = OpenRsParams(conn, sql, values, bMsg, tag);

@@ -38,6 +38,7 @@ void GrabaTx::Fail(const QString& sql) {
   if (failed_) return;
   failed_ = true;
   failSql_ = sql;
+  lost_ = conn_ && (conn_->Lost() || conn_->BrokenTrans());
   if (!name_.isEmpty()) {
     failDesc_ = gDbErrDesc;  // an engine group shows the database's own words
     return;
@@ -109,13 +110,14 @@ void GrabaTx::Rollback() {
 }
 
 void GrabaTx::ShowFailure() const {
+  if (lost_) return;
   MsgAviso(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.") + QStringLiteral("\r\n") +
                failDesc_,
            48);
 }
 
 void GrabaTx::ShowFailureSql() const {
-  if (failSql_.isEmpty()) return;
+  if (failSql_.isEmpty() || lost_) return;
   MsgAviso(QStringLiteral("\r\n") + failDesc_ + QLatin1Char('\n') + QLatin1Char('[') + failSql_ + QLatin1Char(']'), 48);
 }
 

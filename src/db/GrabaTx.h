@@ -38,7 +38,8 @@ class GrabaTx {
   // Rolls the group back (to its savepoint when it has one).
   void Rollback();
   // The one message of a failed window save: what failed, and that nothing
-  // was stored.
+  // was stored. Neither message is shown when the failure was the loss of the
+  // connection: the user was told of it when it happened.
   void ShowFailure() const;
   // The message of a failed engine group: the database's words and the
   // statement that failed (nothing when nothing failed).
@@ -56,6 +57,7 @@ class GrabaTx {
   bool started_ = false;
   bool done_ = false;
   bool failed_ = false;
+  bool lost_ = false;  // the failure was the lost connection
   QString failSql_;
   QString failDesc_;
 };

@@ -370,9 +370,10 @@ TEST_P(FrmEmitirLiqTest, MonthClosedDuringTheRunStopsItWithoutRewriting) {
 }
 
 // The server connection is lost in the middle of the run (the second
-// employee's save ends its own session): after the one message of the failed
-// statement the run stops, with a summary of what was made before; no box
-// per remaining employee, nothing to print reminded.
+// employee's save ends its own session): after the one message of the lost
+// connection (not the failed statement's own) the run stops, with a summary
+// of what was made before; no box per remaining employee, nothing to print
+// reminded.
 TEST_P(FrmEmitirLiqTest, LostConnectionStopsTheRunAfterOneMessage) {
   if (IsSkipped()) return;
   if (!isPg()) GTEST_SKIP() << "a local SQLite file has no connection to lose";
@@ -389,8 +390,9 @@ TEST_P(FrmEmitirLiqTest, LostConnectionStopsTheRunAfterOneMessage) {
   TestDialogs().setAutoOk(false);
   const QStringList m = TestDialogs().messages();
   ASSERT_GE(m.size(), 3) << m.join('\n').toStdString();
-  // The question, Carla's health row, the failed statement, the summary.
+  // The question, Carla's health row, the lost connection, the summary.
   EXPECT_EQ(m.size(), 4) << m.join('\n').toStdString();
+  EXPECT_TRUE(m[2].startsWith("Se perdió la conexión con la base de datos")) << m[2].toStdString();
   EXPECT_TRUE(m.filter("No se pudo grabar").isEmpty()) << m.join('\n').toStdString();
   EXPECT_FALSE(m.contains(kRecuerde));
   EXPECT_EQ(m.last(), "Se detuvo la generación de liquidaciones por la pérdida de la conexión con la base de "
