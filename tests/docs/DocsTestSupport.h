@@ -15,6 +15,8 @@
 #include "EmprActual.h"
 #include "ExtInfo.h"
 #include "FEd3Grid.h"
+#include "DbRefuse.h"
+#include "GridTestSupport.h"
 #include "KovEnv.h"
 #include "PayrollTestSupport.h"
 #include "Privilegios.h"
@@ -94,53 +96,16 @@ inline bool EsperaArchivo(const QString& path, int ms = 10000) {
 // Makes every statement of the kind ("INSERT", "UPDATE", "DELETE") on the
 // table fail, on either engine.
 inline void DocsRechaza(const QString& table, const QString& op, bool pg) {
-  const QString t = table.toLower();
-  if (pg) {
-    ExecOk(QStringLiteral("CREATE FUNCTION docs_rechaza_%1_%2() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%1 "
-                          "rechazado'; END $$ LANGUAGE plpgsql")
-               .arg(t, op.toLower()));
-    ExecOk(QStringLiteral("CREATE TRIGGER docs_tr_%1_%2 BEFORE %3 ON %4 FOR EACH ROW EXECUTE FUNCTION "
-                          "docs_rechaza_%1_%2()")
-               .arg(t, op.toLower(), op, table));
-  } else {
-    ExecOk(QStringLiteral("CREATE TRIGGER docs_tr_%1_%2 BEFORE %3 ON %4 BEGIN SELECT RAISE(ABORT, '%4 rechazado'); END")
-               .arg(t, op.toLower(), op, table));
-  }
+  const QString id = table.toLower() + QLatin1Char('_') + op.toLower();
+  const QString failed = RefuseStatements(table, op, pg, QStringLiteral("docs_rechaza_") + id, QStringLiteral("docs_tr_") + id);
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
 }
 
-inline void DocsMuestra(QWidget* w) {
-  QWidget* top = w->window();
-  if (!top->isVisible()) {
-    top->show();
-    QApplication::processEvents();
-  }
-}
+inline void DocsMuestra(QWidget* w) { ShowWindowOf(w); }
 // Types text into a cell through its text editor; true when the cell took it.
-inline bool DocsEditaCelda(FEd3Grid* g, int row, int col, const QString& text) {
-  DocsMuestra(g);
-  g->SetTopRow(row);
-  g->SetRow(row);
-  g->SetCol(col);
-  if (g->EditCell(row, col) != FEd3Grid::EditText || !g->EditBox()) return false;
-  g->EditBox()->SetText(text);
-  return g->CommitEdit();
-}
+inline bool DocsEditaCelda(FEd3Grid* g, int row, int col, const QString& text) { return GridTypeIn(g, row, col, text); }
 // Chooses an item of the column's list; true when the cell took it.
-inline bool DocsEligeCelda(FEd3Grid* g, int row, int col, const QString& item) {
-  DocsMuestra(g);
-  g->SetTopRow(row);
-  g->SetRow(row);
-  g->SetCol(col);
-  if (g->EditCell(row, col) != FEd3Grid::EditList || !g->EditListBox()) return false;
-  ComboBox* l = g->EditListBox();
-  const int i = l->findText(item);
-  if (i < 0) {
-    g->CancelEdit();
-    return false;
-  }
-  l->SetListIndex(i);
-  return g->IsEditing() ? g->CommitEdit() : g->TextMatrix(row, col) == item;
-}
+inline bool DocsEligeCelda(FEd3Grid* g, int row, int col, const QString& item) { return GridChoose(g, row, col, item); }
 
 // A database with the full schema, company 3 open, the document globals set.
 class DocsDbTest : public PayrollFullDbTest {

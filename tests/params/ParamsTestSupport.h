@@ -11,6 +11,8 @@
 #include "DbTestSupport.h"
 #include "EmprActual.h"
 #include "FEd3Grid.h"
+#include "DbRefuse.h"
+#include "GridTestSupport.h"
 #include "Privilegios.h"
 #include "Upgrade.h"
 
@@ -61,56 +63,22 @@ inline void ExecOk(const QString& sql) {
 // Makes every statement of the kind ("INSERT", "UPDATE", "DELETE") on the
 // table fail, on either engine.
 inline void RechazaEn(const QString& table, const QString& op, bool pg) {
-  const QString t = table.toLower();
-  if (pg) {
-    ExecOk(QStringLiteral("CREATE FUNCTION rechaza_%1_%2() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%1 rechazado'; "
-                          "END $$ LANGUAGE plpgsql")
-               .arg(t, op.toLower()));
-    ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza_%1_%2 BEFORE %3 ON %4 FOR EACH ROW EXECUTE FUNCTION rechaza_%1_%2()")
-               .arg(t, op.toLower(), op, table));
-  } else {
-    ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza_%1_%2 BEFORE %3 ON %4 BEGIN SELECT RAISE(ABORT, '%4 rechazado'); END")
-               .arg(t, op.toLower(), op, table));
-  }
+  const QString id = table.toLower() + QLatin1Char('_') + op.toLower();
+  const QString failed = RefuseStatements(table, op, pg, QStringLiteral("rechaza_") + id, QStringLiteral("tr_rechaza_") + id);
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
 }
 
-// Types text into a cell through its text editor; true when the cell took it.
-inline void MuestraVentana(QWidget* w) {
-  QWidget* top = w->window();
-  if (!top->isVisible()) {
-    top->show();
-    QApplication::processEvents();
-  }
-}
+inline void MuestraVentana(QWidget* w) { ShowWindowOf(w); }
+// Types text into a cell through its text editor; true when the cell took it
+// (a cell that does not open is a failure of the test).
 inline bool EditaCelda(FEd3Grid* g, int row, int col, const QString& text) {
-  MuestraVentana(g);
-  g->SetTopRow(row);
-  g->SetRow(row);
-  g->SetCol(col);
-  const int k = g->EditCell(row, col);
-  if (k != FEd3Grid::EditText || !g->EditBox()) {
-    ADD_FAILURE() << "cell " << row << "," << col << " did not open";
-    return false;
-  }
-  g->EditBox()->SetText(text);
-  return g->CommitEdit();
+  bool abre = false;
+  const bool ok = GridTypeIn(g, row, col, text, &abre);
+  if (!abre) ADD_FAILURE() << "cell " << row << "," << col << " did not open";
+  return ok;
 }
 // Chooses an item of the column's list; true when the cell took it.
-inline bool EligeCelda(FEd3Grid* g, int row, int col, const QString& item) {
-  MuestraVentana(g);
-  g->SetTopRow(row);
-  g->SetRow(row);
-  g->SetCol(col);
-  if (g->EditCell(row, col) != FEd3Grid::EditList || !g->EditListBox()) return false;
-  ComboBox* l = g->EditListBox();
-  const int i = l->findText(item);
-  if (i < 0) {
-    g->CancelEdit();
-    return false;
-  }
-  l->SetListIndex(i);
-  return g->IsEditing() ? g->CommitEdit() : g->TextMatrix(row, col) == item;
-}
+inline bool EligeCelda(FEd3Grid* g, int row, int col, const QString& item) { return GridChoose(g, row, col, item); }
 // The first data row of the grid whose column holds the text (-1 none).
 inline int FilaCon(FEd3Grid* g, int col, const QString& text) {
   for (int r = 1; r < g->Rows(); ++r)

@@ -1,6 +1,7 @@
 #include "PayrollTestSupport.h"
 
 #include "AppState.h"
+#include "DbRefuse.h"
 #include "TablasLegales.h"
 #include "Topes.h"
 #include "Upgrade.h"
@@ -50,14 +51,7 @@ void PayrollFullDbTest::TearDown() {
 }
 
 void RechazaInsert(const QString& table, bool pg) {
-  if (pg) {
-    ExecOk(QStringLiteral("CREATE FUNCTION rechaza_%1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%1 rechazado'; END "
-                          "$$ LANGUAGE plpgsql")
-               .arg(table.toLower()));
-    ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza_%1 BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION rechaza_%2()")
-               .arg(table, table.toLower()));
-  } else {
-    ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza_%1 BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, '%1 rechazado'); END")
-               .arg(table));
-  }
+  const QString failed = RefuseStatements(table, QStringLiteral("INSERT"), pg,
+                                          QStringLiteral("rechaza_") + table.toLower(), QStringLiteral("tr_rechaza_") + table);
+  ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
 }

@@ -5,6 +5,8 @@
 #include <QApplication>
 
 #include "FEd3Grid.h"
+#include "DbRefuse.h"
+#include "GridTestSupport.h"
 #include "Fechas.h"
 #include "Marzo2026Fixture.h"
 #include "Privilegios.h"
@@ -51,16 +53,9 @@ class FiniqDbTest : public Marzo2026Test {
   // Makes every statement of the kind (INSERT, UPDATE) on the table fail.
   void Rechaza(const QString& table, const QString& op) {
     const QString t = table.toLower();
-    if (isPg()) {
-      ExecOk(QStringLiteral("CREATE FUNCTION finiq_rechaza_%1() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION '%1 "
-                            "rechazado'; END $$ LANGUAGE plpgsql")
-                 .arg(t));
-      ExecOk(QStringLiteral("CREATE TRIGGER finiq_tr_%1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION finiq_rechaza_%1()")
-                 .arg(t, op, table));
-    } else {
-      ExecOk(QStringLiteral("CREATE TRIGGER finiq_tr_%1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, '%3 rechazado'); END")
-                 .arg(t, op, table));
-    }
+    const QString failed =
+        RefuseStatements(table, op, isPg(), QStringLiteral("finiq_rechaza_") + t, QStringLiteral("finiq_tr_") + t);
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
   }
   // The value of a query's first field as text, "<NULL>" for NULL.
   static QString Txt(const QString& sql) {
@@ -73,36 +68,8 @@ class FiniqDbTest : public Marzo2026Test {
   }
 };
 
-inline void FiniqMuestra(QWidget* w) {
-  QWidget* top = w->window();
-  if (!top->isVisible()) {
-    top->show();
-    QApplication::processEvents();
-  }
-}
+inline void FiniqMuestra(QWidget* w) { ShowWindowOf(w); }
 // Types text into a cell through its text editor; true when the cell took it.
-inline bool FiniqEdita(FEd3Grid* g, int row, int col, const QString& text) {
-  FiniqMuestra(g);
-  g->SetTopRow(row);
-  g->SetRow(row);
-  g->SetCol(col);
-  if (g->EditCell(row, col) != FEd3Grid::EditText || !g->EditBox()) return false;
-  g->EditBox()->SetText(text);
-  return g->CommitEdit();
-}
+inline bool FiniqEdita(FEd3Grid* g, int row, int col, const QString& text) { return GridTypeIn(g, row, col, text); }
 // Chooses an item of the cell's list by its text; true when the cell took it.
-inline bool FiniqElige(FEd3Grid* g, int row, int col, const QString& item) {
-  FiniqMuestra(g);
-  g->SetTopRow(row);
-  g->SetRow(row);
-  g->SetCol(col);
-  if (g->EditCell(row, col) != FEd3Grid::EditList || !g->EditListBox()) return false;
-  ComboBox* l = g->EditListBox();
-  const int i = l->findText(item);
-  if (i < 0) {
-    g->CancelEdit();
-    return false;
-  }
-  l->SetListIndex(i);
-  return g->IsEditing() ? g->CommitEdit() : g->TextMatrix(row, col) == item;
-}
+inline bool FiniqElige(FEd3Grid* g, int row, int col, const QString& item) { return GridChoose(g, row, col, item); }
