@@ -87,9 +87,7 @@ FrmEmpresas::FrmEmpresas(QWidget* parent) : QDialog(parent) {
   });
   connect(Bt_Copy, &QPushButton::clicked, this, [this] { BtCopyClick(); });
   connect(bt_Close, &QPushButton::clicked, this, &QDialog::reject);
-  Grid->keys.onKeyDown = [this](int& keyCode, int shift) {
-    if (IsCtrlCopyKey(keyCode, shift)) PostBtnClick(Bt_Copy, true);
-  };
+  GridCtrlCPulsa(Grid, Bt_Copy);
   auto info = [this] {
     if (Grid->Row() < Grid->Rows() && Grid->Col() < Grid->Cols())
       tx_Info->SetText(Grid->TextMatrix(Grid->Row(), Grid->Col()));

@@ -65,9 +65,7 @@ FrmDJ1802::FrmDJ1802(QWidget* parent) : QDialog(parent) {
   connect(btBuscar_, &QPushButton::clicked, this, [this] { BtBuscarClick(); });
   connect(btCopy_, &QPushButton::clicked, this, [this] { BtCopyExcelClick(); });
   connect(btClose_, &QPushButton::clicked, this, [this] { reject(); });
-  grid_->keys.onKeyDown = [this](int& keyCode, int shift) {
-    if (IsCtrlCopyKey(keyCode, shift)) PostBtnClick(btCopy_, true);
-  };
+  GridCtrlCPulsa(grid_, btCopy_);
   setFixedSize(TwipsToPx(6300), TwipsToPx(5400));
 }
 

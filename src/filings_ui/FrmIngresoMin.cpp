@@ -80,12 +80,9 @@ FrmIngresoMin::FrmIngresoMin(QWidget* parent) : QDialog(parent) {
   connect(grid_, &FlexGrid::SelChange, this, &FrmIngresoMin::onCelda);
   connect(txMax_, &TextBox::GotFocus, this, [this] { TxtFmtNum(txMax_); });
   connect(txMax_, &TextBox::LostFocus, this, [this] { TxtFmtMonto(txMax_, 0); });
-  grid_->keys.onKeyDown = [this](int& keyCode, int shift) {
-    if (IsCtrlCopyKey(keyCode, shift)) PostBtnClick(btCopy_, true);
-  };
+  GridCtrlCPulsa(grid_, btCopy_);
 
-  const int mes = gAnoMesActual > 0 ? static_cast<int>(gAnoMesActual % 100) : QDate::currentDate().month();
-  FillCbMeses(cbMes_, static_cast<int16_t>(mes));
+  FillCbMesTrabajo(cbMes_);
   FillCbAnoEmpr(cbAno_, -1, 0);
   SetupGrid();
   txMax_->SetText(QStringLiteral("452477"));

@@ -73,13 +73,10 @@ FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {
   connect(ckParche_, &CheckBox::Click, this, &FrmLreDT::onParche);
   connect(grid_, &FlexGrid::RowColChange, this, &FrmLreDT::onCelda);
   connect(grid_, &FlexGrid::SelChange, this, &FrmLreDT::onCelda);
-  grid_->keys.onKeyDown = [this](int& keyCode, int shift) {
-    if (IsCtrlCopyKey(keyCode, shift)) PostBtnClick(btCopy_, true);
-  };
+  GridCtrlCPulsa(grid_, btCopy_);
 
   // Load: the working month (else today's), the company's years.
-  const int mes = gAnoMesActual > 0 ? static_cast<int>(gAnoMesActual % 100) : QDate::currentDate().month();
-  FillCbMeses(cbMes_, static_cast<int16_t>(mes));
+  FillCbMesTrabajo(cbMes_);
   FillCbAnoEmpr(cbAno_, -1, 0);
   connect(cbMes_, &ComboBox::Click, this, [this] { EnableSearch(true); });
   connect(cbAno_, &ComboBox::Click, this, [this] { EnableSearch(true); });

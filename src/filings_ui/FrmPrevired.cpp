@@ -134,8 +134,7 @@ void FrmPrevired::Prepara(const QString& receptor) {
   }
   txNotasPrevired_->setVisible(previred);
   txNotasDT_->setVisible(!previred);
-  const int mesActual = gAnoMesActual > 0 ? static_cast<int>(gAnoMesActual % 100) : QDate::currentDate().month();
-  FillCbMeses(cbMes_, static_cast<int16_t>(mesActual));
+  FillCbMesTrabajo(cbMes_);
   FillCbAnoEmpr(cbAno_, -1, 0);
   FillCbCCostoUsuario(cbCCosto_, true);
   chCCosto_->SetValue(1);

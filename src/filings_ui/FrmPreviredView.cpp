@@ -96,9 +96,7 @@ FrmPreviredView::FrmPreviredView(QWidget* parent) : QDialog(parent) {
   connect(btCopy_, &CommandButton::Click, this, &FrmPreviredView::CopiarTabla);
   connect(btClose_, &CommandButton::Click, this, &QDialog::accept);
   connect(grid_, &FlexGrid::RowColChange, this, &FrmPreviredView::onCelda);
-  grid_->keys.onKeyDown = [this](int& keyCode, int shift) {
-    if (IsCtrlCopyKey(keyCode, shift)) PostBtnClick(btCopy_, true);
-  };
+  GridCtrlCPulsa(grid_, btCopy_);
 }
 
 void FrmPreviredView::SetTitulos() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Controls.h"
+#include "EmprActual.h"
 #include "Fechas.h"
 #include "KovEnv.h"
 #include "Msg.h"
@@ -124,6 +125,10 @@ void FillCbAnos(QObject* cb, int16_t& sel, int16_t first, int16_t last) {
 
 void FillCbMeses(QObject* lst, int16_t month) {
   for (int m = 1; m <= 12; ++m) LstAddItem(lst, KovEnv.NomMeses[m], m, m == month);
+}
+
+void FillCbMesTrabajo(QObject* lst) {
+  FillCbMeses(lst, static_cast<int16_t>(gAnoMesActual > 0 ? gAnoMesActual % 100 : QDate::currentDate().month()));
 }
 
 short FillListRs(QObject* lst, const DbConn& conn, const QString& sql, long sel, bool properCase, long, const QString&) {

@@ -36,6 +36,8 @@ void TxtLock(TextCtl* box, bool locked);
 void FillCbAnos(QObject* cb, int16_t& sel, int16_t first, int16_t last);
 // The twelve month names with item data 1-12, selecting month.
 void FillCbMeses(QObject* lst, int16_t month);
+// FillCbMeses selecting the working month of the open company, else today's.
+void FillCbMesTrabajo(QObject* lst);
 
 // Appends the rows of a query: text from the first column (proper-cased when
 // asked), item data from the second. Selects the item whose data is sel (sel

@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "Controls.h"
+#include "FlexGrid.h"
+#include "KeyFilters.h"
 #include "Log.h"
 #include "MainLink.h"
 #include "Msg.h"
@@ -144,6 +146,14 @@ void PostBtnClick(QAbstractButton* button, bool onlyIfUsable) {
   QTimer::singleShot(0, button, [b] {
     if (b) b->click();
   });
+}
+
+void GridCtrlCPulsa(FlexGrid* grid, QAbstractButton* copy) {
+  if (!grid) return;
+  QPointer<QAbstractButton> b(copy);
+  grid->keys.onKeyDown = [b](int& keyCode, int shift) {
+    if (IsCtrlCopyKey(keyCode, shift)) PostBtnClick(b, true);
+  };
 }
 
 void SetBtnImDown(CommandButton* button) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 class CommandButton;
+class FlexGrid;
 class QAbstractButton;
 class QObject;
 class QWidget;
@@ -39,6 +40,8 @@ void AddTxtLogLine(TextCtl* box, const QString& line, bool alsoLog);
 // Presses the button after the calling event has returned; with onlyIfUsable
 // true only when the button is visible and enabled.
 void PostBtnClick(QAbstractButton* button, bool onlyIfUsable);
+// Ctrl+C (or Ctrl+Insert) on the grid presses its copy button, when usable.
+void GridCtrlCPulsa(FlexGrid* grid, QAbstractButton* copy);
 // Gives a picture button (Style 1) the main window's shared arrow picture
 // (white shown as transparent) and drops its caption.
 void SetBtnImDown(CommandButton* button);

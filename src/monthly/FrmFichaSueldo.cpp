@@ -437,7 +437,7 @@ void FrmFichaSueldo::Prepara(long idEmpl) {
   // 6. Month and year.
   const QDate hoy = QDate::currentDate();
   cb_Mes->Clear();
-  FillCbMeses(cb_Mes, static_cast<int16_t>(gAnoMesActual > 0 ? gAnoMesActual % 100 : hoy.month()));
+  FillCbMesTrabajo(cb_Mes);
   cb_Ano->Clear();
   FillCbAnoEmpr(cb_Ano, static_cast<int16_t>(gAnoMesActual > 0 ? gAnoMesActual / 100 : hoy.year()), 0);
   // 7. The cost-centre filter (the list of any employee follows it).

@@ -216,7 +216,7 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   LstAddItem(Grid->ColList(C_TSUELDO), TxtTipoSueldo[1], 1);
   LstAddItem(Grid->ColList(C_TSUELDO), TxtTipoSueldo[2], 2);
   const QDate hoy = QDate::currentDate();
-  FillCbMeses(cb_Mes, gAnoMesActual > 0 ? gAnoMesActual % 100 : hoy.month());
+  FillCbMesTrabajo(cb_Mes);
   FillCbAnoEmpr(cb_Ano, gAnoMesActual > 0 ? gAnoMesActual / 100 : hoy.year(), 0);
   if (gEmprOpciones.PrtLiq == 0) {
     ComboBox* b = Grid->ColList(C_BONOLRE);

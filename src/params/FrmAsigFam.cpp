@@ -61,8 +61,7 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
   links->addStretch();
   v->addLayout(links);
 
-  const QDate hoy = QDate::currentDate();
-  FillCbMeses(cb_Mes, static_cast<int16_t>(gAnoMesActual ? gAnoMesActual % 100 : hoy.month()));
+  FillCbMesTrabajo(cb_Mes);
   FillCbAnoEmpr(cb_Ano, -1, 1);
   SetupGrid();
   Grid->onBeforeEdit = [this](int r, int c, int& k) { BeforeEdit(r, c, k); };

@@ -83,7 +83,7 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
 
   mg_ = std::make_unique<MesGrid>(Grid, cId, cFlag);
   LoadListaAfp(false);
-  FillCbMeses(cb_Mes, static_cast<int16_t>(gAnoMesActual ? gAnoMesActual % 100 : QDate::currentDate().month()));
+  FillCbMesTrabajo(cb_Mes);
   FillCbAnoEmpr(cb_Ano, -1, 1);
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(0);

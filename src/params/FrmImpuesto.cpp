@@ -43,7 +43,7 @@ FrmImpuesto::FrmImpuesto(QWidget* parent) : QDialog(parent) {
   v->addWidget(nota);
 
   const QDate hoy = QDate::currentDate();
-  FillCbMeses(cb_Mes, static_cast<int16_t>(gAnoMesActual ? gAnoMesActual % 100 : hoy.month()));
+  FillCbMesTrabajo(cb_Mes);
   short ano = static_cast<short>(gAnoMesActual ? gAnoMesActual / 100 : hoy.year());
   FillYearCombo(cb_Ano, ano, 5);
   SetupGrid();

@@ -54,7 +54,7 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
 
   mg_ = std::make_unique<MesGrid>(Grid, cId, cFlag);
   LoadZonas();
-  FillCbMeses(cb_Mes, static_cast<int16_t>(gAnoMesActual ? gAnoMesActual % 100 : QDate::currentDate().month()));
+  FillCbMesTrabajo(cb_Mes);
   FillCbAnoEmpr(cb_Ano, -1, 1);
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(0);

@@ -54,13 +54,12 @@ void MesVentana::AgregaFiltro(ComboBox* cb) {
 void MesVentana::Abre(long idEmpl, int mes, int ano) {
   abriendo_ = true;
   idEmpl_ = idEmpl;
-  const QDate hoy = QDate::currentDate();
   if (mes_ && ano_) {
     if (mes != 0 && ano != 0) {
       FillCbMeses(mes_, static_cast<int16_t>(mes));
       FillCbAnoEmpr(ano_, static_cast<int16_t>(ano), 1);
     } else {
-      FillCbMeses(mes_, static_cast<int16_t>(gAnoMesActual > 0 ? gAnoMesActual % 100 : hoy.month()));
+      FillCbMesTrabajo(mes_);
       FillCbAnoEmpr(ano_, -1, 1);
     }
   }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "AhorroRegB.h"
 #include "AppState.h"
 #include "CertNum.h"
 #include "Chequeos.h"
@@ -320,17 +321,6 @@ void FrmCertifSueldos::CalcCertSueldos() {
       ids.join(QLatin1Char(',')) + QStringLiteral(") AND ") + SqlFloor(QStringLiteral("r.AnoMes / 100"), gDbDialect) +
       QStringLiteral(" = ") + StrNum(ano) + QStringLiteral(" And r.idEmpresa=") + emp + QStringLiteral(" ORDER BY r.AnoMes");
   RsPtr rs = OpenRs(gDbConn, sql);
-  const QString sqlApv = QStringLiteral(
-      "SELECT Sum(ValorAPVPs) FROM APVEmp WHERE idEmpresa=? AND idEmpl=? AND AnoMes=? AND idRegimen=2");
-  const QString sqlApvc = QStringLiteral(
-      "SELECT Sum(ValorPsEmpleado) FROM APVCEmp WHERE idEmpresa=? AND idEmpl=? AND AnoMes=? AND idRegimen=2");
-  auto suma = [](const QString& q, const QVariantList& v) {
-    RsPtr r = OpenRsParams(gDbConn, q, v);
-    double s = 0;
-    if (r && !r->Eof()) s = FldVal(r, 0).toDouble();
-    if (r) CloseRs(r);
-    return s;
-  };
   long mesAnt = 0;
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     const long am = static_cast<long>(D(rs, "AnoMes"));
@@ -358,10 +348,9 @@ void FrmCertifSueldos::CalcCertSueldos() {
       break;
     }
     const long idR = static_cast<long>(D(rs, "idEmpl"));
-    const QVariantList k{V(gIdEmpresa), V(idR), V(am)};
     double a = D(rs, "APV"), c = D(rs, "APVCEmpl");
-    if (a > 0) a = suma(sqlApv, k);
-    if (c > 0) c = suma(sqlApvc, k);
+    if (a > 0) a = ApvRegBEmplMes(gIdEmpresa, idR, am);
+    if (c > 0) c = ApvcRegBEmplMes(gIdEmpresa, idR, am);
     const double ded = APesos(std::min(a + c, 50 * u));
     double cotiz, salud, base, tax, zona, bruto, rebEx, relMonto = 0;
     if (D(rs, "RelTotTrib") > 0) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "AhorroRegB.h"
 #include "AppState.h"
 #include "Chequeos.h"
 #include "ClsPrtFlxGrid.h"
@@ -233,18 +234,6 @@ void FrmResRemuAct::CalcRentasAct() {
   if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", Empleados.RUT, r.AnoMes");
   RsPtr rs = OpenRs(gDbConn, sql);
-  // Savings of regime 2 of the employee-month, in this company.
-  const QString sqlApv = QStringLiteral(
-      "SELECT Sum(ValorAPVPs) FROM APVEmp WHERE idEmpresa=? AND idEmpl=? AND AnoMes=? AND idRegimen=2");
-  const QString sqlApvc = QStringLiteral(
-      "SELECT Sum(ValorPsEmpleado) FROM APVCEmp WHERE idEmpresa=? AND idEmpl=? AND AnoMes=? AND idRegimen=2");
-  auto suma = [](const QString& q, const QVariantList& v) {
-    RsPtr r = OpenRsParams(gDbConn, q, v);
-    double s = 0;
-    if (r && !r->Eof()) s = FldVal(r, 0).toDouble();
-    if (r) CloseRs(r);
-    return s;
-  };
 
   std::vector<double> tot(static_cast<size_t>(kCols), 0.0);
   QString rutIni, rutAviso;
@@ -312,12 +301,10 @@ void FrmResRemuAct::CalcRentasAct() {
       base = R(D(rs, "BImponImpUnic"));
     }
     salud = W(std::min(topeSalud[m], salud));
-    const QVariantList k{QVariant(static_cast<qlonglong>(gIdEmpresa)), QVariant(static_cast<qlonglong>(idEmpl)),
-                         QVariant(static_cast<qlonglong>(am))};
     double a = W(D(rs, "APV"));
-    if (a > 0) a = W(suma(sqlApv, k));
+    if (a > 0) a = W(ApvRegBEmplMes(gIdEmpresa, idEmpl, am));
     double b = W(D(rs, "APVCEmpl"));
-    if (b > 0) b = W(suma(sqlApvc, k));
+    if (b > 0) b = W(ApvcRegBEmplMes(gIdEmpresa, idEmpl, am));
     const double ahorro = W(std::min(a + b, topeApv[m]));
     const double cotiz = W(salud + prev + ahorro + R(D(rs, "CotTPesado")));
     const double cotizNeta = (ley21227 > 0 && susp) ? cotiz - ley21227 : cotiz;
