@@ -52,6 +52,9 @@
 #include "FrmSucursales.h"
 #include "FrmFestivos.h"
 #include "FrmUsuarios.h"
+#include "FrmAntecedConducir.h"
+#include "FrmAccidenteTrab.h"
+#include "FrmExamenMutual.h"
 #include "DocRtf.h"
 #include "FrmCertificados.h"
 #include "FrmFieldDocum.h"
@@ -142,6 +145,9 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MC_ProcTexto", [] { return SelWordProcessor(gFrmMain) ? 1 : 0; }},
       {"MD_PrtCertificados", [] { return ShowFrmCertificados(gFrmMain); }},
       {"MP_Foliador", [] { return ShowFrmPrtFoliacion(gFrmMain); }},
+      {"MH_AntecedConducir", [] { return ShowFrmAntecedConducir(gFrmMain); }},
+      {"MH_AccidentesTrabajo", [] { return ShowFrmAccidenteTrab(gFrmMain); }},
+      {"MH_ExamenMutual", [] { return ShowFrmExamenMutual(gFrmMain); }},
   };
   return table;
 }
