@@ -212,7 +212,7 @@ void FrmRrHhGrid::ArmaVentana() {
   Grid->setMinimumHeight(TwipsToPx(2400));
   resize(1080, 560);
 
-  mg_ = std::make_unique<MesGrid>(Grid, kRhColId, static_cast<int>(cfg_.cols.size()) - 1);
+  mg_ = std::make_unique<MesGrid>(Grid, cfg_.colId, static_cast<int>(cfg_.cols.size()) - 1);
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return DespuesEditar(r, c, t); };
   mg_->EditAceptado = [this](int, int) { cambiado_ = true; };
@@ -244,7 +244,7 @@ void FrmRrHhGrid::ArmaVentana() {
 
 void FrmRrHhGrid::LlenaListas() {
   // The employees: the company's active ones, or the one of the filter.
-  FillCbEmplSel(Grid->ColList(kRhColNom), !UnEmpleado(), false, true, idEmpl_, 0, 0, true, false, false, false);
+  FillCbEmplSel(Grid->ColList(cfg_.colNom), !UnEmpleado(), false, true, idEmpl_, 0, 0, true, false, false, false);
   for (const auto& [c, l] : cfg_.listas) FillComboFromArray(Grid->ColList(c), l.second, true, true);
   for (const auto& [c, campo] : cfg_.listasLibres) {
     const QString donde = SqlEmpresasUsuario(QStringLiteral("IdEmpresa"));
@@ -315,10 +315,10 @@ void FrmRrHhGrid::AjustaColEmpleado() {
   const int fin = cfg_.colLargo >= 0 ? cfg_.colLargo : Grid->Cols();
   int suma = 0;
   for (int c = 0; c < fin; ++c)
-    if (c != kRhColNom) suma += Grid->ColWidth(c);
+    if (c != cfg_.colNom) suma += Grid->ColWidth(c);
   const int ancho = PxToTwips(Grid->FlxGrid()->width()) - suma - 100 - PxToTwips(4);
-  const int minimo = cfg_.cols[kRhColNom].ancho;
-  Grid->SetColWidth(kRhColNom, std::max(ancho, minimo));
+  const int minimo = cfg_.cols[cfg_.colNom].ancho;
+  Grid->SetColWidth(cfg_.colNom, std::max(ancho, minimo));
 }
 
 void FrmRrHhGrid::LoadRh() {
@@ -346,7 +346,7 @@ void FrmRrHhGrid::LoadRh() {
   for (; rs && !rs->Eof(); rs->MoveNext(), ++n) {
     const int r = Grid->Rows();
     Grid->SetRows(r + 1);
-    Grid->SetTextMatrix(r, kRhColId, QString::number(FldVal(rs, "Id").toLongLong()));
+    Grid->SetTextMatrix(r, cfg_.colId, QString::number(FldVal(rs, "Id").toLongLong()));
     mg_->LlenaFila(r, rs);
     for (const auto& [c, l] : cfg_.listas) Grid->SetTextMatrix(r, c, RrHhTexto(l.second, NumRh(Celda(r, l.first))));
     for (const auto& [c, dia] : cfg_.fechas) Grid->SetTextMatrix(r, c, FmtDateOrEmpty(NumRh(Celda(r, dia)), kFmtDia));
@@ -357,14 +357,14 @@ void FrmRrHhGrid::LoadRh() {
     if (n == 0) {
       // The employee's line, ready to be filled; unmarked until edited.
       Grid->SetRows(FirstRow() + 1);
-      ComboBox* empl = Grid->ColList(kRhColNom);
-      Grid->SetTextMatrix(FirstRow(), kRhColNom, empl->ListCount() > 0 ? empl->List(0) : QString());
-      Grid->SetTextMatrix(FirstRow(), kRhColEmpl, StrNum(idEmpl_));
+      ComboBox* empl = Grid->ColList(cfg_.colNom);
+      Grid->SetTextMatrix(FirstRow(), cfg_.colNom, empl->ListCount() > 0 ? empl->List(0) : QString());
+      Grid->SetTextMatrix(FirstRow(), cfg_.colEmpl, StrNum(idEmpl_));
     }
   } else {
     GridFillRows(Grid, 3);
   }
-  Grid->SelectCell(FirstRow(), kRhColNom);
+  Grid->SelectCell(FirstRow(), cfg_.colNom);
   editable_ = true;
   Grid->SetRedraw(true);
   mg_->Cargando = false;
@@ -404,7 +404,7 @@ void FrmRrHhGrid::ApplyPrivRh(bool enabled) {
 
 int FrmRrHhGrid::AntesEditar(int row, int col, int& maxLen) {
   if (row < FirstRow() || col >= static_cast<int>(cfg_.cols.size())) return FEd3Grid::EditNone;
-  if (col == kRhColNom) {
+  if (col == cfg_.colNom) {
     if (UnEmpleado() && cfg_.unoPorEmpleado) return FEd3Grid::EditNone;
     if (row > FirstRow() && !cfg_.colsPrevia.empty()) {
       const int p = row - 1;
@@ -420,7 +420,7 @@ int FrmRrHhGrid::AntesEditar(int row, int col, int& maxLen) {
     }
     return FEd3Grid::EditList;
   }
-  if (Vacia(row, kRhColEmpl)) return FEd3Grid::EditNone;
+  if (Vacia(row, cfg_.colEmpl)) return FEd3Grid::EditNone;
   if (col == cfg_.colSiNo) {
     // "Si", "No", " ", "Si" ... without an editor.
     const QString t = Celda(row, col).trimmed();
@@ -451,34 +451,34 @@ int FrmRrHhGrid::AntesEditar(int row, int col, int& maxLen) {
 
 bool FrmRrHhGrid::EmpleadoRepetido(int row, const QString& nombre) {
   for (int r = FirstRow(); r < Grid->Rows(); ++r)
-    if (r != row && Grid->RowHeight(r) > 0 && !Vacia(r, kRhColNom) && Celda(r, kRhColNom) == nombre) return true;
+    if (r != row && Grid->RowHeight(r) > 0 && !Vacia(r, cfg_.colNom) && Celda(r, cfg_.colNom) == nombre) return true;
   if (!cfg_.unicoEnTabla) return false;
   // A record of the employee that the search left out (or one the grid shows
   // on another line) would break the table's one record per employee; one
   // whose line is deleted goes before the new one is written.
-  const long id = LstCurItemDataDef(Grid->ColList(kRhColNom), -1);
+  const long id = LstCurItemDataDef(Grid->ColList(cfg_.colNom), -1);
   RsPtr rs = OpenRsParams(gDbConn,
                           QStringLiteral("SELECT Id FROM ") + cfg_.tabla + QStringLiteral(" WHERE IdEmpresa=? AND idEmpl=?"),
                           {QVariant(static_cast<qlonglong>(gIdEmpresa)), QVariant(static_cast<qlonglong>(id))});
   bool repetido = false;
   for (; rs && !rs->Eof() && !repetido; rs->MoveNext()) {
     const QString guardado = QString::number(FldVal(rs, 0).toLongLong());
-    if (Celda(row, kRhColId).trimmed() == guardado) continue;
+    if (Celda(row, cfg_.colId).trimmed() == guardado) continue;
     repetido = true;
     for (int r = FirstRow(); r < Grid->Rows(); ++r)
-      if (Celda(r, kRhColId).trimmed() == guardado && mg_->Flag(r) == QLatin1String("D")) repetido = false;
+      if (Celda(r, cfg_.colId).trimmed() == guardado && mg_->Flag(r) == QLatin1String("D")) repetido = false;
   }
   CloseRs(rs);
   return repetido;
 }
 
 bool FrmRrHhGrid::DespuesEditar(int row, int col, QString& text) {
-  if (col == kRhColNom) {
+  if (col == cfg_.colNom) {
     if (cfg_.unoPorEmpleado && EmpleadoRepetido(row, text)) {
       MsgAviso(QStringLiteral("Ya existe este empleado en la lista"), MsgStyle::Exclamation);
       return false;
     }
-    Grid->SetTextMatrix(row, kRhColEmpl, QString::number(LstCurItemDataDef(Grid->ColList(kRhColNom), -1)));
+    Grid->SetTextMatrix(row, cfg_.colEmpl, QString::number(LstCurItemDataDef(Grid->ColList(cfg_.colNom), -1)));
   } else if (const auto l = cfg_.listas.find(col); l != cfg_.listas.end()) {
     const long code = LstCurItemDataDef(Grid->ColList(col), -1);
     Grid->SetTextMatrix(row, l->second.first, code < 0 ? QString() : QString::number(code));
@@ -530,11 +530,11 @@ bool FrmRrHhGrid::FallaFila(int row, int n, const QString& queja, int col) {
 bool FrmRrHhGrid::ChkRowsRh() {
   int n = 0;
   for (int r = FirstRow(); r < Grid->Rows(); ++r) {
-    if (Vacia(r, kRhColEmpl)) break;
+    if (Vacia(r, cfg_.colEmpl)) break;
     if (Grid->RowHeight(r) == 0) continue;
     ++n;
     // The one employee's line prepared and never edited writes nothing.
-    if (Vacia(r, kRhColId) && mg_->Flag(r).isEmpty()) continue;
+    if (Vacia(r, cfg_.colId) && mg_->Flag(r).isEmpty()) continue;
     if (!ChkFilaRh(r, n)) return false;
   }
   return true;
@@ -548,7 +548,7 @@ MesGridEscritor FrmRrHhGrid::Escritor() const {
   e.campoId = QStringLiteral("Id");
   // A deleted record goes before a new one of the same employee.
   e.borradosPrimero = true;
-  e.colPrueba = kRhColNom;
+  e.colPrueba = cfg_.colNom;
   return e;
 }
 
@@ -569,8 +569,8 @@ void FrmRrHhGrid::Eliminar() {
     return;
   }
   const int r = Grid->Row();
-  if (r < FirstRow() || r >= Grid->Rows() || Vacia(r, kRhColEmpl)) return;
-  if (MsgAviso(QString::fromUtf8("¿Está seguro de eliminar la información del empleado ") + Celda(r, kRhColNom) +
+  if (r < FirstRow() || r >= Grid->Rows() || Vacia(r, cfg_.colEmpl)) return;
+  if (MsgAviso(QString::fromUtf8("¿Está seguro de eliminar la información del empleado ") + Celda(r, cfg_.colNom) +
                    QStringLiteral("?"),
                MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
     return;
@@ -614,7 +614,7 @@ int FrmRrHhGrid::ImprimeEn(PrintTarget& target, bool horizontal) {
 }
 
 void FrmRrHhGrid::Imprimir() {
-  if (FirstRow() >= Grid->Rows() || Vacia(FirstRow(), kRhColId)) return;
+  if (FirstRow() >= Grid->Rows() || Vacia(FirstRow(), cfg_.colId)) return;
   if (ShowPrinterDlg(false, false) != 0) return;
   const int r = MsgAviso(cfg_.prtPregunta, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton3);
   if (r != MsgResult::Yes && r != MsgResult::No) return;

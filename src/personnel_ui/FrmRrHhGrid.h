@@ -6,12 +6,13 @@
 // columns, lists, range filter, long-text column, print question) and the
 // rules of its own columns (the hooks below); the form does the rest alike:
 //
-//   - the grid: two heading lines; column 0 the record's Id, 1 the employee's
-//     idEmpl, 2 the employee's name (chosen in the employee list), then the
-//     form's columns, the last the line's mark ("I", "U", "D"), kept by the
-//     month-grid frame (MesGrid); a coded column shows the text of its list
-//     with the code in a hidden column, a date "dd/mm/yyyy" with its day
-//     number in a hidden column, a yes/no column cycles "Si", "No", " ";
+//   - the grid: two heading lines; the record's Id, the employee's idEmpl and
+//     his name (chosen in the employee list; columns 0, 1 and 2 unless the
+//     settings say otherwise), the form's columns, and last the line's mark
+//     ("I", "U", "D"), kept by the month-grid frame (MesGrid); a coded
+//     column shows the text of its list with the code in a hidden column, a
+//     date "dd/mm/yyyy" with its day number in a hidden column, a yes/no
+//     column cycles "Si", "No", " ";
 //   - two modes: list mode (employee 0: the search frame, name and range) and
 //     one employee (FEdit with an id: that employee's records only, no search
 //     frame; a one-record form shows his one line and edits the long text in
@@ -77,6 +78,9 @@ struct RrHhGridCfg {
   // columns (width 0) are bloqueada. Texto, Fecha: the text box (maxLen).
   std::vector<MesGridCol> cols;
   QStringList titulos2;
+  // The record's Id, the employee's idEmpl and his name (the mark column is
+  // always the last).
+  int colId = kRhColId, colEmpl = kRhColEmpl, colNom = kRhColNom;
   QString camposSel;           // the form's columns in the load's select list (", TipoLicencia, ...")
   bool unoPorEmpleado = true;  // one record per employee (a second line for him is refused)
   // The table holds one record per employee (a unique index): a chosen
