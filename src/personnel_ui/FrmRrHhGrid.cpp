@@ -327,7 +327,7 @@ void FrmRrHhGrid::LoadRh() {
   QString sql = QStringLiteral("SELECT ") + t + QStringLiteral(".Id, ") + t + QStringLiteral(".IdEmpl,") +
                 SqlNombreEmpl(true, QStringLiteral("Empleados"), false) + cfg_.camposSel + QStringLiteral(" FROM ") + t +
                 QStringLiteral(" INNER JOIN Empleados ON ") + t + QStringLiteral(".idEmpresa=Empleados.idEmpresa And ") + t +
-                QStringLiteral(".idEmpl=Empleados.idEmpl WHERE ") + t + QStringLiteral(".idEmpresa=") + StrNum(gIdEmpresa);
+                QStringLiteral(".idEmpl=Empleados.idEmpl") + cfg_.joinMas + QStringLiteral(" WHERE ") + t + QStringLiteral(".idEmpresa=") + StrNum(gIdEmpresa);
   if (!UnEmpleado() && Tx_Desde)
     sql += QStringLiteral(" AND ") + cfg_.campoRango + QStringLiteral(" BETWEEN ") + StrNum(GetDateTxt(Tx_Desde, false)) +
            QStringLiteral(" AND ") + StrNum(GetDateTxt(Tx_Hasta, false));
@@ -336,7 +336,7 @@ void FrmRrHhGrid::LoadRh() {
     sql += QStringLiteral(" AND ") +
            SqlLikeWords(gDbConn, Tx_Nombre->Text(), SqlNombreEmpl(false, QStringLiteral("Empleados"), false), 3);
   if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
-  sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, RUT");
+  sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, RUT") + cfg_.ordenMas;
 
   mg_->Cargando = true;
   Grid->SetRedraw(false);
@@ -584,6 +584,10 @@ void FrmRrHhGrid::Eliminar() {
 }
 
 void FrmRrHhGrid::AnchosPrtRh(std::vector<double>& anchos, bool horizontal) {
+  if (cfg_.prtPregunta.isEmpty()) {
+    for (double& w : anchos) w = std::nearbyint(w * cfg_.prtEscala);
+    return;
+  }
   if (cfg_.colLargo < 0) return;
   double& w = anchos[static_cast<size_t>(cfg_.colLargo)];
   w = horizontal ? std::max(0.0, w - 2000) : 0;
@@ -616,9 +620,12 @@ int FrmRrHhGrid::ImprimeEn(PrintTarget& target, bool horizontal) {
 void FrmRrHhGrid::Imprimir() {
   if (FirstRow() >= Grid->Rows() || Vacia(FirstRow(), cfg_.colId)) return;
   if (ShowPrinterDlg(false, false) != 0) return;
-  const int r = MsgAviso(cfg_.prtPregunta, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton3);
-  if (r != MsgResult::Yes && r != MsgResult::No) return;
-  const bool horizontal = r == MsgResult::Yes;
+  bool horizontal = cfg_.prtOrientacion == 2;
+  if (!cfg_.prtPregunta.isEmpty()) {
+    const int r = MsgAviso(cfg_.prtPregunta, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton3);
+    if (r != MsgResult::Yes && r != MsgResult::No) return;
+    horizontal = r == MsgResult::Yes;
+  }
   const short antes = horizontal ? SetPrtLandscape() : SetPrtPortrait();
   ImprimeEn(Printer(), horizontal);
   if (antes == 1)

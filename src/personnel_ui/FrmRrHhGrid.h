@@ -106,6 +106,13 @@ struct RrHhGridCfg {
   std::vector<int> colsPrevia;
   bool msgIncompleto = true;
   QString prtPregunta;  // the orientation question of the print (Yes landscape, No portrait)
+  // Without a question the print goes in this orientation (1 portrait, 2
+  // landscape), every column this share of its width in the grid (rounded,
+  // halves to the even number).
+  int prtOrientacion = 1;
+  double prtEscala = 1;
+  QString joinMas;   // further joins of the load after the employee's (" LEFT JOIN CCostos ON ...")
+  QString ordenMas;  // the load's order after the employee's (", FechaInicio")
 };
 
 class FrmRrHhGrid : public QDialog {

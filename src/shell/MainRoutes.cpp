@@ -55,6 +55,7 @@
 #include "FrmAntecedConducir.h"
 #include "FrmAccidenteTrab.h"
 #include "FrmExamenMutual.h"
+#include "FrmCapacitacion.h"
 #include "DocRtf.h"
 #include "FrmCertificados.h"
 #include "FrmFieldDocum.h"
@@ -148,6 +149,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MH_AntecedConducir", [] { return ShowFrmAntecedConducir(gFrmMain); }},
       {"MH_AccidentesTrabajo", [] { return ShowFrmAccidenteTrab(gFrmMain); }},
       {"MH_ExamenMutual", [] { return ShowFrmExamenMutual(gFrmMain); }},
+      {"MH_Capacitacion", [] { return ShowFrmCapacitacion(gFrmMain); }},
   };
   return table;
 }

@@ -259,6 +259,7 @@ TEST_P(FrmMainMenuTest, PersonnelRecordEntriesOpenTheirForms) {
       {"MH_AntecedConducir", "FrmAntecedConducir"},
       {"MH_AccidentesTrabajo", "FrmAccidenteTrab"},
       {"MH_ExamenMutual", "FrmExamenMutual"},
+      {"MH_Capacitacion", "FrmCapacitacion"},
   };
   for (const auto& [entry, form] : cases) {
     TestDialogs().clearShown();
