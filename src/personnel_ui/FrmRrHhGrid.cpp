@@ -246,6 +246,7 @@ void FrmRrHhGrid::LlenaListas() {
   // The employees: the company's active ones, or the one of the filter.
   FillCbEmplSel(Grid->ColList(cfg_.colNom), !UnEmpleado(), false, true, idEmpl_, 0, 0, true, false, false, false);
   for (const auto& [c, l] : cfg_.listas) FillComboFromArray(Grid->ColList(c), l.second, true, true);
+  for (const auto& [c, l] : cfg_.listasSql) FillListRs(Grid->ColList(c), gDbConn, l.second, -1, true);
   for (const auto& [c, campo] : cfg_.listasLibres) {
     const QString donde = SqlEmpresasUsuario(QStringLiteral("IdEmpresa"));
     FillListRs(Grid->ColList(c), gDbConn,
@@ -438,7 +439,7 @@ int FrmRrHhGrid::AntesEditar(int row, int col, int& maxLen) {
     cambiado_ = true;
     return FEd3Grid::EditNone;
   }
-  if (cfg_.listas.count(col)) return FEd3Grid::EditList;
+  if (cfg_.listas.count(col) || cfg_.listasSql.count(col)) return FEd3Grid::EditList;
   if (cfg_.listasLibres.count(col)) return FEd3Grid::EditCombo;
   const MesGridCol& k = cfg_.cols[static_cast<size_t>(col)];
   if (k.bloqueada) return FEd3Grid::EditNone;
@@ -479,9 +480,9 @@ bool FrmRrHhGrid::DespuesEditar(int row, int col, QString& text) {
       return false;
     }
     Grid->SetTextMatrix(row, cfg_.colEmpl, QString::number(LstCurItemDataDef(Grid->ColList(cfg_.colNom), -1)));
-  } else if (const auto l = cfg_.listas.find(col); l != cfg_.listas.end()) {
+  } else if (const int cc = ColCodigo(col); cc >= 0) {
     const long code = LstCurItemDataDef(Grid->ColList(col), -1);
-    Grid->SetTextMatrix(row, l->second.first, code < 0 ? QString() : QString::number(code));
+    Grid->SetTextMatrix(row, cc, code < 0 ? QString() : QString::number(code));
   } else if (cfg_.listasLibres.count(col)) {
     text = text.trimmed();
     LstAddIfMissing(Grid->ColList(col), text);
@@ -498,6 +499,12 @@ bool FrmRrHhGrid::DespuesEditar(int row, int col, QString& text) {
 }
 
 bool FrmRrHhGrid::DespuesEditarRh(int, int, QString&) { return true; }
+
+int FrmRrHhGrid::ColCodigo(int col) const {
+  if (const auto l = cfg_.listas.find(col); l != cfg_.listas.end()) return l->second.first;
+  if (const auto l = cfg_.listasSql.find(col); l != cfg_.listasSql.end()) return l->second.first;
+  return -1;
+}
 
 void FrmRrHhGrid::MarcaCambio(int row) {
   mg_->MarcaFila(row);

@@ -92,6 +92,9 @@ struct RrHhGridCfg {
   QString lbRango;       // the range's caption ("Vencimiento desde:")
   // Fixed lists: shown column -> (hidden code column, the list).
   std::map<int, std::pair<int, QStringList>> listas;
+  // Lists read from the database: shown column -> (hidden code column, the
+  // select of the text and the code).
+  std::map<int, std::pair<int, QString>> listasSql;
   // Free-text lists: column -> the table's column whose values typed before
   // are offered.
   std::map<int, QString> listasLibres;
@@ -197,6 +200,7 @@ class FrmRrHhGrid : public QDialog {
   int AntesEditar(int row, int col, int& maxLen);
   bool DespuesEditar(int row, int col, QString& text);
   bool EmpleadoRepetido(int row, const QString& nombre);
+  int ColCodigo(int col) const;  // the hidden code column of a list column (-1 none)
   void CeldaActual();
   void BoxEditado();
   void AjustaColEmpleado();

@@ -56,6 +56,7 @@
 #include "FrmAccidenteTrab.h"
 #include "FrmExamenMutual.h"
 #include "FrmCapacitacion.h"
+#include "FrmHistorialEmpresa.h"
 #include "DocRtf.h"
 #include "FrmCertificados.h"
 #include "FrmFieldDocum.h"
@@ -150,6 +151,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MH_AccidentesTrabajo", [] { return ShowFrmAccidenteTrab(gFrmMain); }},
       {"MH_ExamenMutual", [] { return ShowFrmExamenMutual(gFrmMain); }},
       {"MH_Capacitacion", [] { return ShowFrmCapacitacion(gFrmMain); }},
+      {"MH_HistorialEmpresa", [] { return ShowFrmHistorialEmpresa(gFrmMain); }},
   };
   return table;
 }

@@ -260,6 +260,7 @@ TEST_P(FrmMainMenuTest, PersonnelRecordEntriesOpenTheirForms) {
       {"MH_AccidentesTrabajo", "FrmAccidenteTrab"},
       {"MH_ExamenMutual", "FrmExamenMutual"},
       {"MH_Capacitacion", "FrmCapacitacion"},
+      {"MH_HistorialEmpresa", "FrmHistorialEmpresa"},
   };
   for (const auto& [entry, form] : cases) {
     TestDialogs().clearShown();
