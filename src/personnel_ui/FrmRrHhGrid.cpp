@@ -255,7 +255,12 @@ void FrmRrHhGrid::LlenaListas() {
                    campo,
                -1, true);
   }
+  LlenaListasRh();
 }
+
+void FrmRrHhGrid::LlenaListasRh() {}
+
+void FrmRrHhGrid::FilaCargadaRh(int) {}
 
 void FrmRrHhGrid::Abre() {
   LlenaListas();
@@ -351,6 +356,7 @@ void FrmRrHhGrid::LoadRh() {
     mg_->LlenaFila(r, rs);
     for (const auto& [c, l] : cfg_.listas) Grid->SetTextMatrix(r, c, RrHhTexto(l.second, NumRh(Celda(r, l.first))));
     for (const auto& [c, dia] : cfg_.fechas) Grid->SetTextMatrix(r, c, FmtDateOrEmpty(NumRh(Celda(r, dia)), kFmtDia));
+    FilaCargadaRh(r);
   }
   CloseRs(rs);
   La_nRec->setText(FmtMontoRegional(n, 0) + QStringLiteral(" "));

@@ -180,6 +180,10 @@ class FrmRrHhGrid : public QDialog {
   virtual bool ChkFilaRh(int row, int n) = 0;
   // After the shared rules of an edit: may rewrite text; false refuses it.
   virtual bool DespuesEditarRh(int row, int col, QString& text);
+  // After the shared lists are filled: the form's own lists.
+  virtual void LlenaListasRh();
+  // After the load filled a line: the form's own cells of it.
+  virtual void FilaCargadaRh(int row);
   // The print widths for the orientation (the grid's widths come in).
   virtual void AnchosPrtRh(std::vector<double>& anchos, bool horizontal);
 

@@ -57,6 +57,7 @@
 #include "FrmExamenMutual.h"
 #include "FrmCapacitacion.h"
 #include "FrmHistorialEmpresa.h"
+#include "FrmGrupoFamiliar.h"
 #include "DocRtf.h"
 #include "FrmCertificados.h"
 #include "FrmFieldDocum.h"
@@ -152,6 +153,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MH_ExamenMutual", [] { return ShowFrmExamenMutual(gFrmMain); }},
       {"MH_Capacitacion", [] { return ShowFrmCapacitacion(gFrmMain); }},
       {"MH_HistorialEmpresa", [] { return ShowFrmHistorialEmpresa(gFrmMain); }},
+      {"MH_GrupoFamiliar", [] { return ShowFrmGrupoFamiliar(gFrmMain); }},
   };
   return table;
 }

@@ -261,6 +261,7 @@ TEST_P(FrmMainMenuTest, PersonnelRecordEntriesOpenTheirForms) {
       {"MH_ExamenMutual", "FrmExamenMutual"},
       {"MH_Capacitacion", "FrmCapacitacion"},
       {"MH_HistorialEmpresa", "FrmHistorialEmpresa"},
+      {"MH_GrupoFamiliar", "FrmGrupoFamiliar"},
   };
   for (const auto& [entry, form] : cases) {
     TestDialogs().clearShown();
