@@ -36,7 +36,7 @@ RrHhGridCfg CfgAntecedConducir() {
   k.listas = {{CAC_TIPO, {CAC_TIPOCOD, RrHhListas.ListaTipoLicencia}}};
   k.listasLibres = {{CAC_MUNI, QStringLiteral("Municipalidad")}};
   k.fechas = {{CAC_CONTROL, CAC_CONTROLN}, {CAC_VENC, CAC_VENCN}};
-  k.colSiNo = CAC_HOJAVIDA;
+  k.colsSiNo = {CAC_HOJAVIDA};
   k.colsTip = {CAC_CONTROL, CAC_VENC};
   k.colsPrevia = {kRhColNom, CAC_TIPO, CAC_MUNI, CAC_CONTROL, CAC_VENC, CAC_HOJAVIDA, CAC_RESTRIC};
   k.msgIncompleto = false;

@@ -49,7 +49,7 @@ RrHhGridCfg CfgCapacitacion() {
   k.campoRango = QStringLiteral("FechaInicio");
   k.lbRango = QStringLiteral("Fecha inicio desde:");
   k.fechas = {{CCA_INICIO, CCA_INICION}, {CCA_TERMINO, CCA_TERMINON}};
-  k.colSiNo = CCA_SENCE;
+  k.colsSiNo = {CCA_SENCE};
   k.colsTip = {CCA_INICIO, CCA_TERMINO};
   k.colsPrevia = {kRhColNom, CCA_DESC, CCA_INICIO, CCA_INST};
   k.msgIncompleto = true;

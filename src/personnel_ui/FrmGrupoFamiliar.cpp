@@ -84,7 +84,7 @@ RrHhGridCfg CfgGrupoFamiliar() {
   k.listas = {{CGF_SEXO, {CGF_SEXOCOD, kSexos}}, {CGF_TIPO, {CGF_TIPOCOD, RrHhListas.ListaTipoCarga}}};
   k.listasLibres = {{CGF_PARENT, QStringLiteral("Parentesco")}};
   k.fechas = {{CGF_NACIM, CGF_NACIMN}, {CGF_INICIO, CGF_INICION}, {CGF_TERMINO, CGF_TERMINON}};
-  k.colSiNo = CGF_CAJA;
+  k.colsSiNo = {CGF_CAJA};
   k.colsTip = {CGF_NACIM, CGF_INICIO, CGF_TERMINO};
   k.colsPrevia = {kRhColNom, CGF_RUT, CGF_NOMBRE, CGF_NACIM, CGF_SEXO};
   k.msgIncompleto = true;

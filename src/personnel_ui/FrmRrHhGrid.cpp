@@ -246,7 +246,8 @@ void FrmRrHhGrid::LlenaListas() {
   // The employees: the company's active ones, or the one of the filter.
   FillCbEmplSel(Grid->ColList(cfg_.colNom), !UnEmpleado(), false, true, idEmpl_, 0, 0, true, false, false, false);
   for (const auto& [c, l] : cfg_.listas) FillComboFromArray(Grid->ColList(c), l.second, true, true);
-  for (const auto& [c, l] : cfg_.listasSql) FillListRs(Grid->ColList(c), gDbConn, l.second, -1, true);
+  for (const auto& [c, l] : cfg_.listasSql)
+    if (!l.second.isEmpty()) FillListRs(Grid->ColList(c), gDbConn, l.second, -1, true);
   for (const auto& [c, campo] : cfg_.listasLibres) {
     const QString donde = SqlEmpresasUsuario(QStringLiteral("IdEmpresa"));
     FillListRs(Grid->ColList(c), gDbConn,
@@ -428,7 +429,7 @@ int FrmRrHhGrid::AntesEditar(int row, int col, int& maxLen) {
     return FEd3Grid::EditList;
   }
   if (Vacia(row, cfg_.colEmpl)) return FEd3Grid::EditNone;
-  if (col == cfg_.colSiNo) {
+  if (std::find(cfg_.colsSiNo.begin(), cfg_.colsSiNo.end(), col) != cfg_.colsSiNo.end()) {
     // "Si", "No", " ", "Si" ... without an editor.
     const QString t = Celda(row, col).trimmed();
     QString nuevo;

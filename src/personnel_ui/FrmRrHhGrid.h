@@ -93,14 +93,15 @@ struct RrHhGridCfg {
   // Fixed lists: shown column -> (hidden code column, the list).
   std::map<int, std::pair<int, QStringList>> listas;
   // Lists read from the database: shown column -> (hidden code column, the
-  // select of the text and the code).
+  // select of the text and the code; "" when the form's LlenaListasRh
+  // fills it).
   std::map<int, std::pair<int, QString>> listasSql;
   // Free-text lists: column -> the table's column whose values typed before
   // are offered.
   std::map<int, QString> listasLibres;
   // Dates: shown column -> hidden day-number column.
   std::map<int, int> fechas;
-  int colSiNo = -1;             // the yes/no column (-1 none)
+  std::vector<int> colsSiNo;    // the yes/no columns
   std::vector<int> colsTip;     // columns whose tool tip is the date format
   // Before an employee is chosen on a line, the line above: with
   // msgIncompleto, any of these columns empty gives "Registro anterior

@@ -58,6 +58,7 @@
 #include "FrmCapacitacion.h"
 #include "FrmHistorialEmpresa.h"
 #include "FrmGrupoFamiliar.h"
+#include "FrmAdicEmpl.h"
 #include "DocRtf.h"
 #include "FrmCertificados.h"
 #include "FrmFieldDocum.h"
@@ -154,6 +155,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MH_Capacitacion", [] { return ShowFrmCapacitacion(gFrmMain); }},
       {"MH_HistorialEmpresa", [] { return ShowFrmHistorialEmpresa(gFrmMain); }},
       {"MH_GrupoFamiliar", [] { return ShowFrmGrupoFamiliar(gFrmMain); }},
+      {"MH_AdicEmpl", [] { return ShowFrmAdicEmpl(gFrmMain); }},
   };
   return table;
 }
@@ -199,6 +201,8 @@ void InstallEmployeeForms() {
   SetFEditDetalleMes(QStringLiteral("FrmBonosCentr"), [padre](long idEmpl, long mes, long ano) {
     return FrmBonosCentr::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
   });
+  // The personal file's "Info. RRHH": the employee's complementary information.
+  gFrmAdicEmplEdit = [padre](long idEmpl) { return FrmAdicEmpl::FEdit(idEmpl, padre()); };
   // "Imprimir Contrato" and "Imprimir Finiquito" open the document dialog.
   gFrmPrtDocEdit = [](const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpia, const QString& descr) {
     QWidget* parent = QApplication::activeModalWidget();

@@ -262,6 +262,7 @@ TEST_P(FrmMainMenuTest, PersonnelRecordEntriesOpenTheirForms) {
       {"MH_Capacitacion", "FrmCapacitacion"},
       {"MH_HistorialEmpresa", "FrmHistorialEmpresa"},
       {"MH_GrupoFamiliar", "FrmGrupoFamiliar"},
+      {"MH_AdicEmpl", "FrmAdicEmpl"},
   };
   for (const auto& [entry, form] : cases) {
     TestDialogs().clearShown();
