@@ -13,6 +13,7 @@
 #include "FrmExamenMutual.h"
 #include "FrmGrupoFamiliar.h"
 #include "FrmHistorialEmpresa.h"
+#include "FrmNivelEstudios.h"
 #include "GrabaTx.h"
 #include "KeyFilters.h"
 #include "LstUtil.h"
@@ -115,7 +116,7 @@ FrmAdicEmpl::FrmAdicEmpl(QWidget* parent, long idEmpl) : FrmRrHhGrid(CfgAdicEmpl
       {&bt_GrupoFam, "bt_GrupoFam", "Integrantes Grupo Familiar", &FrmGrupoFamiliar::FEdit},
       {&Bt_Capacitacion, "Bt_Capacitacion", "Cursos de Capacitación", &FrmCapacitacion::FEdit},
       {&Bt_HistorialEmpresa, "Bt_HistorialEmpresa", "Historial  en Empresa", &FrmHistorialEmpresa::FEdit},
-      {&Bt_NivelEstudios, "Bt_NivelEstudios", "Nivel de Estudios", nullptr},
+      {&Bt_NivelEstudios, "Bt_NivelEstudios", "Nivel de Estudios", &FrmNivelEstudios::FEdit},
       {&Bt_ExamenMutual, "Bt_ExamenMutual", "Exámenes Mutual ", &FrmExamenMutual::FEdit},
       {&Bt_AccidenteTrab, "Bt_AccidenteTrab", "Accidentes Trabajo", &FrmAccidenteTrab::FEdit},
       {&Bt_AntecedConducir, "Bt_AntecedConducir", "Antecedentes Conducir", &FrmAntecedConducir::FEdit},
@@ -125,7 +126,6 @@ FrmAdicEmpl::FrmAdicEmpl(QWidget* parent, long idEmpl) : FrmRrHhGrid(CfgAdicEmpl
     *b.boton = new CommandButton(QString::fromLatin1(b.nombre), QString::fromUtf8(b.texto), Fr_Botones);
     rejilla->addWidget(*b.boton, i / 4, i % 4);
     ++i;
-    if (!b.abre) continue;
     connect(*b.boton, &QPushButton::clicked, this, [this, abre = b.abre] {
       if (!ChkPrivUsuario(kPrivEditaRrHh)) {
         MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), MsgStyle::Exclamation);

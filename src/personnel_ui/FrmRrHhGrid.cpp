@@ -160,6 +160,17 @@ void FrmRrHhGrid::ArmaVentana() {
   auto* fila = new QHBoxLayout(Fr_Buscar);
   auto cajaFecha = [this](const char* nombre) {
     auto* t = new TextBox(QString::fromLatin1(nombre), Fr_Buscar);
+    if (cfg_.rangoAnos) {
+      t->SetKeyFilter(KeyFiltEntero);
+      t->setMaxLength(4);
+      t->setAlignment(Qt::AlignRight);
+      t->setMaximumWidth(TwipsToPx(700));
+      connect(t, &TextBox::Change, this, [this] {
+        Bt_Buscar->setEnabled(true);
+        if (!preparando_) cambiado_ = true;
+      });
+      return t;
+    }
     t->SetKeyFilter(KeyFiltFecha);
     t->setMaximumWidth(TwipsToPx(1400));
     connect(t, &TextBox::GotFocus, this, [t] { DateTxtGotFocus(t); });
@@ -179,14 +190,18 @@ void FrmRrHhGrid::ArmaVentana() {
     fila->addWidget(new Label(QStringLiteral("Label1(6)"), cfg_.lbRango, Fr_Buscar));
     Tx_Desde = cajaFecha("Tx_Desde");
     fila->addWidget(Tx_Desde);
-    Bt_Fecha[0] = boton(0);
-    fila->addWidget(Bt_Fecha[0]);
+    if (!cfg_.rangoAnos) {
+      Bt_Fecha[0] = boton(0);
+      fila->addWidget(Bt_Fecha[0]);
+    }
     fila->addSpacing(12);
     fila->addWidget(new Label(QStringLiteral("Label1(7)"), QStringLiteral("hasta:"), Fr_Buscar));
     Tx_Hasta = cajaFecha("Tx_Hasta");
     fila->addWidget(Tx_Hasta);
-    Bt_Fecha[1] = boton(1);
-    fila->addWidget(Bt_Fecha[1]);
+    if (!cfg_.rangoAnos) {
+      Bt_Fecha[1] = boton(1);
+      fila->addWidget(Bt_Fecha[1]);
+    }
     fila->addSpacing(24);
   }
   fila->addWidget(new Label(cfg_.campoRango.isEmpty() ? QStringLiteral("Label1") : QStringLiteral("Label1(0)"),
@@ -269,7 +284,13 @@ void FrmRrHhGrid::Abre() {
   if (UnEmpleado()) ModoUnEmpleado();
   else
     mg_->LlenaAlCrecer(0);
-  if (Tx_Desde) {
+  if (Tx_Desde && cfg_.rangoAnos) {
+    const int ano = DayNumToDate(HoyDayNum()).year();
+    preparando_ = true;
+    Tx_Desde->SetText(QString::number(ano - 3));
+    Tx_Hasta->SetText(QString::number(ano));
+    preparando_ = false;
+  } else if (Tx_Desde) {
     const long hoy = HoyDayNum();
     SetDateTxt(Tx_Desde, DateToDayNum(DayNumToDate(hoy).addMonths(-3)));
     SetDateTxt(Tx_Hasta, hoy);
@@ -335,9 +356,13 @@ void FrmRrHhGrid::LoadRh() {
                 SqlNombreEmpl(true, QStringLiteral("Empleados"), false) + cfg_.camposSel + QStringLiteral(" FROM ") + t +
                 QStringLiteral(" INNER JOIN Empleados ON ") + t + QStringLiteral(".idEmpresa=Empleados.idEmpresa And ") + t +
                 QStringLiteral(".idEmpl=Empleados.idEmpl") + cfg_.joinMas + QStringLiteral(" WHERE ") + t + QStringLiteral(".idEmpresa=") + StrNum(gIdEmpresa);
-  if (!UnEmpleado() && Tx_Desde)
-    sql += QStringLiteral(" AND ") + cfg_.campoRango + QStringLiteral(" BETWEEN ") + StrNum(GetDateTxt(Tx_Desde, false)) +
-           QStringLiteral(" AND ") + StrNum(GetDateTxt(Tx_Hasta, false));
+  if (!UnEmpleado() && Tx_Desde) {
+    const auto extremo = [this](TextBox* t) {
+      return cfg_.rangoAnos ? std::lround(TxtToDbl(t->Text())) : GetDateTxt(t, false);
+    };
+    sql += QStringLiteral(" AND ") + cfg_.campoRango + QStringLiteral(" BETWEEN ") + StrNum(extremo(Tx_Desde)) +
+           QStringLiteral(" AND ") + StrNum(extremo(Tx_Hasta));
+  }
   if (UnEmpleado()) sql += QStringLiteral(" AND Empleados.IdEmpl = ") + StrNum(idEmpl_);
   if (!Tx_Nombre->Text().trimmed().isEmpty())
     sql += QStringLiteral(" AND ") +
@@ -428,7 +453,7 @@ int FrmRrHhGrid::AntesEditar(int row, int col, int& maxLen) {
     }
     return FEd3Grid::EditList;
   }
-  if (Vacia(row, cfg_.colEmpl)) return FEd3Grid::EditNone;
+  if (Vacia(row, cfg_.colEmpl) || !PermiteEditarRh(row, col)) return FEd3Grid::EditNone;
   if (std::find(cfg_.colsSiNo.begin(), cfg_.colsSiNo.end(), col) != cfg_.colsSiNo.end()) {
     // "Si", "No", " ", "Si" ... without an editor.
     const QString t = Celda(row, col).trimmed();
@@ -507,6 +532,8 @@ bool FrmRrHhGrid::DespuesEditar(int row, int col, QString& text) {
 
 bool FrmRrHhGrid::DespuesEditarRh(int, int, QString&) { return true; }
 
+bool FrmRrHhGrid::PermiteEditarRh(int, int) { return true; }
+
 int FrmRrHhGrid::ColCodigo(int col) const {
   if (const auto l = cfg_.listas.find(col); l != cfg_.listas.end()) return l->second.first;
   if (const auto l = cfg_.listasSql.find(col); l != cfg_.listasSql.end()) return l->second.first;
@@ -542,6 +569,14 @@ bool FrmRrHhGrid::FallaFila(int row, int n, const QString& queja, int col) {
 }
 
 bool FrmRrHhGrid::ChkRowsRh() {
+  if (cfg_.rangoAnos && Tx_Desde) {
+    // The years as read (two digits, an empty box ...); a wrong order only warns.
+    for (TextBox* t : {Tx_Desde, Tx_Hasta}) t->SetText(QString::number(ParseAnoTxt(t->Text())));
+    if (TxtToDbl(Tx_Hasta->Text()) < TxtToDbl(Tx_Desde->Text())) {
+      MsgAviso(QString::fromUtf8("El orden de los años es inválido."), MsgStyle::Exclamation);
+      Tx_Hasta->setFocus();
+    }
+  }
   int n = 0;
   for (int r = FirstRow(); r < Grid->Rows(); ++r) {
     if (Vacia(r, cfg_.colEmpl)) break;

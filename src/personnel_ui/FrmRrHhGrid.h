@@ -90,6 +90,10 @@ struct RrHhGridCfg {
   QString lbLargo;       // the box's caption ("Restricciones:")
   QString campoRango;    // the column of the list mode's range ("" none)
   QString lbRango;       // the range's caption ("Vencimiento desde:")
+  // The range holds years, not days: two boxes of four digits, preset to the
+  // current year - 3 and the current year; typing in them counts as a change
+  // (the search asks first), and the line checks rewrite them as years.
+  bool rangoAnos = false;
   // Fixed lists: shown column -> (hidden code column, the list).
   std::map<int, std::pair<int, QStringList>> listas;
   // Lists read from the database: shown column -> (hidden code column, the
@@ -179,6 +183,9 @@ class FrmRrHhGrid : public QDialog {
   // The form's own rules.
   // The checks of one visible line (n its count): false after FallaFila.
   virtual bool ChkFilaRh(int row, int n) = 0;
+  // Before a cell of a line with its employee opens its editor: false keeps
+  // it closed.
+  virtual bool PermiteEditarRh(int row, int col);
   // After the shared rules of an edit: may rewrite text; false refuses it.
   virtual bool DespuesEditarRh(int row, int col, QString& text);
   // After the shared lists are filled: the form's own lists.
@@ -216,6 +223,7 @@ class FrmRrHhGrid : public QDialog {
   long idEmpl_ = 0;
   bool cambiado_ = false;
   bool editable_ = false;
+  bool preparando_ = false;  // the range being preset: no change
   std::unique_ptr<MesGrid> mg_;
 };
 

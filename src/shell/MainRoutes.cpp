@@ -59,6 +59,7 @@
 #include "FrmHistorialEmpresa.h"
 #include "FrmGrupoFamiliar.h"
 #include "FrmAdicEmpl.h"
+#include "FrmNivelEstudios.h"
 #include "DocRtf.h"
 #include "FrmCertificados.h"
 #include "FrmFieldDocum.h"
@@ -156,6 +157,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MH_HistorialEmpresa", [] { return ShowFrmHistorialEmpresa(gFrmMain); }},
       {"MH_GrupoFamiliar", [] { return ShowFrmGrupoFamiliar(gFrmMain); }},
       {"MH_AdicEmpl", [] { return ShowFrmAdicEmpl(gFrmMain); }},
+      {"MH_NivelEstudios", [] { return ShowFrmNivelEstudios(gFrmMain); }},
   };
   return table;
 }

@@ -127,7 +127,7 @@ TEST_P(AdicEmplTest, DerechosYLanzadores) {
     if (filtro == 0) ASSERT_TRUE(Elige(f.Grid, R0, CAE_NOMBRE, bravo));
     else
       ASSERT_TRUE(Tipea(f.Grid, R0, CAE_PASAPORTE, QStringLiteral("X1")));
-    for (CommandButton* b : {f.bt_GrupoFam, f.Bt_Capacitacion, f.Bt_HistorialEmpresa, f.Bt_ExamenMutual,
+    for (CommandButton* b : {f.bt_GrupoFam, f.Bt_Capacitacion, f.Bt_HistorialEmpresa, f.Bt_NivelEstudios, f.Bt_ExamenMutual,
                              f.Bt_AccidenteTrab, f.Bt_AntecedConducir}) {
       QString abierto;
       long empleado = -1;

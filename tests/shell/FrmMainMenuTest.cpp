@@ -263,12 +263,18 @@ TEST_P(FrmMainMenuTest, PersonnelRecordEntriesOpenTheirForms) {
       {"MH_HistorialEmpresa", "FrmHistorialEmpresa"},
       {"MH_GrupoFamiliar", "FrmGrupoFamiliar"},
       {"MH_AdicEmpl", "FrmAdicEmpl"},
+      {"MH_NivelEstudios", "FrmNivelEstudios"},
   };
   for (const auto& [entry, form] : cases) {
     TestDialogs().clearShown();
     EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
     EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
   }
+  // The personal file's "Info. RRHH" reaches the complementary information
+  // through the hook the main window installs.
+  TestDialogs().clearShown();
+  EXPECT_EQ(OpenedBy([] { FrmAdicEmplFEdit(1); }), QStringLiteral("FrmAdicEmpl"));
+  EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
 }
 
 // The bonus windows open from their entries and the toolbar's "&Bonos"; the
