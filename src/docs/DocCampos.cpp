@@ -12,6 +12,7 @@
 #include "KovEnv.h"
 #include "ListasForm.h"
 #include "Palabras.h"
+#include "RrHhListas.h"
 #include "Rut.h"
 #include "SisListas.h"
 #include "Tasas.h"
@@ -57,10 +58,7 @@ QString MontoONada(const RsPtr& rs, const char* col, double signo = 1) {
   return EsNulo(rs, col) ? QString() : Monto(signo * CampoNum(rs, col));
 }
 
-QString NomEstCivil(int code) {
-  static const char* const names[] = {"", "Soltero", "Casado", "Viudo", "Divorciado", "Conviviente Civil"};
-  return code >= 0 && code <= 5 ? QString::fromLatin1(names[code]) : QString();
-}
+QString NomEstCivil(int code) { return RrHhTexto(RrHhListas.ListaEstadoCivil, code); }
 
 QString NombreTabla(const std::array<QString, 3>& lista, int code) {
   return code >= 0 && code < static_cast<int>(lista.size()) ? lista[static_cast<size_t>(code)] : QString();

@@ -40,6 +40,7 @@
 #include "PrtUtil.h"
 #include "RegLiqEmpl.h"
 #include "Rut.h"
+#include "RrHhListas.h"
 #include "SisListas.h"
 #include "SueldoMes.h"
 #include "Tasas.h"
@@ -661,10 +662,7 @@ void FrmEmpleado::FormLoad() {
   mTPlazoOrig = -1;
   TxtSetLocked(tx_PorcRegAnt, true);
   Cb_EstCivil->Clear();
-  FillComboFromArray(Cb_EstCivil,
-                     {QString(), QStringLiteral("Soltero"), QStringLiteral("Casado"), QStringLiteral("Viudo"),
-                      QStringLiteral("Divorciado"), QStringLiteral("Conviviente Civil")},
-                     true, false);
+  FillComboFromArray(Cb_EstCivil, RrHhListas.ListaEstadoCivil, true, false);
   Cb_EstCivil->AddItem(QStringLiteral("(estado civil)"), 0);
   Cb_EstCivil->SetItemData(0, 0);
   Cb_EstCivil->SetListIndex(0);

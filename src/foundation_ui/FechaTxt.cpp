@@ -50,7 +50,13 @@ bool ValidYmd(int y, int m, int d) { return QDate::isValid(y, m, d) && y >= 100 
 
 QDate DayNumToDate(long dayNum) { return kDayZero.addDays(dayNum); }
 long DateToDayNum(const QDate& d) { return d.isValid() ? static_cast<long>(kDayZero.daysTo(d)) : 0; }
-long HoyDayNum() { return DateToDayNum(QDate::currentDate()); }
+namespace {
+long gHoyPrueba = 0;
+}  // namespace
+
+long HoyDayNum() { return gHoyPrueba > 0 ? gHoyPrueba : DateToDayNum(QDate::currentDate()); }
+
+void SetHoyDayNumPrueba(long dayNum) { gHoyPrueba = dayNum; }
 
 QString FmtDatePattern(double dateNum, const QString& format) {
   const QDate d = DayNumToDate(static_cast<long>(std::floor(dateNum)));

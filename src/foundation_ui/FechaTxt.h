@@ -19,6 +19,8 @@ QDate DayNumToDate(long dayNum);
 long DateToDayNum(const QDate& d);
 // Today's day number.
 long HoyDayNum();
+// Tests: the day HoyDayNum answers (0 gives the clock back).
+void SetHoyDayNumPrueba(long dayNum);
 
 // Formats a day number with a classic date pattern: "dd", "d", "mm", "m",
 // "mmm" (the regional short month name), "mmmm" (month name), "yyyy", "yy", and

@@ -52,6 +52,14 @@
 #include "FrmSucursales.h"
 #include "FrmFestivos.h"
 #include "FrmUsuarios.h"
+#include "FrmAntecedConducir.h"
+#include "FrmAccidenteTrab.h"
+#include "FrmExamenMutual.h"
+#include "FrmCapacitacion.h"
+#include "FrmHistorialEmpresa.h"
+#include "FrmGrupoFamiliar.h"
+#include "FrmAdicEmpl.h"
+#include "FrmNivelEstudios.h"
 #include "DocRtf.h"
 #include "FrmCertificados.h"
 #include "FrmFieldDocum.h"
@@ -142,6 +150,14 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MC_ProcTexto", [] { return SelWordProcessor(gFrmMain) ? 1 : 0; }},
       {"MD_PrtCertificados", [] { return ShowFrmCertificados(gFrmMain); }},
       {"MP_Foliador", [] { return ShowFrmPrtFoliacion(gFrmMain); }},
+      {"MH_AntecedConducir", [] { return ShowFrmAntecedConducir(gFrmMain); }},
+      {"MH_AccidentesTrabajo", [] { return ShowFrmAccidenteTrab(gFrmMain); }},
+      {"MH_ExamenMutual", [] { return ShowFrmExamenMutual(gFrmMain); }},
+      {"MH_Capacitacion", [] { return ShowFrmCapacitacion(gFrmMain); }},
+      {"MH_HistorialEmpresa", [] { return ShowFrmHistorialEmpresa(gFrmMain); }},
+      {"MH_GrupoFamiliar", [] { return ShowFrmGrupoFamiliar(gFrmMain); }},
+      {"MH_AdicEmpl", [] { return ShowFrmAdicEmpl(gFrmMain); }},
+      {"MH_NivelEstudios", [] { return ShowFrmNivelEstudios(gFrmMain); }},
   };
   return table;
 }
@@ -187,6 +203,8 @@ void InstallEmployeeForms() {
   SetFEditDetalleMes(QStringLiteral("FrmBonosCentr"), [padre](long idEmpl, long mes, long ano) {
     return FrmBonosCentr::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
   });
+  // The personal file's "Info. RRHH": the employee's complementary information.
+  gFrmAdicEmplEdit = [padre](long idEmpl) { return FrmAdicEmpl::FEdit(idEmpl, padre()); };
   // "Imprimir Contrato" and "Imprimir Finiquito" open the document dialog.
   gFrmPrtDocEdit = [](const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpia, const QString& descr) {
     QWidget* parent = QApplication::activeModalWidget();

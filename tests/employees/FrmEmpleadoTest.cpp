@@ -199,6 +199,24 @@ TEST_P(FrmEmpleadoTest, LaCargaSigueElMesDeTrabajoYLosDatosAntiguos) {
   }
 }
 
+// The civil status offers the personnel records' list (codes 1 to 5) after
+// its own first item.
+TEST_P(FrmEmpleadoTest, EstadoCivilDeLaListaDePersonal) {
+  if (IsSkipped()) return;
+  FrmEmpleado f;
+  QStringList items;
+  QList<int> codigos;
+  Mientras(f, [&] {
+    for (int i = 0; i < f.Cb_EstCivil->ListCount(); ++i) {
+      items << f.Cb_EstCivil->List(i);
+      codigos << f.Cb_EstCivil->ItemData(i);
+    }
+  });
+  f.FView(Empleado());
+  EXPECT_EQ(items, (QStringList{"(estado civil)", "Soltero", "Casado", "Viudo", "Divorciado", "Conviviente Civil"}));
+  EXPECT_EQ(codigos, (QList<int>{0, 1, 2, 3, 4, 5}));
+}
+
 }  // namespace
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmEmpleadoTest);

@@ -248,6 +248,35 @@ TEST_P(FrmMainMenuTest, MonthGridEntriesOpenTheirWindows) {
   }
 }
 
+// The personnel-record entries open their forms on the open company.
+TEST_P(FrmMainMenuTest, PersonnelRecordEntriesOpenTheirForms) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MH_AntecedConducir", "FrmAntecedConducir"},
+      {"MH_AccidentesTrabajo", "FrmAccidenteTrab"},
+      {"MH_ExamenMutual", "FrmExamenMutual"},
+      {"MH_Capacitacion", "FrmCapacitacion"},
+      {"MH_HistorialEmpresa", "FrmHistorialEmpresa"},
+      {"MH_GrupoFamiliar", "FrmGrupoFamiliar"},
+      {"MH_AdicEmpl", "FrmAdicEmpl"},
+      {"MH_NivelEstudios", "FrmNivelEstudios"},
+  };
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+  // The personal file's "Info. RRHH" reaches the complementary information
+  // through the hook the main window installs.
+  TestDialogs().clearShown();
+  EXPECT_EQ(OpenedBy([] { FrmAdicEmplFEdit(1); }), QStringLiteral("FrmAdicEmpl"));
+  EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
+}
+
 // The bonus windows open from their entries and the toolbar's "&Bonos"; the
 // monthly salary sheet reaches the two month windows for its employee.
 TEST_P(FrmMainMenuTest, BonusEntriesOpenTheirWindows) {
