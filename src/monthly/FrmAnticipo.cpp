@@ -129,7 +129,7 @@ void FrmAnticipo::SetupGrid() {
   GridStdAlign(Grid, false);
   using C = MesGridCol;
   auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 3000, 1), col("RUT", 1050, 7), col("Descripción", 3100, 1), col("Día", 400, 7),
+  std::vector<C> cols = {col("Empleado", 3000, 1), col("RUT", 1200, 7), col("Descripción", 3100, 1), col("Día", 400, 7),
                          col("Monto ($)", 1050, 7)};
   cols.resize(CA_NCOLS);
   mg_->DefineColumnas(cols);

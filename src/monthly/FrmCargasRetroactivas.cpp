@@ -108,7 +108,7 @@ void FrmCargasRetroactivas::SetupGrid() {
   GridStdAlign(Grid, false);
   using C = MesGridCol;
   auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 3000, 1), col("Rut", 1050, 7), col("Descripción", 3000, 1),
+  std::vector<C> cols = {col("Empleado", 3000, 1), col("Rut", 1200, 7), col("Descripción", 3000, 1),
                          col("Núm. Cargas", 1200, 7), col("Monto ($)", 1200, 7)};
   cols.resize(CR_NCOLS);
   mg_->DefineColumnas(cols);

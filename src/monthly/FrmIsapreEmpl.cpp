@@ -127,8 +127,8 @@ void FrmIsapreEmpl::SetupGrid() {
   GridStdAlign(Grid, false);
   using C = MesGridCol;
   auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 3000, 1),   col("RUT", 1050, 7),     col("Isapre / FONASA", 2100, 1),
-                         col("Plan en UF", 900, 7),  col("Adicional", 1000, 7), col("$/UF", 500, 4),
+  std::vector<C> cols = {col("Empleado", 3000, 1),   col("RUT", 1200, 7),     col("Isapre / FONASA", 2100, 1),
+                         col("Plan en UF", 1000, 7),  col("Adicional", 1000, 7), col("$/UF", 500, 4),
                          col("GES", 1000, 7),        col("$/UF", 500, 4),       col("N° Contrato (FUN)", 1600, 1)};
   cols.resize(CI_NCOLS);
   mg_->DefineColumnas(cols);
@@ -237,10 +237,11 @@ void FrmIsapreEmpl::LoadIsapreEmp(bool copia, int desde) {
     }
     set(CI_PLAN, FmtPlan(plan));
     const long tv = num("TipoValor");
-    const QVariant ges = FldVal(rs, QStringLiteral("Valor"), false);
-    set(CI_TIPOVALOR, ges.isNull() && tv == 0 ? QString() : QString::number(tv));
+    // A GES value never entered (NULL) stays an empty cell.
+    const bool sinGes = rs->Fields(QStringLiteral("Valor")).IsNull();
+    set(CI_TIPOVALOR, sinGes && tv == 0 ? QString() : QString::number(tv));
     set(CI_GESTIPO, TxtTipoVal(tv));
-    set(CI_GES, ges.isNull() ? QString() : FmtPorUnidad(ges.toDouble(), tv));
+    set(CI_GES, sinGes ? QString() : FmtPorUnidad(FldVal(rs, QStringLiteral("Valor")).toDouble(), tv));
     const double adic = FldVal(rs, QStringLiteral("AdicSalud")).toDouble();
     if (adic > 0) {
       const long mon = num("monAdicSalud");

@@ -147,9 +147,9 @@ void FrmPrestamo::SetupGrid() {
   GridStdAlign(Grid, false);
   using C = MesGridCol;
   auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 3000, 1),    col("RUT", 1050, 7),      col("Descripción", 3100, 1),
-                         col("$ / UF", 550, 4),       col("Valor Cuota", 1050, 7), col("N° Cuota", 800, 7),
-                         col("Cant. Cuotas", 1050, 7), col("Mes Sig.", 800, 4)};
+  std::vector<C> cols = {col("Empleado", 3000, 1),    col("RUT", 1200, 7),      col("Descripción", 3100, 1),
+                         col("$ / UF", 550, 4),       col("Valor Cuota", 1050, 7), col("N° Cuota", 900, 7),
+                         col("Cant. Cuotas", 1150, 7), col("Mes Sig.", 800, 4)};
   cols.resize(CP_NCOLS);
   mg_->DefineColumnas(cols);
   for (int t = 2; t <= 3; ++t) LstAddItem(Grid->ColList(CP_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 2);
