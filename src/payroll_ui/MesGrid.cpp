@@ -70,6 +70,10 @@ void MesGrid::onBeforeEdit(int row, int col, int& kind) {
     MsgAviso(MsgCerrado, MsgStyle::Exclamation);
     return;
   }
+  if (EsMueveMesSig(col)) {
+    CambiaMueveMesSig(row);
+    return;
+  }
   auto t = toggles_.find(col);
   if (t != toggles_.end()) {
     if (PuedeEditarFila == nullptr && grid_->TextMatrix(row, 0).trimmed().isEmpty()) return;
@@ -690,4 +694,42 @@ MesGridPie ArmaMesGridPie(QDialog* dlg, MesGridVentana& w) {
   w.botones->addWidget(p.cuenta);
   w.botones->addSpacing(p.info->sizeHint().height() + w.columnaGrid->spacing());
   return p;
+}
+
+int MesGrid::PreparaCopiaAgrega(const QString& pregunta, int colTest, const QString& msgCopiaHecha) {
+  if (CopiaHecha) {
+    MsgAviso(msgCopiaHecha, MsgStyle::Information);
+    return -1;
+  }
+  FEd3Grid* g = grid_;
+  if (g->Rows() <= FirstRow() || g->TextMatrix(FirstRow(), colTest).trimmed().isEmpty()) return FirstRow();
+  const int r = MsgAviso(pregunta, MsgStyle::YesNoCancel | MsgStyle::Question | MsgStyle::DefaultButton3);
+  if (r != MsgResult::Yes && r != MsgResult::No) return -1;
+  int desde = FirstRow();
+  for (int i = FirstRow(); i < g->Rows(); ++i)
+    if (!g->TextMatrix(i, colTest).trimmed().isEmpty()) desde = i + 1;
+  if (r == MsgResult::Yes) {
+    // Hiding a row adds an empty one at the end: the rows above desde stay put.
+    for (int i = FirstRow(); i < desde; ++i)
+      if (!g->TextMatrix(i, keyCol_).trimmed().isEmpty()) GridRowFlag(g, i, QStringLiteral("D"), keyCol_, flagCol_);
+  }
+  return desde;
+}
+
+void MesGrid::CambiaMueveMesSig(int row) {
+  if (mueve_.permitido && !mueve_.permitido(row)) return;
+  if (!grid_->TextMatrix(row, mueve_.col).trimmed().isEmpty()) {
+    grid_->SetTextMatrix(row, mueve_.col, QString());
+  } else {
+    const QString q = mueve_.pregunta ? mueve_.pregunta() : QString();
+    if (MsgAviso(q, MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes) return;
+    grid_->SetTextMatrix(row, mueve_.col, KovEnv.TxtNoSi[1]);
+  }
+  MarcaFila(row);
+}
+
+long MesGrid::MesDestino(int row) const {
+  if (EsMueveMesSig(mueve_.col) && !grid_->TextMatrix(row, mueve_.col).trimmed().isEmpty())
+    return AnoMesAddMeses(AnoMesBuscado, 1);
+  return AnoMesBuscado;
 }

@@ -252,6 +252,33 @@ class MesGrid {
   // each of their employees (origen names the window in the notice and log).
   void BorraFilasDeEmpleados(const QString& tabla, const QString& campoId, const QString& origen);
 
+  // ---- A copy that replaces or appends (loans, and later grids) ----
+  // "Copiar mes anterior" over rows of the month: with an empty first row
+  // the copy starts at the first data row. Otherwise pregunta is asked (Yes,
+  // No, Cancel; Cancel by default): Cancel gives -1 and changes nothing; Yes
+  // marks every stored row "D" (hidden, the save deletes it), No keeps them;
+  // both give the row below the last one with text in colTest (deleted rows
+  // included), where the copied rows go. A second copy before the next search
+  // is refused with msgCopiaHecha (-1): its rows would be appended again.
+  int PreparaCopiaAgrega(const QString& pregunta, int colTest, const QString& msgCopiaHecha);
+  // Set by a copy, cleared by a new search.
+  bool CopiaHecha = false;
+
+  // ---- A column that moves a row to the month after ("Mes Sig.") ----
+  // The column's edit gesture switches its mark: a marked cell is emptied; an
+  // empty one takes "Si" once the user answers Yes to pregunta() (No by
+  // default). permitido(row) may refuse with its own message. The row is
+  // flagged; the month list is not fixed. MesDestino gives the month a row is
+  // written to: the searched month, or the one after it when marked.
+  struct MueveMesSig {
+    int col = -1;
+    std::function<bool(int row)> permitido;
+    std::function<QString()> pregunta;
+  };
+  void SetMueveMesSig(const MueveMesSig& m) { mueve_ = m; }
+  bool EsMueveMesSig(int col) const { return mueve_.col >= 0 && col == mueve_.col; }
+  long MesDestino(int row) const;
+
   // ---- Keys and size ----
   // A key filter of one column (KeyFiltDecimalPos, KeyFiltEntero ...): keys
   // typed on the grid or in the cell's text box while that column is current
@@ -297,6 +324,8 @@ class MesGrid {
   FEd3Grid* grid_;
   int keyCol_, flagCol_;
   std::map<int, Toggle> toggles_;
+  MueveMesSig mueve_;
+  void CambiaMueveMesSig(int row);
   std::map<int, std::function<void(int&)>> filtros_;
   QPointer<QObject> llena_;  // the resize filter of LlenaAlCrecer
   std::vector<MesGridCol> cols_;

@@ -93,6 +93,7 @@ void MesVentana::Buscar() {
   }
   // The rows shown are the stored ones again: a copy's deletions are void.
   mg_.Reemplazo.clear();
+  mg_.CopiaHecha = false;
   if (!opc_.cerradoTrasCarga) mg_.MesCerrado = ChkMesCerrado(anoMes, true);
   mg_.AnoMesBuscado = anoMes;
   mg_.Cargando = true;
@@ -129,6 +130,8 @@ void MesVentana::LockCtrls(bool cargado) {
   for (const QString& n : opc_.botonesEscritura)
     if (auto* b = dlg_->findChild<CommandButton*>(n)) b->setEnabled(escribe);
   grid_->SetReadOnly(!(opc_.cerradoBloqueaGrilla ? escribe : cargado && priv));
+  for (const QString& n : opc_.botonesCargado)
+    if (auto* b = dlg_->findChild<CommandButton*>(n)) b->setEnabled(cargado);
   if (auto* t = Ctl<TextBox>("tx_Info")) TxtSetLocked(t, true);
 }
 

@@ -49,6 +49,9 @@ struct MesVentanaOpc {
   QStringList botonesEscritura{QStringLiteral("bt_Ok"), QStringLiteral("Bt_Copy"), QStringLiteral("bt_Del")};
   // Buttons always on (printing; the calculator of some windows).
   QStringList botonesLibres{QStringLiteral("bt_Prt")};
+  // Buttons that only read the rows shown: on in the loaded state, whatever
+  // the privilege or a closed month (the advances' cash and certificates).
+  QStringList botonesCargado{};
   // Without the privilege the cost-centre filter stays free (false: only year
   // and month may change).
   bool ccostoLibre = true;

@@ -43,6 +43,11 @@
 #include "FrmSueldos.h"
 #include "FrmBonos.h"
 #include "FrmBonosCentr.h"
+#include "FrmIsapreEmpl.h"
+#include "FrmAnticipo.h"
+#include "FrmPrestamo.h"
+#include "FrmCargasRetroactivas.h"
+#include "FrmEfectivo.h"
 #include "FrmTiposBono.h"
 #include "DetalleMes.h"
 #include "EmplCompartido.h"
@@ -141,6 +146,10 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
       {"MD_Bonos", [] { return ShowFrmBonos(gFrmMain); }},
       {"MD_BonosAdm", [] { return ShowFrmBonosCentr(gFrmMain); }},
+      {"MD_DetIsapre", [] { return ShowFrmIsapreEmpl(gFrmMain); }},
+      {"MD_Anticipos", [] { return ShowFrmAnticipo(gFrmMain); }},
+      {"MD_Prestamos", [] { return ShowFrmPrestamo(gFrmMain); }},
+      {"MD_CargasRetroactivas", [] { return ShowFrmCargasRetroactivas(gFrmMain); }},
       {"MM_TiposBono", [] { return ShowFrmTiposBono(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
@@ -205,6 +214,24 @@ void InstallEmployeeForms() {
   });
   // The personal file's "Info. RRHH": the employee's complementary information.
   gFrmAdicEmplEdit = [padre](long idEmpl) { return FrmAdicEmpl::FEdit(idEmpl, padre()); };
+  SetFEditDetalleMes(QStringLiteral("FrmIsapreEmpl"), [padre](long idEmpl, long mes, long ano) {
+    return FrmIsapreEmpl::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmAnticipo"), [padre](long idEmpl, long mes, long ano) {
+    return FrmAnticipo::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmPrestamo"), [padre](long idEmpl, long mes, long ano) {
+    return FrmPrestamo::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmCargasRetroactivas"), [padre](long idEmpl, long mes, long ano) {
+    return FrmCargasRetroactivas::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  // The advances' "Efectivo..." shows the payslips' cash window.
+  gVerEfectivo = [](const QList<qint64>& montos, const QString& motivo, QWidget* parent) {
+    CantEfectivo cant{};
+    for (qint64 m : montos) SumaDesgloseEfectivo(cant, m);
+    FrmEfectivo(parent).View(cant, motivo);
+  };
   // "Imprimir Contrato" and "Imprimir Finiquito" open the document dialog.
   gFrmPrtDocEdit = [](const QString& nombre, long idEmpl, long anoMes, int tipoDoc, bool limpia, const QString& descr) {
     QWidget* parent = QApplication::activeModalWidget();

@@ -20,6 +20,10 @@
 #include "DetalleMes.h"
 #include "FrmBonos.h"
 #include "FrmBonosCentr.h"
+#include "FrmIsapreEmpl.h"
+#include "FrmAnticipo.h"
+#include "FrmPrestamo.h"
+#include "FrmCargasRetroactivas.h"
 #include "MesVentana.h"
 #include "MainTestSupport.h"
 #include "Impuestos.h"
@@ -155,7 +159,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
   for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MR_AsientoRem", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
-  for (const char* entry : {"ME_Open", "MR_Dias", "MD_Anticipos", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"ME_Open", "MR_Dias", "MD_PorcAPV", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
@@ -320,6 +324,66 @@ TEST_P(FrmMainMenuTest, BonusEntriesOpenTheirWindows) {
     FEditDetalleMes(QString::fromLatin1(form), 7, 3, 2024);
     EXPECT_EQ(empleado, 7) << form;
   }
+}
+
+// The month windows of health plans, loans, advances and retroactive
+// allowances open from their entries, and from the salary sheet's buttons
+// for the sheet's employee.
+TEST_P(FrmMainMenuTest, PayInputEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MD_DetIsapre", "FrmIsapreEmpl"},
+      {"MD_Anticipos", "FrmAnticipo"},
+      {"MD_Prestamos", "FrmPrestamo"},
+      {"MD_CargasRetroactivas", "FrmCargasRetroactivas"},
+  };
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+    ASSERT_TRUE(HayFEditDetalleMes(QString::fromLatin1(form))) << form;
+    long empleado = -1;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      if (auto* f = qobject_cast<FrmIsapreEmpl*>(w)) empleado = f->Ventana().IdEmpl();
+      if (auto* f = qobject_cast<FrmAnticipo*>(w)) empleado = f->Ventana().IdEmpl();
+      if (auto* f = qobject_cast<FrmPrestamo*>(w)) empleado = f->Ventana().IdEmpl();
+      if (auto* f = qobject_cast<FrmCargasRetroactivas*>(w)) empleado = f->Ventana().IdEmpl();
+      closer.stop();
+      w->close();
+    });
+    closer.start();
+    FEditDetalleMes(QString::fromLatin1(form), 7, 3, 2024);
+    EXPECT_EQ(empleado, 7) << form;
+  }
+  // The advances' "Efectivo..." reaches the payslips' cash window: each
+  // advance split by itself (38.765 and two of 15.000).
+  ASSERT_TRUE(gVerEfectivo);
+  QString titulo;
+  QStringList cantidades;
+  QTimer closer;
+  closer.setInterval(20);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    titulo = w->windowTitle();
+    if (auto* g = w->findChild<FlexGrid*>())
+      for (int r = 1; r <= 11; ++r) cantidades << g->TextMatrix(r, 0);
+    closer.stop();
+    w->close();
+  });
+  closer.start();
+  gVerEfectivo({38765, 15000, 15000}, QStringLiteral("Anticipos"), &frm);
+  EXPECT_EQ(titulo, QStringLiteral("Detalle Efectivo para pago de Anticipos"));
+  EXPECT_EQ(cantidades, (QStringList{"1", "3", "3", "1", "1", "1", "2", "1", "1", "1", ""}));
 }
 
 // The payslip entries of "Procesos" and their toolbar buttons open their

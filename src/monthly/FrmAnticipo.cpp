@@ -1,0 +1,460 @@
+#include "FrmAnticipo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "BonosComun.h"
+#include "BorraLiq.h"
+#include "Chequeos.h"
+#include "ChequeosUi.h"
+#include "CamposDoc.h"
+#include "Controls.h"
+#include "DocCampos.h"
+#include "DocRtf.h"
+#include "Err.h"
+#include "FrmPrtDoc.h"
+#include "Log.h"
+#include "Palabras.h"
+#include "RegFiles.h"
+#include "TipoDocs.h"
+#include "TxtPayroll.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "FEd3Grid.h"
+#include "Fechas.h"
+#include "GrabaTx.h"
+#include "GridLook.h"
+#include "GridRows.h"
+#include "KeyFilters.h"
+#include "LstUtil.h"
+#include "MesGrid.h"
+#include "MesVentana.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "Privilegios.h"
+#include "Rut.h"
+#include "TxtCtl.h"
+
+std::function<void(const QList<qint64>&, const QString&, QWidget*)> gVerEfectivo;
+
+namespace {
+const QString kTitulo = QStringLiteral("Anticipos");
+QString U(const char* s) { return QString::fromUtf8(s); }
+QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
+long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
+}  // namespace
+
+FrmAnticipo::FrmAnticipo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmAnticipo"), kTitulo, true,
+      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
+       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
+       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
+       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")},
+       {QStringLiteral("Bt_Efectivo"), QStringLiteral("Efectivo...")},
+       {QStringLiteral("Bt_CertAntic"), QStringLiteral("Cerificado Anticipo")}},
+      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
+      MesBusquedaOpc{.conCCosto = true}, false, true);
+  w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
+  Cb_CCosto = w.barra.ccosto;
+  Bt_Copy = w.arriba[0];
+  bt_Del = w.arriba[1];
+  bt_Prt = w.arriba[2];
+  Bt_CopyExcel = w.arriba[3];
+  Bt_Efectivo = w.arriba[4];
+  Bt_CertAntic = w.arriba[5];
+  bt_Ok = w.abajo[0];
+  bt_Cerrar = w.abajo[1];
+  La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
+  La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  w.botones->addWidget(La_nRec);
+  Grid->setMinimumHeight(TwipsToPx(2000));
+  resize(820, 520);
+
+  mg_ = std::make_unique<MesGrid>(Grid, CA_ID, CA_FLAG);
+  mg_->PrimeraColOculta = CA_IDEMPL;
+  mg_->MsgCerrado = U("No puede modificar anticipos, porque ya han sido utilizados para la emisión de sueldos o el "
+                      "período aún no ha sido creado.");
+  mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
+  mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
+  mg_->EditAceptado = [this](int, int) { mv_->FijaFiltro(); };
+  mg_->BorraFilasDeEmpleados(QStringLiteral("Anticipos"), QStringLiteral("idAnticip"), kTitulo);
+  mg_->FiltroTecla(CA_MONTO, KeyFiltDecimalPos);
+  mg_->FiltroTecla(CA_DIA, KeyFiltEntero);
+  mg_->LlenaAlCrecer(3);
+
+  MesVentanaOpc opc;
+  opc.colEmpl = CA_EMPL;
+  opc.colTest = CA_IDEMPL;
+  opc.eliminaCerradoPrimero = true;
+  opc.botonesCargado = {QStringLiteral("Bt_Efectivo"), QStringLiteral("Bt_CertAntic")};
+  opc.msgEliminaCerrado = U("No puede eliminar anticipos, porque ya han sido utilizados para la emisión de sueldos o "
+                            "el período aún no ha sido creado.");
+  opc.preguntaElimina = U("¿Está seguro de eliminar loa anticipos seleccionados?");
+  mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
+  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
+  mv_->Carga = [this](bool copia) { LoadAnticipos(copia); };
+
+  connect(Bt_Copy, &QPushButton::clicked, this, &FrmAnticipo::CopiarMesAnterior);
+  connect(bt_Del, &QPushButton::clicked, this, [this] { mv_->Elimina(); });
+  connect(Bt_Efectivo, &QPushButton::clicked, this, &FrmAnticipo::Efectivo);
+  connect(Bt_CertAntic, &QPushButton::clicked, this, &FrmAnticipo::CertAnticipo);
+  connect(bt_Ok, &QPushButton::clicked, this, [this] {
+    if (SaveAnticipos()) accept();
+  });
+
+  mv_->Abre(idEmpl, mes, ano);
+  SetupGrid();
+  Buscar();
+}
+
+FrmAnticipo::~FrmAnticipo() = default;
+
+int FrmAnticipo::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
+  FrmAnticipo f(parent, idEmpl, mes, ano);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 0;
+}
+
+void FrmAnticipo::SetupGrid() {
+  Grid->SetFixedRows(1);
+  Grid->SetFixedCols(0);
+  GridStdAlign(Grid, false);
+  using C = MesGridCol;
+  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
+  std::vector<C> cols = {col("Empleado", 3000, 1), col("RUT", 1200, 7), col("Descripción", 3100, 1), col("Día", 400, 7),
+                         col("Monto ($)", 1050, 7)};
+  cols.resize(CA_NCOLS);
+  mg_->DefineColumnas(cols);
+}
+
+void FrmAnticipo::Buscar() { mv_->Buscar(); }
+
+void FrmAnticipo::LoadAnticipos(bool copia) {
+  const long mes = mg_->AnoMesBuscado;
+  const long leido = copia ? AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100)) : mes;
+  QString sql = QStringLiteral("SELECT idAnticip, Anticipos.idEmpl, Anticipos.AnoMes, Descrip, Dia, Monto, Empleados.RUT, ") +
+                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+                QStringLiteral(" FROM (Anticipos INNER JOIN Empleados ON Anticipos.idEmpresa=Empleados.idEmpresa AND "
+                               "Anticipos.idEmpl=Empleados.idEmpl) LEFT JOIN Sueldos ON "
+                               "Anticipos.idEmpresa=Sueldos.idEmpresa AND Anticipos.idEmpl=Sueldos.idEmpl AND "
+                               "Anticipos.AnoMes=Sueldos.AnoMes WHERE Anticipos.AnoMes=? AND Anticipos.idEmpresa=?");
+  QVariantList vals{V(leido), V(gIdEmpresa)};
+  if (mv_->IdEmpl() > 0) {
+    sql += QStringLiteral(" AND Empleados.idEmpl = ?");
+    vals << V(mv_->IdEmpl());
+  }
+  sql += SqlFiltroCCosto(mv_->CCostoFiltro());
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  if (copia)
+    sql += QStringLiteral(" AND Activo=1") +
+           SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
+                             QStringLiteral("Empleados"));
+  sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, Dia, "
+                        "idAnticip");
+  const bool cargando = mg_->Cargando;
+  mg_->Cargando = true;
+  Grid->SetRedraw(false);
+  int n = 0;
+  mg_->Carga(sql, vals, QStringLiteral("idAnticip"), copia, -1, [&](int r, const RsPtr& rs) {
+    ++n;
+    auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
+    set(CA_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
+    set(CA_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
+    set(CA_DIA, QString::number(FldVal(rs, QStringLiteral("Dia")).toLongLong()));
+    set(CA_MONTO, FmtMontoRegional(FldVal(rs, QStringLiteral("Monto")).toDouble(), 0));
+    set(CA_IDEMPL, QString::number(FldVal(rs, QStringLiteral("idEmpl")).toLongLong()));
+    set(CA_RUT, FmtRut(FldVal(rs, QStringLiteral("RUT")).toDouble()));
+  });
+  mv_->MuestraNRec(n);
+  GridFillRows(Grid, mv_->FilasVacias());
+  Grid->SetRedraw(true);
+  mg_->Cargando = cargando;
+}
+
+int FrmAnticipo::AntesEditar(int r, int c, int& maxLen) {
+  if (c == CA_RUT) return FEd3Grid::EditNone;
+  if (c == CA_EMPL) {
+    // A new employee only below a row with its amount (the heading counts).
+    if (r > mg_->FirstRow() && Grid->TextMatrix(r - 1, CA_MONTO).trimmed().isEmpty()) return FEd3Grid::EditNone;
+    return ChkCambioEmplGenerado(Grid->TextMatrix(r, CA_ID).trimmed()) == 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
+  }
+  if (Grid->TextMatrix(r, c - 1).trimmed().isEmpty()) {
+    MsgAviso(QString::fromUtf8(kMsgOrdenColumnas), MsgStyle::Exclamation);
+    return FEd3Grid::EditNone;
+  }
+  switch (c) {
+    case CA_DESCRIP: maxLen = 50; break;
+    case CA_DIA: maxLen = 2; break;
+    case CA_MONTO:
+      Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
+      maxLen = 10;
+      break;
+    default: return FEd3Grid::EditNone;
+  }
+  return FEd3Grid::EditText;
+}
+
+bool FrmAnticipo::DiaValido(long dia) const {
+  return dia >= 1 && dia <= DiasDelAnoMes(mg_->AnoMesBuscado);
+}
+
+bool FrmAnticipo::ValidaEdit(int r, int c, QString& text) {
+  switch (c) {
+    case CA_MONTO:
+      if (!text.trimmed().isEmpty()) text = FmtMontoRegional(TxtToDbl(text.trimmed()), 0);
+      break;
+    case CA_EMPL: {
+      const long id = LstCurItemDataDef(Grid->ColList(c), -1);
+      Grid->SetTextMatrix(r, CA_IDEMPL, QString::number(id));
+      Grid->SetTextMatrix(r, CA_RUT, FmtRut(static_cast<double>(EmplRutPorId(id))));
+      break;
+    }
+    case CA_DIA:
+      if (!DiaValido(N(text))) {
+        MsgAviso(U("Día inválido"), MsgStyle::Exclamation);
+        return false;
+      }
+      text = QString::number(N(text));
+      break;
+    case CA_DESCRIP: text = text.left(50); break;
+    default: break;
+  }
+  return true;
+}
+
+bool FrmAnticipo::ValidaAnticipos() {
+  int ceros = 0;
+  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+    if (Grid->TextMatrix(r, CA_EMPL).trimmed().isEmpty() || !mg_->FilaVisible(r)) continue;
+    auto falla = [&](const char* msg, int c) {
+      MsgAviso(U(msg), MsgStyle::Exclamation);
+      GridGoCell(Grid, r, c);
+      return false;
+    };
+    if (Grid->TextMatrix(r, CA_DESCRIP).trimmed().isEmpty()) return falla("Debe ingresar una descripción.", CA_DESCRIP);
+    const long dia = N(Grid->TextMatrix(r, CA_DIA));
+    if (dia <= 0) return falla("Debe ingresar el día que se entregó el anticipo.", CA_DIA);
+    // A day copied from a longer month is not one of this month.
+    if (!DiaValido(dia)) return falla("Día inválido", CA_DIA);
+    const QString montoTxt = Grid->TextMatrix(r, CA_MONTO).trimmed();
+    if (montoTxt.isEmpty()) return falla("Debe ingresar un monto.", CA_MONTO);
+    const double monto = TxtToDbl(montoTxt);
+    if (monto < 0) return falla("Debe ingresar un valor positivo, mayor que cero.", CA_MONTO);
+    if (monto == 0) ++ceros;
+  }
+  if (ceros > 0) MsgAviso(QStringLiteral("Hay %1 anticipos con monto cero.").arg(ceros), MsgStyle::Information);
+  return true;
+}
+
+bool FrmAnticipo::GrabaFila(int r, const QString& flag, long mes) {
+  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
+  const long idEmpl = N(t(CA_IDEMPL));
+  const QString descrip = t(CA_DESCRIP).isEmpty() ? QStringLiteral(" ") : Grid->TextMatrix(r, CA_DESCRIP).left(50);
+  const QVariant monto = TxtToDbl(t(CA_MONTO));
+  if (flag == QLatin1String("I")) {
+    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO Anticipos (AnoMes, idEmpl, Descrip, Dia, Monto, idEmpresa) VALUES "
+                                    "(?,?,?,?,?,?)"),
+                     {V(mes), V(idEmpl), descrip, V(N(t(CA_DIA))), monto, V(gIdEmpresa)}))
+      return false;
+  } else if (flag == QLatin1String("U")) {
+    if (!mg_->Ejecuta(QStringLiteral("UPDATE Anticipos SET Monto=?, idEmpl=?, Descrip=?, Dia=? WHERE idAnticip=? AND "
+                                    "idEmpresa=?"),
+                     {monto, V(idEmpl), descrip, V(N(t(CA_DIA))), V(N(t(CA_ID))), V(gIdEmpresa)}, true))
+      return false;
+  } else if (flag == QLatin1String("D")) {
+    if (t(CA_ID).isEmpty()) return true;
+    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM Anticipos WHERE idAnticip=? AND idEmpresa=?"),
+                     {V(N(t(CA_ID))), V(gIdEmpresa)}))
+      return false;
+  } else {
+    return true;
+  }
+  return mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, Grid->TextMatrix(r, CA_EMPL));
+}
+
+bool FrmAnticipo::SaveAnticipos() {
+  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
+  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
+  if (!ValidaAnticipos()) return false;
+  const long mes = mg_->AnoMesBuscado;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  const bool ok = mg_->Graba(CA_EMPL, [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {});
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    mg_->MuestraFalla();
+    return false;
+  }
+  gResForm = 1;
+  return true;
+}
+
+void FrmAnticipo::CopiarMesAnterior() {
+  if (!mv_->PuedeEscribir(U("No puede copiar anticipos anteriores al mes actual, ya fueron utilizados en algún proceso "
+                            "o no se ha creado período.")))
+    return;
+  if (!ChkCopiaMesPriv()) return;
+  const long mes = mg_->AnoMesBuscado;
+  const long previo = AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100));
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT Count(*) as n FROM Anticipos INNER JOIN Empleados ON "
+                                         "Anticipos.idEmpresa=Empleados.idEmpresa AND Anticipos.idEmpl=Empleados.idEmpl "
+                                         "WHERE AnoMes=? AND Anticipos.idEmpresa=? AND Activo=1"),
+                          {V(previo), V(gIdEmpresa)});
+  if (!rs) return;
+  const long n = !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+  CloseRs(rs);
+  if (n == 0) {
+    Dialogs().messageBox(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation,
+                         windowTitle());
+    return;
+  }
+  if (!Grid->TextMatrix(mg_->FirstRow(), CA_EMPL).trimmed().isEmpty()) {
+    if (MsgAviso(U("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
+                     U("¿Desea continuar?"),
+                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
+      return;
+    // The month's stored rows (hidden deleted ones too) give way to the copy.
+    for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+      const long id = N(Grid->TextMatrix(r, CA_ID));
+      if (id > 0 && !mg_->Reemplazo.contains(id)) mg_->Reemplazo << id;
+    }
+  }
+  LoadAnticipos(true);
+  mv_->FijaFiltro();
+}
+
+QList<qint64> FrmAnticipo::MontosEfectivo() const {
+  QList<qint64> montos;
+  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+    if (Grid->TextMatrix(r, CA_EMPL).trimmed().isEmpty() || mg_->Flag(r) == QLatin1String("D")) continue;
+    montos << static_cast<qint64>(std::llround(TxtToDbl(Grid->TextMatrix(r, CA_MONTO).trimmed())));
+  }
+  return montos;
+}
+
+void FrmAnticipo::Efectivo() {
+  if (!mv_->Cargado()) return;
+  const QList<qint64> montos = MontosEfectivo();
+  if (montos.isEmpty()) {
+    MsgAviso(QStringLiteral("No hay anticipos,"), MsgStyle::Exclamation);
+    return;
+  }
+  if (!gVerEfectivo) {
+    MsgNoDisponible();
+    return;
+  }
+  gVerEfectivo(montos, kTitulo, this);
+}
+
+FrmAnticipo::CamposAnticipo FrmAnticipo::CamposFila(int r) const {
+  return {N(Grid->TextMatrix(r, CA_DIA)), Grid->TextMatrix(r, CA_DESCRIP), Grid->TextMatrix(r, CA_MONTO)};
+}
+
+void FrmAnticipo::SetCamposCertAntic(const CamposAnticipo& c, long anoMes) {
+  ClearDocFieldValues();
+  SetDocField(QStringLiteral("<fecha>"),
+              FmtFechaLarga(DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100),
+                                      static_cast<int>(c.dia)),
+                            1));
+  SetDocField(QStringLiteral("<descrip>"), DescripSinArroba(c.descrip));
+  SetDocField(QStringLiteral("<monto>"), c.monto);
+  const double monto = std::round(TxtToDbl(c.monto.trimmed()));
+  SetDocField(QStringLiteral("<txmonto>"), NumEnPalabras(monto, true) + QStringLiteral(" pesos"));
+}
+
+void FrmAnticipo::CertAnticipo() {
+  const int r = Grid->Row();
+  if (r < mg_->FirstRow() || r >= Grid->Rows()) return;
+  const long idEmpl = N(Grid->TextMatrix(r, CA_IDEMPL));
+  if (idEmpl <= 0) return;
+  // The row's values before a save closes the window.
+  const CamposAnticipo campos = CamposFila(r);
+  const QString nombre = Grid->TextMatrix(r, CA_EMPL);
+  const long anoMes = mg_->AnoMesBuscado;
+  if (!cb_Mes->isEnabled()) {
+    if (MsgAviso(U("Antes de generar el certificado de anticipo, es necesario grabar los datos.") + kCrLf + kCrLf +
+                     U("¿Desea continuar?"),
+                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
+      return;
+    if (!SaveAnticipos()) return;
+    accept();
+    // The rows as stored now: the generation numbers them as a new search would.
+    LoadAnticipos(false);
+  }
+  SetCamposCertAntic(campos, anoMes);
+  QString descr = QStringLiteral("SELECT Descrip, Max(idAnticip) FROM Anticipos WHERE idEmpresa=%1 AND AnoMes=%2 "
+                                 "GROUP BY Descrip ORDER BY Descrip")
+                      .arg(gIdEmpresa)
+                      .arg(anoMes);
+  FrmPrtDoc dlg(isVisible() ? this : parentWidget());
+  const int64_t resp = dlg.FEdit(nombre, idEmpl, anoMes, kTipoDocAnticipo, false, descr);
+  int32_t idTipoDoc = 0;
+  bool empresa = false;
+  if (!DecodTodosArchivos(resp, idTipoDoc, empresa)) return;
+  // No second run while the files are written.
+  Bt_CertAntic->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  const bool todas = descr == QStringLiteral("\r*");
+  GenCertAnticipos(anoMes, idTipoDoc, empresa, todas, descr);
+  QApplication::restoreOverrideCursor();
+  Bt_CertAntic->setEnabled(mv_->Cargado());
+}
+
+int FrmAnticipo::GenCertAnticipos(long anoMes, long idTipoDoc, bool empresa, bool todas, const QString& descrip) {
+  if (anoMes < 1000) return -1;
+  QString dir = gAppPath + QStringLiteral("/Certific");
+  for (const QString& nivel : {QString(), QString::number(gEmprRut),
+                               QStringLiteral("%1-%2").arg(anoMes / 100, 4, 10, QLatin1Char('0')).arg(anoMes % 100, 2, 10, QLatin1Char('0'))}) {
+    if (!nivel.isEmpty()) dir += QLatin1Char('/') + nivel;
+    if (MakeDirSafe(dir, true) != 0) {
+      QApplication::restoreOverrideCursor();
+      MsgErrorVB(dir);
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      return -1;
+    }
+  }
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT FileRtf FROM TipoDoc%1 WHERE idTipoDoc=?")
+                              .arg(empresa ? QStringLiteral("Emp") : QString()),
+                          {V(idTipoDoc)});
+  const QString archivo = rs && !rs->Eof() ? FldVal(rs, 0).toString().trimmed() : QString();
+  CloseRs(rs);
+  if (archivo.isEmpty()) {
+    MsgAviso(QStringLiteral("No se encontró la plantilla del certificado."), MsgStyle::Exclamation);
+    return -1;
+  }
+  const QString plantilla = PlantillasDir(empresa) + archivo;
+  WriteLogMes(QStringLiteral("Generación Certif Anticip: ") + plantilla);
+  int n = 0;
+  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+    const long idEmpl = N(Grid->TextMatrix(r, CA_IDEMPL));
+    if (idEmpl <= 0) break;
+    if (!todas && Grid->TextMatrix(r, CA_DESCRIP) != descrip) continue;
+    SetCamposCertAntic(CamposFila(r), anoMes);
+    FillDocFieldsEmpl(idEmpl, anoMes, 1, kTipoDocAnticipo);
+    const QString salida = dir + QStringLiteral("/An_%1_%2.doc").arg(RutNumero(Grid->TextMatrix(r, CA_RUT))).arg(r);
+    if (!MergeRtfTemplate(plantilla, salida, gCamposDoc, gCamposDocN)) break;
+    if (++n % 10 == 0) QApplication::processEvents();
+  }
+  if (n > 0)
+    MsgAviso(QStringLiteral("Se generaron ") + QString::number(n) + QStringLiteral(" archivos en la carpeta") +
+                 QDir::toNativeSeparators(dir),
+             MsgStyle::Exclamation);
+  return n;
+}
+
+int ShowFrmAnticipo(QWidget* parent) {
+  FrmAnticipo f(parent);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 2;
+}

@@ -1,0 +1,282 @@
+#include "FrmCargasRetroactivas.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "AsigFam.h"
+#include "BonosComun.h"
+#include "BorraLiq.h"
+#include "Chequeos.h"
+#include "Controls.h"
+#include "Db.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "FEd3Grid.h"
+#include "GrabaTx.h"
+#include "GridLook.h"
+#include "GridRows.h"
+#include "KeyFilters.h"
+#include "LstUtil.h"
+#include "MesGrid.h"
+#include "MesVentana.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "Privilegios.h"
+#include "Rut.h"
+#include "TxtCtl.h"
+#include "ValoresMes.h"
+
+namespace {
+const QString kTitulo = QStringLiteral("Cargas Retroactivas");
+QString U(const char* s) { return QString::fromUtf8(s); }
+QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
+long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
+}  // namespace
+
+FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
+  // These payments do not reach the payroll sheets: said at every opening.
+  AvisoNoIncluidoPrevired(true);
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmCargasRetroactivas"), kTitulo, true,
+      {{QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
+       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
+       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
+      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
+      MesBusquedaOpc{.conCCosto = true}, false, true);
+  w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
+  Cb_CCosto = w.barra.ccosto;
+  bt_Del = w.arriba[0];
+  bt_Prt = w.arriba[1];
+  Bt_CopyExcel = w.arriba[2];
+  bt_Ok = w.abajo[0];
+  bt_Cerrar = w.abajo[1];
+  La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
+  La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  w.botones->addWidget(La_nRec);
+  Grid->setMinimumHeight(TwipsToPx(2000));
+  resize(860, 500);
+
+  mg_ = std::make_unique<MesGrid>(Grid, CR_ID, CR_FLAG);
+  mg_->PrimeraColOculta = CR_IDEMPL;
+  mg_->MsgCerrado = U("No puede modificar cargas retroactivas, porque ya han sido utilizadas para la emisión de sueldos "
+                      "o el período aún no ha sido creado.");
+  mg_->PuedeEditarFila = [this](int r, int c) { return PuedeEditarFila(r, c); };
+  mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
+  mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
+  mg_->EditAceptado = [this](int, int) { mv_->FijaFiltro(); };
+  mg_->FiltroTecla(CR_MONTO, KeyFiltDecimal);
+  mg_->LlenaAlCrecer(3);
+
+  MesVentanaOpc opc;
+  opc.botonesEscritura = {QStringLiteral("bt_Ok"), QStringLiteral("bt_Del")};
+  opc.colEmpl = CR_EMPL;
+  opc.emplSinFiltro = true;
+  opc.colTest = CR_IDEMPL;
+  opc.eliminaCerradoPrimero = true;
+  opc.msgEliminaCerrado = U("No puede eliminar cargas retroactivas, porque ya han sido utilizadas para la emisión de "
+                            "sueldos o el período aún no ha sido creado.");
+  opc.preguntaElimina = U("¿Está seguro de eliminar las cargas retroactivas seleccionadas?");
+  mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
+  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
+  mv_->Carga = [this](bool) { LoadCargasRetro(); };
+
+  connect(bt_Del, &QPushButton::clicked, this, [this] { mv_->Elimina(); });
+  connect(bt_Ok, &QPushButton::clicked, this, [this] {
+    if (SaveCargasRetro()) accept();
+  });
+
+  mv_->Abre(idEmpl, mes, ano);
+  SetupGrid();
+  Buscar();
+}
+
+FrmCargasRetroactivas::~FrmCargasRetroactivas() = default;
+
+int FrmCargasRetroactivas::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
+  FrmCargasRetroactivas f(parent, idEmpl, mes, ano);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 0;
+}
+
+void FrmCargasRetroactivas::SetupGrid() {
+  Grid->SetFixedRows(1);
+  Grid->SetFixedCols(0);
+  GridStdAlign(Grid, false);
+  using C = MesGridCol;
+  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
+  std::vector<C> cols = {col("Empleado", 3000, 1), col("Rut", 1200, 7), col("Descripción", 3000, 1),
+                         col("Núm. Cargas", 1200, 7), col("Monto ($)", 1200, 7)};
+  cols.resize(CR_NCOLS);
+  mg_->DefineColumnas(cols);
+}
+
+void FrmCargasRetroactivas::Buscar() { mv_->Buscar(); }
+
+void FrmCargasRetroactivas::LoadCargasRetro() {
+  const long mes = mg_->AnoMesBuscado;
+  QString sql = QStringLiteral("SELECT idCargaRetroactiva, Empleados.idEmpl, cr.AnoMes, cr.Descrip, cr.NumCargas, "
+                               "cr.Monto, Empleados.Rut, ") +
+                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+                QStringLiteral(" FROM (CargasRetroactivas cr INNER JOIN Empleados ON cr.idEmpresa=Empleados.idEmpresa "
+                               "AND cr.idEmpl=Empleados.idEmpl) LEFT JOIN Sueldos ON cr.idEmpresa = Sueldos.idEmpresa "
+                               "AND cr.idEmpl = Sueldos.idEmpl AND cr.AnoMes = Sueldos.AnoMes WHERE cr.AnoMes=? AND "
+                               "cr.idEmpresa=?");
+  QVariantList vals{V(mes), V(gIdEmpresa)};
+  if (mv_->IdEmpl() > 0) {
+    sql += QStringLiteral(" AND Empleados.idEmpl = ?");
+    vals << V(mv_->IdEmpl());
+  }
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlFiltroCCosto(mv_->CCostoFiltro()) +
+         QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.Rut, "
+                        "cr.idCargaRetroactiva");
+  const bool cargando = mg_->Cargando;
+  mg_->Cargando = true;
+  Grid->SetRedraw(false);
+  int n = 0;
+  mg_->Carga(sql, vals, QStringLiteral("idCargaRetroactiva"), false, -1, [&](int r, const RsPtr& rs) {
+    ++n;
+    auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
+    set(CR_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
+    set(CR_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
+    set(CR_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString().trimmed());
+    set(CR_NCARGAS, FmtMontoRegional(FldVal(rs, QStringLiteral("NumCargas")).toDouble(), 0));
+    set(CR_MONTO, FmtMontoRegional(FldVal(rs, QStringLiteral("Monto")).toDouble(), 0));
+    set(CR_IDEMPL, QString::number(FldVal(rs, QStringLiteral("idEmpl")).toLongLong()));
+  });
+  mv_->MuestraNRec(n);
+  GridFillRows(Grid, mv_->FilasVacias());
+  Grid->SetRedraw(true);
+  mg_->Cargando = cargando;
+}
+
+bool FrmCargasRetroactivas::PuedeEditarFila(int r, int c) {
+  if (mg_->MesCerrado || c == CR_RUT) return false;
+  if (c == CR_EMPL) return r <= mg_->FirstRow() || !Grid->TextMatrix(r - 1, CR_MONTO).trimmed().isEmpty();
+  if (Grid->TextMatrix(r, c - 1).trimmed().isEmpty()) {
+    MsgAviso(QString::fromUtf8(kMsgOrdenColumnas), MsgStyle::Exclamation);
+    return false;
+  }
+  return true;
+}
+
+int FrmCargasRetroactivas::AntesEditar(int r, int c, int& maxLen) {
+  switch (c) {
+    case CR_EMPL:
+      return ChkCambioEmplGenerado(Grid->TextMatrix(r, CR_ID).trimmed()) == 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
+    case CR_DESCRIP:
+      maxLen = 50;
+      return FEd3Grid::EditText;
+    case CR_NCARGAS:
+      return FEd3Grid::EditText;
+    case CR_MONTO:
+      Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
+      maxLen = 10;
+      return FEd3Grid::EditText;
+    default:
+      return FEd3Grid::EditNone;
+  }
+}
+
+bool FrmCargasRetroactivas::ValidaEdit(int r, int c, QString& text) {
+  switch (c) {
+    case CR_EMPL: {
+      for (int i = mg_->FirstRow(); i < Grid->Rows(); ++i) {
+        if (i == r || Grid->RowHeight(i) == 0 || Grid->TextMatrix(i, CR_EMPL).trimmed().isEmpty()) continue;
+        if (Grid->TextMatrix(i, CR_EMPL) == text) {
+          MsgAviso(QStringLiteral("Ya existe este empleado en la lista"), MsgStyle::Exclamation);
+          return false;
+        }
+      }
+      const long id = LstCurItemDataDef(Grid->ColList(c), -1);
+      Grid->SetTextMatrix(r, CR_IDEMPL, QString::number(id));
+      Grid->SetTextMatrix(r, CR_RUT, FmtRut(static_cast<double>(EmplRutPorId(id))));
+      break;
+    }
+    case CR_NCARGAS: {
+      if (text.trimmed().isEmpty()) break;
+      text = FmtMontoRegional(TxtToDbl(text.trimmed()), 0);
+      const long mes = mg_->AnoMesBuscado;
+      const int16_t tramo = TramoAsigFamEmpl(static_cast<int32_t>(N(Grid->TextMatrix(r, CR_IDEMPL))), static_cast<int32_t>(mes));
+      if (tramo == 0)
+        MsgAviso(U("Falta definir el tramo de asignación familiar para este empleado en la ventana de sueldos."),
+                 MsgStyle::Exclamation);
+      const double porCarga = MontoTramoAsigFam(tramo, static_cast<int32_t>(mes));
+      Grid->SetTextMatrix(r, CR_MONTO, FmtMontoRegional(porCarga * TxtToDbl(text), 0));
+      break;
+    }
+    case CR_MONTO:
+      if (!text.trimmed().isEmpty()) text = FmtMontoRegional(TxtToDbl(text.trimmed()), 0);
+      break;
+    case CR_DESCRIP: text = text.left(50); break;
+    default: break;
+  }
+  return true;
+}
+
+bool FrmCargasRetroactivas::ValidaCargasRetro() {
+  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+    if (Grid->TextMatrix(r, CR_EMPL).trimmed().isEmpty() || !mg_->FilaVisible(r)) continue;
+    auto falla = [&](const char* msg, int c) {
+      MsgAviso(U(msg), MsgStyle::Exclamation);
+      GridGoCell(Grid, r, c);
+      return false;
+    };
+    if (Grid->TextMatrix(r, CR_DESCRIP).trimmed().isEmpty()) return falla("Debe ingresar una descripción", CR_DESCRIP);
+    if (Grid->TextMatrix(r, CR_MONTO).trimmed().isEmpty()) return falla("Debe ingresar un monto", CR_MONTO);
+  }
+  return true;
+}
+
+bool FrmCargasRetroactivas::GrabaFila(int r, const QString& flag, long mes) {
+  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
+  const long idEmpl = N(t(CR_IDEMPL));
+  const QString descrip = t(CR_DESCRIP).isEmpty() ? QStringLiteral(" ") : Grid->TextMatrix(r, CR_DESCRIP).left(50);
+  const QVariant ncargas = TxtToDbl(t(CR_NCARGAS)), monto = static_cast<double>(std::llround(TxtToDbl(t(CR_MONTO))));
+  if (flag == QLatin1String("I")) {
+    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO CargasRetroactivas (AnoMes, idEmpl, Descrip, NumCargas, Monto, "
+                                    "idEmpresa) VALUES (?,?,?,?,?,?)"),
+                     {V(mes), V(idEmpl), descrip, ncargas, monto, V(gIdEmpresa)}))
+      return false;
+  } else if (flag == QLatin1String("U")) {
+    if (!mg_->Ejecuta(QStringLiteral("UPDATE CargasRetroactivas SET NumCargas=?, Monto=?, idEmpl=?, Descrip=? WHERE "
+                                    "idCargaRetroactiva=? AND idEmpresa=?"),
+                     {ncargas, monto, V(idEmpl), descrip, V(N(t(CR_ID))), V(gIdEmpresa)}, true))
+      return false;
+  } else if (flag == QLatin1String("D")) {
+    if (t(CR_ID).isEmpty()) return true;
+    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM CargasRetroactivas WHERE idCargaRetroactiva=? AND idEmpresa=?"),
+                     {V(N(t(CR_ID))), V(gIdEmpresa)}))
+      return false;
+  } else {
+    return true;
+  }
+  return mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, Grid->TextMatrix(r, CR_EMPL));
+}
+
+bool FrmCargasRetroactivas::SaveCargasRetro() {
+  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
+  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
+  if (!ValidaCargasRetro()) return false;
+  const long mes = mg_->AnoMesBuscado;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  const bool ok = mg_->Graba(CR_EMPL, [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {});
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    mg_->MuestraFalla();
+    return false;
+  }
+  gResForm = 1;
+  return true;
+}
+
+int ShowFrmCargasRetroactivas(QWidget* parent) {
+  FrmCargasRetroactivas f(parent);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 2;
+}

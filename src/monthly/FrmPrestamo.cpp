@@ -1,0 +1,454 @@
+#include "FrmPrestamo.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "AnoMesEmpr.h"
+#include "AppState.h"
+#include "BonosComun.h"
+#include "BorraLiq.h"
+#include "CamposDoc.h"
+#include "Chequeos.h"
+#include "ChequeosUi.h"
+#include "Controls.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "FEd3Grid.h"
+#include "Fechas.h"
+#include "FrmPrtDoc.h"
+#include "GrabaTx.h"
+#include "GridLook.h"
+#include "GridRows.h"
+#include "KeyFilters.h"
+#include "KovEnv.h"
+#include "LstUtil.h"
+#include "MesGrid.h"
+#include "MesVentana.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "Palabras.h"
+#include "Privilegios.h"
+#include "Rut.h"
+#include "SisListas.h"
+#include "TxtCtl.h"
+
+const char* const kDescripSaldoNegativo = "(Descuento por saldo negativo en mes anterior.)";
+
+namespace {
+const QString kTitulo = QString::fromUtf8("Préstamos");
+QString U(const char* s) { return QString::fromUtf8(s); }
+QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
+long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
+// Instalment numbers: the absolute value, halves to the even neighbour.
+long Cuota(const QString& t) { return std::labs(static_cast<long>(std::llrint(TxtToDbl(t.trimmed())))); }
+QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
+}  // namespace
+
+FrmPrestamo::FrmPrestamo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmPrestamo"), kTitulo, true,
+      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
+       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
+       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
+       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")},
+       {QStringLiteral("Bt_CertPrest"), U("Certificado Préstamo")}},
+      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
+      MesBusquedaOpc{.conCCosto = true}, false, true);
+  w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
+  Cb_CCosto = w.barra.ccosto;
+  Bt_Copy = w.arriba[0];
+  bt_Del = w.arriba[1];
+  bt_Prt = w.arriba[2];
+  Bt_CopyExcel = w.arriba[3];
+  Bt_CertPrest = w.arriba[4];
+  bt_Ok = w.abajo[0];
+  bt_Cerrar = w.abajo[1];
+  const MesGridPie pie = ArmaMesGridPie(this, w);
+  tx_Info = pie.info;
+  La_nRec = pie.cuenta;
+  Grid->setMinimumHeight(TwipsToPx(2000));
+  resize(1000, 540);
+
+  mg_ = std::make_unique<MesGrid>(Grid, CP_ID, CP_FLAG);
+  mg_->PrimeraColOculta = CP_TIPOVALOR;
+  mg_->MsgCerrado = U("No puede modificar prestamos, porque ya han sido utilizados para la emisión de sueldos o el "
+                      "período aún no ha sido creado.");
+  mg_->PuedeEditarFila = [this](int r, int c) { return PuedeEditarFila(r, c); };
+  mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
+  mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
+  mg_->EditAceptado = [this](int, int) { mv_->FijaFiltro(); };
+  mg_->SetMueveMesSig(MesGrid::MueveMesSig{
+      .col = CP_MESSIG,
+      .permitido =
+          [this](int r) {
+            // The payroll's own carry-over loan stays in its month.
+            if (N(Grid->TextMatrix(r, CP_TIPOVALOR)) == 2 && N(Grid->TextMatrix(r, CP_CUOTA)) == 1 &&
+                N(Grid->TextMatrix(r, CP_NCUOTAS)) == 1 &&
+                Grid->TextMatrix(r, CP_DESCRIP) == QString::fromUtf8(kDescripSaldoNegativo)) {
+              MsgAviso(U("Este movimiento no puede ser movido al mes siguiente, lo que puede hacer es eliminarlo y "
+                         "volver a agregarlo si es necesario."),
+                       MsgStyle::Information);
+              return false;
+            }
+            return true;
+          },
+      .pregunta =
+          [this] {
+            return U("¿Está seguro que desea mover este préstamo para ") +
+                   FmtAnoMes(AnoMesAddMeses(mg_->AnoMesBuscado, 1), 2) + QStringLiteral("?") + kCrLf +
+                   U("Este cambio afectará el cálculo de este mes y el siguiente.");
+          }});
+  mg_->BorraFilasDeEmpleados(QStringLiteral("Prestamos"), QStringLiteral("idPrestamo"), kTitulo);
+  mg_->FiltroTecla(CP_MONTO, KeyFiltDecimal);
+  mg_->FiltroTecla(CP_CUOTA, KeyFiltEnteroNeg);
+  mg_->FiltroTecla(CP_NCUOTAS, KeyFiltEnteroNeg);
+  mg_->LlenaAlCrecer(3);
+
+  MesVentanaOpc opc;
+  opc.colEmpl = CP_EMPL;
+  opc.colTest = CP_IDEMPL;
+  opc.eliminaCerradoPrimero = true;
+  opc.msgEliminaCerrado = U("No puede eliminar prestamos, porque ya han sido utilizados para la emisión de sueldos o "
+                            "el período aún no ha sido creado.");
+  opc.preguntaElimina = U("¿Está seguro de eliminar los préstamos seleccionados?");
+  opc.botonesCargado = {QStringLiteral("Bt_CertPrest")};
+  mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
+  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
+  mv_->Carga = [this](bool copia) { LoadPrestamos(copia); };
+
+  connect(Bt_Copy, &QPushButton::clicked, this, &FrmPrestamo::CopiarMesAnterior);
+  connect(bt_Del, &QPushButton::clicked, this, [this] { mv_->Elimina(); });
+  connect(Bt_CertPrest, &QPushButton::clicked, this, &FrmPrestamo::CertPrestamo);
+  connect(bt_Ok, &QPushButton::clicked, this, [this] {
+    if (SavePrestamos()) accept();
+  });
+  connect(Grid, &FEd3Grid::RowColChange, this, [this] { InfoCelda(); });
+
+  mv_->Abre(idEmpl, mes, ano);
+  SetupGrid();
+  Buscar();
+}
+
+FrmPrestamo::~FrmPrestamo() = default;
+
+int FrmPrestamo::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
+  FrmPrestamo f(parent, idEmpl, mes, ano);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 0;
+}
+
+void FrmPrestamo::SetupGrid() {
+  Grid->SetFixedRows(1);
+  Grid->SetFixedCols(0);
+  GridStdAlign(Grid, false);
+  using C = MesGridCol;
+  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
+  std::vector<C> cols = {col("Empleado", 3000, 1),    col("RUT", 1200, 7),      col("Descripción", 3100, 1),
+                         col("$ / UF", 550, 4),       col("Valor Cuota", 1050, 7), col("N° Cuota", 900, 7),
+                         col("Cant. Cuotas", 1150, 7), col("Mes Sig.", 800, 4)};
+  cols.resize(CP_NCOLS);
+  mg_->DefineColumnas(cols);
+  for (int t = 2; t <= 3; ++t) LstAddItem(Grid->ColList(CP_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 2);
+}
+
+void FrmPrestamo::Buscar() { mv_->Buscar(); }
+
+void FrmPrestamo::LoadPrestamos(bool copia, int desde) {
+  const long mes = mg_->AnoMesBuscado;
+  const long leido = copia ? AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100)) : mes;
+  QString sql = QStringLiteral("SELECT idPrestamo, Empleados.idEmpl, Empleados.RUT, Prestamos.AnoMes, Descrip, TipoValor, "
+                               "Monto, NCuotas, CuotaActual, ") +
+                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+                QStringLiteral(" FROM (Prestamos INNER JOIN Empleados ON Prestamos.idEmpresa=Empleados.idEmpresa AND "
+                               "Prestamos.idEmpl=Empleados.idEmpl) LEFT JOIN Sueldos ON "
+                               "Prestamos.idEmpresa=Sueldos.idEmpresa AND Prestamos.idEmpl=Sueldos.idEmpl AND "
+                               "Prestamos.AnoMes=Sueldos.AnoMes WHERE Prestamos.AnoMes=? AND Prestamos.idEmpresa=?");
+  QVariantList vals{V(leido), V(gIdEmpresa)};
+  if (mv_->IdEmpl() > 0) {
+    sql += QStringLiteral(" AND Empleados.idEmpl = ?");
+    vals << V(mv_->IdEmpl());
+  }
+  sql += SqlFiltroCCosto(mv_->CCostoFiltro());
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  if (copia)
+    sql += QStringLiteral(" AND Activo=1") +
+           SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
+                             QStringLiteral("Empleados"));
+  sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, idPrestamo");
+
+  const bool cargando = mg_->Cargando;
+  mg_->Cargando = true;
+  Grid->SetRedraw(false);
+  Grid->SetRows(std::max(desde, mg_->FirstRow()));
+  long completados = 0;
+  RsPtr rs = OpenRsParams(gDbConn, sql, vals);
+  while (rs && !rs->Eof()) {
+    auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
+    const long ncuotas = num("NCuotas"), cuota = num("CuotaActual");
+    if (copia && ncuotas > 0 && cuota + 1 > ncuotas) {
+      ++completados;
+      rs->MoveNext();
+      continue;
+    }
+    const int r = Grid->Rows();
+    Grid->SetRows(r + 1);
+    auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
+    if (copia)
+      set(CP_FLAG, QStringLiteral("I"));
+    else
+      set(CP_ID, QString::number(num("idPrestamo")));
+    const long tv = num("TipoValor");
+    set(CP_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
+    set(CP_RUT, FmtRut(FldVal(rs, QStringLiteral("RUT")).toDouble()));
+    set(CP_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
+    set(CP_TIPO, TxtTipoVal(tv));
+    set(CP_TIPOVALOR, QString::number(tv));
+    set(CP_NCUOTAS, QString::number(ncuotas));
+    set(CP_CUOTA, QString::number(copia && ncuotas > 0 ? cuota + 1 : cuota));
+    set(CP_MONTO, FmtMontoRegional(FldVal(rs, QStringLiteral("Monto")).toDouble(), 2));
+    set(CP_IDEMPL, QString::number(num("idEmpl")));
+    rs->MoveNext();
+  }
+  CloseRs(rs);
+  mv_->MuestraNRec(Grid->Rows() - mg_->FirstRow());
+  GridFillRows(Grid, mv_->FilasVacias());
+  Grid->SetRedraw(true);
+  mg_->Cargando = cargando;
+  if (completados == 1)
+    MsgAviso(U("Se eliminó 1 registro cuyas cuotas fueron completadas."), MsgStyle::Information);
+  else if (completados > 1)
+    MsgAviso(QStringLiteral("Se eliminaron %1 registros cuyas cuotas fueron completadas.").arg(completados),
+             MsgStyle::Information);
+}
+
+bool FrmPrestamo::PuedeEditarFila(int r, int c) {
+  if (mg_->MesCerrado) return false;
+  if (c == CP_RUT) return false;
+  if (c == CP_EMPL)
+    // A new employee only below a row with its amount (the heading counts).
+    return r <= mg_->FirstRow() || !Grid->TextMatrix(r - 1, CP_MONTO).trimmed().isEmpty();
+  if (Grid->TextMatrix(r, c - 1).trimmed().isEmpty()) {
+    MsgAviso(QString::fromUtf8(kMsgOrdenColumnas), MsgStyle::Exclamation);
+    return false;
+  }
+  return true;
+}
+
+int FrmPrestamo::AntesEditar(int r, int c, int& maxLen) {
+  switch (c) {
+    case CP_EMPL:
+      return ChkCambioEmplGenerado(Grid->TextMatrix(r, CP_ID).trimmed()) == 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
+    case CP_DESCRIP:
+      maxLen = 50;
+      return FEd3Grid::EditText;
+    case CP_TIPO:
+      return FEd3Grid::EditList;
+    case CP_MONTO:
+    case CP_CUOTA:
+    case CP_NCUOTAS:
+      Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
+      maxLen = c == CP_MONTO ? 10 : 3;
+      return FEd3Grid::EditText;
+    default:
+      return FEd3Grid::EditNone;
+  }
+}
+
+bool FrmPrestamo::ValidaEdit(int r, int c, QString& text) {
+  switch (c) {
+    case CP_MONTO:
+      if (!text.trimmed().isEmpty()) text = FmtMontoRegional(TxtToDbl(text.trimmed()), 2);
+      break;
+    case CP_EMPL: {
+      const long id = LstCurItemDataDef(Grid->ColList(c), -1);
+      Grid->SetTextMatrix(r, CP_IDEMPL, QString::number(id));
+      Grid->SetTextMatrix(r, CP_RUT, FmtRut(static_cast<double>(EmplRutPorId(id))));
+      break;
+    }
+    case CP_TIPO:
+      Grid->SetTextMatrix(r, CP_TIPOVALOR, QString::number(LstCurItemDataDef(Grid->ColList(c), -1)));
+      break;
+    case CP_CUOTA: {
+      const long n = Cuota(text), m = Cuota(Grid->TextMatrix(r, CP_NCUOTAS));
+      if (m > 0 && n > m) {
+        MsgAviso(U("El número de la cuota actual no puede mayor la cantidad de cuotas."), MsgStyle::Exclamation);
+        GridGoCell(Grid, r, c);
+        return false;
+      }
+      text = QString::number(n);
+      break;
+    }
+    case CP_NCUOTAS: {
+      const long m = Cuota(text), n = Cuota(Grid->TextMatrix(r, CP_CUOTA));
+      if (m > 0 && n > m) {
+        MsgAviso(U("La cantidad de cuotas no puede ser inferior al número de la cuota actual."), MsgStyle::Exclamation);
+        GridGoCell(Grid, r, c);
+        return false;
+      }
+      text = QString::number(m);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+void FrmPrestamo::InfoCelda() {
+  const int r = Grid->Row(), c = Grid->Col();
+  if (r < mg_->FirstRow() || r >= Grid->Rows() || c >= CP_TIPOVALOR) return;
+  QString t = Grid->TextMatrix(0, c) + QStringLiteral(": ") + Grid->TextMatrix(r, c);
+  if (c == CP_MESSIG && Grid->TextMatrix(r, c).isEmpty()) t += U(" Mover este préstamo al mes siguiente.");
+  tx_Info->SetText(t);
+}
+
+bool FrmPrestamo::ValidaPrestamos() {
+  int ceros = 0;
+  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+    if (Grid->TextMatrix(r, CP_EMPL).trimmed().isEmpty() || !mg_->FilaVisible(r)) continue;
+    auto falla = [&](const char* msg, int c) {
+      MsgAviso(U(msg), MsgStyle::Exclamation);
+      GridGoCell(Grid, r, c);
+      return false;
+    };
+    auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
+    if (t(CP_DESCRIP).isEmpty()) return falla("Debe ingresar una descripción", CP_DESCRIP);
+    if (t(CP_TIPO).isEmpty()) return falla("Debe ingresar tipo de valor", CP_TIPO);
+    if (t(CP_MONTO).isEmpty()) return falla("Debe ingresar un monto", CP_MONTO);
+    const double monto = TxtToDbl(t(CP_MONTO));
+    if (monto < 0) return falla("Debe ingresar un valor positivo, mayor que cero.", CP_MONTO);
+    const double cuota = TxtToDbl(t(CP_CUOTA)), ncuotas = TxtToDbl(t(CP_NCUOTAS));
+    if (cuota > ncuotas)
+      return falla("La cantidad de cuotas no puede ser inferior al número de la cuota actual.", CP_NCUOTAS);
+    if (cuota == 0 && ncuotas > 0) return falla("Debe ingresar el número de la cuota actual.", CP_CUOTA);
+    if (monto == 0) ++ceros;
+  }
+  if (ceros > 0) MsgAviso(QStringLiteral("Hay %1 prestamos con monto cero.").arg(ceros), MsgStyle::Information);
+  return true;
+}
+
+bool FrmPrestamo::GrabaFila(int r, const QString& flag, long mes) {
+  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
+  const long idEmpl = N(t(CP_IDEMPL));
+  const long destino = mg_->MesDestino(r);
+  const QVariantList valores{V(N(t(CP_TIPOVALOR))), TxtToDbl(t(CP_MONTO)), V(N(t(CP_NCUOTAS))), V(N(t(CP_CUOTA))),
+                             V(idEmpl), Grid->TextMatrix(r, CP_DESCRIP).left(50), V(destino)};
+  if (flag == QLatin1String("I")) {
+    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO Prestamos (TipoValor, Monto, NCuotas, CuotaActual, idEmpl, Descrip, "
+                                    "AnoMes, idEmpresa) VALUES (?,?,?,?,?,?,?,?)"),
+                     valores + QVariantList{V(gIdEmpresa)}))
+      return false;
+  } else if (flag == QLatin1String("U")) {
+    if (!mg_->Ejecuta(QStringLiteral("UPDATE Prestamos SET TipoValor=?, Monto=?, NCuotas=?, CuotaActual=?, idEmpl=?, "
+                                    "Descrip=?, AnoMes=? WHERE idPrestamo=? AND idEmpresa=?"),
+                     valores + QVariantList{V(N(t(CP_ID))), V(gIdEmpresa)}, true))
+      return false;
+  } else if (flag == QLatin1String("D")) {
+    if (t(CP_ID).isEmpty()) return true;
+    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM Prestamos WHERE idPrestamo=? AND idEmpresa=?"),
+                     {V(N(t(CP_ID))), V(gIdEmpresa)}))
+      return false;
+  } else {
+    return true;
+  }
+  const QString nombre = Grid->TextMatrix(r, CP_EMPL);
+  if (!mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, nombre)) return false;
+  return destino == mes || mg_->InvalidaEmpleado(kTitulo, idEmpl, destino, nombre);
+}
+
+bool FrmPrestamo::SavePrestamos() {
+  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
+  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
+  if (!ValidaPrestamos()) return false;
+  const long mes = mg_->AnoMesBuscado;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  const bool ok = mg_->Graba(CP_EMPL, [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {});
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    mg_->MuestraFalla();
+    return false;
+  }
+  // The moved instalments belong to the next month now.
+  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) Grid->SetTextMatrix(r, CP_MESSIG, QString());
+  gResForm = 1;
+  return true;
+}
+
+void FrmPrestamo::CopiarMesAnterior() {
+  if (!mv_->PuedeEscribir(U("No puede copiar prestamos anteriores al mes actual, ya fueron utilizados en algún proceso "
+                            "o no se ha creado período.")))
+    return;
+  if (!ChkCopiaMesPriv()) return;
+  const long mes = mg_->AnoMesBuscado;
+  const long previo = AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100));
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT Count(*) as n FROM Prestamos INNER JOIN Empleados ON "
+                                         "Prestamos.idEmpresa=Empleados.idEmpresa AND Prestamos.idEmpl=Empleados.idEmpl "
+                                         "WHERE AnoMes=? AND Prestamos.idEmpresa=? AND Activo=1"),
+                          {V(previo), V(gIdEmpresa)});
+  if (!rs) return;
+  const long n = !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+  CloseRs(rs);
+  if (n == 0) {
+    Dialogs().messageBox(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation,
+                         windowTitle());
+    return;
+  }
+  const int desde = mg_->PreparaCopiaAgrega(
+      U("¡ATENCION!") + kCrLf + U("Existen datos en este período.") + kCrLf + U("¿ Desea reemplazar los existentes ?") +
+          kCrLf + U("Si elije No se agregarán a continuación de los existentes."),
+      CP_EMPL, U("Ya se copió el mes anterior; presione Buscar para volver a copiarlo."));
+  if (desde < 0) return;
+  LoadPrestamos(true, desde);
+  mg_->CopiaHecha = true;
+  mv_->FijaFiltro();
+}
+
+FrmPrestamo::CamposPrestamo FrmPrestamo::CamposFila(int r) const {
+  return {Grid->TextMatrix(r, CP_DESCRIP), Grid->TextMatrix(r, CP_MONTO), Grid->TextMatrix(r, CP_NCUOTAS),
+          Grid->TextMatrix(r, CP_CUOTA), Grid->TextMatrix(r, CP_TIPO)};
+}
+
+void FrmPrestamo::SetCamposCertPrest(const CamposPrestamo& c) {
+  ClearDocFieldValues();
+  SetDocField(QStringLiteral("<descrip>"), c.descrip);
+  SetDocField(QStringLiteral("<monto>"), c.monto);
+  SetDocField(QStringLiteral("<txmonto>"), NumEnPalabras(TxtToDbl(c.monto.trimmed()), true));
+  SetDocField(QStringLiteral("<ncuotas>"), c.ncuotas);
+  SetDocField(QStringLiteral("<cuotaspag>"), QString::number(N(c.cuota) - 1));
+  SetDocField(QStringLiteral("<tipovalor>"), c.tipo);
+}
+
+void FrmPrestamo::CertPrestamo() {
+  const int r = Grid->Row();
+  if (r < mg_->FirstRow() || r >= Grid->Rows()) return;
+  const long idEmpl = N(Grid->TextMatrix(r, CP_IDEMPL));
+  if (idEmpl <= 0) return;
+  const long anoMes = mg_->AnoMesBuscado;
+  // The row's values before a save closes the window.
+  const CamposPrestamo campos = CamposFila(r);
+  const QString nombre = Grid->TextMatrix(r, CP_EMPL);
+  if (!cb_Mes->isEnabled()) {
+    if (MsgAviso(U("Antes de generar el certificado de préstamo, es necesario grabar los datos.") + kCrLf + kCrLf +
+                     U("¿Desea continuar?"),
+                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
+      return;
+    if (!SavePrestamos()) return;
+    accept();
+  }
+  Bt_CertPrest->setEnabled(false);
+  SetCamposCertPrest(campos);
+  FrmPrtDocEdit(isVisible() ? this : parentWidget(), nombre, idEmpl, anoMes, 6, false, QString());
+  Bt_CertPrest->setEnabled(mv_->Cargado());
+}
+
+int ShowFrmPrestamo(QWidget* parent) {
+  FrmPrestamo f(parent);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 2;
+}
