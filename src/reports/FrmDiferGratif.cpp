@@ -41,6 +41,7 @@ FrmDiferGratif::FrmDiferGratif(QWidget* parent, const QDate& hoy)
                    return d;
                  }(),
                  parent) {
+  gridTot_->hide();  // no totals
   // A year typed in a box of its own, searched with "Buscar"; no print.
   for (QWidget* w : {static_cast<QWidget*>(cbAno_), static_cast<QWidget*>(cbMes_),
                      static_cast<QWidget*>(btBuscar_), static_cast<QWidget*>(btPrt_)})

@@ -43,6 +43,7 @@ FrmVacaciones::FrmVacaciones(QWidget* parent)
                    return d;
                  }(),
                  parent) {
+  gridTot_->hide();  // no totals
   ck_Vig = new CheckBox(QStringLiteral("ck_Vig"), QStringLiteral("Vigentes"), this);
   ck_Vig->setToolTip(QStringLiteral("Sólo vigentes"));
   AddSelector(ck_Vig);

@@ -3,6 +3,9 @@
 // the days taken set the balance laid out after the termination date.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+
 #include "Controls.h"
 #include "Fechas.h"
 #include "FrmVacaProp.h"
@@ -113,6 +116,20 @@ TEST_P(FrmVacaPropTest, TheDateGivenTheCapAndShortService) {
   EXPECT_FALSE(f.tx_Nombre->Text().isEmpty());
   EXPECT_EQ(f.tx_nDev->Text(), "0000");
   EXPECT_TRUE(f.la_Saldo->text().isEmpty());
+}
+
+// When ZDR_SCREENSHOT_DIR names a folder: the window as a PNG file to look at.
+TEST_P(FrmVacaPropTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(2021, 3, 8)));
+  Tomados(41, 10.6);
+  FrmVacaProp f;
+  f.ShowDetalle(41, 0);
+  f.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + "/frm-vaca-prop.png"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmVacaPropTest);

@@ -5,6 +5,8 @@
 // service (earlier service at most 10 years), each year i adding (i - 10) / 3.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include <QApplication>
 #include <QClipboard>
 
@@ -255,6 +257,18 @@ TEST_P(FrmVacacionesTest, CopyAndPrint) {
   EXPECT_EQ(printer->Documents().size(), antes);
 }
 
+// When ZDR_SCREENSHOT_DIR names a folder: the window as a PNG file to look at.
+TEST_P(FrmVacacionesTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  FrmVacaciones f;
+  f.FormLoad();
+  f.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + "/frm-vacaciones.png"));
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmVacacionesTest);
 
 // ---------------------------------------------------------------- days not worked
@@ -379,6 +393,17 @@ TEST_P(FrmRepNoTrabTest, PrivateRollCopyAndPrint) {
   EXPECT_TRUE(t.contains("Año calendario: 2026 - Año vacaciones: 2025"));
 }
 
+TEST_P(FrmRepNoTrabTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  FrmRepNoTrab f;
+  f.FormLoad();
+  f.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + "/frm-rep-no-trab.png"));
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmRepNoTrabTest);
 
 // ---------------------------------------------------------------- gratifications
@@ -484,6 +509,18 @@ TEST_P(FrmDiferGratifTest, AMissingMonthValueStopsTheSearch) {
   f.bt_Calc->click();
   EXPECT_EQ(TestDialogs().messages(), QStringList{"Falta la UTM de Mar 2025"});
   EXPECT_TRUE(Filas(G(&f)).isEmpty());
+}
+
+TEST_P(FrmDiferGratifTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  FrmDiferGratif f(nullptr, QDate(2026, 1, 5));
+  f.FormLoad();
+  f.bt_Calc->click();
+  f.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + "/frm-difer-gratif.png"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmDiferGratifTest);

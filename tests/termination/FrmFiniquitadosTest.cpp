@@ -9,6 +9,10 @@
 //   56 FARIAS: terminated 12 Mar, private roll, payslip in cost centre 7.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -224,6 +228,33 @@ TEST_P(FrmFiniquitadosTest, SettlementCopyAndPrint) {
   EXPECT_EQ(printer->Documents().size(), antes);
   ASSERT_EQ(TestDialogs().shown().size(), 1u);
   EXPECT_EQ(TestDialogs().shown()[0].kind, DialogRecord::Beep);
+}
+
+// When ZDR_SCREENSHOT_DIR names a folder: the window as a PNG file to look at.
+TEST_P(FrmFiniquitadosTest, Screenshot) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  FrmFiniquitados f;
+  f.FormLoad();
+  Busca(f, 1, 1);
+  f.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + "/frm-finiquitados.png"));
+  // The printed list, one pixel per 10 twips.
+  gOptLibroRem.PrtMembrete = 0;
+  TestDialogs().answer(MsgResult::Ok);
+  TestDialogs().answer(MsgResult::Yes);
+  f.findChild<CommandButton*>("bt_Prt")->click();
+  ASSERT_FALSE(printer->Documents().empty());
+  const PrtDoc& d = printer->Documents().back();
+  QImage img(int(d.width / 10), int(d.height / 10), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter pt(&img);
+  pt.scale(0.1, 0.1);
+  PaintPrtPage(pt, d, 1);
+  pt.end();
+  EXPECT_TRUE(img.save(dir + "/frm-finiquitados-papel.png"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmFiniquitadosTest);
