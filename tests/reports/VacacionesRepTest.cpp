@@ -409,9 +409,9 @@ ZDR_INSTANTIATE_DB_ENGINES(FrmRepNoTrabTest);
 // ---------------------------------------------------------------- gratifications
 
 // 2025: UTM 60,000 from January to June and 70,000 after; minimum income
-// 500,000, 500,006 in July, 529,000 from August.
+// 500,000, 500,006 in July, 529,006 from August.
 //   91 BRAVO: 100,000 a month all year: 10 + 8.571428 UTM at December's 70,000
-//      = 1,300,000; cap 4.75 x 529,000 = 2,512,750.
+//      = 1,300,000; cap 4.75 x 529,006 = 2,512,778.5, to even 2,512,778.
 //   92 ARAYA: 80,000 from March to July (a sixth month with base 0 is left
 //      out): 5.333333 + 1.142857 UTM at 70,000 = 453,333; cap 4.75 x 500,006
 //      = 2,375,028.5, to even 2,375,028; 5/12 of it = 989,595.
@@ -426,7 +426,7 @@ class FrmDiferGratifTest : public VacacionesRepTest {
       ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM) VALUES (%1, 39000, %2, %3)")
                  .arg(202500 + m)
                  .arg(m <= 6 ? 60000 : 70000)
-                 .arg(m < 7 ? 500000 : (m == 7 ? 500006 : 529000)));
+                 .arg(m < 7 ? 500000 : (m == 7 ? 500006 : 529006)));
     const char* const nombres[] = {"BRAVO", "ARAYA", "CANO", "DIAZ", "ESPINA"};
     for (int i = 0; i < 5; ++i)
       Inserta({91 + i, i == 0 ? "11111111" : "12000000", nombres[i], "ANA", DiaSerial(2020, 1, 1), 0, 0, "0", 0, 0, 15,
@@ -475,7 +475,7 @@ TEST_P(FrmDiferGratifTest, PaidAgainstTheProratedCap) {
   f.bt_Calc->click();
   const QStringList todas = {
       "Araya Soto, Ana|12.000.000-4|400.000|453.333|989.595|536.262|5|Jul 2025",
-      "Bravo Soto, Ana|11.111.111-1|1.200.000|1.300.000|2.512.750|1.212.750|12|Dic 2025",
+      "Bravo Soto, Ana|11.111.111-1|1.200.000|1.300.000|2.512.778|1.212.778|12|Dic 2025",
       "Cano Soto, Ana|12.000.000-4|80.000|80.000|197.917|117.917|1|May 2025",
       "Espina Soto, Ana|12.000.000-4|80.000|80.000|197.917|117.917|1|May 2025",
   };
@@ -504,7 +504,7 @@ TEST_P(FrmDiferGratifTest, AMissingMonthValueStopsTheSearch) {
   EXPECT_TRUE(Filas(G(&f))[0].startsWith("Araya"));
   // A counted month whose UTM is 0 cannot be divided by.
   TestDialogs().clearShown();
-  ExecOk("UPDATE UF SET IMM=529000 WHERE AnoMes=202512");
+  ExecOk("UPDATE UF SET IMM=529006 WHERE AnoMes=202512");
   ExecOk("UPDATE UF SET ValorUTM=0 WHERE AnoMes=202503");
   f.bt_Calc->click();
   EXPECT_EQ(TestDialogs().messages(), QStringList{"Falta la UTM de Mar 2025"});
