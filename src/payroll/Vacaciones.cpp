@@ -41,15 +41,17 @@ QString SqlVacaciones(int32_t idEmpl) {
   return "SELECT Sum(nHabiles) as N FROM DiasLibres WHERE idEmpresa=" + QString::number(gIdEmpresa) +
          " AND idEmpl=" + QString::number(idEmpl) + " AND Tipo=1";
 }
-}  // namespace
 
-double DiasVacacionesDevengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int32_t hasta,
-                                int16_t ajVacaProg, uint8_t baseVacaAnual, int16_t& nProg, int16_t& nProgUlt) {
+// The accrual of DiasVacacionesDevengados; with unMesMinimo a span shorter
+// than the start's month accrues nothing (a running balance), without it any
+// time served accrues its share (the vacation owed when the contract ends).
+double Devengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int32_t hasta, int16_t ajVacaProg,
+                  uint8_t baseVacaAnual, bool unMesMinimo, int16_t& nProg, int16_t& nProgUlt) {
   nProg = 0;
   nProgUlt = 0;
   if (desde >= hasta) return 0;
   const int base = std::max<int>(baseVacaAnual, 15);
-  if (hasta - desde < DiasDelMesAny(desde)) return 0;
+  if (unMesMinimo && hasta - desde < DiasDelMesAny(desde)) return 0;
   long meses = 0;
   const double anos = AnosServicio(desde, hasta, meses);
   const long previos = std::min<long>(anosPrevios * 12L + mesesPrevios, 120);
@@ -63,6 +65,12 @@ double DiasVacacionesDevengados(int32_t desde, uint8_t anosPrevios, int16_t mese
     nProg = static_cast<int16_t>(std::max(0, prog - ajVacaProg));
   }
   return RedondeaDec(base * anos, 2);
+}
+}  // namespace
+
+double DiasVacacionesDevengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int32_t hasta,
+                                int16_t ajVacaProg, uint8_t baseVacaAnual, int16_t& nProg, int16_t& nProgUlt) {
+  return Devengados(desde, anosPrevios, mesesPrevios, hasta, ajVacaProg, baseVacaAnual, true, nProg, nProgUlt);
 }
 
 double DiasVacacionesUsados(int32_t idEmpl, int32_t desde, int32_t hasta) {
@@ -82,9 +90,10 @@ bool CalcVacacionesProp(const RegLiqEmpl& reg, RegVacaProp& vp) {
   vp.FInicio = (reg.FRecVacac > 1000 && reg.FRecVacac < reg.FIngreso) ? reg.FRecVacac : reg.FIngreso;
   if (vp.FTermino < 1000 || vp.FInicio > vp.FTermino) return true;
   int16_t ult = 0;
-  vp.nDev = static_cast<float>(DiasVacacionesDevengados(vp.FInicio, static_cast<uint8_t>(reg.AnosPrevios),
-                                                        reg.MesesPrevios, vp.FTermino, reg.AjVacaProg,
-                                                        reg.BaseVacaAnual, vp.nProg, ult));
+  // Art. 73: the vacation owed at the end counts any time served, also less
+  // than a month.
+  vp.nDev = static_cast<float>(Devengados(vp.FInicio, static_cast<uint8_t>(reg.AnosPrevios), reg.MesesPrevios,
+                                          vp.FTermino, reg.AjVacaProg, reg.BaseVacaAnual, false, vp.nProg, ult));
   vp.nUsados = static_cast<float>(SumaHabiles(SqlVacaciones(reg.idEmpl) + " AND AnoMes Between " +
                                               QString::number(AnoMesDe(vp.FInicio)) + " And " +
                                               QString::number(AnoMesDe(vp.FTermino))));
@@ -92,7 +101,7 @@ bool CalcVacacionesProp(const RegLiqEmpl& reg, RegVacaProp& vp) {
   // that 10.4 rounds and splits as 10 and 0.4.
   const double saldo = double(vp.nProg) + double(vp.nDev) - reg.VacaUsadas - double(vp.nUsados);
   vp.Saldo = static_cast<float>(saldo);
-  const double entero = std::nearbyint(saldo);
+  const double entero = std::round(saldo);  // halves away from zero, as the settlement's days owed
   double frac;
   if (entero > 330 && reg.FIngreso >= DiaDe(QDate(1981, 8, 14))) {
     vp.nHabiles = 330;

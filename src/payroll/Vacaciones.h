@@ -21,13 +21,16 @@ struct RegVacaProp {
   float Tope = 0;        // 330 when the cap applied, else 0
 };
 
-// Base days accrued from desde to hasta (2 decimals); nProg and nProgUlt
-// receive the progressive days and those of the last year counted.
+// Base days accrued from desde to hasta (2 decimals), none while the span is
+// shorter than desde's month; nProg and nProgUlt receive the progressive days
+// and those of the last year counted.
 double DiasVacacionesDevengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int32_t hasta,
                                 int16_t ajVacaProg, uint8_t baseVacaAnual, int16_t& nProg, int16_t& nProgUlt);
 // Vacation working days recorded for the employee of the open company from
 // the month of desde on, up to and including day hasta when hasta > 0.
 double DiasVacacionesUsados(int32_t idEmpl, int32_t desde, int32_t hasta);
 // Fills vp for the employee's record; false when computed, true when there is
-// nothing to compute (no end date, or an end before the start).
+// nothing to compute (no end date, or an end before the start). Any time
+// served accrues, also less than a month; the working days owed are the
+// balance rounded half away from zero.
 bool CalcVacacionesProp(const RegLiqEmpl& reg, RegVacaProp& vp);

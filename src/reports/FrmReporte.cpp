@@ -169,7 +169,10 @@ void FrmReporte::FormLoad() {
   if (gridTot_->Cols() != grid_->Cols()) gridTot_->SetCols(grid_->Cols());
   grid_->SetFixedCols(def_.fixedCols);
   LayoutTot();
-  Buscar();
+  if (def_.buscaAlAbrir)
+    Buscar();
+  else
+    SetEstado(false);
 }
 
 void FrmReporte::Mostrar() {

@@ -61,6 +61,7 @@ struct ReporteDef {
   bool beepSinDatos = false;    // print beeps on an empty grid, and while the result is pending
   bool empresaTrasPrt = false;  // sets the printer's company header lines again after printing
   bool timerTot = false;        // lays the totals grid out again every 2000 ms after a search
+  bool buscaAlAbrir = true;     // the first search at load; without it the window opens pending
   int fixedRows = 1;
   int fixedCols = 0;
 };

@@ -257,7 +257,7 @@ const QHash<QString, Rule>& Rules() {
     set(Rule::Company, {"ME_Mod", "ME_Config", "ME_InfoMens", "ME_CCostos", "ME_Sucursales", "ME_Sindicatos",
                         "ME_Alertas", "ME_Cerrar", "ML__Empleados", "MP__Procesos", "MR__Reportes", "MD_BonosAdm",
                         "MP_ExpLRE", "MP_IngresoMin", "MP_Export2VKCert", "MP_ProcFunes", "MP_Foliador",
-                        "MP_ContrMasiv", "MR_FecVenc", "MR_Filtros", "MR_DifReliq", "MR_DifGratif", "MR_Bonos",
+                        "MP_ContrMasiv", "MR_FecVenc", "MR_Filtros", "MR_DifReliq", "MR_Bonos",
                         "MR_Desctos", "MR_DJ1802", "MR_Dias", "MM_TiposBono", "MC_PlantillasDocs(1)", "bt_Empresa",
                         "Bt_InfoMens"});
     set(Rule::CP24, {"MD_FichaMensual", "MD_Sueldo", "MD_DetIsapre", "MD_CalcBonoAjuste", "MD_Anticipos",
@@ -272,7 +272,7 @@ const QHash<QString, Rule>& Rules() {
                      "MR_LRemu", "MR_LRemuRes", "MR_PlanillaMes", "MR_RepRentas", "MR_Nomina", "MR_Banco",
                      "MR_ResSueldos", "MR_CertSueldos", "MR_RentaAct", "MR_DiasNoTrab", "MR_Vacaciones",
                      "MR_AsientoRem", "MR_AnexoINP", "MR_AnexoMutual", "MR_AnexoCaja", "MR_AnexoAPV",
-                     "Bt_LibroRem", "Bt_ResSueldos"});
+                     "Bt_LibroRem", "Bt_ResSueldos", "MR_DifGratif"});
     set(Rule::CP1, {"MH_Export"});
     set(Rule::CP8192, {"MH_RrHh"});
     set(Rule::CP1024, {"MP_CierreMes", "MP_ReOpenMes"});
@@ -301,8 +301,7 @@ const ButtonDef kFrame4Buttons[] = {
 
 // Entries that ask nothing and need nothing: they do nothing.
 bool DoesNothing(const QString& entry) {
-  return entry == QLatin1String("MC_CompactDb") || entry == QLatin1String("MR_DifGratif") ||
-         entry == QLatin1String("MP_ImportTratos");
+  return entry == QLatin1String("MC_CompactDb") || entry == QLatin1String("MP_ImportTratos");
 }
 
 // Entries whose form first shows the layout notice (payslip not extended).

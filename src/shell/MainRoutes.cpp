@@ -40,6 +40,10 @@
 #include "FrmCertifSueldos.h"
 #include "FrmResIsapAFP.h"
 #include "FrmResRemuAct.h"
+#include "FrmVacaciones.h"
+#include "FrmRepNoTrab.h"
+#include "FrmDiferGratif.h"
+#include "FrmFiniquitados.h"
 #include "FrmSueldos.h"
 #include "FrmBonos.h"
 #include "FrmBonosCentr.h"
@@ -52,6 +56,7 @@
 #include "DetalleMes.h"
 #include "EmplCompartido.h"
 #include "FrmFichaSueldo.h"
+#include "FrmVacaProp.h"
 #include "FrmFiniquito.h"
 #include "FrmSindicat.h"
 #include "FrmSucursales.h"
@@ -143,6 +148,10 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_Nomina", [] { return ShowFrmNomina(gFrmMain); }},
       {"MR_Banco", [] { return FrmNomina::FBanco(gFrmMain); }},
       {"MR_DJ1802", [] { return ShowFrmDJ1802(gFrmMain); }},
+      {"MR_Finiquitados", [] { return ShowFrmFiniquitados(gFrmMain); }},
+      {"MR_Vacaciones", [] { return ShowFrmVacaciones(gFrmMain); }},
+      {"MR_DiasNoTrab", [] { return ShowFrmRepNoTrab(gFrmMain); }},
+      {"MR_DifGratif", [] { return ShowFrmDiferGratif(gFrmMain); }},
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
       {"MD_Bonos", [] { return ShowFrmBonos(gFrmMain); }},
       {"MD_BonosAdm", [] { return ShowFrmBonosCentr(gFrmMain); }},
@@ -240,6 +249,11 @@ void InstallEmployeeForms() {
   };
   // The employee list's "Finiquito" opens the settlement proposal.
   gFrmFiniquitoView = ShowFrmFiniquito;
+  // The personal file's "V.P." opens the proportional-vacation breakdown.
+  gFrmVacaPropView = [](long idEmpl, long fTermino) {
+    QWidget* parent = QApplication::activeModalWidget();
+    FrmVacaProp(parent ? parent : static_cast<QWidget*>(gFrmMain)).FView(idEmpl, fTermino);
+  };
 }
 
 void InstallCompanyForms() {

@@ -99,6 +99,36 @@ TEST_P(VacacionesTest, ProportionalVacationLaidOut) {
   EXPECT_DOUBLE_EQ(DiasVacacionesUsados(41, ingreso, 0), 20);
 }
 
+// The vacation owed at the end counts any time served (a running balance of
+// less than a month accrues nothing, see the table above), and a half day
+// owed is rounded up, so the weekend before it is paid.
+TEST_P(VacacionesTest, OwedForAnyTimeServedAndHalfDaysRoundedUp) {
+  if (IsSkipped()) return;
+  struct Case {
+    const char* name;
+    long ingreso, termino;
+    double usados;
+    float dev;
+    int habiles, sabDom;
+    double pagar;
+  } cases[] = {
+      // 23 days: 15 x 23 / 30 / 12 = 0.96; one working day after Friday 5 March.
+      {"under one month", DiaSerial(2021, 2, 10), DiaSerial(2021, 3, 5), 0, 0.96f, 1, 2, 2.96},
+      // Monday 1 March 2021: 4.5 owed covers Tuesday to Friday and half of the next Monday.
+      {"4.5 from a Monday", DiaSerial(2020, 3, 1), DiaSerial(2021, 3, 1), 10.5, 15.0f, 5, 2, 6.5},
+  };
+  for (const Case& c : cases) {
+    ExecOk("DELETE FROM DiasLibres");
+    if (c.usados > 0) Usados(c.usados);
+    RegVacaProp vp;
+    EXPECT_FALSE(CalcVacacionesProp(Reg(c.ingreso, c.termino), vp)) << c.name;
+    EXPECT_FLOAT_EQ(vp.nDev, c.dev) << c.name;
+    EXPECT_EQ(vp.nHabiles, c.habiles) << c.name;
+    EXPECT_EQ(vp.nSabDom, c.sabDom) << c.name;
+    EXPECT_NEAR(vp.nPagar, c.pagar, 1e-4) << c.name;
+  }
+}
+
 TEST_P(VacacionesTest, CapOf330AndNothingToCompute) {
   if (IsSkipped()) return;
   RegVacaProp vp;

@@ -26,6 +26,7 @@
 #include "FrmCargasRetroactivas.h"
 #include "MesVentana.h"
 #include "MainTestSupport.h"
+#include "Fechas.h"
 #include "Impuestos.h"
 #include "Privilegios.h"
 #include "SisListas.h"
@@ -171,7 +172,6 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   // Entries that do nothing.
   TestDialogs().clearShown();
   frm.Click("MC_CompactDb");
-  frm.Click("MR_DifGratif");
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
   // "&Eliminar..." with a company open never reaches the picker.
   bool picker = false;
@@ -279,6 +279,40 @@ TEST_P(FrmMainMenuTest, PersonnelRecordEntriesOpenTheirForms) {
   TestDialogs().clearShown();
   EXPECT_EQ(OpenedBy([] { FrmAdicEmplFEdit(1); }), QStringLiteral("FrmAdicEmpl"));
   EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
+}
+
+// The vacation, termination and gratification reports open from their
+// entries; each checks the reports privilege itself. The personal file's
+// "V.P." opens the proportional-vacation breakdown.
+TEST_P(FrmMainMenuTest, VacationAndTerminationReportsOpenFromTheirEntries) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MR_Finiquitados", "FrmFiniquitados"}, {"MR_Vacaciones", "FrmVacaciones"},
+      {"MR_DiasNoTrab", "FrmRepNoTrab"},      {"MR_DifGratif", "FrmDiferGratif"},
+  };
+  for (const auto& [entry, form] : cases) {
+    ASSERT_TRUE(MainRouteOf(entry)) << entry;
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_TRUE(TestDialogs().messages().isEmpty()) << entry;
+  }
+  EXPECT_EQ(OpenedBy([] { FrmVacaPropFView(1, DiaSerial(2024, 3, 15)); }), QStringLiteral("FrmVacaProp"));
+  // Without privilege 64 the window itself refuses, whatever the menu shows.
+  const long priv = gPrivilegios;
+  gPrivilegios = priv & ~64L;
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(MainRouteOf(entry)(), -1) << entry;
+    EXPECT_EQ(TestDialogs().messages(),
+              QStringList{"Este usuario no tiene privilegio para ver reportes y planillas."})
+        << entry;
+  }
+  gPrivilegios = priv;
 }
 
 // The bonus windows open from their entries and the toolbar's "&Bonos"; the
