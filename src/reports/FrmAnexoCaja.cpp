@@ -97,6 +97,15 @@ void FrmAnexoCaja::SetupGrid() {
   GridTotLayout(grid_, GridTot1, below);
 }
 
+// The fund row follows the totals row under the grid's columns.
+void FrmAnexoCaja::resizeEvent(QResizeEvent* e) {
+  FrmReporte::resizeEvent(e);
+  if (!GridTot1 || GridTot1->Cols() != grid_->Cols()) return;
+  bool below = false;
+  GridTotLayout(grid_, GridTot1, below);
+  GridSyncColWidths(GridTot1, grid_);
+}
+
 void FrmAnexoCaja::Vacia() {
   grid_->SetRows(grid_->FixedRows() + 1);
   GridClearRows(grid_, false);

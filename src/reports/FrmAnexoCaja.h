@@ -30,6 +30,7 @@ class FrmAnexoCaja : public FrmReporte {
   QStringList LineasCopia() const override;
   void AjustaPrt(ClsPrtFlxGrid& prt) override;
   QStringList TitulosPrt() const override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Vacia();

@@ -114,6 +114,7 @@ void FrmAnexoINP::SetupGrid() {
     grid_->SetColWidth(c, kColDefs[c].width);
     grid_->SetColAlignment(c, kColDefs[c].align);
   }
+  grid_->SetFixedAlignment(0, kAlIzquierda);  // the fixed name column reads left
   gridTot_->SetCols(kCols);
   LayoutTot();
 }

@@ -104,6 +104,17 @@ void FrmAnexoMutual::SetupGrid() {
   }
 }
 
+// The Mutual and Law 21.227 rows follow the totals row under the grid's columns.
+void FrmAnexoMutual::resizeEvent(QResizeEvent* e) {
+  FrmReporte::resizeEvent(e);
+  for (FlexGrid* g : {GridTot1, gr_21227}) {
+    if (!g || g->Cols() != grid_->Cols()) continue;
+    bool below = false;
+    GridTotLayout(grid_, g, below);
+    GridSyncColWidths(g, grid_);
+  }
+}
+
 void FrmAnexoMutual::Vacia() {
   grid_->SetRows(grid_->FixedRows() + 1);
   GridClearRows(grid_, false);

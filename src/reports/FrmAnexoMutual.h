@@ -33,6 +33,7 @@ class FrmAnexoMutual : public FrmReporte {
   QStringList LineasCopia() const override;
   QStringList TitulosPrt() const override;
   void AjustaPrt(ClsPrtFlxGrid& prt) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Vacia();

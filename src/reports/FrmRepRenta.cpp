@@ -67,6 +67,7 @@ void FrmRepRenta::SetupGrid() {
   grid_->SetColAlignment(0, kAlIzquierda);
   grid_->SetColAlignment(1, kAlDerecha);
   grid_->SetColAlignment(5, kAlDerecha);
+  grid_->SetFixedAlignment(0, kAlIzquierda);  // the fixed name column reads left
   gridTot_->SetCols(kCols);
   LayoutTot();
 }

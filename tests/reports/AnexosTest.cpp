@@ -243,12 +243,22 @@ class AnexosTest : public Marzo2026Test {
     QCoreApplication::processEvents();
     return QApplication::clipboard()->text();
   }
-  static void Foto(QWidget* f, const char* nombre) {
-    if (const QByteArray dir = qgetenv("ZDR_SCREENSHOT_DIR"); !dir.isEmpty()) {
-      f->show();
-      QCoreApplication::processEvents();
-      f->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(nombre) + ".png"));
-    }
+  // With ZDR_SCREENSHOT_DIR: the window as a picture and its printout as a
+  // PDF file (answers: the window's own questions before the printer dialog).
+  void Foto(QWidget* f, const char* nombre, std::initializer_list<int> respuestas = {}) {
+    const QByteArray dir = qgetenv("ZDR_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    const QDir d(QString::fromLocal8Bit(dir));
+    f->show();
+    QCoreApplication::processEvents();
+    f->grab().save(d.filePath(QString::fromLatin1(nombre) + ".png"));
+    PrinterSetup setup;
+    setup.outputFile = d.filePath(QString::fromLatin1(nombre) + ".pdf");
+    std::unique_ptr<PrintSurface> rec = SetPrinter(std::make_unique<QtPrinterSurface>(setup));
+    for (int r : respuestas) TestDialogs().answer(r);
+    TestDialogs().answer(MsgResult::Ok);
+    Bt(f, "bt_Prt")->click();
+    SetPrinter(std::move(rec));
   }
   // Prints with the answers given (by default the printer dialog accepted);
   // the document printed, or null.
