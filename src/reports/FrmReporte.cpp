@@ -190,11 +190,12 @@ void FrmReporte::SetEstado(bool shown) {
 bool FrmReporte::Pendiente() const { return btBuscar_->isEnabled(); }
 
 void FrmReporte::Buscar() {
+  sinResultado_ = false;
   {
     HourGlass wait;
     Cargar();
   }
-  SetEstado(true);
+  SetEstado(!sinResultado_);
   if (def_.timerTot) timer1_->SetEnabled(true);
 }
 

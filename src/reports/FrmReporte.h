@@ -75,7 +75,7 @@ class FrmReporte : public QDialog {
   void Mostrar();
 
   // The text "Copiar" puts on the clipboard.
-  QString CopyText() const;
+  virtual QString CopyText() const;
   // The text Ctrl+C puts on the clipboard in mode G.
   QString CtrlCText() const;
   // True while a selector changed since the last search.
@@ -133,6 +133,9 @@ class FrmReporte : public QDialog {
   FlexGrid* grid_ = nullptr;
   FlexGrid* gridTot_ = nullptr;
   Timer* timer1_ = nullptr;
+  // Set by a loader that stopped without a result (its grids emptied): the
+  // search ends with copy and print off and the search button on.
+  bool sinResultado_ = false;
 
  private:
   QHBoxLayout* botones_ = nullptr;

@@ -44,6 +44,12 @@
 #include "FrmRepNoTrab.h"
 #include "FrmDiferGratif.h"
 #include "FrmFiniquitados.h"
+#include "FrmAnexoAPV.h"
+#include "FrmAnexoCaja.h"
+#include "FrmAnexoINP.h"
+#include "FrmAnexoMutual.h"
+#include "FrmRepRenta.h"
+#include "FrmResumenSueldos.h"
 #include "FrmSueldos.h"
 #include "FrmBonos.h"
 #include "FrmBonosCentr.h"
@@ -141,6 +147,12 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MP_ReOpenMes", [] { return ShowFrmReOpen(gFrmMain); }},
       {"MR_CertSueldos", [] { return ShowFrmCertifSueldos(gFrmMain); }},
       {"MR_RentaAct", [] { return ShowFrmResRemuAct(gFrmMain); }},
+      {"MR_AnexoINP", [] { return ShowFrmAnexoINP(gFrmMain); }},
+      {"MR_AnexoMutual", [] { return ShowFrmAnexoMutual(gFrmMain); }},
+      {"MR_AnexoCaja", [] { return ShowFrmAnexoCaja(gFrmMain); }},
+      {"MR_AnexoAPV", [] { return ShowFrmAnexoAPV(gFrmMain); }},
+      {"MR_RepRentas", [] { return ShowFrmRepRenta(gFrmMain); }},
+      {"MR_ResSueldos", [] { return ShowFrmResumenSueldos(gFrmMain); }},
       {"MR_ResAFPIsapre", [] { return ShowFrmResIsapAFP(gFrmMain); }},
       {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
       {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 
 #include "AccountingInit.h"
+#include "AnoMesEmpr.h"
 #include "AppState.h"
 #include "Controls.h"
 #include "EmprActual.h"
@@ -788,6 +789,40 @@ TEST_P(FrmMainMenuTest, LayoutNoticeOnlyForReducedPayslips) {
   EXPECT_EQ(TestDialogs().messages(), QStringList{notice});
   EXPECT_EQ(opens, 2);
   SetMainRoute("MD_Bonos", {});
+}
+
+// The annexes from "&Reportes": without a Mutual the notice and the IPS
+// annex; without a fund the question, the annex only on Yes; without the
+// reports privilege no window.
+TEST_P(FrmMainMenuTest, AnnexEntriesFollowTheWorkingMonthsMutualAndFund) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);  // no Mutual, no fund
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  TestDialogs().clearShown();
+  EXPECT_EQ(OpenedBy(frm, "MR_AnexoMutual"), QStringLiteral("FrmAnexoINP"));
+  EXPECT_EQ(TestDialogs().messages().value(0),
+            QStringLiteral("La empresa ") + gEmprRazonSoc +
+                QStringLiteral(" no tiene Mutual, a continuación verá el Anexo INP."));
+  TestDialogs().answer(MsgResult::No);
+  EXPECT_EQ(OpenedBy(frm, "MR_AnexoCaja"), QString());
+  TestDialogs().answer(MsgResult::Yes);
+  EXPECT_EQ(OpenedBy(frm, "MR_AnexoCaja"), QStringLiteral("FrmAnexoCaja"));
+  for (const char* e : {"MR_AnexoINP", "MR_AnexoAPV", "MR_RepRentas", "MR_ResSueldos"})
+    EXPECT_FALSE(OpenedBy(frm, e).isEmpty()) << e;
+  // A month with a Mutual opens its annex.
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("UPDATE AnoMesEmpr SET Seguro=1")), 0);
+  gRegAnoMesEmpr = RegAnoMesEmprT{};
+  LoadAnoMesEmpr(202403, gRegAnoMesEmpr);
+  EXPECT_EQ(OpenedBy(frm, "MR_AnexoMutual"), QStringLiteral("FrmAnexoMutual"));
+  // Without privilege 64 nothing opens, even when the action is reached.
+  gPrivilegios = PrivVerRemun;
+  TestDialogs().clearShown();
+  EXPECT_EQ(OpenedBy([] { MainRouteOf("MR_AnexoINP")(); }), QString());
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{"Este usuario no tiene privilegio para ver reportes y planillas."});
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
