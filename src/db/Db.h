@@ -222,9 +222,9 @@ class Recordset {
   void MovePrevious();
   void MoveFirst();
   void MoveLast();
-  long RecordCount() const { return static_cast<long>(rows_.size()); }
+  long RecordCount() const { return rows_; }
   long AbsolutePosition() const { return pos_ + 1; }  // 1-based; meaningless at Eof/Bof
-  int FieldCount() const { return static_cast<int>(cols_.size()); }
+  int FieldCount() const { return cols_ ? static_cast<int>(cols_->cols.size()) : 0; }
   QString FieldName(int i) const;
   int FieldIndex(const QString& name) const;  // -1 when missing
   Field Fields(int i) const;
@@ -241,12 +241,29 @@ class Recordset {
     int type = 0;
     int size = -1;
   };
+  // The columns of a statement with their names' index (a name is found by a
+  // hash of its case-folded characters, the first column of a name first);
+  // made once and shared by every recordset of the statement.
+  class Columns {
+   public:
+    explicit Columns(std::vector<Column> cols);
+    int IndexOf(const QString& name) const;  // -1 when missing
+    std::vector<Column> cols;
+
+   private:
+    std::vector<int> slots_;  // open addressing over cols: column + 1, 0 empty
+  };
+  using ColumnsPtr = std::shared_ptr<const Columns>;
   void Init(const QString& sql, std::vector<Column> cols, std::vector<QVariantList> rows);
+  // The rows as one run of values, row after row (FieldCount values each).
+  void Init(const QString& sql, ColumnsPtr cols, std::vector<QVariant> values);
+  const ColumnsPtr& ColumnMap() const { return cols_; }
 
  private:
   QString sql_;
-  std::vector<Column> cols_;
-  std::vector<QVariantList> rows_;
+  ColumnsPtr cols_;
+  std::vector<QVariant> vals_;
+  long rows_ = 0;
   long pos_ = 0;
   bool bof_ = false;
   bool open_ = false;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <map>
 
 #include "AppState.h"
@@ -53,8 +54,12 @@ struct RsSlot {
 std::array<RsSlot, 31> gRsSlots;
 int gRsOpenCount = 0;
 
-// ---- prepared statements kept per connection
-std::map<const DbConnection*, std::map<QString, std::unique_ptr<QSqlQuery>>> gPrepared;
+// ---- prepared statements kept per connection, with the columns of their rows
+struct Prepared {
+  std::unique_ptr<QSqlQuery> q;
+  Recordset::ColumnsPtr cols;
+};
+std::map<const DbConnection*, std::map<QString, Prepared>> gPrepared;
 
 int AdTypeOfDecl(const QString& declIn, int* size) {
   const QString decl = declIn.toUpper();
@@ -284,6 +289,10 @@ long ExecConverted(const DbConn& conn, const QString& sql, bool bMsg, int retry)
     gDbErrNo = 0;
     gDbErrDesc.clear();
     DbgTrace(QStringLiteral("ExecSql: OK [") + sql + ']');
+    // A table changed or dropped: statements kept prepared over it would run
+    // with the columns they had (the SQLite driver then reads past its rows).
+    const QString w = FirstWordUpper(sql);
+    if (w == QLatin1String("ALTER") || w == QLatin1String("DROP")) DbForgetPrepared(conn.get());
     return result;
   }
   if (DbConnectionGone(*conn)) {
@@ -333,19 +342,18 @@ long ExecConverted(const DbConn& conn, const QString& sql, bool bMsg, int retry)
   return -1;
 }
 
-QSqlQuery* PreparedFor(const DbConn& conn, const QString& sql) {
+Prepared* PreparedFor(const DbConn& conn, const QString& sql) {
   auto& m = gPrepared[conn.get()];
   auto it = m.find(sql);
-  if (it != m.end()) return it->second.get();
+  if (it != m.end()) return &it->second;
   auto q = std::make_unique<QSqlQuery>(conn->Database());
+  q->setForwardOnly(true);  // rows are read once, into the recordset
   if (!q->prepare(sql)) {
     RecordQtError(*conn, q->lastError());
     return nullptr;
   }
   if (m.size() > 200) m.clear();
-  QSqlQuery* raw = q.get();
-  m.emplace(sql, std::move(q));
-  return raw;
+  return &m.emplace(sql, Prepared{std::move(q), nullptr}).first->second;
 }
 
 bool BindAll(const DbConn& conn, QSqlQuery* q, const QVariantList& values) {
@@ -421,48 +429,83 @@ QVariant DbBindText(const QString& text, int dialect) {
   return enc;
 }
 
-RsPtr DbRecordsetFromQuery(const DbConnection& conn, QSqlQuery& q, const QString& sql) {
-  std::vector<Recordset::Column> cols;
-  std::vector<QVariantList> rows;
-  if (q.isSelect()) {
-    const QSqlRecord rec = q.record();
-    const int n = rec.count();
-    cols.resize(n);
-    sqlite3_stmt* stmt = nullptr;
-    if (conn.Engine() == DbEngine::SQLite && q.result()) {
-      QVariant h = q.result()->handle();
-      if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) stmt = *static_cast<sqlite3_stmt* const*>(h.data());
-    }
-    for (int i = 0; i < n; ++i) {
-      const QSqlField f = rec.field(i);
-      cols[i].name = f.name();
-      if (stmt) {
-        const char* decl = sqlite3_column_decltype(stmt, i);
-        if (decl) cols[i].type = AdTypeOfDecl(QString::fromUtf8(decl), &cols[i].size);
-      } else {
-        cols[i].type = AdTypeOfMeta(f.metaType().id());
-        if (AdTypeIsText(cols[i].type) && f.length() > 0) cols[i].size = f.length();
-      }
-    }
-    while (q.next()) {
-      QVariantList row;
-      row.reserve(n);
-      for (int i = 0; i < n; ++i) row.append(q.value(i));
-      rows.push_back(std::move(row));
-    }
-    // Expressions without a declared type take the type of their first value.
-    for (int i = 0; i < n; ++i) {
-      if (cols[i].type != 0) continue;
-      for (const auto& r : rows)
-        if (!r[i].isNull()) {
-          cols[i].type = AdTypeOfValue(r[i]);
-          break;
-        }
-      if (cols[i].type == 0) cols[i].type = AdType::Integer;
+namespace {
+sqlite3_stmt* SqliteStmtOf(const DbConnection& conn, QSqlQuery& q) {
+  if (conn.Engine() != DbEngine::SQLite || !q.result()) return nullptr;
+  const QVariant h = q.result()->handle();
+  if (h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0) return *static_cast<sqlite3_stmt* const*>(h.data());
+  return nullptr;
+}
+
+// True when the columns kept for a prepared statement are still those of its
+// rows (SQLite prepares a statement again after a change of the schema, and
+// a "SELECT *" then has other columns; PostgreSQL refuses the statement).
+bool SameColumns(const Recordset::Columns& kept, sqlite3_stmt* stmt) {
+  if (!stmt) return true;
+  const int n = sqlite3_column_count(stmt);
+  if (n != static_cast<int>(kept.cols.size())) return false;
+  for (int i = 0; i < n; ++i) {
+    const char* name = sqlite3_column_name(stmt, i);
+    if (!name) return false;
+    const char* dot = std::strrchr(name, '.');  // the driver names a column by what follows its last dot
+    if (!QAnyStringView::equal(kept.cols[i].name, QUtf8StringView(dot ? dot + 1 : name))) return false;
+  }
+  return true;
+}
+
+std::vector<Recordset::Column> ColumnsOfQuery(QSqlQuery& q, sqlite3_stmt* stmt) {
+  const QSqlRecord rec = q.record();
+  const int n = rec.count();
+  std::vector<Recordset::Column> cols(n);
+  for (int i = 0; i < n; ++i) {
+    const QSqlField f = rec.field(i);
+    cols[i].name = f.name();
+    if (stmt) {
+      const char* decl = sqlite3_column_decltype(stmt, i);
+      if (decl) cols[i].type = AdTypeOfDecl(QString::fromUtf8(decl), &cols[i].size);
+    } else {
+      cols[i].type = AdTypeOfMeta(f.metaType().id());
+      if (AdTypeIsText(cols[i].type) && f.length() > 0) cols[i].size = f.length();
     }
   }
+  return cols;
+}
+}  // namespace
+
+RsPtr DbRecordsetFromQuery(const DbConnection& conn, QSqlQuery& q, const QString& sql, Recordset::ColumnsPtr* kept) {
+  Recordset::ColumnsPtr cols;
+  std::vector<QVariant> vals;
+  if (q.isSelect()) {
+    sqlite3_stmt* stmt = SqliteStmtOf(conn, q);
+    if (kept && *kept && SameColumns(**kept, stmt))
+      cols = *kept;
+    else
+      cols = std::make_shared<const Recordset::Columns>(ColumnsOfQuery(q, stmt));
+    if (kept) *kept = cols;
+    const int n = static_cast<int>(cols->cols.size());
+    while (q.next())
+      for (int i = 0; i < n; ++i) vals.push_back(q.value(i));
+    // Expressions without a declared type take the type of their first value.
+    bool untyped = false;
+    for (const auto& c : cols->cols) untyped = untyped || c.type == 0;
+    if (untyped) {
+      std::vector<Recordset::Column> typed = cols->cols;
+      for (int i = 0; i < n; ++i) {
+        if (typed[i].type != 0) continue;
+        for (std::size_t v = i; v < vals.size(); v += n)
+          if (!vals[v].isNull()) {
+            typed[i].type = AdTypeOfValue(vals[v]);
+            break;
+          }
+        if (typed[i].type == 0) typed[i].type = AdType::Integer;
+      }
+      cols = std::make_shared<const Recordset::Columns>(std::move(typed));
+    }
+  } else {
+    cols = std::make_shared<const Recordset::Columns>(std::vector<Recordset::Column>{});
+  }
   auto rs = std::make_shared<Recordset>();
-  rs->Init(sql, std::move(cols), std::move(rows));
+  rs->Init(sql, std::move(cols), std::move(vals));
   return rs;
 }
 
@@ -472,20 +515,70 @@ bool AdTypeIsText(int t) {
 }
 
 // ------------------------------------------------------------------ Recordset
+namespace {
+// A column name's hash over its case-folded characters: names that compare
+// equal without regard to case hash alike.
+std::size_t FoldedHash(const QString& name) {
+  std::size_t h = 1469598103934665603ull;
+  for (const QChar ch : name) {
+    char16_t c = ch.unicode();
+    if (c < 128) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char16_t>(c + 32);
+    } else {
+      c = ch.toCaseFolded().unicode();
+    }
+    h = (h ^ c) * 1099511628211ull;
+  }
+  return h;
+}
+}  // namespace
+
+Recordset::Columns::Columns(std::vector<Column> c) : cols(std::move(c)) {
+  std::size_t cap = 8;
+  while (cap < cols.size() * 2) cap <<= 1;
+  slots_.assign(cap, 0);
+  for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+    std::size_t k = FoldedHash(cols[i].name) & (cap - 1);
+    bool repeated = false;
+    for (; slots_[k] != 0; k = (k + 1) & (cap - 1))
+      if (cols[slots_[k] - 1].name.compare(cols[i].name, Qt::CaseInsensitive) == 0) {
+        repeated = true;
+        break;
+      }
+    if (!repeated) slots_[k] = i + 1;
+  }
+}
+
+int Recordset::Columns::IndexOf(const QString& name) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t k = FoldedHash(name) & mask; slots_[k] != 0; k = (k + 1) & mask)
+    if (cols[slots_[k] - 1].name.compare(name, Qt::CaseInsensitive) == 0) return slots_[k] - 1;
+  return -1;
+}
+
 void Recordset::Init(const QString& sql, std::vector<Column> cols, std::vector<QVariantList> rows) {
+  std::vector<QVariant> vals;
+  vals.reserve(rows.size() * cols.size());
+  for (auto& r : rows)
+    for (int i = 0; i < static_cast<int>(cols.size()); ++i) vals.push_back(i < r.size() ? r[i] : QVariant());
+  Init(sql, std::make_shared<const Columns>(std::move(cols)), std::move(vals));
+}
+
+void Recordset::Init(const QString& sql, ColumnsPtr cols, std::vector<QVariant> values) {
   sql_ = sql;
-  cols_ = std::move(cols);
-  rows_ = std::move(rows);
+  cols_ = cols ? std::move(cols) : std::make_shared<const Columns>(std::vector<Column>{});
+  vals_ = std::move(values);
+  rows_ = cols_->cols.empty() ? 0 : static_cast<long>(vals_.size() / cols_->cols.size());
   pos_ = 0;
-  bof_ = rows_.empty();
+  bof_ = rows_ == 0;
   open_ = true;
 }
 
-bool Recordset::Eof() const { return pos_ >= static_cast<long>(rows_.size()); }
-bool Recordset::Bof() const { return bof_ || rows_.empty(); }
+bool Recordset::Eof() const { return pos_ >= rows_; }
+bool Recordset::Bof() const { return bof_ || rows_ == 0; }
 
 void Recordset::MoveNext() {
-  if (pos_ < static_cast<long>(rows_.size())) ++pos_;
+  if (pos_ < rows_) ++pos_;
   bof_ = false;
 }
 
@@ -499,36 +592,33 @@ void Recordset::MovePrevious() {
 
 void Recordset::MoveFirst() {
   pos_ = 0;
-  bof_ = rows_.empty();
+  bof_ = rows_ == 0;
 }
 
 void Recordset::MoveLast() {
-  pos_ = rows_.empty() ? 0 : static_cast<long>(rows_.size()) - 1;
-  bof_ = rows_.empty();
+  pos_ = rows_ == 0 ? 0 : rows_ - 1;
+  bof_ = rows_ == 0;
 }
 
 QString Recordset::FieldName(int i) const {
-  return i >= 0 && i < static_cast<int>(cols_.size()) ? cols_[i].name : QString();
+  return i >= 0 && i < FieldCount() ? cols_->cols[i].name : QString();
 }
 
-int Recordset::FieldIndex(const QString& name) const {
-  for (int i = 0; i < static_cast<int>(cols_.size()); ++i)
-    if (cols_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
-  return -1;
-}
+int Recordset::FieldIndex(const QString& name) const { return cols_ ? cols_->IndexOf(name) : -1; }
 
 Field Recordset::Fields(int i) const {
   Field f;
-  if (i < 0 || i >= static_cast<int>(cols_.size())) {
+  if (i < 0 || i >= FieldCount()) {
     WriteLogMes(QStringLiteral("Recordset: no existe la columna ") + QString::number(i) + QStringLiteral(" [") +
                 sql_ + ']');
     return f;
   }
-  f.Name = cols_[i].name;
-  f.Type = cols_[i].type;
-  f.DefinedSize = cols_[i].size;
+  const Column& c = cols_->cols[i];
+  f.Name = c.name;
+  f.Type = c.type;
+  f.DefinedSize = c.size;
   f.Exists = true;
-  if (!Eof() && !bof_) f.Value = rows_[pos_][i];
+  if (!Eof() && !bof_) f.Value = vals_[static_cast<std::size_t>(pos_) * cols_->cols.size() + i];
   return f;
 }
 
@@ -545,7 +635,8 @@ Field Recordset::Fields(const QString& name) const {
 
 void Recordset::Close() {
   open_ = false;
-  rows_.clear();
+  vals_.clear();
+  rows_ = 0;
 }
 
 // ------------------------------------------------------------------ OpenRs / ExecSql / CloseRs
@@ -646,8 +737,9 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
   const bool wasOpen = conn->IsOpen();
   if (wasOpen) {
     DbStatScope stat(sql);
-    QSqlQuery* q = PreparedFor(conn, sql);
-    if (q) {
+    Prepared* p = PreparedFor(conn, sql);
+    if (p) {
+      QSqlQuery* q = p->q.get();
       BindAll(conn, q, values);
       ok = q->exec();
       if (ok) {
@@ -703,11 +795,12 @@ RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& v
   const bool wasOpen = conn->IsOpen();
   if (wasOpen) {
     DbStatScope stat(sql);
-    QSqlQuery* q = PreparedFor(conn, sql);
-    if (q) {
+    Prepared* p = PreparedFor(conn, sql);
+    if (p) {
+      QSqlQuery* q = p->q.get();
       BindAll(conn, q, values);
       if (q->exec()) {
-        rs = DbRecordsetFromQuery(*conn, *q, sql);
+        rs = DbRecordsetFromQuery(*conn, *q, sql, &p->cols);
         q->finish();
       } else {
         RecordQtError(*conn, q->lastError());

@@ -11,8 +11,11 @@ class QSqlQuery;
 bool DbIsLockCode(DbEngine engine, const QString& nativeCode);
 // Drops the prepared statements kept for a connection that closes.
 void DbForgetPrepared(const DbConnection* conn);
-// The rows of an executed query as a recordset (not registered).
-RsPtr DbRecordsetFromQuery(const DbConnection& conn, QSqlQuery& q, const QString& sql);
+// The rows of an executed query as a recordset (not registered). kept, when
+// given, holds the columns of a prepared statement's earlier rows: they are
+// reused while the statement's columns stay the same, else made and kept.
+RsPtr DbRecordsetFromQuery(const DbConnection& conn, QSqlQuery& q, const QString& sql,
+                           Recordset::ColumnsPtr* kept = nullptr);
 // "1.234,56" under the regional settings: the check figure of error log lines.
 QString DbDecCheck();
 // The stored form of a text value bound to a statement: what SqlEncStr and

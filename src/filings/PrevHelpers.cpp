@@ -36,19 +36,14 @@ QString SqlIsapreEmpMes(long anoMes) {
 
 bool PrevPorEmpleado::Lee(const QString& sql, const QVariantList& valores) {
   filas_.clear();
-  cols_.clear();
+  cols_.reset();
   sql_ = sql;
   RsPtr rs = OpenRsParams(gDbConn, sql, valores, false);
   if (!rs) return false;
-  for (int i = 0; i < rs->FieldCount(); ++i) {
-    const Field f = rs->Fields(i);
-    cols_.push_back({f.Name, f.Type, f.DefinedSize});
-  }
+  cols_ = rs->ColumnMap();
   for (; !rs->Eof(); rs->MoveNext()) {
-    QVariantList fila;
-    fila.reserve(rs->FieldCount());
+    auto& fila = filas_[static_cast<long>(FldVal(rs, 0).toLongLong())];
     for (int i = 0; i < rs->FieldCount(); ++i) fila.push_back(rs->Fields(i).Value);
-    filas_[static_cast<long>(FldVal(rs, 0).toLongLong())].push_back(std::move(fila));
   }
   CloseRs(rs);
   return true;
@@ -57,7 +52,7 @@ bool PrevPorEmpleado::Lee(const QString& sql, const QVariantList& valores) {
 RsPtr PrevPorEmpleado::De(long idEmpl) const {
   auto rs = std::make_shared<Recordset>();
   const auto it = filas_.constFind(idEmpl);
-  rs->Init(sql_, cols_, it == filas_.cend() ? std::vector<QVariantList>{} : *it);
+  rs->Init(sql_, cols_, it == filas_.cend() ? std::vector<QVariant>{} : *it);
   return rs;
 }
 

@@ -59,8 +59,8 @@ class PrevPorEmpleado {
 
  private:
   QString sql_;
-  std::vector<Recordset::Column> cols_;
-  QHash<long, std::vector<QVariantList>> filas_;
+  Recordset::ColumnsPtr cols_;
+  QHash<long, std::vector<QVariant>> filas_;  // the rows of each employee, value after value
 };
 
 // Medical-leave days (a partial leave counts half) of the leaves that start

@@ -54,6 +54,8 @@ void ClsCombo::SetControl(QObject* ctl) {
 void ClsCombo::Clear() {
   if (combo_) combo_->Clear();
   else if (list_) list_->Clear();
+  rowsCount_ = 0;
+  rowsInOrder_ = true;
 }
 
 int ClsCombo::ListCount() const {
@@ -131,15 +133,28 @@ int ClsCombo::AddItem(const QString& text, const QString& key, const QString& co
   }
   // The new item's row is the item count, unless an item removed from the
   // middle left that row to a remaining item: then the row after the last used.
-  int row = ListCount();
-  int maxUsed = -1;
-  bool taken = false;
-  for (int p = 0; p < ListCount(); ++p) {
-    const int r = combo_ ? combo_->ItemData(p) : list_->ItemData(p);
-    maxUsed = std::max(maxUsed, r);
-    taken = taken || r == row;
+  const int count = ListCount();
+  int row = count;
+  if (!rowsInOrder_ || count != rowsCount_) {
+    // The items changed other than by adding here: their rows are looked at.
+    int maxUsed = -1;
+    bool taken = false;
+    std::vector<char> seen(static_cast<std::size_t>(count), 0);
+    int distinct = 0;
+    for (int p = 0; p < count; ++p) {
+      const int r = combo_ ? combo_->ItemData(p) : list_->ItemData(p);
+      maxUsed = std::max(maxUsed, r);
+      taken = taken || r == row;
+      if (r >= 0 && r < count && !seen[r]) {
+        seen[r] = 1;
+        ++distinct;
+      }
+    }
+    if (taken) row = maxUsed + 1;
+    rowsInOrder_ = distinct == count;
   }
-  if (taken) row = maxUsed + 1;
+  rowsCount_ = count + 1;
+  rowsInOrder_ = rowsInOrder_ && row == count;
   if (row + 1 > lastRow_) {
     lastRow_ = row + 10;
     table_.resize(lastRow_ + 1, std::vector<QString>(std::max(numList_, 3) + 1));
@@ -165,6 +180,7 @@ int ClsCombo::AddItem(const QString& text, const QString& key, const QString& co
 
 void ClsCombo::RemoveItem(int pos) {
   if (pos < 0 || pos >= ListCount()) return;
+  rowsInOrder_ = false;
   if (combo_) combo_->RemoveItem(pos);
   else if (list_) list_->RemoveItem(pos);
 }

@@ -109,4 +109,9 @@ class ClsCombo {
   int numList_ = 10;
   int lastRow_ = 10;
   std::vector<std::vector<QString>> table_;  // [row][column 1..]
+  // While the control holds rowsCount_ items whose rows are 0..rowsCount_-1
+  // (filled here, nothing removed), the next item's row is the item count
+  // without looking at the items.
+  int rowsCount_ = 0;
+  bool rowsInOrder_ = true;
 };

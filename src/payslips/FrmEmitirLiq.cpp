@@ -252,17 +252,18 @@ void FrmEmitirLiq::SelTodas() {
   if (cls_->ListCount() == 0) return;
   const int r = MsgAviso(QStringLiteral("¿Desea seleccionar sólo las no generadas?"),
                          MsgStyle::YesNo | MsgStyle::Question);
+  std::vector<bool> marcas(static_cast<std::size_t>(cls_->ListCount()), true);
   if (r == MsgResult::Yes) {
     int n = 0;
     for (int i = 0; i < cls_->ListCount(); ++i) {
-      const bool marca = cls_->List(i).endsWith(kMarca);
-      lsEmpl_->SetSelected(i, marca);
-      if (marca) ++n;
+      marcas[i] = cls_->List(i).endsWith(kMarca);
+      if (marcas[i]) ++n;
     }
+    lsEmpl_->SetSelectedRows(marcas);
     MsgAviso(QStringLiteral("Se seleccionaron ") + QString::number(n) + QStringLiteral(" trabajadores."),
              MsgStyle::Information);
   } else {
-    for (int i = 0; i < cls_->ListCount(); ++i) lsEmpl_->SetSelected(i, true);
+    lsEmpl_->SetSelectedRows(marcas);
   }
 }
 
@@ -289,7 +290,7 @@ void FrmEmitirLiq::PreparaRegistro(int idx) {
   r.EmplVigente = static_cast<uint8_t>(cls_->Matrix(4, idx).toInt());
 }
 
-bool FrmEmitirLiq::PrepLiqEmpl(int idx) {
+bool FrmEmitirLiq::PrepLiqEmpl(int idx, bool monthChecked) {
   if (cls_->ListCount() == 0) return false;
   const QString label = LabelEmpl(idx);
   gRegLiqEmpl.Nombre = label;
@@ -300,8 +301,10 @@ bool FrmEmitirLiq::PrepLiqEmpl(int idx) {
                            MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2);
     if (r != MsgResult::Yes) return false;
   }
-  LoadAnoMesEmpr(AnoMesSel(), gRegAnoMesEmpr);
-  if (!VaidaDatosGen()) return false;
+  if (!monthChecked) {
+    LoadAnoMesEmpr(AnoMesSel(), gRegAnoMesEmpr);
+    if (!VaidaDatosGen()) return false;
+  }
   return ValidaDatosEmpl(gRegLiqEmpl.idEmpl, label, true);
 }
 
@@ -408,7 +411,7 @@ void FrmEmitirLiq::GenLiq() {
         ++procesadas;
         bool sigue = true;
         ReEmisionFalla motivo = ReEmisionFalla::Otra;
-        if (!PrepLiqEmpl(i)) {
+        if (!PrepLiqEmpl(i, true)) {
           if (!gDbConn || gDbConn->Lost() || !gDbConn->IsOpen()) motivo = ReEmisionFalla::SinConexion;
         } else if (ReEmiteLiqEmpl(gRegLiqEmpl, windowTitle(), &motivo)) {
           ++hechas;

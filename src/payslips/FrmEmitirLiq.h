@@ -38,7 +38,9 @@ class FrmEmitirLiq : public QDialog {
   // Search with the chosen criteria (bt_Buscar).
   void Buscar();
   // Prepares gRegLiqEmpl for row idx and checks it (the run and the view).
-  bool PrepLiqEmpl(int idx);
+  // monthChecked: the month's checks already passed in this run (the run
+  // makes them once, in ValidaSeleccion, not once per employee).
+  bool PrepLiqEmpl(int idx, bool monthChecked = false);
   // The checks of the whole selection before a run, batch, cheques or cash.
   bool ValidaSeleccion();
   // The month's company-wide checks (UF, UTM, IMM, AFP rates, tax and

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QFile>
 #include <QImageReader>
+#include <QItemSelectionModel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -786,10 +787,53 @@ void ListBox::SetSelected(int index, bool on) {
   item(index)->setSelected(on);
 }
 
+void ListBox::SetSelectedRows(const std::vector<bool>& on) {
+  const int n = count();
+  if (checkBoxes_) {
+    for (int i = 0; i < n; ++i) item(i)->setCheckState(i < static_cast<int>(on.size()) && on[i] ? Qt::Checked : Qt::Unchecked);
+    return;
+  }
+  if (multiSelect_ == 0) {
+    // One item at most: the first one marked.
+    for (int i = 0; i < n && i < static_cast<int>(on.size()); ++i)
+      if (on[i]) {
+        setCurrentRow(i);
+        return;
+      }
+    clearSelection();
+    return;
+  }
+  // Each run of marked items is one range of the selection.
+  QItemSelection sel;
+  for (int i = 0; i < n && i < static_cast<int>(on.size());) {
+    if (!on[i]) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j + 1 < n && j + 1 < static_cast<int>(on.size()) && on[j + 1]) ++j;
+    sel.select(model()->index(i, 0), model()->index(j, 0));
+    i = j + 1;
+  }
+  selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+}
+
 int ListBox::SelCount() const {
+  if (checkBoxes_ || multiSelect_ == 0) {
+    int n = 0;
+    for (int i = 0; i < count(); ++i)
+      if (Selected(i)) ++n;
+    return n;
+  }
+  // Over the selection's ranges (they may overlap), not item by item.
+  std::vector<char> marked(static_cast<std::size_t>(count()), 0);
   int n = 0;
-  for (int i = 0; i < count(); ++i)
-    if (Selected(i)) ++n;
+  for (const QItemSelectionRange& r : selectionModel()->selection())
+    for (int i = std::max(0, r.top()); i <= r.bottom() && i < count(); ++i)
+      if (!marked[i]) {
+        marked[i] = 1;
+        ++n;
+      }
   return n;
 }
 

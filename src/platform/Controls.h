@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <vector>
 
 #include "Ctl.h"
 
@@ -290,6 +291,10 @@ class ListBox : public QListWidget, public DataChangedFlag {
   void SetSorted(bool on) { sorted_ = on; }
   bool Selected(int index) const;
   void SetSelected(int index, bool on);
+  // Selects the items whose entry is true and no other (check boxes: checks
+  // them), in one change of the selection (one Click); entries past the items
+  // are ignored, items past the entries are left unselected.
+  void SetSelectedRows(const std::vector<bool>& on);
   int SelCount() const;
   int MultiSelect() const { return multiSelect_; }
   void SetMultiSelect(int mode);

@@ -380,14 +380,12 @@ QString FrmLRemuneraciones::PeriodoTxt() const {
 int32_t FrmLRemuneraciones::SumBonosImponible(int32_t idEmpl, int32_t desde, int32_t hasta, int32_t& bonoImponNoTrib) {
   bonoImponNoTrib = 0;
   int32_t result = 0;
-  QString sql = QStringLiteral("SELECT Imponible, Sum(Valor) as Bono FROM Bonos WHERE idEmpresa=") + QString::number(gIdEmpresa) +
-                QStringLiteral(" And idEmpl=") + QString::number(idEmpl) + QStringLiteral(" And Imponible IN (3,4)");
-  if (hasta > 0)
-    sql += QStringLiteral(" And AnoMes Between ") + QString::number(desde) + QStringLiteral(" And ") + QString::number(hasta);
-  else
-    sql += QStringLiteral(" And AnoMes=") + QString::number(desde);
-  sql += QStringLiteral(" GROUP BY Imponible");
-  RsPtr rs = OpenRs(gDbConn, sql, true);
+  // One statement for every row of the book, prepared once and bound; a
+  // single month is the range from the month to itself.
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT Imponible, Sum(Valor) as Bono FROM Bonos WHERE idEmpresa=? And idEmpl=? "
+                                         "And Imponible IN (3,4) And AnoMes Between ? And ? GROUP BY Imponible"),
+                          {QVariant::fromValue(gIdEmpresa), idEmpl, desde, hasta > 0 ? hasta : desde}, true);
   if (!rs) return 0;
   while (!rs->Eof()) {
     const int32_t bono = L(rs, "Bono");
@@ -597,14 +595,14 @@ void FrmLRemuneraciones::LoadLibroRemu() {
         grid_->SetTextMatrix(fila, 5, QString::number(DiasTrabajadosEmplMes(mensual ? desde : anoMesRow, idEmpl)));
       } else {
         // The row covers the year: the days of each of its months.
-        QString q = QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=") + QString::number(gIdEmpresa) +
-                    QStringLiteral(" AND idEmpl=") + QString::number(idEmpl) + QStringLiteral(" AND AnoMes Between ") +
-                    QString::number(desde) + QStringLiteral(" And ") + QString::number(hasta) +
-                    QStringLiteral(" AND Regimen=") + QString::number(regimen);
-        q += IsNull(rs, "idCCosto") ? QStringLiteral(" AND idCCosto IS NULL")
-                                    : QStringLiteral(" AND idCCosto=") + QString::number(L(rs, "idCCosto"));
+        const bool sinCC = IsNull(rs, "idCCosto");
+        QVariantList v = {QVariant::fromValue(gIdEmpresa), idEmpl, desde, hasta, regimen};
+        if (!sinCC) v << QVariant::fromValue(L(rs, "idCCosto"));
+        const QString q = QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=? AND idEmpl=? AND AnoMes Between ? "
+                                         "And ? AND Regimen=? AND ") +
+                          (sinCC ? QStringLiteral("idCCosto IS NULL") : QStringLiteral("idCCosto=?"));
         long dias = 0;
-        RsPtr rm = OpenRs(gDbConn, q, true);
+        RsPtr rm = OpenRsParams(gDbConn, q, v, true);
         while (rm && !rm->Eof()) {
           dias += DiasTrabajadosEmplMes(L(rm, "AnoMes"), idEmpl);
           rm->MoveNext();

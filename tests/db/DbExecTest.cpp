@@ -313,6 +313,49 @@ TEST_P(DbExecTest, BoundStatementsArePreparedOnceAndStoreTextsLikeExecSql) {
   EXPECT_TRUE(readLog().contains(QStringLiteral("[UPDATE NoExiste SET a = ?] (1)")));
 }
 
+// A field is found by its name whatever its case, the first of two columns of
+// one name first, among few columns or many; a bound query run again keeps
+// finding its fields while its columns change with the table or its values.
+TEST_P(DbExecTest, FieldsAreFoundByNameWhateverTheCase) {
+  add("Ana", 100, 2);
+  QStringList exprs;
+  for (int i = 0; i < 40; ++i) exprs << QString::number(i) + QStringLiteral(" AS c") + QString::number(i);
+  RsPtr rs = OpenRs(conn(), QStringLiteral("SELECT Nombre, Sueldo AS nombre, Hijos AS \"Año\", Hijos AS \"ÑANDÚ\", ") +
+                                exprs.join(QStringLiteral(", ")) + QStringLiteral(" FROM Personas"));
+  ASSERT_TRUE(rs);
+  const struct {
+    const char* name;
+    int index;
+  } casos[] = {{"Nombre", 0}, {"NOMBRE", 0}, {"nombre", 0}, {"año", 2}, {"AÑO", 2}, {"ñandú", 3},
+               {"Ñandu", -1}, {"Nada", -1}, {"", -1},      {"C0", 4},  {"c39", 43}, {"C40", -1}};
+  for (const auto& c : casos) EXPECT_EQ(rs->FieldIndex(QString::fromUtf8(c.name)), c.index) << c.name;
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(FldLng(rs, QStringLiteral("C") + QString::number(i)), i);
+  EXPECT_EQ(FldStr(rs, "nombre"), QStringLiteral("Ana"));
+  CloseRs(rs);
+
+  const QString porHijos = QStringLiteral("SELECT * FROM Personas WHERE Hijos = ?");
+  const QString maximo = QStringLiteral("SELECT Max(Sueldo) AS m FROM Personas WHERE Hijos = ?");
+  auto campos = [&](const QString& sql, int hijos) {
+    QStringList out;
+    RsPtr r = OpenRsParams(conn(), sql, {hijos}, false);
+    if (!r) return QStringList{QStringLiteral("<error>")};
+    for (int i = 0; i < r->FieldCount(); ++i)
+      out << r->FieldName(i).toLower() + '=' + (r->Eof() ? QString() : FldVal(r, r->FieldName(i)).toString());
+    CloseRs(r);
+    return out;
+  };
+  EXPECT_EQ(campos(porHijos, 2), QStringList({"idpers=1", "nombre=Ana", "sueldo=100", "hijos=2"}));
+  EXPECT_EQ(campos(maximo, 9), QStringList({"m=0"}));  // no rows: NULL
+  EXPECT_EQ(campos(maximo, 2), QStringList({"m=100"}));
+  RsPtr m = OpenRsParams(conn(), maximo, {2}, false);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->Fields(QStringLiteral("M")).Type, AdType::Double);  // from its value, as on its first run
+  CloseRs(m);
+  ASSERT_GE(ExecSql(conn(), QStringLiteral("ALTER TABLE Personas ADD COLUMN Cargas INTEGER"), false), 0);
+  ASSERT_EQ(ExecSql(conn(), QStringLiteral("UPDATE Personas SET Cargas = 3"), false), 1) << gDbErrDesc.toStdString();
+  EXPECT_EQ(campos(porHijos, 2), QStringList({"idpers=1", "nombre=Ana", "sueldo=100", "hijos=2", "cargas=3"}));
+}
+
 // Every way a statement reaches the engine counts once; the clock runs only
 // while timing is on.
 TEST_P(DbExecTest, StatementStatisticsCountEveryStatement) {

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 #include "AppState.h"
 #include "Err.h"
@@ -74,6 +75,45 @@ TEST_F(LogTest, KeepsTheErrorStateAndNeverFails) {
   EXPECT_EQ(Err.Number, 53);
   EXPECT_FALSE(QFileInfo::exists(LogMesPath()));
   Err.Clear();
+}
+
+// The log kept open between lines follows its path: each line is in the
+// file at once, a log removed or moved away is made again at the next line,
+// and lines another program appends meanwhile stay between ours.
+TEST_F(LogTest, EachLineReachesTheFileAtItsPath) {
+  const QString path = LogMesPath();
+  auto lineas = [](const QString& p) {
+    QStringList out;
+    for (const QString& l : ReadFile(p).split("\r\n", Qt::SkipEmptyParts)) out << l.section('\t', 4);
+    return out;
+  };
+  WriteLogMes("uno");
+  EXPECT_EQ(lineas(path), QStringList({"uno"}));
+  const struct {
+    const char* what;
+    std::function<void()> entre;
+    QStringList despues, movido;  // the log's lines and the moved log's
+  } casos[] = {
+      {"removed", [&] { QFile::remove(path); }, {"dos"}, {}},
+      {"moved away", [&] { QFile::rename(path, path + ".old"); }, {"dos"}, {"uno"}},
+      {"appended by another program",
+       [&] {
+         QFile f(path);
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("x\tx\tx\tx\totro\r\n");
+       },
+       {"uno", "otro", "dos"},
+       {}},
+  };
+  for (const auto& c : casos) {
+    QFile::remove(path);
+    QFile::remove(path + ".old");
+    WriteLogMes("uno");
+    c.entre();
+    WriteLogMes("dos");
+    EXPECT_EQ(lineas(path), c.despues) << c.what;
+    EXPECT_EQ(lineas(path + ".old"), c.movido) << c.what;
+  }
 }
 
 TEST_F(LogTest, TraceWritesOnlyWhenOn) {

@@ -249,3 +249,24 @@ TEST_F(ClsComboTest, RemovingAnItemKeepsTheOthersValues) {
   EXPECT_EQ(c.ItemData(2), "5");
   EXPECT_EQ(c.ItemData(1), "3");
 }
+
+// Items removed or added on the control itself, not through the binding,
+// never make a new item take the row of one that remains.
+TEST_F(ClsComboTest, ItemsChangedOnTheControlKeepTheirRows) {
+  auto* ls = new ListBox(QStringLiteral("ls_Empl"), &form_, 1);
+  ClsCombo c;
+  c.SetControl(ls);
+  for (int i = 0; i < 3; ++i) c.AddItem(QString::number(i), QString::number(10 + i), QStringLiteral("v%1").arg(i));
+  ls->RemoveItem(0);
+  c.AddItem("3", "13", "v3");
+  ls->AddItem("sin fila");
+  c.AddItem("4", "14", "v4");
+  const QStringList esperado = {"11 v1", "12 v2", "13 v3", " ", "14 v4"};
+  ASSERT_EQ(c.ListCount(), esperado.size());
+  for (int i = 0; i < c.ListCount(); ++i)
+    if (i != 3) EXPECT_EQ(c.ItemData(i) + ' ' + c.List2(i), esperado[i]) << i;
+  ls->Clear();
+  EXPECT_EQ(c.AddItem("5", "15", "v5"), 0);
+  EXPECT_EQ(ls->ItemData(0), 0);
+  EXPECT_EQ(c.List2(0), "v5");
+}

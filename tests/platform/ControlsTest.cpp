@@ -360,6 +360,43 @@ TEST(ListBoxSelection, SingleSelectFollowsListIndex) {
   EXPECT_EQ(ls.SelCount(), 0);
 }
 
+// Marking many items at once gives what marking them one by one gives: the
+// marked items and no other selected, with runs of them and single ones; the
+// count of the selection follows, also where the user's ranges overlap.
+TEST(ListBoxSelection, RowsSelectedAtOnceAsOneByOne) {
+  const std::vector<bool> marcas = {true, true, false, true, false, false, true, true, true, false, true};
+  const struct {
+    const char* what;
+    int multi;
+    bool checks;
+    int selected;  // how many end selected
+  } casos[] = {{"multi", 1, false, 7}, {"extended", 2, false, 7}, {"check boxes", 1, true, 7}, {"single", 0, false, 1}};
+  for (const auto& c : casos) {
+    ListBox uno(nullptr, c.multi, c.checks), todos(nullptr, c.multi, c.checks);
+    for (int i = 0; i < 12; ++i) {
+      uno.AddItem(QString::number(i));
+      todos.AddItem(QString::number(i));
+    }
+    todos.SetSelected(2, true);  // replaced by the marks
+    int clicks = 0;
+    QObject::connect(&todos, &ListBox::Click, [&] { ++clicks; });
+    for (int i = 0; i < static_cast<int>(marcas.size()) && (c.multi != 0 || c.checks || i == 0); ++i)
+      uno.SetSelected(i, marcas[i]);
+    todos.SetSelectedRows(marcas);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(todos.Selected(i), uno.Selected(i)) << c.what << " item " << i;
+    EXPECT_EQ(todos.SelCount(), c.selected) << c.what;
+    EXPECT_EQ(uno.SelCount(), c.selected) << c.what;
+    if (c.multi != 0 && !c.checks) EXPECT_EQ(clicks, 1) << c.what;
+    todos.SetSelectedRows({});
+    EXPECT_EQ(todos.SelCount(), 0) << c.what;
+  }
+  ListBox ls(nullptr, 1);
+  for (int i = 0; i < 10; ++i) ls.AddItem(QString::number(i));
+  ls.selectionModel()->select(QItemSelection(ls.model()->index(1, 0), ls.model()->index(5, 0)), QItemSelectionModel::Select);
+  ls.selectionModel()->select(QItemSelection(ls.model()->index(4, 0), ls.model()->index(8, 0)), QItemSelectionModel::Select);
+  EXPECT_EQ(ls.SelCount(), 8);
+}
+
 TEST(CheckAndOption, ValuesAndEditedFlags) {
   CheckBox ck(QStringLiteral("ck_Vigente"), QStringLiteral("Vigente"), nullptr);
   int clicks = 0;
