@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Controls.h"
@@ -101,6 +102,8 @@ void FrmFmtImpEnt::Prepara(const QString& titulo, const QString& archivo, const 
 
 void FrmFmtImpEnt::FShowFmt(const QString& titulo, const QString& archivo, const std::vector<FmtImpCol>& cols) {
   Prepara(titulo, archivo, cols);
+  // Once shown the grid has its height: empty rows fill it.
+  QTimer::singleShot(0, this, [this] { GridFillRows(Grid, 0); });
   exec();
 }
 

@@ -146,6 +146,22 @@ TEST_P(FrmImportTest, ReplacePromptAsksOnlyWhenTheMonthHasRowsAndYesReplacesThem
   EXPECT_TRUE(readLog().contains(QStringLiteral("Import Bonos: DELETE Panadería La Espiga (1), AnoMes: 202212, nReg=3")));
 }
 
+// The rows a replacement deletes take the stored payslips computed from them.
+TEST_P(FrmImportTest, ReplacingTheMonthDiscardsThePayslipsOfTheDeletedRows) {
+  if (IsSkipped()) return;
+  const long a = Empleado(kA), b = Empleado(kB), c = Empleado(kC);
+  Archivo(QStringLiteral("Bonos202212.txt"), {Bono(kB)});
+  Importa(202212, {ImpTipo::Bonos});
+  for (long id : {a, b, c})
+    ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, 202212, %1)").arg(id));
+  Archivo(QStringLiteral("Bonos202212.txt"), {Bono(kA)});
+  TestDialogs().answer(MsgResult::Yes);
+  Importa(202212, {ImpTipo::Bonos});
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Bonos WHERE idEmpl=%1").arg(b)), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpl IN (%1, %2)").arg(a).arg(b)), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpl=%1").arg(c)), 1);
+}
+
 TEST_P(FrmImportTest, CancelAtTheReplacePromptSkipsTheKindWithoutTheErrorLine) {
   if (IsSkipped()) return;
   Empleado(kA);
