@@ -18,6 +18,7 @@ QString gFiltroCCostoUsr;
 QString gNomAdmin = QStringLiteral("administ");
 int gLoginResult = 2;
 long gIdEmpresa = 0;
+QString gDirImport;
 
 QString DefaultDataRoot() {
   QString home = qEnvironmentVariable("ZDREMU_HOME");

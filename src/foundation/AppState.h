@@ -24,6 +24,9 @@ extern QString gFiltroCCostoUsr; // allowed idCCosto list of the open company, "
 extern QString gNomAdmin;        // "administ": user name of the built-in administrator
 extern int gLoginResult;         // 2 while the login runs or after cancel, 1 once a user was accepted
 extern long gIdEmpresa;      // open company's id (0 when none)
+// The import folder <data root>/Import (made by SisIni); each company's files
+// are in its subfolder named by its RUT number.
+extern QString gDirImport;
 
 // The data root: $ZDREMU_HOME, else ~/.local/share/zdremu (no trailing slash).
 QString DefaultDataRoot();

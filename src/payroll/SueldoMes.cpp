@@ -152,12 +152,12 @@ bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s) {
   return true;
 }
 
-long SueldoMesInserta(SueldoMes& s) {
+long SueldoMesInserta(SueldoMes& s, bool bMsg) {
   if (RechazaFueraDeRango(s)) return 0;
   // The unique index (idEmpresa, AnoMes, idEmpl) is the last word; the check
   // first keeps the refusal quiet.
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"),
-                          {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)});
+                          {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)}, bMsg);
   const bool existe = !rs || !rs->Eof();
   CloseRs(rs);
   if (existe) return 0;
@@ -169,10 +169,10 @@ long SueldoMesInserta(SueldoMes& s) {
   QVariantList vals = {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)};
   vals += Valores(s);
   if (ExecSqlParams(gDbConn, QStringLiteral("INSERT INTO Sueldos (") + cols + QStringLiteral(") VALUES (") + marks + ")",
-                    vals) < 0)
+                    vals, bMsg) < 0)
     return 0;
   rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"),
-                    {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)});
+                    {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)}, bMsg);
   s.idSueldos = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
   CloseRs(rs);
   return s.idSueldos;

@@ -57,8 +57,9 @@ QString SueldoMesFueraDeRango(const SueldoMes& s);
 bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s);
 // Inserts the row; its new id, 0 when refused (a row for that company, month
 // and employee exists already) or failed. Runs inside the caller's
-// transaction when one is open.
-long SueldoMesInserta(SueldoMes& s);
+// transaction when one is open. With bMsg false a failed statement is logged
+// but not shown (a caller that reports it in its own words).
+long SueldoMesInserta(SueldoMes& s, bool bMsg = true);
 // The columns an update writes.
 enum class SueldoCols {
   Todas,   // every column after the key

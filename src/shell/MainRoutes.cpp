@@ -21,6 +21,7 @@
 #include "FrmEmitirLiq.h"
 #include "FrmPrepararDatos.h"
 #include "FrmIngresoMin.h"
+#include "FrmImport.h"
 #include "FrmLreDT.h"
 #include "FrmPrevired.h"
 #include "FrmNomina.h"
@@ -127,6 +128,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MP_ExpDT", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("DT")); }},
       {"MP_ExpLRE", [] { return ShowFrmLreDT(gFrmMain); }},
       {"MP_IngresoMin", [] { return ShowFrmIngresoMin(gFrmMain); }},
+      {"MP_Importar", [] { return ShowFrmImport(gFrmMain); }},
       {"MM_AFP", [] { return ShowFrmLista(CatLista::Afp, gFrmMain); }},
       {"MM_Isapre", [] { return ShowFrmLista(CatLista::Isapre, gFrmMain); }},
       {"MM_Cajas", [] { return ShowFrmLista(CatLista::Cajas, gFrmMain); }},

@@ -16,7 +16,6 @@
 #include "SisListas.h"
 
 QString gDirLogos;
-QString gDirImport;
 
 namespace {
 // Makes one folder whose parent must exist already; any failure is ignored.

@@ -8,6 +8,6 @@
 #include <QString>
 
 extern QString gDirLogos;   // <data root>/Logos
-extern QString gDirImport;  // <data root>/Import
+// gDirImport (<data root>/Import) is declared in AppState.h.
 
 void SisIni();

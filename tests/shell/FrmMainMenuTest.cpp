@@ -482,7 +482,7 @@ TEST_P(FrmMainMenuTest, ListAndDeclarationEntriesOpenTheirWindows) {
   const std::pair<const char*, const char*> cases[] = {
       {"MR_Nomina", "FrmNomina"},           {"MR_Banco", "FrmNomina"},         {"MR_DJ1802", "FrmDJ1802"},
       {"MR_CertSueldos", "FrmCertifSueldos"}, {"MR_RentaAct", "FrmResRemuAct"}, {"MP_Export2VKCert", "FrmVKCertif"},
-      {"ME_EmpVK", "FrmEmpVK"}};
+      {"ME_EmpVK", "FrmEmpVK"},             {"MP_Importar", "FrmImport"}};
   for (const auto& [entry, form] : cases) {
     ASSERT_TRUE(MainRouteOf(entry)) << entry;
     TestDialogs().clearShown();

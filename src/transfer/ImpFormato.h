@@ -1,0 +1,65 @@
+#pragma once
+// The kinds of data the import window reads from tab-separated text files and
+// the column layout of each file: the column titles (a title ending in "*"
+// must hold a valid value) and the description of the accepted values that
+// the layout window shows. The importers read their files in this column
+// order; the descriptions are for the user and are not read by them.
+#include <QString>
+#include <vector>
+
+// One column of an import file.
+struct FmtImpCol {
+  QString Campo;    // the column's title
+  QString Formato;  // the accepted values
+};
+
+// A file layout: its title, its file name (AAAAMM for the year and month)
+// and its columns, the first column of the file first.
+struct ImpFormato {
+  QString Titulo;
+  QString Archivo;
+  std::vector<FmtImpCol> Cols;
+};
+
+// The kinds, in the order an import run takes them.
+enum class ImpTipo {
+  Sueldos,
+  Bonos,
+  BonosCentr,
+  Anticipos,
+  Salud,
+  Descuentos,
+  Prestamos,
+  Reloj,
+  Licencias,
+  Ausencias,
+  Empleados,
+  Vacaciones,
+  Cuentas,
+};
+constexpr int kImpTipos = 13;
+
+// What the window needs to know of a kind.
+struct ImpTipoInfo {
+  ImpTipo tipo;
+  QString Control;  // the check box's name
+  QString Caption;  // the check box's caption
+  QString Archivo;  // the file's name before AAAAMM ("Bonos"), or the whole name ("Empleados.txt")
+  QString LogName;  // the kind's import log: <log folder>/<LogName>.log
+  bool mensual;     // the file belongs to a month (AAAAMM in its name)
+};
+
+// The kinds in run order.
+const std::vector<ImpTipoInfo>& ImpTipos();
+const ImpTipoInfo& ImpTipoDe(ImpTipo t);
+
+// The default file name of a kind for a month yyyymm: Bonos202212.txt,
+// Empleados.txt.
+QString ImpArchivoDefecto(ImpTipo t, long anoMes);
+
+// The layout of a kind.
+const ImpFormato& ImpFormatoDe(ImpTipo t);
+
+// The note's line(s) that name the columns of a kind (none for the
+// centralised bonuses), as the window lists them under its instructions.
+QStringList ImpNotaColumnas(ImpTipo t);

@@ -1,0 +1,125 @@
+#pragma once
+// "Importar" (menu "&Procesos" > "Importar...", MP_Importar): reads the
+// month's pay items and salary data, employees, vacations and bank accounts
+// of the open company from tab-separated text files in the company's import
+// folder (<data root>/Import/<RUT>/), or one file chosen with "Examinar...".
+//
+// Every refused line is reported as "línea n: ..." in the note and in the
+// kind's import log (<log folder>/<kind>.log). Each accepted line is stored
+// all or nothing: its row, its absence and movement and the discard of the
+// employee-month's stored payslip commit together; a refused line leaves
+// nothing.
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "ImpFormato.h"
+
+class CheckBox;
+class ComboBox;
+class CommandButton;
+class Label;
+class ProgressBar;
+class TextBoxML;
+
+// A month's file of one of the four kinds of pay items.
+struct ImpMesArgs {
+  QString Tipo;     // "Bonos", "Anticipos", "Descuentos" or "Prestamos": the table and the log
+  QString Archivo;  // the file; a bare name is looked for in the company's import folder
+  long AnoMes = 0;
+};
+
+class FrmImport : public QDialog {
+  Q_OBJECT
+ public:
+  explicit FrmImport(QWidget* parent = nullptr);
+
+  // The clock of the file-age check and of the import logs.
+  void SetReloj(std::function<QDateTime()> reloj) { reloj_ = std::move(reloj); }
+
+  // "Importar" (file "") and "Examinar..." (the chosen file): the run.
+  void RunImport(const QString& archivo);
+  // True when the import may start (privilege, month, year, a kind ticked).
+  bool ChkMesImport();
+  int16_t CountKindsSel() const;
+  // The layout of the first ticked kind into m_FmtTitulo, m_FmtArchivo, m_FmtCols.
+  void FillFmtArray();
+  // The company's import folder.
+  QString CarpetaEmpresa() const;
+  // The import log of a kind.
+  static QString ImpLogPath(const QString& logName);
+
+  CheckBox* Check(ImpTipo t) const { return ck_[static_cast<size_t>(t)]; }
+
+  ComboBox* cb_Ano = nullptr;
+  ComboBox* cb_Mes = nullptr;
+  CheckBox* Ck_Sueldos = nullptr;
+  CheckBox* Ck_Bonos = nullptr;
+  CheckBox* Ck_BonosAdm = nullptr;
+  CheckBox* Ck_Descuentos = nullptr;
+  CheckBox* Ck_Anticipos = nullptr;
+  CheckBox* Ck_Salud = nullptr;
+  CheckBox* Ck_Prestamos = nullptr;
+  CheckBox* ck_Reloj = nullptr;
+  CheckBox* ck_Ausencias = nullptr;
+  CheckBox* ck_Licencias = nullptr;
+  CheckBox* Ck_Empl = nullptr;
+  CheckBox* Ck_Vacaciones = nullptr;
+  CheckBox* Ck_Cuentas = nullptr;
+  TextBoxML* Tx_Nota = nullptr;
+  Label* La_Import = nullptr;
+  ProgressBar* ProgressBar1 = nullptr;
+  CommandButton* Bt_Import = nullptr;
+  CommandButton* Bt_Examinar = nullptr;
+  CommandButton* bt_Descrip = nullptr;
+  CommandButton* Bt_Help = nullptr;
+  CommandButton* Bt_Close = nullptr;
+
+  QString m_NotaBase;
+  int16_t m_nErrores = 0;
+  bool m_Importando = false;
+  QString m_FmtTitulo, m_FmtArchivo;
+  std::vector<FmtImpCol> m_FmtCols;
+
+ public slots:
+  void reject() override;  // refused while a run is under way
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void Examinar();
+  void Detalle();
+  void ShowKindCols();
+  void EnableByPriv();
+  long AnoMesSel() const;
+
+  // The frame's routines shared by the importers.
+  bool ImpKindMes(ImpMesArgs& args, CheckBox* ck);
+  void AddImpLogLine(const QString& logName, const QString& linea, bool cuenta);
+  void WriteImpLog(const QString& logName, const QString& linea);
+  bool ChkFileAge(const QString& path);
+  int16_t AskReplaceMes(const QString& nombre, const QString& tabla, long anoMes);
+  bool ChkCCostoUsr(const QString& logName, long linea, const QString& rutTxt, long idEmpl, long anoMes);
+  void Marca(CheckBox* ck, bool on);
+  void Progreso(long valor);
+  // Counts the file's lines (at most 5000) and reads them; false (after its
+  // message) when the file is too long, empty or unreadable.
+  bool LeeArchivo(const QString& path, QStringList& lineas);
+
+  // The importers (ImpMovMes.cpp, ImpSueldos.cpp).
+  int16_t ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringList& lineas);
+  bool ImpSueldos(long anoMes, const QString& archivo);
+
+  std::array<CheckBox*, kImpTipos> ck_{};
+  std::function<QDateTime()> reloj_;
+  bool logFallo_ = false;  // a log write failed in this run (told once)
+  QString dirExaminar_;    // where "Examinar..." opens
+};
+
+// MP_Importar: the window on the open company, modal. 0 when shown.
+int ShowFrmImport(QWidget* parent);

@@ -1,0 +1,300 @@
+// The month's salary data (SueldosAAAAMM.txt): one Sueldos row per line, and
+// the days not worked as an absence with its personnel movement.
+#include <QDir>
+#include <QSet>
+
+#include "AppState.h"
+#include "BorraLiq.h"
+#include "Controls.h"
+#include "Db.h"
+#include "DiasTrab.h"
+#include "EmprActual.h"
+#include "EnvUtil.h"
+#include "Fechas.h"
+#include "FrmImport.h"
+#include "GrabaTx.h"
+#include "ImpLinea.h"
+#include "ImpTexto.h"
+#include "Log.h"
+#include "MovPersonal.h"
+#include "Msg.h"
+#include "Numeros.h"
+#include "Rut.h"
+#include "SueldoMes.h"
+#include "Tasas.h"
+#include "TxtCtl.h"
+
+namespace {
+QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
+
+// The user's cost-centre restriction as ids; empty when the user sees all.
+QSet<long> CCostosPermitidos() {
+  QSet<long> ids;
+  for (const QString& p : gFiltroCCostoUsr.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const long id = p.trimmed().toLong(&ok);
+    if (ok) ids.insert(id);
+  }
+  return ids;
+}
+
+// Reads the whole-number fields of a salary line. A field of blanks reads 0;
+// anything but a number written with "." as its decimal point is refused, so
+// that "1,5" or "12abc" never passes as the number it begins with.
+enum class Lectura { Ok, NoNumero, Fraccion };
+Lectura LeeEntero(const QString& campo, bool pesos, long& valor) {
+  valor = 0;
+  if (campo.trimmed().isEmpty()) return Lectura::Ok;
+  double v = 0;
+  int32_t e = 0;
+  if (!ImpNumPunto(campo, v) || !ImpEnteroPar(v, e)) return Lectura::NoNumero;
+  // An amount in pesos has no fraction: "1.500" is not one thousand five hundred.
+  if (pesos && v != static_cast<double>(e)) return Lectura::Fraccion;
+  valor = e;
+  return Lectura::Ok;
+}
+
+// The first Monday to Friday of the month, as a day number.
+long PrimerDiaHabil(long anoMes) {
+  QDate d(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), 1);
+  while (d.dayOfWeek() > 5) d = d.addDays(1);
+  return DiaSerial(d.year(), d.month(), d.day());
+}
+
+bool Flag(const QString& campo) {
+  return zdrenv::ValNum(campo) == 1.0 || SiNoToByte(campo, 2) == 1;
+}
+}  // namespace
+
+bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
+  const QString log = QStringLiteral("Sueldos");
+  const QString path = archivo.isEmpty() ? CarpetaEmpresa() + '/' + ImpArchivoDefecto(ImpTipo::Sueldos, anoMes) : archivo;
+  if (!ChkFileAge(path)) return true;
+  QStringList lineas;
+  if (!LeeArchivo(path, lineas)) return true;
+  const int16_t r = AskReplaceMes(log, QStringLiteral("Sueldos"), anoMes);
+  if (r == 2) Marca(Ck_Sueldos, false);
+  if (r != 1) return true;
+  const int diasMes = DiasDelMesAny(anoMes);
+  const QSet<long> permitidos = CCostosPermitidos();
+  const std::vector<FmtImpCol>& cols = ImpFormatoDe(ImpTipo::Sueldos).Cols;
+
+  WriteLogMes(QStringLiteral("Importando Sueldos, archivos: ") + path + QStringLiteral(", ") + DbServerName(gDbConn).toString());
+  AddImpLogLine(log, QStringLiteral("-- Sueldos -- [") + path + QLatin1Char(']'), true);
+  m_nErrores = 0;
+  long importados = 0, n = 0;
+  const long total = lineas.size();
+  while (n < total) {
+    const QString linea = ImpTrimBlancos(lineas[n++]);
+    Progreso(n);
+    if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) continue;
+    const ImpCampos f(linea);
+    const QString rut = f.Texto(1);
+    if (rut.isEmpty()) continue;
+    if (importados == 0 && rut.contains(QStringLiteral("rut"), Qt::CaseInsensitive)) continue;
+    const QString pre = ImpLinea(n) + QStringLiteral(": ");
+    auto falla = [&](const QString& texto) { AddImpLogLine(log, pre + texto, true); };
+    if (!RutEsValido(rut)) {
+      falla(QStringLiteral("El RUT ") + rut + QStringLiteral(" es inválido."));
+      continue;
+    }
+    SueldoMes s;
+    s.idEmpresa = gIdEmpresa;
+    s.AnoMes = anoMes;
+    s.idEmpl = ImpBuscaEmpl(rut);
+    if (s.idEmpl <= 0) {
+      falla(QStringLiteral("El RUT '") + rut + QStringLiteral("' no existe en la empresa actual."));
+      continue;
+    }
+    {
+      RsPtr rs = OpenRsParams(gDbConn,
+                              QStringLiteral("SELECT idSueldos, SueldoBase FROM Sueldos WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
+                              {Q(gIdEmpresa), Q(anoMes), Q(s.idEmpl)});
+      const bool hay = !rs || !rs->Eof();
+      CloseRs(rs);
+      if (hay) {
+        falla(QStringLiteral("El RUT '") + rut + QStringLiteral("' ya tiene otro sueldo en este mes."));
+        continue;
+      }
+    }
+
+    // Fields 2 to 25 in file order; the first that fails refuses the line.
+    QString error;
+    auto entero = [&](int c, bool pesos, long& v, const QString& msg) {
+      if (!error.isEmpty()) return false;
+      switch (LeeEntero(f.Crudo(c), pesos, v)) {
+        case Lectura::Ok:
+          return true;
+        case Lectura::NoNumero:
+          error = msg;
+          return false;
+        case Lectura::Fraccion:
+          error = QString(cols[c - 1].Campo).remove(QLatin1Char('*')) + QStringLiteral(" (") + f.Crudo(c) +
+                  QStringLiteral(") debe ser un monto en pesos, sin decimales ni separador de miles.");
+          return false;
+      }
+      return false;
+    };
+    auto regla = [&](bool ok, const QString& msg) {
+      if (error.isEmpty() && !ok) error = msg;
+      return error.isEmpty();
+    };
+    const QString ccosto = f.Texto(2);
+    const QString msgCCosto = QStringLiteral("El Centro de Costo '") + ccosto +
+                              QStringLiteral("' no existe en la empresa actual o usted no lo tiene asignado.");
+    if (ccosto.isEmpty()) {
+      // A restricted user names one of his centres.
+      regla(permitidos.isEmpty(), msgCCosto);
+    } else {
+      RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idCCosto FROM CCostos WHERE CCosto=? AND idEmpresa=?"),
+                              {ccosto, Q(gIdEmpresa)});
+      s.idCCosto = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+      CloseRs(rs);
+      regla(s.idCCosto > 0 && (permitidos.isEmpty() || permitidos.contains(s.idCCosto)), msgCCosto);
+    }
+    double tSueldo = 0;
+    if (error.isEmpty() && (!ImpNumPunto(f.Crudo(3), tSueldo) || (tSueldo != 1 && tSueldo != 2)))
+      error = QStringLiteral("El Tipo de Sueldo puede ser: 1 (mensual) o 2 (diario)");
+    s.TSueldo = static_cast<int>(tSueldo);
+    long v = 0;
+    const QString msgBase = QStringLiteral("El sueldo base no puede ser cero o negativa.");
+    if (entero(4, true, v, msgBase) && regla(v > 0, msgBase)) s.SueldoBase = v;
+    const QString msgColac = QStringLiteral("La colación no puede ser negativa.");
+    if (entero(5, true, v, msgColac) && regla(v >= 0, msgColac)) s.Colac = v;
+    const QString msgMoviliz = QStringLiteral("La movilización no puede ser negativa.");
+    if (entero(6, true, v, msgMoviliz) && regla(v >= 0, msgMoviliz)) s.Moviliz = v;
+    const double diasNoTrab = RedondeaDec(TxtToDbl(f.Crudo(7)), 2);
+    regla(diasNoTrab >= 0 && diasNoTrab <= diasMes,
+          QStringLiteral("Los días no trabajados no pueden ser más de los días del mes."));
+    const QString msgAtraso = QStringLiteral("Los minutos de atraso pueden estar entre 0 y 9999.");
+    if (entero(8, false, v, msgAtraso) && regla(v >= 0 && v <= 9999, msgAtraso)) s.MinAtrasos = v;
+    const QString msgDiasMes = QStringLiteral("Los días mensuales deben estar entre 1 y 30");
+    if (entero(9, false, v, msgDiasMes) && regla(v >= 0 && v <= 30, msgDiasMes))
+      s.DiasMensuales = static_cast<int>(v == 0 ? 30 : v);
+    const QString msgHoras = QStringLiteral("Las horas semanales (") + f.Crudo(10) + QStringLiteral(") deben estar entre 1 y 45");
+    if (entero(10, false, v, msgHoras) && regla(v >= 0 && v <= 45, msgHoras))
+      s.HorasSem = v == 0 ? HorasSemLegal(static_cast<int32_t>(anoMes)) : static_cast<double>(v);
+    const QString msgDiasSem = QStringLiteral("Los días semanales (") + f.Crudo(11) + QStringLiteral(") deben estar entre 1 y 7");
+    if (entero(11, false, v, msgDiasSem) && regla(v >= 0 && v <= 7, msgDiasSem))
+      s.DiasSemana = v == 0 ? 5 : static_cast<double>(v);
+    s.HorasExt = RedondeaDec(TxtToDbl(f.Crudo(12)), 2);
+    regla(s.HorasExt >= 0 && s.HorasExt <= 3000,
+          QStringLiteral("Las horas extra 50% (") + f.Crudo(12) + QStringLiteral(") deben estar entre 0 y 3000."));
+    s.HorasExt100 = RedondeaDec(TxtToDbl(f.Crudo(13)), 2);
+    regla(s.HorasExt100 >= 0 && s.HorasExt100 <= 3000,
+          QStringLiteral("Las horas extra 100% (") + f.Crudo(13) + QStringLiteral(") debend estar entre 0 y 3000."));
+    const QString msgPesado = QStringLiteral("Trabajo Pesado (") + f.Crudo(14) + QStringLiteral(") debe ser 0, 2 o 4.");
+    if (entero(14, false, v, msgPesado) && regla(v == 0 || v == 2 || v == 4, msgPesado)) s.PTPesado = v / 100.0;
+    const QString tramo = f.Texto(15);
+    int codTramo = 0;
+    if (tramo.size() == 1) codTramo = tramo.toUpper().at(0).unicode() - QChar(u'A').unicode() + 1;
+    regla(tramo.size() <= 1 && codTramo >= 0 && codTramo <= 4,
+          QStringLiteral("El tramo de Asignación Familiar inválido '") + tramo + QStringLiteral("'."));
+    s.TramoAsigFam = codTramo;
+    const struct {
+      int col;
+      const char* nombre;
+      int SueldoMes::*destino;
+    } cargas[] = {{16, "Carga Familiar (", &SueldoMes::NCargasFam},
+                  {17, "Carga Maternal (", &SueldoMes::NCargasMat},
+                  {18, "Carga Invalidez  (", &SueldoMes::NCargasInv}};
+    for (const auto& c : cargas) {
+      const QString msg = QString::fromUtf8(c.nombre) + f.Crudo(c.col) + QStringLiteral(") debe estar entre 0 y 99.");
+      if (entero(c.col, false, v, msg) && regla(v >= 0 && v <= 99, msg) &&
+          regla(v == 0 || codTramo != 0, QStringLiteral("Falta definir el Tramo de Asignación Familiar.")))
+        s.*c.destino = static_cast<int>(v);
+    }
+    const QString msgGratif = QStringLiteral("La gratificación no puede ser negativa.");
+    if (f.Crudo(19).isEmpty())
+      s.Gratific = -1;
+    else if (entero(19, true, v, msgGratif) && regla(v >= -1, msgGratif))
+      s.Gratific = v;
+    const QString msgRet = QStringLiteral("El valor mayor retención no puede ser negativo.");
+    if (entero(20, true, v, msgRet) && regla(v >= 0, msgRet)) s.MayorRet = v;
+    const QString zona = f.Crudo(21);
+    if (zona.isEmpty()) {
+      s.idZona = 0;
+    } else if (zona.compare(QStringLiteral("(no aplica)"), Qt::CaseInsensitive) == 0) {
+      s.idZona = -1;
+    } else if (error.isEmpty()) {
+      RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idZona FROM Zonas WHERE Zona=?"), {zona});
+      s.idZona = rs && !rs->Eof() ? static_cast<int>(FldVal(rs, 0).toLongLong()) : 0;
+      CloseRs(rs);
+      regla(s.idZona > 0, QStringLiteral("La zona '") + zona + QStringLiteral("' no está definida."));
+    }
+    if (anoMes >= 202106) {
+      s.AdicAfp = Flag(f.Crudo(22)) ? 1 : 0;
+      s.SegCovid = Flag(f.Crudo(23)) ? 1 : 0;
+      s.AFP_FCS = Flag(f.Crudo(24)) ? 1 : 0;
+    }
+    if (anoMes >= 202109) s.Retenc3P = Flag(f.Crudo(25)) ? 1 : 0;
+    s.DiasNoTrab = 0;  // the days not worked are an absence of their own
+    if (error.isEmpty()) error = SueldoMesFueraDeRango(s);
+    if (!error.isEmpty()) {
+      falla(error);
+      continue;
+    }
+
+    // The row, the period of days not worked with its movement and the
+    // discard of the stored payslip: all of the line or nothing.
+    GrabaTx tx(gDbConn, QStringLiteral("imp_sueldo"));
+    bool existia = false;
+    if (tx.Started()) {
+      if (SueldoMesInserta(s, false) <= 0) {
+        existia = gDbErrNo == 0;
+        tx.MarcaFalla(gDbErrDesc);
+      }
+      int32_t dias = 0;
+      if (!tx.Failed() && ImpEnteroPar(diasNoTrab, dias) && dias >= 1 && dias <= 31) {
+        const long desde = PrimerDiaHabil(anoMes), hasta = desde + dias - 1;
+        const long idMov = AddMovPersonal(s.idEmpl, 11, desde, hasta);
+        if (idMov <= 0) tx.MarcaFalla(QStringLiteral("movimiento de personal"));
+        const int habiles = DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(hasta));
+        const QString cond = QStringLiteral("idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=1 And nDias=? And nHabiles=? "
+                                            "And Tipo=6 And IdMovPersonal=?");
+        const QVariantList clave = {Q(gIdEmpresa), Q(s.idEmpl), Q(anoMes), Q(dias), Q(habiles), Q(idMov)};
+        long primero = 0;
+        if (RsPtr rs = tx.Open(QStringLiteral("SELECT idDia FROM DiasLibres WHERE ") + cond + QStringLiteral(" ORDER BY idDia"),
+                               clave)) {
+          primero = rs->Eof() ? 0 : FldVal(rs, 0).toLongLong();
+          CloseRs(rs);
+        }
+        // The same period imported before is kept once.
+        if (primero == 0) {
+          tx.Exec(QStringLiteral("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, nHabiles, Tipo, "
+                                 "IdMovPersonal) VALUES (?, ?, ?, 1, ?, ?, 6, ?)"),
+                  clave);
+        } else {
+          QVariantList mas = clave;
+          mas << Q(primero);
+          tx.Exec(QStringLiteral("DELETE FROM DiasLibres WHERE ") + cond + QStringLiteral(" And idDia > ?"), mas);
+        }
+      }
+      if (!tx.Failed() && !BorraLiqPorCambio(windowTitle(), gIdEmpresa, s.idEmpl, anoMes, QStringLiteral("Rut: ") + rut,
+                                             false, true, false))
+        tx.MarcaFalla(QStringLiteral("liquidación guardada"));
+    }
+    if (tx.Started() && tx.Commit()) {
+      ++importados;
+      continue;
+    }
+    tx.Rollback();
+    BorraLiqDescartarAvisos();
+    if (existia)
+      falla(QStringLiteral("Sueldo del Rut ") + rut + QStringLiteral(" ya estaba definido, no se importa."));
+    else
+      falla(QStringLiteral("Datos inválidos."));
+  }
+  const QString cuenta = QStringLiteral("Sueldos Importados: ") + StrNum(importados) + QStringLiteral(" de ") + StrNum(n);
+  La_Import->SetCaption(cuenta);
+  if (m_nErrores < 1) {
+    MsgAviso(QStringLiteral("La importación de Sueldos fue realizada con éxito."), MsgStyle::Information);
+  } else {
+    MsgAviso(QStringLiteral("Problemas al importar Sueldos por errores en los datos.") + kCrLf +
+                 QStringLiteral("Los registros con errores no fueron importados."),
+             MsgStyle::Exclamation);
+    AddTxtLogLine(Tx_Nota, QStringLiteral("Revise el archivo Sueldos.Log"), false);
+  }
+  AddImpLogLine(log, cuenta, true);
+  return false;
+}
