@@ -163,9 +163,22 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     if (entero(5, true, v, msgColac) && regla(v >= 0, msgColac)) s.Colac = v;
     const QString msgMoviliz = QStringLiteral("La movilización no puede ser negativa.");
     if (entero(6, true, v, msgMoviliz) && regla(v >= 0, msgMoviliz)) s.Moviliz = v;
-    const double diasNoTrab = RedondeaDec(TxtToDbl(f.Crudo(7)), 2);
-    regla(diasNoTrab >= 0 && diasNoTrab <= diasMes,
-          QStringLiteral("Los días no trabajados no pueden ser más de los días del mes."));
+    // Days and hours may carry a fraction, written with "." as the layout
+    // says (a "," from a spreadsheet is taken the same): never read under the
+    // regional signs, where "1.5" would be fifteen. An empty field is 0; any
+    // other text refuses the line with the field's message.
+    auto fraccion = [&](int c, double& v, const QString& msg) {
+      QString t = f.Crudo(c).trimmed();
+      v = 0;
+      if (t.isEmpty()) return error.isEmpty();
+      if (!t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
+      if (!ImpNumPunto(t, v)) return regla(false, msg);
+      v = RedondeaDec(v, 2);
+      return error.isEmpty();
+    };
+    const QString msgNoTrab = QStringLiteral("Los días no trabajados no pueden ser más de los días del mes.");
+    double diasNoTrab = 0;
+    if (fraccion(7, diasNoTrab, msgNoTrab)) regla(diasNoTrab >= 0 && diasNoTrab <= diasMes, msgNoTrab);
     const QString msgAtraso = QStringLiteral("Los minutos de atraso pueden estar entre 0 y 9999.");
     if (entero(8, false, v, msgAtraso) && regla(v >= 0 && v <= 9999, msgAtraso)) s.MinAtrasos = v;
     const QString msgDiasMes = QStringLiteral("Los días mensuales deben estar entre 1 y 30");
@@ -177,12 +190,11 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     const QString msgDiasSem = QStringLiteral("Los días semanales (") + f.Crudo(11) + QStringLiteral(") deben estar entre 1 y 7");
     if (entero(11, false, v, msgDiasSem) && regla(v >= 0 && v <= 7, msgDiasSem))
       s.DiasSemana = v == 0 ? 5 : static_cast<double>(v);
-    s.HorasExt = RedondeaDec(TxtToDbl(f.Crudo(12)), 2);
-    regla(s.HorasExt >= 0 && s.HorasExt <= 3000,
-          QStringLiteral("Las horas extra 50% (") + f.Crudo(12) + QStringLiteral(") deben estar entre 0 y 3000."));
-    s.HorasExt100 = RedondeaDec(TxtToDbl(f.Crudo(13)), 2);
-    regla(s.HorasExt100 >= 0 && s.HorasExt100 <= 3000,
-          QStringLiteral("Las horas extra 100% (") + f.Crudo(13) + QStringLiteral(") debend estar entre 0 y 3000."));
+    const QString msgExt50 = QStringLiteral("Las horas extra 50% (") + f.Crudo(12) + QStringLiteral(") deben estar entre 0 y 3000.");
+    if (fraccion(12, s.HorasExt, msgExt50)) regla(s.HorasExt >= 0 && s.HorasExt <= 3000, msgExt50);
+    const QString msgExt100 =
+        QStringLiteral("Las horas extra 100% (") + f.Crudo(13) + QStringLiteral(") debend estar entre 0 y 3000.");
+    if (fraccion(13, s.HorasExt100, msgExt100)) regla(s.HorasExt100 >= 0 && s.HorasExt100 <= 3000, msgExt100);
     const QString msgPesado = QStringLiteral("Trabajo Pesado (") + f.Crudo(14) + QStringLiteral(") debe ser 0, 2 o 4.");
     if (entero(14, false, v, msgPesado) && regla(v == 0 || v == 2 || v == 4, msgPesado)) s.PTPesado = v / 100.0;
     const QString tramo = f.Texto(15);

@@ -46,6 +46,9 @@ TEST_P(ImpSueldosTest, EachFieldStoresItsValue) {
       {202106, 23, "s", "SegCovid", 1},        {202106, 24, "1", "AFP_FCS", 1},       {202106, 23, "No", "SegCovid", 0},
       {202106, 24, "2", "AFP_FCS", 0},         {202106, 22, "x", "AdicAfp", 0},       {202106, 25, "Si", "Retenc3P", 0},
       {202109, 25, "Si", "Retenc3P", 1},
+      // Hours written as the layout's example ("." decimal) are never read
+      // under the regional signs as fifteen.
+      {202212, 12, "1.5", "HorasExt", 1.5},    {202212, 13, "2.25", "HorasExt100", 2.25}, {202212, 13, "", "HorasExt100", 0},
   };
   std::map<long, QStringList> lineas;
   std::vector<long> ids;
@@ -94,7 +97,9 @@ TEST_P(ImpSueldosTest, EachFieldRefusesWithItsText) {
       {9, "31", "Los días mensuales deben estar entre 1 y 30"},
       {10, "46", "Las horas semanales (46) deben estar entre 1 y 45"},
       {11, "8", "Los días semanales (8) deben estar entre 1 y 7"},
+      {7, "1.5.2", "Los días no trabajados no pueden ser más de los días del mes."},
       {12, "3001", "Las horas extra 50% (3001) deben estar entre 0 y 3000."},
+      {12, "2x", "Las horas extra 50% (2x) deben estar entre 0 y 3000."},
       {13, "-1", "Las horas extra 100% (-1) debend estar entre 0 y 3000."},
       {14, "3", "Trabajo Pesado (3) debe ser 0, 2 o 4."},
       {15, "AB", "El tramo de Asignación Familiar inválido 'AB'."},
