@@ -302,21 +302,7 @@ void FrmAnticipo::CopiarMesAnterior() {
                             "o no se ha creado período.")))
     return;
   if (!ChkCopiaMesPriv()) return;
-  const long mes = mg_->AnoMesBuscado;
-  const long previo = AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100));
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT Count(*) as n FROM Anticipos INNER JOIN Empleados ON "
-                                         "Anticipos.idEmpresa=Empleados.idEmpresa AND Anticipos.idEmpl=Empleados.idEmpl "
-                                         "WHERE AnoMes=? AND Anticipos.idEmpresa=? AND Activo=1"),
-                          {V(previo), V(gIdEmpresa)});
-  if (!rs) return;
-  const long n = !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
-  CloseRs(rs);
-  if (n == 0) {
-    Dialogs().messageBox(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation,
-                         windowTitle());
-    return;
-  }
+  if (!mg_->HayMesAnteriorActivos(QStringLiteral("Anticipos"))) return;
   if (!Grid->TextMatrix(mg_->FirstRow(), CA_EMPL).trimmed().isEmpty()) {
     if (MsgAviso(U("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
                      U("¿Desea continuar?"),

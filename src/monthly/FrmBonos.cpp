@@ -518,20 +518,7 @@ void FrmBonos::CopiarMesAnterior() {
                             "se ha creado período.")))
     return;
   if (!ChkCopiaMesPriv()) return;
-  const long mes = mg_->AnoMesBuscado;
-  const long previo = AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100));
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT Count(*) as n FROM Bonos INNER JOIN Empleados ON "
-                                         "Bonos.idEmpresa=Empleados.idEmpresa AND Bonos.idEmpl=Empleados.idEmpl WHERE "
-                                         "AnoMes=? AND Bonos.idEmpresa=? AND Activo=1"),
-                          {V(previo), V(gIdEmpresa)});
-  const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
-  CloseRs(rs);
-  if (n == 0) {
-    Dialogs().messageBox(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation,
-                         windowTitle());
-    return;
-  }
+  if (!mg_->HayMesAnteriorActivos(QStringLiteral("Bonos"))) return;
   if (!Grid->TextMatrix(mg_->FirstRow(), CB_EMPL).trimmed().isEmpty()) {
     if (MsgAviso(U("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
                      U("¿Desea continuar?"),

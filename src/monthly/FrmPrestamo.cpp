@@ -384,21 +384,7 @@ void FrmPrestamo::CopiarMesAnterior() {
                             "o no se ha creado período.")))
     return;
   if (!ChkCopiaMesPriv()) return;
-  const long mes = mg_->AnoMesBuscado;
-  const long previo = AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100));
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT Count(*) as n FROM Prestamos INNER JOIN Empleados ON "
-                                         "Prestamos.idEmpresa=Empleados.idEmpresa AND Prestamos.idEmpl=Empleados.idEmpl "
-                                         "WHERE AnoMes=? AND Prestamos.idEmpresa=? AND Activo=1"),
-                          {V(previo), V(gIdEmpresa)});
-  if (!rs) return;
-  const long n = !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
-  CloseRs(rs);
-  if (n == 0) {
-    Dialogs().messageBox(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation,
-                         windowTitle());
-    return;
-  }
+  if (!mg_->HayMesAnteriorActivos(QStringLiteral("Prestamos"))) return;
   const int desde = mg_->PreparaCopiaAgrega(
       U("¡ATENCION!") + kCrLf + U("Existen datos en este período.") + kCrLf + U("¿ Desea reemplazar los existentes ?") +
           kCrLf + U("Si elije No se agregarán a continuación de los existentes."),

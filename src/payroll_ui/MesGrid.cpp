@@ -586,6 +586,21 @@ bool MesGrid::ItemValidaNombre(int row, const QString& text, const QString& msgR
   return true;
 }
 
+bool MesGrid::HayMesAnteriorActivos(const QString& tabla) const {
+  const long previo = AnoMesPrevio(static_cast<int16_t>(AnoMesBuscado / 100), static_cast<int16_t>(AnoMesBuscado % 100));
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT Count(*) as n FROM %1 INNER JOIN Empleados ON %1.idEmpresa=Empleados.idEmpresa "
+                                         "AND %1.idEmpl=Empleados.idEmpl WHERE AnoMes=? AND %1.idEmpresa=? AND Activo=1")
+                              .arg(tabla),
+                          {V(previo), V(gIdEmpresa)});
+  const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+  CloseRs(rs);
+  if (n > 0) return true;
+  Dialogs().messageBox(QStringLiteral("No existen datos en el mes anterior para copiar"), MsgStyle::Exclamation,
+                       ventana_ ? ventana_->windowTitle() : QString());
+  return false;
+}
+
 bool MesGrid::ItemPreparaCopia(long origen) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) as n FROM ") + items_.tabla + QStringLiteral(" WHERE AnoMes=?"),
                           {V(origen)});

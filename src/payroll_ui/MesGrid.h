@@ -314,6 +314,11 @@ class MesGrid {
   // its message) when origen has none or the user keeps the rows shown; the
   // items of the stored rows that give way to the copy join Reemplazo.
   bool ItemPreparaCopia(long origen);
+  // "Copiar mes anterior" of a window of employees' rows: the month before
+  // the one searched holds rows of the company's active employees in table;
+  // otherwise "No existen datos en el mes anterior para copiar" is said and
+  // the answer is false (also when the count cannot be read).
+  bool HayMesAnteriorActivos(const QString& tabla) const;
   // "Eliminar": the current row, once the user confirms pregunta + its name +
   // " ?", marked for deletion and the month fixed; on a closed month MsgCerrado.
   void ItemEliminaFila(const QString& msgCerrado, const QString& pregunta);

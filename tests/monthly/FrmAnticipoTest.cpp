@@ -169,6 +169,21 @@ TEST_P(AnticipoTest, CopiaDelMesAnterior) {
   EXPECT_EQ(Resumenes(a), 0);
 }
 
+// Nothing to copy: the month before holds only an inactive employee's
+// advance, so the copy says so and leaves the grid as it was.
+TEST_P(AnticipoTest, CopiaSinDatosDeActivos) {
+  if (IsSkipped()) return;
+  Mes(202504, false, 0);
+  const long a = Emp("11111111", "Alba");
+  Anticipo(a, "Quincena", 15, 100000);
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET Activo=0 WHERE idEmpl=%1").arg(a));
+  FrmAnticipo f(nullptr, 0, 4, 2025);
+  Dlg().Limpia();
+  f.CopiarMesAnterior();
+  EXPECT_TRUE(Dlg().Vio("No existen datos en el mes anterior para copiar"));
+  EXPECT_EQ(T(f, F0, CA_EMPL), QString());
+}
+
 // "Efectivo..." hands the cash window the live rows' amounts: a row deleted
 // in the grid is left out; without rows it says so.
 TEST_P(AnticipoTest, Efectivo) {
