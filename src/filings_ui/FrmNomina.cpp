@@ -157,7 +157,7 @@ void FrmNomina::SetupGrid() {
 
   grid_->SetCols(kCols);
   GridStdAlign(grid_, false);
-  const int anchos[kCols] = {2800, 1050, 1200, banco_ ? 1200 : 4500, banco_ ? 900 : 0, banco_ ? 1200 : 0,
+  const int anchos[kCols] = {2800, AnchoRutTwips(grid_), 1200, banco_ ? 1200 : 4500, banco_ ? 900 : 0, banco_ ? 1200 : 0,
                              banco_ ? 1800 : 0, banco_ ? 2000 : 0, 0, 0, 0};
   const char* const titulos[kCols] = {"Nombre", "RUT", "Líquido", "", "Cód Banco", "Tipo Cta.", "Nro. Cta.", "email",
                                       "", "", ""};

@@ -127,7 +127,7 @@ void FrmBonos::SetupGrid() {
   GridStdAlign(Grid, false);
   using C = MesGridCol;
   auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 2900, 1),    col("Rut", 1050, 7),         col("Sindicaliz.", 800, 4),
+  std::vector<C> cols = {col("Empleado", 2900, 1),    col("Rut", AnchoRutTwips(this), 7),         col("Sindicaliz.", 800, 4),
                          col("Descripción", 4000, 1), col("Tipo", 500, 4),         col("Monto", 1200, 7),
                          col("Tipo LRE", 3000, 1),    col("Tipo bono", 1300, 4),   col("Sem corrid.", 850, 4),
                          col("Gratific.", 850, 4),    col("Val. Hora", 850, 4),    col("Proporc.", 850, 4),

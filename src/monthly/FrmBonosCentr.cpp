@@ -106,7 +106,7 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
   auto col = [](const char* t, int ancho, int alinea) {
     return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea};
   };
-  std::vector<C> cols = {col("Empleado", 2900, 1), col("Rut", 1050, 7),         col("Sindicaliz.", 800, 4),
+  std::vector<C> cols = {col("Empleado", 2900, 1), col("Rut", AnchoRutTwips(this), 7),         col("Sindicaliz.", 800, 4),
                          col("Cód. Bono", 1000, 1), col("Descripción", 4000, 1), col("Tipo", 500, 4),
                          col("Monto", 1200, 7),     col("Cuotas", 700, 7)};
   cols.resize(CC_NCOLS);

@@ -309,7 +309,7 @@ void FrmSueldos::SetColsSueldos() {
   if (Grid->Rows() < 3) Grid->SetRows(3);
   GridStdAlign(Grid, false);
   for (int c = 0; c < C_NCOLS; ++c) {
-    const int w = c < C_IDEMPL ? kCols[c].width : 0;
+    const int w = c == C_RUT ? AnchoRutTwips(Grid) : c < C_IDEMPL ? kCols[c].width : 0;
     if (w >= 0) Grid->SetColWidth(c, w);
     if (c < C_IDEMPL) {
       Grid->SetTextMatrix(0, c, U(kCols[c].h1));

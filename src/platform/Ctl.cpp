@@ -1,9 +1,12 @@
 #include "Ctl.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +31,12 @@
 
 int TwipsToPx(double twips) {
   return int(std::lround(twips / kTwipsPerPixel));
+}
+
+int AnchoRutTwips(const QWidget* w) {
+  const QFont f = w ? w->font() : QApplication::font();
+  const int px = QFontMetrics(f).horizontalAdvance(QStringLiteral("99.999.999-K"));
+  return std::max(1050, PxToTwips(px) + 150);
 }
 
 QColor VbColor(long c) {

@@ -18,6 +18,9 @@ inline int TwipsPerPixelY() { return kTwipsPerPixel; }
 // Twips to pixels, nearest whole pixel; pixels to twips.
 int TwipsToPx(double twips);
 inline int PxToTwips(int px) { return px * kTwipsPerPixel; }
+// Width of a column of RUTs: the longest RUT ("99.999.999-K") in the
+// widget's font with the cell's margins, never under the classic 1050 twips.
+int AnchoRutTwips(const QWidget* w);
 
 // Colours are longs: red + 256 * green + 65536 * blue, or a system colour
 // 0x800000nn (nn the system colour index).

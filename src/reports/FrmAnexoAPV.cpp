@@ -70,7 +70,7 @@ void FrmAnexoAPV::SetupGrid() {
     int width, align;
   } cols[kCols] = {{"Institución", 1200, kAlIzquierda},
                    {"Nombre", 2800, kAlIzquierda},
-                   {"RUT", 1050, kAlDerecha},
+                   {"RUT", AnchoRutTwips(grid_), kAlDerecha},
                    {"APV", 1200, kAlDerecha},
                    {"Dep. Conv.", 1200, kAlDerecha}};
   for (int c = 0; c < kCols; ++c) {

@@ -33,6 +33,7 @@ struct ColDef {
   const char *h0, *h1;
   int width, align;
 };
+constexpr int kColRut = 1;  // its width follows the font
 const ColDef kColDefs[kCols] = {
     {"Nombre", "", 2800, kAlIzquierda},          {"RUT", "", 1050, kAlDerecha},
     {"Monto Impon.", "Isapre", 1300, kAlDerecha}, {"Monto Impon.", "AFP/ FONASA", 1300, kAlDerecha},
@@ -83,7 +84,7 @@ void FrmAnexoCaja::SetupGrid() {
   for (int c = 0; c < kCols; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefs[c].h0));
     grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefs[c].h1));
-    grid_->SetColWidth(c, kColDefs[c].width);
+    grid_->SetColWidth(c, c == kColRut ? AnchoRutTwips(grid_) : kColDefs[c].width);
     grid_->SetColAlignment(c, kColDefs[c].align);
   }
   gridTot_->SetCols(kCols);

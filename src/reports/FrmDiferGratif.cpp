@@ -70,7 +70,7 @@ void FrmDiferGratif::SetupGrid() {
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"Empleado", 3200, kAlIzquierda}, {"RUT", 1050, kAlDerecha},     {"Pagado", 1000, kAlDerecha},
+  } cols[kCols] = {{"Empleado", 3200, kAlIzquierda}, {"RUT", AnchoRutTwips(grid_), kAlDerecha},     {"Pagado", 1000, kAlDerecha},
                    {"Actualizado", 1000, kAlDerecha}, {"Período", 1000, kAlDerecha}, {"Diferencia", 900, kAlDerecha},
                    {"Meses", 700, kAlDerecha},        {"Ult. Mes", 900, kAlDerecha}, {"", 0, kAlDerecha}};
   for (int c = 0; c < kCols; ++c) {

@@ -276,7 +276,7 @@ void FrmLRemuneraciones::SetColsLibro() {
   gridTot_->SetCols(kLibCols);
   gridTot_->SetScrollBars(0);  // it follows the grid's scrolling
   grid_->SetColWidth(0, 2800);
-  grid_->SetColWidth(1, AnchoRut());
+  grid_->SetColWidth(1, AnchoRutTwips(grid_));
   if (modoAnual_) {
     grid_->SetColWidth(4, 500);
     grid_->SetColAlignment(4, 4);
@@ -748,13 +748,6 @@ void FrmLRemuneraciones::BtResumenClick() {
           QStringLiteral("Resumen ") + windowTitle(), t);
 }
 
-// The RUT column holds the longest RUT ("99.999.999-K") in the grid's font,
-// on the screen and on paper, and is never narrower than its usual 1050 twips.
-int FrmLRemuneraciones::AnchoRut() const {
-  const int px = QFontMetrics(grid_->font()).horizontalAdvance(QStringLiteral("99.999.999-K"));
-  return std::max(1050, PxToTwips(px) + 150);
-}
-
 void FrmLRemuneraciones::SetPrtLibro() {
   ClsPrtFlxGrid& p = *gPrtGrid;
   p.SetGrid(PrtGridOf(grid_));
@@ -770,7 +763,7 @@ void FrmLRemuneraciones::SetPrtLibro() {
   std::vector<double> wi(kLibCols);
   for (int c = 0; c < kLibCols; ++c) wi[c] = grid_->ColWidth(c);
   if (Printer().Orientation() == 1) {
-    wi[1] = std::max<double>(wi[1] - 40, AnchoRut());
+    wi[1] = std::max<double>(wi[1] - 40, AnchoRutTwips(grid_));
     wi[7] -= 60;
     wi[12] -= 60;
     for (int c : {17, 18, 20, 21, 22, 33}) wi[c] -= 90;

@@ -70,7 +70,6 @@ class FrmLRemuneraciones : public QDialog {
   void BtCopyClick();
   void BtResumenClick();
   void SetPrtLibro();
-  int AnchoRut() const;
   bool Stale() const;
   QString PeriodoTxt() const;
   void ShowOpciones(bool toggle);

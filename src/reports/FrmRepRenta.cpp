@@ -58,7 +58,7 @@ void FrmRepRenta::SetupGrid() {
   const struct {
     const char* h;
     int width;
-  } cols[kCols] = {{"Nombre", 2800}, {"RUT", 1050}, {"Fecha Ingreso", 1200}, {"Centro Costo", 2000},
+  } cols[kCols] = {{"Nombre", 2800}, {"RUT", AnchoRutTwips(grid_)}, {"Fecha Ingreso", 1200}, {"Centro Costo", 2000},
                    {"Cargo", 2500},  {"Renta", 1200}, {"", 0},                {"", 0}};
   for (int c = 0; c < kCols; ++c) {
     grid_->SetColWidth(c, cols[c].width);

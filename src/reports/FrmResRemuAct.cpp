@@ -95,7 +95,7 @@ void FrmResRemuAct::SetupGrid() {
     const char *h0, *h1;
     int width, align;
   } cols[] = {
-      {0, "RUT", "", 1050, kAlDerecha},
+      {0, "RUT", "", AnchoRutTwips(grid_), kAlDerecha},
       {1, "Nombre", "", 2200, kAlIzquierda},
       {2, "Renta Neta", "Anual", 1100, kAlDerecha},
       {3, "Renta Neta", "Actualizada", 1200, kAlDerecha},

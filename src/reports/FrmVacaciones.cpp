@@ -66,7 +66,7 @@ void FrmVacaciones::SetupGrid() {
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"Nombre", 2800, kAlIzquierda}, {"RUT", 1050, kAlDerecha},        {"F. Rec. Vac.", 1100, kAlDerecha},
+  } cols[kCols] = {{"Nombre", 2800, kAlIzquierda}, {"RUT", AnchoRutTwips(grid_), kAlDerecha},        {"F. Rec. Vac.", 1100, kAlDerecha},
                    {"F. Ingreso", 1100, kAlDerecha}, {"F. Termino", 1100, kAlDerecha}, {"+ Deveng.", -1, kAlDerecha},
                    {"+ Progresiv.", -1, kAlDerecha}, {"- Usa. Prev.", -1, kAlDerecha}, {"- Usados", -1, kAlDerecha},
                    {"= Saldo", -1, kAlDerecha},      {"", 0, 0}};

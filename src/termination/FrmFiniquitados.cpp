@@ -101,7 +101,7 @@ void FrmFiniquitados::SetupGrid() {
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"RUT", 1100, kAlDerecha},         {"Nombre", 3000, kAlIzquierda},  {"Ingreso", 1100, kAlDerecha},
+  } cols[kCols] = {{"RUT", AnchoRutTwips(grid_), kAlDerecha},         {"Nombre", 3000, kAlIzquierda},  {"Ingreso", 1100, kAlDerecha},
                    {"Término", 1100, kAlDerecha},     {"Líquido", 1100, kAlDerecha},   {"Causal Finiquito", 4500, kAlIzquierda},
                    {"Finiquito", 1100, kAlDerecha},   {"", 0, kAlDerecha}};
   for (int c = 0; c < kCols; ++c) {

@@ -369,7 +369,10 @@ TEST_P(AnexosTest, IpsWithoutFundTotalsPrintAndOtherMonth) {
   EXPECT_EQ(gPrtGrid->ColObligatoria, 1) << "printer defaults after";
   EXPECT_EQ(gPrtGrid->FmtCol, -1);
   ClsPrtFlxGrid prt;
-  EXPECT_EQ(f.SetPrtAnexoIps(prt), 13530);
+  // The RUT column's width follows the grid's font (1050 twips in the classic one).
+  const int masRut = g->ColWidth(1) - 1050;
+  EXPECT_GE(masRut, 0);
+  EXPECT_EQ(f.SetPrtAnexoIps(prt), 13530 + masRut);
   EXPECT_EQ(prt.NTotLines, 9);
   EXPECT_EQ(prt.ColWidths().size(), 14u);
 
@@ -387,7 +390,7 @@ TEST_P(AnexosTest, IpsWithoutFundTotalsPrintAndOtherMonth) {
   ExecOk("DELETE FROM CargasRetroactivas");
   Busca(&f, 202602);
   EXPECT_FALSE(f.HayCargasRetro());
-  EXPECT_EQ(f.SetPrtAnexoIps(prt), 12130);
+  EXPECT_EQ(f.SetPrtAnexoIps(prt), 12130 + masRut);
   EXPECT_EQ(f.Tx_Totales[6]->Text(), "147.574");
   Foto(&f, "FrmAnexoINP");
 }

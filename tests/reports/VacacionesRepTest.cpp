@@ -232,8 +232,10 @@ TEST_P(FrmVacacionesTest, CopyAndPrint) {
     int anchoNombre;
     bool pregunta, apaisado, masAncho;  // masAncho: wider than the letter page in that orientation
   } casos[] = {{2800, false, false, true}, {4000, false, true, false}, {7100, true, true, true}};
+  // The widths count with a RUT column of 1050 twips; its width follows the grid's font.
+  const int masRut = G(&f)->ColWidth(1) - 1050;
   for (const Caso& c : casos) {
-    G(&f)->SetColWidth(0, c.anchoNombre);
+    G(&f)->SetColWidth(0, c.anchoNombre - masRut);
     Printer().SetOrientation(1);
     if (c.pregunta) TestDialogs().answer(MsgResult::Yes);
     TestDialogs().answer(MsgResult::Ok);  // printer dialog
