@@ -185,7 +185,7 @@ void FrmMovPersonal::SetupGrid() {
   // classic widths: drawn in Arial they would lose their first characters.
   std::vector<C> cols = {col("Empleado", 3300, 1),     col("RUT", 1250, 7),        col("Tipo Movimiento", 3400, 1),
                          col("Desde", 1000, 7),        col("Hasta", 1000, 7),      col("% Red. Jorn.", 1150, 7),
-                         col("Imponible", 1100, 7),    col("por AFC", 1000, 7),    col("a usar", 900, 7),
+                         col("Imponible", 1100, 7),    col("por AFC", 1000, 7),    col("a usar", 1000, 7),
                          col("UF a pagar", 1000, 7)};
   cols.resize(CM_NCOLS);
   mg_->DefineColumnas(cols);

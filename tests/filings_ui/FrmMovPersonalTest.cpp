@@ -144,6 +144,15 @@ TEST_P(MovPersonalVentanaTest, CargaConSusFormatos) {
   EXPECT_EQ(g.Grid->ColList(CM_EMPL)->count(), 1);
   FrmMovPersonal h;
   EXPECT_EQ(h.La_nRec->text(), "4 ");
+  // Opened after a contract change it could not turn into a movement, it
+  // says so once it shows.
+  FrmMovPersonal k(nullptr, a, 0, true);
+  Dlg().Limpia();
+  k.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("No se puede determinar el tipo de movimiento que necesita "
+                                                          "agregar.\r\nPor favor, agregue el movimiento que corresponda.")});
 }
 
 // The cells other windows own, the order of the columns, the code-2 row's
@@ -499,6 +508,10 @@ TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
        {QString::fromUtf8("Línea 1: falta el imponible pactado o es muy pequeño "),
         QString::fromUtf8("Línea 2: falta el imponible pactado o es muy pequeño ")},
        0},
+      {"pactado bajo en suspension", "22222222-2\t13\t1\t31\t\t9999\r\n",
+       {QString::fromUtf8("Línea 1: falta el imponible pactado o es muy pequeño ")}, 0},
+      {"columna no numerica", "22222222-2\t13\t1\t31\t\t20000\t80\t1,5\r\n",
+       {QString::fromUtf8("Línea 1: el valor '1,5' no es un número.")}, 0},
       {"solo LF", "11111111-1\t13\t1\t31\t\t0\n22222222-2\t13\t1\t31\t\t0\n",
        {QString::fromUtf8("El archivo no está grabado en formato PC, las lineas deben terminar con Carriage return y Line feed.")},
        0},
@@ -555,6 +568,17 @@ TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
   EXPECT_EQ(Dlg().textos.size(), 1);
   EXPECT_GE(Fila(g, a, 13), F0);
   EXPECT_EQ(Fila(g, c, 15), -1);
+  // An employee the window's list does not offer (the private roll without
+  // its right) is not found.
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET RolPrivado=1 WHERE idEmpl=%1").arg(c));
+  gVerRolPrivado = false;
+  FrmMovPersonal p;
+  Dlg().Limpia();
+  Dlg().Regla(QString::fromUtf8("Línea"), MsgResult::Ok);
+  Dlg().archivo = Archivo(QStringLiteral("l.txt"), "33333333-3\t13\t1\t31\t\t0\r\n");
+  p.ImportLey21227();
+  EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("Línea 1: el RUT '33333333-3' no existe en la empresa actual.")});
+  gVerRolPrivado = true;
   // February 2021 has no 29th.
   ExecSql(conn(), "INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (1, 202102, 0)");
   FrmMovPersonal h(nullptr, 0, Dia(2021, 2, 1));
