@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "AppState.h"
+#include "BorraLiq.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
+#include "GrabaTx.h"
 #include "Fechas.h"
 #include "Msg.h"
 #include "Numeros.h"
@@ -78,4 +80,66 @@ bool DelMovPersonalTipo7(long idEmpl, long desde, long hasta) {
     d = e + 1;
   } while (e < hasta);
   return ok;
+}
+
+int16_t UpdMovPersonal(long idMov, long idEmpl, int16_t tipoMov, long desde, long hasta) {
+  if (idEmpl == 0 || tipoMov == 0 || desde == 0) return -1;
+  if (tipoMov == 3 && MesDe(desde) != MesDe(hasta)) return -2;
+  const long n = ExecSql(gDbConn, QStringLiteral("UPDATE MovPersonal SET IdEmpl=") + StrNum(idEmpl) + QStringLiteral(", AnoMes=") +
+                                      StrNum(MesDe(desde)) + QStringLiteral(", TipoMov=") + StrNum(tipoMov) +
+                                      QStringLiteral(", Desde=") + StrNum(desde) + QStringLiteral(", Hasta=") + StrNum(hasta) +
+                                      QStringLiteral(", IdEmpresa=") + StrNum(gIdEmpresa) +
+                                      QStringLiteral(" WHERE IdMovPersonal=") + StrNum(idMov));
+  return static_cast<int16_t>(n < 0 ? -1 : n);
+}
+
+long GenMovPlazoFijoMes(long anoMes) {
+  GrabaTx tx(gDbConn, QStringLiteral("GenMovPlazoFijoMes"));
+  if (MesCerradoEnTx(tx, gIdEmpresa, anoMes)) {
+    tx.Rollback();
+    return tx.Failed() ? -1 : 0;
+  }
+  RsPtr rs = tx.Open(QStringLiteral("SELECT r.idEmpl, e.FIngreso, e.FTermino, m.TipoMov FROM (Resumen r INNER JOIN Empleados e "
+                                    "ON r.idEmpresa=e.idEmpresa AND r.idEmpl=e.idEmpl) LEFT JOIN MovPersonal m ON "
+                                    "m.idEmpresa=r.idEmpresa AND m.idEmpl=r.idEmpl AND m.AnoMes=r.AnoMes AND m.TipoMov IN (1,7,8) "
+                                    "WHERE r.idEmpresa=? AND r.AnoMes=? AND r.ContrIndef=2 ORDER BY r.idEmpl, m.TipoMov"),
+                     {QVariant::fromValue<qlonglong>(gIdEmpresa), QVariant::fromValue<qlonglong>(anoMes)});
+  if (!rs) {
+    tx.Rollback();
+    return -1;
+  }
+  struct Candidato {
+    long idEmpl, fIngreso, fTermino;
+    bool conMov;
+  };
+  std::vector<Candidato> lista;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const long id = FldVal(rs, 0).toLongLong();
+    const bool conMov = FldVal(rs, 3).toLongLong() > 0;  // a code 1, 7 or 8 of the month
+    if (!lista.empty() && lista.back().idEmpl == id) {
+      lista.back().conMov = lista.back().conMov || conMov;
+      continue;
+    }
+    lista.push_back({id, static_cast<long>(FldVal(rs, 1).toDouble()), static_cast<long>(FldVal(rs, 2).toDouble()), conMov});
+  }
+  CloseRs(rs);
+  const long dia1 = DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), 1);
+  const long diaFin = FinDeMes(dia1);
+  long n = 0;
+  for (const Candidato& c : lista) {
+    if (c.conMov || c.fIngreso <= 0) continue;
+    const long desde = MesDe(c.fIngreso) < anoMes ? dia1 : c.fIngreso;
+    const long hasta = c.fTermino <= 0 || MesDe(c.fTermino) > anoMes ? diaFin : c.fTermino;
+    if (AddMovPersonal(c.idEmpl, 7, desde, hasta) <= 0) {
+      tx.MarcaFalla(QStringLiteral("No se pudo grabar el movimiento de personal del empleado ") + StrNum(c.idEmpl) +
+                    QStringLiteral("."));
+      break;
+    }
+    ++n;
+  }
+  if (!tx.Commit()) {
+    tx.ShowFailureSql();
+    return -1;
+  }
+  return n;
 }

@@ -24,6 +24,7 @@
 #include "FrmImport.h"
 #include "FrmLreDT.h"
 #include "FrmPrevired.h"
+#include "FrmMovPersonal.h"
 #include "FrmNomina.h"
 #include "FrmDJ1802.h"
 #include "FrmEmpresaMes.h"
@@ -173,6 +174,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_Anticipos", [] { return ShowFrmAnticipo(gFrmMain); }},
       {"MD_Prestamos", [] { return ShowFrmPrestamo(gFrmMain); }},
       {"MD_CargasRetroactivas", [] { return ShowFrmCargasRetroactivas(gFrmMain); }},
+      {"MD_MovPersonal", [] { return ShowFrmMovPersonal(gFrmMain); }},
       {"MM_TiposBono", [] { return ShowFrmTiposBono(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
@@ -263,6 +265,12 @@ void InstallEmployeeForms() {
   };
   // The employee list's "Finiquito" opens the settlement proposal.
   gFrmFiniquitoView = ShowFrmFiniquito;
+  // The personnel movements of an employee and month: the personal file's
+  // buttons, the salary sheet's "Movs. Personal..." and the leaves window.
+  gFrmMovPersonalEdit = [](long idEmpl, long fecha, bool aviso) {
+    QWidget* parent = QApplication::activeModalWidget();
+    FrmMovPersonal::FEdit(idEmpl, fecha, aviso, parent ? parent : static_cast<QWidget*>(gFrmMain));
+  };
   // The personal file's "V.P." opens the proportional-vacation breakdown.
   gFrmVacaPropView = [](long idEmpl, long fTermino) {
     QWidget* parent = QApplication::activeModalWidget();

@@ -104,6 +104,83 @@ TEST_P(MovPersonalTest, DelMovPersonalTipo7BorraMesAMesYAvisaLosMesesCerrados) {
   EXPECT_EQ(Filas(), QStringLiteral("3:202510:7:1001-1031 3:202511:1:1101-0 3:202511:7:1101-1130 3:202602:7:0201-0228"));
 }
 
+// The month's fixed-term movement of the by-project employees of March 2026:
+// the range cut to the month, nothing for those with a hiring or contract
+// movement, for other contract kinds or without a hire date; an employee
+// whose only movement is a leave qualifies. A closed month gets nothing.
+TEST_P(MovPersonalTest, GenMovPlazoFijoMesMarzo) {
+  if (IsSkipped()) return;
+  struct Caso {
+    const char* nombre;
+    int contrato;  // Resumen.ContrIndef
+    long fIngreso, fTermino;
+    int movPrevio;  // a movement of the month before the run (0: none)
+    const char* esperado;  // the employee's code-7 rows of March after the run
+  } casos[] = {
+      {"contratado en marzo", 2, D(2026, 3, 10), D(2026, 5, 20), 0, "0310-0331"},
+      {"sin fecha de termino", 2, D(2025, 5, 1), 0, 0, "0301-0331"},
+      {"con contratacion indefinida", 2, D(2025, 5, 1), 0, 1, ""},
+      {"con plazo fijo", 2, D(2025, 5, 1), 0, 7, "0301-0315"},
+      {"con cambio de contrato", 2, D(2025, 5, 1), 0, 8, ""},
+      {"se retira el 12", 2, D(2025, 5, 1), D(2026, 3, 12), 0, "0301-0312"},
+      {"solo una licencia", 2, D(2025, 5, 1), 0, 3, "0301-0331"},
+      {"sin fecha de ingreso", 2, 0, 0, 0, ""},
+      {"plazo fijo", 0, D(2025, 5, 1), 0, 0, ""},
+      {"indefinido", 1, D(2025, 5, 1), 0, 0, ""},
+  };
+  std::vector<long> ids;
+  for (const Caso& c : casos) {
+    const long id = InsertOutputId(conn(),
+                                   QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Nombre, FIngreso, FTermino, Activo) "
+                                                  "VALUES (3, '1', 'x', %1, %2, 1)")
+                                       .arg(c.fIngreso)
+                                       .arg(c.fTermino),
+                                   "idEmpl");
+    ids.push_back(id);
+    ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl, ContrIndef) VALUES (3, 202603, %1, %2)")
+                        .arg(id)
+                        .arg(c.contrato));
+    if (c.movPrevio)
+      InsMovPersonalRow(202603, id, static_cast<int16_t>(c.movPrevio), D(2026, 3, 1),
+                        c.movPrevio == 1 || c.movPrevio == 8 ? 0 : D(2026, 3, 15));
+  }
+  auto tipo7 = [&](long id) {
+    RsPtr rs = OpenRs(conn(), QStringLiteral("SELECT Desde, Hasta, AnoMes FROM MovPersonal WHERE TipoMov=7 AND idEmpresa=3 AND "
+                                             "idEmpl=%1 ORDER BY Desde")
+                                  .arg(id));
+    QStringList out;
+    for (; rs && !rs->Eof(); rs->MoveNext())
+      out << MMdd(FldVal(rs, 0).toLongLong()) + "-" + MMdd(FldVal(rs, 1).toLongLong()) +
+                 (FldVal(rs, 2).toLongLong() == 202603 ? "" : "?");
+    CloseRs(rs);
+    return out.join(' ');
+  };
+  // A closed month: nothing is written.
+  ExecSql(conn(), "INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (3, 202603, 1)");
+  const QString antes = Filas();
+  EXPECT_EQ(GenMovPlazoFijoMes(202603), 0);
+  EXPECT_EQ(Filas(), antes);
+  ExecSql(conn(), "UPDATE AnoMesEmpr SET Cierre=0");
+  EXPECT_EQ(GenMovPlazoFijoMes(202603), 4);
+  for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(tipo7(ids[i]), casos[i].esperado) << casos[i].nombre;
+  // A second run finds the movements it recorded.
+  EXPECT_EQ(GenMovPlazoFijoMes(202603), 0);
+}
+
+// The rewrite of a kept row: its refusals and the month of its start.
+TEST_P(MovPersonalTest, UpdMovPersonal) {
+  if (IsSkipped()) return;
+  const long id = AddMovPersonal(9, 3, D(2025, 1, 10), D(2025, 1, 20));
+  EXPECT_EQ(UpdMovPersonal(id, 9, 3, D(2025, 1, 25), D(2025, 2, 5)), -2);
+  EXPECT_EQ(UpdMovPersonal(id, 9, 2, 0, D(2025, 3, 15)), -1);
+  EXPECT_EQ(UpdMovPersonal(id, 0, 3, D(2025, 1, 25), D(2025, 1, 26)), -1);
+  EXPECT_EQ(UpdMovPersonal(id, 9, 0, D(2025, 1, 25), D(2025, 1, 26)), -1);
+  EXPECT_EQ(Filas(), QStringLiteral("3:202501:3:0110-0120"));
+  EXPECT_EQ(UpdMovPersonal(id, 9, 3, D(2025, 2, 3), D(2025, 2, 5)), 1);
+  EXPECT_EQ(Filas(), QStringLiteral("3:202502:3:0203-0205"));
+  EXPECT_EQ(UpdMovPersonal(id + 100, 9, 3, D(2025, 2, 3), D(2025, 2, 5)), 0);
+}
+
 }  // namespace
 
 ZDR_INSTANTIATE_DB_ENGINES(MovPersonalTest);

@@ -25,6 +25,7 @@
 #include "FrmAnticipo.h"
 #include "FrmPrestamo.h"
 #include "FrmCargasRetroactivas.h"
+#include "FrmMovPersonal.h"
 #include "MesVentana.h"
 #include "MainTestSupport.h"
 #include "Fechas.h"
@@ -823,6 +824,43 @@ TEST_P(FrmMainMenuTest, AnnexEntriesFollowTheWorkingMonthsMutualAndFund) {
   EXPECT_EQ(OpenedBy([] { MainRouteOf("MR_AnexoINP")(); }), QString());
   EXPECT_EQ(TestDialogs().messages(),
             QStringList{"Este usuario no tiene privilegio para ver reportes y planillas."});
+}
+
+// The personnel movements: from their entry, and on an employee and month
+// through the calls of the personal file's buttons and of the salary sheet's
+// "Movs. Personal..." (the first day of its month).
+TEST_P(FrmMainMenuTest, MovPersonalFromItsEntryAndForAnEmployee) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  EXPECT_EQ(OpenedBy(frm, "MD_MovPersonal"), QStringLiteral("FrmMovPersonal"));
+  const long e = InsertOutputId(gDbConn,
+                                QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Nombre, ApPaterno, Nombres, Activo, "
+                                               "NoLibroRemu) VALUES (%1, '11111111', 'Rojas, Ana', 'Rojas', 'Ana', 1, 0)")
+                                    .arg(id),
+                                QStringLiteral("idEmpl"));
+  auto abre = [](const std::function<void()>& accion) {
+    std::pair<long, long> visto{-1, -1};
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* f = qobject_cast<FrmMovPersonal*>(QApplication::activeModalWidget())) {
+        visto = {f->IdEmpl(), f->AnoMes()};
+        closer.stop();
+        f->close();
+      }
+    });
+    closer.start();
+    accion();
+    closer.stop();
+    return visto;
+  };
+  EXPECT_EQ(abre([e] { FrmMovPersonalFEdit(e, DiaSerial(2024, 3, 15), false); }), std::make_pair(e, 202403L));
+  EXPECT_EQ(abre([e] { FEditDetalleMes(QStringLiteral("FrmMovPersonal"), e, DiaSerial(2024, 3, 1), 0); }),
+            std::make_pair(e, 202403L));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
