@@ -825,6 +825,25 @@ TEST_P(FrmMainMenuTest, AnnexEntriesFollowTheWorkingMonthsMutualAndFund) {
             QStringList{"Este usuario no tiene privilegio para ver reportes y planillas."});
 }
 
+// Daily attendance and Sunday hours open from their entries; the salary
+// sheet's "Horas en Domingo..." reaches the Sunday hours through its hook.
+TEST_P(FrmMainMenuTest, AttendanceAndSundayHoursOpenFromTheirEntries) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  const std::pair<const char*, const char*> cases[] = {{"MD_Asistencia", "FrmAsistencia"},
+                                                       {"MD_HrsDomingo", "FrmDomingo"}};
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_TRUE(TestDialogs().messages().isEmpty()) << entry;
+  }
+  EXPECT_EQ(OpenedBy([] { FEditDetalleMes(QStringLiteral("FrmDomingo"), 1, 3, 2024); }), QStringLiteral("FrmDomingo"));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
 
 }  // namespace
