@@ -54,7 +54,7 @@ FrmAsistencia::FrmAsistencia(QWidget* parent) : QDialog(parent) {
                       U("Los días hábiles de vacaciones hay que marcarlos como trabajados, sólo de lunes a viernes."), this);
   lb_Nota->setStyleSheet(QStringLiteral("color: #000080;"));
   w.columnaGrid->addWidget(lb_Nota);
-  Grid->setMinimumSize(TwipsToPx(12600), TwipsToPx(4200));
+  Grid->setMinimumSize(TwipsToPx(13800), TwipsToPx(4200));
 
   mg_ = std::make_unique<MesGrid>(Grid, CAS_ID, CAS_FLAG);
   mg_->FilasNuevas = 0;
@@ -88,14 +88,16 @@ void FrmAsistencia::SetupGrid() {
   using C = MesGridCol;
   std::vector<C> cols = {
       C{.ancho = 2500, .alinea = 1},
-      C{.ancho = 1050, .alinea = 7},
-      C{.ancho = 600, .alinea = 7},
-      C{.ancho = 600, .alinea = 7, .editor = C::Numero, .maxLen = 2},
-      C{.ancho = 600, .alinea = 7, .editor = C::Numero, .maxLen = 2},
+      C{.ancho = 1200, .alinea = 7},
+      C{.ancho = 640, .alinea = 7},
+      C{.ancho = 640, .alinea = 7, .editor = C::Numero, .maxLen = 2},
+      C{.ancho = 640, .alinea = 7, .editor = C::Numero, .maxLen = 2},
   };
   cols.resize(CAS_DIA1);
   mg_->DefineColumnas(cols);
   GridStdAlign(Grid, false);
+  // The names in the fixed column read from the left.
+  Grid->FlxGrid()->SetFixedAlignment(CAS_EMPL, 1);
   const char* const cabeza[][3] = {{"", "", "Empleado"}, {"", "", "Rut"},    {"", "Días", "Labor."},
                                    {"Domin.", "y", "Festiv."}, {"", "Días", "Trab."}};
   for (int c = 0; c < 5; ++c)
@@ -165,13 +167,13 @@ void FrmAsistencia::LoadGrid() {
     const int dow = DayNumToDate(primero_ + d - 1).dayOfWeek();
     Grid->SetColWidth(c, 220);
     Grid->SetColAlignment(c, 4);
+    Grid->FlxGrid()->SetFixedAlignment(c, 4);
     Grid->SetTextMatrix(0, c, KovEnv.NomDiasLun[static_cast<size_t>(dow)].left(1));
     Grid->SetTextMatrix(1, c, d >= 10 ? QString::number(d / 10) : QString());
     Grid->SetTextMatrix(2, c, QString::number(d % 10));
     if (dow == Qt::Sunday || festivos_.count(d) > 0)
       for (int f = 0; f < 3; ++f) GridSetForeColor(Grid, f, c, kRojo);
   }
-  GridStdAlign(Grid, false);
   QString sql = QStringLiteral("SELECT a.idAsist, Empleados.idEmpl, ") +
                 SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(", Empleados.Rut, s.DiasMensuales, a.DiasTrab, a.DiasFest, a.Diario, Empleados.FIngreso, "

@@ -61,7 +61,7 @@ FrmDomingo::FrmDomingo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog
   La_nRec = pie.cuenta;
   tx_Info->SetText(U("Las horas extra aquí declaradas, no deben incluirse en la ventana de sueldos."));
   Grid->setMinimumHeight(TwipsToPx(2500));
-  resize(860, 520);
+  resize(780, 520);
 
   mg_ = std::make_unique<MesGrid>(Grid, CD_ID, CD_FLAG);
   mg_->PrimeraColOculta = CD_IDEMPL;
@@ -118,7 +118,7 @@ void FrmDomingo::SetColsDomingo() {
   };
   std::vector<C> cols = {
       C{.titulo = QStringLiteral("Empleado"), .ancho = 3000, .alinea = 1, .editor = C::Lista},
-      C{.titulo = QStringLiteral("Rut"), .ancho = 1050, .alinea = 7, .bloqueada = true},
+      C{.titulo = QStringLiteral("Rut"), .ancho = 1200, .alinea = 7, .bloqueada = true},
       C{.titulo = U("Día"), .ancho = 700, .alinea = 7, .editor = C::Lista, .campo = QStringLiteral("Dia")},
       num("% Adicional", 1000, 1, 100, "PorcAdic"),
       num("Horas", 1050, 2, 1, "Horas"),
