@@ -4,6 +4,8 @@
 // employee-month, the rights, and a failed read. Both engines, by control
 // name.
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <gtest/gtest.h>
 
@@ -121,6 +123,16 @@ TEST_P(AsistenciaTest, EmpleadosDiariosYCabeceras) {
   EXPECT_EQ(f.Grid->EditCell(rz, FrmAsistencia::ColDia(3)), FEd3Grid::EditNone);
   EXPECT_TRUE(T(f, rz, FrmAsistencia::ColDia(3)).isEmpty());
   EXPECT_EQ(f.Grid->EditCell(f.Grid->Rows() - 1, CAS_TRAB), FEd3Grid::EditNone);
+  // Ctrl+C: the caption, the company, the month and the cost centre, then
+  // the three heading rows and the rows.
+  int kc = Qt::Key_C;
+  f.Grid->gridKeys.onKeyDown(kc, 2);
+  const QStringList lineas = QGuiApplication::clipboard()->text().split("\r\n");
+  ASSERT_GE(lineas.size(), 8);
+  EXPECT_EQ(lineas.mid(0, 4), (QStringList{"Asistencia para sueldos diarios", "Comercial Sur Ltda", "Mes: \tMarzo 2025",
+                                           "C. Costo: \t(todos)"}));
+  EXPECT_TRUE(lineas[6].startsWith(QString::fromUtf8("Empleado\tRut\tLabor.\tFestiv.\tTrab.\t1\t2\t")));
+  EXPECT_EQ(lineas[7], "Alba Vera, Ana\t11.111.111-1\t30\t6\t" + QString("\t").repeated(32));
   // Nothing edited: the closing question counts the missing rows; No saves nothing.
   Dlg().Regla(QStringLiteral("Falta ingresar los días trabajados"), MsgResult::No);
   EXPECT_TRUE(f.SaveGrid());
@@ -284,7 +296,7 @@ TEST_P(AsistenciaTest, GrabarUnaFilaPorEmpleadoMes) {
     ASSERT_TRUE(Tipea(f.Grid, A0, CAS_TRAB, "20"));
     ASSERT_EQ(T(f, A0, CAS_FLAG), "I");
     // Meanwhile another workstation stores Alba's month.
-    ExecSql(conn(), QStringLiteral("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES "
+    ExecSql(openSecond(), QStringLiteral("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES "
                                    "(%1, %2, 1, 1, 1, 0)")
                         .arg(kMes)
                         .arg(a));
