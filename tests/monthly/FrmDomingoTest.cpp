@@ -260,6 +260,11 @@ TEST_P(DomingoTest, CopiaDelMesAnterior) {
   Dlg().Limpia();
   Dlg().Regla(QString::fromUtf8("¡ATENCION!"), MsgResult::Yes);
   g.CopiarMesAnterior();
+  const QList<long> cola = g.Frame().Reemplazo;
+  EXPECT_EQ(cola.size(), 3);
+  // A second copy over the first one's rows still replaces the stored ones.
+  g.CopiarMesAnterior();
+  EXPECT_EQ(g.Frame().Reemplazo, cola);
   g.Buscar();
   EXPECT_TRUE(g.Frame().Reemplazo.isEmpty());
   ASSERT_TRUE(Tipea(g.Grid, F0, CD_HORAS, "9"));
