@@ -204,7 +204,7 @@ int MesVentana::ImprimeEn(PrintTarget& target) {
 QStringList MesVentana::TituloCopia() const {
   QStringList t{dlg_->windowTitle(), gEmprRazonSoc};
   if (mes_ && ano_) t << QStringLiteral("Mes: \t") + mes_->currentText() + QStringLiteral(" ") + ano_->currentText();
-  if (ccosto_) t << QStringLiteral("C. Costo: \t") + ccosto_->currentText();
+  if (ccosto_ && opc_.copiaCCosto) t << QStringLiteral("C. Costo: \t") + ccosto_->currentText();
   return t;
 }
 

@@ -79,6 +79,9 @@ struct MesVentanaOpc {
   bool eliminaCerradoPrimero = false;
   // A change (an edit, a delete, a copy) also fixes the cost centre.
   bool fijaCCosto = true;
+  // The copy's header names the cost centre chosen (false: caption, company
+  // and month only).
+  bool copiaCCosto = true;
 };
 
 class MesVentana {

@@ -59,6 +59,8 @@
 #include "FrmAnticipo.h"
 #include "FrmPrestamo.h"
 #include "FrmCargasRetroactivas.h"
+#include "FrmAsistencia.h"
+#include "FrmDomingo.h"
 #include "FrmEfectivo.h"
 #include "FrmTiposBono.h"
 #include "DetalleMes.h"
@@ -175,6 +177,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_Prestamos", [] { return ShowFrmPrestamo(gFrmMain); }},
       {"MD_CargasRetroactivas", [] { return ShowFrmCargasRetroactivas(gFrmMain); }},
       {"MD_MovPersonal", [] { return ShowFrmMovPersonal(gFrmMain); }},
+      {"MD_Asistencia", [] { return ShowFrmAsistencia(gFrmMain); }},
+      {"MD_HrsDomingo", [] { return ShowFrmDomingo(gFrmMain); }},
       {"MM_TiposBono", [] { return ShowFrmTiposBono(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
@@ -250,6 +254,9 @@ void InstallEmployeeForms() {
   });
   SetFEditDetalleMes(QStringLiteral("FrmCargasRetroactivas"), [padre](long idEmpl, long mes, long ano) {
     return FrmCargasRetroactivas::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmDomingo"), [padre](long idEmpl, long mes, long ano) {
+    return FrmDomingo::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
   });
   // The advances' "Efectivo..." shows the payslips' cash window.
   gVerEfectivo = [](const QList<qint64>& montos, const QString& motivo, QWidget* parent) {

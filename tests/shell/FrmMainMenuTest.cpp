@@ -830,6 +830,9 @@ TEST_P(FrmMainMenuTest, AnnexEntriesFollowTheWorkingMonthsMutualAndFund) {
 // through the calls of the personal file's buttons and of the salary sheet's
 // "Movs. Personal..." (the first day of its month).
 TEST_P(FrmMainMenuTest, MovPersonalFromItsEntryAndForAnEmployee) {
+// Daily attendance and Sunday hours open from their entries; the salary
+// sheet's "Horas en Domingo..." reaches the Sunday hours through its hook.
+TEST_P(FrmMainMenuTest, AttendanceAndSundayHoursOpenFromTheirEntries) {
   if (IsSkipped()) return;
   const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
   AddMes(id, 202403, 0);
@@ -861,6 +864,15 @@ TEST_P(FrmMainMenuTest, MovPersonalFromItsEntryAndForAnEmployee) {
   EXPECT_EQ(abre([e] { FrmMovPersonalFEdit(e, DiaSerial(2024, 3, 15), false); }), std::make_pair(e, 202403L));
   EXPECT_EQ(abre([e] { FEditDetalleMes(QStringLiteral("FrmMovPersonal"), e, DiaSerial(2024, 3, 1), 0); }),
             std::make_pair(e, 202403L));
+  const std::pair<const char*, const char*> cases[] = {{"MD_Asistencia", "FrmAsistencia"},
+                                                       {"MD_HrsDomingo", "FrmDomingo"}};
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_TRUE(TestDialogs().messages().isEmpty()) << entry;
+  }
+  EXPECT_EQ(OpenedBy([] { FEditDetalleMes(QStringLiteral("FrmDomingo"), 1, 3, 2024); }), QStringLiteral("FrmDomingo"));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty());
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
