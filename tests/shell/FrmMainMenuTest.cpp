@@ -830,9 +830,6 @@ TEST_P(FrmMainMenuTest, AnnexEntriesFollowTheWorkingMonthsMutualAndFund) {
 // through the calls of the personal file's buttons and of the salary sheet's
 // "Movs. Personal..." (the first day of its month).
 TEST_P(FrmMainMenuTest, MovPersonalFromItsEntryAndForAnEmployee) {
-// Daily attendance and Sunday hours open from their entries; the salary
-// sheet's "Horas en Domingo..." reaches the Sunday hours through its hook.
-TEST_P(FrmMainMenuTest, AttendanceAndSundayHoursOpenFromTheirEntries) {
   if (IsSkipped()) return;
   const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
   AddMes(id, 202403, 0);
@@ -864,6 +861,16 @@ TEST_P(FrmMainMenuTest, AttendanceAndSundayHoursOpenFromTheirEntries) {
   EXPECT_EQ(abre([e] { FrmMovPersonalFEdit(e, DiaSerial(2024, 3, 15), false); }), std::make_pair(e, 202403L));
   EXPECT_EQ(abre([e] { FEditDetalleMes(QStringLiteral("FrmMovPersonal"), e, DiaSerial(2024, 3, 1), 0); }),
             std::make_pair(e, 202403L));
+}
+
+// Daily attendance and Sunday hours open from their entries; the salary
+// sheet's "Horas en Domingo..." reaches the Sunday hours through its hook.
+TEST_P(FrmMainMenuTest, AttendanceAndSundayHoursOpenFromTheirEntries) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
   const std::pair<const char*, const char*> cases[] = {{"MD_Asistencia", "FrmAsistencia"},
                                                        {"MD_HrsDomingo", "FrmDomingo"}};
   for (const auto& [entry, form] : cases) {
