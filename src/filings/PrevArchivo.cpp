@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "Encodings.h"
 #include "EnvUtil.h"
 #include "Nombres.h"
 
@@ -20,10 +21,16 @@ bool PrevArchivo::Escribe(const PrevLinea& linea, const QString& extra) {
   return EscribeCampos(campos);
 }
 
-bool PrevArchivo::EscribeCampos(const QStringList& campos, QChar sep) {
+bool PrevArchivo::EscribeCampos(const QStringList& campos, QChar sep) { return EscribeCamposCitados(campos, {}, sep); }
+
+bool PrevArchivo::EscribeCamposCitados(const QStringList& campos, const QList<int>& citados, QChar sep) {
   QString reg;
   for (int i = 0; i < campos.size(); ++i) {
     if (i > 0) reg += sep;
+    if (citados.contains(i)) {
+      reg += CsvQuoteField(campos[i], QString(sep));
+      continue;
+    }
     QString c = campos[i];
     for (QChar& ch : c)
       if (ch == sep || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) ch = QLatin1Char(' ');

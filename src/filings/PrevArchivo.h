@@ -6,6 +6,7 @@
 // and encoded in Windows-1252, all written to a temporary file that replaces
 // the previous file only when the run ends well (Graba); Descarta leaves the
 // previous file as it was.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,10 @@ class PrevArchivo {
   // Writes one record of the fields joined by sep; a sep, CR or LF inside a
   // field becomes a blank.
   bool EscribeCampos(const QStringList& campos, QChar sep = QLatin1Char(';'));
+  // The same, but the fields at the positions citados (from 0) are quoted
+  // (CsvQuoteField) instead of cleaned: their line feeds and separators stay
+  // inside the quotes.
+  bool EscribeCamposCitados(const QStringList& campos, const QList<int>& citados, QChar sep = QLatin1Char(';'));
   // Writes one fixed-width line as it stands; a CR or LF inside it becomes a
   // blank, so the widths hold.
   bool EscribeLinea(const QString& linea);

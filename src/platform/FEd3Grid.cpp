@@ -98,8 +98,8 @@ int FEd3Grid::EditCell(int row, int col, int initialKey) {
   }
   ComboBox* list = ColList(c);
   list->SetStyle(kind == EditCombo ? ComboBox::DropdownCombo : ComboBox::DropdownList);
-  int found = -1;
-  for (int i = 0; i < list->count(); ++i)
+  int found = listKeepsSelection_ ? list->currentIndex() : -1;
+  for (int i = 0; !listKeepsSelection_ && i < list->count(); ++i)
     if (list->itemText(i) == cellText) {
       found = i;
       break;

@@ -89,6 +89,10 @@ class FEd3Grid : public QWidget {
   // directly or through a list class bound to it).
   ComboBox* ColList(int col);
   bool HasColList(int col) const;
+  // On: the list editor opens on the item the BeforeEdit handler selected in
+  // ColList (cells that hold an item's code, not its text). Off (default): on
+  // the item whose text equals the cell.
+  void SetListKeepsSelection(bool on) { listKeepsSelection_ = on; }
 
   // Starts editing the current cell (or the given one) as the user would:
   // BeforeEdit decides. initialKey: a typed character that replaces the text.
@@ -134,6 +138,7 @@ class FEd3Grid : public QWidget {
   TextBox* textEditor_ = nullptr;
   std::map<int, ComboBox*> lists_;
   bool readOnly_ = false;
+  bool listKeepsSelection_ = false;
   int editMaxLength_ = 0;
   int editKind_ = EditNone;
   int editRow_ = -1, editCol_ = -1;

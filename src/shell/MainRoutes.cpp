@@ -23,6 +23,7 @@
 #include "FrmIngresoMin.h"
 #include "FrmImport.h"
 #include "FrmLreDT.h"
+#include "FrmContrMasiv.h"
 #include "FrmPrevired.h"
 #include "FrmMovPersonal.h"
 #include "FrmNomina.h"
@@ -131,6 +132,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MP_ExpDT", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("DT")); }},
       {"MP_ExpLRE", [] { return ShowFrmLreDT(gFrmMain); }},
       {"MP_IngresoMin", [] { return ShowFrmIngresoMin(gFrmMain); }},
+      {"MP_ContrMasiv", [] { return ShowFrmContrMasiv(gFrmMain); }},
       {"MP_Importar", [] { return ShowFrmImport(gFrmMain); }},
       {"MM_AFP", [] { return ShowFrmLista(CatLista::Afp, gFrmMain); }},
       {"MM_Isapre", [] { return ShowFrmLista(CatLista::Isapre, gFrmMain); }},

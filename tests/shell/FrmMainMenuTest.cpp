@@ -882,6 +882,17 @@ TEST_P(FrmMainMenuTest, AttendanceAndSundayHoursOpenFromTheirEntries) {
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
 }
 
+// "Contratos Masivos DT..." opens the mass-contract window on the open company.
+TEST_P(FrmMainMenuTest, MassContractEntryOpensItsWindow) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  EXPECT_EQ(OpenedBy(frm, "MP_ContrMasiv"), QStringLiteral("FrmContrMasiv"));
+  EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
 
 }  // namespace
