@@ -35,8 +35,7 @@ FrmLstCCostosAdv::FrmLstCCostosAdv(QWidget* parent) : QDialog(parent) {
   auto* col = new QVBoxLayout(this);
   auto* fr = new Frame(QStringLiteral("Frame1"), QString(), this);
   auto* fl = new QHBoxLayout(fr);
-  Bt_Print = new CommandButton(QStringLiteral("Bt_Print"), QString(), fr);
-  Bt_Print->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  Bt_Print = new CommandButton(QStringLiteral("Bt_Print"), QStringLiteral("&Imprimir"), fr);
   Bt_Print->setToolTip(QStringLiteral("Imprimir"));
   Bt_CopyExcel = new CommandButton(QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar"), fr);
   Bt_CopyExcel->setToolTip(QStringLiteral("Copiar Excel"));

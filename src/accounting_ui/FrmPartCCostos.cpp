@@ -193,7 +193,8 @@ void FrmPartCCostos::SetupGrid() {
   GridStdAlign(Grid, false);
   std::vector<MesGridCol> cols(PC_NCOLS, MesGridCol{.bloqueada = true});
   cols[PC_EMPL] = MesGridCol{.titulo = QStringLiteral("Empleado"), .ancho = 3000, .alinea = 1, .editor = MesGridCol::Lista};
-  cols[PC_TOTAL] = MesGridCol{.titulo = QStringLiteral("% Total"), .ancho = 600, .alinea = 7, .bloqueada = true};
+  // 100,00 in the grid's font needs a little more than the classic 600 twips.
+  cols[PC_TOTAL] = MesGridCol{.titulo = QStringLiteral("% Total"), .ancho = 750, .alinea = 7, .bloqueada = true};
   for (int k = 0; k < kBloques; ++k) {
     cols[Col(k, B_CCOSTO)] = MesGridCol{.titulo = QStringLiteral("C. Costo %1").arg(k + 1), .ancho = 1500, .alinea = 1,
                                         .editor = MesGridCol::Texto};

@@ -464,6 +464,8 @@ TEST_P(TreeTest, ListBoldFirstLevelSeparatorsAndPrint) {
                                 "01-02-00||   Zona Sur|", "|||", "02-00-00||Administracion|B", "|||",
                                 "03-00-00||Bodega|B"}));
   EXPECT_EQ(g->TextMatrix(5, 3), "*******");
+  EXPECT_TRUE(GridGetBold(g, 1, 2));   // Ventas
+  EXPECT_FALSE(GridGetBold(g, 2, 2));  // Zona Norte
   LstSelItemData(f.Cb_Nivel, 1);
   emit f.Cb_Nivel->Click();
   EXPECT_EQ(g->TextMatrix(1, 2), "Ventas");
