@@ -1,8 +1,18 @@
 #include "AccountingInit.h"
 
+#include "CCostosAdvCfg.h"
+
 std::map<int, QString> AsientoConceptos;
 
-void InitCCostosAdvCols() {}
+void InitCCostosAdvCols() {
+  CCostosAdvCfgRec& c = gCCostosAdvCfg;
+  c.NivMax = 5;
+  SetNivelesCCostoAdv();
+  MkMaskCCostoAdv();
+  c.ColBuscar = {QStringLiteral("CCostosAdv.Codigo"), QStringLiteral("CCostosAdv.Nombre"),
+                 QStringLiteral("CCostosAdv.Descripcion")};
+  c.TitBuscar = {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("Descripción")};
+}
 
 bool InitAsientoConceptos() {
   static const std::pair<int, const char*> kConceptos[] = {

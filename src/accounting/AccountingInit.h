@@ -8,6 +8,8 @@
 // a label). Read through AsientoConcepto.
 extern std::map<int, QString> AsientoConceptos;
 
+// The tree settings before any company is open: five levels, their mask and
+// the search columns of the tree window.
 void InitCCostosAdvCols();
 // Writes the 46 labels of AsientoConceptos.
 bool InitAsientoConceptos();

@@ -7,8 +7,7 @@
 
 CCostosAdvCfgRec gCCostosAdvCfg;
 
-namespace {
-void ComputeLevels() {
+void SetNivelesCCostoAdv() {
   CCostosAdvCfgRec& c = gCCostosAdvCfg;
   c.PosNiv[1] = 1;
   c.LenNiv[1] = 2;
@@ -18,9 +17,10 @@ void ComputeLevels() {
   }
 }
 
+namespace {
 long EmpresaCol(const QString& col) {
-  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT %1 FROM Empresas WHERE IdEmpresa = %2").arg(col).arg(gIdEmpresa),
-                    true, QStringLiteral("LoadCCostosAdvCfg"));
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT %1 FROM Empresas WHERE IdEmpresa = ?").arg(col),
+                          {QVariant(static_cast<qlonglong>(gIdEmpresa))}, true, QStringLiteral("LoadCCostosAdvCfg"));
   long v = 0;
   if (rs && !rs->Eof()) v = static_cast<long>(FldVal(rs, 0).toLongLong());
   CloseRs(rs);
@@ -40,7 +40,7 @@ void LoadCCostosAdvCfg() {
   CCostosAdvCfgRec& c = gCCostosAdvCfg;
   const long niv = EmpresaCol(QStringLiteral("NivMaxCCostosAdv"));
   c.NivMax = (niv >= 1 && niv <= 5) ? static_cast<int16_t>(niv) : 5;
-  ComputeLevels();
+  SetNivelesCCostoAdv();
   MkMaskCCostoAdv();
   const long n = EmpresaCol(QStringLiteral("VerNCCostosPorEmpl"));
   c.VerNCCostosPorEmpl = n < 2 ? 10 : static_cast<int16_t>(std::min<long>(n, 32767));

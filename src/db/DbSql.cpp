@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Db.h"
+#include "SqlTexto.h"
 #include "EnvUtil.h"
 #include "Err.h"
 #include "Log.h"
@@ -92,6 +93,19 @@ QString SqlRight(int dialect, const QString& x, int n) {
   if (dialect == DbDialectId::SQLite)
     return QStringLiteral("substr(") + x + QStringLiteral(", -") + QString::number(n) + ')';
   return QStringLiteral("Right(") + x + QStringLiteral(", ") + QString::number(n) + ')';
+}
+
+QString SqlRight(int dialect, const QString& x, const QString& n) {
+  if (dialect == DbDialectId::SQLite)
+    return QStringLiteral("substr(") + x + QStringLiteral(", length(") + x + QStringLiteral(") - (") + n +
+           QStringLiteral(") + 1)");
+  return QStringLiteral("Right(") + x + QStringLiteral(", ") + n + ')';
+}
+
+QString SqlLen(int dialect, const QString& x) {
+  if (dialect == DbDialectId::SQLite || dialect == DbDialectId::PostgreSql)
+    return QStringLiteral("length(") + x + ')';
+  return QStringLiteral("Len(") + x + ')';
 }
 
 QString SqlTrim(const QString& x, int& dialect) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "FrmAsientoContable.h"
+#include "FrmTrCCostosAdv.h"
+#include "FrmPartCCostos.h"
 #include "FrmCCostos.h"
 #include "FrmConfigCheque.h"
 #include "FrmConfigEmpr.h"
@@ -164,6 +166,12 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_PlanAFP", [] { return ShowFrmPlanillaAFP(gFrmMain); }},
       {"MR_PlanIsapre", [] { return ShowFrmPlanillaIsapres(gFrmMain); }},
       {"MR_AsientoRem", [] { return ShowFrmAsientoContable(gFrmMain); }},
+      {"MCA_DiagCCostosAdv",
+       [] {
+         FrmTrCCostosAdv::FEdit(true, gFrmMain);
+         return 1;
+       }},
+      {"MCA_PartCCostosAdv", [] { return ShowFrmPartCCostos(gFrmMain); }},
       {"MR_Nomina", [] { return ShowFrmNomina(gFrmMain); }},
       {"MR_Banco", [] { return FrmNomina::FBanco(gFrmMain); }},
       {"MR_DJ1802", [] { return ShowFrmDJ1802(gFrmMain); }},

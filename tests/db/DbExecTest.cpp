@@ -12,6 +12,7 @@
 
 #include "AppState.h"
 #include "Db.h"
+#include "SqlTexto.h"
 #include "DbStats.h"
 #include "DbTestSupport.h"
 #include "Ini.h"
@@ -426,6 +427,11 @@ TEST_P(DbExecTest, BuildersRunOnTheEngine) {
   EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlRight(d, SqlConcat(d, "'000000000000'", "'9876543'"), 12)),
             QStringList({"000009876543"}));
   EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlRight(d, "'ab'", 5)), QStringList({"ab"}));
+  // A count given as an expression, down to none.
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlRight(d, "'0102000000'", SqlLen(d, "'0102000000'") + " - 2")),
+            QStringList({"02000000"}));
+  EXPECT_EQ(column(QStringLiteral("SELECT ") + SqlConcat(d, "'x'", SqlRight(d, "'0102'", SqlLen(d, "'0102'") + " - 4"))),
+            QStringList({"x"}));
   EXPECT_FALSE(DbServerVersion(conn()).isEmpty());
 }
 

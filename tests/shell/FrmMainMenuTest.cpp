@@ -893,6 +893,24 @@ TEST_P(FrmMainMenuTest, MassContractEntryOpensItsWindow) {
   EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible));
 }
 
+// "C. Costos Avanzado": the tree and the participations open from their entries.
+TEST_P(FrmMainMenuTest, AdvancedCostCentreEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Ferretería El Clavo"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {{"MCA_DiagCCostosAdv", "FrmTrCCostosAdv"},
+                                                       {"MCA_PartCCostosAdv", "FrmPartCCostos"}};
+  for (const auto& [entry, form] : cases) {
+    ASSERT_TRUE(MainRouteOf(entry)) << entry;
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
 
 }  // namespace
