@@ -58,6 +58,10 @@
 #include "FrmAnticipo.h"
 #include "FrmPrestamo.h"
 #include "FrmCargasRetroactivas.h"
+#include "FrmPorcAPVC.h"
+#include "FrmPorcAPVI.h"
+#include "FrmPorcAfilVoluntario.h"
+#include "FrmPorcCuenta2.h"
 #include "FrmEfectivo.h"
 #include "FrmTiposBono.h"
 #include "DetalleMes.h"
@@ -173,6 +177,10 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_Anticipos", [] { return ShowFrmAnticipo(gFrmMain); }},
       {"MD_Prestamos", [] { return ShowFrmPrestamo(gFrmMain); }},
       {"MD_CargasRetroactivas", [] { return ShowFrmCargasRetroactivas(gFrmMain); }},
+      {"MD_PorcCuenta2", [] { return ShowFrmPorcCuenta2(gFrmMain); }},
+      {"MD_PorcAPV", [] { return ShowFrmPorcAPVI(gFrmMain); }},
+      {"MD_PorcAPVC", [] { return ShowFrmPorcAPVC(gFrmMain); }},
+      {"MD_PorcAfVol", [] { return ShowFrmPorcAfilVoluntario(gFrmMain); }},
       {"MM_TiposBono", [] { return ShowFrmTiposBono(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
@@ -248,6 +256,19 @@ void InstallEmployeeForms() {
   });
   SetFEditDetalleMes(QStringLiteral("FrmCargasRetroactivas"), [padre](long idEmpl, long mes, long ano) {
     return FrmCargasRetroactivas::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  // The salary sheet's voluntary-savings buttons.
+  SetFEditDetalleMes(QStringLiteral("FrmPorcCuenta2"), [padre](long idEmpl, long mes, long ano) {
+    return FrmPorcCuenta2::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmPorcAPVI"), [padre](long idEmpl, long mes, long ano) {
+    return FrmPorcAPVI::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmPorcAPVC"), [padre](long idEmpl, long mes, long ano) {
+    return FrmPorcAPVC::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmPorcAfilVoluntario"), [padre](long idEmpl, long mes, long ano) {
+    return FrmPorcAfilVoluntario::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
   });
   // The advances' "Efectivo..." shows the payslips' cash window.
   gVerEfectivo = [](const QList<qint64>& montos, const QString& motivo, QWidget* parent) {

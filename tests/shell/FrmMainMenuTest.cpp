@@ -825,6 +825,31 @@ TEST_P(FrmMainMenuTest, AnnexEntriesFollowTheWorkingMonthsMutualAndFund) {
             QStringList{"Este usuario no tiene privilegio para ver reportes y planillas."});
 }
 
+// The voluntary-savings windows open from their entries on the open company
+// (after the notice that their data are not in the payroll sheets).
+TEST_P(FrmMainMenuTest, SavingsEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MD_PorcCuenta2", "FrmPorcCuenta2"},
+      {"MD_PorcAPV", "FrmPorcAPVI"},
+      {"MD_PorcAPVC", "FrmPorcAPVC"},
+      {"MD_PorcAfVol", "FrmPorcAfilVoluntario"},
+  };
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+    // The monthly salary sheet's button opens the same window by its name.
+    EXPECT_EQ(OpenedBy([form] { FEditDetalleMes(QString::fromLatin1(form), 0, 3, 2024); }), QString::fromLatin1(form))
+        << form;
+  }
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
 
 }  // namespace
