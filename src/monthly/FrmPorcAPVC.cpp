@@ -67,7 +67,7 @@ void FrmPorcAPVC::SetUpGrid() {
   auto col = [](const char* t, int ancho, int alinea, C::Editor e) {
     return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = e};
   };
-  std::vector<C> cols = {col("Empleado", 3000, 1, C::Lista),        col("Rut", 1050, 7, C::Ninguno),
+  std::vector<C> cols = {col("Empleado", 3000, 1, C::Lista),        col("Rut", 1200, 7, C::Ninguno),
                          col("Entidad Financiera", 1500, 1, C::Lista), col("Régimen", 850, 4, C::Lista),
                          col("Tipo Valor", 900, 1, C::Lista),       col("Valor Empleado", 1200, 7, C::Texto),
                          col("Valor Empresa", 1200, 7, C::Texto),   col("Forma de Pago", 1200, 1, C::Lista),

@@ -64,7 +64,7 @@ void FrmPorcAfilVoluntario::SetUpGrid() {
   auto col = [](const char* t, int ancho, int alinea, C::Editor e) {
     return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = e};
   };
-  std::vector<C> cols = {col("Empleado", 2750, 1, C::Lista),           col("Rut", 1050, 7, C::Ninguno),
+  std::vector<C> cols = {col("Empleado", 2750, 1, C::Lista),           col("Rut", 1200, 7, C::Ninguno),
                          col("Afiliado Voluntario", 2750, 1, C::Ninguno), col("Entidad Financiera", 1500, 1, C::Lista),
                          col("Tipo Valor", 900, 1, C::Lista),          col("Capitalización", 1200, 7, C::Texto),
                          col("Ahorro", 1200, 7, C::Texto)};

@@ -1,6 +1,7 @@
 #include "MesAhorro.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -101,6 +102,10 @@ void MesAhorro::Abre(long idEmpl, int mes, int ano) {
   Grid->SetFixedCols(0);
   GridStdAlign(Grid, false);
   SetUpGrid();
+  // The window takes the grid's width (the button column beside it).
+  resize(TwipsToPx(GridTotalWidth(Grid)) + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+             Bt_Copy->sizeHint().width() + 80,
+         height());
   Buscar();
 }
 

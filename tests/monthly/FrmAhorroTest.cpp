@@ -68,6 +68,13 @@ class AhorroTest : public SueldosTest {
   long Filas(const QString& tabla, long mes = kMes) {
     return Scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE AnoMes=%2").arg(tabla).arg(mes));
   }
+  // A stored number ×1000, rounded.
+  long Mil(const QString& sql) {
+    RsPtr rs = OpenRs(conn(), sql);
+    const long v = rs && !rs->Eof() ? std::lround(FldVal(rs, 0).toDouble() * 1000) : -999;
+    CloseRs(rs);
+    return v;
+  }
   static bool Tipea(FEd3Grid* g, int r, int c, const QString& t) {
     if (g->EditCell(r, c) != FEd3Grid::EditText) return false;
     g->EditBox()->SetText(t);
@@ -227,9 +234,9 @@ TEST_P(AhorroTest, Cuenta2Valores) {
     EXPECT_EQ(T(f, F0, C2_VALOR), QString::fromUtf8(k.visto));
     f.Frame().MarcaFila(F0 + 1);
     ASSERT_TRUE(f.Graba());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(ValorCuenta2 * 1000, 0) FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(ka)),
+    EXPECT_EQ(Mil(QStringLiteral("SELECT ValorCuenta2 FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(ka)),
               k.mil);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(ValorCuenta2 * 1000, 0) FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(kb)),
+    EXPECT_EQ(Mil(QStringLiteral("SELECT ValorCuenta2 FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(kb)),
               1000);
   }
 }
@@ -434,7 +441,7 @@ TEST_P(AhorroTest, APVIFila) {
   ASSERT_TRUE(f.Graba());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT idRegimen FROM APVEmp WHERE idEmpl=%1").arg(a)), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorAPV FROM APVEmp WHERE idEmpl=%1").arg(a)), 80);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(ValorAPV * 1000, 0) FROM APVEmp WHERE idEmpl=%1").arg(b)), 500);
+  EXPECT_EQ(Mil(QStringLiteral("SELECT ValorAPV FROM APVEmp WHERE idEmpl=%1").arg(b)), 500);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT FormaPago FROM APVEmp WHERE idEmpl=%1").arg(b)), 2);
   EXPECT_EQ(Resumenes(a), 0);
   // A deposit alone: no regime, no APVI kind.
@@ -474,7 +481,7 @@ TEST_P(AhorroTest, APVIGuardadosYRepetidos) {
     EXPECT_EQ(T(f, G0, AI_REGIMEN), TxtRegimenAPV[2]);
     ASSERT_TRUE(Tipea(f.Grid, G0, AI_CONTRATO, "AB-1"));
     ASSERT_TRUE(f.Graba());
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(ValorAPV * 1000, 0) FROM APVEmp WHERE idAPVEmp=%1").arg(k)), 1000);
+    EXPECT_EQ(Mil(QStringLiteral("SELECT ValorAPV FROM APVEmp WHERE idAPVEmp=%1").arg(k)), 1000);
   }
   apv(" Ab-1 ", 0.02);
   FrmPorcAPVI f;
@@ -572,7 +579,7 @@ TEST_P(AhorroTest, APVCListaYChequeos) {
   f.Grid->CancelEdit();
   EXPECT_EQ(f.Grid->Rows(), F0 + 3);
   ASSERT_TRUE(f.Graba());
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(ValorEmpleado * 1000, 0) + ROUND(ValorEmpresa * 1000, 0) FROM APVCEmp "
+  EXPECT_EQ(Mil(QStringLiteral("SELECT ValorEmpleado + ValorEmpresa FROM APVCEmp "
                                   "WHERE idAPVCEmp=%1").arg(k)),
             70);
   FrmPorcAPVC g;
@@ -614,8 +621,8 @@ TEST_P(AhorroTest, AfiliadoValores) {
     EXPECT_EQ(f.Graba(), k.ok) << k.ahorro;
     EXPECT_EQ(Dlg().Vio("El porcentaje es demasiado grande."), !k.ok) << k.ahorro;
   }
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(ValorCapVol * 1000, 0) FROM AfiliadoVoluntario WHERE idEmpl=%1").arg(a)), 125);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT ROUND(ValorAhorroVol * 1000, 0) FROM AfiliadoVoluntario WHERE idEmpl=%1").arg(a)),
+  EXPECT_EQ(Mil(QStringLiteral("SELECT ValorCapVol FROM AfiliadoVoluntario WHERE idEmpl=%1").arg(a)), 125);
+  EXPECT_EQ(Mil(QStringLiteral("SELECT ValorAhorroVol FROM AfiliadoVoluntario WHERE idEmpl=%1").arg(a)),
             2000);
   EXPECT_EQ(Resumenes(a), 0);
 }
