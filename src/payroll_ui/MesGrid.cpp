@@ -110,7 +110,7 @@ void MesGrid::onBeforeEdit(int row, int col, int& kind) {
     grid_->SetRows(grid_->Rows() + 1);
     grid_->SetTopRow(row);
   }
-  if (kind == FEd3Grid::EditNone && BeepSinEditor) QApplication::beep();
+  if (kind == FEd3Grid::EditNone && BeepSinEditor) Dialogs().beep(0);
 }
 
 bool MesGrid::OrdenIzqDer(int row, int col) const {

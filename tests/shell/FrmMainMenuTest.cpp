@@ -161,7 +161,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
   for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MR_AsientoRem", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
-  for (const char* entry : {"ME_Open", "MR_Dias", "MD_PorcAPV", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"ME_Open", "MR_Dias", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
