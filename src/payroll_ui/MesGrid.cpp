@@ -93,6 +93,7 @@ void MesGrid::onBeforeEdit(int row, int col, int& kind) {
     if (ToggleHecho) ToggleHecho(row, col);
     return;
   }
+  if (OrdenColumnas && col > 0 && !OrdenIzqDer(row, col)) return;
   int maxLen = 0;
   if (AntesEditar) {
     kind = AntesEditar(row, col, maxLen);
@@ -105,6 +106,33 @@ void MesGrid::onBeforeEdit(int row, int col, int& kind) {
                : FEd3Grid::EditNone;
   }
   if (kind == FEd3Grid::EditText) grid_->SetEditMaxLength(maxLen);
+  if (kind != FEd3Grid::EditNone && CreceAlAbrir && row == grid_->Rows() - 1) {
+    grid_->SetRows(grid_->Rows() + 1);
+    grid_->SetTopRow(row);
+  }
+  if (kind == FEd3Grid::EditNone && BeepSinEditor) Dialogs().beep(0);
+}
+
+bool MesGrid::OrdenIzqDer(int row, int col) const {
+  if (col <= 0 || !grid_->TextMatrix(row, col - 1).trimmed().isEmpty()) return true;
+  MsgAviso(QStringLiteral("Debe ingresar ordenadamente por columna los datos"), MsgStyle::Exclamation);
+  return false;
+}
+
+bool MesGrid::PreparaCopiaReemplaza(int colIdEmpl) {
+  const int r0 = FirstRow();
+  if (grid_->Rows() > r0 && !grid_->TextMatrix(r0, 0).trimmed().isEmpty() &&
+      MsgAviso(QStringLiteral("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLfMesGrid +
+                   QStringLiteral("¿Desea continuar?"),
+               MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
+    return false;
+  // What an earlier copy since the search put in the list stays there.
+  for (int r = r0; r < grid_->Rows(); ++r) {
+    if (grid_->TextMatrix(r, keyCol_).trimmed().isEmpty()) continue;
+    const long e = Clave(grid_->TextMatrix(r, colIdEmpl));
+    if (e > 0 && !Reemplazo.contains(e)) Reemplazo << e;
+  }
+  return true;
 }
 
 void MesGrid::onValidate(int row, int col, QString& text, int& cancel) {

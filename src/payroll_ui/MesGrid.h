@@ -279,6 +279,26 @@ class MesGrid {
   bool EsMueveMesSig(int col) const { return mueve_.col >= 0 && col == mueve_.col; }
   long MesDestino(int row) const;
 
+  // ---- Rules of the employee-item windows (savings, deductions, leaves) ----
+  // Cells are filled from left to right: with OrdenColumnas a column after
+  // the first whose left neighbour is empty opens no editor and says "Debe
+  // ingresar ordenadamente por columna los datos" (before the window's
+  // AntesEditar). A window with an order of its own calls OrdenIzqDer.
+  bool OrdenColumnas = false;
+  bool OrdenIzqDer(int row, int col) const;
+  // Opening an editor on the grid's last row adds one empty row under it
+  // and scrolls that row to the top (instead of FilasNuevas after the edit).
+  bool CreceAlAbrir = false;
+  // A cell that opens no editor sounds the system beep.
+  bool BeepSinEditor = false;
+  // The "replace" copy of the month before in a window of employees' rows:
+  // when the first data row shows an employee, the user must confirm that
+  // the month's rows give way (false: nothing changes); then the employee
+  // (column colIdEmpl) of every stored row, deleted ones included, joins
+  // Reemplazo. With BorraFilasDeEmpleados(table, "idEmpl", origin) the save
+  // deletes, first, every row of those employees in the searched month.
+  bool PreparaCopiaReemplaza(int colIdEmpl);
+
   // ---- Keys and size ----
   // A key filter of one column (KeyFiltDecimalPos, KeyFiltEntero ...): keys
   // typed on the grid or in the cell's text box while that column is current

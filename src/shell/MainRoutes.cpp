@@ -64,6 +64,10 @@
 #include "FrmCargasRetroactivas.h"
 #include "FrmAsistencia.h"
 #include "FrmDomingo.h"
+#include "FrmPorcAPVC.h"
+#include "FrmPorcAPVI.h"
+#include "FrmPorcAfilVoluntario.h"
+#include "FrmPorcCuenta2.h"
 #include "FrmEfectivo.h"
 #include "FrmTiposBono.h"
 #include "DetalleMes.h"
@@ -189,6 +193,10 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_MovPersonal", [] { return ShowFrmMovPersonal(gFrmMain); }},
       {"MD_Asistencia", [] { return ShowFrmAsistencia(gFrmMain); }},
       {"MD_HrsDomingo", [] { return ShowFrmDomingo(gFrmMain); }},
+      {"MD_PorcCuenta2", [] { return ShowFrmPorcCuenta2(gFrmMain); }},
+      {"MD_PorcAPV", [] { return ShowFrmPorcAPVI(gFrmMain); }},
+      {"MD_PorcAPVC", [] { return ShowFrmPorcAPVC(gFrmMain); }},
+      {"MD_PorcAfVol", [] { return ShowFrmPorcAfilVoluntario(gFrmMain); }},
       {"MM_TiposBono", [] { return ShowFrmTiposBono(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
@@ -267,6 +275,19 @@ void InstallEmployeeForms() {
   });
   SetFEditDetalleMes(QStringLiteral("FrmDomingo"), [padre](long idEmpl, long mes, long ano) {
     return FrmDomingo::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  // The salary sheet's voluntary-savings buttons.
+  SetFEditDetalleMes(QStringLiteral("FrmPorcCuenta2"), [padre](long idEmpl, long mes, long ano) {
+    return FrmPorcCuenta2::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmPorcAPVI"), [padre](long idEmpl, long mes, long ano) {
+    return FrmPorcAPVI::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmPorcAPVC"), [padre](long idEmpl, long mes, long ano) {
+    return FrmPorcAPVC::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmPorcAfilVoluntario"), [padre](long idEmpl, long mes, long ano) {
+    return FrmPorcAfilVoluntario::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
   });
   // The advances' "Efectivo..." shows the payslips' cash window.
   gVerEfectivo = [](const QList<qint64>& montos, const QString& motivo, QWidget* parent) {

@@ -162,7 +162,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
   for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MR_AsientoRem", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
-  for (const char* entry : {"ME_Open", "MR_Dias", "MD_PorcAPV", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"ME_Open", "MR_Dias", "MH_DownLast", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
@@ -908,6 +908,31 @@ TEST_P(FrmMainMenuTest, AdvancedCostCentreEntriesOpenTheirWindows) {
     TestDialogs().clearShown();
     EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
     EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+}
+
+// The voluntary-savings windows open from their entries on the open company
+// (after the notice that their data are not in the payroll sheets).
+TEST_P(FrmMainMenuTest, SavingsEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MD_PorcCuenta2", "FrmPorcCuenta2"},
+      {"MD_PorcAPV", "FrmPorcAPVI"},
+      {"MD_PorcAPVC", "FrmPorcAPVC"},
+      {"MD_PorcAfVol", "FrmPorcAfilVoluntario"},
+  };
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+    // The monthly salary sheet's button opens the same window by its name.
+    EXPECT_EQ(OpenedBy([form] { FEditDetalleMes(QString::fromLatin1(form), 0, 3, 2024); }), QString::fromLatin1(form))
+        << form;
   }
 }
 

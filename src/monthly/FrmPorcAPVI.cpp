@@ -1,0 +1,313 @@
+#include "FrmPorcAPVI.h"
+
+#include "AppState.h"
+#include "BonosComun.h"
+#include "Chequeos.h"
+#include "Controls.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "FEd3Grid.h"
+#include "GridRows.h"
+#include "KeyFilters.h"
+#include "LstUtil.h"
+#include "MesGrid.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "Rut.h"
+#include "SisListas.h"
+#include "Topes.h"
+#include "ValoresMes.h"
+
+namespace {
+QString U(const char* s) { return QString::fromUtf8(s); }
+QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
+constexpr double kTopeAPV = 50;  // UF a month, regime B
+constexpr double kTopeDC = 75;   // UF a month of the agreed deposit (900 a year)
+
+MesAhorroCfg CfgAPVI() {
+  MesAhorroCfg c;
+  c.nombre = QStringLiteral("FrmPorcAPVI");
+  c.titulo = U("Ahorro Previsional Voluntario Individual (APVI) y Depósito Convenido");
+  c.tabla = QStringLiteral("APVEmp");
+  c.campoId = QStringLiteral("idAPVEmp");
+  c.colIdEmpl = AI_IDEMPL;
+  c.colKey = AI_ID;
+  c.colFlag = AI_FLAG;
+  c.primeraOculta = AI_FORMAPAGOCOD;
+  c.fixedRows = 2;
+  c.emplAlAbrir = true;
+  c.notas = {U("Notas:  - El porcentaje se calcula sobre las remuneraciones del empleado. Régimen: indica si rebaja el "
+               "monto del APV de la base para el impuesto único."),
+             U("- Forma de pago: indica si el pago va directamente a la institución seleccionada (directa) o bien ésta "
+               "una vez recibido el pago, lo redirige a la administradora correspodendiente (indirecta). No afecta la "
+               "forma de cálculo.")};
+  c.msgCerrado = U("No puede modificar el valor de APV, porque ya ha sido utilizado para la emisión de sueldos o el "
+                   "período aún no ha sido creado.");
+  c.msgEliminaCerrado = U("No puede eliminar el valor de APV, porque ya ha sido utilizado para la emisión de sueldos o "
+                          "el período aún no ha sido creado.");
+  c.preguntaElimina = U("¿Está seguro de eliminar los registros seleccionados?");
+  return c;
+}
+}  // namespace
+
+FrmPorcAPVI::FrmPorcAPVI(QWidget* parent, long idEmpl, int mes, int ano) : MesAhorro(parent, CfgAPVI()) {
+  mg_->FiltroTecla(AI_VALORAPV, KeyFiltDecimal);
+  resize(1150, 560);
+  Abre(idEmpl, mes, ano);
+}
+
+int FrmPorcAPVI::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
+  FrmPorcAPVI f(parent, idEmpl, mes, ano);
+  f.exec();
+  return 0;
+}
+
+void FrmPorcAPVI::SetUpGrid() {
+  using C = MesGridCol;
+  auto col = [](const char* t, int ancho, int alinea, C::Editor e) {
+    return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = e};
+  };
+  std::vector<C> cols = {col("Empleado", 3000, 1, C::Lista),   col("Rut", 1200, 7, C::Ninguno),
+                         col("Entidad", 1000, 1, C::Lista),    col("Forma", 900, 1, C::Lista),
+                         col("Régimen", 850, 1, C::Lista),     col("Tipo", 900, 1, C::Lista),
+                         col("Valor", 1000, 7, C::Texto),      col("N° Contrato", 1100, 1, C::Texto),
+                         col("Tipo", 900, 1, C::Lista),        col("Valor", 1000, 7, C::Texto)};
+  cols[AI_RUT].bloqueada = true;
+  cols.resize(AI_NCOLS);
+  mg_->DefineColumnas(cols);
+  const char* const linea2[] = {"", "", "Financiera", "de Pago", "", "APVI", "APVI", "", "Dep. Conv", "Dep. Conv."};
+  for (int c = 0; c < AI_FORMAPAGOCOD; ++c) Grid->SetTextMatrix(1, c, QString::fromUtf8(linea2[c]));
+  FillListRs(Grid->ColList(AI_APV), gDbConn, QStringLiteral("SELECT APV, idAPV FROM NombresAPV ORDER BY APV"), -1, false);
+  for (int t = 1; t <= 2; ++t) LstAddItem(Grid->ColList(AI_FORMAPAGO), TxtTipoAPV[static_cast<size_t>(t)], t, t == 1);
+  LstAddItem(Grid->ColList(AI_REGIMEN), TxtRegimenAPV[1] + QStringLiteral("-A"), 1);
+  LstAddItem(Grid->ColList(AI_REGIMEN), TxtRegimenAPV[2] + QStringLiteral("-B"), 2, true);
+  for (int c : {AI_TIPOAPV, AI_TIPODC})
+    for (int t = 1; t <= 3; ++t) LstAddItem(Grid->ColList(c), TxtTipoValor[static_cast<size_t>(t)], t, t == 1);
+}
+
+void FrmPorcAPVI::Carga(bool copia) {
+  const long leido = MesLeido(copia);
+  topePatronal_ = TopeAFP10UF(static_cast<int32_t>(leido));
+  uf_ = UFMesAhorro(leido);
+  QVariantList vals{V(leido), V(gIdEmpresa)};
+  QString sql = QStringLiteral("SELECT idAPVEmp, APVEmp.idEmpl, APVEmp.AnoMes, APVEmp.idAPV, APVEmp.idRegimen, ValorAPV, ") +
+                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+                QStringLiteral(", NombresAPV.APV, TipoAPV, Regimen, NumContrato, FormaPago, Empleados.Patronal, "
+                               "Empleados.Rut, TipoDepConv, ValorDepConv FROM ((APVEmp INNER JOIN Empleados ON "
+                               "APVEmp.idEmpresa=Empleados.idEmpresa And APVEmp.idEmpl=Empleados.idEmpl) INNER JOIN "
+                               "NombresAPV ON APVEmp.idAPV=NombresAPV.idAPV) LEFT JOIN Sueldos ON "
+                               "APVEmp.idEmpresa=Sueldos.idEmpresa AND APVEmp.idEmpl=Sueldos.idEmpl AND "
+                               "APVEmp.AnoMes=Sueldos.AnoMes WHERE APVEmp.AnoMes=? AND APVEmp.idEmpresa=?");
+  sql += Filtros(copia, true, vals) +
+         QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, Empleados.RUT, NombresAPV.APV, idAPVEmp");
+  CargaFilas(sql, vals, copia, [this](int r, const RsPtr& rs) {
+    auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
+    auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
+    const long tipo = num("TipoAPV"), tipoDc = num("TipoDepConv"), reg = num("idRegimen"), forma = num("FormaPago");
+    set(AI_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
+    set(AI_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
+    set(AI_APV, FldVal(rs, QStringLiteral("APV")).toString().trimmed());
+    set(AI_REGIMEN, TxtRegimenCod(reg));
+    set(AI_REGIMENCOD, QString::number(reg));
+    set(AI_PATRONAL, QString::number(std::abs(num("Patronal"))));
+    set(AI_TIPOAPV, TxtTipoValorCod(tipo));
+    set(AI_VALORAPV, FmtValorGuardado(static_cast<int>(tipo), FldVal(rs, QStringLiteral("ValorAPV")).toDouble(), 5));
+    set(AI_CONTRATO, FldVal(rs, QStringLiteral("NumContrato")).toString().trimmed());
+    set(AI_FORMAPAGO, TxtFormaPagoCod(forma));
+    set(AI_FORMAPAGOCOD, QString::number(forma));
+    set(AI_IDEMPL, QString::number(num("idEmpl")));
+    set(AI_IDAPV, QString::number(num("idAPV")));
+    set(AI_TIPOAPVCOD, QString::number(tipo));
+    set(AI_TIPODCCOD, QString::number(tipoDc));
+    set(AI_TIPODC, TxtTipoValorCod(tipoDc));
+    set(AI_VALORDC, FmtValorGuardado(static_cast<int>(tipoDc), FldVal(rs, QStringLiteral("ValorDepConv")).toDouble(), 5));
+  });
+}
+
+int FrmPorcAPVI::AntesEditar(int r, int c, int& maxLen) {
+  auto aviso = [&](const char* msg, int irA) {
+    MsgAviso(U(msg), MsgStyle::Exclamation);
+    if (irA >= 0) GridGoCell(Grid, r, irA);
+    return FEd3Grid::EditNone;
+  };
+  if (c == AI_EMPL && r > mg_->FirstRow() && Grid->RowHeight(r - 1) > 0 && T(r - 1, AI_VALORAPV).isEmpty())
+    return FEd3Grid::EditNone;
+  if (c >= AI_REGIMEN && c <= AI_CONTRATO) {
+    if (T(r, AI_APV).isEmpty()) return aviso("Debe seleccionar la Entidad Financiera.", -1);
+    if ((c == AI_VALORAPV || c == AI_CONTRATO) && T(r, AI_TIPOAPV).isEmpty())
+      return aviso("Debe seleccionar el Tipo APV.", AI_TIPOAPV);
+    if (c == AI_CONTRATO && TxtToDbl(T(r, AI_VALORAPV)) <= 0) return aviso("Debe ingresar un valor para el APVI..", -1);
+    if (T(r, c - 1).isEmpty()) return aviso("Debe ingresar ordenadamente por columna los datos.", c - 1);
+  }
+  if (c == AI_TIPODC || c == AI_VALORDC) {
+    if (N(r, AI_PATRONAL) != 0) return aviso("El Depósito Convenido sólo aplica para trabajadores, no a los socios.", -1);
+    if (T(r, AI_APV).isEmpty()) return aviso("Debe seleccionar la Entidad Financiera.", -1);
+    if (c == AI_VALORDC && T(r, AI_TIPODC).isEmpty()) return aviso("Debe seleccionar el Tipo D. C.", AI_TIPODC);
+  }
+  switch (c) {
+    case AI_EMPL:
+      return ChkCambioEmplGenerado(T(r, AI_ID));
+    case AI_VALORAPV:
+    case AI_VALORDC:
+      Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(T(r, c))));
+      return FEd3Grid::EditText;
+    case AI_CONTRATO:
+      maxLen = 20;
+      return FEd3Grid::EditText;
+    case AI_APV:
+    case AI_FORMAPAGO:
+    case AI_REGIMEN:
+    case AI_TIPOAPV:
+    case AI_TIPODC:
+      return FEd3Grid::EditList;
+    default:
+      return FEd3Grid::EditNone;
+  }
+}
+
+bool FrmPorcAPVI::ValidaEdit(int r, int c, QString& text) {
+  auto set = [&](int col, const QString& t) { Grid->SetTextMatrix(r, col, t); };
+  const bool patronal = N(r, AI_PATRONAL) != 0;
+  auto elegido = [&] { return LstCurItemDataDef(Grid->ColList(c), -1); };
+  switch (c) {
+    case AI_EMPL: {
+      if (gEmprOpciones.PrtLiq != 1 && EmpleadoRepetido(r, text)) {
+        MsgAviso(QStringLiteral("Ya existe este empleado en la lista."), MsgStyle::Exclamation);
+        MsgAviso(U("Para asignar más de un APV a un empleado, debe configurar la impresión de la liquidación tipo "
+                   "Extendida."),
+                 MsgStyle::Information);
+        return false;
+      }
+      const long id = EmplElegido();
+      set(AI_IDEMPL, QString::number(id));
+      set(AI_RUT, FmtRut(EmplRutPorId(id)));
+      set(AI_PATRONAL, QString::number(EmplPatronal(id)));
+      break;
+    }
+    case AI_APV: set(AI_IDAPV, QString::number(elegido())); break;
+    case AI_FORMAPAGO: set(AI_FORMAPAGOCOD, QString::number(elegido())); break;
+    case AI_REGIMEN: {
+      const long g = elegido();
+      if (!ChkTopeAPV(static_cast<int>(N(r, AI_TIPOAPVCOD)), TxtToDbl(T(r, AI_VALORAPV)), g, patronal, true))
+        return false;
+      set(AI_REGIMENCOD, QString::number(g));
+      break;
+    }
+    case AI_TIPOAPV:
+    case AI_TIPODC: {
+      const bool apv = c == AI_TIPOAPV;
+      const int colValor = apv ? AI_VALORAPV : AI_VALORDC;
+      const int k = static_cast<int>(elegido());
+      if (!T(r, colValor).isEmpty()) {
+        const double v = TxtToDbl(T(r, colValor));
+        if (!ChkTopeAPV(k, v, apv ? N(r, AI_REGIMENCOD) : -1, patronal, apv)) return false;
+        set(colValor, FmtValorTipo(static_cast<int16_t>(k), v, 5));
+      }
+      set(apv ? AI_TIPOAPVCOD : AI_TIPODCCOD, QString::number(k));
+      break;
+    }
+    case AI_VALORAPV:
+    case AI_VALORDC: {
+      const bool apv = c == AI_VALORAPV;
+      text = text.trimmed().left(12);
+      if (text.isEmpty()) break;
+      const int k = static_cast<int>(N(r, apv ? AI_TIPOAPVCOD : AI_TIPODCCOD));
+      const double v = TxtToDbl(text);
+      if (!ChkTopeAPV(k, v, apv ? N(r, AI_REGIMENCOD) : -1, patronal, apv)) return false;
+      text = FmtValorTipeado(k, text, 5);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+bool FrmPorcAPVI::ChkTopeAPV(int tipo, double valor, long idRegimen, bool patronal, bool apv) {
+  if (tipo == 1 && valor > 100) {
+    MsgAviso(U("El porcentaje no puede ser más del 100%."), MsgStyle::Exclamation);
+    return false;
+  }
+  // Only an APVI in pesos or UF under regime B, and an agreed deposit in
+  // pesos or UF, meet a cap (a percentage cannot be compared with UF).
+  if (apv && !((tipo == 2 || tipo == 3) && idRegimen == 2)) return true;
+  if (tipo != 2 && tipo != 3) return true;
+  if (tipo == 2) {
+    if (uf_ <= 0) return true;  // no UF this month: pesos are not converted
+    valor = RedondeaDec(valor / uf_, 2);
+  }
+  if (apv) {
+    QString t;
+    if (!patronal && valor > kTopeAPV)
+      t = U("El tope mensual del APV para la Rebaja de la base de impuesto es de UF ") + QStringLiteral("50") +
+          QStringLiteral(".");
+    else if (patronal && valor > topePatronal_)
+      t = U("El tope mensual del APV patronal para la Rebaja de la base de impuesto es de UF ") +
+          FmtMontoPayroll(topePatronal_, 2) + QStringLiteral(".");
+    if (!t.isEmpty() && MsgAviso(t + kCrLf + U("¿Desea mantener este monto?"), MsgStyle::YesNo | MsgStyle::Question) !=
+                            MsgResult::Yes)
+      return false;
+  } else if (!patronal && valor > kTopeDC) {
+    MsgAviso(U("Recuerde que el tope anual de Depósito Convenido exento de impuesto es de UF ") +
+                 QStringLiteral("900 (UF 75 mensual)."),
+             MsgStyle::Information);
+  }
+  return true;
+}
+
+bool FrmPorcAPVI::Valida() {
+  const int r0 = mg_->FirstRow();
+  for (int r = r0; r < Grid->Rows(); ++r) {
+    if (!FilaConEmpleado(r)) continue;
+    const double apv = TxtToDbl(T(r, AI_VALORAPV)), dc = TxtToDbl(T(r, AI_VALORDC));
+    if (T(r, AI_APV).isEmpty()) return Falla(r, AI_APV, QStringLiteral("Debe ingresar nombre de una entidad para el APV."));
+    if (apv == 0 && dc == 0) return Falla(r, AI_VALORAPV, U("Debe ingresar un valor para APV o Depósito Convenido."));
+    if (T(r, AI_FORMAPAGO).isEmpty()) return Falla(r, AI_FORMAPAGO, U("Debe ingresar una Forma de Pago del APV."));
+    if (apv != 0) {
+      if (T(r, AI_REGIMEN).isEmpty())
+        return Falla(r, AI_REGIMEN,
+                     U("Debe seleccionar Regimen de APV.") + kCrLf +
+                         U("El regimen A (No rebaja) es aconsejable para rentas medias y bajas."));
+      if (T(r, AI_TIPOAPV).isEmpty()) return Falla(r, AI_TIPOAPV, U("Debe seleccionar Tipo de APV."));
+      if (N(r, AI_TIPOAPVCOD) == 1 && apv > 200) return Falla(r, AI_VALORAPV, U("El porcentaje es demasiado grande."));
+      if (N(r, AI_TIPOAPVCOD) == 3 && apv > 2000)
+        return Falla(r, AI_VALORAPV, U("La cantidad de UF es demasiado grande."));
+    }
+    if (dc != 0 && T(r, AI_TIPODC).isEmpty()) return Falla(r, AI_TIPODC, U("Debe seleccionar Tipo de D. C."));
+  }
+  for (int i = r0; i < Grid->Rows() && !T(i, AI_EMPL).isEmpty(); ++i)
+    for (int j = i + 1; j < Grid->Rows() && !T(j, AI_EMPL).isEmpty(); ++j)
+      if (Grid->RowHeight(i) > 0 && Grid->RowHeight(j) > 0 && T(i, AI_EMPL) == T(j, AI_EMPL) &&
+          T(i, AI_APV) == T(j, AI_APV) && T(i, AI_CONTRATO).compare(T(j, AI_CONTRATO), Qt::CaseInsensitive) == 0)
+        return Falla(j, AI_VALORAPV,
+                     U("El APVI del empleado '") + T(i, AI_EMPL) +
+                         U("' está repetido para la misma entidad financiera y número de contrato."));
+  return true;
+}
+
+bool FrmPorcAPVI::GrabaFila(int r, const QString& flag, long mes) {
+  const int tipo = static_cast<int>(N(r, AI_TIPOAPVCOD)), tipoDc = static_cast<int>(N(r, AI_TIPODCCOD));
+  const QVariantList valores{V(N(r, AI_IDEMPL)),       V(N(r, AI_IDAPV)),   V(N(r, AI_REGIMENCOD)),
+                             ValorAhorroDb(tipo, T(r, AI_VALORAPV)),       V(tipo),
+                             TxtAhorroDb(T(r, AI_CONTRATO), 20),           V(N(r, AI_FORMAPAGOCOD)),
+                             V(tipoDc),                                    ValorAhorroDb(tipoDc, T(r, AI_VALORDC))};
+  if (flag == QLatin1String("I"))
+    return mg_->Ejecuta(QStringLiteral("INSERT INTO APVEmp (idEmpl, idAPV, idRegimen, ValorAPV, TipoAPV, NumContrato, "
+                                       "FormaPago, TipoDepConv, ValorDepConv, AnoMes, idEmpresa) VALUES "
+                                       "(?,?,?,?,?,COALESCE(?,''),?,?,?,?,?)"),
+                        valores + QVariantList{V(mes), V(gIdEmpresa)});
+  if (flag == QLatin1String("U"))
+    return mg_->Ejecuta(QStringLiteral("UPDATE APVEmp SET idEmpl=?, idAPV=?, idRegimen=?, ValorAPV=?, TipoAPV=?, "
+                                       "NumContrato=COALESCE(?,''), FormaPago=?, TipoDepConv=?, ValorDepConv=? WHERE AnoMes=? AND "
+                                       "idEmpresa=? AND idAPVEmp=?"),
+                        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, AI_ID))}, true);
+  return mg_->Ejecuta(QStringLiteral("DELETE FROM APVEmp WHERE AnoMes=? AND idEmpresa=? AND idAPVEmp=?"),
+                      {V(mes), V(gIdEmpresa), V(N(r, AI_ID))});
+}
+
+int ShowFrmPorcAPVI(QWidget* parent) {
+  FrmPorcAPVI f(parent);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 2;
+}
