@@ -168,11 +168,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     // regional signs, where "1.5" would be fifteen. An empty field is 0; any
     // other text refuses the line with the field's message.
     auto fraccion = [&](int c, double& v, const QString& msg) {
-      QString t = f.Crudo(c).trimmed();
-      v = 0;
-      if (t.isEmpty()) return error.isEmpty();
-      if (!t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
-      if (!ImpNumPunto(t, v)) return regla(false, msg);
+      if (!ImpNumDecimal(f.Crudo(c), v)) return regla(false, msg);
       v = RedondeaDec(v, 2);
       return error.isEmpty();
     };
@@ -258,29 +254,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
       }
       int32_t dias = 0;
       if (!tx.Failed() && ImpEnteroPar(diasNoTrab, dias) && dias >= 1 && dias <= 31) {
-        const long desde = PrimerDiaHabil(anoMes), hasta = desde + dias - 1;
-        const long idMov = AddMovPersonal(s.idEmpl, 11, desde, hasta);
-        if (idMov <= 0) tx.MarcaFalla(QStringLiteral("movimiento de personal"));
-        const int habiles = DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(hasta));
-        const QString cond = QStringLiteral("idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=1 And nDias=? And nHabiles=? "
-                                            "And Tipo=6 And IdMovPersonal=?");
-        const QVariantList clave = {Q(gIdEmpresa), Q(s.idEmpl), Q(anoMes), Q(dias), Q(habiles), Q(idMov)};
-        long primero = 0;
-        if (RsPtr rs = tx.Open(QStringLiteral("SELECT idDia FROM DiasLibres WHERE ") + cond + QStringLiteral(" ORDER BY idDia"),
-                               clave)) {
-          primero = rs->Eof() ? 0 : FldVal(rs, 0).toLongLong();
-          CloseRs(rs);
-        }
-        // The same period imported before is kept once.
-        if (primero == 0) {
-          tx.Exec(QStringLiteral("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, nHabiles, Tipo, "
-                                 "IdMovPersonal) VALUES (?, ?, ?, 1, ?, ?, 6, ?)"),
-                  clave);
-        } else {
-          QVariantList mas = clave;
-          mas << Q(primero);
-          tx.Exec(QStringLiteral("DELETE FROM DiasLibres WHERE ") + cond + QStringLiteral(" And idDia > ?"), mas);
-        }
+        ImpAusenciaNoTrab(tx, s.idEmpl, anoMes, PrimerDiaHabil(anoMes), dias);
       }
       if (!tx.Failed() && !BorraLiqPorCambio(windowTitle(), gIdEmpresa, s.idEmpl, anoMes, QStringLiteral("Rut: ") + rut,
                                              false, true, false))
