@@ -161,6 +161,19 @@ TEST_P(ImpVacCuentasTest, OverlapsAreTrueOverlapsInEveryMonth) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DiasLibres WHERE idEmpl=%1 AND AnoMes=202404").arg(a)), 0);
 }
 
+// A month piece the database refuses takes the whole period with it.
+TEST_P(ImpVacCuentasTest, ARefusedPieceLeavesNothingOfThePeriod) {
+  if (IsSkipped()) return;
+  Rechaza(QStringLiteral("DiasLibres"), QStringLiteral("NEW.AnoMes=202403"));
+  const long a = Empleado(10000001, Ingreso()), b = Empleado(10000002, Ingreso());
+  EXPECT_EQ(Fallas(Vacaciones({RutDe(10000001) + "\t25/01/2024\t05/03/2024", RutDe(10000002) + "\t25/01/2024\t05/02/2024"})),
+            QStringList{"línea 1: RUT " + RutDe(10000001) + ": no se pudo agregar el período " +
+                        FmtFechaLarga(DiaSerial(2024, 1, 25)) + " - " + FmtFechaLarga(DiaSerial(2024, 3, 5)) +
+                        ", puede ser que ya exista."});
+  EXPECT_EQ(Filas(a), 0);
+  EXPECT_EQ(Filas(b), 2);
+}
+
 // With the option that vacations reduce meal and transport, issued payslips
 // of the period go with it: asked of a user who may change closed months,
 // refused to any other.
