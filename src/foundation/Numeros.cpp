@@ -37,7 +37,10 @@ QChar SepDecimalActual() {
   return p.isEmpty() ? QChar(u'.') : p.at(0);
 }
 
-double TxtToDbl(const QString& text) {
+namespace {
+// The regional reading of TxtToDbl; false when the text is not a number.
+bool LeeRegional(const QString& text, double& valor) {
+  valor = 0;
   const QChar dec = SepDecimalActual();
   // The thousands sign of the regional settings (a blank, an apostrophe...);
   // the other of "," and "." when they have none of their own.
@@ -45,7 +48,7 @@ double TxtToDbl(const QString& text) {
   const QString thousand = RegionalSettings().Thousand;
   if (thousand.size() == 1 && thousand.at(0) != dec) grp = thousand.at(0);
   QString s = text.trimmed();
-  if (s.isEmpty()) return 0;
+  if (s.isEmpty()) return false;
 
   bool neg = false;
   if (s.startsWith(u'(') && s.endsWith(u')')) {
@@ -68,7 +71,7 @@ double TxtToDbl(const QString& text) {
     s = s.left(s.size() - 1).trimmed();
   }
   stripCurrency();
-  if (s.isEmpty()) return 0;
+  if (s.isEmpty()) return false;
 
   // Mantissa: digits with thousands signs, then the decimal sign and digits.
   std::string num;
@@ -90,7 +93,7 @@ double TxtToDbl(const QString& text) {
       ++i;
     }
   }
-  if (digits == 0) return 0;
+  if (digits == 0) return false;
   if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
     std::string ex = "e";
     ++i;
@@ -100,14 +103,27 @@ double TxtToDbl(const QString& text) {
       ex += char(s[i++].unicode());
       ++expDigits;
     }
-    if (expDigits == 0) return 0;
+    if (expDigits == 0) return false;
     num += ex;
   }
-  if (i != s.size()) return 0;
+  if (i != s.size()) return false;
   bool ok = false;
   const double v = QString::fromLatin1(num).toDouble(&ok);  // C locale whatever LC_NUMERIC says
-  if (!ok || !std::isfinite(v)) return 0;
-  return neg ? -v : v;
+  if (!ok || !std::isfinite(v)) return false;
+  valor = neg ? -v : v;
+  return true;
+}
+}  // namespace
+
+double TxtToDbl(const QString& text) {
+  double v = 0;
+  LeeRegional(text, v);
+  return v;
+}
+
+bool TxtEsNumero(const QString& text) {
+  double v = 0;
+  return LeeRegional(text, v);
 }
 
 QString StrNumPunto(double value) {

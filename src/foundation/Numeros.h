@@ -28,6 +28,8 @@ QString MsgExcedeMaxDb(const QString& campo, double valor);
 // regional thousands sign in the whole part, the decimal sign and an exponent.
 // Empty or unreadable text gives 0.
 double TxtToDbl(const QString& text);
+// True when TxtToDbl reads the text as a number (not for "", "x" or "12-3").
+bool TxtEsNumero(const QString& text);
 // Shortest text of the number (at most 15 significant digits, no grouping)
 // with "." as the decimal sign: the form for SQL text and files.
 QString StrNumPunto(double value);

@@ -314,10 +314,29 @@ void FrmImport::RunImport(const QString& archivo) {
         if (!ImpKindMes(a, ck)) ok = false;
         break;
       }
-      default:
-        // Kinds whose importer is not part of this version.
-        MsgNoDisponible();
-        ok = false;
+      case ImpTipo::BonosCentr:
+        if (ImpBonosCentr(anoMes, archivo)) ok = false;
+        break;
+      case ImpTipo::Salud:
+        if (ImpSalud(anoMes, archivo) != 0) ok = false;
+        break;
+      case ImpTipo::Reloj:
+        if (ImpReloj(anoMes, archivo) != 0) ok = false;
+        break;
+      case ImpTipo::Licencias:
+        if (ImpLicencias(anoMes, archivo)) ok = false;
+        break;
+      case ImpTipo::Ausencias:
+        if (ImpAusencias(anoMes, archivo) != 0) ok = false;
+        break;
+      case ImpTipo::Empleados:
+        if (ImpEmpleados(archivo) != 0) ok = false;
+        break;
+      case ImpTipo::Vacaciones:
+        if (ImpVacaciones(archivo) != 0) ok = false;
+        break;
+      case ImpTipo::Cuentas:
+        if (ImpCuentas(archivo) != 0) ok = false;
         break;
     }
     Marca(ck, false);
@@ -421,9 +440,9 @@ bool FrmImport::ChkFileAge(const QString& path) {
                   MsgStyle::YesNo | MsgStyle::DefaultButton2 | MsgStyle::Exclamation) == MsgResult::Yes;
 }
 
-int16_t FrmImport::AskReplaceMes(const QString& nombre, const QString& tabla, long anoMes) {
-  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) as n FROM ") + tabla +
-                                       QStringLiteral(" WHERE AnoMes=? AND idEmpresa=?"),
+int16_t FrmImport::AskReplaceMes(const QString& nombre, const QString& tabla, long anoMes, const QString& cond) {
+  const QString donde = QStringLiteral(" WHERE AnoMes=? AND idEmpresa=?") + (cond.isEmpty() ? QString() : QStringLiteral(" AND (") + cond + QLatin1Char(')'));
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) as n FROM ") + tabla + donde,
                           {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(gIdEmpresa)});
   if (!rs) return 3;
   const long n = rs->Eof() ? 0 : FldVal(rs, 0).toLongLong();
@@ -441,12 +460,11 @@ int16_t FrmImport::AskReplaceMes(const QString& nombre, const QString& tabla, lo
   if (!tx.Started()) return 3;
   const QVariantList clave = {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(gIdEmpresa)};
   QList<long> empleados;
-  if (RsPtr e = tx.Open(QStringLiteral("SELECT DISTINCT idEmpl FROM ") + tabla + QStringLiteral(" WHERE AnoMes=? AND idEmpresa=?"),
-                        clave)) {
+  if (RsPtr e = tx.Open(QStringLiteral("SELECT DISTINCT idEmpl FROM ") + tabla + donde, clave)) {
     for (; !e->Eof(); e->MoveNext()) empleados << FldVal(e, 0).toLongLong();
     CloseRs(e);
   }
-  tx.Exec(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE AnoMes=? AND idEmpresa=?"), clave);
+  tx.Exec(QStringLiteral("DELETE FROM ") + tabla + donde, clave);
   for (long idEmpl : empleados) {
     if (tx.Failed()) break;
     if (!BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, anoMes, QString(), false, true, false))

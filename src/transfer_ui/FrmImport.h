@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,8 @@
 #include "ImpFormato.h"
 
 class CheckBox;
+class GrabaTx;
+class ImpCampos;
 class ComboBox;
 class CommandButton;
 class Label;
@@ -31,6 +34,22 @@ struct ImpMesArgs {
   QString Tipo;     // "Bonos", "Anticipos", "Descuentos" or "Prestamos": the table and the log
   QString Archivo;  // the file; a bare name is looked for in the company's import folder
   long AnoMes = 0;
+};
+
+// One kind's reading of its file.
+struct ImpCorrida {
+  QString log;  // the kind's import log
+  QString path;
+  QStringList lineas;
+  long n = 0;       // the line being handled (physical lines, from 1)
+  long hechos = 0;  // lines stored so far
+};
+
+// The lines a kind passes over before its own tests.
+struct ImpReglas {
+  int largoMin = 1;   // a trimmed line shorter than this
+  int rutMin = 1;     // a first field shorter than this
+  int camposMin = 0;  // fewer TAB-separated fields: refused, "faltan columnas."
 };
 
 class FrmImport : public QDialog {
@@ -52,6 +71,10 @@ class FrmImport : public QDialog {
   QString CarpetaEmpresa() const;
   // The import log of a kind.
   static QString ImpLogPath(const QString& logName);
+  // The codes of the employees' file: nationality, civil status, sex.
+  static int16_t MapNacionalidad(const QString& texto);
+  static int16_t MapEstCivil(const QString& texto);
+  static bool IsSexoFem(const QString& texto);
 
   CheckBox* Check(ImpTipo t) const { return ck_[static_cast<size_t>(t)]; }
 
@@ -103,7 +126,8 @@ class FrmImport : public QDialog {
   void AddImpLogLine(const QString& logName, const QString& linea, bool cuenta);
   void WriteImpLog(const QString& logName, const QString& linea);
   bool ChkFileAge(const QString& path);
-  int16_t AskReplaceMes(const QString& nombre, const QString& tabla, long anoMes);
+  // cond, when given, limits the rows counted and replaced ("Tipo IN (4,5)").
+  int16_t AskReplaceMes(const QString& nombre, const QString& tabla, long anoMes, const QString& cond = QString());
   bool ChkCCostoUsr(const QString& logName, long linea, const QString& rutTxt, long idEmpl, long anoMes);
   void Marca(CheckBox* ck, bool on);
   void Progreso(long valor);
@@ -111,9 +135,43 @@ class FrmImport : public QDialog {
   // message) when the file is too long, empty or unreadable.
   bool LeeArchivo(const QString& path, QStringList& lineas);
 
-  // The importers (ImpMovMes.cpp, ImpSueldos.cpp).
+  // The common procedure of the importers (ImpComun.cpp). ImpAbre: the
+  // file (archivo, else defecto in the company's folder), its age, its lines
+  // and, with a table, the replace prompt; then the program log line
+  // (logMes + path) and the import log's title line. False when the kind
+  // stops before reading.
+  bool ImpAbre(ImpCorrida& c, const QString& archivo, const QString& defecto, const QString& logMes, CheckBox* ck,
+               long anoMes = 0, const QString& nombre = QString(), const QString& tabla = QString(),
+               const QString& cond = QString());
+  // Each line to handle, in order, with its fields.
+  void ImpRecorre(ImpCorrida& c, const ImpReglas& r, const std::function<void(const ImpCampos&)>& linea);
+  // A refused line: "línea n" + texto, counted. A note: not counted.
+  void ImpFalla(const ImpCorrida& c, const QString& texto);
+  void ImpNota(const ImpCorrida& c, const QString& texto);
+  // The line's writes, all or nothing: escribe, then (anoMes > 0) the discard
+  // of the employee-month's stored payslip. False when rolled back.
+  bool ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEmpl = 0, long anoMes = 0,
+                const QString& rut = QString());
+  // The end: the counting line (etiqueta + stored + " de " + lines + cola),
+  // the kind's message and, with errors and revise, "Revise el archivo".
+  void ImpCierra(const ImpCorrida& c, const QString& etiqueta, const QString& exito, const QString& problema,
+                 bool revise, const QString& cola = QString());
+  // The privilege to create and change employees, checked by the kinds that
+  // write personal data; false after its message.
+  bool ChkPrivEmpleados();
+
+  // The importers (one file each). The result counts as done as the run's
+  // table says: false for the booleans, 0 for the others.
   int16_t ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringList& lineas);
   bool ImpSueldos(long anoMes, const QString& archivo);
+  int16_t ImpEmpleados(const QString& archivo);
+  int16_t ImpAusencias(long anoMes, const QString& archivo);
+  bool ImpLicencias(long anoMes, const QString& archivo);
+  int16_t ImpReloj(long anoMes, const QString& archivo);
+  int16_t ImpVacaciones(const QString& archivo);
+  int16_t ImpSalud(long anoMes, const QString& archivo);
+  bool ImpBonosCentr(long anoMes, const QString& archivo);
+  int16_t ImpCuentas(const QString& archivo);
 
   std::array<CheckBox*, kImpTipos> ck_{};
   std::function<QDateTime()> reloj_;

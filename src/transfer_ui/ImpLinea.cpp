@@ -2,9 +2,14 @@
 
 #include "AppState.h"
 #include "Db.h"
+#include "EnvUtil.h"
+#include "DiasTrab.h"
+#include "GrabaTx.h"
 #include "ImpTexto.h"
+#include "MovPersonal.h"
 #include "Numeros.h"
 #include "Rut.h"
+#include "TxtPayroll.h"
 
 ImpCampos::ImpCampos(const QString& linea) {
   int pos = 1;
@@ -29,3 +34,71 @@ long ImpBuscaEmpl(const QString& rut) {
 }
 
 QString ImpLinea(long n) { return QStringLiteral("línea ") + StrNum(n); }
+
+const ImpLista kListaIsapres{"Isapres", "idIsapre", "Isapre", "Isapres", 2};
+const ImpLista kListaAFP{"AFP", "idAFP", "AFP", "AFPs", 2};
+const ImpLista kListaExCajas{"ExCajasReg", "idExCajaReg", "ExCajaReg", "Ex Cajas", 4};
+
+long ImpBuscaLista(const ImpLista& l, const QString& campo, ImpMemoria* memoria, QString& error) {
+  error.clear();
+  if (memoria && memoria->id > 0 && memoria->texto == campo) return memoria->id;
+  const bool esCodigo = campo.size() < l.largoCodigo + 1 && TxtEsNumero(campo);
+  const QString valor = esCodigo ? campo.rightJustified(l.largoCodigo, QLatin1Char('0')) : campo;
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                              .arg(QLatin1String(l.id), QLatin1String(l.tabla),
+                                   esCodigo ? QStringLiteral("CodPrevired") : QLatin1String(l.nombre)),
+                          {valor});
+  const long id = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+  CloseRs(rs);
+  if (id <= 0) {
+    error = QStringLiteral(": Falta agregar ") + (esCodigo ? QStringLiteral("el código ") : QString()) + QLatin1Char('\'') +
+            campo + QStringLiteral("' a la lista de ") + QLatin1String(l.plural) + QStringLiteral(" del sistema.");
+    return 0;
+  }
+  if (memoria) *memoria = {campo, id};
+  return id;
+}
+
+void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, int dias) {
+  const long hasta = desde + dias - 1;
+  const long idMov = AddMovPersonal(idEmpl, 11, desde, hasta);
+  if (idMov <= 0) tx.MarcaFalla(QStringLiteral("movimiento de personal"));
+  const int habiles = DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(hasta));
+  const QString cond = QStringLiteral("idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=1 And nDias=? And nHabiles=? "
+                                      "And Tipo=6 And IdMovPersonal=?");
+  const QVariantList clave = {QVariant::fromValue<qlonglong>(gIdEmpresa), QVariant::fromValue<qlonglong>(idEmpl),
+                              QVariant::fromValue<qlonglong>(anoMes),     dias,
+                              habiles,                                    QVariant::fromValue<qlonglong>(idMov)};
+  long primero = 0;
+  if (RsPtr rs = tx.Open(QStringLiteral("SELECT idDia FROM DiasLibres WHERE ") + cond + QStringLiteral(" ORDER BY idDia"), clave)) {
+    primero = rs->Eof() ? 0 : FldVal(rs, 0).toLongLong();
+    CloseRs(rs);
+  }
+  if (primero == 0) {
+    tx.Exec(QStringLiteral("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, nHabiles, Tipo, "
+                           "IdMovPersonal) VALUES (?, ?, ?, 1, ?, ?, 6, ?)"),
+            clave);
+  } else {
+    QVariantList mas = clave;
+    mas << QVariant::fromValue<qlonglong>(primero);
+    tx.Exec(QStringLiteral("DELETE FROM DiasLibres WHERE ") + cond + QStringLiteral(" And idDia > ?"), mas);
+  }
+}
+
+bool ImpNumDecimal(const QString& campo, double& valor) {
+  valor = 0;
+  QString t = campo.trimmed();
+  if (t.isEmpty()) return true;
+  if (t.contains(QLatin1Char(':'))) {
+    // h:mm, and nothing else, is an amount of hours.
+    const QStringList hm = t.split(QLatin1Char(':'));
+    double h = 0, m = 0;
+    if (hm.size() != 2 || !ImpNumPunto(hm[0], h) || !ImpNumPunto(hm[1], m) || h < 0 || m < 0 || m >= 60) return false;
+    t = HoraTxtADecimal(t);
+  }
+  if (!t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
+  return ImpNumPunto(t, valor);
+}
+
+double ImpNumPlano(const QString& campo) { return zdrenv::ValNum(QString(campo).remove(QLatin1Char(' '))); }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class GrabaTx;
+
 // The fields of a line, split at TAB characters (a missing field reads "").
 class ImpCampos {
  public:
@@ -22,3 +24,42 @@ long ImpBuscaEmpl(const QString& rut);
 
 // "línea " + n: the start of every line that reports a refused line.
 QString ImpLinea(long n);
+
+// A list of the system named in import files by its Previred code or by its
+// name: the health insurers, the pension funds and the former pension funds.
+struct ImpLista {
+  const char* tabla;
+  const char* id;
+  const char* nombre;  // the name column
+  const char* plural;  // "Isapres", "AFPs", "Ex Cajas"
+  int largoCodigo;     // a shorter numeric field is a code, padded with zeros to this width
+};
+extern const ImpLista kListaIsapres, kListaAFP, kListaExCajas;
+
+// The last text found in a list during a run and its id: the same text
+// (letter case included) is not looked up again.
+struct ImpMemoria {
+  QString texto;
+  long id = 0;
+};
+
+// The id of the list's row named by the field; 0 when there is none, and then
+// the error text after "línea n" (": Falta agregar el código '7' a la lista
+// de Isapres del sistema."). The memory, when given, is used and kept.
+long ImpBuscaLista(const ImpLista& l, const QString& campo, ImpMemoria* memoria, QString& error);
+
+// Days not worked of an employee's month as one absence without leave
+// (DiaInicio 1, type 6) with its type-11 movement from desde, inside tx. The
+// same period stored before (same days and movement) is kept once, so that a
+// file imported again adds nothing.
+void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, int dias);
+
+// Days and hours of an import file: a number with "." as its decimal point
+// (the layouts' example 1.5), a "," taken as the decimal point when there is
+// no ".", or hours written h:mm (1:30). An empty field reads 0; false for
+// any other text, which must never pass as the number it begins with.
+bool ImpNumDecimal(const QString& campo, double& valor);
+
+// The number a field begins with, "." as its decimal point, blanks ignored:
+// 0 when it begins with none ("2.5x" reads 2.5, "x" reads 0).
+double ImpNumPlano(const QString& campo);

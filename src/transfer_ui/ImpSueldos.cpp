@@ -67,36 +67,22 @@ bool Flag(const QString& campo) {
 }  // namespace
 
 bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
-  const QString log = QStringLiteral("Sueldos");
-  const QString path = archivo.isEmpty() ? CarpetaEmpresa() + '/' + ImpArchivoDefecto(ImpTipo::Sueldos, anoMes) : archivo;
-  if (!ChkFileAge(path)) return true;
-  QStringList lineas;
-  if (!LeeArchivo(path, lineas)) return true;
-  const int16_t r = AskReplaceMes(log, QStringLiteral("Sueldos"), anoMes);
-  if (r == 2) Marca(Ck_Sueldos, false);
-  if (r != 1) return true;
+  ImpCorrida c;
+  c.log = QStringLiteral("Sueldos");
+  if (!ImpAbre(c, archivo, ImpArchivoDefecto(ImpTipo::Sueldos, anoMes), QStringLiteral("Importando Sueldos, archivos: "),
+               Ck_Sueldos, anoMes, c.log, QStringLiteral("Sueldos")))
+    return true;
   const int diasMes = DiasDelMesAny(anoMes);
   const QSet<long> permitidos = CCostosPermitidos();
   const std::vector<FmtImpCol>& cols = ImpFormatoDe(ImpTipo::Sueldos).Cols;
 
-  WriteLogMes(QStringLiteral("Importando Sueldos, archivos: ") + path + QStringLiteral(", ") + DbServerName(gDbConn).toString());
-  AddImpLogLine(log, QStringLiteral("-- Sueldos -- [") + path + QLatin1Char(']'), true);
-  m_nErrores = 0;
-  long importados = 0, n = 0;
-  const long total = lineas.size();
-  while (n < total) {
-    const QString linea = ImpTrimBlancos(lineas[n++]);
-    Progreso(n);
-    if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) continue;
-    const ImpCampos f(linea);
+  ImpRecorre(c, {}, [&](const ImpCampos& f) {
     const QString rut = f.Texto(1);
-    if (rut.isEmpty()) continue;
-    if (importados == 0 && rut.contains(QStringLiteral("rut"), Qt::CaseInsensitive)) continue;
-    const QString pre = ImpLinea(n) + QStringLiteral(": ");
-    auto falla = [&](const QString& texto) { AddImpLogLine(log, pre + texto, true); };
+    const QString pre = ImpLinea(c.n) + QStringLiteral(": ");
+    auto falla = [&](const QString& texto) { AddImpLogLine(c.log, pre + texto, true); };
     if (!RutEsValido(rut)) {
       falla(QStringLiteral("El RUT ") + rut + QStringLiteral(" es inválido."));
-      continue;
+      return;
     }
     SueldoMes s;
     s.idEmpresa = gIdEmpresa;
@@ -104,7 +90,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     s.idEmpl = ImpBuscaEmpl(rut);
     if (s.idEmpl <= 0) {
       falla(QStringLiteral("El RUT '") + rut + QStringLiteral("' no existe en la empresa actual."));
-      continue;
+      return;
     }
     {
       RsPtr rs = OpenRsParams(gDbConn,
@@ -114,7 +100,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
       CloseRs(rs);
       if (hay) {
         falla(QStringLiteral("El RUT '") + rut + QStringLiteral("' ya tiene otro sueldo en este mes."));
-        continue;
+        return;
       }
     }
 
@@ -168,11 +154,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     // regional signs, where "1.5" would be fifteen. An empty field is 0; any
     // other text refuses the line with the field's message.
     auto fraccion = [&](int c, double& v, const QString& msg) {
-      QString t = f.Crudo(c).trimmed();
-      v = 0;
-      if (t.isEmpty()) return error.isEmpty();
-      if (!t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
-      if (!ImpNumPunto(t, v)) return regla(false, msg);
+      if (!ImpNumDecimal(f.Crudo(c), v)) return regla(false, msg);
       v = RedondeaDec(v, 2);
       return error.isEmpty();
     };
@@ -244,7 +226,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     if (error.isEmpty()) error = SueldoMesFueraDeRango(s);
     if (!error.isEmpty()) {
       falla(error);
-      continue;
+      return;
     }
 
     // The row, the period of days not worked with its movement and the
@@ -258,37 +240,15 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
       }
       int32_t dias = 0;
       if (!tx.Failed() && ImpEnteroPar(diasNoTrab, dias) && dias >= 1 && dias <= 31) {
-        const long desde = PrimerDiaHabil(anoMes), hasta = desde + dias - 1;
-        const long idMov = AddMovPersonal(s.idEmpl, 11, desde, hasta);
-        if (idMov <= 0) tx.MarcaFalla(QStringLiteral("movimiento de personal"));
-        const int habiles = DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(hasta));
-        const QString cond = QStringLiteral("idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=1 And nDias=? And nHabiles=? "
-                                            "And Tipo=6 And IdMovPersonal=?");
-        const QVariantList clave = {Q(gIdEmpresa), Q(s.idEmpl), Q(anoMes), Q(dias), Q(habiles), Q(idMov)};
-        long primero = 0;
-        if (RsPtr rs = tx.Open(QStringLiteral("SELECT idDia FROM DiasLibres WHERE ") + cond + QStringLiteral(" ORDER BY idDia"),
-                               clave)) {
-          primero = rs->Eof() ? 0 : FldVal(rs, 0).toLongLong();
-          CloseRs(rs);
-        }
-        // The same period imported before is kept once.
-        if (primero == 0) {
-          tx.Exec(QStringLiteral("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, nHabiles, Tipo, "
-                                 "IdMovPersonal) VALUES (?, ?, ?, 1, ?, ?, 6, ?)"),
-                  clave);
-        } else {
-          QVariantList mas = clave;
-          mas << Q(primero);
-          tx.Exec(QStringLiteral("DELETE FROM DiasLibres WHERE ") + cond + QStringLiteral(" And idDia > ?"), mas);
-        }
+        ImpAusenciaNoTrab(tx, s.idEmpl, anoMes, PrimerDiaHabil(anoMes), dias);
       }
       if (!tx.Failed() && !BorraLiqPorCambio(windowTitle(), gIdEmpresa, s.idEmpl, anoMes, QStringLiteral("Rut: ") + rut,
                                              false, true, false))
         tx.MarcaFalla(QStringLiteral("liquidación guardada"));
     }
     if (tx.Started() && tx.Commit()) {
-      ++importados;
-      continue;
+      ++c.hechos;
+      return;
     }
     tx.Rollback();
     BorraLiqDescartarAvisos();
@@ -296,17 +256,8 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
       falla(QStringLiteral("Sueldo del Rut ") + rut + QStringLiteral(" ya estaba definido, no se importa."));
     else
       falla(QStringLiteral("Datos inválidos."));
-  }
-  const QString cuenta = QStringLiteral("Sueldos Importados: ") + StrNum(importados) + QStringLiteral(" de ") + StrNum(n);
-  La_Import->SetCaption(cuenta);
-  if (m_nErrores < 1) {
-    MsgAviso(QStringLiteral("La importación de Sueldos fue realizada con éxito."), MsgStyle::Information);
-  } else {
-    MsgAviso(QStringLiteral("Problemas al importar Sueldos por errores en los datos.") + kCrLf +
-                 QStringLiteral("Los registros con errores no fueron importados."),
-             MsgStyle::Exclamation);
-    AddTxtLogLine(Tx_Nota, QStringLiteral("Revise el archivo Sueldos.Log"), false);
-  }
-  AddImpLogLine(log, cuenta, true);
+  });
+  ImpCierra(c, QStringLiteral("Sueldos Importados: "), QStringLiteral("La importación de Sueldos fue realizada con éxito."),
+            QStringLiteral("Problemas al importar Sueldos por errores en los datos."), true);
   return false;
 }

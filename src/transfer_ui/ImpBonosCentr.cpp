@@ -1,0 +1,69 @@
+// The month's centralised bonuses (BonosCentrAAAAMM.txt): one BonosAdm row a
+// line, of a bonus type of the company's catalogue found by its code.
+#include "AppState.h"
+#include "Db.h"
+#include "FrmImport.h"
+#include "GrabaTx.h"
+#include "ImpLinea.h"
+#include "ImpTexto.h"
+#include "Numeros.h"
+#include "Rut.h"
+
+namespace {
+QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
+}  // namespace
+
+bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
+  ImpCorrida c;
+  c.log = QStringLiteral("BonosCentr");
+  if (!ImpAbre(c, archivo, ImpArchivoDefecto(ImpTipo::BonosCentr, anoMes), QStringLiteral("Importando BonosCentr, archivo: "),
+               nullptr, anoMes, QStringLiteral("Bonos Centralizados"), QStringLiteral("BonosAdm")))
+    return true;
+  ImpReglas reglas;
+  reglas.camposMin = 4;
+  ImpRecorre(c, reglas, [&](const ImpCampos& f) {
+    const QString rut = f.Texto(1);
+    auto falla = [&](const QString& t) { ImpFalla(c, t); };
+    if (!RutEsValido(rut)) return falla(QStringLiteral(": El RUT ") + rut + QStringLiteral(" es inválido."));
+    const long idEmpl = ImpBuscaEmpl(rut);
+    if (idEmpl <= 0) return falla(QStringLiteral(": El RUT '") + rut + QStringLiteral("' no existe en la empresa actual."));
+    if (!ChkCCostoUsr(c.log, c.n, rut, idEmpl, anoMes)) return;
+    const QString codigo = f.Texto(2);
+    if (codigo.isEmpty()) return falla(QStringLiteral(": falta el código el bono."));
+    long idTBono = 0;
+    {
+      RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idTBono FROM TiposBono WHERE idEmpresa=? And CodTBono=?"),
+                              {Q(gIdEmpresa), codigo});
+      idTBono = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+      CloseRs(rs);
+    }
+    if (idTBono <= 0) return falla(QStringLiteral(": El bono '") + codigo + QStringLiteral("' no existe en la empresa."));
+    // An amount that is not a number is missing, never a bonus of 0.
+    if (!TxtEsNumero(f.Texto(3))) return falla(QStringLiteral(": falta el valor del bono."));
+    const double monto = TxtToDbl(f.Texto(3));
+    if (f.Texto(4).isEmpty()) return falla(QStringLiteral(": falta el tipo del valor del bono."));
+    int32_t tipoValor = 0;
+    if (!ImpEnteroPar(ImpNumPlano(f.Texto(4)), tipoValor) || tipoValor < 2 || tipoValor > 4)
+      return falla(QStringLiteral(": el tipo del valor es inválido."));
+    QVariant cuota;
+    if (!f.Texto(5).isEmpty()) {
+      int32_t n = 0;
+      if (!ImpEnteroPar(ImpNumPlano(f.Texto(5)), n) || n < 0 || n > 99)
+        return falla(QStringLiteral(": el número de cuota no puede ser más de 99."));
+      cuota = n;
+    }
+    const bool ok = ImpGraba(
+        [&](GrabaTx& tx) {
+          if (tx.Exec(QStringLiteral("INSERT INTO BonosAdm ( idEmpresa, AnoMes, idEmpl, idTBono, Monto, TipoValor, Cuota ) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {Q(gIdEmpresa), Q(anoMes), Q(idEmpl), Q(idTBono), monto, tipoValor, cuota}) < 1)
+            tx.MarcaFalla(gDbErrDesc);
+        },
+        idEmpl, anoMes, rut);
+    if (!ok) return falla(QStringLiteral(": Datos inválidos."));
+    ++c.hechos;
+  });
+  ImpCierra(c, QStringLiteral("Bonos Importados: "), QStringLiteral("La importación de Bonos Centralizados fue realizada con éxito."),
+            QStringLiteral("Problemas al importar Bonos Centralizados por errores en los datos."), true);
+  return false;
+}

@@ -1,0 +1,111 @@
+// The steps every importer of the import window takes: the file and its
+// guards, the lines passed over, the line's writes and the closing lines.
+#include "AppState.h"
+#include "BorraLiq.h"
+#include "Controls.h"
+#include "Db.h"
+#include "FrmImport.h"
+#include "GrabaTx.h"
+#include "ImpLinea.h"
+#include "ImpTexto.h"
+#include "Log.h"
+#include "Msg.h"
+#include "Numeros.h"
+#include "Privilegios.h"
+#include "TxtCtl.h"
+
+bool FrmImport::ImpAbre(ImpCorrida& c, const QString& archivo, const QString& defecto, const QString& logMes,
+                        CheckBox* ck, long anoMes, const QString& nombre, const QString& tabla, const QString& cond) {
+  c.path = archivo.isEmpty() ? CarpetaEmpresa() + QLatin1Char('/') + defecto : archivo;
+  if (!ChkFileAge(c.path)) return false;
+  // Read before the replace prompt: a file refused afterwards never costs
+  // the month's stored rows.
+  if (!LeeArchivo(c.path, c.lineas)) return false;
+  if (!tabla.isEmpty()) {
+    const int16_t r = AskReplaceMes(nombre, tabla, anoMes, cond);
+    if (r == 2 && ck) Marca(ck, false);
+    if (r != 1) return false;
+  }
+  WriteLogMes(logMes + c.path + QStringLiteral(", ") + DbServerName(gDbConn).toString());
+  AddImpLogLine(c.log, QStringLiteral("-- ") + c.log + QStringLiteral(" -- [") + c.path + QLatin1Char(']'), true);
+  m_nErrores = 0;
+  c.n = 0;
+  c.hechos = 0;
+  return true;
+}
+
+void FrmImport::ImpRecorre(ImpCorrida& c, const ImpReglas& r, const std::function<void(const ImpCampos&)>& fn) {
+  const long total = c.lineas.size();
+  while (c.n < total) {
+    const QString linea = ImpTrimBlancos(c.lineas[c.n++]);
+    Progreso(c.n);
+    if (linea.size() < r.largoMin || linea.startsWith(QLatin1Char('#'))) continue;
+    if (r.camposMin > 0 && linea.split(QLatin1Char('\t')).size() < r.camposMin) {
+      ImpFalla(c, QStringLiteral(": faltan columnas."));
+      continue;
+    }
+    const ImpCampos f(linea);
+    const QString rut = f.Texto(1);
+    if (rut.size() < std::max(1, r.rutMin)) continue;
+    // A title line, until the first row is stored.
+    if (c.hechos == 0 && rut.contains(QStringLiteral("rut"), Qt::CaseInsensitive)) continue;
+    fn(f);
+  }
+}
+
+void FrmImport::ImpFalla(const ImpCorrida& c, const QString& texto) { AddImpLogLine(c.log, ImpLinea(c.n) + texto, true); }
+
+void FrmImport::ImpNota(const ImpCorrida& c, const QString& texto) { AddImpLogLine(c.log, ImpLinea(c.n) + texto, false); }
+
+bool FrmImport::ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEmpl, long anoMes, const QString& rut) {
+  GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
+  if (tx.Started()) {
+    escribe(tx);
+    if (!tx.Failed() && anoMes > 0 &&
+        !BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, anoMes, QStringLiteral("Rut: ") + rut, false, true, false))
+      tx.MarcaFalla(QStringLiteral("liquidación guardada"));
+  }
+  if (tx.Started() && tx.Commit()) return true;
+  tx.Rollback();
+  BorraLiqDescartarAvisos();
+  return false;
+}
+
+void FrmImport::ImpCierra(const ImpCorrida& c, const QString& etiqueta, const QString& exito, const QString& problema,
+                          bool revise, const QString& cola) {
+  const QString cuenta = etiqueta + StrNum(c.hechos) + QStringLiteral(" de ") + StrNum(c.n) + cola;
+  La_Import->SetCaption(cuenta);
+  if (m_nErrores < 1) {
+    MsgAviso(exito, MsgStyle::Information);
+  } else {
+    MsgAviso(problema + kCrLf + QStringLiteral("Los registros con errores no fueron importados."), MsgStyle::Exclamation);
+    if (revise) AddTxtLogLine(Tx_Nota, QStringLiteral("Revise el archivo ") + c.log + QStringLiteral(".Log"), false);
+  }
+  AddImpLogLine(c.log, cuenta, true);
+}
+
+bool FrmImport::ChkPrivEmpleados() {
+  if (ChkPrivUsuario(PrivAdmEmpleados)) return true;
+  MsgAviso(QStringLiteral("Usted no tiene autorización para crear o modificar empleados."), MsgStyle::Exclamation);
+  return false;
+}
+
+int16_t FrmImport::MapNacionalidad(const QString& texto) {
+  static const struct {
+    const char* cod;
+    int16_t valor;
+  } codigos[] = {{"Ext", 1}, {"ExtNoCot", 2}, {"ExtNoSis", 3}, {"ChiNoCot", 16}};
+  for (const auto& c : codigos)
+    if (texto.compare(QLatin1String(c.cod), Qt::CaseInsensitive) == 0) return c.valor;
+  return 0;
+}
+
+int16_t FrmImport::MapEstCivil(const QString& texto) {
+  static const char* const codigos[] = {"Solt", "Casa", "Viud", "Divo", "Conv"};
+  const QString cuatro = texto.left(4);
+  for (int16_t i = 0; i < 5; ++i)
+    if (cuatro.compare(QLatin1String(codigos[i]), Qt::CaseInsensitive) == 0) return static_cast<int16_t>(i + 1);
+  return 0;
+}
+
+bool FrmImport::IsSexoFem(const QString& texto) { return texto.left(1).toUpper() == QStringLiteral("F"); }

@@ -1,0 +1,82 @@
+// The month's medical leaves (LicenciasAAAAMM.txt): one Licencias row a line
+// with its type-3 personnel movement.
+#include "AppState.h"
+#include "Db.h"
+#include "Fechas.h"
+#include "FrmImport.h"
+#include "GrabaTx.h"
+#include "ImpLinea.h"
+#include "ImpTexto.h"
+#include "MovPersonal.h"
+#include "Numeros.h"
+#include "Rut.h"
+
+namespace {
+QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
+
+// A yes/no field: a number above 0, or "si" in any case.
+int SiNo(const QString& t) {
+  if (TxtEsNumero(t)) return ImpNumPlano(t) > 0 ? 1 : 0;
+  return t.compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+}
+
+// A whole reading: the number the field begins with, rounded halves to even;
+// false when it begins with none or does not fit.
+bool Entero(const QString& t, int32_t& v) {
+  v = 0;
+  return ImpEnteroPar(ImpNumPlano(t), v) && v >= -32768 && v <= 32767;
+}
+}  // namespace
+
+bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
+  ImpCorrida c;
+  c.log = QStringLiteral("Licencia");
+  if (!ImpAbre(c, archivo, ImpArchivoDefecto(ImpTipo::Licencias, anoMes), QStringLiteral("Importando Licencia, archivo: "),
+               ck_Licencias, anoMes, QStringLiteral("Licencias"), QStringLiteral("Licencias")))
+    return true;
+  const int diasMes = DiasDelMesAny(anoMes);
+  const int ano = static_cast<int>(anoMes / 100), mes = static_cast<int>(anoMes % 100);
+  ImpRecorre(c, {}, [&](const ImpCampos& f) {
+    const QString rut = f.Texto(1);
+    auto falla = [&](const QString& t) { ImpFalla(c, t); };
+    if (!RutEsValido(rut)) return falla(QStringLiteral(": El RUT ") + rut + QStringLiteral(" es inválido."));
+    const long idEmpl = ImpBuscaEmpl(rut);
+    if (idEmpl <= 0) return falla(QStringLiteral(": El RUT '") + rut + QStringLiteral("' no existe en la empresa actual."));
+    if (!ChkCCostoUsr(c.log, c.n, rut, idEmpl, anoMes)) return;
+    if (f.Texto(2).isEmpty()) return falla(QStringLiteral(": falta el día de inicio."));
+    int32_t dia = 0;
+    if (!Entero(f.Texto(2), dia) || dia < 1 || dia > diasMes) return falla(QStringLiteral(": el día de inicio es inválido."));
+    {
+      RsPtr rs = OpenRsParams(
+          gDbConn, QStringLiteral("SELECT idLicencia FROM Licencias WHERE idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=?"),
+          {Q(gIdEmpresa), Q(idEmpl), Q(anoMes), dia});
+      const bool hay = !rs || !rs->Eof();
+      CloseRs(rs);
+      if (hay) return falla(QStringLiteral(": ya hay una licencia para este empleado con el mismo día de inicio."));
+    }
+    if (f.Texto(3).isEmpty()) return falla(QStringLiteral(": falta la cantidad de días."));
+    int32_t dias = 0;
+    if (!Entero(f.Texto(3), dias) || dias < 1 || dia + dias - 1 > diasMes)
+      return falla(QStringLiteral(": la cantidad de días supera los días del mes."));
+    const int parcial = SiNo(f.Texto(4)), accidente = SiNo(f.Texto(5));
+    QString numero = f.Texto(6).left(15);
+    if (numero.isEmpty()) numero = QStringLiteral(" ");
+    const long desde = DiaSerial(ano, mes, dia);
+    // The movement and the leave: both or neither.
+    const bool ok = ImpGraba(
+        [&](GrabaTx& tx) {
+          const long idMov = AddMovPersonal(idEmpl, 3, desde, desde + dias - 1);
+          if (idMov <= 0) tx.MarcaFalla(QStringLiteral("movimiento de personal"));
+          if (tx.Exec(QStringLiteral("INSERT INTO Licencias ( idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, Parcial, "
+                                     "AccidenteTrabajo, NumLicencia, IdMovPersonal ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {Q(gIdEmpresa), Q(anoMes), Q(idEmpl), dia, dias, parcial, accidente, numero, Q(idMov)}) < 1)
+            tx.MarcaFalla(gDbErrDesc);
+        },
+        idEmpl, anoMes, rut);
+    if (!ok) return falla(QStringLiteral(": Datos inválidos."));
+    ++c.hechos;
+  });
+  ImpCierra(c, QStringLiteral("Licencias Importadas: "), QStringLiteral("La importación de Licencias fue realizada con éxito."),
+            QStringLiteral("Problemas al importar Licencias por errores en los datos."), true);
+  return false;
+}

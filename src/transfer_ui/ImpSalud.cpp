@@ -1,0 +1,82 @@
+// The month's health plans (SaludAAAAMM.txt): one IsapreEmp row a line.
+#include "AppState.h"
+#include "Db.h"
+#include "FrmImport.h"
+#include "GrabaTx.h"
+#include "ImpLinea.h"
+#include "ImpTexto.h"
+#include "Numeros.h"
+#include "Rut.h"
+
+namespace {
+QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
+constexpr long kFonasa = 1;  // the public insurer's id in Isapres
+
+// The currency of an amount: 2 (pesos) or 3 (UF) when the amount is above 0.
+int Moneda(const QString& campo) {
+  int32_t m = 0;
+  return ImpEnteroPar(ImpNumPlano(campo), m) ? m : 0;
+}
+}  // namespace
+
+int16_t FrmImport::ImpSalud(long anoMes, const QString& archivo) {
+  ImpCorrida c;
+  c.log = QStringLiteral("Salud");
+  if (!ImpAbre(c, archivo, ImpArchivoDefecto(ImpTipo::Salud, anoMes), QStringLiteral("Importando Salud, archivos: "), Ck_Salud,
+               anoMes, QStringLiteral("Salud"), QStringLiteral("IsapreEmp")))
+    return -1;
+  ImpMemoria isapre;
+  ImpRecorre(c, {}, [&](const ImpCampos& f) {
+    const QString rut = f.Texto(1);
+    auto falla = [&](const QString& t) { ImpFalla(c, t); };
+    if (!RutEsValido(rut)) return falla(QStringLiteral(": El RUT ") + rut + QStringLiteral(" es inválido."));
+    const long idEmpl = ImpBuscaEmpl(rut);
+    if (idEmpl <= 0) return falla(QStringLiteral(": El RUT '") + rut + QStringLiteral("' no existe en la empresa actual."));
+    if (!ChkCCostoUsr(c.log, c.n, rut, idEmpl, anoMes)) return;
+    if (f.Texto(2).isEmpty()) return falla(QStringLiteral(": Falta la Isapre para el Rut ") + rut + QLatin1Char('.'));
+    QString error;
+    const long idIsapre = ImpBuscaLista(kListaIsapres, f.Texto(2), &isapre, error);
+    if (idIsapre <= 0) return falla(error);
+    // The plan's value must be a number: letters are not a plan of 0.
+    const QString plan = f.Crudo(3);
+    const double valorUF = TxtToDbl(plan);
+    if (!TxtEsNumero(plan) || valorUF < 0) return falla(QStringLiteral(": Falta el monto del valor del plan."));
+    if (valorUF > 0 && idIsapre == kFonasa) return falla(QStringLiteral(": Para Fonasa el monto del plan debe ser cero."));
+    const double adic = TxtToDbl(f.Crudo(4));
+    if (adic < 0) return falla(QStringLiteral(": El monto adicional no puede ser negativo."));
+    if (adic > 0 && idIsapre != kFonasa) return falla(QStringLiteral(": Sólo Fonasa puede tener un adicional."));
+    const int monAdic = adic > 0 ? Moneda(f.Texto(5)) : 0;
+    if (adic > 0 && monAdic != 2 && monAdic != 3) return falla(QStringLiteral(": El tipo del adicional sólo puede ser 2 o 3."));
+    const double ges = TxtToDbl(f.Crudo(6));
+    if (ges < 0) return falla(QStringLiteral(": El monto del GES no puede ser negativo."));
+    if (ges > 0 && idIsapre == kFonasa) return falla(QStringLiteral(": Sólo las isapres pueden tener GES."));
+    const int monGes = ges > 0 ? Moneda(f.Texto(7)) : 0;
+    if (ges > 0 && monGes != 2 && monGes != 3)
+      return falla(QStringLiteral(": El tipo del monto del GES sólo puede ser 2 o 3."));
+    const QString contrato = f.Texto(8).left(16);
+    const QString yaEstaba = QStringLiteral(": Salud del Rut ") + rut + QStringLiteral(" ya estaba definido, no se importa.");
+    {
+      RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapreEmp FROM IsapreEmp WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
+                              {Q(gIdEmpresa), Q(anoMes), Q(idEmpl)});
+      const bool hay = !rs || !rs->Eof();
+      CloseRs(rs);
+      if (hay) return falla(yaEstaba);
+    }
+    auto nulo = [](bool hay, const QVariant& v) { return hay ? v : QVariant(); };
+    const bool ok = ImpGraba(
+        [&](GrabaTx& tx) {
+          if (tx.Exec(QStringLiteral("INSERT INTO IsapreEmp ( AnoMes, idEmpresa, idEmpl, idIsapre, ValorUF, AdicSalud, "
+                                     "monAdicSalud, Valor, TipoValor, NumContrato ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {Q(anoMes), Q(gIdEmpresa), Q(idEmpl), Q(idIsapre), valorUF, nulo(adic > 0, adic),
+                       nulo(monAdic >= 1, monAdic), nulo(ges > 0, ges), nulo(monGes >= 1, monGes),
+                       nulo(!contrato.isEmpty(), contrato)}) < 1)
+            tx.MarcaFalla(gDbErrDesc);
+        },
+        idEmpl, anoMes, rut);
+    if (!ok) return falla(QStringLiteral(": Datos inválidos."));
+    ++c.hechos;
+  });
+  ImpCierra(c, QStringLiteral("Salud Importados: "), QStringLiteral("La importación de Salud fue realizada con éxito."),
+            QStringLiteral("Problemas al importar Salud por errores en los datos."), false);
+  return 0;
+}

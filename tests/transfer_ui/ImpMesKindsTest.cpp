@@ -1,0 +1,270 @@
+// The import of the month's time clock, absences, medical leaves, health
+// plans and centralised bonuses: what each line stores or refuses, and that
+// a line's writes (row, movement, absence) are stored together or not at all.
+#include <map>
+
+#include "DbStats.h"
+#include "DiasTrab.h"
+#include "Fechas.h"
+#include "ImportTestSupport.h"
+
+namespace {
+
+// A line: the RUT and fields 2 to n, each as given or empty.
+QString Linea(long rut, int n, const std::map<int, QString>& campos = {}) {
+  QStringList f{RutDe(rut)};
+  for (int c = 2; c <= n; ++c) {
+    const auto it = campos.find(c);
+    f << (it != campos.end() ? it->second : QString());
+  }
+  return f.join('\t');
+}
+
+class ImpMesKindsTest : public ImportTest {
+ protected:
+  QString Importa(long anoMes, ImpTipo t, const QStringList& lineas) {
+    ImportTest::Archivo(ImpArchivoDefecto(t, anoMes), lineas);
+    return ImportTest::Importa(anoMes, {t});
+  }
+  long Sueldo(long idEmpl, long anoMes) {
+    return InsertOutputId(conn(),
+                          QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, DiasLicenc) VALUES (1, "
+                                         "%1, %2, 500000, 7)")
+                              .arg(anoMes)
+                              .arg(idEmpl),
+                          "idSueldos");
+  }
+  double Num(const QString& sql) { return Val(sql).toDouble(); }
+  long Movs(long idEmpl) { return Scalar(QStringLiteral("SELECT Count(*) FROM MovPersonal WHERE idEmpl=%1").arg(idEmpl)); }
+};
+
+// November 2022: 30 days, the 1st a Tuesday.
+TEST_P(ImpMesKindsTest, TimeClockIntoTheSalaryRowAndOneAbsence) {
+  if (IsSkipped()) return;
+  struct Caso {
+    std::map<int, QString> campos;
+    const char* expr;  // over the employee's Sueldos row
+    double valor;
+  };
+  const Caso casos[] = {
+      {{{5, "1,5"}, {9, "30"}}, "HorasExt", 2},      {{{6, "1.5"}, {10, "30"}}, "HorasExt100", 2},
+      {{{4, "10"}, {8, "1.5"}}, "MinAtrasos", 100},  {{{11, "45"}}, "nOtrasHrsExt", 0.75},
+      {{{7, "15000"}}, "OtrasHrsExt", 15000},        {{}, "DiasLicenc * 1000 + MinAtrasos + HorasExt", 7000},
+      {{{3, "2"}}, "DiasLicenc", 2},                 {{{5, "1:30"}}, "HorasExt", 1.5},
+  };
+  QStringList lineas;
+  std::vector<long> ids;
+  long rut = 10000000;
+  for (const Caso& c : casos) {
+    ids.push_back(Empleado(++rut));
+    Sueldo(ids.back(), 202211);
+    lineas << Linea(rut, 11, c.campos);
+  }
+  EXPECT_EQ(Errores(Importa(202211, ImpTipo::Reloj, lineas)), QStringList{});
+  for (size_t i = 0; i < std::size(casos); ++i)
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT %1 FROM Sueldos WHERE idEmpl=%2").arg(casos[i].expr).arg(ids[i])), casos[i].valor)
+        << casos[i].expr;
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM DiasLibres"), 0);
+}
+
+TEST_P(ImpMesKindsTest, TimeClockDaysNotWorkedOnceAndAllOrNothing) {
+  if (IsSkipped()) return;
+  Rechaza(QStringLiteral("DiasLibres"), QStringLiteral("NEW.nDias=5"));
+  const long a = Empleado(10000001), b = Empleado(10000002), c = Empleado(10000003), d = Empleado(10000004);
+  Empleado(10000005);
+  for (long id : {a, b, c, d}) Sueldo(id, 202211);
+  const QStringList lineas = {Linea(10000001, 11, {{2, "3"}}), Linea(10000002, 11, {{2, "2.5"}}),
+                              Linea(10000003, 11, {{2, "3,5"}}), Linea(10000004, 11, {{2, "5"}, {4, "20"}}),
+                              Linea(10000005, 11, {{2, "1"}}), Linea(10000001, 11, {{2, "31"}}),
+                              Linea(10000002, 11, {{10, "10000"}})};
+  const QStringList errores = {"línea 4: Datos inválidos.",
+                               "línea 5: El RUT '10000005-" + RutDigito(10000005) +
+                                   "' no existe en la planilla de sueldos de Nov 2022.",
+                               "línea 6: Los días no trabajados no pueden ser más de los días del mes.",
+                               "línea 7: Los minutos extra 100% pueden estar entre 0 y 9999."};
+  for (int vez = 0; vez < 2; ++vez) {
+    EXPECT_EQ(Errores(Importa(202211, ImpTipo::Reloj, lineas)), errores) << vez;
+    const long desde = DiaSerial(2022, 11, 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DiasLibres d, MovPersonal m WHERE d.idEmpl=%1 AND "
+                                    "d.IdMovPersonal=m.idMovPersonal AND m.TipoMov=11 AND m.Desde=%2 AND m.Hasta=%3 AND "
+                                    "d.DiaInicio=1 AND d.nDias=3 AND d.Tipo=6 AND d.nHabiles=%4")
+                         .arg(a)
+                         .arg(desde)
+                         .arg(desde + 2)
+                         .arg(DiasHabilesEntre(desde, desde + 2))),
+              1)
+        << vez;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT nDias FROM DiasLibres WHERE idEmpl=%1").arg(b)), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT nDias FROM DiasLibres WHERE idEmpl=%1").arg(c)), 4);
+    EXPECT_EQ(Scalar("SELECT Count(*) FROM DiasLibres"), 3) << "the same file again adds no absence";
+    // The refused absence takes its salary update and movement with it.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT MinAtrasos FROM Sueldos WHERE idEmpl=%1").arg(d)), 0);
+    EXPECT_EQ(Movs(d), 0);
+  }
+}
+
+TEST_P(ImpMesKindsTest, AbsencesByCodeDaysAndHours) {
+  if (IsSkipped()) return;
+  Rechaza(QStringLiteral("DiasLibres"), QStringLiteral("NEW.DiaInicio=9"));
+  std::vector<long> e;
+  for (long r = 10000001; r <= 10000012; ++r) e.push_back(Empleado(r));
+  const QStringList lineas = {
+      Linea(10000001, 6, {{2, "pss"}, {3, "1"}, {4, "2"}}),         Linea(10000002, 6, {{2, "PSSX"}, {3, "1"}, {4, "1"}}),
+      Linea(10000003, 6, {{2, "VACACIONES"}, {3, "10"}, {4, "5"}}),  Linea(10000004, 6, {{2, "ASP"}, {3, "5"}, {4, "2"}}),
+      Linea(10000005, 6, {{2, "PCS"}, {3, "3"}, {4, "0"}, {6, "4"}}), Linea(10000006, 6, {{2, "PCS"}, {3, "3"}, {4, "0"}}),
+      Linea(10000007, 6, {{2, "PSS"}, {3, "28"}, {4, "5"}}),         Linea(10000008, 6, {{2, "PSS"}, {3, "26"}, {4, "5"}}),
+      Linea(10000008, 6, {{2, "PCS"}, {3, "26"}, {4, "1"}}),         Linea(10000009, 6, {{2, "PCS"}, {3, "2"}, {4, "1"}, {6, "24,5"}}),
+      Linea(10000010, 6, {{2, "XYZ"}, {3, "2"}, {4, "1"}}),          Linea(10000011, 6, {{2, "ASP"}, {3, "9"}, {4, "2"}}),
+      Linea(10000012, 6, {{2, "PCS"}, {3, "2"}, {4, "1"}, {6, "24"}}),
+  };
+  EXPECT_EQ(Errores(Importa(202211, ImpTipo::Ausencias, lineas)),
+            (QStringList{"línea 6: la cantidad de días y horas es cero.", "línea 7: la cantidad de días supera los días del mes.",
+                         "línea 9: ya hay una ausencia para este empleado con el mismo día de inicio.",
+                         "línea 10: la cantidad de horas debe estar entre 0 y 24.", "línea 11: el tipo 'XYZ' es inválido.",
+                         "línea 12: Datos inválidos."}));
+  auto tipo = [&](long id) { return Scalar(QStringLiteral("SELECT Tipo FROM DiasLibres WHERE idEmpl=%1").arg(id)); };
+  auto mov = [&](long id) {
+    return Scalar(QStringLiteral("SELECT m.TipoMov * 1000 + m.Desde - %2 FROM DiasLibres d, MovPersonal m WHERE d.idEmpl=%1 "
+                                 "AND d.IdMovPersonal=m.idMovPersonal")
+                      .arg(id)
+                      .arg(DiaSerial(2022, 11, 0)));
+  };
+  EXPECT_EQ(tipo(e[0]), 4);
+  EXPECT_EQ(mov(e[0]), 4001);
+  EXPECT_EQ(tipo(e[1]), 4);
+  EXPECT_EQ(tipo(e[2]), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT IdMovPersonal * 100 + nHabiles FROM DiasLibres WHERE idEmpl=%1").arg(e[2])),
+            DiasHabilesEntre(DiaSerial(2022, 11, 10), DiaSerial(2022, 11, 14)));
+  EXPECT_EQ(mov(e[3]), 11005);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Hasta - Desde FROM MovPersonal WHERE idEmpl=%1").arg(e[3])), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT nHoras * 10 + IdMovPersonal FROM DiasLibres WHERE idEmpl=%1").arg(e[4])), 40);
+  EXPECT_EQ(tipo(e[7]), 4);
+  EXPECT_EQ(Movs(e[10]), 0) << "the refused row takes its movement with it";
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT nHoras FROM DiasLibres WHERE idEmpl=%1").arg(e[11])), 24);
+}
+
+// "Yes" to the replace question deletes only what the file can write: leaves,
+// absences and vacations within the month, not the pieces of longer periods.
+TEST_P(ImpMesKindsTest, AbsencesReplaceKeepsVacationPeriodsOfSeveralMonths) {
+  if (IsSkipped()) return;
+  const long a = Empleado(10000001);
+  auto dia = [&](long anoMes, int tipo, int inicio, long idInicio) {
+    return InsertOutputId(conn(),
+                          QStringLiteral("INSERT INTO DiasLibres (idEmpresa, AnoMes, idEmpl, Tipo, DiaInicio, nDias, IdInicio) "
+                                         "VALUES (1, %1, %2, %3, %4, 2, %5)")
+                              .arg(anoMes)
+                              .arg(a)
+                              .arg(tipo)
+                              .arg(inicio)
+                              .arg(idInicio),
+                          "idDia");
+  };
+  dia(202211, 4, 2, 0);
+  dia(202211, 6, 5, 0);
+  dia(202211, 1, 20, 0);
+  const long primero = dia(202211, 1, 29, 0);
+  dia(202212, 1, 1, primero);
+  const long octubre = dia(202210, 1, 30, 0);
+  const long pieza = dia(202211, 1, 1, octubre);
+  TestDialogs().answer(MsgResult::Yes);
+  EXPECT_EQ(Errores(Importa(202211, ImpTipo::Ausencias, {Linea(10000001, 6, {{2, "PCS"}, {3, "10"}, {4, "1"}})})),
+            QStringList{});
+  EXPECT_TRUE(TestDialogs().messages().front().startsWith(QStringLiteral("Ya hay 3 registros de Ausencias")));
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM DiasLibres WHERE AnoMes=202211"), 3);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DiasLibres WHERE idDia IN (%1, %2)").arg(primero).arg(pieza)), 2);
+}
+
+// December 2022: 31 days.
+TEST_P(ImpMesKindsTest, MedicalLeaves) {
+  if (IsSkipped()) return;
+  Rechaza(QStringLiteral("Licencias"), QStringLiteral("NEW.DiaInicio=3"));
+  const long a = Empleado(10000001), b = Empleado(10000002), c = Empleado(10000003);
+  const QStringList lineas = {
+      Linea(10000001, 6, {{2, "25"}, {3, "7"}, {4, "SI"}, {6, "12345678901234567890"}}),
+      Linea(10000002, 6, {{2, "25"}, {3, "8"}}),
+      Linea(10000002, 6, {{2, "1"}, {3, "2"}, {4, "no"}, {5, "2"}}),
+      Linea(10000002, 6, {{2, "1"}, {3, "2"}}),
+      Linea(10000003, 6, {{2, "3"}, {3, "2"}}),
+  };
+  EXPECT_EQ(Errores(Importa(202212, ImpTipo::Licencias, lineas)),
+            (QStringList{"línea 2: la cantidad de días supera los días del mes.",
+                         "línea 4: ya hay una licencia para este empleado con el mismo día de inicio.",
+                         "línea 5: Datos inválidos."}));
+  EXPECT_EQ(Val(QStringLiteral("SELECT NumLicencia FROM Licencias WHERE idEmpl=%1").arg(a)).toString(),
+            QStringLiteral("123456789012345"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Parcial * 10 + AccidenteTrabajo FROM Licencias WHERE idEmpl=%1").arg(a)), 10);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Parcial * 10 + AccidenteTrabajo FROM Licencias WHERE idEmpl=%1").arg(b)), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT m.Hasta - m.Desde FROM Licencias l, MovPersonal m WHERE l.idEmpl=%1 AND "
+                                  "l.IdMovPersonal=m.idMovPersonal AND m.TipoMov=3")
+                       .arg(a)),
+            6);
+  EXPECT_EQ(Movs(c), 0) << "the refused leave takes its movement with it";
+}
+
+TEST_P(ImpMesKindsTest, HealthPlans) {
+  if (IsSkipped()) return;
+  const long fonasa = Scalar("SELECT idIsapre FROM Isapres WHERE CodPrevired='07'");
+  ASSERT_EQ(fonasa, 1);
+  const QString banmedica = Val("SELECT Isapre FROM Isapres WHERE CodPrevired='01'").toString();
+  QStringList lineas;
+  for (long r = 10000001; r <= 10000010; ++r) {
+    Empleado(r);
+    lineas << Linea(r, 8, {{2, banmedica}, {3, "2,5"}});
+  }
+  const long a = Empleado(20000001), b = Empleado(20000002);
+  for (long r = 20000003; r <= 20000006; ++r) Empleado(r);
+  lineas << Linea(20000001, 8, {{2, "7"}, {3, "0"}, {4, "1,5"}, {5, "3"}, {8, "12345678901234567890"}})
+         << Linea(20000002, 8, {{2, banmedica}, {3, "3"}, {6, "0,5"}, {7, "2"}, {5, "9"}})
+         << Linea(20000003, 8, {{2, "107"}, {3, "1"}}) << Linea(20000004, 8, {{2, banmedica}, {3, "abc"}})
+         << Linea(20000005, 8, {{2, banmedica}, {3, "1"}, {4, "1,5"}, {5, "3"}})
+         << Linea(20000006, 8, {{2, "7"}, {3, ""}}) << Linea(20000001, 8, {{2, "7"}, {3, "0"}});
+  int lookups = 0;
+  DbStatsTrace([&](const QString& sql) {
+    if (sql.contains(QStringLiteral("FROM Isapres"))) ++lookups;
+  });
+  const QString nota = Importa(202212, ImpTipo::Salud, lineas);
+  DbStatsTrace({});
+  EXPECT_EQ(Errores(nota), (QStringList{"línea 13: Falta agregar '107' a la lista de Isapres del sistema.",
+                                        "línea 14: Falta el monto del valor del plan.",
+                                        "línea 15: Sólo Fonasa puede tener un adicional.",
+                                        "línea 16: Falta el monto del valor del plan.",
+                                        "línea 17: Salud del Rut " + RutDe(20000001) + " ya estaba definido, no se importa."}));
+  EXPECT_EQ(lookups, 5) << "ten lines of one insurer: one look-up";
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM IsapreEmp"), 12);
+  EXPECT_EQ(Val(QStringLiteral("SELECT NumContrato FROM IsapreEmp WHERE idEmpl=%1").arg(a)).toString(),
+            QStringLiteral("1234567890123456"));
+  EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT AdicSalud * 10 + monAdicSalud + idIsapre * 100 FROM IsapreEmp WHERE idEmpl=%1").arg(a)),
+                   118);
+  EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Valor * 10 + TipoValor + ValorUf * 100 + COALESCE(monAdicSalud, 0) FROM IsapreEmp "
+                                      "WHERE idEmpl=%1")
+                           .arg(b)),
+                   307);
+}
+
+TEST_P(ImpMesKindsTest, CentralisedBonuses) {
+  if (IsSkipped()) return;
+  const long tipo = InsertOutputId(conn(), "INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip) VALUES (1, 'PROD', 'Producción')",
+                                   "idTBono");
+  ExecSql(conn(), "INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip) VALUES (2, 'OTRO', 'Otro')");
+  const long a = Empleado(10000001);
+  auto linea = [](const char* cod, const char* monto, const char* tipoValor, const char* cuota = nullptr) {
+    QString l = RutDe(10000001) + "\t" + cod + "\t" + monto + "\t" + tipoValor;
+    return cuota ? l + "\t" + cuota : l;
+  };
+  const QStringList lineas = {"RUT\tCodigo\tMonto",          "RUT\tCodigo\tMonto\tTipo", linea("PROD", "1000", "2"),
+                              linea("PROD", "-500", "2", "0"), linea("PROD", "1", "1"),      linea("PROD", "1", "5"),
+                              linea("PROD", "1", "3", "100"), linea("OTRO", "1", "2"),       linea("PROD", "x", "2"),
+                              RutDe(10000001) + "\tPROD\t1"};
+  EXPECT_EQ(Errores(Importa(202212, ImpTipo::BonosCentr, lineas)),
+            (QStringList{"línea 1: faltan columnas.", "línea 5: el tipo del valor es inválido.",
+                         "línea 6: el tipo del valor es inválido.", "línea 7: el número de cuota no puede ser más de 99.",
+                         "línea 8: El bono 'OTRO' no existe en la empresa.", "línea 9: falta el valor del bono.",
+                         "línea 10: faltan columnas."}));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM BonosAdm WHERE idEmpl=%1 AND idTBono=%2").arg(a).arg(tipo)), 2);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Cuota IS NULL AND Monto=1000"), 1);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Cuota=0 AND Monto=-500"), 1);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(ImpMesKindsTest);
+
+}  // namespace
