@@ -14,6 +14,7 @@
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
+#include "BenchMes.h"
 #include "BorraLiq.h"
 #include "DbStats.h"
 #include "EmprActual.h"
@@ -358,52 +359,42 @@ TEST_P(BenchReEmision, DISABLED_Month) {
   const int n = qEnvironmentVariableIntValue("ZDR_BENCH_N") > 0 ? qEnvironmentVariableIntValue("ZDR_BENCH_N") : 1000;
   gEmprRangoAnoMes = {202601, 202603};  // working month 202603 (Marzo2026Test)
   gPrivilegios = 32 | 512;
+  // ZDR_BENCH_MESES months of history (1 unless told): the month's time must
+  // not grow with them.
+  const int meses = std::max(1, qEnvironmentVariableIntValue("ZDR_BENCH_MESES"));
   QElapsedTimer t;
   t.start();
-  ASSERT_TRUE(gDbConn->BeginTrans());
-  for (int i = 0; i < n; ++i) {
-    const int id = 1000 + i;
-    ExecSqlParams(gDbConn,
-                  "INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Sr, Nombre, FIngreso, FTermino, idAFP, idIsapre, "
-                  "Indefinido, Regimen, ConSegCes, Pensionado, FNacim, Nacional, NoLibroRemu) VALUES (?, 3, ?, 'Sr.', ?, "
-                  "?, 0, ?, 1, 1, 0, 1, 0, ?, 0, 0)",
-                  {id, QString::number(id), QStringLiteral("EMPLEADO %1").arg(id), int(DiaSerial(2020, 1, 15)),
-                   i % 2 ? 91 : 92, int(DiaSerial(1985, 6, 1))});
-    ExecSqlParams(gDbConn,
-                  "INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
-                  "(3, 202603, ?, 1, 0, 0, 0)",
-                  {id});
-    ExecSqlParams(gDbConn,
-                  "INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Bono, Colac, Moviliz, "
-                  "DiasMensuales, HorasSem, DiasSemana, DiasNoTrab) VALUES (3, 202603, ?, 1, ?, 0, 0, 0, 0, 45, 5, 0)",
-                  {id, 600000 + 100 * i});
-  }
-  ASSERT_TRUE(gDbConn->CommitTrans());
+  QString error;
+  ASSERT_TRUE(BenchMesEmpleados(n, meses, &error)) << error.toStdString();
   const double fixture = t.elapsed() / 1000.0;
   // First issue (stores every payslip), then the timed re-issue.
   for (int i = 0; i < n; ++i) {
     RegLiqEmpl r;
-    r.idEmpl = 1000 + i;
-    r.AnoMes = 202603;
+    r.idEmpl = kBenchPrimerId + i;
+    r.AnoMes = kBenchAnoMes;
     ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
   }
+  ASSERT_TRUE(BenchMesHistorial(meses, &error)) << error.toStdString();
   DbStatsReset();
   DbStatsTiming(true);
   t.restart();
   for (int i = 0; i < n; ++i) {
     RegLiqEmpl r;
-    r.idEmpl = 1000 + i;
-    r.AnoMes = 202603;
+    r.idEmpl = kBenchPrimerId + i;
+    r.AnoMes = kBenchAnoMes;
     ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
   }
   const qint64 nanos = t.nsecsElapsed();
   const DbStats st = DbStatsRead();
   DbStatsTiming(false);
   const double secs = nanos / 1e9;
-  EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl>=1000"), n);
-  std::printf("employees %d  fixture %.1f s  re-issue %.2f s  %.3f ms per employee  SQL %.0f %%  %.1f statements "
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=%1 AND idEmpl>=%2")
+                          .arg(kBenchAnoMes)
+                          .arg(kBenchPrimerId)),
+            n);
+  std::printf("employees %d  months %d  fixture %.1f s  re-issue %.2f s  %.3f ms per employee  SQL %.0f %%  %.1f statements "
               "per employee\n",
-              n, fixture, secs, secs * 1000.0 / n, 100.0 * st.nanos / nanos, double(st.statements) / n);
+              n, meses, fixture, secs, secs * 1000.0 / n, 100.0 * st.nanos / nanos, double(st.statements) / n);
   gEmprRangoAnoMes = EmprRangoAnoMesRec();
   gPrivilegios = 0;
 }
