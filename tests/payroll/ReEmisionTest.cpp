@@ -28,6 +28,7 @@
 #include "SaveLiq.h"
 #include "TestSupport.h"
 #include "Upgrade.h"
+#include "ValoresMes.h"
 
 namespace {
 
@@ -153,6 +154,54 @@ TEST_P(ReEmisionFx, PastMonthAsksAboutTheParametersWithoutTheMainWindow) {
   EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
                 QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
             1557720);
+}
+
+// The run's snapshot of the month's values (UF, AFP commissions, tax
+// brackets read once) gives the payslip the calculation reading them itself
+// gives, in every stored column of the payslip and the employee data.
+TEST_P(ReEmisionFx, MonthSnapshotGivesTheSamePayslip) {
+  if (IsSkipped()) return;
+  const auto fila = [](const char* tabla, int empl) {
+    RsPtr rs = OpenRsParams(gDbConn,
+                            QStringLiteral("SELECT * FROM ") + QLatin1String(tabla) +
+                                QStringLiteral(" WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl=?"),
+                            {empl});
+    QStringList v;
+    for (int i = 0; rs && !rs->Eof() && i < rs->FieldCount(); ++i)
+      v << rs->FieldName(i) + QLatin1Char('=') + FldVal(rs, i).toString();
+    if (rs) CloseRs(rs);
+    return v;
+  };
+  ValoresMesLiq mes;
+  ASSERT_TRUE(LeeValoresMesLiq(202603, mes));
+  ASSERT_FALSE(mes.tramos.empty());
+  const struct {
+    const char* nombre;
+    int empl;
+    const char* prepara;
+  } casos[] = {
+      {"Habitat, private insurer", 41, ""},
+      {"Modelo, public fund, loan", 42, ""},
+      {"pensioner (pensioners' commission)", 41, "UPDATE Empleados SET Pensionado=1 WHERE idEmpl=41"},
+      {"former regime (the month before's UF)", 42, "UPDATE Empleados SET Regimen=1, idAFP=0 WHERE idEmpl=42"},
+      {"top bracket", 41, "UPDATE Sueldos SET SueldoBase=30000000 WHERE idEmpl=41"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (*c.prepara) ExecOk(QString::fromLatin1(c.prepara));
+    RegLiqEmpl a;
+    a.idEmpl = c.empl;
+    a.AnoMes = 202603;
+    ASSERT_TRUE(ReEmiteLiqEmpl(a, QStringLiteral("Emisión")));
+    const QStringList resumen = fila("Resumen", c.empl), hist = fila("EmplHist", c.empl);
+    ASSERT_GT(resumen.size(), 80);
+    RegLiqEmpl b;
+    b.idEmpl = c.empl;
+    b.AnoMes = 202603;
+    ASSERT_TRUE(ReEmiteLiqEmpl(b, QStringLiteral("Emisión"), nullptr, &mes));
+    EXPECT_EQ(fila("Resumen", c.empl), resumen);
+    EXPECT_EQ(fila("EmplHist", c.empl), hist);
+  }
 }
 
 // The upgrade's recomputation keeps the month's loan: an ordinary
@@ -375,6 +424,8 @@ TEST_P(BenchReEmision, DISABLED_Month) {
     ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
   }
   ASSERT_TRUE(BenchMesHistorial(meses, &error)) << error.toStdString();
+  ValoresMesLiq valores;
+  ASSERT_TRUE(LeeValoresMesLiq(kBenchAnoMes, valores));
   DbStatsReset();
   DbStatsTiming(true);
   t.restart();
@@ -382,7 +433,7 @@ TEST_P(BenchReEmision, DISABLED_Month) {
     RegLiqEmpl r;
     r.idEmpl = kBenchPrimerId + i;
     r.AnoMes = kBenchAnoMes;
-    ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
+    ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench"), nullptr, &valores));
   }
   const qint64 nanos = t.nsecsElapsed();
   const DbStats st = DbStatsRead();
