@@ -41,7 +41,7 @@ for engine in "${engines[@]}"; do
       echo "bench-month: the $engine run of $n employees failed" >&2
       exit 1
     fi
-    grep -E '^(==|  |[A-Za-z"(])' "$out" | grep -vE '^\[|^Note:|^Running main' || true
+    grep -E '^(== |.{34} +[0-9.]+ )' "$out" || true
     # Growth of the time per employee from the size before.
     for key in '"Generar" (window run)' 'floor (same reads and writes)'; do
       v=$(grep -F "$key" "$out" | awk '{print $(NF-1)}')
