@@ -22,3 +22,7 @@ fi
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"${ZDR_JOBS:-$(nproc)}" --timeout 600
+
+# The month benchmark at 1,000 employees, on the engines above: only to see
+# that it runs (its figures are not checked).
+ZDR_BENCH_SIZES=1000 BUILD_DIR="$BUILD_DIR" scripts/bench-month.sh

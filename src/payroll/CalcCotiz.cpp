@@ -144,7 +144,7 @@ bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinS
   return true;
 }
 
-bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq) {
+bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes) {
   (void)idReliq;
   int32_t baseGeneral = 0;
   if (r.TipoTrab == 0 || r.TipoTrab == 2 || r.AnoMes > 201800) {
@@ -195,7 +195,7 @@ bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq) {
           r.BImponImpUnic = APesos(r.BImponImpUnic - r.RebZona);
         }
       }
-      const int32_t impto = CalcImpuestoUnico(r.BImponImpUnic, r.AnoMes);
+      const int32_t impto = CalcImpuestoUnico(r.BImponImpUnic, r.AnoMes, mes);
       if (impto < 0) return false;
       r.Impto = impto;
     } else if (r.TipoTrab == 1) {

@@ -55,8 +55,10 @@ double PropPlanSaludMes(const RegLiqEmpl& r);
 // Law 21.227 step that follows is the caller's.
 bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes);
 
-// Income-tax base, zone rebate, income tax and the 3% loan retention.
-bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq);
+// Income-tax base, zone rebate, income tax and the 3% loan retention (the
+// brackets from the run's snapshot of the month, when given).
+struct ValoresMesLiq;
+bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes = nullptr);
 
 // Earnings, advances, loans and deductions, accident insurance, totals and
 // net pay, with the carry of a negative net pay (ordinary runs only).

@@ -91,7 +91,7 @@ Etapa LiqHorasHastaLiquido(RegLiqEmpl& r, CtxLiq& c) {
   AvisoTramoAsigFam(r, gRegAnoMesEmpr, idReliq, sim);
   if (!CalcCotizaciones(r, idReliq, sim, c.opc.SinSegCes)) return Etapa::Para;
   if (!CalcLey21227(r, gRegAnoMesEmpr, idReliq == 0 && !sim)) return Etapa::Para;
-  if (!CalcImpuestoLiq(r, idReliq)) return Etapa::Para;
+  if (!CalcImpuestoLiq(r, idReliq, c.mes)) return Etapa::Para;
   if (!CalcDescuentosLiquido(r, idReliq, sim)) return Etapa::Para;
   return Etapa::Sigue;
 }

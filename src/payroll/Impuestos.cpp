@@ -124,7 +124,13 @@ bool AseguraImpuestosMes(int32_t anoMes) {
   return CuentaImpuestosMes(anoMes) > 0;
 }
 
-int32_t CalcImpuestoUnico(double base, int32_t anoMes) {
+int32_t CalcImpuestoUnico(double base, int32_t anoMes, const ValoresMesLiq* mes) {
+  if (mes && mes->anoMes == anoMes) {
+    // The statement's test: the base in pesos between the bracket's ends.
+    const double b = RedondeaDec(base, 0);
+    for (const ValoresMesLiq::Tramo& t : mes->tramos)
+      if (t.Desde <= b && b <= t.Hasta) return APesos(RedondeaDec(t.Factor * base, 3) - t.Rebajar);
+  }
   RsPtr rs = TramoImpuesto(base, anoMes);
   // A month with no bracket at all gets its brackets from its UTM first.
   if (rs && rs->Eof() && CuentaImpuestosMes(anoMes) == 0 && AseguraImpuestosMes(anoMes)) {

@@ -128,7 +128,13 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
     if (rs) CloseRs(rs);
   }
   // 13. AFP rates of the month.
-  if (r.idAFP > 0) {
+  const ValoresMesLiq::Afp* afpMes = r.idAFP > 0 && c.mes ? c.mes->AfpDe(r.idAFP) : nullptr;
+  if (afpMes) {
+    r.NomAFP = afpMes->nombre;
+    r.ComisAFP = RedondeaDec(afpMes->Comision, 6);
+    r.ComSIS = TasaSISEmpl(r, afpMes->ComSIS);
+    c.ComisPens = RedondeaDec(afpMes->ComPens, 6);
+  } else if (r.idAFP > 0) {
     rs = OpenRsParams(gDbConn,
                       QStringLiteral("SELECT AFP.AFP, ComisAFP.Comision, ComisAFP.ComPens, ComisAFP.ComSIS FROM AFP INNER "
                                      "JOIN ComisAFP ON AFP.idAFP = ComisAFP.idAFP WHERE AFP.idAFP=? And ComisAFP.AnoMes = ?"),
@@ -152,7 +158,7 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
     if (rs) CloseRs(rs);
   }
   // 15-16. Month values and caps in pesos.
-  if (!LoadValoresMes(r)) return Etapa::Para;
+  if (!LoadValoresMes(r, c.mes)) return Etapa::Para;
   r.TopeImpAFPPs = APesos((r.Regimen == 0 ? r.ValorUF : r.ValorUFAnt) * r.TopeImpAFPUF);
   r.TopeImpPs2 = APesos(r.TopeImpAFPUF * r.ValorUFAnt);
   r.TopeImpAFCPs = APesos(r.TopeImpAFCUF * r.ValorUF);
@@ -448,11 +454,13 @@ Etapa LiqBonosYSemanaCorrida(RegLiqEmpl& r, CtxLiq& c) {
   return Etapa::Sigue;
 }
 
-bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes, bool sinBonos) {
+bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes, bool sinBonos,
+                     const ValoresMesLiq* mes) {
   const GuardaCalcLiq guarda(idReliq);
   if (!guarda.Ok()) return false;
   CtxLiq c;
   c.opc = OpcLiq{idReliq, simulacion, sinSegCes, sinBonos};
+  if (mes && mes->anoMes == r.AnoMes) c.mes = mes;
   if (LiqPreparacion(r, c) == Etapa::Para) return false;
   if (LiqDetalleSueldo(r, c) == Etapa::Para) return false;
   if (LiqBonosYSemanaCorrida(r, c) == Etapa::Para) return false;

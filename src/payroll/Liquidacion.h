@@ -21,6 +21,8 @@ extern bool gLiqSinEmplHist;
 extern bool gLiqSinArrastre;
 
 // Options of one run.
+struct ValoresMesLiq;
+
 struct OpcLiq {
   int32_t idReliq = 0;     // 0 ordinary; the reliquidation being recomputed
   bool Simulacion = false;  // no questions, no monthly deductions
@@ -38,12 +40,16 @@ struct CtxLiq {
   bool ok = true;         // the payslip may be stored
   QString marca;          // "(reliquidación)" + CR LF inside a reliquidation
   double ComisPens = 0;   // the pensioners' AFP commission of the month
+  const ValoresMesLiq* mes = nullptr;  // the run's snapshot of the month's values
 };
 
 // Computes the payslip into r (idEmpl and AnoMes set by the caller). True:
 // complete and may be stored; False: a message has said why (or the user
 // declined to go on).
-bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes, bool sinBonos);
+// mes: the run's snapshot of the month's values (LeeValoresMesLiq), used when
+// it is the payslip's month.
+bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes, bool sinBonos,
+                     const ValoresMesLiq* mes = nullptr);
 
 // Set-up (clearing, company-month, employee, caps, rates, month values,
 // health plan, the Law 21.227 movement).

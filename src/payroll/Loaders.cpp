@@ -11,6 +11,7 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
+#include "ValoresMes.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ bool LoadEmplHistMes(RegLiqEmpl& r) {
   return true;
 }
 
-bool LoadValoresMes(RegLiqEmpl& r) {
+bool LoadValoresMes(RegLiqEmpl& r, const ValoresMesLiq* mes) {
   const auto v1 = [](int32_t mes) {
     MsgAviso(QStringLiteral("¡ADVERTENCIA!\r\nNo se puede calcular liquidación, porque falta valor de la UF del último "
                             "día del mes de ") +
@@ -164,19 +165,36 @@ bool LoadValoresMes(RegLiqEmpl& r) {
     MsgAviso(QStringLiteral("Falta el valor de%1 para ").arg(QLatin1String(que)) + FmtAnoMes(mes, 0) + QLatin1Char('.'),
              MsgStyle::Exclamation);
   };
-  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUF, IMM, IMM18, ValorUTM FROM UF WHERE AnoMes=?"),
-                          {r.AnoMes}, true, QStringLiteral("LoadValoresMes"));
-  if (!rs || rs->Eof()) {
-    if (rs) CloseRs(rs);
-    v1(r.AnoMes);
-    return false;
+  if (mes && mes->anoMes != r.AnoMes) mes = nullptr;
+  double uf = 0, imm = 0, imm18 = 0, utm = 0;
+  if (mes) {
+    if (!mes->hayUF) {
+      v1(r.AnoMes);
+      return false;
+    }
+    uf = mes->ValorUF;
+    imm = mes->IMM;
+    imm18 = mes->IMM18;
+    utm = mes->ValorUTM;
+  } else {
+    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUF, IMM, IMM18, ValorUTM FROM UF WHERE AnoMes=?"),
+                            {r.AnoMes}, true, QStringLiteral("LoadValoresMes"));
+    if (!rs || rs->Eof()) {
+      if (rs) CloseRs(rs);
+      v1(r.AnoMes);
+      return false;
+    }
+    uf = Dbl(rs, "ValorUF");
+    imm = Dbl(rs, "IMM");
+    imm18 = Dbl(rs, "IMM18");
+    utm = Dbl(rs, "ValorUTM");
+    CloseRs(rs);
   }
-  r.ValorUTM = Dbl(rs, "ValorUTM");
-  r.ValorUF = Dbl(rs, "ValorUF");
+  r.ValorUTM = utm;
+  r.ValorUF = uf;
   r.ValorUFAnt = r.ValorUF;
-  r.IMM = (r.Edad >= 18 && r.Edad <= 65) || r.Edad == 0 ? Dbl(rs, "IMM") : Dbl(rs, "IMM18");
-  r.IMMGral = Dbl(rs, "IMM");
-  CloseRs(rs);
+  r.IMM = (r.Edad >= 18 && r.Edad <= 65) || r.Edad == 0 ? imm : imm18;
+  r.IMMGral = imm;
   if (!(r.ValorUF > 100)) {
     falta(" la UF", r.AnoMes);
     return false;
@@ -188,15 +206,23 @@ bool LoadValoresMes(RegLiqEmpl& r) {
   if (!(r.IMM > 100)) falta("l IMM", r.AnoMes);
   if (r.Regimen != 1) return true;
   if (r.AnoMesAnt <= 0) r.AnoMesAnt = static_cast<int32_t>(AnoMesAddMeses(r.AnoMes, -1));
-  rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUF FROM UF WHERE AnoMes=?"), {r.AnoMesAnt}, true,
-                    QStringLiteral("LoadValoresMes"));
-  if (!rs || rs->Eof()) {
-    if (rs) CloseRs(rs);
-    v1(r.AnoMesAnt);
-    return false;
+  if (mes && r.AnoMesAnt == AnoMesAddMeses(r.AnoMes, -1)) {
+    if (!mes->hayUFAnt) {
+      v1(r.AnoMesAnt);
+      return false;
+    }
+    r.ValorUFAnt = mes->ValorUFAnt;
+  } else {
+    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUF FROM UF WHERE AnoMes=?"), {r.AnoMesAnt}, true,
+                            QStringLiteral("LoadValoresMes"));
+    if (!rs || rs->Eof()) {
+      if (rs) CloseRs(rs);
+      v1(r.AnoMesAnt);
+      return false;
+    }
+    r.ValorUFAnt = Dbl(rs, "ValorUF");
+    CloseRs(rs);
   }
-  r.ValorUFAnt = Dbl(rs, "ValorUF");
-  CloseRs(rs);
   if (r.ValorUFAnt > 100) return true;
   falta(" la UF", r.AnoMesAnt);
   return false;

@@ -16,7 +16,8 @@ bool LoadEmplLiq(RegLiqEmpl& r);
 bool LoadEmplHistMes(RegLiqEmpl& r);
 // UF, UTM and minimum wages of the month (and, for the old regime, the UF of
 // AnoMesAnt). False, after a message, when the payslip cannot be computed.
-bool LoadValoresMes(RegLiqEmpl& r);
+struct ValoresMesLiq;
+bool LoadValoresMes(RegLiqEmpl& r, const ValoresMesLiq* mes = nullptr);
 // Years of service to the end of the month (or to FTermino when earlier).
 float AnosServicioEmpl(const RegLiqEmpl& r);
 // Sueldos.TSueldo of the employee's month in the open company; 0 when none.

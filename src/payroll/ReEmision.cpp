@@ -47,7 +47,7 @@ class LogDialogs : public DialogService {
 };
 }  // namespace
 
-bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla) {
+bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla, const ValoresMesLiq* valores) {
   ReEmisionFalla ignorada;
   if (!falla) falla = &ignorada;
   *falla = ReEmisionFalla::Otra;
@@ -89,28 +89,32 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla)
                  MsgStyle::YesNo | MsgStyle::Exclamation);
     borraHist = resp != MsgResult::Yes;
   }
-  bool ok;
-  {
-    Switch sinHist(gLiqSinEmplHist, borraHist);
-    ok = CalcLiquidacion(r, 0, false, false, false);
-  }
-  if (!ok) {
-    if (conexionPerdida()) *falla = ReEmisionFalla::SinConexion;
-    return false;
-  }
+  // The calculation (its reads, the carry of a negative balance and the
+  // month's rebuilt bonus) and the save are one transaction: the payslip is
+  // computed from one state of the month and stored whole, or nothing
+  // changes. The month may have been closed from another workstation since
+  // the check above: checked again first thing inside the transaction, where
+  // the close can no longer slip in (SQLite holds the write lock from BEGIN
+  // IMMEDIATE; on PostgreSQL the month's row is read FOR SHARE, so a close
+  // waits for this commit or is seen here).
   GrabaTx tx(gDbConn, QStringLiteral("reemite_liq"));
   if (!tx.Started()) {
     if (conexionPerdida()) *falla = ReEmisionFalla::SinConexion;
     return false;
   }
-  // The month may have been closed from another workstation since the check
-  // above: checked again inside the transaction, where the close can no
-  // longer slip in (SQLite holds the write lock from BEGIN IMMEDIATE; on
-  // PostgreSQL the month's row is read FOR SHARE, so a close waits for this
-  // commit or is seen here).
   if (MesCerradoEnTx(tx, emp, mes)) {
     tx.Rollback();
     logCerrado();
+    return false;
+  }
+  bool ok;
+  {
+    Switch sinHist(gLiqSinEmplHist, borraHist);
+    ok = CalcLiquidacion(r, 0, false, false, false, valores);
+  }
+  if (!ok) {
+    tx.Rollback();
+    if (conexionPerdida()) *falla = ReEmisionFalla::SinConexion;
     return false;
   }
   bool bien = !tx.Failed() && BorraLiqEjecuta(e, origen, emp, r.idEmpl, mes, nombre, borraHist);

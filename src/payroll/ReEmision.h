@@ -11,17 +11,21 @@
 // (false, logged) a closed month the closed-month guard does not release by
 // privilege, without asking, since the run has warned about closed months;
 // for a month before the working month (gAnoMesActual) asks whether to keep
-// the parameters the stored payslip was made with; computes; then deletes
-// the stored results (Resumen, the month's DetReliq, EmplHist when not kept)
-// and saves the new payslip in one transaction. A calculation answering
-// False or a failed save leaves the previous rows. True when the new payslip
-// was stored.
+// the parameters the stored payslip was made with; then, in one transaction,
+// checks the month again, computes (the calculation's reads and writes),
+// deletes the stored results (Resumen, the month's DetReliq, EmplHist when
+// not kept) and saves the new payslip. A calculation answering False or a
+// failed save leaves every previous row. True when the new payslip was
+// stored.
 // Why a re-issue stored nothing, for the run to know whether to go on: the
 // month is closed (or was closed from another workstation meanwhile: checked
 // again inside the employee's transaction), the connection was lost, or the
 // employee's own calculation or save failed (told to the user).
+// mes: the run's snapshot of the month's values (LeeValoresMesLiq).
 enum class ReEmisionFalla { Ninguna, MesCerrado, SinConexion, Otra };
-bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla = nullptr);
+struct ValoresMesLiq;
+bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla = nullptr,
+                    const ValoresMesLiq* mes = nullptr);
 
 // Recomputes a stored payslip for the upgrade step of the 2020 employment
 // protection law: company idEmpresa opened with cargaEmpresa (the company's

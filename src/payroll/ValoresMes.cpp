@@ -47,6 +47,58 @@ int32_t ValorIMMMes(int32_t anoMes, int16_t shift, bool menor18) {
   return v < 0 ? -1 : static_cast<int32_t>(std::llround(v));
 }
 
+const ValoresMesLiq::Afp* ValoresMesLiq::AfpDe(int32_t idAFP) const {
+  for (const auto& [id, a] : afp)
+    if (id == idAFP) return &a;
+  return nullptr;
+}
+
+bool LeeValoresMesLiq(int32_t anoMes, ValoresMesLiq& v) {
+  v = ValoresMesLiq{};
+  const auto dbl = [](const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toDouble(); };
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUF, IMM, IMM18, ValorUTM FROM UF WHERE AnoMes=?"), {anoMes},
+                          true, QStringLiteral("ValoresMes"));
+  if (!rs) return false;
+  if (!rs->Eof()) {
+    v.hayUF = true;
+    v.ValorUF = dbl(rs, "ValorUF");
+    v.IMM = dbl(rs, "IMM");
+    v.IMM18 = dbl(rs, "IMM18");
+    v.ValorUTM = dbl(rs, "ValorUTM");
+  }
+  CloseRs(rs);
+  rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUF FROM UF WHERE AnoMes=?"),
+                    {static_cast<int32_t>(AnoMesAddMeses(anoMes, -1))}, true, QStringLiteral("ValoresMes"));
+  if (!rs) return false;
+  if (!rs->Eof()) {
+    v.hayUFAnt = true;
+    v.ValorUFAnt = dbl(rs, "ValorUF");
+  }
+  CloseRs(rs);
+  rs = OpenRsParams(gDbConn,
+                    QStringLiteral("SELECT AFP.idAFP, AFP.AFP, ComisAFP.Comision, ComisAFP.ComPens, ComisAFP.ComSIS FROM AFP "
+                                   "INNER JOIN ComisAFP ON AFP.idAFP = ComisAFP.idAFP WHERE ComisAFP.AnoMes = ?"),
+                    {anoMes}, true, QStringLiteral("ValoresMes"));
+  if (!rs) return false;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const auto id = static_cast<int32_t>(dbl(rs, "idAFP"));
+    if (v.AfpDe(id)) continue;
+    v.afp.push_back({id, {FldVal(rs, QStringLiteral("AFP")).toString(), dbl(rs, "Comision"), dbl(rs, "ComPens"),
+                          dbl(rs, "ComSIS")}});
+  }
+  CloseRs(rs);
+  rs = OpenRsParams(gDbConn,
+                    QStringLiteral("SELECT Desde, Hasta, Factor, Rebajar FROM Impuestos WHERE AnoMes = ? AND Desde IS NOT "
+                                   "NULL AND Hasta IS NOT NULL ORDER BY Desde"),
+                    {anoMes}, true, QStringLiteral("ValoresMes"));
+  if (!rs) return false;
+  for (; !rs->Eof(); rs->MoveNext())
+    v.tramos.push_back({dbl(rs, "Desde"), dbl(rs, "Hasta"), dbl(rs, "Factor"), dbl(rs, "Rebajar")});
+  CloseRs(rs);
+  v.anoMes = anoMes;
+  return true;
+}
+
 QString CodPreviredMutualMes(int32_t anoMes, int16_t& idMutual) {
   idMutual = 0;
   const QVariant emp = QVariant::fromValue<qlonglong>(gIdEmpresa);

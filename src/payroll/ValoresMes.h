@@ -3,6 +3,7 @@
 // the payroll forms and reports.
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // ValorUF / ValorUTM of the month shifted by n months; -1 when the month has
@@ -11,6 +12,31 @@ double ValorUFMes(int32_t anoMes, int16_t shift);
 double ValorUTMMes(int32_t anoMes, int16_t shift);
 // IMM (IMM18 for a worker under 18) of the shifted month; -1 when missing.
 int32_t ValorIMMMes(int32_t anoMes, int16_t shift, bool menor18);
+
+// The month's values a run of many payslips reads once (the emission run):
+// the UF row and the UF of the month before, the AFP commissions and the
+// income-tax brackets. A calculation given the snapshot of its month takes
+// them from it instead of reading them per employee; anything the snapshot
+// lacks is read as without it.
+struct ValoresMesLiq {
+  struct Afp {
+    QString nombre;
+    double Comision = 0, ComPens = 0, ComSIS = 0;
+  };
+  struct Tramo {
+    double Desde = 0, Hasta = 0, Factor = 0, Rebajar = 0;
+  };
+  int32_t anoMes = 0;
+  bool hayUF = false;  // the month's UF row
+  double ValorUF = 0, IMM = 0, IMM18 = 0, ValorUTM = 0;
+  bool hayUFAnt = false;  // the month before's UF row
+  double ValorUFAnt = 0;
+  std::vector<std::pair<int32_t, Afp>> afp;  // by idAFP, in the order read
+  std::vector<Tramo> tramos;                 // by Desde
+  const Afp* AfpDe(int32_t idAFP) const;
+};
+// Reads the snapshot of anoMes; false (and v for no month) when a read fails.
+bool LeeValoresMesLiq(int32_t anoMes, ValoresMesLiq& v);
 
 // Previred code of the open company's accident insurer in the month; idMutual
 // receives the insurer (0 none: "00"). Empty after a notice when the insurer

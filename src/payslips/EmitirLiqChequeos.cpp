@@ -30,6 +30,11 @@ double Contar(const QString& sql, double def = 0) {
   if (rs) CloseRs(rs);
   return n;
 }
+
+// Bound values of the per-employee checks (run for every employee of a run:
+// prepared once).
+QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
+QVariant Mes(long v) { return QVariant::fromValue<qlonglong>(v); }
 }  // namespace
 
 bool FrmEmitirLiq::VaidaDatosGen() {
@@ -96,8 +101,9 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
   long idIsapre = 0;
   int regimen = 0;
   {
-    RsPtr rs = OpenRs(gDbConn, "SELECT idIsapre, Regimen, Nacional, FTermino FROM Empleados  WHERE idEmpl=" +
-                                   StrNum(r.idEmpl) + " And idEmpresa=" + StrNum(gIdEmpresa));
+    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapre, Regimen, Nacional, FTermino FROM Empleados WHERE idEmpl=? "
+                                                    "And idEmpresa=?"),
+                            {r.idEmpl, Emp()});
     if (rs && !rs->Eof()) {
       idIsapre = FldVal(rs, "idIsapre").toLongLong();
       regimen = FldVal(rs, "Regimen").toInt();
@@ -110,8 +116,8 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
   r.Vigente = r.FTermino <= 0 || AnoMesDeFecha(r.FTermino) >= anoMes;
   bool res = true;
   if (!Reliq()) {
-    RsPtr rs = OpenRs(gDbConn, "SELECT SueldoBase FROM Sueldos  WHERE idEmpresa=" + StrNum(gIdEmpresa) + " And idEmpl=" +
-                                   StrNum(r.idEmpl) + " AND AnoMes=" + StrNum(anoMes));
+    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT SueldoBase FROM Sueldos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
+                            {Emp(), r.idEmpl, Mes(anoMes)});
     bool falta = true;
     if (rs && !rs->Eof()) {
       const double sb = FldVal(rs, "SueldoBase").toDouble();
@@ -127,8 +133,9 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
       return false;
     }
     if (regimen == 0 && idIsapre >= 1) {
-      RsPtr hs = OpenRs(gDbConn, "SELECT idIsapre, ValorUF FROM IsapreEmp WHERE idEmpresa=" + StrNum(gIdEmpresa) +
-                                     " And idEmpl=" + StrNum(idEmpl) + " AND AnoMes=" + StrNum(anoMes));
+      RsPtr hs = OpenRsParams(gDbConn,
+                              QStringLiteral("SELECT idIsapre, ValorUF FROM IsapreEmp WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
+                              {Emp(), Mes(idEmpl), Mes(anoMes)});
       const bool hay = hs && !hs->Eof();
       const long isapreMes = hay ? FldVal(hs, "idIsapre").toLongLong() : 0;
       if (hs) CloseRs(hs);
@@ -167,9 +174,10 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
 }
 
 void FrmEmitirLiq::ShowAlertasEmpl(long idEmpl) {
-  RsPtr rs = OpenRs(gDbConn, "SELECT idAlerta, Mensaje FROM Alertas WHERE idEmpresa=" + StrNum(gIdEmpresa) +
-                                 " And AnoMes=" + StrNum(gRegLiqEmpl.AnoMes) + " And idEmpl=" + StrNum(idEmpl) +
-                                 " ORDER BY idAlerta");
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT idAlerta, Mensaje FROM Alertas WHERE idEmpresa=? And AnoMes=? And idEmpl=? "
+                                         "ORDER BY idAlerta"),
+                          {Emp(), gRegLiqEmpl.AnoMes, Mes(idEmpl)});
   QStringList msgs;
   if (rs) {
     while (!rs->Eof()) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 
@@ -32,6 +33,7 @@
 #include "RegLiqEmpl.h"
 #include "Rut.h"
 #include "TxtPayroll.h"
+#include "ValoresMes.h"
 
 namespace {
 const QString kMarca = QStringLiteral(" (*)");
@@ -386,7 +388,15 @@ void FrmEmitirLiq::GenLiq() {
   }
   PoneEnCurso(true);
   auto progresoAnt = gLiqProgreso;
-  gLiqProgreso = [] { Cede(); };
+  // Events are processed after each employee; inside a calculation only once
+  // it has run a while (many reliquidations), not a second time per employee.
+  QElapsedTimer desdeCede;
+  desdeCede.start();
+  gLiqProgreso = [&desdeCede] {
+    if (desdeCede.elapsed() < 100) return;
+    Cede();
+    desdeCede.restart();
+  };
   int procesadas = 0, fallidas = 0, hechas = 0;
   {
     Reloj reloj;
@@ -405,15 +415,28 @@ void FrmEmitirLiq::GenLiq() {
       // A month closed meanwhile or a lost connection ends the run: the
       // remaining employees would fail alike, one box each.
       ReEmisionFalla corte = ReEmisionFalla::Ninguna;
+      // The month's values are read once for the run (the checks above made
+      // sure the month has them).
+      ValoresMesLiq valores;
+      const ValoresMesLiq* vm = LeeValoresMesLiq(static_cast<int32_t>(mes), valores) ? &valores : nullptr;
+      // The current row follows the run ten times a second (moving it for every
+      // employee would repaint the list each time); a failed employee and the
+      // last one processed are made current.
+      QElapsedTimer desdeFila;
+      int ultima = -1;
       for (int i = 0; i < n; ++i) {
         if (!lsEmpl_->Selected(i)) continue;
-        lsEmpl_->SetListIndex(i);
+        if (ultima < 0 || desdeFila.elapsed() >= 100) {
+          lsEmpl_->SetListIndex(i);
+          desdeFila.start();
+        }
+        ultima = i;
         ++procesadas;
         bool sigue = true;
         ReEmisionFalla motivo = ReEmisionFalla::Otra;
         if (!PrepLiqEmpl(i, true)) {
           if (!gDbConn || gDbConn->Lost() || !gDbConn->IsOpen()) motivo = ReEmisionFalla::SinConexion;
-        } else if (ReEmiteLiqEmpl(gRegLiqEmpl, windowTitle(), &motivo)) {
+        } else if (ReEmiteLiqEmpl(gRegLiqEmpl, windowTitle(), &motivo, vm)) {
           ++hechas;
           lsEmpl_->SetSelected(i, false);
           QString t = cls_->List(i);
@@ -423,11 +446,16 @@ void FrmEmitirLiq::GenLiq() {
           corte = motivo;
           break;
         }
-        if (motivo != ReEmisionFalla::Ninguna) sigue = falla();
+        if (motivo != ReEmisionFalla::Ninguna) {
+          lsEmpl_->SetListIndex(i);
+          sigue = falla();
+        }
         laNRec_->SetCaption(QString::number(i + 1) + QStringLiteral("/ ") + QString::number(n));
         Cede();
+        desdeCede.restart();
         if (!sigue) break;
       }
+      if (ultima >= 0) lsEmpl_->SetListIndex(ultima);
       const QString generadas = hechas == 1 ? QStringLiteral("Se generó 1 liquidación")
                                             : QStringLiteral("Se generaron ") + QString::number(hechas) +
                                                   QStringLiteral(" liquidaciones");

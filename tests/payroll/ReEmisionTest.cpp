@@ -14,6 +14,7 @@
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
+#include "BenchMes.h"
 #include "BorraLiq.h"
 #include "DbStats.h"
 #include "EmprActual.h"
@@ -27,6 +28,7 @@
 #include "SaveLiq.h"
 #include "TestSupport.h"
 #include "Upgrade.h"
+#include "ValoresMes.h"
 
 namespace {
 
@@ -152,6 +154,54 @@ TEST_P(ReEmisionFx, PastMonthAsksAboutTheParametersWithoutTheMainWindow) {
   EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
                 QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
             1557720);
+}
+
+// The run's snapshot of the month's values (UF, AFP commissions, tax
+// brackets read once) gives the payslip the calculation reading them itself
+// gives, in every stored column of the payslip and the employee data.
+TEST_P(ReEmisionFx, MonthSnapshotGivesTheSamePayslip) {
+  if (IsSkipped()) return;
+  const auto fila = [](const char* tabla, int empl) {
+    RsPtr rs = OpenRsParams(gDbConn,
+                            QStringLiteral("SELECT * FROM ") + QLatin1String(tabla) +
+                                QStringLiteral(" WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl=?"),
+                            {empl});
+    QStringList v;
+    for (int i = 0; rs && !rs->Eof() && i < rs->FieldCount(); ++i)
+      v << rs->FieldName(i) + QLatin1Char('=') + FldVal(rs, i).toString();
+    if (rs) CloseRs(rs);
+    return v;
+  };
+  ValoresMesLiq mes;
+  ASSERT_TRUE(LeeValoresMesLiq(202603, mes));
+  ASSERT_FALSE(mes.tramos.empty());
+  const struct {
+    const char* nombre;
+    int empl;
+    const char* prepara;
+  } casos[] = {
+      {"Habitat, private insurer", 41, ""},
+      {"Modelo, public fund, loan", 42, ""},
+      {"pensioner (pensioners' commission)", 41, "UPDATE Empleados SET Pensionado=1 WHERE idEmpl=41"},
+      {"former regime (the month before's UF)", 42, "UPDATE Empleados SET Regimen=1, idAFP=0 WHERE idEmpl=42"},
+      {"top bracket", 41, "UPDATE Sueldos SET SueldoBase=30000000 WHERE idEmpl=41"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    if (*c.prepara) ExecOk(QString::fromLatin1(c.prepara));
+    RegLiqEmpl a;
+    a.idEmpl = c.empl;
+    a.AnoMes = 202603;
+    ASSERT_TRUE(ReEmiteLiqEmpl(a, QStringLiteral("Emisión")));
+    const QStringList resumen = fila("Resumen", c.empl), hist = fila("EmplHist", c.empl);
+    ASSERT_GT(resumen.size(), 80);
+    RegLiqEmpl b;
+    b.idEmpl = c.empl;
+    b.AnoMes = 202603;
+    ASSERT_TRUE(ReEmiteLiqEmpl(b, QStringLiteral("Emisión"), nullptr, &mes));
+    EXPECT_EQ(fila("Resumen", c.empl), resumen);
+    EXPECT_EQ(fila("EmplHist", c.empl), hist);
+  }
 }
 
 // The upgrade's recomputation keeps the month's loan: an ordinary
@@ -358,52 +408,44 @@ TEST_P(BenchReEmision, DISABLED_Month) {
   const int n = qEnvironmentVariableIntValue("ZDR_BENCH_N") > 0 ? qEnvironmentVariableIntValue("ZDR_BENCH_N") : 1000;
   gEmprRangoAnoMes = {202601, 202603};  // working month 202603 (Marzo2026Test)
   gPrivilegios = 32 | 512;
+  // ZDR_BENCH_MESES months of history (1 unless told): the month's time must
+  // not grow with them.
+  const int meses = std::max(1, qEnvironmentVariableIntValue("ZDR_BENCH_MESES"));
   QElapsedTimer t;
   t.start();
-  ASSERT_TRUE(gDbConn->BeginTrans());
-  for (int i = 0; i < n; ++i) {
-    const int id = 1000 + i;
-    ExecSqlParams(gDbConn,
-                  "INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Sr, Nombre, FIngreso, FTermino, idAFP, idIsapre, "
-                  "Indefinido, Regimen, ConSegCes, Pensionado, FNacim, Nacional, NoLibroRemu) VALUES (?, 3, ?, 'Sr.', ?, "
-                  "?, 0, ?, 1, 1, 0, 1, 0, ?, 0, 0)",
-                  {id, QString::number(id), QStringLiteral("EMPLEADO %1").arg(id), int(DiaSerial(2020, 1, 15)),
-                   i % 2 ? 91 : 92, int(DiaSerial(1985, 6, 1))});
-    ExecSqlParams(gDbConn,
-                  "INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
-                  "(3, 202603, ?, 1, 0, 0, 0)",
-                  {id});
-    ExecSqlParams(gDbConn,
-                  "INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Bono, Colac, Moviliz, "
-                  "DiasMensuales, HorasSem, DiasSemana, DiasNoTrab) VALUES (3, 202603, ?, 1, ?, 0, 0, 0, 0, 45, 5, 0)",
-                  {id, 600000 + 100 * i});
-  }
-  ASSERT_TRUE(gDbConn->CommitTrans());
+  QString error;
+  ASSERT_TRUE(BenchMesEmpleados(n, meses, &error)) << error.toStdString();
   const double fixture = t.elapsed() / 1000.0;
   // First issue (stores every payslip), then the timed re-issue.
   for (int i = 0; i < n; ++i) {
     RegLiqEmpl r;
-    r.idEmpl = 1000 + i;
-    r.AnoMes = 202603;
+    r.idEmpl = kBenchPrimerId + i;
+    r.AnoMes = kBenchAnoMes;
     ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
   }
+  ASSERT_TRUE(BenchMesHistorial(meses, &error)) << error.toStdString();
+  ValoresMesLiq valores;
+  ASSERT_TRUE(LeeValoresMesLiq(kBenchAnoMes, valores));
   DbStatsReset();
   DbStatsTiming(true);
   t.restart();
   for (int i = 0; i < n; ++i) {
     RegLiqEmpl r;
-    r.idEmpl = 1000 + i;
-    r.AnoMes = 202603;
-    ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench")));
+    r.idEmpl = kBenchPrimerId + i;
+    r.AnoMes = kBenchAnoMes;
+    ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Bench"), nullptr, &valores));
   }
   const qint64 nanos = t.nsecsElapsed();
   const DbStats st = DbStatsRead();
   DbStatsTiming(false);
   const double secs = nanos / 1e9;
-  EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl>=1000"), n);
-  std::printf("employees %d  fixture %.1f s  re-issue %.2f s  %.3f ms per employee  SQL %.0f %%  %.1f statements "
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=%1 AND idEmpl>=%2")
+                          .arg(kBenchAnoMes)
+                          .arg(kBenchPrimerId)),
+            n);
+  std::printf("employees %d  months %d  fixture %.1f s  re-issue %.2f s  %.3f ms per employee  SQL %.0f %%  %.1f statements "
               "per employee\n",
-              n, fixture, secs, secs * 1000.0 / n, 100.0 * st.nanos / nanos, double(st.statements) / n);
+              n, meses, fixture, secs, secs * 1000.0 / n, 100.0 * st.nanos / nanos, double(st.statements) / n);
   gEmprRangoAnoMes = EmprRangoAnoMesRec();
   gPrivilegios = 0;
 }
