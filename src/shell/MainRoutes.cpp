@@ -58,6 +58,7 @@
 #include "FrmAnticipo.h"
 #include "FrmPrestamo.h"
 #include "FrmCargasRetroactivas.h"
+#include "FrmReliquidaciones.h"
 #include "FrmEfectivo.h"
 #include "FrmTiposBono.h"
 #include "DetalleMes.h"
@@ -173,6 +174,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_Anticipos", [] { return ShowFrmAnticipo(gFrmMain); }},
       {"MD_Prestamos", [] { return ShowFrmPrestamo(gFrmMain); }},
       {"MD_CargasRetroactivas", [] { return ShowFrmCargasRetroactivas(gFrmMain); }},
+      {"ML_Reliqus", [] { return ShowFrmReliquidaciones(gFrmMain); }},
       {"MM_TiposBono", [] { return ShowFrmTiposBono(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},
