@@ -73,16 +73,16 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
   resize(1200, 560);
   ArmaModMasiva();
 
-  mg_ = std::make_unique<MesGrid>(Grid, CR_ID, CR_FLAG);
-  mg_->PrimeraColOculta = CR_IDEMPL;
+  mg_ = std::make_unique<MesGrid>(Grid, CRL_ID, CRL_FLAG);
+  mg_->PrimeraColOculta = CRL_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar reliquidaciones, porque ya han sido utilizados para la emisión de sueldos o "
                       "el período aún no ha sido creado.");
   mg_->PuedeEditarFila = [this](int r, int c) { return PuedeEditarFila(r, c); };
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
   mg_->EditAceptado = [this](int, int) { mv_->FijaFiltro(); };
-  mg_->FiltroTecla(CR_MONTO, KeyFiltEntero);
-  mg_->FiltroTecla(CR_DESDE, KeyFiltFecha);
+  mg_->FiltroTecla(CRL_MONTO, KeyFiltEntero);
+  mg_->FiltroTecla(CRL_DESDE, KeyFiltFecha);
   mg_->LlenaAlCrecer(5);
 
   MesVentanaOpc opc;
@@ -90,8 +90,8 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
                           QStringLiteral("Bt_ModMasiv"), QStringLiteral("Bt_AplicarMod")};
   opc.botonesLibres = {};
   opc.ccostoLibre = false;
-  opc.colEmpl = CR_EMPL;
-  opc.colTest = CR_EMPL;
+  opc.colEmpl = CRL_EMPL;
+  opc.colTest = CRL_EMPL;
   opc.eliminaCerradoPrimero = true;
   opc.msgEliminaCerrado = U("No puede eliminar esta Reliquidacion, porque ya han sido utilizados para la emisión de "
                             "sueldos o el período aún no ha sido creado.");
@@ -100,7 +100,7 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
   opc.fijaCCosto = false;
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
   mv_->LlenaEmpleados = [this](long anoMes) {
-    FillCbEmplSel(Grid->ColList(CR_EMPL), true, false, true, 0, 0, anoMes, true, false, false,
+    FillCbEmplSel(Grid->ColList(CRL_EMPL), true, false, true, 0, 0, anoMes, true, false, false,
                   ck_SinSueldo->Value() != 0);
   };
   mv_->Carga = [this](bool) { LoadGrid(); };
@@ -129,6 +129,7 @@ FrmReliquidaciones::~FrmReliquidaciones() = default;
 
 void FrmReliquidaciones::ArmaModMasiva() {
   Fr_ModMasiv = new ::Frame(QStringLiteral("Fr_ModMasiv"), U(" Modificación masiva "), this);
+  Fr_ModMasiv->setAutoFillBackground(true);  // it stands over the grid and the buttons
   auto* g = new QGridLayout(Fr_ModMasiv);
   auto etiqueta = [&](const char* nombre, const char* texto, int fila) {
     g->addWidget(new Label(QString::fromLatin1(nombre), QString::fromUtf8(texto), Fr_ModMasiv), fila, 0);
@@ -212,10 +213,10 @@ void FrmReliquidaciones::SetupGrid() {
   std::vector<MesGridCol> cols;
   for (const Cab& c : cabs)
     cols.push_back(MesGridCol{.titulo = QString::fromUtf8(c.arriba), .ancho = c.ancho, .alinea = c.alinea});
-  cols.resize(CR_NCOLS);
+  cols.resize(CRL_NCOLS);
   mg_->DefineColumnas(cols);
   for (int c = 0; c < static_cast<int>(std::size(cabs)); ++c) Grid->SetTextMatrix(1, c, QString::fromUtf8(cabs[c].abajo));
-  for (int t : {1, 4, 3}) LstAddItem(Grid->ColList(CR_TIPO), TxtTipoReliq(t), t, t == 1);
+  for (int t : {1, 4, 3}) LstAddItem(Grid->ColList(CRL_TIPO), TxtTipoReliq(t), t, t == 1);
 }
 
 long FrmReliquidaciones::AnoMesPago() const { return mg_->AnoMesBuscado; }
@@ -247,32 +248,32 @@ void FrmReliquidaciones::LoadGrid() {
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
     auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toDouble(); };
     auto nulo = [&](const char* f) { return rs->Fields(QString::fromLatin1(f)).IsNull(); };
-    set(CR_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
-    set(CR_RUT, FmtRut(num("Rut")));
-    set(CR_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
-    set(CR_MONTO, Pesos(num("Monto")));
+    set(CRL_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
+    set(CRL_RUT, FmtRut(num("Rut")));
+    set(CRL_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
+    set(CRL_MONTO, Pesos(num("Monto")));
     const int tipo = TipoReliq(static_cast<int>(num("ImpTrib")));
-    set(CR_IMPTRIB, QString::number(tipo));
-    set(CR_TIPO, TxtTipoReliq(tipo));
+    set(CRL_IMPTRIB, QString::number(tipo));
+    set(CRL_TIPO, TxtTipoReliq(tipo));
     const long ini = std::lround(num("AnoMesInicio")), fin = std::lround(num("AnoMesTermino"));
-    set(CR_INICIO, QString::number(ini));
-    set(CR_DESDE, FmtAnoMes(ini, 0));
-    set(CR_TERMINO, QString::number(fin));
-    set(CR_HASTA, FmtAnoMes(fin, 0));
-    set(CR_UTMMES, FmtMontoRegional(num("UTMsMes"), 2));
-    set(CR_FIJOMES, Pesos(num("FijoMes")));
-    set(CR_DIFIMPTO, Pesos(num("DifImpuesto")));
-    set(CR_DIFAFP, Pesos(num("DifAFP")));
-    set(CR_DIFSALUD, Pesos(num("DifIsapre") - num("DifCCAF")));
-    set(CR_DIFCCAF, nulo("DifCCAF") ? QString() : Pesos(num("DifCCAF")));
-    set(CR_DIFSEGCES, Pesos(num("DifSegCesEmpl")));
-    set(CR_DIFRET3P, nulo("DifRetenc3P") ? QString() : Pesos(num("DifRetenc3P")));
-    set(CR_SALDO, Pesos(num("Saldo")));
-    set(CR_DIFSIS, Pesos(num("DifSISEmpr")));
-    set(CR_DIFSEGACC, Pesos(num("DifSegAcc")));
-    set(CR_DIFSEGCESEMPR, Pesos(num("DifSegCesEmpr")));
-    set(CR_IDEMPL, QString::number(std::lround(num("idEmpl"))));
-    set(CR_ID, QString::number(std::lround(num("idReliq"))));
+    set(CRL_INICIO, QString::number(ini));
+    set(CRL_DESDE, FmtAnoMes(ini, 0));
+    set(CRL_TERMINO, QString::number(fin));
+    set(CRL_HASTA, FmtAnoMes(fin, 0));
+    set(CRL_UTMMES, FmtMontoRegional(num("UTMsMes"), 2));
+    set(CRL_FIJOMES, Pesos(num("FijoMes")));
+    set(CRL_DIFIMPTO, Pesos(num("DifImpuesto")));
+    set(CRL_DIFAFP, Pesos(num("DifAFP")));
+    set(CRL_DIFSALUD, Pesos(num("DifIsapre") - num("DifCCAF")));
+    set(CRL_DIFCCAF, nulo("DifCCAF") ? QString() : Pesos(num("DifCCAF")));
+    set(CRL_DIFSEGCES, Pesos(num("DifSegCesEmpl")));
+    set(CRL_DIFRET3P, nulo("DifRetenc3P") ? QString() : Pesos(num("DifRetenc3P")));
+    set(CRL_SALDO, Pesos(num("Saldo")));
+    set(CRL_DIFSIS, Pesos(num("DifSISEmpr")));
+    set(CRL_DIFSEGACC, Pesos(num("DifSegAcc")));
+    set(CRL_DIFSEGCESEMPR, Pesos(num("DifSegCesEmpr")));
+    set(CRL_IDEMPL, QString::number(std::lround(num("idEmpl"))));
+    set(CRL_ID, QString::number(std::lround(num("idReliq"))));
     rs->MoveNext();
   }
   CloseRs(rs);
@@ -285,9 +286,9 @@ void FrmReliquidaciones::LoadGrid() {
 // ---- Editing ----
 
 bool FrmReliquidaciones::PuedeEditarFila(int r, int c) {
-  if (mg_->MesCerrado || c == CR_RUT || c == CR_SEL) return false;
+  if (mg_->MesCerrado || c == CRL_RUT || c == CRL_SEL) return false;
   // A new employee only below a row with its amount (the heading holds "Monto").
-  if (c == CR_EMPL) return !Grid->TextMatrix(r - 1, CR_MONTO).trimmed().isEmpty();
+  if (c == CRL_EMPL) return !Grid->TextMatrix(r - 1, CRL_MONTO).trimmed().isEmpty();
   if (Grid->TextMatrix(r, c - 1).trimmed().isEmpty()) {
     MsgAviso(QString::fromUtf8(kMsgOrdenColumnas), MsgStyle::Exclamation);
     return false;
@@ -297,21 +298,21 @@ bool FrmReliquidaciones::PuedeEditarFila(int r, int c) {
 
 int FrmReliquidaciones::AntesEditar(int r, int c, int& maxLen) {
   switch (c) {
-    case CR_EMPL:
-      return ChkCambioEmplGenerado(Grid->TextMatrix(r, CR_ID)) == 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
-    case CR_DESCRIP:
+    case CRL_EMPL:
+      return ChkCambioEmplGenerado(Grid->TextMatrix(r, CRL_ID)) == 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
+    case CRL_DESCRIP:
       maxLen = 50;
       return FEd3Grid::EditText;
-    case CR_MONTO:
+    case CRL_MONTO:
       if (!Grid->TextMatrix(r, c).trimmed().isEmpty())
         Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
       maxLen = 10;
       return FEd3Grid::EditText;
-    case CR_TIPO:
+    case CRL_TIPO:
       return FEd3Grid::EditList;
-    case CR_DESDE:
-    case CR_HASTA: {
-      const long mes = N(Grid->TextMatrix(r, c == CR_DESDE ? CR_INICIO : CR_TERMINO));
+    case CRL_DESDE:
+    case CRL_HASTA: {
+      const long mes = N(Grid->TextMatrix(r, c == CRL_DESDE ? CRL_INICIO : CRL_TERMINO));
       if (mes > 0) Grid->SetTextMatrix(r, c, FmtMesMmAaaa(mes));
       maxLen = 7;
       return FEd3Grid::EditText;
@@ -328,39 +329,39 @@ bool FrmReliquidaciones::Refusa(int r, int c, const QString& msg) {
 }
 
 void FrmReliquidaciones::MarcaRecalculo(int r) {
-  Grid->SetTextMatrix(r, CR_MARCA, QStringLiteral("M"));
-  for (int c = CR_UTMMES; c <= CR_SALDO; ++c) Grid->SetTextMatrix(r, c, QString());
+  Grid->SetTextMatrix(r, CRL_MARCA, QStringLiteral("M"));
+  for (int c = CRL_UTMMES; c <= CRL_SALDO; ++c) Grid->SetTextMatrix(r, c, QString());
 }
 
 bool FrmReliquidaciones::ValidaEdit(int r, int c, QString& text) {
   text = text.trimmed();
   const long pago = mg_->AnoMesBuscado;
   switch (c) {
-    case CR_MONTO:
+    case CRL_MONTO:
       if (!text.isEmpty()) {
         text = Pesos(N(text));
         MarcaRecalculo(r);
       }
       break;
-    case CR_EMPL: {
+    case CRL_EMPL: {
       const long id = LstCurItemDataDef(Grid->ColList(c), -1);
-      const long antes = N(Grid->TextMatrix(r, CR_IDEMPL));
-      Grid->SetTextMatrix(r, CR_IDEMPL, QString::number(id));
-      Grid->SetTextMatrix(r, CR_RUT, FmtRut(static_cast<double>(EmplRutPorId(id))));
-      if (N(Grid->TextMatrix(r, CR_IMPTRIB)) == 0) {
-        Grid->SetTextMatrix(r, CR_IMPTRIB, QStringLiteral("1"));
-        Grid->SetTextMatrix(r, CR_TIPO, TxtTipoReliq(1));
+      const long antes = N(Grid->TextMatrix(r, CRL_IDEMPL));
+      Grid->SetTextMatrix(r, CRL_IDEMPL, QString::number(id));
+      Grid->SetTextMatrix(r, CRL_RUT, FmtRut(static_cast<double>(EmplRutPorId(id))));
+      if (N(Grid->TextMatrix(r, CRL_IMPTRIB)) == 0) {
+        Grid->SetTextMatrix(r, CRL_IMPTRIB, QStringLiteral("1"));
+        Grid->SetTextMatrix(r, CRL_TIPO, TxtTipoReliq(1));
       }
       if (id != antes) MarcaRecalculo(r);
       break;
     }
-    case CR_TIPO:
-      Grid->SetTextMatrix(r, CR_IMPTRIB, QString::number(TipoReliq(LstCurItemDataDef(Grid->ColList(c), 1))));
+    case CRL_TIPO:
+      Grid->SetTextMatrix(r, CRL_IMPTRIB, QString::number(TipoReliq(LstCurItemDataDef(Grid->ColList(c), 1))));
       MarcaRecalculo(r);
       break;
-    case CR_DESDE:
-    case CR_HASTA: {
-      const bool desde = c == CR_DESDE;
+    case CRL_DESDE:
+    case CRL_HASTA: {
+      const bool desde = c == CRL_DESDE;
       if (text.isEmpty())
         return Refusa(r, c, desde ? U("Debe ingresar un mes de inicio (mm/aaaa).") : U("Debe ingresar un mes de término (mm/aaaa)."));
       const long mes = LeeMesReliq(text, pago);
@@ -370,10 +371,10 @@ bool FrmReliquidaciones::ValidaEdit(int r, int c, QString& text) {
         if (mes <= 0 || mes < mesMin_) return Refusa(r, c, U("El mes ingresado ") + txtMes + U(" es muy antiguo.") + pie);
         if (mes >= pago)
           return Refusa(r, c, U("El mes ingresado ") + txtMes + U(" debe ser anterior al mes de reliquidación.") + pie);
-      } else if (mes <= 0 || mes < N(Grid->TextMatrix(r, CR_INICIO))) {
+      } else if (mes <= 0 || mes < N(Grid->TextMatrix(r, CRL_INICIO))) {
         return Refusa(r, c, U("El mes ingresado ") + txtMes + U(" debe ser igual o posterior al mes inicial.") + pie);
       }
-      Grid->SetTextMatrix(r, desde ? CR_INICIO : CR_TERMINO, QString::number(mes));
+      Grid->SetTextMatrix(r, desde ? CRL_INICIO : CRL_TERMINO, QString::number(mes));
       text = FmtAnoMes(mes, 0);
       MarcaRecalculo(r);
       break;
@@ -389,27 +390,27 @@ bool FrmReliquidaciones::ValidaEdit(int r, int c, QString& text) {
 bool FrmReliquidaciones::ValidaRow() {
   const long pago = mg_->AnoMesBuscado;
   for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-    if (!mg_->FilaVisible(r) || mg_->Flag(r) == QLatin1String("D") || Grid->TextMatrix(r, CR_EMPL).trimmed().isEmpty())
+    if (!mg_->FilaVisible(r) || mg_->Flag(r) == QLatin1String("D") || Grid->TextMatrix(r, CRL_EMPL).trimmed().isEmpty())
       continue;
     auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-    if (t(CR_DESCRIP).isEmpty()) return Refusa(r, CR_DESCRIP, U("Debe ingresar una descripción"));
-    if (TxtToDbl(t(CR_MONTO)) <= 0) return Refusa(r, CR_MONTO, U("Debe ingresar un monto."));
-    if (t(CR_DESDE).isEmpty()) return Refusa(r, CR_DESDE, U("Falta ingresar el mes de inicio (mm/aaaa)."));
-    if (t(CR_HASTA).isEmpty()) return Refusa(r, CR_HASTA, U("Falta ingresar el mes de término (mm/aaaa)."));
-    const long ini = N(t(CR_INICIO)), fin = N(t(CR_TERMINO));
-    if (ini < mesMin_) return Refusa(r, CR_DESDE, U("El mes de inicio es muy antiguo."));
-    if (ini > fin) return Refusa(r, CR_HASTA, U("El mes de término es anterior al inicio."));
-    if (fin > pago) return Refusa(r, CR_HASTA, U("El mes de término no puede ser posterior al mes de pago."));
+    if (t(CRL_DESCRIP).isEmpty()) return Refusa(r, CRL_DESCRIP, U("Debe ingresar una descripción"));
+    if (TxtToDbl(t(CRL_MONTO)) <= 0) return Refusa(r, CRL_MONTO, U("Debe ingresar un monto."));
+    if (t(CRL_DESDE).isEmpty()) return Refusa(r, CRL_DESDE, U("Falta ingresar el mes de inicio (mm/aaaa)."));
+    if (t(CRL_HASTA).isEmpty()) return Refusa(r, CRL_HASTA, U("Falta ingresar el mes de término (mm/aaaa)."));
+    const long ini = N(t(CRL_INICIO)), fin = N(t(CRL_TERMINO));
+    if (ini < mesMin_) return Refusa(r, CRL_DESDE, U("El mes de inicio es muy antiguo."));
+    if (ini > fin) return Refusa(r, CRL_HASTA, U("El mes de término es anterior al inicio."));
+    if (fin > pago) return Refusa(r, CRL_HASTA, U("El mes de término no puede ser posterior al mes de pago."));
   }
   return true;
 }
 
 bool FrmReliquidaciones::GrabaFila(int r, const QString& flag, long& newKey, long mes, QList<long>& empleados) {
   auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long idEmpl = N(t(CR_IDEMPL));
-  const long id = N(t(CR_ID));
-  const QVariantList datos{V(N(t(CR_MONTO))), V(TipoReliq(static_cast<int>(N(t(CR_IMPTRIB))))), V(idEmpl),
-                           V(N(t(CR_INICIO))), V(N(t(CR_TERMINO))), V(mes), t(CR_DESCRIP).left(50)};
+  const long idEmpl = N(t(CRL_IDEMPL));
+  const long id = N(t(CRL_ID));
+  const QVariantList datos{V(N(t(CRL_MONTO))), V(TipoReliq(static_cast<int>(N(t(CRL_IMPTRIB))))), V(idEmpl),
+                           V(N(t(CRL_INICIO))), V(N(t(CRL_TERMINO))), V(mes), t(CRL_DESCRIP).left(50)};
   // The results a change makes stale: counted as not calculated (no CCAF
   // difference) until the calculation writes them again.
   const QString sinResultados = QStringLiteral(
@@ -424,18 +425,18 @@ bool FrmReliquidaciones::GrabaFila(int r, const QString& flag, long& newKey, lon
             .arg(gIdEmpresa)
             .arg(idEmpl)
             .arg(mes)
-            .arg(SqlEncStr(t(CR_DESCRIP).left(50)))
-            .arg(N(t(CR_MONTO)))
-            .arg(N(t(CR_INICIO)))
-            .arg(N(t(CR_TERMINO)))
-            .arg(TipoReliq(static_cast<int>(N(t(CR_IMPTRIB)))));
+            .arg(SqlEncStr(t(CRL_DESCRIP).left(50)))
+            .arg(N(t(CRL_MONTO)))
+            .arg(N(t(CRL_INICIO)))
+            .arg(N(t(CRL_TERMINO)))
+            .arg(TipoReliq(static_cast<int>(N(t(CRL_IMPTRIB)))));
     newKey = InsertOutputId(gDbConn, sql, QStringLiteral("idReliq"), false);
     if (newKey <= 0) {
       mg_->Falla = gDbErrDesc.trimmed().isEmpty() ? QStringLiteral("Error de base de datos.") : gDbErrDesc.trimmed();
       return false;
     }
   } else if (flag == QLatin1String("U")) {
-    const bool marcada = !t(CR_MARCA).isEmpty();
+    const bool marcada = !t(CRL_MARCA).isEmpty();
     const QString sets = QStringLiteral("Monto=?, ImpTrib=?, idEmpl=?, AnoMesInicio=?, AnoMesTermino=?, AnoMes=?, Descrip=?") +
                          (marcada ? QStringLiteral(", ") + sinResultados : QString());
     if (!mg_->Ejecuta(QStringLiteral("UPDATE Reliquidacion SET ") + sets + QStringLiteral(" WHERE idReliq=? AND idEmpresa=?"),
@@ -468,23 +469,23 @@ bool FrmReliquidaciones::SaveGrid() {
   QMap<long, QString> nombres;
   QList<QPair<long, long>> vistos;
   for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-    if (mg_->Flag(r).isEmpty() || Grid->TextMatrix(r, CR_EMPL).trimmed().isEmpty()) continue;
-    const long idEmpl = N(Grid->TextMatrix(r, CR_IDEMPL));
-    nombres.insert(idEmpl, Grid->TextMatrix(r, CR_EMPL).trimmed());
-    const long ano = N(Grid->TextMatrix(r, CR_INICIO)) / 100;
+    if (mg_->Flag(r).isEmpty() || Grid->TextMatrix(r, CRL_EMPL).trimmed().isEmpty()) continue;
+    const long idEmpl = N(Grid->TextMatrix(r, CRL_IDEMPL));
+    nombres.insert(idEmpl, Grid->TextMatrix(r, CRL_EMPL).trimmed());
+    const long ano = N(Grid->TextMatrix(r, CRL_INICIO)) / 100;
     if (vistos.contains({idEmpl, ano})) continue;
     vistos.append({idEmpl, ano});
     const int32_t n = GenNumCert(static_cast<int32_t>(idEmpl), static_cast<int16_t>(ano), false);
     if (n > 0)
       certificados << U("Esta re-liquidación afecta el certificado n° ") + QString::number(n) + U(" del año ") +
-                          QString::number(ano) + U(" de ") + Grid->TextMatrix(r, CR_EMPL).trimmed() + kCrLf +
+                          QString::number(ano) + U(" de ") + Grid->TextMatrix(r, CRL_EMPL).trimmed() + kCrLf +
                           U("Debería volver a emitirlo.");
   }
   QList<long> empleados;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QApplication::processEvents();
   const bool ok = mg_->Graba(
-      CR_EMPL, [&](int r, const QString& flag, long& newKey) { return GrabaFila(r, flag, newKey, mes, empleados); },
+      CRL_EMPL, [&](int r, const QString& flag, long& newKey) { return GrabaFila(r, flag, newKey, mes, empleados); },
       [&] {
         // The payment month's stored payslip of each employee touched.
         for (long e : empleados)
@@ -509,10 +510,10 @@ void FrmReliquidaciones::Calc(bool bForce) {
     FilaCalcReliq f;
     // Rows deleted by the save stay hidden with their old key: passed over.
     if (mg_->FilaVisible(r)) {
-      f.idReliq = N(Grid->TextMatrix(r, CR_ID));
-      f.idEmpl = N(Grid->TextMatrix(r, CR_IDEMPL));
-      f.ccafVacio = Grid->TextMatrix(r, CR_DIFCCAF).trimmed().isEmpty();
-      f.marcada = !Grid->TextMatrix(r, CR_MARCA).trimmed().isEmpty();
+      f.idReliq = N(Grid->TextMatrix(r, CRL_ID));
+      f.idEmpl = N(Grid->TextMatrix(r, CRL_IDEMPL));
+      f.ccafVacio = Grid->TextMatrix(r, CRL_DIFCCAF).trimmed().isEmpty();
+      f.marcada = !Grid->TextMatrix(r, CRL_MARCA).trimmed().isEmpty();
     }
     filas.push_back(f);
   }
@@ -531,10 +532,10 @@ void FrmReliquidaciones::Calc(bool bForce) {
   Pb_Calc->setVisible(!elegidas.empty());
   for (size_t i = 0; i < elegidas.size(); ++i) {
     const int r = mg_->FirstRow() + elegidas[i];
-    if (CalcReliquidacion(static_cast<int32_t>(N(Grid->TextMatrix(r, CR_ID))),
-                          static_cast<int32_t>(N(Grid->TextMatrix(r, CR_IDEMPL))), bForce,
-                          Grid->TextMatrix(r, CR_EMPL).trimmed()))
-      Grid->SetTextMatrix(r, CR_MARCA, QString());
+    if (CalcReliquidacion(static_cast<int32_t>(N(Grid->TextMatrix(r, CRL_ID))),
+                          static_cast<int32_t>(N(Grid->TextMatrix(r, CRL_IDEMPL))), bForce,
+                          Grid->TextMatrix(r, CRL_EMPL).trimmed()))
+      Grid->SetTextMatrix(r, CRL_MARCA, QString());
     Pb_Calc->setValue(static_cast<int>(i + 1));
     QApplication::processEvents();
   }
@@ -598,19 +599,19 @@ void FrmReliquidaciones::AplicarModMasiva() {
                MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
     return;
   Grid->SetRedraw(false);
-  int r = mg_->UltimaFilaCon(CR_IDEMPL) + 1;
+  int r = mg_->UltimaFilaCon(CRL_IDEMPL) + 1;
   for (const auto& [id, nombre] : empl) {
     Grid->SetRows(r + 1);
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
-    set(CR_EMPL, nombre);
-    set(CR_IDEMPL, QString::number(id));
-    set(CR_INICIO, QString::number(desde));
-    set(CR_DESDE, FmtAnoMes(desde, 0));
-    set(CR_TERMINO, QString::number(hasta));
-    set(CR_HASTA, FmtAnoMes(hasta, 0));
-    set(CR_MONTO, Pesos(monto));
-    set(CR_DESCRIP, descrip);
-    set(CR_MARCA, QStringLiteral("M"));
+    set(CRL_EMPL, nombre);
+    set(CRL_IDEMPL, QString::number(id));
+    set(CRL_INICIO, QString::number(desde));
+    set(CRL_DESDE, FmtAnoMes(desde, 0));
+    set(CRL_TERMINO, QString::number(hasta));
+    set(CRL_HASTA, FmtAnoMes(hasta, 0));
+    set(CRL_MONTO, Pesos(monto));
+    set(CRL_DESCRIP, descrip);
+    set(CRL_MARCA, QStringLiteral("M"));
     mg_->MarcaFila(r);
     ++r;
   }

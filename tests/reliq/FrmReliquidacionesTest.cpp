@@ -93,8 +93,8 @@ class ReliqTest : public Marzo2026Test {
   // A new row typed as the user does; false at the first cell refused.
   static bool Fila(FrmReliquidaciones& f, int r, long idEmpl, const QString& descrip, const QString& monto,
                    const QString& desde, const QString& hasta) {
-    return Elige(f, r, CR_EMPL, idEmpl) && Tipea(f, r, CR_DESCRIP, descrip) && Tipea(f, r, CR_MONTO, monto) &&
-           Elige(f, r, CR_TIPO, 1) && Tipea(f, r, CR_DESDE, desde) && Tipea(f, r, CR_HASTA, hasta);
+    return Elige(f, r, CRL_EMPL, idEmpl) && Tipea(f, r, CRL_DESCRIP, descrip) && Tipea(f, r, CRL_MONTO, monto) &&
+           Elige(f, r, CRL_TIPO, 1) && Tipea(f, r, CRL_DESDE, desde) && Tipea(f, r, CRL_HASTA, hasta);
   }
   static QString T(FrmReliquidaciones& f, int r, int c) { return f.Grid->TextMatrix(r, c).trimmed(); }
   static QString Ultimo() { return TestDialogs().messages().value(TestDialogs().messages().size() - 1); }
@@ -145,28 +145,28 @@ TEST_P(ReliqTest, CargaOrdenYFormatos) {
   ASSERT_EQ(f.AnoMesPago(), 202603);
   EXPECT_EQ(f.La_nRec->text(), QStringLiteral("4 "));
   const long orden[] = {c, a2, a3, b};
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(T(f, F0 + i, CR_ID), QString::number(orden[i])) << i;
-  EXPECT_EQ(T(f, F0, CR_TIPO), QStringLiteral("Impon."));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(T(f, F0 + i, CRL_ID), QString::number(orden[i])) << i;
+  EXPECT_EQ(T(f, F0, CRL_TIPO), QStringLiteral("Impon."));
   for (int i = 1; i < 4; ++i) {
-    EXPECT_EQ(T(f, F0 + i, CR_TIPO), QStringLiteral("Imp. y Trib.")) << i;
-    EXPECT_EQ(T(f, F0 + i, CR_IMPTRIB), QStringLiteral("1")) << i;
+    EXPECT_EQ(T(f, F0 + i, CRL_TIPO), QStringLiteral("Imp. y Trib.")) << i;
+    EXPECT_EQ(T(f, F0 + i, CRL_IMPTRIB), QStringLiteral("1")) << i;
   }
   const int r = F0 + 1;
-  EXPECT_EQ(T(f, r, CR_EMPL), QStringLiteral("Soto Diaz, Luis"));
-  EXPECT_EQ(T(f, r, CR_MONTO), QStringLiteral("70.000"));
-  EXPECT_EQ(T(f, r, CR_DESDE), QStringLiteral("Ene 2026"));
-  EXPECT_EQ(T(f, r, CR_HASTA), QStringLiteral("Feb 2026"));
-  EXPECT_EQ(T(f, r, CR_INICIO), QStringLiteral("202601"));
-  EXPECT_EQ(T(f, r, CR_UTMMES), QStringLiteral("0,56"));
-  EXPECT_EQ(T(f, r, CR_FIJOMES), QStringLiteral("33.333"));
-  EXPECT_EQ(T(f, r, CR_DIFIMPTO), QStringLiteral("1.234"));
-  EXPECT_EQ(T(f, r, CR_DIFSALUD), QStringLiteral("549"));
-  EXPECT_EQ(T(f, r, CR_DIFCCAF), QStringLiteral("6.450"));
-  EXPECT_EQ(T(f, r, CR_DIFRET3P), QString());
-  EXPECT_EQ(T(f, r, CR_SALDO), QStringLiteral("81.820"));
-  EXPECT_EQ(T(f, r, CR_DIFSEGCESEMPR), QStringLiteral("2.400"));
-  EXPECT_EQ(T(f, F0 + 2, CR_DIFCCAF), QString());  // never calculated
-  EXPECT_EQ(T(f, F0 + 2, CR_UTMMES), QStringLiteral("0,00"));
+  EXPECT_EQ(T(f, r, CRL_EMPL), QStringLiteral("Soto Diaz, Luis"));
+  EXPECT_EQ(T(f, r, CRL_MONTO), QStringLiteral("70.000"));
+  EXPECT_EQ(T(f, r, CRL_DESDE), QStringLiteral("Ene 2026"));
+  EXPECT_EQ(T(f, r, CRL_HASTA), QStringLiteral("Feb 2026"));
+  EXPECT_EQ(T(f, r, CRL_INICIO), QStringLiteral("202601"));
+  EXPECT_EQ(T(f, r, CRL_UTMMES), QStringLiteral("0,56"));
+  EXPECT_EQ(T(f, r, CRL_FIJOMES), QStringLiteral("33.333"));
+  EXPECT_EQ(T(f, r, CRL_DIFIMPTO), QStringLiteral("1.234"));
+  EXPECT_EQ(T(f, r, CRL_DIFSALUD), QStringLiteral("549"));
+  EXPECT_EQ(T(f, r, CRL_DIFCCAF), QStringLiteral("6.450"));
+  EXPECT_EQ(T(f, r, CRL_DIFRET3P), QString());
+  EXPECT_EQ(T(f, r, CRL_SALDO), QStringLiteral("81.820"));
+  EXPECT_EQ(T(f, r, CRL_DIFSEGCESEMPR), QStringLiteral("2.400"));
+  EXPECT_EQ(T(f, F0 + 2, CRL_DIFCCAF), QString());  // never calculated
+  EXPECT_EQ(T(f, F0 + 2, CRL_UTMMES), QStringLiteral("0,00"));
 
   LstSelItemData(f.cb_Mes, 2);
   emit f.cb_Mes->Click();
@@ -175,7 +175,7 @@ TEST_P(ReliqTest, CargaOrdenYFormatos) {
   f.bt_Buscar->click();
   EXPECT_EQ(f.AnoMesPago(), 202602);
   EXPECT_EQ(f.La_nRec->text(), QStringLiteral("0 "));
-  EXPECT_EQ(T(f, F0, CR_ID), QString());
+  EXPECT_EQ(T(f, F0, CRL_ID), QString());
 }
 
 // The months typed: 24 months back accepted, 25 refused; the payment month
@@ -184,10 +184,10 @@ TEST_P(ReliqTest, CargaOrdenYFormatos) {
 TEST_P(ReliqTest, MesesTecleados) {
   if (IsSkipped()) return;
   FrmReliquidaciones f;
-  ASSERT_TRUE(Elige(f, F0, CR_EMPL, 42));
-  ASSERT_TRUE(Tipea(f, F0, CR_DESCRIP, QStringLiteral("Bono")));
-  ASSERT_TRUE(Tipea(f, F0, CR_MONTO, QStringLiteral("1000")));
-  EXPECT_EQ(T(f, F0, CR_TIPO), QStringLiteral("Imp. y Trib."));  // the employee's default
+  ASSERT_TRUE(Elige(f, F0, CRL_EMPL, 42));
+  ASSERT_TRUE(Tipea(f, F0, CRL_DESCRIP, QStringLiteral("Bono")));
+  ASSERT_TRUE(Tipea(f, F0, CRL_MONTO, QStringLiteral("1000")));
+  EXPECT_EQ(T(f, F0, CRL_TIPO), QStringLiteral("Imp. y Trib."));  // the employee's default
   const QString pie = QStringLiteral("\r\nDebe ingresar mm/aaaa");
   const struct {
     int col;
@@ -195,22 +195,22 @@ TEST_P(ReliqTest, MesesTecleados) {
     long mes;             // stored month, 0 refused
     const char* mensaje;  // the refusal
   } casos[] = {
-      {CR_DESDE, "03/2024", 202403, nullptr},
-      {CR_DESDE, "02/2024", 0, "El mes ingresado 02/2024 es muy antiguo."},
-      {CR_DESDE, "13/2025", 0, "El mes ingresado 13/2025 es muy antiguo."},
-      {CR_DESDE, "03/2026", 0, "El mes ingresado 03/2026 debe ser anterior al mes de reliquidación."},
-      {CR_DESDE, "3", 0, "El mes ingresado 03/2026 debe ser anterior al mes de reliquidación."},
-      {CR_DESDE, "", 0, "Debe ingresar un mes de inicio (mm/aaaa)."},
-      {CR_DESDE, "0", 202512, nullptr},
-      {CR_DESDE, "1", 202601, nullptr},
-      {CR_HASTA, "12/2025", 0, "El mes ingresado 12/2025 debe ser igual o posterior al mes inicial."},
-      {CR_HASTA, "", 0, "Debe ingresar un mes de término (mm/aaaa)."},
-      {CR_HASTA, "03/2026", 202603, nullptr},
-      {CR_HASTA, "2-2026", 202602, nullptr},
+      {CRL_DESDE, "03/2024", 202403, nullptr},
+      {CRL_DESDE, "02/2024", 0, "El mes ingresado 02/2024 es muy antiguo."},
+      {CRL_DESDE, "13/2025", 0, "El mes ingresado 13/2025 es muy antiguo."},
+      {CRL_DESDE, "03/2026", 0, "El mes ingresado 03/2026 debe ser anterior al mes de reliquidación."},
+      {CRL_DESDE, "3", 0, "El mes ingresado 03/2026 debe ser anterior al mes de reliquidación."},
+      {CRL_DESDE, "", 0, "Debe ingresar un mes de inicio (mm/aaaa)."},
+      {CRL_DESDE, "0", 202512, nullptr},
+      {CRL_DESDE, "1", 202601, nullptr},
+      {CRL_HASTA, "12/2025", 0, "El mes ingresado 12/2025 debe ser igual o posterior al mes inicial."},
+      {CRL_HASTA, "", 0, "Debe ingresar un mes de término (mm/aaaa)."},
+      {CRL_HASTA, "03/2026", 202603, nullptr},
+      {CRL_HASTA, "2-2026", 202602, nullptr},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.texto);
-    const int guarda = k.col == CR_DESDE ? CR_INICIO : CR_TERMINO;
+    const int guarda = k.col == CRL_DESDE ? CRL_INICIO : CRL_TERMINO;
     const QString antes = T(f, F0, guarda);
     TestDialogs().clearShown();
     EXPECT_EQ(Tipea(f, F0, k.col, QString::fromLatin1(k.texto)), k.mes > 0);
@@ -226,8 +226,8 @@ TEST_P(ReliqTest, MesesTecleados) {
       EXPECT_EQ(f.Grid->Col(), k.col);
     }
   }
-  EXPECT_EQ(T(f, F0, CR_FLAG), QStringLiteral("I"));
-  EXPECT_EQ(T(f, F0, CR_MARCA), QStringLiteral("M"));
+  EXPECT_EQ(T(f, F0, CRL_FLAG), QStringLiteral("I"));
+  EXPECT_EQ(T(f, F0, CRL_MARCA), QStringLiteral("M"));
 }
 
 // Cells are filled left to right; a new employee only below a row with its
@@ -237,15 +237,15 @@ TEST_P(ReliqTest, OrdenDeIngresoYEmpleadoFijo) {
   Reliq(42, 202601, 202602, 70000);
   FrmReliquidaciones f;
   const int nueva = F0 + 1;
-  EXPECT_EQ(f.Grid->EditCell(nueva, CR_DESDE), FEd3Grid::EditNone);
+  EXPECT_EQ(f.Grid->EditCell(nueva, CRL_DESDE), FEd3Grid::EditNone);
   EXPECT_EQ(TestDialogs().messages(), QStringList{"Debe ingresar ordenadamente por columna los datos"});
   TestDialogs().clearShown();
-  EXPECT_EQ(f.Grid->EditCell(nueva + 1, CR_EMPL), FEd3Grid::EditNone);  // the row above has no amount
-  EXPECT_EQ(f.Grid->EditCell(nueva, CR_EMPL), FEd3Grid::EditList);
+  EXPECT_EQ(f.Grid->EditCell(nueva + 1, CRL_EMPL), FEd3Grid::EditNone);  // the row above has no amount
+  EXPECT_EQ(f.Grid->EditCell(nueva, CRL_EMPL), FEd3Grid::EditList);
   f.Grid->CancelEdit();
-  EXPECT_EQ(f.Grid->EditCell(F0, CR_RUT), FEd3Grid::EditNone);
+  EXPECT_EQ(f.Grid->EditCell(F0, CRL_RUT), FEd3Grid::EditNone);
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
-  EXPECT_EQ(f.Grid->EditCell(F0, CR_EMPL), FEd3Grid::EditNone);
+  EXPECT_EQ(f.Grid->EditCell(F0, CRL_EMPL), FEd3Grid::EditNone);
   EXPECT_EQ(TestDialogs().messages(), QStringList{U("No puede cambiar el empleado de un dato ya generado, elimínelo y "
                                                     "agregue el nuevo empleado.")});
 }
@@ -261,13 +261,13 @@ TEST_P(ReliqTest, ValidacionAntesDeGrabar) {
     const char* mensaje;
     int celda;
   } casos[] = {
-      {CR_DESCRIP, "", 0, "Debe ingresar una descripción", CR_DESCRIP},
-      {CR_MONTO, "0", 0, "Debe ingresar un monto.", CR_MONTO},
-      {CR_DESDE, " ", 0, "Falta ingresar el mes de inicio (mm/aaaa).", CR_DESDE},
-      {CR_HASTA, "", 0, "Falta ingresar el mes de término (mm/aaaa).", CR_HASTA},
-      {CR_DESDE, "Feb 2024", 202402, "El mes de inicio es muy antiguo.", CR_DESDE},
-      {CR_HASTA, "Dic 2025", 202512, "El mes de término es anterior al inicio.", CR_HASTA},
-      {CR_HASTA, "Abr 2026", 202604, "El mes de término no puede ser posterior al mes de pago.", CR_HASTA},
+      {CRL_DESCRIP, "", 0, "Debe ingresar una descripción", CRL_DESCRIP},
+      {CRL_MONTO, "0", 0, "Debe ingresar un monto.", CRL_MONTO},
+      {CRL_DESDE, " ", 0, "Falta ingresar el mes de inicio (mm/aaaa).", CRL_DESDE},
+      {CRL_HASTA, "", 0, "Falta ingresar el mes de término (mm/aaaa).", CRL_HASTA},
+      {CRL_DESDE, "Feb 2024", 202402, "El mes de inicio es muy antiguo.", CRL_DESDE},
+      {CRL_HASTA, "Dic 2025", 202512, "El mes de término es anterior al inicio.", CRL_HASTA},
+      {CRL_HASTA, "Abr 2026", 202604, "El mes de término no puede ser posterior al mes de pago.", CRL_HASTA},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.mensaje);
@@ -275,7 +275,7 @@ TEST_P(ReliqTest, ValidacionAntesDeGrabar) {
     ASSERT_TRUE(Fila(f, F0, 41, QStringLiteral("Bono"), QStringLiteral("5000"), QStringLiteral("1"), QStringLiteral("2")));
     ASSERT_TRUE(Fila(f, F0 + 1, 42, QStringLiteral("Bono"), QStringLiteral("5000"), QStringLiteral("1"), QStringLiteral("2")));
     f.Grid->SetTextMatrix(F0 + 1, k.col, QString::fromLatin1(k.texto));
-    if (k.oculto) f.Grid->SetTextMatrix(F0 + 1, k.col == CR_DESDE ? CR_INICIO : CR_TERMINO, QString::number(k.oculto));
+    if (k.oculto) f.Grid->SetTextMatrix(F0 + 1, k.col == CRL_DESDE ? CRL_INICIO : CRL_TERMINO, QString::number(k.oculto));
     TestDialogs().clearShown();
     f.bt_Ok->click();
     EXPECT_EQ(TestDialogs().messages(), QStringList{U(k.mensaje)});
@@ -283,7 +283,7 @@ TEST_P(ReliqTest, ValidacionAntesDeGrabar) {
     EXPECT_EQ(f.Grid->Col(), k.celda);
     EXPECT_NE(f.result(), QDialog::Accepted);
     EXPECT_EQ(Cuenta(QStringLiteral("Reliquidacion")), 0);
-    EXPECT_EQ(T(f, F0, CR_FLAG), QStringLiteral("I"));
+    EXPECT_EQ(T(f, F0, CRL_FLAG), QStringLiteral("I"));
   }
 }
 
@@ -301,8 +301,8 @@ TEST_P(ReliqTest, NuevaFilaGrabadaYCalculada) {
   EXPECT_TRUE(TestDialogs().messages().value(0).startsWith(U("ATENCIÓN"))) << TestDialogs().messages().join('|').toStdString();
   ASSERT_EQ(Cuenta(QStringLiteral("Reliquidacion")), 1);
   const long id = static_cast<long>(ScalarDbl(QStringLiteral("SELECT idReliq FROM Reliquidacion")));
-  EXPECT_EQ(T(f, F0, CR_ID), QString::number(id));
-  EXPECT_EQ(T(f, F0, CR_MARCA), QString());
+  EXPECT_EQ(T(f, F0, CRL_ID), QString::number(id));
+  EXPECT_EQ(T(f, F0, CRL_MARCA), QString());
   EXPECT_EQ(Cuenta(QStringLiteral("Resumen WHERE idEmpl=42 AND AnoMes=202603")), 0);
   EXPECT_EQ(ScalarVar(QStringLiteral("SELECT Descrip FROM Reliquidacion")).toString(), QStringLiteral("Reajuste"));
   const struct {
@@ -328,9 +328,9 @@ TEST_P(ReliqTest, DescripcionYMontoCambiados) {
   ASSERT_GT(afp, 0);
   {
     FrmReliquidaciones f;
-    ASSERT_TRUE(Tipea(f, F0, CR_DESCRIP, QStringLiteral("Reajuste IPC")));
-    EXPECT_EQ(T(f, F0, CR_FLAG), QStringLiteral("U"));
-    EXPECT_EQ(T(f, F0, CR_MARCA), QString());
+    ASSERT_TRUE(Tipea(f, F0, CRL_DESCRIP, QStringLiteral("Reajuste IPC")));
+    EXPECT_EQ(T(f, F0, CRL_FLAG), QStringLiteral("U"));
+    EXPECT_EQ(T(f, F0, CRL_MARCA), QString());
     EXPECT_FALSE(f.cb_Mes->isEnabled());
     f.bt_Ok->click();
     EXPECT_EQ(f.result(), QDialog::Accepted);
@@ -341,9 +341,9 @@ TEST_P(ReliqTest, DescripcionYMontoCambiados) {
   EXPECT_EQ(Cuenta(QStringLiteral("DetReliq WHERE idReliq=%1").arg(id)), 2);
 
   FrmReliquidaciones f;
-  ASSERT_TRUE(Tipea(f, F0, CR_MONTO, QStringLiteral("150000")));
-  EXPECT_EQ(T(f, F0, CR_MARCA), QStringLiteral("M"));
-  EXPECT_EQ(T(f, F0, CR_DIFAFP), QString());
+  ASSERT_TRUE(Tipea(f, F0, CRL_MONTO, QStringLiteral("150000")));
+  EXPECT_EQ(T(f, F0, CRL_MARCA), QStringLiteral("M"));
+  EXPECT_EQ(T(f, F0, CRL_DIFAFP), QString());
   ASSERT_TRUE(f.SaveGrid());
   for (const char* c : {"UTMsMes", "FijoMes", "DifImpuesto", "DifAFP", "DifIsapre", "DifSegCesEmpl", "DifSegCesEmpr",
                         "DifSISEmpr", "DifSegAcc", "DifRetenc3P", "Saldo"})
@@ -354,7 +354,7 @@ TEST_P(ReliqTest, DescripcionYMontoCambiados) {
   EXPECT_EQ(R(id, "FijoMes"), 75000);
   EXPECT_EQ(R(id, "DifAFP"), afp / 2);
   EXPECT_EQ(Cuenta(QStringLiteral("DetReliq WHERE idReliq=%1").arg(id)), 2);
-  EXPECT_EQ(T(f, F0, CR_MARCA), QString());
+  EXPECT_EQ(T(f, F0, CRL_MARCA), QString());
 }
 
 // "&Eliminar" hides the row; the save deletes the header and its month rows
@@ -366,12 +366,12 @@ TEST_P(ReliqTest, EliminaFila) {
   ASSERT_TRUE(CalcReliquidacion(static_cast<int32_t>(id), 42, false, QString()));
   CalculaYGuarda(42);
   FrmReliquidaciones f;
-  ASSERT_EQ(T(f, F0 + 1, CR_ID), QString::number(id));
-  f.Grid->SelectCell(F0 + 1, CR_DESCRIP);
+  ASSERT_EQ(T(f, F0 + 1, CRL_ID), QString::number(id));
+  f.Grid->SelectCell(F0 + 1, CRL_DESCRIP);
   TestDialogs().answer(MsgResult::Yes);
   f.bt_Del->click();
   EXPECT_EQ(TestDialogs().messages().value(0), U("¿ Esta seguro de eliminar esta reliquidación ?"));
-  EXPECT_EQ(T(f, F0 + 1, CR_FLAG), QStringLiteral("D"));
+  EXPECT_EQ(T(f, F0 + 1, CRL_FLAG), QStringLiteral("D"));
   EXPECT_EQ(f.Grid->RowHeight(F0 + 1), 0);
   EXPECT_FALSE(f.cb_Ano->isEnabled());
   ASSERT_TRUE(f.SaveGrid());
@@ -406,7 +406,7 @@ TEST_P(ReliqTest, FallaDeshaceTodo) {
   const long id = Reliq(42, 202601, 202602, 300000);
   CalculaYGuarda(42);
   FrmReliquidaciones f;
-  ASSERT_TRUE(Tipea(f, F0, CR_DESCRIP, QStringLiteral("Cambiada")));
+  ASSERT_TRUE(Tipea(f, F0, CRL_DESCRIP, QStringLiteral("Cambiada")));
   ASSERT_TRUE(Fila(f, F0 + 1, 41, QStringLiteral("Bono"), QStringLiteral("5000"), QStringLiteral("1"), QStringLiteral("2")));
   RechazaInsert(QStringLiteral("Reliquidacion"), isPg());
   f.bt_Ok->click();
@@ -415,9 +415,9 @@ TEST_P(ReliqTest, FallaDeshaceTodo) {
   EXPECT_EQ(ScalarVar(QStringLiteral("SELECT Descrip FROM Reliquidacion WHERE idReliq=%1").arg(id)).toString(),
             QStringLiteral("Reajuste"));
   EXPECT_EQ(Cuenta(QStringLiteral("Resumen WHERE idEmpl=42 AND AnoMes=202603")), 1);
-  EXPECT_EQ(T(f, F0, CR_FLAG), QStringLiteral("U"));
-  EXPECT_EQ(T(f, F0 + 1, CR_FLAG), QStringLiteral("I"));
-  EXPECT_EQ(T(f, F0 + 1, CR_ID), QString());
+  EXPECT_EQ(T(f, F0, CRL_FLAG), QStringLiteral("U"));
+  EXPECT_EQ(T(f, F0 + 1, CRL_FLAG), QStringLiteral("I"));
+  EXPECT_EQ(T(f, F0 + 1, CRL_ID), QString());
 }
 
 // An employee's first reliquidation recomputed recomputes his next ones (bForce
@@ -477,13 +477,13 @@ TEST_P(ReliqTest, RechazosSeReintentan) {
     EXPECT_TRUE(TestDialogs().messages().join('|').contains(U(k.mensaje)))
         << TestDialogs().messages().join('|').toStdString();
     EXPECT_EQ(R(id, "FijoMes"), 0);
-    EXPECT_EQ(T(f, F0, CR_DIFCCAF), QString());
+    EXPECT_EQ(T(f, F0, CRL_DIFCCAF), QString());
     EXPECT_TRUE(f.bt_Calc->isEnabled());
     ExecOk(QString::fromLatin1(k.arregla));
     TestDialogs().answer(MsgResult::Yes);
     f.bt_Calc->click();
     EXPECT_EQ(R(id, "FijoMes"), 150000);
-    EXPECT_EQ(T(f, F0, CR_DIFCCAF), QStringLiteral("19.350"));  // 6.45 % of 150,000, twice
+    EXPECT_EQ(T(f, F0, CRL_DIFCCAF), QStringLiteral("19.350"));  // 6.45 % of 150,000, twice
   }
 }
 
@@ -515,7 +515,7 @@ TEST_P(ReliqTest, ModMasivaRechazos) {
     TestDialogs().clearShown();
     f.Bt_AplicarMod->click();
     EXPECT_EQ(TestDialogs().messages(), QStringList{U(k.mensaje)});
-    EXPECT_EQ(T(f, F0, CR_IDEMPL), QString());
+    EXPECT_EQ(T(f, F0, CRL_IDEMPL), QString());
   }
 }
 
@@ -557,15 +557,15 @@ TEST_P(ReliqTest, ModMasivaAgregaFilas) {
     const int primera = k.ccostos[0] ? F0 : F0 + 1;  // the stored row of 42 is outside centre 5
     for (size_t i = 0; i < k.empleados.size(); ++i) {
       const int r = primera + static_cast<int>(i);
-      EXPECT_EQ(T(f, r, CR_IDEMPL), QString::number(k.empleados[i])) << i;
-      EXPECT_EQ(T(f, r, CR_FLAG), QStringLiteral("I"));
-      EXPECT_EQ(T(f, r, CR_MARCA), QStringLiteral("M"));
-      EXPECT_EQ(T(f, r, CR_DESCRIP), QStringLiteral("Bono anual"));
-      EXPECT_EQ(T(f, r, CR_MONTO), QStringLiteral("50.000"));
-      EXPECT_EQ(T(f, r, CR_DESDE), QStringLiteral("Ene 2026"));
-      EXPECT_EQ(T(f, r, CR_TERMINO), QStringLiteral("202603"));
+      EXPECT_EQ(T(f, r, CRL_IDEMPL), QString::number(k.empleados[i])) << i;
+      EXPECT_EQ(T(f, r, CRL_FLAG), QStringLiteral("I"));
+      EXPECT_EQ(T(f, r, CRL_MARCA), QStringLiteral("M"));
+      EXPECT_EQ(T(f, r, CRL_DESCRIP), QStringLiteral("Bono anual"));
+      EXPECT_EQ(T(f, r, CRL_MONTO), QStringLiteral("50.000"));
+      EXPECT_EQ(T(f, r, CRL_DESDE), QStringLiteral("Ene 2026"));
+      EXPECT_EQ(T(f, r, CRL_TERMINO), QStringLiteral("202603"));
     }
-    EXPECT_EQ(T(f, primera + static_cast<int>(k.empleados.size()), CR_IDEMPL), QString());
+    EXPECT_EQ(T(f, primera + static_cast<int>(k.empleados.size()), CRL_IDEMPL), QString());
     if (k.ccostos[0]) {
       // No notice of the deleted payslip after the mass change.
       CalculaYGuarda(41);
@@ -606,15 +606,15 @@ TEST_P(ReliqTest, DerechosEnLasAcciones) {
       FrmReliquidaciones f;
       EXPECT_FALSE(f.bt_Ok->isEnabled());
       EXPECT_FALSE(f.Bt_AplicarMod->isEnabled());
-      f.Grid->SetTextMatrix(F0, CR_DESCRIP, QStringLiteral("Cambiada"));
+      f.Grid->SetTextMatrix(F0, CRL_DESCRIP, QStringLiteral("Cambiada"));
       f.Frame().MarcaFila(F0);
-      f.Grid->SelectCell(F0, CR_DESCRIP);
+      f.Grid->SelectCell(F0, CRL_DESCRIP);
       TestDialogs().clearShown();
       a.hace(f);
       EXPECT_EQ(TestDialogs().messages(), QStringList{mesCerrado ? a.cerrado : a.sinPriv});
       EXPECT_EQ(ScalarVar(QStringLiteral("SELECT Descrip FROM Reliquidacion WHERE idReliq=%1").arg(id)).toString(),
                 QStringLiteral("Reajuste"));
-      EXPECT_EQ(T(f, F0, CR_FLAG), QStringLiteral("U"));
+      EXPECT_EQ(T(f, F0, CRL_FLAG), QStringLiteral("U"));
     }
   }
 }
