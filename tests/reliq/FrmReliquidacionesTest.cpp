@@ -17,9 +17,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <functional>
+#include <memory>
 
 #include "CertNum.h"
 #include "Controls.h"
+#include "DialogService.h"
 #include "FEd3Grid.h"
 #include "FrmReliquidaciones.h"
 #include "GrabaTx.h"
@@ -441,6 +444,41 @@ TEST_P(ReliqTest, CalculoSeleccionYForzado) {
   f.Calc(true);  // a still shows no result: a and b again
   EXPECT_GT(R(b, "Fecha"), 1);
   EXPECT_EQ(R(c, "Fecha"), 1);
+}
+
+// While the calculation runs the window takes no clicks and shows its
+// progress; afterwards its controls come back.
+TEST_P(ReliqTest, CalculoBloqueaLaVentana) {
+  if (IsSkipped()) return;
+  Reliq(42, 202512, 202601, 20000);  // December has no payslip: a warning during the run
+  FrmReliquidaciones f;
+  struct Espia : ScriptedDialogs {
+    std::function<void()> al;
+    int messageBox(const QString& text, int style, const QString& title) override {
+      if (al) al();
+      return ScriptedDialogs::messageBox(text, style, title);
+    }
+  };
+  auto espia = std::make_unique<Espia>();
+  espia->setAutoOk(true);
+  bool visto = false, alguno = true, progreso = false;
+  espia->al = [&] {
+    visto = true;
+    alguno = f.bt_Calc->isEnabled() || f.bt_Ok->isEnabled() || f.bt_Cerrar->isEnabled() || f.Grid->isEnabled() ||
+             f.cb_Mes->isEnabled();
+    progreso = !f.Pb_Calc->isHidden();
+  };
+  auto previo = SetDialogService(std::move(espia));
+  f.Calc(false);
+  SetDialogService(std::move(previo));
+  EXPECT_TRUE(visto);
+  EXPECT_FALSE(alguno);
+  EXPECT_TRUE(progreso);
+  EXPECT_TRUE(f.bt_Calc->isEnabled());
+  EXPECT_TRUE(f.bt_Cerrar->isEnabled());
+  EXPECT_TRUE(f.Grid->isEnabled());
+  EXPECT_TRUE(f.cb_Mes->isEnabled());
+  EXPECT_TRUE(f.Pb_Calc->isHidden());
 }
 
 // Refusals of the calculation keep what is stored and leave the row without
