@@ -86,6 +86,14 @@ QString CCostoIdsSql(const QString& lista) {
   return ids.isEmpty() ? QStringLiteral("0") : ids.join(',');
 }
 
+QString SqlEmplEnCCostosUsuario(const QString& tabla) {
+  // An employee with a salary row in one of the allowed centres.
+  const QString filtro = CCostoIdsSql(gFiltroCCostoUsr);
+  if (filtro.isEmpty()) return QString();
+  return " AND EXISTS (SELECT 1 FROM Sueldos sr WHERE sr.idEmpresa=" + tabla + ".idEmpresa And sr.idEmpl=" + tabla +
+         ".idEmpl And sr.idCCosto IN ( " + filtro + " ))";
+}
+
 QString SqlEmplSel(bool soloActivos, bool soloRegActual, bool ocultaRolPriv, long idEmpl, long idCCosto, long periodo,
                    bool inclNoLibro, bool soloAfVol, bool sinPatronal, bool sinChkSueldos) {
   const QString emp = QString::number(gIdEmpresa);
@@ -156,13 +164,7 @@ QString SqlClsEmplSel(bool soloActivos, bool soloRegActual, bool ocultaRolPriv, 
     }
     s += " AND Sueldos.IdCCosto= " + QString::number(idCCosto);
   }
-  // The user's cost-centre restriction: an employee with a salary row in one
-  // of the allowed centres.
-  const QString filtro = CCostoIdsSql(gFiltroCCostoUsr);
-  if (!filtro.isEmpty())
-    s += " AND EXISTS (SELECT 1 FROM Sueldos sr WHERE sr.idEmpresa=Empleados.idEmpresa And sr.idEmpl=Empleados.idEmpl"
-         " And sr.idCCosto IN ( " +
-         filtro + " ))";
+  s += SqlEmplEnCCostosUsuario("Empleados");
   if (!inclNoLibro) s += " AND Empleados.NoLibroRemu=0";
   s += " ORDER BY " + SqlNombreEmpl(false, "Empleados", false) + ", Empleados.idEmpl, Empleados.Rut ";
   return s;

@@ -21,6 +21,10 @@ QString ArmaNombreEmpl(const QString& nombres, const QString& apPaterno, const Q
 // The whole numbers of a comma-separated cost-centre list joined by ","
 // ("" for an empty list; "0", which matches nothing, when the text holds none).
 QString CCostoIdsSql(const QString& lista);
+// The user's cost-centre restriction on the employees of table or alias
+// tabla: " AND EXISTS" a salary row of the employee in one of the allowed
+// centres ("" when the user sees every centre).
+QString SqlEmplEnCCostosUsuario(const QString& tabla);
 
 // The query of the employee combo (see FillCbEmplSel). It runs the salary-row
 // check itself.

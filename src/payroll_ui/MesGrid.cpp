@@ -202,7 +202,12 @@ bool MesGrid::Ejecuta(const QString& sql, const QVariantList& values, bool debeT
 }
 
 bool MesGrid::InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre) {
-  if (BorraLiqPorCambio(origen, gIdEmpresa, idEmpl, anoMes, nombre, true, true, false)) return true;
+  return InvalidaEmpleadoAviso(origen, idEmpl, anoMes, nombre, true);
+}
+
+bool MesGrid::InvalidaEmpleadoAviso(const QString& origen, long idEmpl, long anoMes, const QString& nombre,
+                                    bool conAviso) {
+  if (BorraLiqPorCambio(origen, gIdEmpresa, idEmpl, anoMes, nombre, conAviso, true, false)) return true;
   Falla = QStringLiteral("No se pudo eliminar la liquidación guardada de ") + nombre + QStringLiteral(" (") +
           FmtAnoMes(anoMes, 0) + QStringLiteral(").");
   return false;

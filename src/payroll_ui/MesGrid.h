@@ -225,6 +225,9 @@ class MesGrid {
   // grabar los cambios; no se guardó ninguno." and the cause.
   bool Ejecuta(const QString& sql, const QVariantList& values, bool debeTocar = false);
   bool InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre);
+  // The same with the notice of the deletion only when conAviso (a window
+  // that silences it for the rest of its life).
+  bool InvalidaEmpleadoAviso(const QString& origen, long idEmpl, long anoMes, const QString& nombre, bool conAviso);
   QString Falla;
   void MuestraFalla() const;
 

@@ -68,6 +68,7 @@
 #include "FrmPorcAPVI.h"
 #include "FrmPorcAfilVoluntario.h"
 #include "FrmPorcCuenta2.h"
+#include "FrmReliquidaciones.h"
 #include "FrmEfectivo.h"
 #include "FrmTiposBono.h"
 #include "DetalleMes.h"
@@ -197,6 +198,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_PorcAPV", [] { return ShowFrmPorcAPVI(gFrmMain); }},
       {"MD_PorcAPVC", [] { return ShowFrmPorcAPVC(gFrmMain); }},
       {"MD_PorcAfVol", [] { return ShowFrmPorcAfilVoluntario(gFrmMain); }},
+      {"ML_Reliqus", [] { return ShowFrmReliquidaciones(gFrmMain); }},
       {"MM_TiposBono", [] { return ShowFrmTiposBono(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},

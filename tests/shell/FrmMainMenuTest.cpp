@@ -936,6 +936,22 @@ TEST_P(FrmMainMenuTest, SavingsEntriesOpenTheirWindows) {
   }
 }
 
+// "Reliquidaciones..." opens the reliquidations of the working month, after
+// the layout notice when the payslip is not the extended one.
+TEST_P(FrmMainMenuTest, ReliquidationsEntryOpensItsWindow) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  gEmprOpciones.PrtLiq = 0;
+  TestDialogs().clearShown();
+  EXPECT_EQ(OpenedBy(frm, "ML_Reliqus"), QStringLiteral("FrmReliquidaciones"));
+  EXPECT_TRUE(TestDialogs().messages().value(0).startsWith(
+      QStringLiteral("Si ingresa datos en esta opción, recuerde configurar la impresión de la liquidación tipo Extendida.")));
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
 
 }  // namespace

@@ -1,0 +1,635 @@
+#include "FrmReliquidaciones.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "AppState.h"
+#include "BonosComun.h"
+#include "BorraLiq.h"
+#include "CertNum.h"
+#include "Chequeos.h"
+#include "Controls.h"
+#include "Db.h"
+#include "EmplCombos.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "FEd3Grid.h"
+#include "Fechas.h"
+#include "GridLook.h"
+#include "GridRows.h"
+#include "KeyFilters.h"
+#include "LstUtil.h"
+#include "MesGrid.h"
+#include "MesVentana.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "Privilegios.h"
+#include "Reliquidacion.h"
+#include "ReliqReglas.h"
+#include "Rut.h"
+#include "TxtCtl.h"
+
+namespace {
+const QString kTitulo = QStringLiteral("Reliquidaciones");
+QString U(const char* s) { return QString::fromUtf8(s); }
+QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
+long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
+QString Pesos(double v) { return FmtMontoRegional(v, 0); }
+const char* const kDebeIngresarMes = "Debe ingresar mm/aaaa";
+}  // namespace
+
+FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
+  MesGridVentana w = ArmaMesGridVentana(
+      this, QStringLiteral("FrmReliquidaciones"), kTitulo, true,
+      {{QStringLiteral("bt_Calc"), QStringLiteral("Calcular Todas...")},
+       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
+       {QStringLiteral("Bt_ModMasiv"), U("Modificación masiva...")}},
+      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
+      MesBusquedaOpc{.conCCosto = true}, false, true);
+  w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
+  Cb_CCosto = w.barra.ccosto;
+  marcoMes_ = w.barra.marco;
+  marcoMes_->SetCaption(U(" Mes de Reliquidación "));
+  ck_SinSueldo = new CheckBox(QStringLiteral("ck_SinSueldo"), QStringLiteral("Sin Sueldo"), marcoMes_);
+  if (auto* fl = qobject_cast<QHBoxLayout*>(marcoMes_->layout())) fl->insertWidget(fl->indexOf(bt_Buscar), ck_SinSueldo);
+  bt_Calc = w.arriba[0];
+  bt_Del = w.arriba[1];
+  Bt_ModMasiv = w.arriba[2];
+  bt_Ok = w.abajo[0];
+  bt_Cerrar = w.abajo[1];
+  La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
+  La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  w.botones->addWidget(La_nRec);
+  Pb_Calc = new ProgressBar(QStringLiteral("Pb_Calc"), this);
+  Pb_Calc->setVisible(false);
+  w.columnaGrid->addWidget(Pb_Calc);
+  Grid->setMinimumHeight(TwipsToPx(2500));
+  resize(1200, 560);
+  ArmaModMasiva();
+
+  mg_ = std::make_unique<MesGrid>(Grid, CRL_ID, CRL_FLAG);
+  mg_->PrimeraColOculta = CRL_IDEMPL;
+  mg_->MsgCerrado = U("No puede modificar reliquidaciones, porque ya han sido utilizados para la emisión de sueldos o "
+                      "el período aún no ha sido creado.");
+  mg_->PuedeEditarFila = [this](int r, int c) { return PuedeEditarFila(r, c); };
+  mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
+  mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
+  mg_->EditAceptado = [this](int, int) { mv_->FijaFiltro(); };
+  mg_->FiltroTecla(CRL_MONTO, KeyFiltEntero);
+  mg_->FiltroTecla(CRL_DESDE, KeyFiltFecha);
+  mg_->LlenaAlCrecer(5);
+
+  MesVentanaOpc opc;
+  opc.botonesEscritura = {QStringLiteral("bt_Ok"), QStringLiteral("bt_Del"), QStringLiteral("bt_Calc"),
+                          QStringLiteral("Bt_ModMasiv"), QStringLiteral("Bt_AplicarMod")};
+  opc.botonesLibres = {};
+  opc.ccostoLibre = false;
+  opc.colEmpl = CRL_EMPL;
+  opc.colTest = CRL_EMPL;
+  opc.eliminaCerradoPrimero = true;
+  opc.msgEliminaCerrado = U("No puede eliminar esta Reliquidacion, porque ya han sido utilizados para la emisión de "
+                            "sueldos o el período aún no ha sido creado.");
+  opc.pregunta = [](int, int) { return U("¿ Esta seguro de eliminar esta reliquidación ?"); };
+  // Only the payment month stays fixed while edits are pending.
+  opc.fijaCCosto = false;
+  mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
+  mv_->LlenaEmpleados = [this](long anoMes) {
+    FillCbEmplSel(Grid->ColList(CRL_EMPL), true, false, true, 0, 0, anoMes, true, false, false,
+                  ck_SinSueldo->Value() != 0);
+  };
+  mv_->Carga = [this](bool) { LoadGrid(); };
+  connect(ck_SinSueldo, &CheckBox::Click, this, [this] { mv_->CambioFiltro(); });
+
+  connect(bt_Del, &QPushButton::clicked, this, &FrmReliquidaciones::Elimina);
+  connect(bt_Calc, &QPushButton::clicked, this, &FrmReliquidaciones::CalcularTodas);
+  connect(Bt_ModMasiv, &QPushButton::clicked, this, &FrmReliquidaciones::MuestraModMasiva);
+  connect(Bt_AplicarMod, &QPushButton::clicked, this, &FrmReliquidaciones::AplicarModMasiva);
+  connect(Bt_CancelMod, &QPushButton::clicked, this, [this] { Fr_ModMasiv->hide(); });
+  connect(bt_Ok, &QPushButton::clicked, this, [this] {
+    if (!SaveGrid()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Calc(false);
+    QApplication::restoreOverrideCursor();
+    accept();
+  });
+
+  mv_->Abre();
+  SetupGrid();
+  mv_->Buscar();
+  aviso_ = true;
+}
+
+FrmReliquidaciones::~FrmReliquidaciones() = default;
+
+void FrmReliquidaciones::ArmaModMasiva() {
+  Fr_ModMasiv = new ::Frame(QStringLiteral("Fr_ModMasiv"), U(" Modificación masiva "), this);
+  Fr_ModMasiv->setAutoFillBackground(true);  // it stands over the grid and the buttons
+  auto* g = new QGridLayout(Fr_ModMasiv);
+  auto etiqueta = [&](const char* nombre, const char* texto, int fila) {
+    g->addWidget(new Label(QString::fromLatin1(nombre), QString::fromUtf8(texto), Fr_ModMasiv), fila, 0);
+  };
+  etiqueta("La_Monto", "Monto:", 0);
+  Tx_Monto = new TextBox(QStringLiteral("Tx_Monto"), Fr_ModMasiv);
+  Tx_Monto->keys.onKeyPress = KeyFiltEntero;
+  g->addWidget(Tx_Monto, 0, 1, 1, 2);
+  etiqueta("La_Descrip", "Descrip:", 1);
+  Tx_Descrip = new TextBox(QStringLiteral("Tx_Descrip"), Fr_ModMasiv);
+  Tx_Descrip->SetMaxLength(50);
+  g->addWidget(Tx_Descrip, 1, 1, 1, 2);
+  etiqueta("La_Desde", "Desde:", 2);
+  Cb_MesMD = new ComboBox(QStringLiteral("Cb_MesMD"), Fr_ModMasiv);
+  Cb_AnoMD = new ComboBox(QStringLiteral("Cb_AnoMD"), Fr_ModMasiv);
+  g->addWidget(Cb_MesMD, 2, 1);
+  g->addWidget(Cb_AnoMD, 2, 2);
+  etiqueta("La_Hasta", "Hasta:", 3);
+  Cb_MesMH = new ComboBox(QStringLiteral("Cb_MesMH"), Fr_ModMasiv);
+  Cb_AnoMH = new ComboBox(QStringLiteral("Cb_AnoMH"), Fr_ModMasiv);
+  g->addWidget(Cb_MesMH, 3, 1);
+  g->addWidget(Cb_AnoMH, 3, 2);
+  Bt_AplicarMod = new CommandButton(QStringLiteral("Bt_AplicarMod"), QStringLiteral("Aplicar"), Fr_ModMasiv);
+  Bt_CancelMod = new CommandButton(QStringLiteral("Bt_CancelMod"), QStringLiteral("Cancelar"), Fr_ModMasiv);
+  g->addWidget(Bt_AplicarMod, 4, 1);
+  g->addWidget(Bt_CancelMod, 4, 2);
+  // Months with none chosen; years from this year (or the working month's,
+  // when later) down to two before the working month's, that one chosen.
+  const int16_t anoTrabajo = static_cast<int16_t>(gAnoMesActual > 0 ? gAnoMesActual / 100 : QDate::currentDate().year());
+  for (ComboBox* cb : {Cb_MesMD, Cb_MesMH}) {
+    FillCbMeses(cb, 0);
+    cb->SetListIndex(-1);
+  }
+  for (ComboBox* cb : {Cb_AnoMD, Cb_AnoMH}) {
+    int16_t sel = anoTrabajo;
+    FillCbAnos(cb, sel, static_cast<int16_t>(anoTrabajo - 2), static_cast<int16_t>(QDate::currentDate().year()));
+  }
+  Fr_ModMasiv->adjustSize();
+  Fr_ModMasiv->hide();
+}
+
+void FrmReliquidaciones::MuestraModMasiva() {
+  // Its left at the button's, its top at the month frame's (kept inside the window).
+  const QPoint b = Bt_ModMasiv->mapTo(this, QPoint(0, 0));
+  const QPoint m = marcoMes_->mapTo(this, QPoint(0, 0));
+  Fr_ModMasiv->adjustSize();
+  const int x = std::max(0, std::min(b.x(), width() - Fr_ModMasiv->width() - 4));
+  Fr_ModMasiv->move(x, m.y());
+  Fr_ModMasiv->show();
+  Fr_ModMasiv->raise();
+}
+
+void FrmReliquidaciones::SetupGrid() {
+  Grid->SetFixedRows(2);
+  Grid->SetFixedCols(0);
+  GridStdAlign(Grid, false);
+  struct Cab {
+    const char *arriba, *abajo;
+    int ancho, alinea;
+  };
+  static const Cab cabs[] = {{"", "", 300, 4},
+                             {"", "Empleado", 2500, 1},
+                             {"", "Rut", 1050, 7},
+                             {"", "Descripción", 2000, 1},
+                             {"", "Monto", 1050, 7},
+                             {"Impon.", "Trib.", 1100, 1},
+                             {"", "Desde", 900, 7},
+                             {"", "Hasta", 900, 7},
+                             {"", "UTM/Mes", 900, 7},
+                             {"", "$/Mes", 900, 7},
+                             {"Difer.", "Impto.", 900, 7},
+                             {"Difer.", "AFP", 900, 7},
+                             {"Difer.", "Salud", 900, 7},
+                             {"Difer.", "CCAF", 900, 7},
+                             {"Dif. Trab.", "Seg Ces", 1000, 7},
+                             {"Difer.", "Retenc 3%", 1000, 7},
+                             {"", "Saldo", 1050, 7},
+                             {"Difer", "SIS", 1000, 7},
+                             {"Difer.", "Seg. Acc.", 1000, 7},
+                             {"Difer. Empr", "Seg Ces.", 1000, 7}};
+  std::vector<MesGridCol> cols;
+  for (const Cab& c : cabs)
+    cols.push_back(MesGridCol{.titulo = QString::fromUtf8(c.arriba), .ancho = c.ancho, .alinea = c.alinea});
+  cols.resize(CRL_NCOLS);
+  mg_->DefineColumnas(cols);
+  for (int c = 0; c < static_cast<int>(std::size(cabs)); ++c) Grid->SetTextMatrix(1, c, QString::fromUtf8(cabs[c].abajo));
+  for (int t : {1, 4, 3}) LstAddItem(Grid->ColList(CRL_TIPO), TxtTipoReliq(t), t, t == 1);
+}
+
+long FrmReliquidaciones::AnoMesPago() const { return mg_->AnoMesBuscado; }
+
+void FrmReliquidaciones::LoadGrid() {
+  const long pago = mg_->AnoMesBuscado;
+  mesMin_ = AnoMesAddMeses(pago, -24);
+  QString sql =
+      QStringLiteral("SELECT re.idReliq, re.idEmpl, re.AnoMesInicio, re.AnoMesTermino, re.Descrip, re.ImpTrib, re.Monto, "
+                     "re.UTMsMes, re.FijoMes, re.DifImpuesto, re.DifAFP, re.DifIsapre, re.DifSegCesEmpl, re.DifRetenc3P, "
+                     "re.Saldo, re.DifSegCesEmpr, re.DifSegAcc, re.DifSISEmpr, re.DifCCAF, Empleados.Rut, ") +
+      SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+      QStringLiteral(" FROM (Reliquidacion re INNER JOIN Empleados ON re.idEmpresa=Empleados.idEmpresa AND "
+                     "re.idEmpl=Empleados.idEmpl) LEFT JOIN Sueldos ON re.idEmpresa=Sueldos.idEmpresa AND "
+                     "re.idEmpl=Sueldos.idEmpl AND re.AnoMes=Sueldos.AnoMes WHERE re.AnoMes=? AND re.idEmpresa=?");
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("Sueldos"));
+  sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, re.idEmpl, "
+                        "re.AnoMesInicio, re.idReliq");
+
+  const bool cargando = mg_->Cargando;
+  mg_->Cargando = true;
+  Grid->SetRedraw(false);
+  Grid->SetRows(mg_->FirstRow());
+  RsPtr rs = OpenRsParams(gDbConn, sql, {V(pago), V(gIdEmpresa)});
+  while (rs && !rs->Eof()) {
+    const int r = Grid->Rows();
+    Grid->SetRows(r + 1);
+    auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
+    auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toDouble(); };
+    auto nulo = [&](const char* f) { return rs->Fields(QString::fromLatin1(f)).IsNull(); };
+    set(CRL_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
+    set(CRL_RUT, FmtRut(num("Rut")));
+    set(CRL_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
+    set(CRL_MONTO, Pesos(num("Monto")));
+    const int tipo = TipoReliq(static_cast<int>(num("ImpTrib")));
+    set(CRL_IMPTRIB, QString::number(tipo));
+    set(CRL_TIPO, TxtTipoReliq(tipo));
+    const long ini = std::lround(num("AnoMesInicio")), fin = std::lround(num("AnoMesTermino"));
+    set(CRL_INICIO, QString::number(ini));
+    set(CRL_DESDE, FmtAnoMes(ini, 0));
+    set(CRL_TERMINO, QString::number(fin));
+    set(CRL_HASTA, FmtAnoMes(fin, 0));
+    set(CRL_UTMMES, FmtMontoRegional(num("UTMsMes"), 2));
+    set(CRL_FIJOMES, Pesos(num("FijoMes")));
+    set(CRL_DIFIMPTO, Pesos(num("DifImpuesto")));
+    set(CRL_DIFAFP, Pesos(num("DifAFP")));
+    set(CRL_DIFSALUD, Pesos(num("DifIsapre") - num("DifCCAF")));
+    set(CRL_DIFCCAF, nulo("DifCCAF") ? QString() : Pesos(num("DifCCAF")));
+    set(CRL_DIFSEGCES, Pesos(num("DifSegCesEmpl")));
+    set(CRL_DIFRET3P, nulo("DifRetenc3P") ? QString() : Pesos(num("DifRetenc3P")));
+    set(CRL_SALDO, Pesos(num("Saldo")));
+    set(CRL_DIFSIS, Pesos(num("DifSISEmpr")));
+    set(CRL_DIFSEGACC, Pesos(num("DifSegAcc")));
+    set(CRL_DIFSEGCESEMPR, Pesos(num("DifSegCesEmpr")));
+    set(CRL_IDEMPL, QString::number(std::lround(num("idEmpl"))));
+    set(CRL_ID, QString::number(std::lround(num("idReliq"))));
+    rs->MoveNext();
+  }
+  CloseRs(rs);
+  mv_->MuestraNRec(Grid->Rows() - mg_->FirstRow());
+  GridFillRows(Grid, mv_->FilasVacias());
+  Grid->SetRedraw(true);
+  mg_->Cargando = cargando;
+}
+
+// ---- Editing ----
+
+bool FrmReliquidaciones::PuedeEditarFila(int r, int c) {
+  if (mg_->MesCerrado || c == CRL_RUT || c == CRL_SEL) return false;
+  // A new employee only below a row with its amount (the heading holds "Monto").
+  if (c == CRL_EMPL) return !Grid->TextMatrix(r - 1, CRL_MONTO).trimmed().isEmpty();
+  if (Grid->TextMatrix(r, c - 1).trimmed().isEmpty()) {
+    MsgAviso(QString::fromUtf8(kMsgOrdenColumnas), MsgStyle::Exclamation);
+    return false;
+  }
+  return true;
+}
+
+int FrmReliquidaciones::AntesEditar(int r, int c, int& maxLen) {
+  switch (c) {
+    case CRL_EMPL:
+      return ChkCambioEmplGenerado(Grid->TextMatrix(r, CRL_ID)) == 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
+    case CRL_DESCRIP:
+      maxLen = 50;
+      return FEd3Grid::EditText;
+    case CRL_MONTO:
+      if (!Grid->TextMatrix(r, c).trimmed().isEmpty())
+        Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
+      maxLen = 10;
+      return FEd3Grid::EditText;
+    case CRL_TIPO:
+      return FEd3Grid::EditList;
+    case CRL_DESDE:
+    case CRL_HASTA: {
+      const long mes = N(Grid->TextMatrix(r, c == CRL_DESDE ? CRL_INICIO : CRL_TERMINO));
+      if (mes > 0) Grid->SetTextMatrix(r, c, FmtMesMmAaaa(mes));
+      maxLen = 7;
+      return FEd3Grid::EditText;
+    }
+    default:
+      return FEd3Grid::EditNone;
+  }
+}
+
+bool FrmReliquidaciones::Refusa(int r, int c, const QString& msg) {
+  MsgAviso(msg, MsgStyle::Exclamation);
+  GridGoCell(Grid, r, c);
+  return false;
+}
+
+void FrmReliquidaciones::MarcaRecalculo(int r) {
+  Grid->SetTextMatrix(r, CRL_MARCA, QStringLiteral("M"));
+  for (int c = CRL_UTMMES; c <= CRL_SALDO; ++c) Grid->SetTextMatrix(r, c, QString());
+}
+
+bool FrmReliquidaciones::ValidaEdit(int r, int c, QString& text) {
+  text = text.trimmed();
+  const long pago = mg_->AnoMesBuscado;
+  switch (c) {
+    case CRL_MONTO:
+      if (!text.isEmpty()) {
+        text = Pesos(N(text));
+        MarcaRecalculo(r);
+      }
+      break;
+    case CRL_EMPL: {
+      const long id = LstCurItemDataDef(Grid->ColList(c), -1);
+      const long antes = N(Grid->TextMatrix(r, CRL_IDEMPL));
+      Grid->SetTextMatrix(r, CRL_IDEMPL, QString::number(id));
+      Grid->SetTextMatrix(r, CRL_RUT, FmtRut(static_cast<double>(EmplRutPorId(id))));
+      if (N(Grid->TextMatrix(r, CRL_IMPTRIB)) == 0) {
+        Grid->SetTextMatrix(r, CRL_IMPTRIB, QStringLiteral("1"));
+        Grid->SetTextMatrix(r, CRL_TIPO, TxtTipoReliq(1));
+      }
+      if (id != antes) MarcaRecalculo(r);
+      break;
+    }
+    case CRL_TIPO:
+      Grid->SetTextMatrix(r, CRL_IMPTRIB, QString::number(TipoReliq(LstCurItemDataDef(Grid->ColList(c), 1))));
+      MarcaRecalculo(r);
+      break;
+    case CRL_DESDE:
+    case CRL_HASTA: {
+      const bool desde = c == CRL_DESDE;
+      if (text.isEmpty())
+        return Refusa(r, c, desde ? U("Debe ingresar un mes de inicio (mm/aaaa).") : U("Debe ingresar un mes de término (mm/aaaa)."));
+      const long mes = LeeMesReliq(text, pago);
+      const QString txtMes = mes > 0 ? FmtMesMmAaaa(mes) : text;
+      const QString pie = kCrLf + QString::fromUtf8(kDebeIngresarMes);
+      if (desde) {
+        if (mes <= 0 || mes < mesMin_) return Refusa(r, c, U("El mes ingresado ") + txtMes + U(" es muy antiguo.") + pie);
+        if (mes >= pago)
+          return Refusa(r, c, U("El mes ingresado ") + txtMes + U(" debe ser anterior al mes de reliquidación.") + pie);
+      } else if (mes <= 0 || mes < N(Grid->TextMatrix(r, CRL_INICIO))) {
+        return Refusa(r, c, U("El mes ingresado ") + txtMes + U(" debe ser igual o posterior al mes inicial.") + pie);
+      }
+      Grid->SetTextMatrix(r, desde ? CRL_INICIO : CRL_TERMINO, QString::number(mes));
+      text = FmtAnoMes(mes, 0);
+      MarcaRecalculo(r);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+// ---- Checks and the save ----
+
+bool FrmReliquidaciones::ValidaRow() {
+  const long pago = mg_->AnoMesBuscado;
+  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+    if (!mg_->FilaVisible(r) || mg_->Flag(r) == QLatin1String("D") || Grid->TextMatrix(r, CRL_EMPL).trimmed().isEmpty())
+      continue;
+    auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
+    if (t(CRL_DESCRIP).isEmpty()) return Refusa(r, CRL_DESCRIP, U("Debe ingresar una descripción"));
+    if (TxtToDbl(t(CRL_MONTO)) <= 0) return Refusa(r, CRL_MONTO, U("Debe ingresar un monto."));
+    if (t(CRL_DESDE).isEmpty()) return Refusa(r, CRL_DESDE, U("Falta ingresar el mes de inicio (mm/aaaa)."));
+    if (t(CRL_HASTA).isEmpty()) return Refusa(r, CRL_HASTA, U("Falta ingresar el mes de término (mm/aaaa)."));
+    const long ini = N(t(CRL_INICIO)), fin = N(t(CRL_TERMINO));
+    if (ini < mesMin_) return Refusa(r, CRL_DESDE, U("El mes de inicio es muy antiguo."));
+    if (ini > fin) return Refusa(r, CRL_HASTA, U("El mes de término es anterior al inicio."));
+    if (fin > pago) return Refusa(r, CRL_HASTA, U("El mes de término no puede ser posterior al mes de pago."));
+  }
+  return true;
+}
+
+bool FrmReliquidaciones::GrabaFila(int r, const QString& flag, long& newKey, long mes, QList<long>& empleados) {
+  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
+  const long idEmpl = N(t(CRL_IDEMPL));
+  const long id = N(t(CRL_ID));
+  const QVariantList datos{V(N(t(CRL_MONTO))), V(TipoReliq(static_cast<int>(N(t(CRL_IMPTRIB))))), V(idEmpl),
+                           V(N(t(CRL_INICIO))), V(N(t(CRL_TERMINO))), V(mes), t(CRL_DESCRIP).left(50)};
+  // The results a change makes stale: counted as not calculated (no CCAF
+  // difference) until the calculation writes them again.
+  const QString sinResultados = QStringLiteral(
+      "UTMsMes=0, FijoMes=0, DifImpuesto=0, DifAFP=0, DifIsapre=0, DifCCAF=NULL, DifSegCesEmpl=0, DifSegCesEmpr=0, "
+      "DifSISEmpr=0, DifSegAcc=0, DifRetenc3P=0, Saldo=0");
+  if (flag == QLatin1String("I")) {
+    const QString sql =
+        QStringLiteral("INSERT INTO Reliquidacion (idEmpresa, idEmpl, AnoMes, Descrip, Monto, AnoMesInicio, AnoMesTermino, "
+                       "ImpTrib, UTMsMes, FijoMes, DifImpuesto, DifAFP, DifIsapre, DifCCAF, DifSegCesEmpl, DifSegCesEmpr, "
+                       "DifSISEmpr, DifSegAcc, DifRetenc3P, Saldo) VALUES (%1, %2, %3, '%4', %5, %6, %7, %8, 0, 0, 0, 0, 0, "
+                       "NULL, 0, 0, 0, 0, 0, 0)")
+            .arg(gIdEmpresa)
+            .arg(idEmpl)
+            .arg(mes)
+            .arg(SqlEncStr(t(CRL_DESCRIP).left(50)))
+            .arg(N(t(CRL_MONTO)))
+            .arg(N(t(CRL_INICIO)))
+            .arg(N(t(CRL_TERMINO)))
+            .arg(TipoReliq(static_cast<int>(N(t(CRL_IMPTRIB)))));
+    newKey = InsertOutputId(gDbConn, sql, QStringLiteral("idReliq"), false);
+    if (newKey <= 0) {
+      mg_->Falla = gDbErrDesc.trimmed().isEmpty() ? QStringLiteral("Error de base de datos.") : gDbErrDesc.trimmed();
+      return false;
+    }
+  } else if (flag == QLatin1String("U")) {
+    const bool marcada = !t(CRL_MARCA).isEmpty();
+    const QString sets = QStringLiteral("Monto=?, ImpTrib=?, idEmpl=?, AnoMesInicio=?, AnoMesTermino=?, AnoMes=?, Descrip=?") +
+                         (marcada ? QStringLiteral(", ") + sinResultados : QString());
+    if (!mg_->Ejecuta(QStringLiteral("UPDATE Reliquidacion SET ") + sets + QStringLiteral(" WHERE idReliq=? AND idEmpresa=?"),
+                      datos + QVariantList{V(id), V(gIdEmpresa)}, true))
+      return false;
+    if (marcada &&
+        !mg_->Ejecuta(QStringLiteral("DELETE FROM DetReliq WHERE idReliq=? AND idEmpresa=?"), {V(id), V(gIdEmpresa)}))
+      return false;
+  } else if (flag == QLatin1String("D")) {
+    if (id > 0) {
+      const QVariantList k{V(id), V(idEmpl), V(gIdEmpresa)};
+      if (!mg_->Ejecuta(QStringLiteral("DELETE FROM DetReliq WHERE idReliq=? AND idEmpl=? AND idEmpresa=?"), k) ||
+          !mg_->Ejecuta(QStringLiteral("DELETE FROM Reliquidacion WHERE idReliq=? AND idEmpl=? AND idEmpresa=?"), k))
+        return false;
+    }
+  } else {
+    return true;
+  }
+  if (idEmpl > 0 && !empleados.contains(idEmpl)) empleados << idEmpl;
+  return true;
+}
+
+bool FrmReliquidaciones::SaveGrid() {
+  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
+  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
+  if (!ValidaRow()) return false;
+  const long mes = mg_->AnoMesBuscado;
+  // The salary certificates already numbered that a row touches: told after the save.
+  QStringList certificados;
+  QMap<long, QString> nombres;
+  QList<QPair<long, long>> vistos;
+  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+    if (mg_->Flag(r).isEmpty() || Grid->TextMatrix(r, CRL_EMPL).trimmed().isEmpty()) continue;
+    const long idEmpl = N(Grid->TextMatrix(r, CRL_IDEMPL));
+    nombres.insert(idEmpl, Grid->TextMatrix(r, CRL_EMPL).trimmed());
+    const long ano = N(Grid->TextMatrix(r, CRL_INICIO)) / 100;
+    if (vistos.contains({idEmpl, ano})) continue;
+    vistos.append({idEmpl, ano});
+    const int32_t n = GenNumCert(static_cast<int32_t>(idEmpl), static_cast<int16_t>(ano), false);
+    if (n > 0)
+      certificados << U("Esta re-liquidación afecta el certificado n° ") + QString::number(n) + U(" del año ") +
+                          QString::number(ano) + U(" de ") + Grid->TextMatrix(r, CRL_EMPL).trimmed() + kCrLf +
+                          U("Debería volver a emitirlo.");
+  }
+  QList<long> empleados;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  const bool ok = mg_->Graba(
+      CRL_EMPL, [&](int r, const QString& flag, long& newKey) { return GrabaFila(r, flag, newKey, mes, empleados); },
+      [&] {
+        // The payment month's stored payslip of each employee touched.
+        for (long e : empleados)
+          if (!mg_->InvalidaEmpleadoAviso(kTitulo, e, mes, nombres.value(e), aviso_)) return false;
+        return true;
+      });
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    mg_->MuestraFalla();
+    return false;
+  }
+  for (const QString& c : certificados) MsgAviso(c, MsgStyle::Information);
+  return true;
+}
+
+// ---- The calculation ----
+
+void FrmReliquidaciones::Calc(bool bForce) {
+  if (gDbConn) gFechaServidor = static_cast<long>(std::floor(DbServerNow(gDbConn)));
+  std::vector<FilaCalcReliq> filas;
+  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
+    FilaCalcReliq f;
+    // Rows deleted by the save stay hidden with their old key: passed over.
+    if (mg_->FilaVisible(r)) {
+      f.idReliq = N(Grid->TextMatrix(r, CRL_ID));
+      f.idEmpl = N(Grid->TextMatrix(r, CRL_IDEMPL));
+      f.ccafVacio = Grid->TextMatrix(r, CRL_DIFCCAF).trimmed().isEmpty();
+      f.marcada = !Grid->TextMatrix(r, CRL_MARCA).trimmed().isEmpty();
+    }
+    filas.push_back(f);
+  }
+  const std::vector<int> elegidas = SeleccionCalculo(filas);
+  // Clicks are ignored while it runs: the controls are off, the progress shows.
+  QList<QPointer<QWidget>> apagados;
+  QList<QWidget*> controles{Grid, marcoMes_, Fr_ModMasiv};
+  for (CommandButton* b : findChildren<CommandButton*>()) controles << b;
+  for (QWidget* w : controles) {
+    if (!w->isEnabled()) continue;
+    w->setEnabled(false);
+    apagados << w;
+  }
+  Pb_Calc->setRange(0, static_cast<int>(elegidas.size()));
+  Pb_Calc->setValue(0);
+  Pb_Calc->setVisible(!elegidas.empty());
+  for (size_t i = 0; i < elegidas.size(); ++i) {
+    const int r = mg_->FirstRow() + elegidas[i];
+    if (CalcReliquidacion(static_cast<int32_t>(N(Grid->TextMatrix(r, CRL_ID))),
+                          static_cast<int32_t>(N(Grid->TextMatrix(r, CRL_IDEMPL))), bForce,
+                          Grid->TextMatrix(r, CRL_EMPL).trimmed()))
+      Grid->SetTextMatrix(r, CRL_MARCA, QString());
+    Pb_Calc->setValue(static_cast<int>(i + 1));
+    QApplication::processEvents();
+  }
+  Pb_Calc->setVisible(false);
+  for (const QPointer<QWidget>& w : apagados)
+    if (w) w->setEnabled(true);
+  cb_Mes->setEnabled(true);
+  cb_Ano->setEnabled(true);
+}
+
+void FrmReliquidaciones::CalcularTodas() {
+  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return;
+  if (MsgAviso(U("Antes de calcular se grabará la información.") + kCrLf + U("¿ Desea continuar ?"),
+               MsgStyle::YesNo | MsgStyle::Question) != MsgResult::Yes)
+    return;
+  if (!SaveGrid()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  Calc(false);
+  QApplication::processEvents();
+  LoadGrid();
+  QApplication::restoreOverrideCursor();
+}
+
+// ---- Mass change and deletion ----
+
+void FrmReliquidaciones::AplicarModMasiva() {
+  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return;
+  const long monto = N(Tx_Monto->Text());
+  const long pago = mg_->AnoMesBuscado;
+  auto mes = [](ComboBox* cbMes, ComboBox* cbAno) {
+    const long m = LstCurItemDataDef(cbMes, -1), a = LstCurItemDataDef(cbAno, -1);
+    return m > 0 && a > 0 ? a * 100 + m : 0;
+  };
+  const long desde = mes(Cb_MesMD, Cb_AnoMD), hasta = mes(Cb_MesMH, Cb_AnoMH);
+  const QString descrip = Tx_Descrip->Text().trimmed();
+  const char* refusa = monto <= 0                  ? "Ingrese un monto a aplicar."
+                       : desde == 0 || hasta == 0  ? "Debe ingresar el mes de inicio y mes de término."
+                       : hasta < desde             ? "El orden de los meses es incorrecto."
+                       : hasta > pago              ? "El mes final debe ser anterior o igual al mes de reliquidación."
+                       : descrip.isEmpty()         ? "Ingrese una descripción."
+                                                   : nullptr;
+  if (refusa) {
+    MsgAviso(U(refusa), MsgStyle::Exclamation);
+    return;
+  }
+  // Every employee of the company the user may see, active or not.
+  QString sql = QStringLiteral("SELECT Empleados.idEmpl, ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+                QStringLiteral(" FROM Empleados WHERE Empleados.idEmpresa=?");
+  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplEnCCostosUsuario(QStringLiteral("Empleados"));
+  sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.idEmpl");
+  std::vector<std::pair<long, QString>> empl;
+  RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa)});
+  if (!rs) return;
+  for (; !rs->Eof(); rs->MoveNext())
+    empl.emplace_back(FldVal(rs, 0).toLongLong(), FmtNombrePropio(FldVal(rs, 1).toString()));
+  CloseRs(rs);
+  if (MsgAviso(U("Está seguro de aplicar este monto a los ") + QString::number(empl.size()) + U(" empleados ?") + kCrLf +
+                   U("Se eliminarán del libro de remuneraciones aquellas que sean afectadas."),
+               MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
+    return;
+  Grid->SetRedraw(false);
+  int r = mg_->UltimaFilaCon(CRL_IDEMPL) + 1;
+  for (const auto& [id, nombre] : empl) {
+    Grid->SetRows(r + 1);
+    auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
+    set(CRL_EMPL, nombre);
+    set(CRL_IDEMPL, QString::number(id));
+    set(CRL_INICIO, QString::number(desde));
+    set(CRL_DESDE, FmtAnoMes(desde, 0));
+    set(CRL_TERMINO, QString::number(hasta));
+    set(CRL_HASTA, FmtAnoMes(hasta, 0));
+    set(CRL_MONTO, Pesos(monto));
+    set(CRL_DESCRIP, descrip);
+    set(CRL_MARCA, QStringLiteral("M"));
+    mg_->MarcaFila(r);
+    ++r;
+  }
+  GridFillRows(Grid, mv_->FilasVacias());
+  Grid->SetRedraw(true);
+  Fr_ModMasiv->hide();
+  // The rows of every employee would each bring their notice.
+  aviso_ = false;
+}
+
+void FrmReliquidaciones::Elimina() {
+  // The current row alone.
+  Grid->SetRowSel(Grid->Row());
+  mv_->Elimina();
+}
+
+int ShowFrmReliquidaciones(QWidget* parent) {
+  FrmReliquidaciones f(parent);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 2;
+}
