@@ -23,7 +23,9 @@ QString ParteCodigo(const QString& t, bool trimJet) {
     if (trimJet) return " IIF(" + t + ".Codigo = ' ',' ',' (' & Trim(" + t + ".Codigo) & ')' )";
     return " IIF(" + t + ".Codigo = ' ', ' ', ' (' & " + t + ".Codigo & ')' )";
   }
-  return " CASE WHEN " + t + ".Codigo = ' ' THEN ' ' ELSE concat(' (',RTrim(" + t + ".Codigo) , ')' ) END";
+  // No code is a blank or, in rows written with bound values, NULL: both show no brackets.
+  return " CASE WHEN COALESCE(Length(RTrim(" + t + ".Codigo)), 0) = 0 THEN ' ' ELSE concat(' (',RTrim(" + t +
+         ".Codigo) , ')' ) END";
 }
 
 QVariant Scalar(const QString& sql, bool* found = nullptr) {

@@ -76,6 +76,12 @@ TEST_P(EmplSelTest, DisplayNameWithAndWithoutCode) {
   rs->MoveNext();
   EXPECT_EQ(FldVal(rs, 0, false).toString(), "BRAVO DIAZ, BENITO ");
   CloseRs(rs);
+  // A code written as NULL (a blank bound by an import) shows no brackets either.
+  ExecSql(gDbConn, "UPDATE Empleados SET Codigo=NULL WHERE idEmpl=2");
+  RsPtr nulo = OpenRs(gDbConn, "SELECT " + SqlNombreEmpl(true, "Empleados", false) + " FROM Empleados WHERE idEmpl=2");
+  ASSERT_TRUE(nulo);
+  EXPECT_EQ(FldVal(nulo, 0, false).toString(), "BRAVO DIAZ, BENITO ");
+  CloseRs(nulo);
   EXPECT_EQ(NombreEmplPorId(1), "ALVAREZ ROJAS, ANA (12)");
   EXPECT_EQ(NombreEmplPorId(0), "");
   RsPtr rn = OpenRs(gDbConn, "SELECT " + SqlNombreEmpl(false, "Empleados", true) + " FROM Empleados WHERE idEmpl=1");
