@@ -82,7 +82,7 @@ FrmMovPersonal::FrmMovPersonal(QWidget* parent, long idEmpl, long selMes, bool r
   w.botones->addWidget(La_nRec);
   w.botones->addSpacing(TwipsToPx(900) + w.columnaGrid->spacing());
   Grid->setMinimumHeight(TwipsToPx(3000));
-  resize(1340, 560);
+  resize(1250, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, CM_ID, CM_FLAG);
   mg_->PrimeraColOculta = CM_IDEMPL;
