@@ -214,6 +214,7 @@ void FrmReliquidaciones::SetupGrid() {
   for (const Cab& c : cabs)
     cols.push_back(MesGridCol{.titulo = QString::fromUtf8(c.arriba), .ancho = c.ancho, .alinea = c.alinea});
   cols.resize(CRL_NCOLS);
+  cols[CRL_RUT].ancho = AnchoRutTwips(Grid);
   mg_->DefineColumnas(cols);
   for (int c = 0; c < static_cast<int>(std::size(cabs)); ++c) Grid->SetTextMatrix(1, c, QString::fromUtf8(cabs[c].abajo));
   for (int t : {1, 4, 3}) LstAddItem(Grid->ColList(CRL_TIPO), TxtTipoReliq(t), t, t == 1);
