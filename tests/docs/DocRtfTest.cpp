@@ -65,7 +65,7 @@ class DocRtfTest : public DataRootTest {
     const QString script = root() + "/procesador.sh";
     QFile f(script);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\ncp \"$1\" '%1/recibido.rtf'\nprintf '%s' \"$1\" > '%1/argumento.tmp'\n"
+    f.write(QStringLiteral("#!/bin/sh\ncp \"$1\" '%1/recibido.tmp'\nmv '%1/recibido.tmp' '%1/recibido.rtf'\nprintf '%s' \"$1\" > '%1/argumento.tmp'\n"
                            "mv '%1/argumento.tmp' '%1/argumento.txt'\n")
                 .arg(root())
                 .toUtf8());

@@ -77,7 +77,7 @@ inline QString ProcesadorFalso(const QString& dir) {
   const QString script = dir + "/procesador.sh";
   QFile f(script);
   if (!f.open(QIODevice::WriteOnly)) return QString();
-  f.write(QStringLiteral("#!/bin/sh\ncp \"$1\" '%1/recibido.rtf'\nprintf '%s' \"$1\" > '%1/argumento.tmp'\n"
+  f.write(QStringLiteral("#!/bin/sh\ncp \"$1\" '%1/recibido.tmp'\nmv '%1/recibido.tmp' '%1/recibido.rtf'\nprintf '%s' \"$1\" > '%1/argumento.tmp'\n"
                          "mv '%1/argumento.tmp' '%1/argumento.txt'\n")
               .arg(dir)
               .toUtf8());

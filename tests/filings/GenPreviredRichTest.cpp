@@ -198,15 +198,15 @@ TEST_P(GenPreviredRichTest, RichMonthBothFilesByteForByte) {
   const QString ley = QStringLiteral("Acogido a Ley 21.227, podría tener advertencias al cargar el archivo en Previred.");
   auto monto = [](int v) { return QLocale().toString(v); };
   const std::vector<std::pair<QString, QString>> obs{
-      {QStringLiteral("Cruz Tapia, Diego ()"), ley},
-      {QStringLiteral("Nuñez Ortiz, Tomas ()"), ley},
-      {QStringLiteral("Soto Diaz, Luis ()"),
+      {QStringLiteral("Cruz Tapia, Diego"), ley},
+      {QStringLiteral("Nuñez Ortiz, Tomas"), ley},
+      {QStringLiteral("Soto Diaz, Luis"),
        QStringLiteral("Adv: La suma de días trabajados (16) más los movimientos de personal (15) es mayor que 30, "
                       "Previred podría rechazar este registro.")},
-      {QStringLiteral("Soto Diaz, Luis ()"), adv.arg(monto(15000))},
-      {QStringLiteral("Soto Diaz, Luis ()"), adv.arg(monto(8000))},
-      {QStringLiteral("Soto Diaz, Luis ()"), adv.arg(monto(1200))},
-      {QStringLiteral("Soto Diaz, Luis ()"), adv.arg(monto(3000))},
+      {QStringLiteral("Soto Diaz, Luis"), adv.arg(monto(15000))},
+      {QStringLiteral("Soto Diaz, Luis"), adv.arg(monto(8000))},
+      {QStringLiteral("Soto Diaz, Luis"), adv.arg(monto(1200))},
+      {QStringLiteral("Soto Diaz, Luis"), adv.arg(monto(3000))},
   };
   ASSERT_EQ(r.obs.size(), obs.size());
   for (size_t i = 0; i < obs.size(); ++i) {
