@@ -16,6 +16,7 @@
 #include "AppState.h"
 #include "CamposDoc.h"
 #include "DocRtf.h"
+#include "DocsTestSupport.h"
 #include "ExtInfo.h"
 #include "Ini.h"
 #include "KovEnv.h"
@@ -59,25 +60,6 @@ class DocRtfTest : public DataRootTest {
     SetDocField("<cargo>", "<b>Jefe<B.> de <U>turno<u.>");
     SetDocField("<observaciones>", "uno\r\ndos\ntres");
     SetDocField("<direccionempl>", "||RTF||{\\i Calle} 1");
-  }
-  // A word processor that copies the file it is given and records its path.
-  QString ProcesadorFalso() {
-    const QString script = root() + "/procesador.sh";
-    QFile f(script);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("#!/bin/sh\ncp \"$1\" '%1/recibido.tmp'\nmv '%1/recibido.tmp' '%1/recibido.rtf'\nprintf '%s' \"$1\" > '%1/argumento.tmp'\n"
-                           "mv '%1/argumento.tmp' '%1/argumento.txt'\n")
-                .arg(root())
-                .toUtf8());
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return script;
-  }
-  bool Espera(const QString& path) {
-    QElapsedTimer t;
-    t.start();
-    while (!QFileInfo::exists(path) && t.elapsed() < 10000) QThread::msleep(20);
-    return QFileInfo::exists(path);
   }
   QString tempAntes_;
   ExtInfoRec rtfAntes_;
@@ -188,12 +170,12 @@ TEST_F(DocRtfTest, MergedNamesAndThePrivateFolder) {
 
 TEST_F(DocRtfTest, TheWordProcessorGetsTheMergedFile) {
   ValoresContrato();
-  gExtInfoRtf.OpenCmd = ProcesadorFalso();
+  gExtInfoRtf.OpenCmd = ProcesadorFalso(root());
   gExtInfoRtf.Ext = ".rtf";
   QDir().mkpath(root() + "/Planillas");
   QFile::copy(FixturePath("docs/contrato.rtf"), root() + "/Planillas/contrato.rtf");
   PrtRTFDoc(nullptr, PlantillasDir(false), "contrato.rtf", "~CN", "");
-  ASSERT_TRUE(Espera(root() + "/argumento.txt"));
+  ASSERT_TRUE(EsperaArchivo(root() + "/argumento.txt"));
   const QString arg = QString::fromUtf8(Lee(root() + "/argumento.txt"));
   EXPECT_EQ(QFileInfo(arg).absolutePath(), DocsTmpDir());
   EXPECT_TRUE(QFileInfo(arg).fileName().startsWith("~CN"));
@@ -212,7 +194,7 @@ TEST_F(DocRtfTest, AMissingWordProcessorIsToldAndNothingIsMerged) {
                                                    "Defina el procesador de texto, utilizando el ítem del menú."}));
   EXPECT_FALSE(QFileInfo::exists(out));
   // A plain-text template: the format message, nothing opened.
-  gExtInfoRtf.OpenCmd = ProcesadorFalso();
+  gExtInfoRtf.OpenCmd = ProcesadorFalso(root());
   TestDialogs().clearShown();
   TestDialogs().answer(MsgResult::Ok);
   EXPECT_FALSE(PrtRTF(nullptr, FixturePath("docs/plano.txt"), out, true));
@@ -222,7 +204,7 @@ TEST_F(DocRtfTest, AMissingWordProcessorIsToldAndNothingIsMerged) {
 }
 
 TEST_F(DocRtfTest, ChoosingTheWordProcessorStoresIt) {
-  const QString script = ProcesadorFalso();
+  const QString script = ProcesadorFalso(root());
   // Cancelled: nothing changes.
   TestDialogs().answerText(std::nullopt);
   EXPECT_FALSE(SelWordProcessor(nullptr));
