@@ -613,22 +613,11 @@ bool FrmMovPersonal::GrabaFila(int r, const QString& flag, long anoMes, QStringL
 }
 
 bool FrmMovPersonal::Aceptar() {
-  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ValidaGrid()) return false;
-  const long anoMes = mg_->AnoMesBuscado;
   QStringList log;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  const bool ok =
-      mg_->Graba(CM_EMPL, [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, anoMes, log); }, {});
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    mg_->MuestraFalla();
+  if (!mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaGrid(); }, CM_EMPL,
+                   [&](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes, log); }))
     return false;
-  }
   for (const QString& l : log) WriteLogMes(l);
-  gResForm = 1;
   accept();
   return true;
 }

@@ -281,20 +281,8 @@ bool FrmAnticipo::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmAnticipo::SaveAnticipos() {
-  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ValidaAnticipos()) return false;
-  const long mes = mg_->AnoMesBuscado;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  const bool ok = mg_->Graba(CA_EMPL, [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {});
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    mg_->MuestraFalla();
-    return false;
-  }
-  gResForm = 1;
-  return true;
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaAnticipos(); }, CA_EMPL,
+                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
 }
 
 void FrmAnticipo::CopiarMesAnterior() {

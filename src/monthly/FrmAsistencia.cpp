@@ -339,22 +339,8 @@ bool FrmAsistencia::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmAsistencia::SaveGrid() {
-  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ValidaGrid()) return false;
-  // The rows belong to the month loaded, whatever the lists show now.
-  const long mes = mg_->AnoMesBuscado;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  const bool ok =
-      mg_->Graba(CAS_IDEMPL, [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {});
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    mg_->MuestraFalla();
-    return false;
-  }
-  gResForm = 1;
-  return true;
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaGrid(); }, CAS_IDEMPL,
+                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
 }
 
 int ShowFrmAsistencia(QWidget* parent) {

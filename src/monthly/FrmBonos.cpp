@@ -489,28 +489,15 @@ bool FrmBonos::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmBonos::SaveBonos() {
-  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ValidaBonos()) return false;
-  const long mes = mg_->AnoMesBuscado;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  const bool ok = mg_->Graba(
-      CB_EMPL,
-      [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {},
-      [&] {
+  return mv_->Acepta(
+      mg_->MsgCerrado, [this] { return ValidaBonos(); }, CB_EMPL,
+      [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); }, {},
+      [this] {
         // Months up to February 2020 knew no adjustment mark: none left empty.
-        return mes > 202002 ||
+        return mg_->AnoMesBuscado > 202002 ||
                mg_->Ejecuta(QStringLiteral("UPDATE Bonos SET bInverso=0 WHERE bInverso IS NULL AND idEmpresa=?"),
                            {V(gIdEmpresa)});
       });
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    mg_->MuestraFalla();
-    return false;
-  }
-  gResForm = 1;
-  return true;
 }
 
 void FrmBonos::CopiarMesAnterior() {

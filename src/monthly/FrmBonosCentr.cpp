@@ -355,21 +355,8 @@ bool FrmBonosCentr::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmBonosCentr::SaveBonosAdm() {
-  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ValidaBonosAdm()) return false;
-  const long mes = mg_->AnoMesBuscado;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  const bool ok =
-      mg_->Graba(CC_EMPL, [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {});
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    mg_->MuestraFalla();
-    return false;
-  }
-  gResForm = 1;
-  return true;
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaBonosAdm(); }, CC_EMPL,
+                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
 }
 
 long FrmBonosCentr::CuentaActivos(const QString& tabla, long anoMes) {

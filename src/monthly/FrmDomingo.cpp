@@ -284,21 +284,8 @@ bool FrmDomingo::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmDomingo::SaveGrid() {
-  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ValidaGrid()) return false;
-  // The rows belong to the month searched, whatever the lists show now.
-  const long mes = mg_->AnoMesBuscado;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  const bool ok = mg_->Graba(CD_EMPL, [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {});
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    mg_->MuestraFalla();
-    return false;
-  }
-  gResForm = 1;
-  return true;
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaGrid(); }, CD_EMPL,
+                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
 }
 
 void FrmDomingo::CopiarMesAnterior() {

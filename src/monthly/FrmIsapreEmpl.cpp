@@ -466,20 +466,8 @@ bool FrmIsapreEmpl::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmIsapreEmpl::SaveIsapreEmp() {
-  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ValidaIsapreEmp()) return false;
-  const long mes = mg_->AnoMesBuscado;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  const bool ok = mg_->Graba(CI_EMPL, [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {});
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    mg_->MuestraFalla();
-    return false;
-  }
-  gResForm = 1;
-  return true;
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaIsapreEmp(); }, CI_EMPL,
+                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
 }
 
 void FrmIsapreEmpl::CopiarMesAnterior() {

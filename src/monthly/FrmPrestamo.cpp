@@ -361,21 +361,11 @@ bool FrmPrestamo::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmPrestamo::SavePrestamos() {
-  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!ValidaPrestamos()) return false;
-  const long mes = mg_->AnoMesBuscado;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  const bool ok = mg_->Graba(CP_EMPL, [&](int r, const QString& flag, long&) { return GrabaFila(r, flag, mes); }, {});
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    mg_->MuestraFalla();
+  if (!mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaPrestamos(); }, CP_EMPL,
+                   [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); }))
     return false;
-  }
   // The moved instalments belong to the next month now.
   for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) Grid->SetTextMatrix(r, CP_MESSIG, QString());
-  gResForm = 1;
   return true;
 }
 

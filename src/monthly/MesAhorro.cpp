@@ -190,27 +190,11 @@ void MesAhorro::CopiarMesAnterior() {
 }
 
 bool MesAhorro::Graba() {
-  if (!mv_->PuedeEscribir(cfg_.msgCerrado)) return false;
-  if (Grid->IsEditing() && !Grid->CommitEdit()) return false;
-  if (!Valida()) return false;
-  const long mes = mg_->AnoMesBuscado;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
-  const bool ok = mg_->Graba(
-      0,
-      [&](int r, const QString& flag, long&) {
-        if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) return true;
-        if (flag == QLatin1String("D") && T(r, cfg_.colKey).isEmpty()) return true;
-        return GrabaFila(r, flag, mes) && mg_->InvalidaEmpleado(cfg_.titulo, N(r, cfg_.colIdEmpl), mes, T(r, 0));
-      },
-      {});
-  QApplication::restoreOverrideCursor();
-  if (!ok) {
-    mg_->MuestraFalla();
-    return false;
-  }
-  gResForm = 1;
-  return true;
+  return mv_->Acepta(cfg_.msgCerrado, [this] { return Valida(); }, 0, [this](int r, const QString& flag, long anoMes) {
+    if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) return true;
+    if (flag == QLatin1String("D") && T(r, cfg_.colKey).isEmpty()) return true;
+    return GrabaFila(r, flag, anoMes) && mg_->InvalidaEmpleado(cfg_.titulo, N(r, cfg_.colIdEmpl), anoMes, T(r, 0));
+  });
 }
 
 double UFMesAhorro(long anoMes) {

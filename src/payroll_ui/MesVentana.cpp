@@ -159,6 +159,26 @@ bool MesVentana::PuedeEscribir(const QString& msgCerrado) {
   return mg_.Buscado;
 }
 
+bool MesVentana::Acepta(const QString& msgCerrado, const std::function<bool()>& valida, int testCol,
+                        const EscribeFila& escribe, const std::function<bool()>& extra,
+                        const std::function<bool()>& antes) {
+  if (!PuedeEscribir(msgCerrado)) return false;
+  if (grid_->IsEditing() && !grid_->CommitEdit()) return false;
+  if (valida && !valida()) return false;
+  const long anoMes = mg_.AnoMesBuscado;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  const bool ok = mg_.Graba(testCol, [&](int r, const QString& flag, long&) { return escribe(r, flag, anoMes); }, extra,
+                            antes);
+  QApplication::restoreOverrideCursor();
+  if (!ok) {
+    mg_.MuestraFalla();
+    return false;
+  }
+  gResForm = 1;
+  return true;
+}
+
 bool MesVentana::Elimina() {
   if (opc_.eliminaCerradoPrimero && mg_.MesCerrado) {
     MsgAviso(opc_.msgEliminaCerrado, MsgStyle::Exclamation);

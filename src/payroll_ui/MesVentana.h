@@ -136,6 +136,17 @@ class MesVentana {
   // message), a closed month (with msgCerrado), the rows of a searched month
   // (silently). True when it may write.
   bool PuedeEscribir(const QString& msgCerrado);
+  // "Aceptar" of a month window, the flow every such window shares: the
+  // guards of PuedeEscribir(msgCerrado), the cell being edited committed,
+  // the window's own check (valida, may be empty), then MesGrid::Graba
+  // under the wait cursor with the rows going to the month searched (anoMes
+  // given to escribe, whatever the lists show now). A failure is shown
+  // after the rollback and the window keeps what was typed; on success
+  // gResForm is 1. True when saved. extra and antes as in Graba.
+  using EscribeFila = std::function<bool(int row, const QString& flag, long anoMes)>;
+  bool Acepta(const QString& msgCerrado, const std::function<bool()>& valida, int testCol,
+              const EscribeFila& escribe, const std::function<bool()>& extra = {},
+              const std::function<bool()>& antes = {});
   // "&Eliminar": the selected rows marked deleted after the question; true
   // when the user confirmed.
   bool Elimina();
