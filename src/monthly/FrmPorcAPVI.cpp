@@ -69,10 +69,10 @@ void FrmPorcAPVI::SetUpGrid() {
     return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = e};
   };
   std::vector<C> cols = {col("Empleado", 3000, 1, C::Lista),   col("Rut", 1200, 7, C::Ninguno),
-                         col("Entidad", 1000, 1, C::Lista),    col("Forma", 900, 1, C::Lista),
+                         col("Entidad", 1500, 1, C::Lista),    col("Forma", 900, 1, C::Lista),
                          col("Régimen", 850, 1, C::Lista),     col("Tipo", 900, 1, C::Lista),
                          col("Valor", 1000, 7, C::Texto),      col("N° Contrato", 1100, 1, C::Texto),
-                         col("Tipo", 900, 1, C::Lista),        col("Valor", 1000, 7, C::Texto)};
+                         col("Tipo", 1000, 1, C::Lista),       col("Valor", 1000, 7, C::Texto)};
   cols[AI_RUT].bloqueada = true;
   cols.resize(AI_NCOLS);
   mg_->DefineColumnas(cols);

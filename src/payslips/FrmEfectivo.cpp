@@ -63,7 +63,12 @@ FrmEfectivo::FrmEfectivo(QWidget* parent) : QDialog(parent) {
 void FrmEfectivo::Carga(const CantEfectivo& cant, const QString& motivo) {
   cant_ = cant;
   motivo_ = motivo;
-  if (!motivo_.isEmpty()) setWindowTitle(QStringLiteral("Detalle Efectivo para pago de ") + motivo_);
+  if (!motivo_.isEmpty()) {
+    setWindowTitle(QStringLiteral("Detalle Efectivo para pago de ") + motivo_);
+    // Wide enough for the title beside the title bar's buttons.
+    const int ancho = fontMetrics().horizontalAdvance(windowTitle()) * 11 / 10 + 90;
+    if (ancho > width()) setFixedWidth(ancho);
+  }
   FillGrEfect();
 }
 

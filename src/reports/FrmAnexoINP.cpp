@@ -78,8 +78,11 @@ FrmAnexoINP::FrmAnexoINP(QWidget* parent)
   Tx_Folio->setMinimumWidth(TwipsToPx(1300));
   Tx_Folio->SetKeyFilter(KeyMayuscula);
   AddSelector(Tx_Folio);
-  AddSelector(new Label(QStringLiteral("Label4"),
-                        QStringLiteral("Este folio no se almacena, sólo se usa en la impresión."), this));
+  // On two lines, so that the selector row fits a 1280-pixel screen.
+  auto* nota = new Label(QStringLiteral("Label4"), QStringLiteral("Este folio no se almacena, sólo se usa en la impresión."), this);
+  nota->setWordWrap(true);
+  nota->setFixedWidth(TwipsToPx(3000));
+  AddSelector(nota);
   // The seven totals, one under the other: the label over the name column,
   // the amount over the RUT column.
   auto* panel = new QWidget(this);
