@@ -176,19 +176,15 @@ int FrmMovPersonal::Codigo(int r) const { return static_cast<int>(N(Grid->TextMa
 bool FrmMovPersonal::EsLey21227(int r) const { return EsLeyCodigo(Codigo(r)) && mg_->AnoMesBuscado >= kDesdeLey21227; }
 
 void FrmMovPersonal::SetupGrid() {
-  Grid->SetFixedCols(0);
-  Grid->SetFixedRows(2);
-  GridStdAlign(Grid, false);
-  using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
   // RUT, "% Red. Jorn." and "UF a pagar" take a little more than their
   // classic widths: drawn in Arial they would lose their first characters.
-  std::vector<C> cols = {col("Empleado", 3300, 1),     col("RUT", 1250, 7),        col("Tipo Movimiento", 3400, 1),
-                         col("Desde", 1000, 7),        col("Hasta", 1000, 7),      col("% Red. Jorn.", 1150, 7),
-                         col("Imponible", 1100, 7),    col("por AFC", 1000, 7),    col("a usar", 1000, 7),
-                         col("UF a pagar", 1000, 7)};
+  std::vector<MesGridCol> cols = {ColSimple("Empleado", 3300, 1),        ColSimple("RUT", 1250, 7),
+                                  ColSimple("Tipo Movimiento", 3400, 1), ColSimple("Desde", 1000, 7),
+                                  ColSimple("Hasta", 1000, 7),           ColSimple("% Red. Jorn.", 1150, 7),
+                                  ColSimple("Imponible", 1100, 7),       ColSimple("por AFC", 1000, 7),
+                                  ColSimple("a usar", 1000, 7),          ColSimple("UF a pagar", 1000, 7)};
   cols.resize(CM_NCOLS);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(cols, CM_NCOLS, 2);
   const char* arriba[] = {"Ley. 21.227", "Ley. 21.227", "Pagado", "% Imponible", "Tope Plan"};
   for (int c = 0; c < CM_NCOLS; ++c) {
     Grid->SetTextMatrix(1, c, cols[static_cast<size_t>(c)].titulo);

@@ -52,26 +52,17 @@ long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 }  // namespace
 
 FrmAnticipo::FrmAnticipo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
-  MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmAnticipo"), kTitulo, true,
-      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
-       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
-       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
-       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")},
-       {QStringLiteral("Bt_Efectivo"), QStringLiteral("Efectivo...")},
-       {QStringLiteral("Bt_CertAntic"), QStringLiteral("Cerificado Anticipo")}},
-      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
-      MesBusquedaOpc{.conCCosto = true}, false, true);
+  MesItemBotones b;
+  MesGridVentana w =
+      ArmaMesItemVentana(this, QStringLiteral("FrmAnticipo"), kTitulo,
+                         {{QStringLiteral("Bt_Efectivo"), QStringLiteral("Efectivo...")},
+                          {QStringLiteral("Bt_CertAntic"), QStringLiteral("Cerificado Anticipo")}},
+                         b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
-  Bt_Copy = w.arriba[0];
-  bt_Del = w.arriba[1];
-  bt_Prt = w.arriba[2];
-  Bt_CopyExcel = w.arriba[3];
-  Bt_Efectivo = w.arriba[4];
-  Bt_CertAntic = w.arriba[5];
-  bt_Ok = w.abajo[0];
-  bt_Cerrar = w.abajo[1];
+  b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
+  Bt_Efectivo = b.propios[0];
+  Bt_CertAntic = b.propios[1];
   La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
   La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   w.botones->addWidget(La_nRec);
@@ -118,21 +109,14 @@ FrmAnticipo::FrmAnticipo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
 FrmAnticipo::~FrmAnticipo() = default;
 
 int FrmAnticipo::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
-  FrmAnticipo f(parent, idEmpl, mes, ano);
-  f.exec();
-  return f.result() == QDialog::Accepted ? 1 : 0;
+  return FEditMesVentana<FrmAnticipo>(idEmpl, mes, ano, parent);
 }
 
 void FrmAnticipo::SetupGrid() {
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
-  using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 3000, 1), col("RUT", 1200, 7), col("Descripción", 3100, 1), col("Día", 400, 7),
-                         col("Monto ($)", 1050, 7)};
-  cols.resize(CA_NCOLS);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(
+      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", 1200, 7), ColSimple("Descripción", 3100, 1),
+       ColSimple("Día", 400, 7), ColSimple("Monto ($)", 1050, 7)},
+      CA_NCOLS);
 }
 
 void FrmAnticipo::Buscar() { mv_->Buscar(); }

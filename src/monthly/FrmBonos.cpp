@@ -49,22 +49,11 @@ constexpr long kAmarillo = 12648447;
 }  // namespace
 
 FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
-  MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmBonos"), kTitulo, true,
-      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
-       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
-       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
-       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
-      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
-      MesBusquedaOpc{.conCCosto = true, .conCalculadora = true}, false, true);
+  MesItemBotones b;
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmBonos"), kTitulo, {}, b, false, true);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
-  Bt_Copy = w.arriba[0];
-  bt_Del = w.arriba[1];
-  bt_Prt = w.arriba[2];
-  Bt_CopyExcel = w.arriba[3];
-  bt_Ok = w.abajo[0];
-  bt_Cerrar = w.abajo[1];
+  b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
   const MesGridPie pie = ArmaMesGridPie(this, w);
   tx_Info = pie.info;
   La_nRec = pie.cuenta;
@@ -116,24 +105,17 @@ FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(par
 FrmBonos::~FrmBonos() = default;
 
 int FrmBonos::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
-  FrmBonos f(parent, idEmpl, mes, ano);
-  f.exec();
-  return f.result() == QDialog::Accepted ? 1 : 0;
+  return FEditMesVentana<FrmBonos>(idEmpl, mes, ano, parent);
 }
 
 void FrmBonos::SetupGrid() {
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
-  using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 2900, 1),    col("Rut", AnchoRutTwips(this), 7),         col("Sindicaliz.", 800, 4),
-                         col("Descripción", 4000, 1), col("Tipo", 500, 4),         col("Monto", 1200, 7),
-                         col("Tipo LRE", 3000, 1),    col("Tipo bono", 1300, 4),   col("Sem corrid.", 850, 4),
-                         col("Gratific.", 850, 4),    col("Val. Hora", 850, 4),    col("Proporc.", 850, 4),
-                         col("Cuotas", 700, 7)};
-  cols.resize(CB_NCOLS);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(
+      {ColSimple("Empleado", 2900, 1), ColSimple("Rut", AnchoRutTwips(this), 7),
+       ColSimple("Sindicaliz.", 800, 4), ColSimple("Descripción", 4000, 1), ColSimple("Tipo", 500, 4),
+       ColSimple("Monto", 1200, 7), ColSimple("Tipo LRE", 3000, 1), ColSimple("Tipo bono", 1300, 4),
+       ColSimple("Sem corrid.", 850, 4), ColSimple("Gratific.", 850, 4), ColSimple("Val. Hora", 850, 4),
+       ColSimple("Proporc.", 850, 4), ColSimple("Cuotas", 700, 7)},
+      CB_NCOLS);
   FillListaClases(Grid->ColList(CB_TIPOBONO));
   FillListaLre(Grid->ColList(CB_TIPOLRE));
   for (int t = 2; t <= 4; ++t) LstAddItem(Grid->ColList(CB_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 2);

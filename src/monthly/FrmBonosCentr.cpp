@@ -44,25 +44,15 @@ const char* const kNoHayCentr = "No existen Bonos Centralizados en el mes anteri
 }  // namespace
 
 FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
-  MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmBonosCentr"), kTitulo, true,
-      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
-       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
-       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
-       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")},
-       {QStringLiteral("bt_TBonos"), QStringLiteral("Tipos Bono...")}},
-      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
-      MesBusquedaOpc{.conCCosto = true, .conCalculadora = true}, false, true);
+  MesItemBotones b;
+  MesGridVentana w =
+      ArmaMesItemVentana(this, QStringLiteral("FrmBonosCentr"), kTitulo,
+                         {{QStringLiteral("bt_TBonos"), QStringLiteral("Tipos Bono...")}}, b, false, true);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
   cb_TBono = AgregaMesBusquedaLista(w.barra, QStringLiteral("cb_TBono"), QStringLiteral("T. Bono:"));
-  Bt_Copy = w.arriba[0];
-  bt_Del = w.arriba[1];
-  bt_Prt = w.arriba[2];
-  Bt_CopyExcel = w.arriba[3];
-  bt_TBonos = w.arriba[4];
-  bt_Ok = w.abajo[0];
-  bt_Cerrar = w.abajo[1];
+  b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
+  bt_TBonos = b.propios[0];
   const MesGridPie pie = ArmaMesGridPie(this, w);
   tx_Info = pie.info;
   La_nRec = pie.cuenta;
@@ -99,18 +89,11 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
   LstAddItem(cb_TBono, QStringLiteral("(todos)"), 0, true);
   FillListRs(cb_TBono, gDbConn, tipos.arg(QStringLiteral("CodTBono")).arg(gIdEmpresa), -2, false);
   mv_->AgregaFiltro(cb_TBono);
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
-  using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) {
-    return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea};
-  };
-  std::vector<C> cols = {col("Empleado", 2900, 1), col("Rut", AnchoRutTwips(this), 7),         col("Sindicaliz.", 800, 4),
-                         col("Cód. Bono", 1000, 1), col("Descripción", 4000, 1), col("Tipo", 500, 4),
-                         col("Monto", 1200, 7),     col("Cuotas", 700, 7)};
-  cols.resize(CC_NCOLS);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(
+      {ColSimple("Empleado", 2900, 1), ColSimple("Rut", AnchoRutTwips(this), 7),
+       ColSimple("Sindicaliz.", 800, 4), ColSimple("Cód. Bono", 1000, 1), ColSimple("Descripción", 4000, 1),
+       ColSimple("Tipo", 500, 4), ColSimple("Monto", 1200, 7), ColSimple("Cuotas", 700, 7)},
+      CC_NCOLS);
   FillListRs(Grid->ColList(CC_CODBONO), gDbConn, tipos.arg(QStringLiteral("CodTBono")).arg(gIdEmpresa), -2, false);
   FillListRs(Grid->ColList(CC_DESCRIP), gDbConn, tipos.arg(QStringLiteral("Descrip")).arg(gIdEmpresa), -2, false);
   for (int t = 2; t <= 4; ++t) LstAddItem(Grid->ColList(CC_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 2);
@@ -130,9 +113,7 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
 FrmBonosCentr::~FrmBonosCentr() = default;
 
 int FrmBonosCentr::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
-  FrmBonosCentr f(parent, idEmpl, mes, ano);
-  f.exec();
-  return f.result() == QDialog::Accepted ? 1 : 0;
+  return FEditMesVentana<FrmBonosCentr>(idEmpl, mes, ano, parent);
 }
 
 void FrmBonosCentr::Buscar() { mv_->Buscar(); }

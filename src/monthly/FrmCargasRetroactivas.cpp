@@ -40,20 +40,15 @@ long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   // These payments do not reach the payroll sheets: said at every opening.
   AvisoNoIncluidoPrevired(true);
-  MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmCargasRetroactivas"), kTitulo, true,
-      {{QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
-       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
-       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
-      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
-      MesBusquedaOpc{.conCCosto = true}, false, true);
+  MesItemBotones b;
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmCargasRetroactivas"), kTitulo, {}, b, true);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
-  bt_Del = w.arriba[0];
-  bt_Prt = w.arriba[1];
-  Bt_CopyExcel = w.arriba[2];
-  bt_Ok = w.abajo[0];
-  bt_Cerrar = w.abajo[1];
+  bt_Del = b.elimina;
+  bt_Prt = b.imprime;
+  Bt_CopyExcel = b.copiaExcel;
+  bt_Ok = b.acepta;
+  bt_Cerrar = b.cancela;
   La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
   La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   w.botones->addWidget(La_nRec);
@@ -97,21 +92,14 @@ FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, long idEmpl, int m
 FrmCargasRetroactivas::~FrmCargasRetroactivas() = default;
 
 int FrmCargasRetroactivas::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
-  FrmCargasRetroactivas f(parent, idEmpl, mes, ano);
-  f.exec();
-  return f.result() == QDialog::Accepted ? 1 : 0;
+  return FEditMesVentana<FrmCargasRetroactivas>(idEmpl, mes, ano, parent);
 }
 
 void FrmCargasRetroactivas::SetupGrid() {
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
-  using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 3000, 1), col("Rut", 1200, 7), col("Descripción", 3000, 1),
-                         col("Núm. Cargas", 1200, 7), col("Monto ($)", 1200, 7)};
-  cols.resize(CR_NCOLS);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(
+      {ColSimple("Empleado", 3000, 1), ColSimple("Rut", 1200, 7), ColSimple("Descripción", 3000, 1),
+       ColSimple("Núm. Cargas", 1200, 7), ColSimple("Monto ($)", 1200, 7)},
+      CR_NCOLS);
 }
 
 void FrmCargasRetroactivas::Buscar() { mv_->Buscar(); }

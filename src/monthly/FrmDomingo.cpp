@@ -38,24 +38,13 @@ float F(const QString& t) { return static_cast<float>(TxtToDbl(t.trimmed())); }
 }  // namespace
 
 FrmDomingo::FrmDomingo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
-  MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmDomingo"), kTitulo, true,
-      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
-       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
-       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
-       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
-      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
-      MesBusquedaOpc{.conCCosto = true}, false, true);
+  MesItemBotones b;
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmDomingo"), kTitulo, {}, b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
   Cb_CCosto->setToolTip(QStringLiteral("Centro de Costo asignado en el Sueldo del mes seleccionado"));
-  Bt_Copy = w.arriba[0];
-  bt_Del = w.arriba[1];
-  bt_Prt = w.arriba[2];
-  Bt_CopyExcel = w.arriba[3];
+  b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
   Bt_CopyExcel->setToolTip(QStringLiteral("Copiar para pegar en Excel"));
-  bt_Ok = w.abajo[0];
-  bt_Cerrar = w.abajo[1];
   const MesGridPie pie = ArmaMesGridPie(this, w);
   tx_Info = pie.info;
   La_nRec = pie.cuenta;

@@ -49,22 +49,11 @@ QVariant CodDb(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : V
 }  // namespace
 
 FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
-  MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmIsapreEmpl"), kTitulo, true,
-      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
-       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
-       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
-       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
-      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
-      MesBusquedaOpc{.conCCosto = true}, false, true);
+  MesItemBotones b;
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmIsapreEmpl"), kTitulo, {}, b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
-  Bt_Copy = w.arriba[0];
-  bt_Del = w.arriba[1];
-  bt_Prt = w.arriba[2];
-  Bt_CopyExcel = w.arriba[3];
-  bt_Ok = w.abajo[0];
-  bt_Cerrar = w.abajo[1];
+  b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
   // The notice under the grid: the legal percentage and the pesos threshold.
   La_Info = new Label(QStringLiteral("La_Info"), QString(), this);
   La_Info->setWordWrap(true);
@@ -116,22 +105,15 @@ FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, long idEmpl, int mes, int ano) : Q
 FrmIsapreEmpl::~FrmIsapreEmpl() = default;
 
 int FrmIsapreEmpl::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
-  FrmIsapreEmpl f(parent, idEmpl, mes, ano);
-  f.exec();
-  return f.result() == QDialog::Accepted ? 1 : 0;
+  return FEditMesVentana<FrmIsapreEmpl>(idEmpl, mes, ano, parent);
 }
 
 void FrmIsapreEmpl::SetupGrid() {
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
-  using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 3000, 1),   col("RUT", 1200, 7),     col("Isapre / FONASA", 2100, 1),
-                         col("Plan en UF", 1000, 7),  col("Adicional", 1000, 7), col("$/UF", 500, 4),
-                         col("GES", 1000, 7),        col("$/UF", 500, 4),       col("N° Contrato (FUN)", 1600, 1)};
-  cols.resize(CI_NCOLS);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(
+      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", 1200, 7), ColSimple("Isapre / FONASA", 2100, 1),
+       ColSimple("Plan en UF", 1000, 7), ColSimple("Adicional", 1000, 7), ColSimple("$/UF", 500, 4),
+       ColSimple("GES", 1000, 7), ColSimple("$/UF", 500, 4), ColSimple("N° Contrato (FUN)", 1600, 1)},
+      CI_NCOLS);
   cbEmpl_ = std::make_unique<ClsCombo>();
   cbEmpl_->SetControl(Grid->ColList(CI_EMPL));
   cbIsapre_ = std::make_unique<ClsCombo>();

@@ -49,24 +49,13 @@ QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<
 }  // namespace
 
 FrmPrestamo::FrmPrestamo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
-  MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmPrestamo"), kTitulo, true,
-      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
-       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
-       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
-       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")},
-       {QStringLiteral("Bt_CertPrest"), U("Certificado Préstamo")}},
-      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
-      MesBusquedaOpc{.conCCosto = true}, false, true);
+  MesItemBotones b;
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmPrestamo"), kTitulo,
+                                        {{QStringLiteral("Bt_CertPrest"), U("Certificado Préstamo")}}, b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
-  Bt_Copy = w.arriba[0];
-  bt_Del = w.arriba[1];
-  bt_Prt = w.arriba[2];
-  Bt_CopyExcel = w.arriba[3];
-  Bt_CertPrest = w.arriba[4];
-  bt_Ok = w.abajo[0];
-  bt_Cerrar = w.abajo[1];
+  b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
+  Bt_CertPrest = b.propios[0];
   const MesGridPie pie = ArmaMesGridPie(this, w);
   tx_Info = pie.info;
   La_nRec = pie.cuenta;
@@ -136,22 +125,15 @@ FrmPrestamo::FrmPrestamo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
 FrmPrestamo::~FrmPrestamo() = default;
 
 int FrmPrestamo::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
-  FrmPrestamo f(parent, idEmpl, mes, ano);
-  f.exec();
-  return f.result() == QDialog::Accepted ? 1 : 0;
+  return FEditMesVentana<FrmPrestamo>(idEmpl, mes, ano, parent);
 }
 
 void FrmPrestamo::SetupGrid() {
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
-  using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 3000, 1),    col("RUT", 1200, 7),      col("Descripción", 3100, 1),
-                         col("$ / UF", 550, 4),       col("Valor Cuota", 1050, 7), col("N° Cuota", 900, 7),
-                         col("Cant. Cuotas", 1150, 7), col("Mes Sig.", 800, 4)};
-  cols.resize(CP_NCOLS);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(
+      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", 1200, 7), ColSimple("Descripción", 3100, 1),
+       ColSimple("$ / UF", 550, 4), ColSimple("Valor Cuota", 1050, 7), ColSimple("N° Cuota", 900, 7),
+       ColSimple("Cant. Cuotas", 1150, 7), ColSimple("Mes Sig.", 800, 4)},
+      CP_NCOLS);
   for (int t = 2; t <= 3; ++t) LstAddItem(Grid->ColList(CP_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 2);
 }
 

@@ -97,19 +97,12 @@ FrmTiposBono::FrmTiposBono(QWidget* parent) : QDialog(parent) {
   mg_->LlenaAlCrecer(3);
   mv_ = std::make_unique<MesVentana>(this, *mg_, MesVentanaOpc{});
 
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
-  using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) {
-    return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea};
-  };
-  std::vector<C> cols = {col("Código", 1200, 1),   col("Descripción", 4000, 1), col("Tipo LRE", 3000, 1),
-                         col("Tipo bono", 1300, 4), col("Sem corrid.", 850, 4),  col("Gratific.", 850, 4),
-                         col("Val. Hora", 850, 4),  col("Proporc.", 850, 4),     col("Finiq.", 750, 4),
-                         col("Fijo", 750, 4),       col("Vigente", 750, 4)};
-  cols.resize(CT_NCOLS);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(
+      {ColSimple("Código", 1200, 1), ColSimple("Descripción", 4000, 1), ColSimple("Tipo LRE", 3000, 1),
+       ColSimple("Tipo bono", 1300, 4), ColSimple("Sem corrid.", 850, 4), ColSimple("Gratific.", 850, 4),
+       ColSimple("Val. Hora", 850, 4), ColSimple("Proporc.", 850, 4), ColSimple("Finiq.", 750, 4),
+       ColSimple("Fijo", 750, 4), ColSimple("Vigente", 750, 4)},
+      CT_NCOLS);
   FillListaClases(Grid->ColList(CT_TIPOBONO));
   FillListaLre(Grid->ColList(CT_TIPOLRE));
   for (int p = 0; p <= 2; ++p) LstAddItem(Grid->ColList(CT_PROPORC), TxtNoSiSinVac[static_cast<size_t>(p)], p);

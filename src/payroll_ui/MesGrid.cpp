@@ -8,31 +8,32 @@
 #include <cmath>
 
 #include "BorraLiq.h"
+#include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Db.h"
 #include "DialogService.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
-#include "Fechas.h"
-#include "GrabaTx.h"
-#include "KeyFilters.h"
-#include "LstUtil.h"
-#include "Privilegios.h"
-#include "Regional.h"
-#include "TxtCtl.h"
-#include "ClsPrtFlxGrid.h"
-#include "Db.h"
 #include "FEd3Grid.h"
+#include "Fechas.h"
 #include "FlexGrid.h"
+#include "GrabaTx.h"
 #include "GridClip.h"
+#include "GridLook.h"
 #include "GridRows.h"
-#include "Msg.h"
-#include "PrintSurface.h"
-#include "PrtGridFlex.h"
-#include "PrtObjects.h"
-#include "SisListas.h"
+#include "KeyFilters.h"
 #include "KovEnv.h"
+#include "LstUtil.h"
+#include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "PrintSurface.h"
+#include "Privilegios.h"
+#include "PrtGridFlex.h"
+#include "PrtObjects.h"
+#include "Regional.h"
+#include "SisListas.h"
+#include "TxtCtl.h"
 
 namespace {
 const QString kCrLfMesGrid = QStringLiteral("\r\n");
@@ -328,6 +329,14 @@ void MesGrid::LlenaAlCrecer(int minimo) {
 MesGrid::~MesGrid() { delete llena_; }
 
 // ---- Column table, row source, row writer, save ----
+
+void MesGrid::DefineGrilla(std::vector<MesGridCol> cols, int nCols, int filasFijas) {
+  grid_->SetFixedRows(filasFijas);
+  grid_->SetFixedCols(0);
+  GridStdAlign(grid_, false);
+  cols.resize(static_cast<size_t>(nCols));
+  DefineColumnas(cols);
+}
 
 void MesGrid::DefineColumnas(const std::vector<MesGridCol>& cols) {
   cols_ = cols;
@@ -731,6 +740,32 @@ bool GrabaFilasMarcadas(FEd3Grid* grid, int colFlag, bool borradosPrimero,
     }
   }
   return tx.CommitVentana();
+}
+
+MesGridVentana ArmaMesItemVentana(QDialog* dlg, const QString& nombre, const QString& titulo,
+                                  const std::vector<MesGridBoton>& propios, MesItemBotones& b, bool sinCopia,
+                                  bool conCalculadora) {
+  std::vector<MesGridBoton> arriba;
+  if (!sinCopia) arriba.push_back({QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")});
+  arriba.push_back({QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")});
+  arriba.push_back({QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")});
+  arriba.push_back({QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")});
+  const size_t n = arriba.size();
+  arriba.insert(arriba.end(), propios.begin(), propios.end());
+  MesGridVentana w =
+      ArmaMesGridVentana(dlg, nombre, titulo, true, arriba,
+                         {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")},
+                          {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
+                         MesBusquedaOpc{.conCCosto = true, .conCalculadora = conCalculadora}, false, true);
+  size_t k = 0;
+  if (!sinCopia) b.copia = w.arriba[k++];
+  b.elimina = w.arriba[k++];
+  b.imprime = w.arriba[k++];
+  b.copiaExcel = w.arriba[k++];
+  b.propios.assign(w.arriba.begin() + static_cast<std::ptrdiff_t>(n), w.arriba.end());
+  b.acepta = w.abajo[0];
+  b.cancela = w.abajo[1];
+  return w;
 }
 
 MesGridPie ArmaMesGridPie(QDialog* dlg, MesGridVentana& w) {

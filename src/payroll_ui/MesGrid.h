@@ -81,6 +81,11 @@ struct MesGridCol {
   }
 };
 
+// A plain column: heading (UTF-8), width in twips, flex alignment.
+inline MesGridCol ColSimple(const char* titulo, int ancho, int alinea) {
+  return MesGridCol{.titulo = QString::fromUtf8(titulo), .ancho = ancho, .alinea = alinea};
+}
+
 // The row writer: which table, which fixed columns every statement binds,
 // which column holds the stored row's identity.
 struct MesGridEscritor {
@@ -135,6 +140,10 @@ class MesGrid {
 
   // The column table: columns, widths, headings, alignments and list columns.
   void DefineColumnas(const std::vector<MesGridCol>& cols);
+  // The usual grid of a month window: filasFijas heading rows, no fixed
+  // column, the standard alignments, then cols (up to nCols, hidden after
+  // those given) as the column table.
+  void DefineGrilla(std::vector<MesGridCol> cols, int nCols, int filasFijas = 1);
   const std::vector<MesGridCol>& Columnas() const { return cols_; }
   // A cell's text from a stored value and back, by the column table.
   QString Texto(int col, const QVariant& v) const;
@@ -395,6 +404,29 @@ MesGridVentana ArmaMesGridVentana(QDialog* dlg, const QString& nombre, const QSt
                                   const std::vector<MesGridBoton>& arriba, const std::vector<MesGridBoton>& abajo,
                                   const MesBusquedaOpc& opc = {}, bool botonesAbajo = false,
                                   bool redimensionable = false);
+
+// The skeleton of a window of employees' month items: the month bar with
+// the cost centre (and the calculator when asked), then "&Copiar mes
+// anterior" (unless sinCopia), "&Eliminar", "&Imprimir", "Copiar", the
+// window's own buttons (w.arriba after those), "Aceptar" and "Cancelar";
+// resizable. Toma hands the standard buttons to the window's members.
+struct MesItemBotones {
+  CommandButton *copia = nullptr, *elimina = nullptr, *imprime = nullptr, *copiaExcel = nullptr;
+  CommandButton *acepta = nullptr, *cancela = nullptr;
+  std::vector<CommandButton*> propios;
+  void Toma(CommandButton*& copy, CommandButton*& del, CommandButton*& prt, CommandButton*& copyExcel,
+            CommandButton*& ok, CommandButton*& cerrar) const {
+    copy = copia;
+    del = elimina;
+    prt = imprime;
+    copyExcel = copiaExcel;
+    ok = acepta;
+    cerrar = cancela;
+  }
+};
+MesGridVentana ArmaMesItemVentana(QDialog* dlg, const QString& nombre, const QString& titulo,
+                                  const std::vector<MesGridBoton>& propios, MesItemBotones& b,
+                                  bool sinCopia = false, bool conCalculadora = false);
 
 // The foot several month windows put on the skeleton: the info line
 // ("tx_Info") under the grid and the row count ("La_nRec") at the foot of the

@@ -29,6 +29,7 @@
 //   - Printing (Imprime: the caption and the month as titles, no totals) and
 //     copying (Copia: the caption, the company, the month and the cost centre
 //     as header lines), also by Ctrl+C and Ctrl+Insert on the grid.
+#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -39,7 +40,6 @@ class CommandButton;
 class FEd3Grid;
 class MesGrid;
 class PrintTarget;
-class QDialog;
 class TextBox;
 
 struct MesVentanaOpc {
@@ -83,6 +83,15 @@ struct MesVentanaOpc {
   // and month only).
   bool copiaCCosto = true;
 };
+
+// FEdit of a month window F: opened modal on one employee in one month; 1
+// when it was accepted.
+template <class F>
+int FEditMesVentana(long idEmpl, int mes, int ano, QWidget* parent) {
+  F f(parent, idEmpl, mes, ano);
+  f.exec();
+  return f.result() == QDialog::Accepted ? 1 : 0;
+}
 
 class MesVentana {
  public:

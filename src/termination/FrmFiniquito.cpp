@@ -20,6 +20,7 @@
 #include "KeyFilters.h"
 #include "LiqGuardada.h"
 #include "Loaders.h"
+#include "LstUtil.h"
 #include "MainLink.h"
 #include "Msg.h"
 #include "Nombres.h"
