@@ -104,7 +104,7 @@ QString Sexo(double codigo) {
   return QString();
 }
 
-QString Fecha(double serial) {
+QString FechaMov(double serial) {
   if (serial <= 0) return QString();
   int y = 0, m = 0, d = 0;
   SerialYmd(serial, &y, &m, &d);
@@ -126,7 +126,7 @@ std::vector<std::array<QString, 3>> Movimientos(const PrevPorEmpleado& mov, long
   RsPtr rs = mov.De(idEmpl);
   const PrevFila m(rs);
   for (; !rs->Eof() && movs.size() < 21; rs->MoveNext())
-    movs.push_back({PrevNumTxt(m.N("TipoMov")), Fecha(m.N("Desde")), Fecha(m.N("Hasta"))});
+    movs.push_back({PrevNumTxt(m.N("TipoMov")), FechaMov(m.N("Desde")), FechaMov(m.N("Hasta"))});
   return movs;
 }
 
@@ -145,11 +145,11 @@ std::array<double, 5> MontosAsigFam(long anoMes) {
   return montos;
 }
 
-Corrida::Corrida(const CajaSeleccion& sel, CajaResultado& res, const QString& tipoArch, const QString& ext, QChar sep,
+CorridaCaja::CorridaCaja(const CajaSeleccion& sel, CajaResultado& res, const QString& tipoArch, const QString& ext, QChar sep,
                  const QString& desc)
     : sel_(sel), res_(res), tipoArch_(tipoArch), ext_(ext), desc_(desc), sep_(sep) {}
 
-RsPtr Corrida::Abre(const QString& sql) {
+RsPtr CorridaCaja::AbreBase(const QString& sql) {
   RsPtr rs = OpenRsParams(gDbConn, sql,
                           {QVariant::fromValue(gIdEmpresa), QVariant::fromValue(gIdEmpresa),
                            QVariant::fromValue(anoMes_), QVariant::fromValue(anoMes_)},
@@ -158,24 +158,24 @@ RsPtr Corrida::Abre(const QString& sql) {
   return rs;
 }
 
-void Corrida::LeeMes(PrevPorEmpleado& tabla, const QString& sql) {
+void CorridaCaja::LeeMes(PrevPorEmpleado& tabla, const QString& sql) {
   if (!tabla.Lee(sql, {QVariant::fromValue(gIdEmpresa), QVariant::fromValue(anoMes_)}))
     throw PrevFallo{QStringLiteral("la consulta falló: ") + gDbErrDesc};
 }
 
-void Corrida::EscribeCampos(const std::vector<QString>& campos) {
+void CorridaCaja::EscribeCampos(const std::vector<QString>& campos) {
   QStringList l;
   for (size_t i = 1; i < campos.size(); ++i) l << campos[i];
   if (!out_->EscribeCampos(l)) throw PrevFallo{out_->Error()};
   escribio_ = true;
 }
 
-void Corrida::EscribeLinea(const QString& linea) {
+void CorridaCaja::EscribeLinea(const QString& linea) {
   if (!out_->EscribeLinea(linea)) throw PrevFallo{out_->Error()};
   escribio_ = true;
 }
 
-void Corrida::Corre() {
+void CorridaCaja::Corre() {
   anoMes_ = sel_.ano * 100L + sel_.mes;
   const QString carpeta = CarpetaMesCaja(sel_.carpetaFondo, sel_.ano, sel_.mes, sep_);
   res_.ruta = carpeta + QLatin1Char('/') + PrefijoArchCaja(sel_.incluirRut) + tipoArch_ + QString::number(anoMes_) + ext_;
@@ -195,7 +195,7 @@ void Corrida::Corre() {
   QString nombre;
   try {
     Prepara();
-    RsPtr rs = Abre(SqlBase(anoMes_));
+    RsPtr rs = AbreBase(SqlBase(anoMes_));
     const PrevFila f(rs);
     bool avisoRolPrivado = false;
     for (; !rs->Eof(); rs->MoveNext()) {

@@ -28,7 +28,7 @@ QString SqlApvcMes();
 // Sex letter: 0 "M", 1 "F", other empty.
 QString Sexo(double codigo);
 // "dd/mm/yyyy" of a day number; empty when not above 0.
-QString Fecha(double serial);
+QString FechaMov(double serial);
 // A text's first n characters.
 inline QString Corta(const QString& s, int n) { return s.left(n); }
 // Whole days worked: the stored ones (halves to the even day), else those
@@ -40,14 +40,14 @@ std::vector<std::array<QString, 3>> Movimientos(const PrevPorEmpleado& mov, long
 // The amounts of the month's family-allowance brackets 0 to 4.
 std::array<double, 5> MontosAsigFam(long anoMes);
 
-class Corrida {
+class CorridaCaja {
  public:
   // tipoArch: the file name's kind ("_Remu_", "-Remu-"), ext its extension,
   // sep the month folder's separator, desc the file in messages ("de
   // Remuneraciones para Caja Los Andes").
-  Corrida(const CajaSeleccion& sel, CajaResultado& res, const QString& tipoArch, const QString& ext, QChar sep,
+  CorridaCaja(const CajaSeleccion& sel, CajaResultado& res, const QString& tipoArch, const QString& ext, QChar sep,
           const QString& desc);
-  virtual ~Corrida() = default;
+  virtual ~CorridaCaja() = default;
   // The whole run; messages through the dialog service.
   void Corre();
 
@@ -59,7 +59,7 @@ class Corrida {
 
   // Reads a per-employee table of the month (company and month bound).
   void LeeMes(PrevPorEmpleado& tabla, const QString& sql);
-  RsPtr Abre(const QString& sql);
+  RsPtr AbreBase(const QString& sql);
   void Lista(const QString& nombre, const QString& texto) { res_.obs.push_back({nombre, texto}); }
   // Writes one record of ";"-separated fields (1 to the last).
   void EscribeCampos(const std::vector<QString>& campos);

@@ -9,7 +9,7 @@
 #include "ValoresMes.h"
 
 using caja::Corta;
-using caja::Corrida;
+using caja::CorridaCaja;
 
 namespace {
 
@@ -33,10 +33,10 @@ std::pair<QString, QString> ExCaja(const PrevFila& f) {
   const QString c = f.T("CodExCajaReg");
   return {c.mid(0, 2), c.mid(2, 2)};
 }
-class Remu : public Corrida {
+class Remu : public CorridaCaja {
  public:
   Remu(const CajaSeleccion& sel, CajaResultado& res)
-      : Corrida(sel, res, QStringLiteral("_Remu_"), QStringLiteral(".txt"), QLatin1Char('_'),
+      : CorridaCaja(sel, res, QStringLiteral("_Remu_"), QStringLiteral(".txt"), QLatin1Char('_'),
                 QStringLiteral("de Remuneraciones para Caja Los Andes")) {}
 
  private:
@@ -187,10 +187,10 @@ class Remu : public Corrida {
   }
 };
 
-class DepConv : public Corrida {
+class DepConv : public CorridaCaja {
  public:
   DepConv(const CajaSeleccion& sel, CajaResultado& res)
-      : Corrida(sel, res, QStringLiteral("_DepConv_"), QStringLiteral(".txt"), QLatin1Char('_'),
+      : CorridaCaja(sel, res, QStringLiteral("_DepConv_"), QStringLiteral(".txt"), QLatin1Char('_'),
                 QStringLiteral("de Depósitos Cenvenidos para Caja Los Andes")) {}
 
  private:
@@ -254,10 +254,10 @@ class DepConv : public Corrida {
   }
 };
 
-class Apvc : public Corrida {
+class Apvc : public CorridaCaja {
  public:
   Apvc(const CajaSeleccion& sel, CajaResultado& res)
-      : Corrida(sel, res, QStringLiteral("_APVC_"), QStringLiteral(".txt"), QLatin1Char('_'),
+      : CorridaCaja(sel, res, QStringLiteral("_APVC_"), QStringLiteral(".txt"), QLatin1Char('_'),
                 QStringLiteral("de Ahorro Previsional Voluntario Colectivo para Caja Los Andes")) {}
 
  private:

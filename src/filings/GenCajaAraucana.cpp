@@ -47,10 +47,10 @@ QString Cp1252(const QString& s) {
 }
 
 
-class Araucana : public caja::Corrida {
+class Araucana : public caja::CorridaCaja {
  public:
   Araucana(const CajaSeleccion& sel, CajaResultado& res)
-      : Corrida(sel, res, QStringLiteral("-Remu-"), QStringLiteral(".R01"), QLatin1Char('-'),
+      : CorridaCaja(sel, res, QStringLiteral("-Remu-"), QStringLiteral(".R01"), QLatin1Char('-'),
                 QStringLiteral("de Remuneraciones para Caja La Araucana")) {}
 
  private:

@@ -77,7 +77,7 @@ FrmGenFCaja::FrmGenFCaja(FondoCaja fondo, QWidget* parent) : QDialog(parent), fo
   grid_->SetTextMatrix(0, 0, QStringLiteral("Empleado"));
   grid_->SetTextMatrix(0, 1, QStringLiteral("Observación"));
   grid_->setMinimumHeight(180);
-  resize(760, 400);
+  resize(800, 400);
 
   connect(btOk_, &CommandButton::Click, this, &FrmGenFCaja::Generar);
   connect(btFolder_, &CommandButton::Click, this, &FrmGenFCaja::AbrirCarpeta);

@@ -271,6 +271,22 @@ TEST_P(GenCajaTest, TwentyTwoMovementsGiveTwentyOneLines) {
   }
 }
 
+// A ";" or a line break inside a text would shift the fields or split the
+// record: they are written as blanks.
+TEST_P(GenCajaTest, TextsWithSeparatorsKeepTheFieldCount) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Empleados SET Nombres='LUIS;JOSE', ApMaterno='DIAZ\nLEON' WHERE idEmpl=42"));
+  const CajaResultado remu = GenArchRemu(SelCaja(true));
+  ASSERT_TRUE(remu.generado);
+  const QList<QByteArray> l = Lineas(remu.ruta);
+  ASSERT_EQ(l.size(), 6);
+  EXPECT_TRUE(l.last().startsWith("3;98765433;LUIS JOSE;SOTO DIAZ LEON;M;")) << l.last().constData();
+  for (const QByteArray& x : l) EXPECT_EQ(x.count(';'), 71) << x.constData();
+  const CajaResultado ara = GenArchAraucana(SelCaja(false));
+  ASSERT_TRUE(ara.generado);
+  for (const QByteArray& x : Lineas(ara.ruta)) EXPECT_EQ(x.size(), kAraLargo + 1);
+}
+
 // Employees left out, each with its reasons in the order of the checks.
 TEST_P(GenCajaTest, LeftOutEmployeesAndTheirReasons) {
   if (IsSkipped()) return;
