@@ -6,6 +6,7 @@
 #include "Chequeos.h"
 #include "Db.h"
 #include "Rut.h"
+#include "Tasas.h"
 #include "ValoresMes.h"
 
 using caja::Corta;
@@ -171,7 +172,8 @@ class Remu : public CorridaCaja {
     l[59] = QStringLiteral("00");
     for (int c = 61; c <= 63; ++c) l[c] = QStringLiteral("0");
     l[67] = l[68] = QStringLiteral("0");
-    l[69] = f.N("Nacional") == 0 ? QStringLiteral("S") : QStringLiteral("N");
+    // Chilean ("Chilena / no cotiza" too) or not.
+    l[69] = NacionalExtranjero(static_cast<uint8_t>(f.N("Nacional"))) ? QStringLiteral("N") : QStringLiteral("S");
     l[70] = QStringLiteral("00");
     if (idAfp > 0) l[71] = NumCaja(f.N("ImponPrev"));
     l[72] = NumCaja(f.N("CotSISEmpr"));

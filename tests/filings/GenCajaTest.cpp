@@ -287,6 +287,19 @@ TEST_P(GenCajaTest, TextsWithSeparatorsKeepTheFieldCount) {
   for (const QByteArray& x : Lineas(ara.ruta)) EXPECT_EQ(x.size(), kAraLargo + 1);
 }
 
+// Field 69 tells a Chilean from a foreigner; a Chilean who does not
+// contribute is still Chilean.
+TEST_P(GenCajaTest, NationalityOfTheRemunerationLine) {
+  if (IsSkipped()) return;
+  const std::pair<int, const char*> casos[] = {{0, "S"}, {16, "S"}, {1, "N"}, {2, "N"}, {3, "N"}};
+  for (const auto& [nacional, letra] : casos) {
+    ExecOk(QStringLiteral("UPDATE Empleados SET Nacional=%1 WHERE idEmpl=42").arg(nacional));
+    const CajaResultado r = GenArchRemu(SelCaja(true));
+    ASSERT_TRUE(r.generado);
+    EXPECT_EQ(Lineas(r.ruta).last().split(';').value(68), QByteArray(letra)) << nacional;
+  }
+}
+
 // Employees left out, each with its reasons in the order of the checks.
 TEST_P(GenCajaTest, LeftOutEmployeesAndTheirReasons) {
   if (IsSkipped()) return;
