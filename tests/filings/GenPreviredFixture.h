@@ -2,7 +2,8 @@
 // The contribution-file tests' month: the payroll tests' March 2026 (company
 // 3) with employees 41 (Ana Rojas) and 42 (Luis Soto) computed and stored,
 // the family allowance by bracket, the insurers' and funds' Previred codes
-// and the work folders of both modes.
+// and the work folders of both modes; and the helpers that clone employee 42
+// and set a clone's stored amounts, master data, month rows and movements.
 #include <gtest/gtest.h>
 
 #include <QDir>

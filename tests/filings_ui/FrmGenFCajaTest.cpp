@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QUrl>
 
 #include "Archivos.h"
@@ -126,8 +127,23 @@ TEST_P(FrmGenFCajaTest, GenerateFromTheWindow) {
   EXPECT_TRUE(TestDialogs().shown().empty());
   EXPECT_TRUE(printer->Documents().empty());
 
+  // While it runs the count shows and the buttons stay off.
+  QStringList visto;
+  QTimer muestra;
+  muestra.setInterval(0);
+  QObject::connect(&muestra, &QTimer::timeout, [&f, &visto] {
+    const QString c = f.findChild<Label*>(QStringLiteral("la_Avance"))->Caption();
+    const bool on = f.findChild<CommandButton*>(QStringLiteral("Bt_OK"))->isEnabled() ||
+                    f.findChild<CommandButton*>(QStringLiteral("Bt_Cancel"))->isEnabled();
+    if (!c.isEmpty() && (visto.isEmpty() || visto.last() != c + (on ? " on" : " off")))
+      visto << c + (on ? QStringLiteral(" on") : QStringLiteral(" off"));
+  });
+  muestra.start();
   TestDialogs().answer(MsgResult::Yes);
   f.findChild<CommandButton*>(QStringLiteral("Bt_OK"))->click();
+  muestra.stop();
+  EXPECT_TRUE(visto.contains(QStringLiteral("Remuneraciones: 2 empleados off"))) << visto.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(visto.filter(QStringLiteral(" on")), QStringList{}) << visto.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(TestDialogs().messages().value(0),
             QStringLiteral("ATENCIÓN: Sólo se exportarán los empleados cuyas liquidaciones del mes estén generadas y "
                            "actualizadas.\r\n\r\n¿Desea continuar?"));
