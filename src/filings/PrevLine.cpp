@@ -3,6 +3,8 @@
 std::vector<QString> PrevDefCampo;
 std::vector<QString> PrevTitCampo;
 std::vector<QString> CajaTitCampo;
+std::vector<QString> DepConvTitCampo;
+std::vector<QString> APVCTitCampo;
 
 bool PrevLineDefaults() {
   PrevDefCampo.assign(kPrevCampos + 1, QStringLiteral("0"));
@@ -43,7 +45,53 @@ bool PrevLineTitulos() {
   return true;
 }
 
-bool CajaLineTitulos() { return true; }
+namespace {
+void Titulos(std::vector<QString>& v, std::initializer_list<const char*> tit) {
+  v.assign(1, QString());
+  for (const char* t : tit) v.push_back(QString::fromUtf8(t));
+}
+}  // namespace
+
+bool CajaLineTitulos() {
+  Titulos(CajaTitCampo,
+          {"Mes", "RUT", "Nombres", "Apellidos", "Sexo", "Cód. Sucursal", "Cód. AFP", "Cód. Isapre", "Número FUN",
+           "Cód. Ex Caja Reg.", "Cód. Reg. Impositivo", "Tramo Asignación Familiar", "Nº Cargas Simples",
+           "Nº Cargas Inválidas", "Nº Cargas Maternales", "Días Trabajados", "Código Movimiento Personal",
+           "Fecha de Inicio", "Fecha de Termino", "R.U.T Pagador Subsidio", "Total Haberes Tributables",
+           "Remuneración Imponible", "Asig. Familiar CCAF / INP simple", "Asignación Familiar Retroactiva",
+           "Reintegro Asignación Familiar", "Cotización Obligatoria Salud", "Porcentaje Ley 18566",
+           "Bonificación Ley 18566", "Cotización Pactada Salud", "Cotización Adicional Salud",
+           "Cotización Obligatoria Previsional", "Cotización Voluntaria Previsional", "Cuenta ahorro voluntario AFP",
+           "Afecto a Impuesto", "Impuesto Único", "Bonificación Ley 15386", "Fondo Desahucio INP",
+           "Otros Aportes INP", "Créditos Personales CCAF", "Convenios Dentales CCAF", "Programa Ahorro Leasing",
+           "Seguro de Vida CCAF", "Serv.Legales Prepagados", "Código Dato Usuario",
+           "Renta Imponible Seguro de Cesantía", "Aporte Trabajador Seg. Cesantía", "Aporte Empleador Seg. Cesantía",
+           "Renta Imponible Fondo Desahucio INP", "Asig. Fam. Inválida", "Asig. Fam. Maternal",
+           "Tramo de Asig. Fam. Retroactiva", "Nº Carg. Fam. Simples Retroactiva",
+           "Nº Carg. Fam. Invalidez Retroactiva", "Cód. Adm.Fondo de Cesantía", "Cargas Fam.Mat.Retroactiva",
+           "Fecha de Inicio Retroactiva", "Fecha de Término Retroactiva", "Días Trabajados Retroactiva",
+           "Tipo de Reintegro", "Tramo Asig.Fam.Cargas Reintegro", "Nº Cargas Fam. Simples Reintegro",
+           "Nº Cargas Fam. Invalidez Reintegro", "Nº Cargas Fam. Maternal Reintegro", "Fecha de Inicio Reintegro",
+           "Fecha de Termino Reintegro", "Días Trabajado Reintegro", "Aporte Servicio Medico",
+           "Crédito Servicio Medico", "Nacionalidad", "Tipo de Contrato", "Remuneración Imponible AFP",
+           "S.I.S. Aporte Empleador"});
+  Titulos(DepConvTitCampo,
+          {"Mes", "RUT", "Remuneración Imponible", "Depósito Convenido", "Tipo Reg. PRevisional", "Tasa Pactada",
+           "Aporte Indemización", "Fecha Inicio", "Fecha Término", "N° período depos", "Nombres", "Apellidos", "Sexo",
+           "Código Isapre", "Código APV", "Código ExCaja Prev", "Código Regimen Impos", "Código Sucursal",
+           "Código Dato Usuario", "Rem. Imp. Cot. Vol.Dep.Conv, APV", "Cotización voluntaria APV (monto)",
+           "Código Forma de Pago", "APV Tasa Pactada", "APV Pactado UF", "Código AFP (Reg. Previsión)",
+           "Beneficio Tributario"});
+  Titulos(APVCTitCampo,
+          {"Mes", "RUT", "Nombres", "Apellidos", "Sexo", "Código Sucursal", "Código Entidad", "Remuneración Imponible",
+           "Aporte Empleador", "Aporte Trabajador", "N° contrato", "Código Mov. Personal", "Fecha Inicio",
+           "Fecha Término", "RUT Entidad Pagadora", "Código Dato Usuario", "Beneficio Tributario"});
+  return true;
+}
+
+void ClearPrevLineTail(std::vector<QString>& line, bool all) {
+  for (size_t i = all ? 0 : 16; i < line.size(); ++i) line[i].clear();
+}
 
 namespace {
 void EnsureDefaults() {

@@ -12,7 +12,9 @@
 
 extern std::vector<QString> PrevDefCampo;  // default value of each field of a contribution-file line
 extern std::vector<QString> PrevTitCampo;  // column title of each field
-extern std::vector<QString> CajaTitCampo;  // column titles of the compensation fund's line
+extern std::vector<QString> CajaTitCampo;    // titles of the Caja Los Andes remuneration line (1 to 72)
+extern std::vector<QString> DepConvTitCampo; // titles of its agreed-deposit line (1 to 26)
+extern std::vector<QString> APVCTitCampo;    // titles of its collective-savings line (1 to 17)
 
 constexpr int kPrevCampos = 105;  // fields of a record
 constexpr int kPrevFilas = 16;    // rows of one employee's line array
@@ -32,3 +34,6 @@ QString JoinPrevLineRow(PrevLineas& lines, int row, bool reset);
 // to 13 keep their values otherwise.
 void ResetPrevLine(PrevLinea& line, bool all);
 void ResetPrevLineRow(PrevLineas& lines, int row, bool all);
+// Empties elements 16 to the last of a line of any length (every element,
+// 0 included, with all).
+void ClearPrevLineTail(std::vector<QString>& line, bool all);

@@ -27,6 +27,7 @@
 #include "FrmLreDT.h"
 #include "FrmContrMasiv.h"
 #include "FrmPrevired.h"
+#include "FrmGenFCaja.h"
 #include "FrmMovPersonal.h"
 #include "FrmNomina.h"
 #include "FrmDJ1802.h"
@@ -137,6 +138,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MP_Preparar", [] { return ShowFrmPrepararDatos(gFrmMain); }},
       {"MP_ExpPrevired", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("PREVIRED")); }},
       {"MP_ExpDT", [] { return ShowFrmPrevired(gFrmMain, QStringLiteral("DT")); }},
+      {"MP_ExpCAndes", [] { return ShowFrmGenFCaja(gFrmMain, FondoCaja::LosAndes); }},
+      {"MP_ExpCAraucana", [] { return ShowFrmGenFCaja(gFrmMain, FondoCaja::LaAraucana); }},
       {"MP_ExpLRE", [] { return ShowFrmLreDT(gFrmMain); }},
       {"MP_IngresoMin", [] { return ShowFrmIngresoMin(gFrmMain); }},
       {"MP_ContrMasiv", [] { return ShowFrmContrMasiv(gFrmMain); }},

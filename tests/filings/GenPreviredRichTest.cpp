@@ -35,61 +35,6 @@ class GenPreviredRichTest : public GenPreviredTest {
     TestDialogs().clearShown();
   }
 
-  // Copies employee 42's master row and March rows to a new employee.
-  static void Clona(int nuevo) {
-    for (const char* t : {"Empleados", "Sueldos", "IsapreEmp", "Resumen", "EmplHist"}) {
-      const QString tabla = QString::fromLatin1(t);
-      RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE idEmpl=42"), false);
-      ASSERT_TRUE(rs) << t;
-      QStringList cols;
-      for (int i = 0; i < rs->FieldCount(); ++i) {
-        const QString c = rs->FieldName(i);
-        if (c.compare(QStringLiteral("idEmpl"), Qt::CaseInsensitive) != 0 &&
-            c.compare(QStringLiteral("id") + tabla, Qt::CaseInsensitive) != 0 &&
-            c.compare(QStringLiteral("idSueldos"), Qt::CaseInsensitive) != 0 &&
-            c.compare(QStringLiteral("idIsapreEmp"), Qt::CaseInsensitive) != 0)
-          cols << c;
-      }
-      CloseRs(rs);
-      const QString lista = cols.join(QStringLiteral(", "));
-      ExecOk(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (idEmpl, ") + lista + QStringLiteral(") SELECT ") +
-             QString::number(nuevo) + QStringLiteral(", ") + lista + QStringLiteral(" FROM ") + tabla +
-             QStringLiteral(" WHERE idEmpl=42") +
-             (tabla == QStringLiteral("Empleados") ? QString() : QStringLiteral(" AND AnoMes=202603")));
-    }
-  }
-  // The stored payslip of a clone: every amount the file reads, zero unless
-  // given.
-  static void Resumen(int id, const char* valores) {
-    ExecOk(QStringLiteral(
-               "UPDATE Resumen SET ImponPrev=0, AFP=0, CotSISEmpr=0, CotSISEmpl=0, AFPCuenta2=0, Isapre=0, "
-               "AdicIsapre=0, CCAF=0, SegAcc=0, SegAccEmpl=0, SegAccSanna=0, ImponSanna=0, ImponSegCes=0, "
-               "ImponSegCesEmpl=0, SegCes=0, SegCesEmpl=0, AsigFamiliar=0, CargasRetro=0, Pensionado=0, Regimen=0, "
-               "TotalHaberes=0, CotTPesado=0, IndemTE=0, MontoCovid=0, AfVolCap=0, AfVolAhorro=0, ImponAfp21227=0, "
-               "CotAfp21227=0, CotSis21227=0, CotSalud21227=0, CotCCAF21227=0, CotAcc21227=0, ImponAcc21227=0, "
-               "ImponSC21227=0, CotSCesTrab21227=0, CotSCesEmpr21227=0, DiasTrabLib=30 WHERE idEmpresa=3 AND "
-               "AnoMes=202603 AND idEmpl=%1")
-               .arg(id));
-    ExecOk(QStringLiteral("UPDATE Resumen SET ") + QString::fromUtf8(valores) +
-           QStringLiteral(" WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl=%1").arg(id));
-  }
-  static void Empl(int id, const QString& valores) {
-    ExecOk(QStringLiteral("UPDATE Empleados SET ") + valores + QStringLiteral(" WHERE idEmpl=%1").arg(id));
-  }
-  static void Mes(const char* tabla, int id, const char* valores) {
-    ExecOk(QStringLiteral("UPDATE ") + QLatin1String(tabla) + QStringLiteral(" SET ") + QString::fromUtf8(valores) +
-           QStringLiteral(" WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl=%1").arg(id));
-  }
-  static void Mov(int id, int tipo, int desde, int hasta, int pagoAfc = 0) {
-    ExecOk(QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta, PagoAFC21227) "
-                          "VALUES (3, %1, 202603, %2, %3, %4, %5)")
-               .arg(id)
-               .arg(tipo)
-               .arg(DiaSerial(2026, 3, desde))
-               .arg(DiaSerial(2026, 3, hasta))
-               .arg(pagoAfc));
-  }
-
   static void MesRico() {
     for (int id = 43; id <= 49; ++id) Clona(id);
     // The month's COVID-19 insurer, the third fund, the APV institutions and

@@ -952,6 +952,26 @@ TEST_P(FrmMainMenuTest, ReliquidationsEntryOpensItsWindow) {
       QStringLiteral("Si ingresa datos en esta opción, recuerde configurar la impresión de la liquidación tipo Extendida.")));
 }
 
+// "Caja Los Andes..." and "Caja La Araucana..." open the compensation-fund
+// windows on the open company.
+TEST_P(FrmMainMenuTest, CompensationFundEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MP_ExpCAndes", "FrmGenFCajaAndes"},
+      {"MP_ExpCAraucana", "FrmGenFCajaAraucana"},
+  };
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
 
 }  // namespace
