@@ -101,7 +101,7 @@ Estado LeeEstado(const QString& reply) {
   return e;
 }
 
-bool SinRespuesta(const QString& reply) { return reply.size() <= 4; }
+bool NoHayRespuesta(const QString& reply) { return reply.size() <= 4; }
 
 QString ReqResp(const QString& req, const QString& reply) {
   return QStringLiteral("Req:[") + xdtMaskPassw(req) + QStringLiteral("]") + kCrLf + QStringLiteral("Resp:[") + reply +
@@ -227,7 +227,7 @@ int16_t xdtGetConv(QString& convenio, bool force) {
                                 El(QStringLiteral("RutEmpleador"), Rut()) + El(QStringLiteral("DvEmpleador"), Dv()) +
                                     El(QStringLiteral("checksum"), xdtChecksum(Rut() + Dv())));
   const QString resp = Post(url, req);
-  if (SinRespuesta(resp)) {
+  if (NoHayRespuesta(resp)) {
     gErrMsg = kSinRespuesta;
     WriteLogMes(QStringLiteral("xdtGetConv: no hay respuesta desde el servicio de FUNes. ") + FmtRut(gEmprRut) +
                 QStringLiteral(", Url=") + url.toString());
@@ -278,7 +278,7 @@ int16_t xdtGetNotif(int32_t periodo, std::vector<XdtNotifRec>& notices, bool che
                     El(QStringLiteral("ConvenioEmpleador"), conv) + El(QStringLiteral("PeriodoProceso"), per) +
                     El(QStringLiteral("checksum"), xdtChecksum(Rut() + Dv() + conv + per)));
   const QString resp = Post(url, req);
-  if (SinRespuesta(resp)) {
+  if (NoHayRespuesta(resp)) {
     gErrMsg = kSinRespuesta;
     WriteLogMes(QStringLiteral("xdtGetNotif: no hay respuesta desde el servicio de FUNes. AñoMes: ") + per +
                 QStringLiteral(", Rut: ") + FmtRut(gEmprRut) + QStringLiteral(", Url=") + url.toString());
@@ -414,7 +414,7 @@ int16_t xdtSendNotif(int32_t periodo, const std::vector<XdtNotifRec>& notices, i
                                     El(QStringLiteral("checksum"), xdtChecksum(chk)),
                                 true);
   const QString resp = Post(url, req);
-  if (SinRespuesta(resp)) {
+  if (NoHayRespuesta(resp)) {
     gErrMsg = kSinRespuesta;
     WriteLogMes(QStringLiteral("xdtSendNotif: no hay respuesta desde el servicio de FUNes. AñoMes: ") + per +
                 QStringLiteral(", Rut: ") + FmtRut(gEmprRut) + QStringLiteral(", Url=") + url.toString() +
@@ -453,7 +453,7 @@ int16_t SaveImg(const XdtNotifRec& n, int32_t periodo, const QString& path) {
                                 El(QStringLiteral("FolioFun"), fol) + El(QStringLiteral("PeriodoFun"), per) +
                                     El(QStringLiteral("checksum"), xdtChecksum(fol + per)));
   const QString resp = Post(url, req);
-  if (SinRespuesta(resp)) {
+  if (NoHayRespuesta(resp)) {
     gErrMsg = kSinRespuesta;
     WriteLogMes(QStringLiteral("SaveImg: ") + gErrMsg + QStringLiteral(", Url=") + url.toString());
     return XdtRc::SinRespuesta;

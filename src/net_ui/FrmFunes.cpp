@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "AppState.h"
@@ -64,7 +65,6 @@ FrmFunes::FrmFunes(QWidget* parent) : QDialog(parent) {
   bt_AcepFunes = w.arriba[1];
   bt_OpenDir = w.arriba[2];
   bt_Close = w.abajo[0];
-  Grid->setMinimumSize(TwipsToPx(13700), TwipsToPx(4500));
 
   auto* info = new QHBoxLayout;
   info->addWidget(new Label(QStringLiteral("la_Motivo"), QStringLiteral("Información:"), this));
@@ -76,6 +76,8 @@ FrmFunes::FrmFunes(QWidget* parent) : QDialog(parent) {
   Im_Down->setVisible(false);
 
   SetGridFunes();
+  // Every column in view, within a 1280-pixel screen.
+  Grid->setMinimumSize(std::min(TwipsToPx(GridTotalWidth(Grid)) + 4, 1000), TwipsToPx(4500));
 
   Grid->onBeforeEdit = [this](int r, int c, int& k) { BeforeEdit(r, c, k); };
   Grid->onValidateEdit = [this](int r, int c, QString& t, int& x) { ValidateEdit(r, c, t, x); };

@@ -24,7 +24,7 @@ inline QByteArray Resp(const QByteArray& estado, const QByteArray& codigo = "", 
          "</causaEstado></estado>" + cuerpo + "</Respuesta></soap:Body></soap:Envelope>";
 }
 
-struct Aviso {
+struct AvisoFun {
   int folio;
   int rut;
   QByteArray dv, estado;
@@ -32,7 +32,7 @@ struct Aviso {
   int pesos = 0;
   QByteArray isapre = "T1", tipoImg = "", img = "";
 };
-inline QByteArray Tabla(const Aviso& a) {
+inline QByteArray Tabla(const AvisoFun& a) {
   return "<Table><FunFolFun_nn>" + QByteArray::number(a.folio) + "</FunFolFun_nn><FunRutAfi_nn>" +
          QByteArray::number(a.rut) + "</FunRutAfi_nn><FunDvAfi_cr>" + a.dv +
          "</FunDvAfi_cr><FunApePat_cr>Muñoz</FunApePat_cr><FunApeMat_cr>PEREZ</FunApeMat_cr>"

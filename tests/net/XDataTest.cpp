@@ -129,9 +129,9 @@ class XDataTest : public PayrollFullDbTest {
   long Empleado(int rut, long ingreso, long termino = 0, int activo = 1) {
     return XdtEmpleado(rut, ingreso, termino, activo);
   }
-  void Notificaciones(const QList<Aviso>& avisos) {
+  void Notificaciones(const QList<AvisoFun>& avisos) {
     QByteArray t;
-    for (const Aviso& a : avisos) t += Tabla(a);
+    for (const AvisoFun& a : avisos) t += Tabla(a);
     srv_.SetPostPage(QStringLiteral("/notificacion.asmx"), "ObtenerNotificacionesPeriodo", Resp("Aprobado", "", "", t));
   }
   QList<HttpTestServer::Received> Posts(const QByteArray& op) const {
@@ -217,8 +217,8 @@ TEST_P(XDataTest, AgreementRefusedOrServiceDown) {
 
 TEST_P(XDataTest, TwoHundredFiftyNoticesAreRead) {
   if (IsSkipped()) return;
-  QList<Aviso> avisos;
-  for (int i = 0; i < 250; ++i) avisos << Aviso{1000 + i, 12345678, "5", i % 2 ? "AC" : "pe"};
+  QList<AvisoFun> avisos;
+  for (int i = 0; i < 250; ++i) avisos << AvisoFun{1000 + i, 12345678, "5", i % 2 ? "AC" : "pe"};
   avisos[2].estado = "ZZ";  // unknown state
   avisos[4].rut = 10000013;
   avisos[4].dv = "k";  // its digit is K
@@ -292,16 +292,16 @@ TEST_P(XDataTest, ChecksProposeRejections) {
              .arg(gIdEmpresa)
              .arg(activo)
              .arg(idIsapre_));
-  Notificaciones({Aviso{1, 11111111, "1", "PE", 7.5, 2.1, 1500},  // not supported
-                  Aviso{2, 11111111, "1", "PE", 7, 0, 0},          // goes through
-                  Aviso{3, 10000013, "K", "PE", 7},                // not an employee
-                  Aviso{4, 15000000, "9", "PE", 7},
-                  Aviso{5, 16000000, "7", "PE", 7},
-                  Aviso{6, 17000000, "5", "PE", 7},
-                  Aviso{7, 18000000, "3", "PE", 7},
-                  Aviso{8, 22222222, "2", "PE", 7},
-                  Aviso{9, 12345678, "5", "PE", 7},
-                  Aviso{10, 17000000, "5", "AC", 7, 0, 0, "ZZ"}});  // accepted at the service, unknown insurer
+  Notificaciones({AvisoFun{1, 11111111, "1", "PE", 7.5, 2.1, 1500},  // not supported
+                  AvisoFun{2, 11111111, "1", "PE", 7, 0, 0},          // goes through
+                  AvisoFun{3, 10000013, "K", "PE", 7},                // not an employee
+                  AvisoFun{4, 15000000, "9", "PE", 7},
+                  AvisoFun{5, 16000000, "7", "PE", 7},
+                  AvisoFun{6, 17000000, "5", "PE", 7},
+                  AvisoFun{7, 18000000, "3", "PE", 7},
+                  AvisoFun{8, 22222222, "2", "PE", 7},
+                  AvisoFun{9, 12345678, "5", "PE", 7},
+                  AvisoFun{10, 17000000, "5", "AC", 7, 0, 0, "ZZ"}});  // accepted at the service, unknown insurer
   std::vector<XdtNotifRec> n;
   int16_t count = 0, pend = 0;
   ASSERT_EQ(xdtGetNotif(202403, n, true, count, pend), 0);
@@ -349,7 +349,7 @@ TEST_P(XDataTest, CostCentreRestrictionHidesTheEmployee) {
              .arg(gIdEmpresa)
              .arg(dentro));
   gFiltroCCostoUsr = QStringLiteral("5");
-  Notificaciones({Aviso{1, 11111111, "1", "PE", 7}, Aviso{2, 12345678, "5", "PE", 7}});
+  Notificaciones({AvisoFun{1, 11111111, "1", "PE", 7}, AvisoFun{2, 12345678, "5", "PE", 7}});
   std::vector<XdtNotifRec> n;
   int16_t count = 0, pend = 0;
   ASSERT_EQ(xdtGetNotif(202403, n, true, count, pend), 0);
@@ -493,7 +493,7 @@ TEST_P(XDataTest, LinksOpenOnlyWebAddresses) {
 
 TEST_P(XDataTest, ReminderThreeTimesADay) {
   if (IsSkipped()) return;
-  Notificaciones({Aviso{1, 11111111, "1", "PE", 7}, Aviso{2, 11111111, "1", "PE", 7}, Aviso{3, 11111111, "1", "AC", 7}});
+  Notificaciones({AvisoFun{1, 11111111, "1", "PE", 7}, AvisoFun{2, 11111111, "1", "PE", 7}, AvisoFun{3, 11111111, "1", "AC", 7}});
   const QString aviso = QStringLiteral(
       "ATENCIÓN\r\n\r\nEsta empresa tiene 2 FUNes pendientes de Aprobación o Rechazo. Tiene hasta el día 25 de este mes "
       "para procesarlos, de lo contrario se entienden como Aceptados.\r\nUtilice el menú Procesos >> Procesar FUNes.");
@@ -523,7 +523,7 @@ TEST_P(XDataTest, ReminderWithTheServiceDownRecordsNothing) {
   EXPECT_TRUE(ReadIniKey(gIniFile, QStringLiteral("76123456"), QStringLiteral("xdtChk"), QString()).isEmpty());
   // None pending: nothing shown, but the check counts.
   WriteIniKey(gCfgFile, QStringLiteral("XData"), QStringLiteral("Host"), srv_.Base());
-  Notificaciones({Aviso{3, 11111111, "1", "AC", 7}});
+  Notificaciones({AvisoFun{3, 11111111, "1", "AC", 7}});
   xdtCheck(202403);
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
   EXPECT_EQ(ReadIniKey(gIniFile, QStringLiteral("76123456"), QStringLiteral("xdtMsg"), QString()), QStringLiteral("1"));

@@ -68,8 +68,8 @@ class FrmFunesTest : public PayrollFullDbTest {
   // The period's notices: Ana 7 % (pending), Luis 2.8 UF + 1500 (pending),
   // the new hire (pending, proposed), a stranger (pending, proposed).
   void Avisos() {
-    QByteArray t = Tabla(Aviso{501, 11111111, "1", "PE", 7}) + Tabla(Aviso{502, 12345678, "5", "PE", 0, 2.8, 1500}) +
-                   Tabla(Aviso{503, 15000000, "9", "PE", 7, 0.5}) + Tabla(Aviso{504, 10000013, "K", "PE", 7});
+    QByteArray t = Tabla(AvisoFun{501, 11111111, "1", "PE", 7}) + Tabla(AvisoFun{502, 12345678, "5", "PE", 0, 2.8, 1500, "T1", "WEBSERVICE"}) +
+                   Tabla(AvisoFun{503, 15000000, "9", "PE", 7, 0.5}) + Tabla(AvisoFun{504, 10000013, "K", "PE", 7});
     srv_.SetPostPage(QStringLiteral("/notificacion.asmx"), "ObtenerNotificacionesPeriodo", Resp("Aprobado", "", "", t));
   }
   // Opens the window on the month and searches; the messages shown are
