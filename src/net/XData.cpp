@@ -698,7 +698,7 @@ bool AvisoXData(const QString& origen, const QString& numero) {
   const long d = HoyDayNum();
   if (!gDbConn || ExecSqlParams(gDbConn, QStringLiteral("UPDATE Empresas SET xdtConvenio=?, xdtFecConv=? WHERE idEmpresa=?"),
                                 {num, QVariant::fromValue<qlonglong>(d), QVariant::fromValue<qlonglong>(gIdEmpresa)},
-                                false) < 0) {
+                                false) < 1) {
     MsgAviso(QStringLiteral("No se pudo guardar el número de convenio en los datos de la empresa.") + kCrLf + gDbErrDesc,
              MsgStyle::Exclamation);
     return false;
