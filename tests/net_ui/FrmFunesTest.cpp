@@ -220,6 +220,27 @@ TEST_P(FrmFunesTest, ProcessWritesThePlansOfTheWorkingMonth) {
   EXPECT_FALSE(f->bt_Proc->isEnabled());
 }
 
+// An accepted plan of 100 UF or more without a percentage, or of an insurer
+// not in the table, is not applied and the closing message names it.
+TEST_P(FrmFunesTest, PlansThatCannotBeKeptAreNamed) {
+  if (IsSkipped()) return;
+  srv_.SetPostPage(QStringLiteral("/notificacion.asmx"), "ObtenerNotificacionesPeriodo",
+                   Resp("Aprobado", "", "",
+                        Tabla(AvisoFun{501, 11111111, "1", "PE", 7, 0, 0, "ZZ"}) +
+                            Tabla(AvisoFun{502, 12345678, "5", "PE", 0, 120})));
+  auto f = Busca();
+  TestDialogs().answer(MsgResult::Yes);
+  f->bt_AcepFunes->click();
+  TestDialogs().clearShown();
+  Procesa(f.get());
+  EXPECT_EQ(TestDialogs().messages().last(),
+            QStringLiteral("No se actualizaron planes en el sistema, sólo se informaron los rechazos.\r\n\r\nNo se "
+                           "actualizó el plan de estos empleados (plan no soportado o Isapre no encontrada):\r\n"
+                           "11111111-1 Ana Muñoz Perez\r\n12345678-5 Ana Muñoz Perez"));
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT ValorUF FROM IsapreEmp WHERE idEmpl=%1").arg(ana_)), 3.5);
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM IsapreEmp WHERE idEmpl=%1").arg(luis_)), 0);
+}
+
 TEST_P(FrmFunesTest, AnotherMonthLeavesTheEmployeesInsurer) {
   if (IsSkipped()) return;
   Avisos();
