@@ -24,6 +24,7 @@
 #include "RegFiles.h"
 #include "Rut.h"
 #include "TxtPayroll.h"
+#include "XData.h"
 
 std::function<int(QWidget*)> gFrmEmpresaInstBen;
 std::function<int(QWidget*)> gFrmEmpresaComunas;
@@ -584,8 +585,17 @@ void FrmEmpresa::BtGetConvenioClick() {
       return;
   }
   if (!SaveEmpresa()) return;
-  // The agreement service comes with the notice exchange.
-  MsgNoDisponible();
+  QString conv;
+  if (xdtGetConv(conv, true) != 0 || conv.trimmed().isEmpty()) {
+    MsgAviso(QStringLiteral("ATENCIÓN") + kCrLf +
+                 QStringLiteral("A continuación se abrirá una página web donde debe completar la información y "
+                                "presionar Grabar.") +
+                 kCrLf + QStringLiteral("A vuelta de correo recibirá el número de convenio."),
+             MsgStyle::Information);
+    xdtOpenConvPage();
+    return;
+  }
+  if (AvisoXData(QStringLiteral("Edit"), conv)) tx_ConvenioXD->SetText(conv.trimmed());
 }
 
 void FrmEmpresa::BtWebemailClick(int index) {

@@ -19,6 +19,8 @@
 #include "FrmEmpresas.h"
 #include "FrmListaEmpr.h"
 #include "FrmEmailAccount.h"
+#include "FrmFunes.h"
+#include "XData.h"
 #include "FrmLRemuneraciones.h"
 #include "FrmEmitirLiq.h"
 #include "FrmPrepararDatos.h"
@@ -131,6 +133,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
          return r;
        }},
       {"MP_Export2VKCert", [] { return ShowFrmVKCertif(gFrmMain); }},
+      {"MP_ProcFunes", [] { return FrmFunes(gFrmMain).exec(); }},
       {"ME_Sindicatos", [] { return ShowFrmSindicat(gFrmMain); }},
       {"ME_Sucursales", [] { return ShowFrmSucursales(gFrmMain); }},
       {"MM_Festivos", [] { return ShowFrmFestivos(gFrmMain); }},
@@ -352,6 +355,10 @@ std::function<void()> gDownLastInstaller;
 void InstallIndicadoresHooks() {
   InstallIndicadoresWeb();
   gUpdIndicadoresWeb = [](long anoMes) { UpdIndicadoresWeb(anoMes); };
+  // The health-insurer notice service when a company opens.
+  gXdtGetConv = [](QString& conv, int force) { return static_cast<int>(xdtGetConv(conv, force != 0)); };
+  gAvisoXData = [](const QString& origen, const QString& conv) { AvisoXData(origen, conv); };
+  gXdtCheck = [](long anoMes) { xdtCheck(static_cast<int32_t>(anoMes)); };
 }
 
 namespace {

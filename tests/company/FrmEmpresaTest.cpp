@@ -4,7 +4,10 @@
 #include <QDate>
 
 #include "CompanyTestSupport.h"
+#include "Archivos.h"
 #include "FrmEmpresa.h"
+#include "HttpTestServer.h"
+#include "Ini.h"
 #include "KovEnv.h"
 #include "LstUtil.h"
 #include "Rut.h"
@@ -423,6 +426,17 @@ TEST_P(FrmEmpresaTest, GeographyEditorButton) {
 // is not available yet.
 TEST_P(FrmEmpresaTest, AgreementButtonChecksAndSaves) {
   if (IsSkipped()) return;
+  HttpTestServer srv;
+  ASSERT_TRUE(srv.Start());
+  WriteIniKey(gCfgFile, QStringLiteral("XData"), QStringLiteral("Host"), srv.Base());
+  WriteIniKey(gCfgFile, QStringLiteral("XDataConv"), QStringLiteral("Host"), QStringLiteral("http://convenios.ejemplo.cl"));
+  srv.SetPostPage(QStringLiteral("/ConveniosEEPC.asmx"), "ConsultarConvenioVigente",
+                  "<estado><estado>Aprobado</estado></estado><ConsultarConvenioVigenteResult></ConsultarConvenioVigenteResult>");
+  QList<QUrl> abiertos;
+  SetShellOpenHandler([&abiertos](const QUrl& u) {
+    abiertos << u;
+    return true;
+  });
   const long id = AddEmpresa("Ferretería Sur", "12345678");
   gIdEmpresa = id;
   FrmEmpresa f(FrmEmpresa::ModoEditar);
@@ -432,12 +446,43 @@ TEST_P(FrmEmpresaTest, AgreementButtonChecksAndSaves) {
   C<TextBox>(&f, "tx_email")->SetText("rrhh@sur.cl");
   C<TextBox>(&f, "Tx_RutRep")->SetText("9.876.543-3");
   C<TextBox>(&f, "Tx_NomRep")->SetText("Ana Pérez");
+  // No agreement yet: the notice, then the agreement page in the browser.
   TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);
   Click(f, "bt_GetConvenio");
-  EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible});
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{QStringLiteral("ATENCIÓN\r\nA continuación se abrirá una página web donde debe completar la "
+                                       "información y presionar Grabar.\r\nA vuelta de correo recibirá el número de "
+                                       "convenio.")});
   EXPECT_EQ(Text(QStringLiteral("SELECT NomRep FROM Empresas WHERE idEmpresa=%1").arg(id)), "Ana Pérez");
+  ASSERT_EQ(abiertos.size(), 1);
+  EXPECT_TRUE(abiertos[0].toString().startsWith(
+      QStringLiteral("http://convenios.ejemplo.cl/XDATA/ConvenioEEPCMantencion.aspx?Var=&TipoSus=WE&TipoERP=ZD&RutEmp=12345678-5")));
+  EXPECT_TRUE(abiertos[0].toString(QUrl::FullyEncoded).contains(QStringLiteral("&MaiCpr=rrhh%40sur.cl")));
+  // The page was opened: from now on the service is asked (forced).
+  EXPECT_TRUE(srv.ReceivedRequests().isEmpty());
+  // A second service that has the number.
+  HttpTestServer srv2;
+  ASSERT_TRUE(srv2.Start());
+  srv2.SetPostPage(QStringLiteral("/ConveniosEEPC.asmx"), "ConsultarConvenioVigente",
+                   "<estado><estado>Aprobado</estado></estado><ConsultarConvenioVigenteResult>CNV55</ConsultarConvenioVigenteResult>");
+  WriteIniKey(gCfgFile, QStringLiteral("XData"), QStringLiteral("Host"), srv2.Base());
+  // Declined: nothing stored, the box stays empty.
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::No);
+  Click(f, "bt_GetConvenio");
+  EXPECT_TRUE(C<TextBox>(&f, "tx_ConvenioXD")->Text().isEmpty());
+  EXPECT_TRUE(Text(QStringLiteral("SELECT xdtConvenio FROM Empresas WHERE idEmpresa=%1").arg(id)).trimmed().isEmpty());
+  // Accepted: stored and shown.
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  TestDialogs().answer(MsgResult::Ok);
+  Click(f, "bt_GetConvenio");
+  EXPECT_EQ(C<TextBox>(&f, "tx_ConvenioXD")->Text(), "CNV55");
+  EXPECT_EQ(Text(QStringLiteral("SELECT xdtConvenio FROM Empresas WHERE idEmpresa=%1").arg(id)), "CNV55");
+  EXPECT_EQ(srv2.ReceivedRequests().size(), 2);
   EXPECT_EQ(f.Result(), 2);
-  EXPECT_FALSE(f.isHidden() && f.result() == QDialog::Accepted);
+  SetShellOpenHandler({});
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmEmpresaTest);

@@ -28,6 +28,8 @@
 #include "FrmMovPersonal.h"
 #include "MesVentana.h"
 #include "MainTestSupport.h"
+#include "HttpTestServer.h"
+#include "Ini.h"
 #include "Fechas.h"
 #include "Impuestos.h"
 #include "Privilegios.h"
@@ -970,6 +972,34 @@ TEST_P(FrmMainMenuTest, CompensationFundEntriesOpenTheirWindows) {
     EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
     EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
   }
+}
+
+// "Procesar FUNes..." opens the notices window; opening a company with an
+// agreement reminds of its pending notices, and opens it with the notice
+// service down.
+TEST_P(FrmMainMenuTest, FunNoticesEntryAndReminder) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("UPDATE Empresas SET xdtConvenio='CNV1' WHERE idEmpresa=%1").arg(id), false), 0);
+  HttpTestServer srv;
+  ASSERT_TRUE(srv.Start());
+  srv.SetPostPage(QStringLiteral("/notificacion.asmx"), "ObtenerNotificacionesPeriodo",
+                  "<estado><estado>Aprobado</estado></estado><Table><FunFolFun_nn>1</FunFolFun_nn>"
+                  "<FunEstNot_re>PE</FunEstNot_re></Table>");
+  WriteIniKey(gCfgFile, QStringLiteral("XData"), QStringLiteral("Host"), HttpClosedAddress());
+  TestDialogs().setAutoOk(true);
+  {
+    FrmMain down;
+    EXPECT_EQ(gIdEmpresa, id);
+    EXPECT_FALSE(TestDialogs().messages().join(QString()).contains(QStringLiteral("FUNes pendientes")));
+  }
+  WriteIniKey(gCfgFile, QStringLiteral("XData"), QStringLiteral("Host"), srv.Base());
+  TestDialogs().clearShown();
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  EXPECT_TRUE(TestDialogs().messages().join(QString()).contains(QStringLiteral("Esta empresa tiene 1 FUNes pendientes")));
+  EXPECT_EQ(OpenedBy(frm, "MP_ProcFunes"), QStringLiteral("FrmFunes"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
