@@ -19,11 +19,14 @@
 #include "FrmEmpresas.h"
 #include "FrmListaEmpr.h"
 #include "FrmEmailAccount.h"
+#include "FrmRepError.h"
+#include "DownLast.h"
 #include "FrmLRemuneraciones.h"
 #include "FrmEmitirLiq.h"
 #include "FrmPrepararDatos.h"
 #include "FrmIngresoMin.h"
 #include "FrmImport.h"
+#include "FrmImpEmpresa.h"
 #include "FrmLreDT.h"
 #include "FrmContrMasiv.h"
 #include "FrmPrevired.h"
@@ -141,6 +144,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MP_IngresoMin", [] { return ShowFrmIngresoMin(gFrmMain); }},
       {"MP_ContrMasiv", [] { return ShowFrmContrMasiv(gFrmMain); }},
       {"MP_Importar", [] { return ShowFrmImport(gFrmMain); }},
+      {"ME_ImportEmpr", [] { return ShowFrmImpEmpresa(gFrmMain); }},
+      {"MH_RepErr", [] { return ShowFrmRepError(gFrmMain); }},
       {"MM_AFP", [] { return ShowFrmLista(CatLista::Afp, gFrmMain); }},
       {"MM_Isapre", [] { return ShowFrmLista(CatLista::Isapre, gFrmMain); }},
       {"MM_Cajas", [] { return ShowFrmLista(CatLista::Cajas, gFrmMain); }},
@@ -349,6 +354,7 @@ std::function<void()> gDownLastInstaller;
 void InstallIndicadoresHooks() {
   InstallIndicadoresWeb();
   gUpdIndicadoresWeb = [](long anoMes) { UpdIndicadoresWeb(anoMes); };
+  gDownLastInstaller = [] { DownLastInstaller(gFrmMain); };
 }
 
 namespace {

@@ -162,7 +162,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
   for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MR_AsientoRem", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
-  for (const char* entry : {"ME_Open", "MR_Dias", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"ME_Open", "MR_Dias", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
@@ -950,6 +950,24 @@ TEST_P(FrmMainMenuTest, ReliquidationsEntryOpensItsWindow) {
   EXPECT_EQ(OpenedBy(frm, "ML_Reliqus"), QStringLiteral("FrmReliquidaciones"));
   EXPECT_TRUE(TestDialogs().messages().value(0).startsWith(
       QStringLiteral("Si ingresa datos en esta opción, recuerde configurar la impresión de la liquidación tipo Extendida.")));
+}
+
+// The company imports and the help menu's report and download.
+TEST_P(FrmMainMenuTest, TransferAndSupportEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  FrmMain frm;
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {{"ME_ImportEmpr", "FrmImpEmpresa"}, {"MH_RepErr", "FrmRepError"}};
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+  // Without an update address the download asks nothing and says so.
+  TestDialogs().clearShown();
+  frm.Click("MH_DownLast");
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{QStringLiteral("No se puede descargar la actualización, inténtelo desde el sitio web.")});
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
