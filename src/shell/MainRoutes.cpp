@@ -27,6 +27,7 @@
 #include "FrmIngresoMin.h"
 #include "FrmImport.h"
 #include "FrmImpEmpresa.h"
+#include "FrmImpEmpresaAcc.h"
 #include "FrmLreDT.h"
 #include "FrmContrMasiv.h"
 #include "FrmPrevired.h"
@@ -145,6 +146,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MP_ContrMasiv", [] { return ShowFrmContrMasiv(gFrmMain); }},
       {"MP_Importar", [] { return ShowFrmImport(gFrmMain); }},
       {"ME_ImportEmpr", [] { return ShowFrmImpEmpresa(gFrmMain); }},
+      {"ME_ImportEmprAcc", [] { return ShowFrmImpEmpresaAcc(gFrmMain); }},
       {"MH_RepErr", [] { return ShowFrmRepError(gFrmMain); }},
       {"MM_AFP", [] { return ShowFrmLista(CatLista::Afp, gFrmMain); }},
       {"MM_Isapre", [] { return ShowFrmLista(CatLista::Isapre, gFrmMain); }},

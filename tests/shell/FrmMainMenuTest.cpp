@@ -118,7 +118,7 @@ TEST_P(FrmMainMenuTest, MenusCaptionsAndHiddenEntries) {
   EXPECT_EQ(frm.Entry("MR_CertSueldos")->text(), "Certificado de Sueldos... ");
   EXPECT_EQ(frm.Entry("MD_PorcAfVol")->text(), "&Afiliado Voluntario (cónyugue)...");
   EXPECT_EQ(frm.Entry("MH_DOC(5)")->text(), "Ley 21227");
-  for (const char* hidden : {"ME_ImportEmprAcc", "M_Test(1)", "MP_ImportTratos", "MH__Test"})
+  for (const char* hidden : {"M_Test(1)", "MP_ImportTratos", "MH__Test"})
     EXPECT_FALSE(frm.Entry(hidden)->isVisible()) << hidden;
   // No recent company: one disabled "&0".
   EXPECT_EQ(frm.Entry("ME_LastOpen(0)")->text(), "&0");
@@ -957,7 +957,8 @@ TEST_P(FrmMainMenuTest, TransferAndSupportEntriesOpenTheirWindows) {
   if (IsSkipped()) return;
   FrmMain frm;
   TestDialogs().setAutoOk(true);
-  const std::pair<const char*, const char*> cases[] = {{"ME_ImportEmpr", "FrmImpEmpresa"}, {"MH_RepErr", "FrmRepError"}};
+  const std::pair<const char*, const char*> cases[] = {
+      {"ME_ImportEmpr", "FrmImpEmpresa"}, {"ME_ImportEmprAcc", "FrmImpEmpresaAcc"}, {"MH_RepErr", "FrmRepError"}};
   for (const auto& [entry, form] : cases) {
     TestDialogs().clearShown();
     EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
