@@ -173,17 +173,19 @@ int FrmImpEmpresa::ImpEmpresas(const QString& path) {
   La_Import->setVisible(true);
   QCoreApplication::processEvents();
   const long n = CountLinesFile(path, kMaxLineas);
-  if (n == -1) {
-    MsgAviso(QStringLiteral("El archivo no debe tener más de ") + StrNum(kMaxLineas) + QStringLiteral(" registros."),
-             MsgStyle::Exclamation);
+  if (n <= 0) {
+    La_Import->SetCaption(QString());
+    if (n == -1)
+      MsgAviso(QStringLiteral("El archivo no debe tener más de ") + StrNum(kMaxLineas) + QStringLiteral(" registros."),
+               MsgStyle::Exclamation);
     return -1;
   }
-  if (n <= 0) return -1;
   ProgressBar1->SetMin(0);
   ProgressBar1->SetMax(static_cast<int>(n));
   ProgressBar1->SetValue(0);
   QStringList lineas;
   if (!ImpLeeLineas(path, lineas)) {
+    La_Import->SetCaption(QString());
     MsgErrorVB(QDir::toNativeSeparators(path), MsgStyle::Exclamation);
     return -1;
   }
