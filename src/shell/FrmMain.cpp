@@ -253,7 +253,7 @@ const QHash<QString, Rule>& Rules() {
     auto set = [&r](Rule rule, std::initializer_list<const char*> names) {
       for (const char* n : names) r.insert(QString::fromLatin1(n), rule);
     };
-    set(Rule::P2, {"ME_New", "ME_Contab", "ME_EmpVK", "ME_Del"});
+    set(Rule::P2, {"ME_New", "ME_Contab", "ME_EmpVK", "ME_Del", "ME_ImportEmprAcc"});
     set(Rule::Company, {"ME_Mod", "ME_Config", "ME_InfoMens", "ME_CCostos", "ME_Sucursales", "ME_Sindicatos",
                         "ME_Alertas", "ME_Cerrar", "ML__Empleados", "MP__Procesos", "MR__Reportes", "MD_BonosAdm",
                         "MP_ExpLRE", "MP_IngresoMin", "MP_Export2VKCert", "MP_ProcFunes", "MP_Foliador",
@@ -276,7 +276,7 @@ const QHash<QString, Rule>& Rules() {
     set(Rule::CP1, {"MH_Export"});
     set(Rule::CP8192, {"MH_RrHh"});
     set(Rule::CP1024, {"MP_CierreMes", "MP_ReOpenMes"});
-    set(Rule::Never, {"ME_ImportEmprAcc", "M_Test(1)", "MP_ImportTratos", "MH__Test", "MH_Test"});
+    set(Rule::Never, {"M_Test(1)", "MP_ImportTratos", "MH__Test", "MH_Test"});
     return r;
   }();
   return rules;
@@ -390,8 +390,7 @@ void FrmMain::BuildMenus() {
     }
   }
   actions_.value(QStringLiteral("MH_Help"))->setShortcut(QKeySequence(Qt::Key_F1));
-  for (const QString& n : {QStringLiteral("ME_ImportEmprAcc"), QStringLiteral("M_Test(1)"),
-                           QStringLiteral("MP_ImportTratos"), QStringLiteral("MH__Test")})
+  for (const QString& n : {QStringLiteral("M_Test(1)"), QStringLiteral("MP_ImportTratos"), QStringLiteral("MH__Test")})
     actions_.value(n)->setVisible(false);
 }
 

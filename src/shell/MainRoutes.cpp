@@ -21,11 +21,15 @@
 #include "FrmEmailAccount.h"
 #include "FrmFunes.h"
 #include "XData.h"
+#include "FrmRepError.h"
+#include "DownLast.h"
 #include "FrmLRemuneraciones.h"
 #include "FrmEmitirLiq.h"
 #include "FrmPrepararDatos.h"
 #include "FrmIngresoMin.h"
 #include "FrmImport.h"
+#include "FrmImpEmpresa.h"
+#include "FrmImpEmpresaAcc.h"
 #include "FrmLreDT.h"
 #include "FrmContrMasiv.h"
 #include "FrmPrevired.h"
@@ -147,6 +151,9 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MP_IngresoMin", [] { return ShowFrmIngresoMin(gFrmMain); }},
       {"MP_ContrMasiv", [] { return ShowFrmContrMasiv(gFrmMain); }},
       {"MP_Importar", [] { return ShowFrmImport(gFrmMain); }},
+      {"ME_ImportEmpr", [] { return ShowFrmImpEmpresa(gFrmMain); }},
+      {"ME_ImportEmprAcc", [] { return ShowFrmImpEmpresaAcc(gFrmMain); }},
+      {"MH_RepErr", [] { return ShowFrmRepError(gFrmMain); }},
       {"MM_AFP", [] { return ShowFrmLista(CatLista::Afp, gFrmMain); }},
       {"MM_Isapre", [] { return ShowFrmLista(CatLista::Isapre, gFrmMain); }},
       {"MM_Cajas", [] { return ShowFrmLista(CatLista::Cajas, gFrmMain); }},
@@ -359,6 +366,7 @@ void InstallIndicadoresHooks() {
   gXdtGetConv = [](QString& conv, int force) { return static_cast<int>(xdtGetConv(conv, force != 0)); };
   gAvisoXData = [](const QString& origen, const QString& conv) { AvisoXData(origen, conv); };
   gXdtCheck = [](long anoMes) { xdtCheck(static_cast<int32_t>(anoMes)); };
+  gDownLastInstaller = [] { DownLastInstaller(gFrmMain); };
 }
 
 namespace {

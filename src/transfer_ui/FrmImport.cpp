@@ -407,8 +407,7 @@ void FrmImport::AddImpLogLine(const QString& logName, const QString& linea, bool
 void FrmImport::WriteImpLog(const QString& logName, const QString& linea) {
   const QString path = ImpLogPath(logName);
   QFile f(path);
-  const QString texto = reloj_().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\t') + GetPcName() +
-                        QLatin1Char('\t') + gNomUsuario + QLatin1Char('\t') + linea + kCrLf;
+  const QString texto = ImpLogTexto(reloj_(), linea);
   const QByteArray bytes = texto.toUtf8();
   const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size() && f.flush();
   if (ok || logFallo_) return;
@@ -420,7 +419,14 @@ void FrmImport::WriteImpLog(const QString& logName, const QString& linea) {
            MsgStyle::Exclamation);
 }
 
-bool FrmImport::ChkFileAge(const QString& path) {
+bool FrmImport::ChkFileAge(const QString& path) { return ImpChkFileAge(path, reloj_()); }
+
+QString ImpLogTexto(const QDateTime& ahora, const QString& linea) {
+  return ahora.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QLatin1Char('\t') + GetPcName() + QLatin1Char('\t') +
+         gNomUsuario + QLatin1Char('\t') + linea + kCrLf;
+}
+
+bool ImpChkFileAge(const QString& path, const QDateTime& ahora) {
   const QString nativo = QDir::toNativeSeparators(path);
   const QFileInfo fi(path);
   if (!fi.exists() || !fi.isFile()) {
@@ -432,7 +438,7 @@ bool FrmImport::ChkFileAge(const QString& path) {
     MsgErrorVB(nativo, MsgStyle::Exclamation);
     return false;
   }
-  if (cambio >= reloj_().addSecs(-5 * 3600)) return true;
+  if (cambio >= ahora.addSecs(-5 * 3600)) return true;
   const QString fecha = FmtFechaLarga(DateToDayNum(cambio.date()), 0) + QLatin1Char(' ') +
                         cambio.time().toString(QStringLiteral("HH:mm"));
   return MsgAviso(QStringLiteral("El archivo ") + nativo + QStringLiteral(" es muy antiguo. ") + fecha + kCrLf +

@@ -181,3 +181,12 @@ class FrmImport : public QDialog {
 
 // MP_Importar: the window on the open company, modal. 0 when shown.
 int ShowFrmImport(QWidget* parent);
+
+// The routines the import windows share.
+// True when the file may be imported: it exists, its change time can be
+// read, and it is not older than five hours before ahora or the user says
+// to go on (the question names the file and its time).
+bool ImpChkFileAge(const QString& path, const QDateTime& ahora);
+// One line of an import log: the time, the computer, the user and the text,
+// TAB-separated, ended by CR LF.
+QString ImpLogTexto(const QDateTime& ahora, const QString& linea);

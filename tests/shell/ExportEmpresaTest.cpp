@@ -166,6 +166,77 @@ TEST_P(ExportEmpresaTest, SecondClickDuringTheExportStartsNothing) {
   gIdEmpresa = 0;
 }
 
+// The file keeps the source's indexes and views in its own form, the
+// installation-wide parameters and the mark of where it came from.
+TEST_P(ExportEmpresaTest, FileKeepsIndexesViewsAndGlobalParameters) {
+  if (IsSkipped()) return;
+  ASSERT_GE(ExecSql(gDbConn, "CREATE TABLE PruebaIx (a INTEGER, b INTEGER)"), 0);
+  ASSERT_GE(ExecSql(gDbConn, "CREATE UNIQUE INDEX ux_prueba ON PruebaIx (a, b DESC)"), 0);
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (-1, 'GLOBAL', 7, 'g')"));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (%1, 'PROPIO', 1, 'p')").arg(mine_));
+  ExecSql(gDbConn, QStringLiteral("INSERT INTO Param (idEmpresa, Tipo, Codigo, Valor) VALUES (%1, 'AJENO', 1, 'x')").arg(other_));
+  FrmMain frm;
+  frm.OpenEmpresa(mine_);
+  const QString zipPath = root() + "/con_indices.zip";
+  TestDialogs().answerText(zipPath);
+  TestDialogs().answer(MsgResult::No);
+  frm.Click("MH_Export");
+  QString entry;
+  const QString db = Unzip(zipPath, root(), &entry);
+  ASSERT_FALSE(db.isEmpty());
+  DaoDatabase out = DaoOpenDatabase(db);
+  ASSERT_TRUE(out);
+  auto texto = [&out](const QString& sql) {
+    RsPtr rs = KovDbDao::OpenRs(out, sql, false);
+    QString v = QStringLiteral("<none>");
+    if (rs && !rs->Eof()) v = FldVal(rs, 0).toString();
+    CloseRs(rs);
+    return v;
+  };
+  EXPECT_EQ(texto("SELECT Count(*) FROM Param WHERE Tipo='GLOBAL' AND idEmpresa=-1"), "1");
+  EXPECT_EQ(texto("SELECT Count(*) FROM Param WHERE Tipo='PROPIO'"), "1");
+  EXPECT_EQ(texto("SELECT Count(*) FROM Param WHERE Tipo='AJENO'"), "0");
+  EXPECT_EQ(texto("SELECT Count(*) FROM Param WHERE Tipo='FROMSQL' AND idEmpresa=-1 AND Codigo=1 AND Valor IS NOT NULL"), "1");
+  EXPECT_EQ(texto("SELECT il.\"unique\" FROM pragma_index_list('PruebaIx') il WHERE il.name='ux_prueba'"), "1");
+  EXPECT_EQ(texto("SELECT group_concat(name || ':' || \"desc\", ',') FROM pragma_index_xinfo('ux_prueba') WHERE key=1"),
+            "a:0,b:1");
+  EXPECT_EQ(texto(QStringLiteral("SELECT MaxAnoMes FROM QryMaxAnoMes WHERE idEmpresa=%1").arg(mine_)), "202403");
+  EXPECT_NE(texto("SELECT Count(*) FROM sqlite_master WHERE type='view'"), "0");
+  out->Close();
+  gIdEmpresa = 0;
+}
+
+// An index or a view the file cannot hold (here: over the password column,
+// which stays behind) leaves no archive, and the message names it.
+TEST_P(ExportEmpresaTest, AnIndexOrViewThatFailsLeavesNoArchiveAndIsNamed) {
+  if (IsSkipped()) return;
+  const std::pair<const char*, const char*> casos[] = {
+      {"CREATE INDEX ix_clave ON Usuarios (Clave)", "Índice ix_clave de la tabla "},
+      {"CREATE VIEW QClaves AS SELECT Nombre, Clave FROM Usuarios", "Vista "},
+  };
+  for (const auto& [sql, nombre] : casos) {
+    ASSERT_GE(ExecSql(gDbConn, QString::fromUtf8(sql)), 0) << sql;
+    FrmMain frm;
+    frm.OpenEmpresa(mine_);
+    const QString zipPath = root() + "/falla.zip";
+    TestDialogs().clearShown();
+    TestDialogs().answerText(zipPath);
+    TestDialogs().setAutoOk(true);
+    frm.Click("MH_Export");
+    EXPECT_FALSE(QFile::exists(zipPath)) << sql;
+    EXPECT_FALSE(QFile::exists(KovEnv.TempDir + "/ZDRemu.mdb")) << sql;
+    ASSERT_EQ(TestDialogs().messages().size(), 1) << sql;
+    const QString m = TestDialogs().messages()[0];
+    EXPECT_TRUE(m.startsWith("No se pudo generar el archivo " + KovEnv.TempDir + "/ZDRemu.mdb\r\n" + QString::fromUtf8(nombre)))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("ix_clave"), Qt::CaseInsensitive) || m.contains(QStringLiteral("qclaves"), Qt::CaseInsensitive))
+        << m.toStdString();
+    ExecSql(gDbConn, QStringLiteral("DROP INDEX ix_clave"), false);
+    ExecSql(gDbConn, QStringLiteral("DROP VIEW QClaves"), false);
+  }
+  gIdEmpresa = 0;
+}
+
 TEST(ExportName, RutAndDate) {
   gEmprRut = 76543210;
   gShellToday = [] { return QDate(2022, 12, 30); };

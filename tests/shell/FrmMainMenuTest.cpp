@@ -120,7 +120,7 @@ TEST_P(FrmMainMenuTest, MenusCaptionsAndHiddenEntries) {
   EXPECT_EQ(frm.Entry("MR_CertSueldos")->text(), "Certificado de Sueldos... ");
   EXPECT_EQ(frm.Entry("MD_PorcAfVol")->text(), "&Afiliado Voluntario (cónyugue)...");
   EXPECT_EQ(frm.Entry("MH_DOC(5)")->text(), "Ley 21227");
-  for (const char* hidden : {"ME_ImportEmprAcc", "M_Test(1)", "MP_ImportTratos", "MH__Test"})
+  for (const char* hidden : {"M_Test(1)", "MP_ImportTratos", "MH__Test"})
     EXPECT_FALSE(frm.Entry(hidden)->isVisible()) << hidden;
   // No recent company: one disabled "&0".
   EXPECT_EQ(frm.Entry("ME_LastOpen(0)")->text(), "&0");
@@ -164,7 +164,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
   for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MR_AsientoRem", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
-  for (const char* entry : {"ME_Open", "MR_Dias", "MH_DownLast", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"ME_Open", "MR_Dias", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
@@ -1000,6 +1000,25 @@ TEST_P(FrmMainMenuTest, FunNoticesEntryAndReminder) {
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(TestDialogs().messages().join(QString()).contains(QStringLiteral("Esta empresa tiene 1 FUNes pendientes")));
   EXPECT_EQ(OpenedBy(frm, "MP_ProcFunes"), QStringLiteral("FrmFunes"));
+}
+
+// The company imports and the help menu's report and download.
+TEST_P(FrmMainMenuTest, TransferAndSupportEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  FrmMain frm;
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"ME_ImportEmpr", "FrmImpEmpresa"}, {"ME_ImportEmprAcc", "FrmImpEmpresaAcc"}, {"MH_RepErr", "FrmRepError"}};
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+  // Without an update address the download asks nothing and says so.
+  TestDialogs().clearShown();
+  frm.Click("MH_DownLast");
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{QStringLiteral("No se puede descargar la actualización, inténtelo desde el sitio web.")});
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
