@@ -952,6 +952,18 @@ TEST_P(FrmMainMenuTest, ReliquidationsEntryOpensItsWindow) {
       QStringLiteral("Si ingresa datos en esta opción, recuerde configurar la impresión de la liquidación tipo Extendida.")));
 }
 
+// "Diferencias Reliquidaciones..." opens the report of the month's
+// reliquidation differences.
+TEST_P(FrmMainMenuTest, ReliquidationDifferencesEntryOpensItsWindow) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  gPrivilegios |= PrivVerReportes;
+  EXPECT_EQ(OpenedBy(frm, "MR_DifReliq"), QStringLiteral("FrmRepDifReliq"));
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
 
 }  // namespace
