@@ -474,6 +474,32 @@ TEST_P(DetReliqTest, DetalleDesdeLaFila) {
   }
 }
 
+// The detail and the month's window as the user sees them, for a look
+// (ZDR_SCREENSHOT_DIR).
+TEST_P(DetReliqTest, Captura) {
+  if (IsSkipped()) return;
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty() || isPg()) return;
+  SetUtmMarzo(60000);
+  const long id = Reliq(42, 202601, 202603, 1500000);
+  ASSERT_TRUE(CalcReliquidacion(static_cast<int32_t>(id), 42, false, QString()));
+  FrmReliquidaciones w;
+  w.show();
+  w.Grid->EditCell(F0, CRL_SEL);
+  QApplication::processEvents();
+  w.grab().save(QDir(dir).filePath(QStringLiteral("reliquidaciones-salidas.png")));
+  w.Grid->SelectCell(F0, CRL_DESCRIP);
+  AlAbrir([&](FrmReliq& f) {
+    QApplication::processEvents();
+    f.grab().save(QDir(dir).filePath(QStringLiteral("detalle-reliquidacion.png")));
+    f.ck_SoloTrab->SetValue(1);
+    QApplication::processEvents();
+    f.grab().save(QDir(dir).filePath(QStringLiteral("detalle-reliquidacion-trab.png")));
+  });
+  w.Bt_Detalle->click();
+  w.hide();
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(DetReliqTest);
 
 }  // namespace
