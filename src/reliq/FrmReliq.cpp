@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -196,10 +197,23 @@ void FrmReliq::SetUpForm() {
   GridTot->SetFixedRows(0);
   GridTot->SetFixedCols(0);
   GridTot->SetScrollBars(0);
-  bool abajo = true;
-  GridTotLayout(Grid, GridTot, abajo);
+  LayoutTot();
   cb_Tipo->Clear();
   for (int k : {1, 4, 3}) LstAddItem(cb_Tipo, TxtTipoReliq(k), k, k == 1);
+}
+
+// The totals grid under the month grid, with its columns and first column.
+void FrmReliq::LayoutTot() {
+  bool abajo = true;
+  GridTotLayout(Grid, GridTot, abajo);
+  GridSyncColWidths(GridTot, Grid);
+}
+
+void FrmReliq::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  if (!Grid || !GridTot || Grid->Cols() < kCols) return;
+  LayoutTot();
+  if (isMaximized()) GridFillRows(Grid, 1);
 }
 
 void FrmReliq::Carga() {
@@ -306,6 +320,7 @@ void FrmReliq::Reliquidar(long IdEmpl, long DtD, long DtH, long Monto, int ImpTr
   Tx_Saldo->SetText(Pesos(static_cast<double>(d.saldo)));
   GridFillRows(Grid, 1);
   Grid->SetRedraw(true);
+  LayoutTot();
   EnabReliq(false);
   if (bPrt_) {
     Imprimir();

@@ -75,7 +75,11 @@ class FrmReliq : public QDialog {
   CommandButton* Bt_OK = nullptr;
   CommandButton* Bt_Cancel = nullptr;
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
+  void LayoutTot();
   void Aceptar();
   void Copiar();
   long MesDe(ComboBox* mes, ComboBox* ano) const;

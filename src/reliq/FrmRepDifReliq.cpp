@@ -1,5 +1,6 @@
 #include "FrmRepDifReliq.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 #include "AppState.h"
@@ -66,7 +67,18 @@ FrmRepDifReliq::FrmRepDifReliq(QWidget* parent)
   tx_Info->setMaximumHeight(TwipsToPx(700));
   tx_Info->hide();
   rl->addWidget(tx_Info);
+  // Inside its tab the grid gets its size after the window's: the totals
+  // follow the grid itself.
+  grid_->installEventFilter(this);
   resize(TwipsToPx(15255), TwipsToPx(9495));
+}
+
+bool FrmRepDifReliq::eventFilter(QObject* o, QEvent* e) {
+  if (o == grid_ && e->type() == QEvent::Resize && gridTot_->Cols() == grid_->Cols()) {
+    LayoutTot();
+    GridFillRows(grid_, 1);
+  }
+  return FrmReporte::eventFilter(o, e);
 }
 
 int ShowFrmRepDifReliq(QWidget* parent) { return AbreReporte<FrmRepDifReliq>(parent); }

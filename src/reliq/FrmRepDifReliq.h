@@ -49,6 +49,7 @@ class FrmRepDifReliq : public FrmReporte {
   TextBoxML* tx_Info = nullptr;
 
  protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
   void SetupGrid() override;
   void Cargar() override { LoadReport(); }
 
