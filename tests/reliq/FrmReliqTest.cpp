@@ -495,6 +495,15 @@ TEST_P(DetReliqTest, Captura) {
     f.ck_SoloTrab->SetValue(1);
     QApplication::processEvents();
     f.grab().save(QDir(dir).filePath(QStringLiteral("detalle-reliquidacion-trab.png")));
+    // The report as a PDF file.
+    PrinterSetup pdf;
+    pdf.outputFile = QDir(dir).filePath(QStringLiteral("informe-reliquidacion.pdf"));
+    auto grabador = SetPrinter(std::make_unique<QtPrinterSurface>(pdf));
+    TestDialogs().answer(MsgResult::Ok);
+    TestDialogs().answer(MsgResult::Yes);
+    TestDialogs().answer(MsgResult::No);
+    f.bt_Prt->click();
+    SetPrinter(std::move(grabador));
   });
   w.Bt_Detalle->click();
   w.hide();
