@@ -15,6 +15,7 @@
 #include "Db.h"
 #include "DiasTrab.h"
 #include "DlgFile.h"
+#include "EmplSel.h"
 #include "EmprActual.h"
 #include "EnvUtil.h"
 #include "FEd3Grid.h"

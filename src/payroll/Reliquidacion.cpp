@@ -61,10 +61,10 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
   const int32_t pago = FldVal(rs, QStringLiteral("AnoMes")).toInt();
   int tipo = FldVal(rs, QStringLiteral("ImpTrib")).toInt();
   if (tipo != 3 && tipo != 4) tipo = 1;
-  const bool retenc = pago > 202108 && FldVal(rs, QStringLiteral("Retenc3P")).toDouble() != 0;
+  const bool retenc = Retenc3PReliq(pago, FldVal(rs, QStringLiteral("Retenc3P")).toDouble());
   CloseRs(rs);
 
-  const int n = (fin / 100 - ini / 100) * 12 + (fin % 100 - ini % 100) + 1;
+  const int n = AnoMesNumMeses(fin, ini);
   const QString etiqueta = nombreEmpl.isEmpty() ? QString() : nombreEmpl + QStringLiteral(": ");
   const QDate dIni(ini / 100, std::max(1, ini % 100), 1);
   if (ini > fin || !dIni.isValid() || ini / 100 < 1900 || n < 1) {
@@ -100,20 +100,16 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
                  QStringLiteral(" abarca meses que no tienen liquidación."),
              MsgStyle::Exclamation);
 
-  rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUTM From UF WHERE AnoMes=?"), {pago});
-  double utmPago = 0;
-  if (rs) {
-    if (!rs->Eof()) utmPago = std::round(FldVal(rs, QStringLiteral("ValorUTM")).toDouble());
-    CloseRs(rs);
-  }
+  const double utmPago = UtmPagoReliq(pago);
   if (utmPago < 1) {
     MsgAviso(etiqueta + QStringLiteral("Para reliquidar falta ingresar el valor de la UTM de ") +
                  FmtAnoMes(pago, 0) + kCrLf + QStringLiteral("Actualice la UTM y vuelva a calcular."),
              MsgStyle::Exclamation);
     return false;
   }
-  const double utmsMes = RD(monto / utmPago / n, 2);
-  const double fijoMes = RD(static_cast<double>(monto) / n, 0);
+  const CuotasReliq cuotas = CuotasDeReliq(monto, utmPago, ini, fin);
+  const double utmsMes = cuotas.utmsMes;
+  const double fijoMes = cuotas.fijoMes;
   int32_t difImpto = 0, difAfp = 0, difIsapre = 0, difCCAF = 0, difSCEmpr = 0, difSCEmpl = 0, difAcc = 0, difSIS = 0,
           difRet = 0;
   double tasaCaja = 0;
@@ -123,10 +119,9 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
   for (int i = 0; i < n; ++i) {
     const int32_t mes = static_cast<int32_t>(AnoMesAddMeses(ini, i));
     RegLiqEmpl base, rel;
-    base.idEmpl = idEmpl;
-    base.AnoMes = mes;
-    base.AplicaRetenc3P = retenc;
-    if (!CalcLiquidacion(base, idReliq, false, false, false)) return false;
+    // A month that cannot be computed with the reliquidation fails it: its
+    // figures would be those of an incomplete payslip.
+    if (CalcMesReliq(idReliq, idEmpl, mes, tipo, cuotas, retenc, base, rel) < 2) return false;
     if (base.idIsapre == 1) {
       const double tasa = RD(gRegAnoMesEmpr.PorcCaja, 5);
       if (tasaCaja == 0) {
@@ -148,15 +143,7 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
         return false;
       }
     }
-    rel.idEmpl = idEmpl;
-    rel.AnoMes = mes;
-    rel.AplicaRetenc3P = retenc;
-    rel.ReliqBonoUtm = (tipo == 1 || tipo == 3) ? utmsMes : 0;
-    rel.ReliqFijo = (tipo == 1 || tipo == 4) ? fijoMes : 0;
-    // A month that cannot be computed with the reliquidation fails it: its
-    // figures would be those of an incomplete payslip.
-    if (!CalcLiquidacion(rel, idReliq, false, false, false)) return false;
-    const double difUtm = rel.ValorUTM != 0 ? RD((rel.Impto - base.Impto) / rel.ValorUTM, 2) : 0;
+    const double difUtm = DifImptoUtmReliq(base, rel);
     const int32_t difImptoMes = APesos(RD(utmPago * difUtm, 0));
     FilaDet f;
     f.AnoMes = mes;
@@ -202,4 +189,58 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
     return false;
   }
   return true;
+}
+
+CuotasReliq CuotasDeReliq(int32_t monto, double utmPago, int32_t anoMesIni, int32_t anoMesFin) {
+  CuotasReliq c;
+  c.n = AnoMesNumMeses(anoMesFin, anoMesIni);
+  if (c.n < 1) return c;
+  c.utmsMes = utmPago > 0 ? RD(monto / utmPago / c.n, 2) : 0;
+  c.fijoMes = RD(static_cast<double>(monto) / c.n, 0);
+  return c;
+}
+
+double UtmPagoReliq(int32_t anoMesPago) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUTM From UF WHERE AnoMes=?"), {anoMesPago});
+  double utm = 0;
+  if (rs) {
+    if (!rs->Eof()) utm = APesos(FldVal(rs, QStringLiteral("ValorUTM")).toDouble());
+    CloseRs(rs);
+  }
+  return utm > 0 ? utm : 0;
+}
+
+bool Retenc3PReliq(int32_t anoMesPago, double retenc3PSueldoPago) { return anoMesPago > 202108 && retenc3PSueldoPago != 0; }
+
+bool Retenc3PReliq(int32_t idEmpl, int32_t anoMesPago) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Retenc3P FROM Sueldos WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"),
+                          {QVariant::fromValue<qlonglong>(gIdEmpresa), idEmpl, anoMesPago});
+  double v = 0;
+  if (rs) {
+    if (!rs->Eof()) v = FldVal(rs, QStringLiteral("Retenc3P")).toDouble();
+    CloseRs(rs);
+  }
+  return Retenc3PReliq(anoMesPago, v);
+}
+
+int CalcMesReliq(int32_t idReliq, int32_t idEmpl, int32_t anoMes, int tipo, const CuotasReliq& c, bool retenc,
+                 RegLiqEmpl& base, RegLiqEmpl& rel, const CalcMesLiq& calc) {
+  const CalcMesLiq liq = calc ? calc : [](RegLiqEmpl& r, int32_t id) { return CalcLiquidacion(r, id, false, false, false); };
+  if (tipo != 3 && tipo != 4) tipo = 1;
+  base = RegLiqEmpl{};
+  base.idEmpl = idEmpl;
+  base.AnoMes = anoMes;
+  base.AplicaRetenc3P = retenc;
+  if (!liq(base, idReliq)) return 0;
+  rel = RegLiqEmpl{};
+  rel.idEmpl = idEmpl;
+  rel.AnoMes = anoMes;
+  rel.AplicaRetenc3P = retenc;
+  rel.ReliqBonoUtm = (tipo == 1 || tipo == 3) ? c.utmsMes : 0;
+  rel.ReliqFijo = (tipo == 1 || tipo == 4) ? c.fijoMes : 0;
+  return liq(rel, idReliq) ? 2 : 1;
+}
+
+double DifImptoUtmReliq(const RegLiqEmpl& base, const RegLiqEmpl& rel) {
+  return rel.ValorUTM != 0 ? RD((rel.Impto - base.Impto) / rel.ValorUTM, 2) : 0;
 }

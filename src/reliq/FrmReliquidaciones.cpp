@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QPainter>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #include "AppState.h"
 #include "BonosComun.h"
@@ -18,7 +20,9 @@
 #include "EmplCombos.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
+#include "ClsPrtFlxGrid.h"
 #include "FEd3Grid.h"
+#include "FrmReliq.h"
 #include "Fechas.h"
 #include "GridLook.h"
 #include "GridRows.h"
@@ -29,7 +33,11 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "PrintSurface.h"
 #include "Privilegios.h"
+#include "PrtGridFlex.h"
+#include "PrtObjects.h"
+#include "PrtUtil.h"
 #include "Reliquidacion.h"
 #include "ReliqReglas.h"
 #include "Rut.h"
@@ -42,6 +50,44 @@ QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 QString Pesos(double v) { return FmtMontoRegional(v, 0); }
 const char* const kDebeIngresarMes = "Debe ingresar mm/aaaa";
+long PrimerDia(long anoMes) { return DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), 1); }
+
+// The pictures of the selection column: a tick for a chosen row (and on the
+// second heading row when the header click chose them all), an empty box on
+// the first heading row, where the click chooses all.
+QPixmap PicMarca(bool tick) {
+  QPixmap p(14, 14);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.setRenderHint(QPainter::Antialiasing);
+  g.setPen(QPen(QColor(90, 90, 90), 1));
+  g.drawRect(1, 1, 11, 11);
+  if (tick) {
+    g.setPen(QPen(QColor(0, 110, 0), 2));
+    g.drawPolyline(QPolygonF({QPointF(3.5, 7), QPointF(6, 10), QPointF(11, 3.5)}));
+  }
+  return p;
+}
+
+// While a long run goes on the window takes no clicks: its enabled controls
+// are switched off and come back at the end.
+class Bloqueo {
+ public:
+  explicit Bloqueo(const QList<QWidget*>& controles) {
+    for (QWidget* w : controles) {
+      if (!w->isEnabled()) continue;
+      w->setEnabled(false);
+      apagados_ << w;
+    }
+  }
+  ~Bloqueo() {
+    for (const QPointer<QWidget>& w : apagados_)
+      if (w) w->setEnabled(true);
+  }
+
+ private:
+  QList<QPointer<QWidget>> apagados_;
+};
 }  // namespace
 
 FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
@@ -49,7 +95,8 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
       this, QStringLiteral("FrmReliquidaciones"), kTitulo, true,
       {{QStringLiteral("bt_Calc"), QStringLiteral("Calcular Todas...")},
        {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
-       {QStringLiteral("Bt_ModMasiv"), U("Modificación masiva...")}},
+       {QStringLiteral("Bt_ModMasiv"), U("Modificación masiva...")},
+       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
       {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
       MesBusquedaOpc{.conCCosto = true}, false, true);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
@@ -61,6 +108,7 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
   bt_Calc = w.arriba[0];
   bt_Del = w.arriba[1];
   Bt_ModMasiv = w.arriba[2];
+  Bt_CopyExcel = w.arriba[3];
   bt_Ok = w.abajo[0];
   bt_Cerrar = w.abajo[1];
   La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
@@ -88,7 +136,9 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
   MesVentanaOpc opc;
   opc.botonesEscritura = {QStringLiteral("bt_Ok"), QStringLiteral("bt_Del"), QStringLiteral("bt_Calc"),
                           QStringLiteral("Bt_ModMasiv"), QStringLiteral("Bt_AplicarMod")};
-  opc.botonesLibres = {};
+  opc.botonesLibres = {QStringLiteral("bt_Prt"), QStringLiteral("Bt_Detalle")};
+  opc.botonesCargado = {QStringLiteral("Bt_CopyExcel")};
+  opc.copiaCCosto = false;
   opc.ccostoLibre = false;
   opc.colEmpl = CRL_EMPL;
   opc.colTest = CRL_EMPL;
@@ -104,6 +154,24 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
                   ck_SinSueldo->Value() != 0);
   };
   mv_->Carga = [this](bool) { LoadGrid(); };
+  // The list's own print (with its totals line) rather than the frame's,
+  // which takes a bt_Prt it finds when it is made: these come after it.
+  {
+    int at = w.botones->indexOf(Bt_CopyExcel) + 1;
+    bt_Prt = new CommandButton(QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir"), this);
+    bt_PrtDetalles = new CommandButton(QStringLiteral("bt_PrtDetalles"), QStringLiteral("Imprimir Informes"), this);
+    Bt_Detalle = new CommandButton(QStringLiteral("Bt_Detalle"), QStringLiteral("Detalle..."), this);
+    for (CommandButton* b : {bt_Prt, bt_PrtDetalles, Bt_Detalle}) {
+      b->setAutoDefault(false);
+      w.botones->insertWidget(at++, b);
+    }
+  }
+  connect(bt_Prt, &QPushButton::clicked, this, &FrmReliquidaciones::Imprimir);
+  connect(bt_PrtDetalles, &QPushButton::clicked, this, &FrmReliquidaciones::ImprimirInformes);
+  connect(Bt_Detalle, &QPushButton::clicked, this, &FrmReliquidaciones::Detalle);
+  connect(Grid, &FEd3Grid::Click, this, [this] {
+    if (Grid->MouseRow() < mg_->FirstRow() && Grid->MouseCol() == CRL_SEL) MarcaTodas();
+  });
   connect(ck_SinSueldo, &CheckBox::Click, this, [this] { mv_->CambioFiltro(); });
 
   connect(bt_Del, &QPushButton::clicked, this, &FrmReliquidaciones::Elimina);
@@ -218,6 +286,8 @@ void FrmReliquidaciones::SetupGrid() {
   mg_->DefineColumnas(cols);
   for (int c = 0; c < static_cast<int>(std::size(cabs)); ++c) Grid->SetTextMatrix(1, c, QString::fromUtf8(cabs[c].abajo));
   for (int t : {1, 4, 3}) LstAddItem(Grid->ColList(CRL_TIPO), TxtTipoReliq(t), t, t == 1);
+  long fondo = 0;
+  GridSetCellPic(Grid, 0, CRL_SEL, PicMarca(false), fondo, 4);
 }
 
 long FrmReliquidaciones::AnoMesPago() const { return mg_->AnoMesBuscado; }
@@ -242,6 +312,7 @@ void FrmReliquidaciones::LoadGrid() {
   mg_->Cargando = true;
   Grid->SetRedraw(false);
   Grid->SetRows(mg_->FirstRow());
+  PoneMarca(mg_->FirstRow() - 1, false);  // a load starts with nothing chosen
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(pago), V(gIdEmpresa)});
   while (rs && !rs->Eof()) {
     const int r = Grid->Rows();
@@ -287,7 +358,11 @@ void FrmReliquidaciones::LoadGrid() {
 // ---- Editing ----
 
 bool FrmReliquidaciones::PuedeEditarFila(int r, int c) {
-  if (mg_->MesCerrado || c == CRL_RUT || c == CRL_SEL) return false;
+  if (mg_->MesCerrado || c == CRL_RUT) return false;
+  if (c == CRL_SEL) {
+    MarcaSel(r);
+    return false;
+  }
   // A new employee only below a row with its amount (the heading holds "Monto").
   if (c == CRL_EMPL) return !Grid->TextMatrix(r - 1, CRL_MONTO).trimmed().isEmpty();
   if (Grid->TextMatrix(r, c - 1).trimmed().isEmpty()) {
@@ -331,6 +406,7 @@ bool FrmReliquidaciones::Refusa(int r, int c, const QString& msg) {
 
 void FrmReliquidaciones::MarcaRecalculo(int r) {
   Grid->SetTextMatrix(r, CRL_MARCA, QStringLiteral("M"));
+  PoneMarca(r, false);
   for (int c = CRL_UTMMES; c <= CRL_SALDO; ++c) Grid->SetTextMatrix(r, c, QString());
 }
 
@@ -520,14 +596,9 @@ void FrmReliquidaciones::Calc(bool bForce) {
   }
   const std::vector<int> elegidas = SeleccionCalculo(filas);
   // Clicks are ignored while it runs: the controls are off, the progress shows.
-  QList<QPointer<QWidget>> apagados;
   QList<QWidget*> controles{Grid, marcoMes_, Fr_ModMasiv};
   for (CommandButton* b : findChildren<CommandButton*>()) controles << b;
-  for (QWidget* w : controles) {
-    if (!w->isEnabled()) continue;
-    w->setEnabled(false);
-    apagados << w;
-  }
+  std::optional<Bloqueo> bloqueo(std::in_place, controles);
   Pb_Calc->setRange(0, static_cast<int>(elegidas.size()));
   Pb_Calc->setValue(0);
   Pb_Calc->setVisible(!elegidas.empty());
@@ -541,8 +612,7 @@ void FrmReliquidaciones::Calc(bool bForce) {
     QApplication::processEvents();
   }
   Pb_Calc->setVisible(false);
-  for (const QPointer<QWidget>& w : apagados)
-    if (w) w->setEnabled(true);
+  bloqueo.reset();
   cb_Mes->setEnabled(true);
   cb_Ano->setEnabled(true);
 }
@@ -627,6 +697,159 @@ void FrmReliquidaciones::Elimina() {
   // The current row alone.
   Grid->SetRowSel(Grid->Row());
   mv_->Elimina();
+}
+
+// ---- Selection, printing and the detail ----
+
+bool FrmReliquidaciones::Seleccionada(int r) const { return !Grid->FlxGrid()->CellPic(r, CRL_SEL).isNull(); }
+
+void FrmReliquidaciones::PoneMarca(int r, bool on) {
+  long fondo = 0;
+  if (on)
+    GridSetCellPic(Grid, r, CRL_SEL, PicMarca(true), fondo, 4);
+  else
+    GridClearCellPic(Grid, r, CRL_SEL);
+}
+
+void FrmReliquidaciones::MarcaSel(int r) {
+  if (Seleccionada(r)) {
+    PoneMarca(r, false);
+    return;
+  }
+  // Only a calculated row (its monthly pesos) of an employee.
+  if (TxtToDbl(Grid->TextMatrix(r, CRL_FIJOMES).trimmed()) != 0 && !Grid->TextMatrix(r, CRL_IDEMPL).trimmed().isEmpty())
+    PoneMarca(r, true);
+}
+
+void FrmReliquidaciones::MarcaTodas() {
+  const int fila = Grid->Row(), col = Grid->Col();
+  Grid->SetRedraw(false);
+  const int cab = mg_->FirstRow() - 1;
+  const bool quita = Seleccionada(cab);
+  PoneMarca(cab, !quita);
+  for (int r = mg_->FirstRow(); r < Grid->Rows() && !Grid->TextMatrix(r, CRL_IDEMPL).trimmed().isEmpty(); ++r) {
+    if (quita)
+      PoneMarca(r, false);
+    else if (!Seleccionada(r) && TxtToDbl(Grid->TextMatrix(r, CRL_FIJOMES).trimmed()) != 0)
+      PoneMarca(r, true);
+  }
+  Grid->SelectCell(fila, col);
+  Grid->SetRedraw(true);
+}
+
+QStringList FrmReliquidaciones::TotalesLista() const {
+  QStringList t;
+  for (int c = 0; c < CRL_NCOLS; ++c) t << QString();
+  t[CRL_SEL] = QStringLiteral("Totales");
+  for (int c = CRL_DIFIMPTO; c <= CRL_DIFSEGCESEMPR; ++c) {
+    double suma = 0;
+    for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) suma += TxtToDbl(Grid->TextMatrix(r, c).trimmed());
+    t[c] = Pesos(suma);
+  }
+  return t;
+}
+
+void FrmReliquidaciones::SetPrtGrid() {
+  if (!gPrtGrid) InitPrtObjects();
+  ClsPrtFlxGrid& p = *gPrtGrid;
+  p.SetGrid(PrtGridOf(Grid));
+  p.Titulos({windowTitle(), cb_Mes->currentText() + QStringLiteral(" ") + cb_Ano->currentText()});
+  std::vector<double> wi(CRL_NCOLS);
+  for (int c = 0; c < CRL_NCOLS; ++c) wi[c] = Grid->ColWidth(c);
+  p.ColWi(wi);
+  p.Total(QStringList());
+  p.NTotLines = 0;
+}
+
+void FrmReliquidaciones::Imprimir() {
+  if (Grid->Rows() <= mg_->FirstRow() || Grid->TextMatrix(mg_->FirstRow(), CRL_EMPL).trimmed().isEmpty()) return;
+  if (ShowPrinterDlg(false, false) != 0) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const QStringList tot = TotalesLista();
+  SetPrtGrid();
+  gPrtGrid->Total(tot);
+  gPrtGrid->NTotLines = 1;
+  gPrtGrid->PrtFlexGrid(Printer());
+  PrtGridDefaults(*gPrtGrid);
+  QApplication::restoreOverrideCursor();
+}
+
+void FrmReliquidaciones::ImprimirInformes() {
+  if (ShowPrinterDlg(false, false) != 0) return;
+  std::vector<int> filas;
+  for (int r = mg_->FirstRow(); r < Grid->Rows() && N(Grid->TextMatrix(r, CRL_IDEMPL)) != 0; ++r)
+    if (Seleccionada(r)) filas.push_back(r);
+  if (filas.empty()) {
+    MsgAviso(U("Debe seleccionar al menos una reliquidación."), MsgStyle::Exclamation);
+    return;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  {
+    QList<QWidget*> controles{Grid, marcoMes_, Fr_ModMasiv};
+    for (CommandButton* b : findChildren<CommandButton*>()) controles << b;
+    Bloqueo bloqueo(controles);
+    Grid->SetRedraw(false);
+    Pb_Calc->setRange(0, static_cast<int>(filas.size()));
+    Pb_Calc->setValue(0);
+    Pb_Calc->setVisible(true);
+    const long pago = PrimerDia(mg_->AnoMesBuscado);
+    for (size_t i = 0; i < filas.size(); ++i) {
+      const int r = filas[i];
+      long desde = PrimerDia(N(Grid->TextMatrix(r, CRL_INICIO))), hasta = PrimerDia(N(Grid->TextMatrix(r, CRL_TERMINO)));
+      long monto = N(Grid->TextMatrix(r, CRL_MONTO));
+      uint8_t tipo = static_cast<uint8_t>(TipoReliq(static_cast<int>(N(Grid->TextMatrix(r, CRL_IMPTRIB)))));
+      FrmReliq det(this);
+      det.Edit(N(Grid->TextMatrix(r, CRL_ID)), N(Grid->TextMatrix(r, CRL_IDEMPL)), pago, desde, hasta, monto, tipo, true,
+               true);
+      Pb_Calc->setValue(static_cast<int>(i + 1));
+      QApplication::processEvents();
+    }
+    Pb_Calc->setVisible(false);
+    Grid->SetRedraw(true);
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+void FrmReliquidaciones::Detalle() {
+  const int r = Grid->Row();
+  if (r < mg_->FirstRow() || r >= Grid->Rows() || N(Grid->TextMatrix(r, CRL_IDEMPL)) == 0) return;
+  // Without the right to write the detail only shows: nothing comes back.
+  const bool soloVer = mg_->MesCerrado || !mv_->Privilegio();
+  long desde = PrimerDia(N(Grid->TextMatrix(r, CRL_INICIO))), hasta = PrimerDia(N(Grid->TextMatrix(r, CRL_TERMINO)));
+  long monto = N(Grid->TextMatrix(r, CRL_MONTO));
+  uint8_t tipo = static_cast<uint8_t>(TipoReliq(static_cast<int>(N(Grid->TextMatrix(r, CRL_IMPTRIB)))));
+  int res = 2;
+  {
+    FrmReliq det(this);
+    res = det.Edit(N(Grid->TextMatrix(r, CRL_ID)), N(Grid->TextMatrix(r, CRL_IDEMPL)), PrimerDia(mg_->AnoMesBuscado),
+                   desde, hasta, monto, tipo, soloVer, false);
+  }
+  if (res != 1 || soloVer) return;
+  // The write checks its right itself (the save, then the recalculation).
+  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return;
+  int y = 0, m = 0, d = 0;
+  SerialYmd(static_cast<double>(desde), &y, &m, &d);
+  const long ini = y * 100L + m;
+  SerialYmd(static_cast<double>(hasta), &y, &m, &d);
+  const long fin = y * 100L + m;
+  Grid->SetTextMatrix(r, CRL_MONTO, Pesos(static_cast<double>(monto)));
+  Grid->SetTextMatrix(r, CRL_INICIO, QString::number(ini));
+  Grid->SetTextMatrix(r, CRL_DESDE, FmtAnoMes(ini, 0));
+  Grid->SetTextMatrix(r, CRL_TERMINO, QString::number(fin));
+  Grid->SetTextMatrix(r, CRL_HASTA, FmtAnoMes(fin, 0));
+  Grid->SetTextMatrix(r, CRL_IMPTRIB, QString::number(TipoReliq(tipo)));
+  Grid->SetTextMatrix(r, CRL_TIPO, TxtTipoReliq(TipoReliq(tipo)));
+  // Its stored results are stale: the save clears them with its month rows.
+  MarcaRecalculo(r);
+  mg_->MarcaFila(r);
+  mv_->FijaFiltro();
+  if (!SaveGrid()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
+  Calc(true);
+  QApplication::processEvents();
+  LoadGrid();
+  QApplication::restoreOverrideCursor();
 }
 
 int ShowFrmReliquidaciones(QWidget* parent) {

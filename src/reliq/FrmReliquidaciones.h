@@ -3,7 +3,10 @@
 // company (tables Reliquidacion and DetReliq). Each row spreads an amount
 // over a run of earlier months; its calculation stores the differences of
 // tax and contributions that the payment month's payslip and files carry.
-// Built on the month-grid frame (MesGrid, MesVentana).
+// Built on the month-grid frame (MesGrid, MesVentana). The selection column
+// (column 0) chooses the rows "Imprimir Informes" prints; "Detalle..." opens
+// the detail window (FrmReliq.h) on the current row, read-only in a closed
+// month or without the right to write.
 //
 // The user searches a payment month and cost centre ("Sin Sueldo": every
 // active employee in the list), types rows left to right (employee,
@@ -56,6 +59,23 @@ class FrmReliquidaciones : public QDialog {
   void CalcularTodas();
   void AplicarModMasiva();
   void Elimina();
+  // The output of the month: "&Imprimir" (the list with its totals line),
+  // "Imprimir Informes" (the detail report of each selected row, the printer
+  // asked once), "Detalle..." (the current row in the detail window; a change
+  // accepted there is saved, recalculated and reloaded).
+  void Imprimir();
+  void ImprimirInformes();
+  void Detalle();
+  // gPrtGrid set for the list: the grid, its titles, widths, no totals.
+  void SetPrtGrid();
+  // The totals line of the printed list: "Totales", the sums of the
+  // difference columns over every row (deleted ones too).
+  QStringList TotalesLista() const;
+  // The selection column: a row's mark, and the header click (all rows that
+  // can be chosen, or none).
+  bool Seleccionada(int row) const;
+  void MarcaSel(int row);
+  void MarcaTodas();
   // The payment month searched and the oldest start month it allows.
   long AnoMesPago() const;
   long MesMasAntiguo() const { return mesMin_; }
@@ -87,6 +107,10 @@ class FrmReliquidaciones : public QDialog {
   ComboBox* Cb_AnoMH = nullptr;
   CommandButton* Bt_AplicarMod = nullptr;
   CommandButton* Bt_CancelMod = nullptr;
+  CommandButton* Bt_CopyExcel = nullptr;
+  CommandButton* bt_Prt = nullptr;
+  CommandButton* bt_PrtDetalles = nullptr;
+  CommandButton* Bt_Detalle = nullptr;
 
  private:
   void SetupGrid();
@@ -97,6 +121,7 @@ class FrmReliquidaciones : public QDialog {
   bool ValidaEdit(int row, int col, QString& text);
   void MarcaRecalculo(int row);
   bool Refusa(int row, int col, const QString& msg);
+  void PoneMarca(int row, bool on);
   bool GrabaFila(int row, const QString& flag, long& newKey, long mes, QList<long>& empleados);
 
   std::unique_ptr<MesGrid> mg_;

@@ -76,6 +76,7 @@
 #include "FrmPorcAfilVoluntario.h"
 #include "FrmPorcCuenta2.h"
 #include "FrmReliquidaciones.h"
+#include "FrmRepDifReliq.h"
 #include "FrmEfectivo.h"
 #include "FrmTiposBono.h"
 #include "DetalleMes.h"
@@ -212,6 +213,7 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_PorcAPVC", [] { return ShowFrmPorcAPVC(gFrmMain); }},
       {"MD_PorcAfVol", [] { return ShowFrmPorcAfilVoluntario(gFrmMain); }},
       {"ML_Reliqus", [] { return ShowFrmReliquidaciones(gFrmMain); }},
+      {"MR_DifReliq", [] { return ShowFrmRepDifReliq(gFrmMain); }},
       {"MM_TiposBono", [] { return ShowFrmTiposBono(gFrmMain); }},
       {"MD_FichaMensual", [] { return FrmFichaSueldo(gFrmMain).FEdit(0); }},
       {"MD_Empleados", [] { return ShowFrmListaEmpl(gFrmMain); }},

@@ -1021,6 +1021,18 @@ TEST_P(FrmMainMenuTest, TransferAndSupportEntriesOpenTheirWindows) {
             QStringList{QStringLiteral("No se puede descargar la actualización, inténtelo desde el sitio web.")});
 }
 
+// "Diferencias Reliquidaciones..." opens the report of the month's
+// reliquidation differences.
+TEST_P(FrmMainMenuTest, ReliquidationDifferencesEntryOpensItsWindow) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  gPrivilegios |= PrivVerReportes;
+  EXPECT_EQ(OpenedBy(frm, "MR_DifReliq"), QStringLiteral("FrmRepDifReliq"));
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
 
 }  // namespace
