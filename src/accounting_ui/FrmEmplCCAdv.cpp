@@ -64,10 +64,10 @@ void FrmEmplCCAdv::SetupGrid() {
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"RUT", 1050, 7}, {"Nombre", 3200, 1}, {"C. Costo", 1600, 1}, {"Porcentaje", 1000, 7}, {"", 0, 1}};
+  } cols[kCols] = {{"RUT", -1, 7}, {"Nombre", 3200, 1}, {"C. Costo", 1600, 1}, {"Porcentaje", 1000, 7}, {"", 0, 1}};
   for (int c = 0; c < kCols; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
-    grid_->SetColWidth(c, cols[c].ancho);
+    grid_->SetColWidth(c, cols[c].ancho < 0 ? AnchoRutTwips(grid_) : cols[c].ancho);  // -1: the RUTs
     grid_->SetColAlignment(c, cols[c].alin);
   }
 }

@@ -71,10 +71,10 @@ void FrmFecVenc::SetupGrid() {
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"Nombre", 3000, 0}, {"RUT", 1050, 7}, {"Fecha", 1050, 7}, {"Descripción", 4200, 1}, {"", 0, 9}};
+  } cols[kCols] = {{"Nombre", 3000, 0}, {"RUT", -1, 7}, {"Fecha", 1050, 7}, {"Descripción", 4200, 1}, {"", 0, 9}};
   for (int c = 0; c < kCols; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
-    grid_->SetColWidth(c, cols[c].ancho);
+    grid_->SetColWidth(c, cols[c].ancho < 0 ? AnchoRutTwips(grid_) : cols[c].ancho);  // -1: the RUTs
     grid_->SetColAlignment(c, cols[c].alin);
   }
 }

@@ -75,10 +75,10 @@ void FrmFiltroEmpleados::SetupGrid() {
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"RUT", 1100, 7}, {"Nombre", 3000, 1}, {"Ingreso", 1100, 7}, {"Término", 1100, 7}, {"", 1100, 7}};
+  } cols[kCols] = {{"RUT", -1, 7}, {"Nombre", 3000, 1}, {"Ingreso", 1100, 7}, {"Término", 1100, 7}, {"", 1100, 7}};
   for (int c = 0; c < kCols; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
-    grid_->SetColWidth(c, cols[c].ancho);
+    grid_->SetColWidth(c, cols[c].ancho < 0 ? AnchoRutTwips(grid_) : cols[c].ancho);  // -1: the RUTs
     grid_->SetColAlignment(c, cols[c].alin);
   }
 }

@@ -94,12 +94,12 @@ void FrmRepBonos::SetupGrid() {
     const char* titulo;
     int ancho, alin;
   };
-  static const Col bonos[] = {{"Empleado", 2900, kAlIzq},     {"Rut", 1050, kAlDer},         {"", 0, kAlGeneral},
+  static const Col bonos[] = {{"Empleado", 2900, kAlIzq},     {"Rut", -1, kAlDer},         {"", 0, kAlGeneral},
                               {"Sindicaliz.", 800, kAlCentro}, {"Descripción", 4000, kAlIzq},  {"Tipo", 500, kAlCentro},
                               {"Monto", 1200, kAlDer},         {"Tipo bono", 1300, kAlCentro}, {"Sem corrid.", 850, kAlCentro},
                               {"Gratific.", 850, kAlCentro},   {"Val. Hora", 850, kAlCentro},  {"Proporc.", 850, kAlCentro},
                               {"", 0, kAlGeneral}};
-  static const Col desc[] = {{"Empleado", 2900, kAlIzq},  {"Rut", 1050, kAlDer},       {"", 0, kAlGeneral},
+  static const Col desc[] = {{"Empleado", 2900, kAlIzq},  {"Rut", -1, kAlDer},       {"", 0, kAlGeneral},
                              {"Descripción", 4000, kAlIzq}, {"Tipo", 500, kAlCentro},    {"Monto", 1200, kAlDer},
                              {"", 0, kAlGeneral}};
   const Col* cols = desctos_ ? desc : bonos;
@@ -108,7 +108,7 @@ void FrmRepBonos::SetupGrid() {
   GridStdAlign(GridRef(grid_), false);
   for (int c = 0; c < n; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
-    grid_->SetColWidth(c, cols[c].ancho);
+    grid_->SetColWidth(c, cols[c].ancho < 0 ? AnchoRutTwips(grid_) : cols[c].ancho);  // -1: the RUTs
     grid_->SetColAlignment(c, cols[c].alin);
   }
   // The employee list follows the period chosen when the window opens.

@@ -87,7 +87,7 @@ void FrmRepEmpleados::SetupGrid() {
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"RUT", 1050, kAlDer},       {"Nombres", 1100, kAlIzq},    {"A. Paterno", 1100, kAlIzq},
+  } cols[kCols] = {{"RUT", -2, kAlDer},       {"Nombres", 1100, kAlIzq},    {"A. Paterno", 1100, kAlIzq},
                    {"A. Materno", 1100, kAlIzq}, {"Código", 800, kAlIzq},      {"Cargo", 1500, kAlIzq},
                    {"Ingreso", 1100, kAlDer},    {"Término", 1100, kAlDer},    {"T. Contr.", 1000, kAlIzq},
                    {"Dirección", 2400, kAlIzq},  {"Comuna", 1100, kAlIzq},     {"Provincia", 1100, kAlIzq},
@@ -98,7 +98,10 @@ void FrmRepEmpleados::SetupGrid() {
                    {"C. Costo", 1000, kAlIzq},   {"", 0, kAlIzq}};
   for (int c = 0; c < kCols; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
-    if (cols[c].ancho >= 0) grid_->SetColWidth(c, cols[c].ancho);
+    if (cols[c].ancho == -2)
+      grid_->SetColWidth(c, AnchoRutTwips(grid_));  // the RUTs
+    else if (cols[c].ancho >= 0)
+      grid_->SetColWidth(c, cols[c].ancho);
     grid_->SetColAlignment(c, cols[c].alin);
   }
 }

@@ -63,7 +63,8 @@ FrmRepLicencias::FrmRepLicencias(QWidget* parent)
   for (int i = 0; i < 2; ++i) {
     TextBox* t = tx_Fecha[i] = new TextBox(QStringLiteral("tx_Fecha(%1)").arg(i), this);
     t->SetKeyFilter(KeyFiltFecha);
-    t->setMaximumWidth(TwipsToPx(1300));
+    t->setMinimumWidth(TwipsToPx(1300));
+    t->setMaximumWidth(TwipsToPx(1500));
     AddSelector(t);
     Bt_Fecha[i] = new CommandButton(QStringLiteral("Bt_Fecha(%1)").arg(i), QStringLiteral("v"), this);
     Bt_Fecha[i]->setFixedWidth(22);
@@ -100,10 +101,10 @@ void FrmRepLicencias::SetupGrid() {
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"Empleado", 3500, 1}, {"Rut", 1050, 7}, {"Desde", 1050, 7}, {"Días", 700, 7}, {"Hábiles", 700, 7}};
+  } cols[kCols] = {{"Empleado", 3500, 1}, {"Rut", -1, 7}, {"Desde", 1050, 7}, {"Días", 700, 7}, {"Hábiles", 700, 7}};
   for (int c = 0; c < kCols; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
-    grid_->SetColWidth(c, cols[c].ancho);
+    grid_->SetColWidth(c, cols[c].ancho < 0 ? AnchoRutTwips(grid_) : cols[c].ancho);  // -1: the RUTs
     grid_->SetColAlignment(c, cols[c].alin);
   }
   // The calendar month of today.

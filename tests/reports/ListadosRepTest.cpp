@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <functional>
+#include <memory>
 
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
@@ -21,7 +23,11 @@
 #include "FrmRepEmpleados.h"
 #include "FrmRepLicencias.h"
 #include "LstUtil.h"
+#include "MainLink.h"
 #include "PayrollTestSupport.h"
+#include "PrintSurface.h"
+#include "PrtObjects.h"
+#include "PrtUtil.h"
 #include "Privilegios.h"
 #include "Regional.h"
 #include "SisListas.h"
@@ -232,6 +238,51 @@ TEST_P(FrmRepBonosTest, CopyAndDeductionsWithoutMonthParameters) {
   EXPECT_TRUE(d.Pendiente());
 }
 
+// Printing on the recording printer: the titles of each window, landscape
+// where the list is wide, the printer's orientation put back.
+TEST_P(FrmRepBonosTest, PrintTitlesAndOrientation) {
+  if (IsSkipped()) return;
+  ExecOk("UPDATE Sueldos SET Retenc3P=1");
+  auto rec = std::make_unique<RecordingSurface>();
+  RecordingSurface* printer = rec.get();
+  auto old = SetPrinter(std::move(rec));
+  CommonDialog dlg;
+  gPrtDlg = &dlg;
+  struct Caso {
+    const char* nombre;
+    std::function<std::unique_ptr<FrmReporte>()> abre;
+    bool buscar;
+    QStringList titulos;
+    bool apaisado;
+  };
+  const Caso casos[] = {
+      {"bonos", [] { return std::make_unique<FrmRepBonos>(); }, false, {"Reporte de Bonos", "Marzo 2024"}, false},
+      {"empleados", [] { return std::make_unique<FrmRepEmpleados>(); }, true,
+       {"Listado de trabajadores - Comercial Sur Ltda"}, true},
+      {"filtro", [] { return std::make_unique<FrmFiltroEmpleados>(); }, true,
+       {"Filtro Trabajadores", "Retenc. 3% - Mar 2024"}, true},
+  };
+  for (const Caso& c : casos) {
+    auto f = c.abre();
+    f->FormLoad();
+    if (c.buscar) Click(f.get(), "bt_Buscar");
+    Printer().SetOrientation(1);
+    // The printer dialog, then the grid printer's questions on a list wider than the page.
+    for (int r : {MsgResult::Ok, MsgResult::Yes, MsgResult::Yes}) TestDialogs().answer(r);
+    const size_t antes = printer->Documents().size();
+    Click(f.get(), "bt_Prt");
+    ASSERT_EQ(printer->Documents().size(), antes + 1) << c.nombre;
+    QStringList t;
+    for (const PrtItem* i : RecordingSurface::Texts(printer->LastDoc())) t << i->text.trimmed();
+    for (const QString& titulo : c.titulos) EXPECT_TRUE(t.contains(titulo)) << c.nombre << " " << t.join('|').toStdString();
+    EXPECT_FALSE(t.contains("(todos)")) << c.nombre;
+    EXPECT_EQ(printer->LastDoc().width > printer->LastDoc().height, c.apaisado) << c.nombre;
+    EXPECT_EQ(Printer().Orientation(), 1) << c.nombre;
+  }
+  gPrtDlg = nullptr;
+  SetPrinter(std::move(old));
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmRepBonosTest);
 
 // ---------------------------------------------------------------- employee list
@@ -318,7 +369,7 @@ TEST_P(FrmRepEmpleadosTest, ColumnsFiltersAndPrintWidths) {
   // Printed widths: the screen widths times 1.3.
   ClsPrtFlxGrid p;
   f.AjustaPrt(p);
-  EXPECT_EQ(p.ColWidths()[0], 1365);
+  EXPECT_EQ(p.ColWidths()[0], std::lround(g->ColWidth(0) * 1.3));  // 1050 gives 1365
   EXPECT_EQ(p.ColWidths()[9], 3120);
   EXPECT_EQ(p.ColWidths()[25], 0);
 
