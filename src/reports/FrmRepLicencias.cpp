@@ -54,8 +54,9 @@ FrmRepLicencias::FrmRepLicencias(QWidget* parent)
                  }(),
                  parent) {
   gridTot_->hide();
-  // A period of two dates instead of a month; no print.
-  for (QWidget* w : {static_cast<QWidget*>(cbAno_), static_cast<QWidget*>(cbMes_), static_cast<QWidget*>(btPrt_)})
+  // A period of two dates instead of a month; no print; closed by its close box.
+  for (QWidget* w : {static_cast<QWidget*>(cbAno_), static_cast<QWidget*>(cbMes_), static_cast<QWidget*>(btPrt_),
+                     static_cast<QWidget*>(btClose_)})
     w->hide();
   for (const char* l : {"Label1_0", "Label1_1"})
     if (auto* w = findChild<QWidget*>(QString::fromLatin1(l))) w->hide();

@@ -539,6 +539,38 @@ TEST_P(ListadosTest, LicenciasYAusencias) {
   EXPECT_TRUE(f.Pendiente());
 }
 
+// A user restricted to cost centre 9 sees in every listing only the
+// employees whose salary row (of the row's month, or the latest) is in it.
+TEST_P(ListadosTest, RestrictedUserSeesOnlyItsCentres) {
+  if (IsSkipped()) return;
+  SetHoyDayNumPrueba(DiaSerial(2024, 3, 10));
+  ExecOk("UPDATE Sueldos SET idCCosto=9, Retenc3P=1 WHERE idEmpl=2");
+  ExecOk("UPDATE Sueldos SET Retenc3P=1 WHERE idEmpl=1");
+  for (int id : {1, 2}) {
+    ExecOk(QStringLiteral("UPDATE Empleados SET FTermino=%1 WHERE idEmpl=%2").arg(DiaSerial(2024, 3, 20)).arg(id));
+    ExecOk(QStringLiteral("INSERT INTO Licencias (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias) VALUES (3, %1, 202403, 4, 2)")
+               .arg(id));
+    ExecOk(QStringLiteral("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto, Valor) VALUES "
+                          "(3, %1, 202403, 'Bono', 2, 100, 100)")
+               .arg(id));
+  }
+  gFiltroCCostoUsr = QStringLiteral("9");
+  const std::pair<const char*, std::function<std::unique_ptr<FrmReporte>()>> casos[] = {
+      {"bonos", [] { return std::make_unique<FrmRepBonos>(); }},
+      {"filtro", [] { return std::make_unique<FrmFiltroEmpleados>(); }},
+      {"fechas", [] { return std::make_unique<FrmFecVenc>(); }},
+      {"licencias", [] { return std::make_unique<FrmRepLicencias>(); }},
+  };
+  for (const auto& [nombre, abre] : casos) {
+    auto f = abre();
+    f->FormLoad();
+    if (f->Pendiente()) Click(f.get(), "bt_Buscar");
+    const QString filas = Filas(G(f.get())).join('\n');
+    EXPECT_TRUE(filas.contains("Brito")) << nombre;
+    EXPECT_FALSE(filas.contains("Alba")) << nombre << " " << filas.toStdString();
+  }
+}
+
 // When ZDR_SCREENSHOT_DIR names a folder: the six windows as PNG files.
 TEST_P(ListadosTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
