@@ -252,6 +252,26 @@ TEST_P(RepCCostosAdvTest, EmployeesByCentre) {
       "Empleados en C. Costo Avanzados\r\nEmpresa 1\r\nMes: \tAbril 2026\r\nRUT\tNombre\tC. Costo\tPorcentaje\t\r\n"
       "11.111.111-1\tAlba Vera, Ana\tBodega\t50\t\r\n"))
       << QGuiApplication::clipboard()->text().toStdString();
+
+  // 6850 twips of columns: no legal-size question, the printer's own orientation.
+  auto rec = std::make_unique<RecordingSurface>();
+  RecordingSurface* printer = rec.get();
+  auto old = SetPrinter(std::move(rec));
+  CommonDialog dlg;
+  gPrtDlg = &dlg;
+  Printer().SetOrientation(1);
+  Dlg().impresora = true;
+  f.findChild<CommandButton*>("bt_Prt")->click();
+  ASSERT_EQ(printer->Documents().size(), 1u);
+  QStringList t;
+  for (const PrtItem* i : RecordingSurface::Texts(printer->LastDoc())) t << i->text.trimmed();
+  EXPECT_TRUE(t.contains("Empleados en C. Costo Avanzados - Empresa 1")) << t.join('|').toStdString();
+  EXPECT_TRUE(t.contains("Abril 2026"));
+  EXPECT_TRUE(t.contains("33,34"));
+  EXPECT_LT(printer->LastDoc().width, printer->LastDoc().height);
+  EXPECT_TRUE(Dlg().textos.filter("oficio").isEmpty());
+  gPrtDlg = nullptr;
+  SetPrinter(std::move(old));
 }
 
 // When ZDR_SCREENSHOT_DIR names a folder: both windows as PNG files.
