@@ -46,16 +46,26 @@ class HourGlass {
 
 }  // namespace
 
+bool ChkEmpresaReporte() {
+  if (gIdEmpresa > 0) return true;
+  MsgAviso(QStringLiteral("Debe abrir una empresa."), MsgStyle::Exclamation);
+  return false;
+}
+
 bool ChkAbreReporte() {
-  if (gIdEmpresa <= 0) {
-    MsgAviso(QStringLiteral("Debe abrir una empresa."), MsgStyle::Exclamation);
-    return false;
-  }
+  if (!ChkEmpresaReporte()) return false;
   if (!ChkPrivUsuario(PrivVerReportes)) {
     MsgAviso(QStringLiteral("Este usuario no tiene privilegio para ver reportes y planillas."), MsgStyle::Exclamation);
     return false;
   }
   return true;
+}
+
+bool PreguntaOficio() {
+  return MsgAviso(QStringLiteral("Este informe debe imprimirse en hoja oficio. Asegúrese de tener configurada la "
+                                 "impresora para tal efecto.") +
+                      kLf + kLf + QStringLiteral("¿Desea continuar?"),
+                  MsgStyle::Question | MsgStyle::YesNo) == MsgResult::Yes;
 }
 
 FrmReporte::FrmReporte(const QString& name, const ReporteDef& def, QWidget* parent) : QDialog(parent), def_(def) {
@@ -264,6 +274,7 @@ void FrmReporte::Imprimir() {
     if (def_.beepSinDatos) Beep();
     return;
   }
+  if (def_.oficio && !PreguntaOficio()) return;
   if (ShowPrinterDlg(false, false) != 0) return;
   if (!gPrtGrid) InitPrtObjects();
   const int orientacion = Printer().Orientation();

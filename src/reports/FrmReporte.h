@@ -58,6 +58,7 @@ struct ReporteDef {
   int colClave = 1;             // key column of the copy (-1: none)
   CtrlCopia ctrlC = CtrlCopia::A;
   bool apaisado = false;        // prints in landscape, the orientation put back after
+  bool oficio = false;          // asks for legal-size paper (PreguntaOficio) before the printer dialog
   bool beepSinDatos = false;    // print beeps on an empty grid, and while the result is pending
   bool empresaTrasPrt = false;  // sets the printer's company header lines again after printing
   bool timerTot = false;        // lays the totals grid out again every 2000 ms after a search
@@ -142,15 +143,32 @@ class FrmReporte : public QDialog {
   std::vector<CommandButton*> botonesEstado_;
 };
 
+// "Este informe debe imprimirse en hoja oficio. ..." with "¿Desea continuar?":
+// true when the user answers Yes.
+bool PreguntaOficio();
+
 // The open company and the reports privilege (64) of every report window,
 // checked when it opens: false after telling the user which is missing.
 bool ChkAbreReporte();
+
+// The open company alone, for the listings every user of the company may
+// open: false after "Debe abrir una empresa.".
+bool ChkEmpresaReporte();
 
 // The menu entry of a report window: the checks, then a new window shown
 // modally. 0 when shown, -1 when refused.
 template <class F>
 int AbreReporte(QWidget* parent) {
   if (!ChkAbreReporte()) return -1;
+  F f(parent);
+  f.Mostrar();
+  return 0;
+}
+
+// The same for the listings that need an open company only.
+template <class F>
+int AbreReporteEmpresa(QWidget* parent) {
+  if (!ChkEmpresaReporte()) return -1;
   F f(parent);
   f.Mostrar();
   return 0;

@@ -55,6 +55,13 @@
 #include "FrmVacaciones.h"
 #include "FrmRepNoTrab.h"
 #include "FrmDiferGratif.h"
+#include "FrmRepBonos.h"
+#include "FrmRepEmpleados.h"
+#include "FrmFiltroEmpleados.h"
+#include "FrmFecVenc.h"
+#include "FrmRepLicencias.h"
+#include "FrmRepCCostosAdv.h"
+#include "FrmEmplCCAdv.h"
 #include "FrmFiniquitados.h"
 #include "FrmAnexoAPV.h"
 #include "FrmAnexoCaja.h"
@@ -198,6 +205,14 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MR_Vacaciones", [] { return ShowFrmVacaciones(gFrmMain); }},
       {"MR_DiasNoTrab", [] { return ShowFrmRepNoTrab(gFrmMain); }},
       {"MR_DifGratif", [] { return ShowFrmDiferGratif(gFrmMain); }},
+      {"MR_Bonos", [] { return ShowFrmRepBonos(gFrmMain); }},
+      {"MR_Desctos", [] { return ShowFrmRepDesctos(gFrmMain); }},
+      {"MR_Empleados", [] { return ShowFrmRepEmpleados(gFrmMain); }},
+      {"MR_Filtros", [] { return ShowFrmFiltroEmpleados(gFrmMain); }},
+      {"MR_FecVenc", [] { return ShowFrmFecVenc(gFrmMain); }},
+      {"MR_Dias", [] { return ShowFrmRepLicencias(gFrmMain); }},
+      {"MCA_RepCCostos", [] { return ShowFrmRepCCostosAdv(gFrmMain); }},
+      {"MCA_RepEmpleados", [] { return ShowFrmEmplCCAdv(gFrmMain); }},
       {"MD_Sueldo", [] { return ShowFrmSueldos(gFrmMain); }},
       {"MD_Bonos", [] { return ShowFrmBonos(gFrmMain); }},
       {"MD_BonosAdm", [] { return ShowFrmBonosCentr(gFrmMain); }},

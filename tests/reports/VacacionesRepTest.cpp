@@ -20,6 +20,7 @@
 #include "FrmRepNoTrab.h"
 #include "FrmVacaciones.h"
 #include "LstUtil.h"
+#include "MainLink.h"
 #include "PayrollTestSupport.h"
 #include "PrintSurface.h"
 #include "Privilegios.h"

@@ -164,7 +164,7 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
   ASSERT_EQ(gIdEmpresa, id);
   EXPECT_TRUE(MainRouteOf("MC_Usuarios")) << "the users form is wired";
   for (const char* entry : {"MR_ResAFPIsapre", "MR_PlanAFP", "MR_PlanIsapre", "MR_AsientoRem", "MD_Sueldo", "MD_Empleados"}) EXPECT_TRUE(MainRouteOf(entry)) << entry;
-  for (const char* entry : {"ME_Open", "MR_Dias", "ME_Mod", "ME_New"}) {
+  for (const char* entry : {"ME_Open", "ME_Mod", "ME_New"}) {
     TestDialogs().clearShown();
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
@@ -1031,6 +1031,28 @@ TEST_P(FrmMainMenuTest, ReliquidationDifferencesEntryOpensItsWindow) {
   ASSERT_EQ(gIdEmpresa, id);
   gPrivilegios |= PrivVerReportes;
   EXPECT_EQ(OpenedBy(frm, "MR_DifReliq"), QStringLiteral("FrmRepDifReliq"));
+}
+
+// The listing reports and the reports by advanced cost centre open from
+// their entries on the open company.
+TEST_P(FrmMainMenuTest, ListingReportEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Ferretería El Clavo"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MR_Bonos", "FrmRepBonos"},          {"MR_Desctos", "FrmRepDesctos"},
+      {"MR_Empleados", "FrmRepEmpleados"},  {"MR_Filtros", "FrmFiltroEmpleados"},
+      {"MR_FecVenc", "FrmFecVenc"},         {"MR_Dias", "FrmRepLicencias"},
+      {"MCA_RepCCostos", "FrmRepCCostosAdv"}, {"MCA_RepEmpleados", "FrmEmplCCAdv"},
+  };
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
