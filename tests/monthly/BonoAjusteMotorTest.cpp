@@ -59,10 +59,14 @@ class BonoAjusteMotorTest : public Marzo2026Test {
 
 TEST_P(BonoAjusteMotorTest, CalcularAlcanzaLaMetaSinGrabar) {
   if (IsSkipped()) return;
+  // An ordinary bonus of the month: a simulation stores no peso value for it.
+  ExecOk(QStringLiteral("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, Monto, Valor, Imponible, TipoValor, "
+                        "SemCorrida, Gratif, HExtra, Proporc, bInverso) VALUES (3, 202603, 42, 'Turno', 10000, 0, 1, 2, "
+                        "0, 1, 0, 0, 0)"));
+  const QString antes = Estado();
   const RegLiqEmpl sin = Simula(42, 0);
   ASSERT_GT(sin.Liquido, 0);
   const long meta = sin.Liquido + 100000;
-  const QString antes = Estado();
   FrmCalcBonoAjuste f;
   FEd3Grid* g = f.Grid;
   ASSERT_EQ(g->EditCell(F0, CJ_EMPL), FEd3Grid::EditList);
