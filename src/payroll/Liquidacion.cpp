@@ -442,7 +442,8 @@ Etapa LiqBonosYSemanaCorrida(RegLiqEmpl& r, CtxLiq& c) {
                         (gEmprOpciones.DescVacMovCol != 0 ? r.DiasPagados - r.DiasVacac : r.DiasPagados);
   r.FactorColMov = r.DiasMes > 0 ? std::clamp(colMov / r.DiasMes, 0.0, 1.0) : 0;
   if (!c.opc.SinBonos) {
-    if (!LoadBonosLiq(r, true, c.opc.Simulacion)) {
+    // A simulation stores nothing: the bonuses' peso values stay as they are.
+    if (!LoadBonosLiq(r, !c.opc.Simulacion, c.opc.Simulacion)) {
       c.ok = false;
       return Etapa::Para;
     }

@@ -809,6 +809,7 @@ void MesGrid::CambiaMueveMesSig(int row) {
     grid_->SetTextMatrix(row, mueve_.col, KovEnv.TxtNoSi[1]);
   }
   MarcaFila(row);
+  if (mueve_.hecho) mueve_.hecho(row);
 }
 
 long MesGrid::MesDestino(int row) const {

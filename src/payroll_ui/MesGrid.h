@@ -286,6 +286,8 @@ class MesGrid {
     int col = -1;
     std::function<bool(int row)> permitido;
     std::function<QString()> pregunta;
+    // After the mark was switched (the row already flagged).
+    std::function<void(int row)> hecho;
   };
   void SetMueveMesSig(const MueveMesSig& m) { mueve_ = m; }
   bool EsMueveMesSig(int col) const { return mueve_.col >= 0 && col == mueve_.col; }

@@ -82,6 +82,10 @@
 #include "FrmPorcAPVI.h"
 #include "FrmPorcAfilVoluntario.h"
 #include "FrmPorcCuenta2.h"
+#include "FrmDescuentos.h"
+#include "FrmCredCajaComp.h"
+#include "FrmAlertas.h"
+#include "FrmCalcBonoAjuste.h"
 #include "FrmReliquidaciones.h"
 #include "FrmRepDifReliq.h"
 #include "FrmEfectivo.h"
@@ -227,6 +231,10 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_PorcAPV", [] { return ShowFrmPorcAPVI(gFrmMain); }},
       {"MD_PorcAPVC", [] { return ShowFrmPorcAPVC(gFrmMain); }},
       {"MD_PorcAfVol", [] { return ShowFrmPorcAfilVoluntario(gFrmMain); }},
+      {"MD_Descuentos", [] { return ShowFrmDescuentos(gFrmMain); }},
+      {"MD_CredCaja", [] { return ShowFrmCredCajaComp(gFrmMain); }},
+      {"MD_CalcBonoAjuste", [] { return ShowFrmCalcBonoAjuste(gFrmMain); }},
+      {"ME_Alertas", [] { return ShowFrmAlertas(gFrmMain); }},
       {"ML_Reliqus", [] { return ShowFrmReliquidaciones(gFrmMain); }},
       {"MR_DifReliq", [] { return ShowFrmRepDifReliq(gFrmMain); }},
       {"MM_TiposBono", [] { return ShowFrmTiposBono(gFrmMain); }},
@@ -309,6 +317,13 @@ void InstallEmployeeForms() {
     return FrmDomingo::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
   });
   // The salary sheet's voluntary-savings buttons.
+  // The salary sheet's "Descuentos..." and "Desctos. CCAF...".
+  SetFEditDetalleMes(QStringLiteral("FrmDescuentos"), [padre](long idEmpl, long mes, long ano) {
+    return FrmDescuentos::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmCredCajaComp"), [padre](long idEmpl, long mes, long ano) {
+    return FrmCredCajaComp::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
   SetFEditDetalleMes(QStringLiteral("FrmPorcCuenta2"), [padre](long idEmpl, long mes, long ano) {
     return FrmPorcCuenta2::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
   });

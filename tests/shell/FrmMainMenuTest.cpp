@@ -1055,6 +1055,32 @@ TEST_P(FrmMainMenuTest, ListingReportEntriesOpenTheirWindows) {
   }
 }
 
+// The deductions, compensation-fund credits, alerts and adjustment-bonus
+// windows open from their entries; the salary sheet's "Descuentos..." and
+// "Desctos. CCAF..." open theirs by name.
+TEST_P(FrmMainMenuTest, DeductionEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {
+      {"MD_Descuentos", "FrmDescuentos"},
+      {"MD_CredCaja", "FrmCredCajaComp"},
+      {"ME_Alertas", "FrmAlertas"},
+      {"MD_CalcBonoAjuste", "FrmCalcBonoAjuste"},
+  };
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+  }
+  for (const char* form : {"FrmDescuentos", "FrmCredCajaComp"})
+    EXPECT_EQ(OpenedBy([form] { FEditDetalleMes(QString::fromLatin1(form), 0, 3, 2024); }), QString::fromLatin1(form))
+        << form;
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
 
 }  // namespace
