@@ -28,7 +28,7 @@ QString NombreArchPrev(const PrevSeleccion& sel, QString& carpeta, long& idCCost
 }
 
 QString SqlIsapreEmpMes(long anoMes) {
-  return QStringLiteral("(SELECT DISTINCT idIsapreEmp, IdEmpresa, AnoMes, IdEmpl, IdIsapre, NumContrato, ValorUF FROM "
+  return QStringLiteral("(SELECT idIsapreEmp, IdEmpresa, AnoMes, IdEmpl, IdIsapre, NumContrato, ValorUF FROM "
                         "IsapreEmp WHERE IdEmpresa = ") +
          QString::number(gIdEmpresa) + QStringLiteral(" AND AnoMes = ") + QString::number(anoMes) +
          QStringLiteral(") as IsapreEmp");

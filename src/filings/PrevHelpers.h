@@ -31,10 +31,10 @@ struct PrevSeleccion {
 QString NombreArchPrev(const PrevSeleccion& sel, QString& carpeta, long& idCCosto, bool gratif);
 
 // The company's health-plan rows of the month as a derived table named
-// IsapreEmp, to be joined on IdEmpresa, IdEmpl and AnoMes. IsapreEmp has no
-// index: joined as a table, SQLite scans it whole for every employee of the
-// month; kept apart (DISTINCT over the row id, which drops nothing) it is
-// read once and looked up by employee.
+// IsapreEmp, to be joined on IdEmpresa, IdEmpl and AnoMes. A plain select:
+// the engines fold it into the join and find each employee's rows through the
+// employee's index (a DISTINCT kept it apart, and SQLite then scanned the
+// month's rows once for every employee).
 QString SqlIsapreEmpMes(long anoMes);
 
 // Days of the month that the employee's personnel movements leave uncovered,

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QWidget>
 #include <QApplication>
 #include <cmath>
@@ -36,6 +37,27 @@ bool InList(const QString& list, const QString& word) {
   return list.contains(',' + word + ',', Qt::CaseInsensitive);
 }
 
+// The words of a comma list that stand between two commas, case-folded: a
+// word is in the list as InList finds it. Made again only when the list
+// changes (names are formatted for every row of a grid).
+class PalabrasLista {
+ public:
+  bool Tiene(const QString& list, const QString& word) {
+    if (word.contains(',')) return InList(list, word);
+    if (list != list_) {
+      list_ = list;
+      words_.clear();
+      const QStringList parts = list.split(',');
+      for (qsizetype i = 1; i + 1 < parts.size(); ++i) words_.insert(parts[i].toCaseFolded());
+    }
+    return words_.contains(word.toCaseFolded());
+  }
+
+ private:
+  QString list_;
+  QSet<QString> words_;
+};
+
 QString DefaultList(const QString& list, const char* def) { return list.isEmpty() ? QString::fromLatin1(def) : list; }
 }  // namespace
 
@@ -44,6 +66,7 @@ QString FmtNombrePropio(const QString& textIn, const QString&) {
   if (t.isEmpty()) return t;
   const QString particulas = DefaultList(KovEnv.ListaParticulas, ",el,la,los,las,de,del,y,a,o,e,u,en,por,para,");
   const QString mantener = DefaultList(KovEnv.ListaMantener, ",i,ii,iii,iv,v,x,sa,iva,rut,");
+  thread_local PalabrasLista enParticulas, enMantener;
   int start = -1;
   int counter = 0;
   const int n = t.size();
@@ -59,10 +82,10 @@ QString FmtNombrePropio(const QString& textIn, const QString&) {
     const QString w = t.mid(start, end - start + 1);
     QString out = w;
     const int innerPoint = w.indexOf('.');
-    if (InList(particulas, w)) {
+    if (enParticulas.Tiene(particulas, w)) {
       out = counter == 0 ? Capitalised(w) : w.toLower();
       ++counter;
-    } else if (InList(mantener, w) || (innerPoint >= 0 && innerPoint < w.size() - 1)) {
+    } else if (enMantener.Tiene(mantener, w) || (innerPoint >= 0 && innerPoint < w.size() - 1)) {
       // left as typed
     } else {
       out = Capitalised(w);

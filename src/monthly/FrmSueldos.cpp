@@ -37,6 +37,7 @@
 #include "MovPersonal.h"
 #include "Msg.h"
 #include "Nombres.h"
+#include "RsCampo.h"
 #include "Numeros.h"
 #include "OpcionesVer.h"
 #include "PayrollCombos.h"
@@ -90,8 +91,8 @@ QString NullOr(const QString& cell) {
   if (cell.trimmed().isEmpty()) return QStringLiteral("NULL");
   return StrNumPunto(TxtToDbl(cell));
 }
-bool IsNull(const RsPtr& rs, const char* f) { return rs->Fields(QString::fromLatin1(f)).Value.isNull(); }
-double D(const RsPtr& rs, const char* f) { return FldVal(rs, QString::fromLatin1(f)).toDouble(); }
+bool IsNull(const RsPtr& rs, const char* f) { return RsCampo(rs, f).Value.isNull(); }
+double D(const RsPtr& rs, const char* f) { return FldVal(RsCampo(rs, f)).toDouble(); }
 QString Mask(const RsPtr& rs, const char* f, int dec) {
   return IsNull(rs, f) ? QString() : FmtMontoMes(D(rs, f), dec);
 }
@@ -504,10 +505,10 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
     if (copia) set(C_FLAG, QStringLiteral("I"));
     double base = D(rs, "SueldoBase");
-    const int tSueldo = FldVal(rs, QStringLiteral("TSueldo")).toInt();
+    const int tSueldo = FldVal(RsCampo(rs, "TSueldo")).toInt();
     if (copia) {
-      const int reg = FldVal(rs, QStringLiteral("Regimen")).toInt();
-      if (FldVal(rs, QStringLiteral("Patronal")).toInt() != 0) {
+      const int reg = FldVal(RsCampo(rs, "Regimen")).toInt();
+      if (FldVal(RsCampo(rs, "Patronal")).toInt() != 0) {
         if (base >= 3000) {
           if (ufP > 0 && ufS > 0 && RedondeaDec(TopeImpAFP(p, reg) * ufP, 0) == base) {
             base = RedondeaDec(TopeImpAFP(s, reg) * ufS, 0);
@@ -523,24 +524,24 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
         ++nImm;
       }
     }
-    set(C_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
+    set(C_EMPL, FmtNombrePropio(FldVal(RsCampo(rs, "Nombre")).toString()));
     set(C_RUT, FmtRut(D(rs, "Rut")));
-    set(C_CCOSTO, FldVal(rs, QStringLiteral("CCosto")).toString());
-    set(C_SUCURSAL, FldVal(rs, QStringLiteral("Sucursal")).toString());
+    set(C_CCOSTO, FldVal(RsCampo(rs, "CCosto")).toString());
+    set(C_SUCURSAL, FldVal(RsCampo(rs, "Sucursal")).toString());
     if (tSueldo >= 0 && tSueldo <= 2) set(C_TSUELDO, TxtTipoSueldo[tSueldo]);
     set(C_SUELDOBASE, FmtMontoMes(base, base >= 3000 ? 0 : 2));
-    if (FldVal(rs, QStringLiteral("ConSegCes")).toInt() == 1) set(C_IMPSEGCES, Mask(rs, "ImpSegCes", 0));
+    if (FldVal(RsCampo(rs, "ConSegCes")).toInt() == 1) set(C_IMPSEGCES, Mask(rs, "ImpSegCes", 0));
     set(C_IMPSIS, Mask(rs, "ImpSIS", 0));
-    set(C_ADICAFP, SiOVacio(FldVal(rs, QStringLiteral("AdicAfp")).toInt() != 0));
+    set(C_ADICAFP, SiOVacio(FldVal(RsCampo(rs, "AdicAfp")).toInt() != 0));
     set(C_ASIGFAM, Mask(rs, "AsigFamiliar", 0));
-    const int tramo = FldVal(rs, QStringLiteral("TramoAsigFam")).toInt();
+    const int tramo = FldVal(RsCampo(rs, "TramoAsigFam")).toInt();
     set(C_COLAC, Mask(rs, "Colac", 0));
     set(C_MOVILIZ, Mask(rs, "Moviliz", 0));
     set(C_GRATIF, Mask(rs, "Gratific", 0));
     if (copiaBono) set(C_BONO, Mask(rs, "Bono", 0));
     set(C_COMISION, Mask(rs, "Comision", 0));
     set(C_MAYORRET, Mask(rs, "MayorRet", 0));
-    set(C_DIASMES, FldVal(rs, QStringLiteral("DiasMensuales")).toString());
+    set(C_DIASMES, FldVal(RsCampo(rs, "DiasMensuales")).toString());
     set(C_HORASSEM, FmtMontoMes(D(rs, "HorasSem"), 1));
     set(C_DIASSEM, Num(D(rs, "DiasSemana")));
     if (!copia) {
@@ -554,27 +555,27 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
       set(C_DIASNOTRABINI, Num(D(rs, "DiasNoTrab")));
     }
     set(C_DIASLIC, MaskOpt(rs, "DiasLicenc", 0));
-    const long idZona = FldVal(rs, QStringLiteral("idZona")).toLongLong();
-    set(C_ZONA, idZona < 0 ? QStringLiteral("(no aplica)") : FldVal(rs, QStringLiteral("Zona")).toString());
+    const long idZona = FldVal(RsCampo(rs, "idZona")).toLongLong();
+    set(C_ZONA, idZona < 0 ? QStringLiteral("(no aplica)") : FldVal(RsCampo(rs, "Zona")).toString());
     set(C_NCARGASFAM, MaskOpt(rs, "NCargasFam", 0));
     set(C_NCARGASMAT, MaskOpt(rs, "NCargasMat", 0));
     set(C_NCARGASINV, MaskOpt(rs, "NCargasInv", 0));
-    set(C_SEGCOVID, SiOVacio(FldVal(rs, QStringLiteral("SegCovid")).toInt() != 0));
-    set(C_AFPFCS, SiOVacio(FldVal(rs, QStringLiteral("AFP_FCS")).toInt() != 0));
+    set(C_SEGCOVID, SiOVacio(FldVal(RsCampo(rs, "SegCovid")).toInt() != 0));
+    set(C_AFPFCS, SiOVacio(FldVal(RsCampo(rs, "AFP_FCS")).toInt() != 0));
     set(C_REBBIMPTO, MaskOpt(rs, "RebBImptoEx", 0));
     const double pt = D(rs, "PTPesado");
     if (pt != 0) {
       set(C_TPESADO, QStringLiteral(" %1%").arg(RedondeaDec(pt * 100, 0)));
       set(C_PTPESADOPCT, Num(RedondeaDec(pt * 100, 0)));
     }
-    const int codLre = FldVal(rs, QStringLiteral("CodBonoLre")).toInt();
+    const int codLre = FldVal(RsCampo(rs, "CodBonoLre")).toInt();
     if (gEmprOpciones.PrtLiq == 0) {
       const int ix = IdxCodLREHaber(static_cast<int16_t>(codLre));
       if (ix > 0) set(C_BONOLRE, LreHaberes[ix].Texto);
       set(C_CODBONOLRE, QString::number(codLre));
     }
-    set(C_RETENC3P, SiOVacio(FldVal(rs, QStringLiteral("Retenc3P")).toInt() == 1));
-    set(C_IDEMPL, FldVal(rs, QStringLiteral("idEmpl")).toString());
+    set(C_RETENC3P, SiOVacio(FldVal(RsCampo(rs, "Retenc3P")).toInt() == 1));
+    set(C_IDEMPL, FldVal(RsCampo(rs, "idEmpl")).toString());
     set(C_LIQESP, Num(D(rs, "LiquidoEsp")));
     set(C_TSUELDOCOD, QString::number(tSueldo));
     set(C_IDCCOSTO, Num(D(rs, "idCCosto")));
@@ -584,7 +585,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     set(C_FINGRESO, Num(D(rs, "FIngreso")));
     set(C_FTERMINO, Num(D(rs, "FTermino")));
     set(C_NACIONAL, Num(D(rs, "Nacional")));
-    set(C_IDSUELDOS, FldVal(rs, QStringLiteral("idSueldos")).toString());
+    set(C_IDSUELDOS, FldVal(RsCampo(rs, "idSueldos")).toString());
     if (tramo < 0 || tramo > 4) {
       set(C_TRAMOCOD, QStringLiteral("0"));
       GridRowFlag(Grid, r, QStringLiteral("U"), C_IDSUELDOS, C_FLAG);

@@ -33,6 +33,7 @@
 #include "LstUtil.h"
 #include "Msg.h"
 #include "Nombres.h"
+#include "RsCampo.h"
 #include "Numeros.h"
 #include "OpcionesVer.h"
 #include "PayrollCombos.h"
@@ -125,12 +126,12 @@ const char* const kEnc[kLibCols][2] = {
 QString IniSeccion() { return QStringLiteral("Opt-LR-") + QString::number(gEmprRut); }
 
 int32_t L(const RsPtr& rs, const char* name) {
-  const QVariant v = rs->Fields(QString::fromLatin1(name)).Value;
+  const QVariant v = RsCampo(rs, name).Value;
   if (v.isNull()) return 0;
   return static_cast<int32_t>(std::llround(v.toDouble()));
 }
-bool IsNull(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }
-QString S(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toString().trimmed(); }
+bool IsNull(const RsPtr& rs, const char* name) { return RsCampo(rs, name).IsNull(); }
+QString S(const RsPtr& rs, const char* name) { return FldVal(RsCampo(rs, name)).toString().trimmed(); }
 
 void Beep() { Dialogs().beep(MsgStyle::Exclamation); }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "Err.h"
+#include "KovEnv.h"
 #include "Nombres.h"
 #include "TestSupport.h"
 
@@ -29,6 +30,28 @@ TEST_F(NombresTest, ProperCaseOfNames) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(FmtNombrePropio(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+// The lists of particles and of words kept as typed come from the settings
+// and may change between two names; only the words between two commas count.
+TEST_F(NombresTest, ProperCaseFollowsTheListsInForce) {
+  const QString antes = KovEnv.ListaParticulas;
+  const struct {
+    const char* lista;
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"", "JUAN Y PEDRO DE ROKHA", "Juan y Pedro de Rokha"},
+      {",de,", "JUAN Y PEDRO DE ROKHA", "Juan Y Pedro de Rokha"},
+      {"y,de", "JUAN Y PEDRO DE ROKHA", "Juan Y Pedro De Rokha"},
+      {",VAN,DER,", "ANA VAN DER BERG", "Ana van der Berg"},
+      {"", "ANA VAN DER BERG", "Ana Van Der Berg"},
+  };
+  for (const auto& c : cases) {
+    KovEnv.ListaParticulas = QString::fromUtf8(c.lista);
+    EXPECT_EQ(FmtNombrePropio(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.lista << " " << c.in;
+  }
+  KovEnv.ListaParticulas = antes;
 }
 
 TEST_F(NombresTest, DigestsAreStableAndSensitive) {

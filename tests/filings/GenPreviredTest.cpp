@@ -26,7 +26,9 @@
 #include <ctime>
 
 #include "ArchivoNuevo.h"
+#include "DbStats.h"
 #include "GenPreviredFixture.h"
+#include "PlanSqlite.h"
 
 namespace {
 
@@ -414,6 +416,28 @@ TEST_P(GenPreviredTest, PostSettlementReliquidationInTheUnemploymentFields) {
   EXPECT_EQ(campos[100 - 1], "900000");
   EXPECT_EQ(campos[101 - 1], "5400");
   EXPECT_EQ(campos[102 - 1], "21600");
+}
+
+// The file reads the month in a few statements; each finds the month's rows
+// and every employee's rows through an index, so the run grows linearly with
+// the headcount (SQLite's plan; PostgreSQL plans by its own statistics).
+TEST_P(GenPreviredTest, NoStatementScansATableThatGrows) {
+  if (IsSkipped() || isPg()) return;
+  QStringList sentencias;
+  DbStatsTrace([&](const QString& sql) { sentencias << sql; });
+  const PrevResultado r = GenArchPrevired(Sel());
+  DbStatsTrace(nullptr);
+  ASSERT_TRUE(r.generado) << r.error.toStdString();
+  sentencias.removeDuplicates();
+  int revisadas = 0;
+  for (const QString& sql : sentencias) {
+    if (!sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) continue;
+    const std::optional<QString> plan = PlanSqlite(sql);
+    ASSERT_TRUE(plan) << sql.toStdString();
+    ++revisadas;
+    EXPECT_FALSE(EscaneaTablaQueCrece(*plan)) << sql.toStdString() << "\n  " << plan->toStdString();
+  }
+  EXPECT_GT(revisadas, 5);
 }
 
 // Timing of a 10,000-employee month (not a test: run it with

@@ -23,6 +23,7 @@
 #include "Liquidacion.h"
 #include "Marzo2026Fixture.h"
 #include "PayrollTestSupport.h"
+#include "PlanSqlite.h"
 #include "Reliquidacion.h"
 #include "ReEmision.h"
 #include "SaveLiq.h"
@@ -371,13 +372,6 @@ TEST_P(ReEmisionFx, NoStatementScansATableThatGrows) {
   DbStatsTrace(nullptr);
   ASSERT_TRUE(ok);
   ASSERT_GT(sentencias.size(), 30);
-  static const QRegularExpression crecen(
-      QStringLiteral("\\bSCAN (AfiliadoVoluntario|Alertas|Anticipos|APVCEmp|APVEmp|AsistDiario|Bonos|BonosAdm|"
-                     "CargasRetroactivas|CredCaja|Cuenta2Emp|Descuentos|DetReliq|DiasLibres|EmplCCostosAdv|EmplHist|"
-                     "Empleados|HorasDomingo|IsapreEmp|Licencias|MovPersonal|Prestamos|Reliquidacion|Resumen|"
-                     "Sueldos|[a-z])\\b"),
-      QRegularExpression::CaseInsensitiveOption);
-  auto* db = *static_cast<sqlite3* const*>(gDbConn->Database().driver()->handle().data());
   sentencias.removeDuplicates();
   int revisadas = 0;
   for (const QString& sql : sentencias) {
@@ -385,16 +379,10 @@ TEST_P(ReEmisionFx, NoStatementScansATableThatGrows) {
         !sql.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) &&
         !sql.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive))
       continue;
-    sqlite3_stmt* st = nullptr;
-    const QByteArray q = ("EXPLAIN QUERY PLAN " + sql).toUtf8();
-    ASSERT_EQ(sqlite3_prepare_v2(db, q.constData(), -1, &st, nullptr), SQLITE_OK) << sql.toStdString();
-    QStringList plan;
-    while (sqlite3_step(st) == SQLITE_ROW)
-      plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
-    sqlite3_finalize(st);
+    const std::optional<QString> plan = PlanSqlite(sql);
+    ASSERT_TRUE(plan) << sql.toStdString();
     ++revisadas;
-    EXPECT_FALSE(crecen.match(plan.join(QLatin1Char('|'))).hasMatch())
-        << sql.toStdString() << "\n  " << plan.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_FALSE(EscaneaTablaQueCrece(*plan)) << sql.toStdString() << "\n  " << plan->toStdString();
   }
   EXPECT_GT(revisadas, 20);
 }
