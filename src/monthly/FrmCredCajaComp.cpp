@@ -44,22 +44,11 @@ QString TxtTipoDesc(long v) { return v >= 0 && v <= 4 ? TxtTipoCredCaja[static_c
 }  // namespace
 
 FrmCredCajaComp::FrmCredCajaComp(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
-  MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmCredCajaComp"), kTitulo, true,
-      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
-       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
-       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
-       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
-      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
-      MesBusquedaOpc{.conCCosto = true}, false, true);
+  MesItemBotones b;
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmCredCajaComp"), kTitulo, {}, b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
-  Bt_Copy = w.arriba[0];
-  bt_Del = w.arriba[1];
-  bt_Prt = w.arriba[2];
-  Bt_CopyExcel = w.arriba[3];
-  bt_Ok = w.abajo[0];
-  bt_Cerrar = w.abajo[1];
+  b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
   La_nRec = new Label(QStringLiteral("La_nRec"), QString(), this);
   La_nRec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   w.botones->addWidget(La_nRec);
@@ -123,24 +112,22 @@ FrmCredCajaComp::FrmCredCajaComp(QWidget* parent, long idEmpl, int mes, int ano)
 FrmCredCajaComp::~FrmCredCajaComp() = default;
 
 int FrmCredCajaComp::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
-  FrmCredCajaComp f(parent, idEmpl, mes, ano);
-  f.exec();
-  return f.result() == QDialog::Accepted ? 1 : 0;
+  return FEditMesVentana<FrmCredCajaComp>(idEmpl, mes, ano, parent);
 }
 
 void FrmCredCajaComp::SetupGrid() {
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
-  using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 2900, 1), col("Rut", 1050, 7),   col("Caja de Compensación", 2700, 1),
-                         col("Descuento", 1000, 1), col("$ / UF", 550, 4), col("Valor", 1000, 7),
-                         col("Cuota N°", 800, 7),   col("Cuotas", 700, 7), col("Observaciones", 1550, 1),
-                         col("Mes Sig.", 800, 4)};
+  std::vector<MesGridCol> cols = {ColSimple("Empleado", 2900, 1),
+                                  ColSimple("Rut", 1050, 7),
+                                  ColSimple("Caja de Compensación", 2700, 1),
+                                  ColSimple("Descuento", 1000, 1),
+                                  ColSimple("$ / UF", 550, 4),
+                                  ColSimple("Valor", 1000, 7),
+                                  ColSimple("Cuota N°", 800, 7),
+                                  ColSimple("Cuotas", 700, 7),
+                                  ColSimple("Observaciones", 1550, 1),
+                                  ColSimple("Mes Sig.", 800, 4)};
   cols[CK_RUT].ancho = AnchoRutTwips(Grid);
-  cols.resize(CK_NCOLS);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(cols, CK_NCOLS);
   for (int t = 0; t <= 4; ++t) LstAddItem(Grid->ColList(CK_TIPODESC), TxtTipoCredCaja[static_cast<size_t>(t)], t, t == 0);
   for (int t = 2; t <= 3; ++t) LstAddItem(Grid->ColList(CK_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 2);
 }
@@ -419,27 +406,16 @@ bool FrmCredCajaComp::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmCredCajaComp::SaveCredCaja() {
-  if (!mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaCredCaja(); }, CK_EMPL,
-                   [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); }))
-    return false;
-  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) Grid->SetTextMatrix(r, CK_MESSIG, QString());
-  return true;
+  return mv_->Acepta(
+      mg_->MsgCerrado, [this] { return ValidaCredCaja(); }, CK_EMPL,
+      [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
 }
 
 void FrmCredCajaComp::CopiarMesAnterior() {
-  if (!mv_->PuedeEscribir(U("No puede copiar valores anteriores al mes actual, ya fueron utilizados en algún proceso o "
-                            "no se ha creado período.")))
-    return;
-  if (!ChkCopiaMesPriv()) return;
-  if (!mg_->HayMesAnteriorActivos(QStringLiteral("CredCaja"))) return;
-  const int desde = mg_->PreparaCopiaAgrega(
-      U("¡ATENCION!") + kCrLf + U("Existen datos en este período.") + kCrLf + U("¿ Desea reemplazar los existentes ?") +
-          kCrLf + U("Si elije No se agregarán a continuación de los existentes."),
-      CK_IDEMPL, U("Ya se copió el mes anterior; presione Buscar para volver a copiarlo."));
-  if (desde < 0) return;
-  LoadCredCaja(true, desde);
-  mg_->CopiaHecha = true;
-  mv_->FijaFiltro();
+  mv_->CopiaAgrega(
+      U("No puede copiar valores anteriores al mes actual, ya fueron utilizados en algún proceso o no "
+        "se ha creado período."),
+      QStringLiteral("CredCaja"), CK_IDEMPL, [this](int desde) { LoadCredCaja(true, desde); });
 }
 
 int ShowFrmCredCajaComp(QWidget* parent) {

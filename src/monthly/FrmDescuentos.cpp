@@ -48,22 +48,11 @@ QString TxtProporc(const QVariant& v) { return v.isNull() ? QString() : FlagToSi
 }  // namespace
 
 FrmDescuentos::FrmDescuentos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
-  MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmDescuentos"), kTitulo, true,
-      {{QStringLiteral("Bt_Copy"), QStringLiteral("&Copiar mes anterior")},
-       {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")},
-       {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
-       {QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")}},
-      {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
-      MesBusquedaOpc{.conCCosto = true}, false, true);
+  MesItemBotones b;
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmDescuentos"), kTitulo, {}, b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
-  Bt_Copy = w.arriba[0];
-  bt_Del = w.arriba[1];
-  bt_Prt = w.arriba[2];
-  Bt_CopyExcel = w.arriba[3];
-  bt_Ok = w.abajo[0];
-  bt_Cerrar = w.abajo[1];
+  b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
   const MesGridPie pie = ArmaMesGridPie(this, w);
   tx_Info = pie.info;
   La_nRec = pie.cuenta;
@@ -123,24 +112,22 @@ FrmDescuentos::FrmDescuentos(QWidget* parent, long idEmpl, int mes, int ano) : Q
 FrmDescuentos::~FrmDescuentos() = default;
 
 int FrmDescuentos::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
-  FrmDescuentos f(parent, idEmpl, mes, ano);
-  f.exec();
-  return f.result() == QDialog::Accepted ? 1 : 0;
+  return FEditMesVentana<FrmDescuentos>(idEmpl, mes, ano, parent);
 }
 
 void FrmDescuentos::SetupGrid() {
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
-  using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 3000, 1), col("RUT", 1050, 7),      col("Descripción", 3100, 1),
-                         col("Tipo", 500, 4),      col("Monto", 1050, 7),    col("Tipo LRE", 3000, 1),
-                         col("", 0, 1),            col("Mes Sig.", 800, 4), col("Proporc.", 850, 4)};
+  std::vector<MesGridCol> cols = {ColSimple("Empleado", 3000, 1),
+                                  ColSimple("RUT", 1050, 7),
+                                  ColSimple("Descripción", 3100, 1),
+                                  ColSimple("Tipo", 500, 4),
+                                  ColSimple("Monto", 1050, 7),
+                                  ColSimple("Tipo LRE", 3000, 1),
+                                  ColSimple("", 0, 1),
+                                  ColSimple("Mes Sig.", 800, 4),
+                                  ColSimple("Proporc.", 850, 4)};
   cols[DV_CODLRE].bloqueada = true;
   cols[DV_RUT].ancho = AnchoRutTwips(Grid);
-  cols.resize(DV_NCOLS);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(cols, DV_NCOLS);
   for (int t = 2; t <= 3; ++t) LstAddItem(Grid->ColList(DV_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 2);
   LlenaDescripciones();
   LlenaLre();
@@ -388,26 +375,14 @@ bool FrmDescuentos::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmDescuentos::SaveDescuentos() {
-  if (!mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaDescuentos(); }, DV_EMPL,
-                   [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); }))
-    return false;
-  // The moved rows belong to the next month now.
-  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) Grid->SetTextMatrix(r, DV_MESSIG, QString());
-  return true;
+  return mv_->Acepta(
+      mg_->MsgCerrado, [this] { return ValidaDescuentos(); }, DV_EMPL,
+      [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
 }
 
 void FrmDescuentos::CopiarMesAnterior() {
-  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return;
-  if (!ChkCopiaMesPriv()) return;
-  if (!mg_->HayMesAnteriorActivos(QStringLiteral("Descuentos"))) return;
-  const int desde = mg_->PreparaCopiaAgrega(
-      U("¡ATENCION!") + kCrLf + U("Existen datos en este período.") + kCrLf + U("¿ Desea reemplazar los existentes ?") +
-          kCrLf + U("Si elije No se agregarán a continuación de los existentes."),
-      DV_IDEMPL, U("Ya se copió el mes anterior; presione Buscar para volver a copiarlo."));
-  if (desde < 0) return;
-  LoadDescuentos(true, desde);
-  mg_->CopiaHecha = true;
-  mv_->FijaFiltro();
+  mv_->CopiaAgrega(mg_->MsgCerrado, QStringLiteral("Descuentos"), DV_IDEMPL,
+                   [this](int desde) { LoadDescuentos(true, desde); });
 }
 
 int ShowFrmDescuentos(QWidget* parent) {

@@ -343,28 +343,16 @@ bool FrmPrestamo::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmPrestamo::SavePrestamos() {
-  if (!mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaPrestamos(); }, CP_EMPL,
-                   [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); }))
-    return false;
-  // The moved instalments belong to the next month now.
-  for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) Grid->SetTextMatrix(r, CP_MESSIG, QString());
-  return true;
+  return mv_->Acepta(
+      mg_->MsgCerrado, [this] { return ValidaPrestamos(); }, CP_EMPL,
+      [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
 }
 
 void FrmPrestamo::CopiarMesAnterior() {
-  if (!mv_->PuedeEscribir(U("No puede copiar prestamos anteriores al mes actual, ya fueron utilizados en algún proceso "
-                            "o no se ha creado período.")))
-    return;
-  if (!ChkCopiaMesPriv()) return;
-  if (!mg_->HayMesAnteriorActivos(QStringLiteral("Prestamos"))) return;
-  const int desde = mg_->PreparaCopiaAgrega(
-      U("¡ATENCION!") + kCrLf + U("Existen datos en este período.") + kCrLf + U("¿ Desea reemplazar los existentes ?") +
-          kCrLf + U("Si elije No se agregarán a continuación de los existentes."),
-      CP_EMPL, U("Ya se copió el mes anterior; presione Buscar para volver a copiarlo."));
-  if (desde < 0) return;
-  LoadPrestamos(true, desde);
-  mg_->CopiaHecha = true;
-  mv_->FijaFiltro();
+  mv_->CopiaAgrega(
+      U("No puede copiar prestamos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
+        "se ha creado período."),
+      QStringLiteral("Prestamos"), CP_EMPL, [this](int desde) { LoadPrestamos(true, desde); });
 }
 
 FrmPrestamo::CamposPrestamo FrmPrestamo::CamposFila(int r) const {

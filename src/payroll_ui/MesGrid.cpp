@@ -779,6 +779,11 @@ MesGridPie ArmaMesGridPie(QDialog* dlg, MesGridVentana& w) {
   return p;
 }
 
+void MesGrid::LimpiaMueveMesSig() {
+  if (mueve_.col < 0) return;
+  for (int r = FirstRow(); r < grid_->Rows(); ++r) grid_->SetTextMatrix(r, mueve_.col, QString());
+}
+
 int MesGrid::PreparaCopiaAgrega(const QString& pregunta, int colTest, const QString& msgCopiaHecha) {
   if (CopiaHecha) {
     MsgAviso(msgCopiaHecha, MsgStyle::Information);

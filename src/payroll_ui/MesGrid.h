@@ -292,6 +292,9 @@ class MesGrid {
   void SetMueveMesSig(const MueveMesSig& m) { mueve_ = m; }
   bool EsMueveMesSig(int col) const { return mueve_.col >= 0 && col == mueve_.col; }
   long MesDestino(int row) const;
+  // After a save: the moved rows belong to the next month now, every mark
+  // is emptied (nothing without such a column).
+  void LimpiaMueveMesSig();
 
   // ---- Rules of the employee-item windows (savings, deductions, leaves) ----
   // Cells are filled from left to right: with OrdenColumnas a column after

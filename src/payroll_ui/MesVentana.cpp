@@ -6,6 +6,7 @@
 
 #include "AppState.h"
 #include "BorraLiq.h"
+#include "ChequeosUi.h"
 #include "Controls.h"
 #include "EmplCombos.h"
 #include "EmprActual.h"
@@ -176,7 +177,24 @@ bool MesVentana::Acepta(const QString& msgCerrado, const std::function<bool()>& 
     return false;
   }
   gResForm = 1;
+  mg_.LimpiaMueveMesSig();
   return true;
+}
+
+void MesVentana::CopiaAgrega(const QString& msgCerrado, const QString& tabla, int colTest,
+                             const std::function<void(int desde)>& carga) {
+  if (!PuedeEscribir(msgCerrado)) return;
+  if (!ChkCopiaMesPriv()) return;
+  if (!mg_.HayMesAnteriorActivos(tabla)) return;
+  const int desde = mg_.PreparaCopiaAgrega(
+      QString::fromUtf8("¡ATENCION!") + kCrLf + QString::fromUtf8("Existen datos en este período.") + kCrLf +
+          QString::fromUtf8("¿ Desea reemplazar los existentes ?") + kCrLf +
+          QString::fromUtf8("Si elije No se agregarán a continuación de los existentes."),
+      colTest, QString::fromUtf8("Ya se copió el mes anterior; presione Buscar para volver a copiarlo."));
+  if (desde < 0) return;
+  carga(desde);
+  mg_.CopiaHecha = true;
+  FijaFiltro();
 }
 
 bool MesVentana::Elimina() {

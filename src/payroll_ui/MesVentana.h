@@ -151,11 +151,20 @@ class MesVentana {
   // under the wait cursor with the rows going to the month searched (anoMes
   // given to escribe, whatever the lists show now). A failure is shown
   // after the rollback and the window keeps what was typed; on success
-  // gResForm is 1. True when saved. extra and antes as in Graba.
+  // gResForm is 1 and a "Mes Sig." column is emptied (the moved rows
+  // belong to the next month now). True when saved. extra and antes as in
+  // Graba.
   using EscribeFila = std::function<bool(int row, const QString& flag, long anoMes)>;
   bool Acepta(const QString& msgCerrado, const std::function<bool()>& valida, int testCol,
               const EscribeFila& escribe, const std::function<bool()>& extra = {},
               const std::function<bool()>& antes = {});
+  // "&Copiar mes anterior" that replaces or appends: the guards with
+  // msgCerrado, ChkCopiaMesPriv, a previous month with active rows of tabla,
+  // then the question whether to replace the month's rows (No appends below
+  // them, colTest as in MesGrid::PreparaCopiaAgrega); carga(desde) loads
+  // the previous month's rows from that row on. One copy per search.
+  void CopiaAgrega(const QString& msgCerrado, const QString& tabla, int colTest,
+                   const std::function<void(int desde)>& carga);
   // "&Eliminar": the selected rows marked deleted after the question; true
   // when the user confirmed.
   bool Elimina();
