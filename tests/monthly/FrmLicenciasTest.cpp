@@ -10,7 +10,10 @@
 #include "SueldosTestSupport.h"
 #include "Controls.h"
 #include "FlexGrid.h"
+#include "DiasTrab.h"
+#include "FrmDiasLibres.h"
 #include "FrmLicencias.h"
+#include "RegLiqEmpl.h"
 #include "GrabaTx.h"
 #include "LstUtil.h"
 #include "MesVentana.h"
@@ -44,6 +47,11 @@ class LicenciasTest : public SueldosTest {
     ASSERT_TRUE(Tipea(f, r, CL_NDIAS, dias));
   }
   static QString T(FrmLicencias& f, int r, int c) { return f.Grid->TextMatrix(r, c); }
+  static bool Tipea2(FEd3Grid* g, int r, int c, const QString& t) {
+    if (g->EditCell(r, c) != FEd3Grid::EditText) return false;
+    g->EditBox()->SetText(t);
+    return g->CommitEdit();
+  }
 };
 
 // A leave must end within its month (the month's own length), and one
@@ -205,6 +213,71 @@ TEST_P(LicenciasTest, GrabarFallaYDerechos) {
   f.Ventana().Elimina();
   EXPECT_EQ(Dlg().textos, QStringList(2, QString::fromUtf8(kMsgSinPrivGrabar)));
   EXPECT_FALSE(f.Bt_ViewMovPersonal->isEnabled());
+}
+
+// A small month worked out by hand: in March (31 days, a 30-day basis) an
+// unpaid permit of 3 days from the 10th, 5 days of vacation from Monday 3rd
+// and a leave of 5 days from the 17th, entered through both windows, give
+// the payroll 3 days not worked, 5 of vacation (5 working), 5 of leave and
+// 30 - 5 - 3 = 22 days paid; Previred gets code 4 from 10 to 12 March and
+// code 3 from 17 to 21 March.
+TEST_P(LicenciasTest, LaLiquidacionCuentaLosDias) {
+  if (IsSkipped()) return;
+  FillListasValor();
+  const long a = Emp("11111111", "Alba");
+  {
+    FrmDiasLibres f;
+    for (const auto& [r, dia, dias, tipo] : {std::tuple{F0, "10", "3", 4}, std::tuple{F0 + 1, "3", "5", 1}}) {
+      ASSERT_EQ(f.Grid->EditCell(r, DL_EMPL), FEd3Grid::EditList);
+      f.Grid->EditListBox()->setCurrentIndex(LstFindItemData(f.Grid->EditListBox(), a));
+      ASSERT_TRUE(f.Grid->CommitEdit());
+      for (const auto& [c, t] : {std::pair{int(DL_DIAINI), dia}, std::pair{int(DL_NDIAS), dias}}) {
+        ASSERT_EQ(f.Grid->EditCell(r, c), FEd3Grid::EditText);
+        f.Grid->EditBox()->SetText(t);
+        ASSERT_TRUE(f.Grid->CommitEdit());
+      }
+      ASSERT_EQ(f.Grid->EditCell(r, DL_TIPO), FEd3Grid::EditList);
+      f.Grid->EditListBox()->setCurrentIndex(LstFindItemData(f.Grid->EditListBox(), tipo));
+      ASSERT_TRUE(f.Grid->CommitEdit());
+    }
+    ASSERT_TRUE(Tipea2(f.Grid, F0 + 1, DL_ANO, "2025"));
+    ASSERT_TRUE(f.SaveGrid());
+  }
+  {
+    FrmLicencias f;
+    Fila(f, F0, a, "17", "5");
+    ASSERT_TRUE(f.SaveGrid());
+  }
+  // With the company's option for the 31st of a month with a leave, one
+  // leave day less is discounted: 23 days paid.
+  const EmprOpcionesRec antes = gEmprOpciones;
+  for (const auto& [opcion, pagados] : {std::pair{false, 22.0f}, std::pair{true, 23.0f}}) {
+    gEmprOpciones.DiasMes31 = false;
+    gEmprOpciones.DiasMes31Lic = opcion;
+    RegLiqEmpl r;
+    r.idEmpl = a;
+    r.AnoMes = kMes;
+    r.FIngreso = Dia(2020, 3, 1);
+    r.TSueldo = 1;
+    r.DiasCalend = 31;
+    ASSERT_TRUE(CalcDiasTrabajados(r, false));
+    EXPECT_FLOAT_EQ(r.DiasNoTrab, 3);
+    EXPECT_FLOAT_EQ(r.DiasVacac, 5);
+    EXPECT_FLOAT_EQ(r.DiasVacacHab, 5);
+    EXPECT_FLOAT_EQ(r.DiasLic, 5);
+    EXPECT_FLOAT_EQ(r.DiasPagados, pagados) << opcion;
+  }
+  gEmprOpciones = antes;
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM MovPersonal WHERE idEmpl=%1 AND AnoMes=%2 AND ((TipoMov=4 AND "
+                                  "Desde=%3 AND Hasta=%4) OR (TipoMov=3 AND Desde=%5 AND Hasta=%6))")
+                       .arg(a)
+                       .arg(kMes)
+                       .arg(Dia(2025, 3, 10))
+                       .arg(Dia(2025, 3, 12))
+                       .arg(Dia(2025, 3, 17))
+                       .arg(Dia(2025, 3, 21))),
+            2);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM MovPersonal"), 2);
 }
 
 TEST_P(LicenciasTest, Captura) {
