@@ -204,6 +204,18 @@ TEST_P(LicenciasTest, GrabarFallaYDerechos) {
     EXPECT_EQ(Scalar(QStringLiteral("SELECT nDias FROM Licencias WHERE idEmpl=%1").arg(a)), 5);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Hasta FROM MovPersonal WHERE idEmpl=%1").arg(a)), Dia(2025, 3, 7));
   }
+  // "Movimientos Personal..." opens the movements of the row's employee.
+  {
+    std::vector<std::tuple<long, long, bool>> abiertas;
+    gFrmMovPersonalEdit = [&abiertas](long idEmpl, long fecha, bool aviso) { abiertas.emplace_back(idEmpl, fecha, aviso); };
+    FrmLicencias f;
+    f.Grid->FlxGrid()->SelectCell(F0, CL_DIAINI);
+    f.Bt_ViewMovPersonal->click();
+    f.Grid->FlxGrid()->SelectCell(F0 + 3, CL_DIAINI);
+    f.Bt_ViewMovPersonal->click();
+    gFrmMovPersonalEdit = nullptr;
+    EXPECT_EQ(abiertas, (std::vector<std::tuple<long, long, bool>>{{a, 0, false}}));
+  }
   gPrivilegios = 8;
   FrmLicencias f;
   f.Grid->SetTextMatrix(F0, CL_FLAG, "U");
