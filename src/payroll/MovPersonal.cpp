@@ -85,11 +85,19 @@ bool DelMovPersonalTipo7(long idEmpl, long desde, long hasta) {
 int16_t UpdMovPersonal(long idMov, long idEmpl, int16_t tipoMov, long desde, long hasta) {
   if (idEmpl == 0 || tipoMov == 0 || desde == 0) return -1;
   if (tipoMov == 3 && MesDe(desde) != MesDe(hasta)) return -2;
+  // Only a row of the open company, and never into a copy of another row.
+  const QString valores = StrNum(gIdEmpresa) + QStringLiteral(" AND m.idEmpl=") + StrNum(idEmpl) +
+                          QStringLiteral(" AND m.AnoMes=") + StrNum(MesDe(desde)) + QStringLiteral(" AND m.TipoMov=") +
+                          StrNum(tipoMov) + QStringLiteral(" AND m.Desde=") + StrNum(desde) +
+                          QStringLiteral(" AND m.Hasta=") + StrNum(hasta);
   const long n = ExecSql(gDbConn, QStringLiteral("UPDATE MovPersonal SET IdEmpl=") + StrNum(idEmpl) + QStringLiteral(", AnoMes=") +
                                       StrNum(MesDe(desde)) + QStringLiteral(", TipoMov=") + StrNum(tipoMov) +
                                       QStringLiteral(", Desde=") + StrNum(desde) + QStringLiteral(", Hasta=") + StrNum(hasta) +
                                       QStringLiteral(", IdEmpresa=") + StrNum(gIdEmpresa) +
-                                      QStringLiteral(" WHERE IdMovPersonal=") + StrNum(idMov));
+                                      QStringLiteral(" WHERE IdMovPersonal=") + StrNum(idMov) +
+                                      QStringLiteral(" AND IdEmpresa=") + StrNum(gIdEmpresa) +
+                                      QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MovPersonal m WHERE m.idEmpresa=") +
+                                      valores + QStringLiteral(" AND m.IdMovPersonal<>") + StrNum(idMov) + QStringLiteral(")"));
   return static_cast<int16_t>(n < 0 ? -1 : n);
 }
 

@@ -20,10 +20,13 @@ long AddMovPersonal(long idEmpl, int16_t tipoMov, long desde, long hasta);
 // inserts (0 on failure).
 long InsMovPersonalRow(long anoMes, long idEmpl, int16_t tipoMov, long desde, long hasta);
 
-// Rewrites the row idMov (employee, code, dates, and the month of desde).
-// -1 when idEmpl, tipoMov or desde is 0; -2 for a code-3 movement over two
-// months; otherwise the rows updated (1, or 0 when no row has that id), -1
-// when the statement failed (already shown). A code-7 range is not cut here.
+// Rewrites the row idMov of the open company (employee, code, dates, and the
+// month of desde). -1 when idEmpl, tipoMov or desde is 0; -2 for a code-3
+// movement over two months; otherwise the rows updated: 1, or 0 when the
+// company has no row of that id or already has another row with the same
+// values (nothing is written: the caller takes that row, AddMovPersonal
+// finds it); -1 when the statement failed (already shown). A code-7 range is
+// not cut here.
 int16_t UpdMovPersonal(long idMov, long idEmpl, int16_t tipoMov, long desde, long hasta);
 
 // Deletes the employee's code-7 rows of every month from desde's month to

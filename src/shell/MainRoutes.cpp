@@ -75,6 +75,8 @@
 #include "FrmIsapreEmpl.h"
 #include "FrmAnticipo.h"
 #include "FrmPrestamo.h"
+#include "FrmDiasLibres.h"
+#include "FrmLicencias.h"
 #include "FrmCargasRetroactivas.h"
 #include "FrmAsistencia.h"
 #include "FrmDomingo.h"
@@ -223,6 +225,8 @@ const std::vector<std::pair<const char*, MainRoute>>& RouteTable() {
       {"MD_DetIsapre", [] { return ShowFrmIsapreEmpl(gFrmMain); }},
       {"MD_Anticipos", [] { return ShowFrmAnticipo(gFrmMain); }},
       {"MD_Prestamos", [] { return ShowFrmPrestamo(gFrmMain); }},
+      {"MD_Vacac", [] { return ShowFrmDiasLibres(gFrmMain); }},
+      {"MD_Licencias", [] { return ShowFrmLicencias(gFrmMain); }},
       {"MD_CargasRetroactivas", [] { return ShowFrmCargasRetroactivas(gFrmMain); }},
       {"MD_MovPersonal", [] { return ShowFrmMovPersonal(gFrmMain); }},
       {"MD_Asistencia", [] { return ShowFrmAsistencia(gFrmMain); }},
@@ -335,6 +339,13 @@ void InstallEmployeeForms() {
   });
   SetFEditDetalleMes(QStringLiteral("FrmPorcAfilVoluntario"), [padre](long idEmpl, long mes, long ano) {
     return FrmPorcAfilVoluntario::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  // The salary sheet's "Días Libres..." and "Licencias Médicas...".
+  SetFEditDetalleMes(QStringLiteral("FrmDiasLibres"), [padre](long idEmpl, long mes, long ano) {
+    return FrmDiasLibres::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
+  });
+  SetFEditDetalleMes(QStringLiteral("FrmLicencias"), [padre](long idEmpl, long mes, long ano) {
+    return FrmLicencias::FEdit(idEmpl, static_cast<int>(mes), static_cast<int>(ano), padre());
   });
   // The advances' "Efectivo..." shows the payslips' cash window.
   gVerEfectivo = [](const QList<qint64>& montos, const QString& motivo, QWidget* parent) {

@@ -181,6 +181,25 @@ TEST_P(MovPersonalTest, UpdMovPersonal) {
   EXPECT_EQ(UpdMovPersonal(id + 100, 9, 3, D(2025, 2, 3), D(2025, 2, 5)), 0);
 }
 
+// The rewrite touches only the open company's row, and never turns a row
+// into a copy of another one.
+TEST_P(MovPersonalTest, UpdMovPersonalSoloDeLaEmpresaYSinDuplicar) {
+  if (IsSkipped()) return;
+  const long a = AddMovPersonal(9, 4, D(2025, 3, 3), D(2025, 3, 5));
+  const long b = AddMovPersonal(9, 11, D(2025, 3, 10), D(2025, 3, 10));
+  gIdEmpresa = 4;
+  EXPECT_EQ(UpdMovPersonal(a, 9, 4, D(2025, 3, 17), D(2025, 3, 18)), 0);
+  gIdEmpresa = 3;
+  EXPECT_EQ(Filas(), QStringLiteral("3:202503:4:0303-0305 3:202503:11:0310-0310"));
+  // Into b's values: refused, both rows stay as they were.
+  EXPECT_EQ(UpdMovPersonal(a, 9, 11, D(2025, 3, 10), D(2025, 3, 10)), 0);
+  EXPECT_EQ(Filas(), QStringLiteral("3:202503:4:0303-0305 3:202503:11:0310-0310"));
+  // A row rewritten with its own values is no copy.
+  EXPECT_EQ(UpdMovPersonal(b, 9, 11, D(2025, 3, 10), D(2025, 3, 10)), 1);
+  EXPECT_EQ(UpdMovPersonal(a, 9, 11, D(2025, 3, 3), D(2025, 3, 5)), 1);
+  EXPECT_EQ(Filas(), QStringLiteral("3:202503:11:0303-0305 3:202503:11:0310-0310"));
+}
+
 }  // namespace
 
 ZDR_INSTANTIATE_DB_ENGINES(MovPersonalTest);

@@ -169,10 +169,6 @@ TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
     frm.Click(entry);
     EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible}) << entry;
   }
-  // A button runs its entry.
-  TestDialogs().clearShown();
-  frm.findChild<CommandButton*>("Bt_Licencias")->click();
-  EXPECT_EQ(TestDialogs().messages(), QStringList{kNoDisponible});
   // Entries that do nothing.
   TestDialogs().clearShown();
   frm.Click("MC_CompactDb");
@@ -1083,4 +1079,27 @@ TEST_P(FrmMainMenuTest, DeductionEntriesOpenTheirWindows) {
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmMainMenuTest);
 
+}  // namespace
+
+namespace {
+// "Días no trabajados..." and "Licencias Médicas..." open their windows, the
+// toolbar's "Licencias" runs its entry, and the monthly salary sheet's
+// buttons open the same windows by name.
+TEST_P(FrmMainMenuTest, AbsenceEntriesOpenTheirWindows) {
+  if (IsSkipped()) return;
+  const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+  AddMes(id, 202403, 0);
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  TestDialogs().setAutoOk(true);
+  const std::pair<const char*, const char*> cases[] = {{"MD_Vacac", "FrmDiasLibres"}, {"MD_Licencias", "FrmLicencias"}};
+  for (const auto& [entry, form] : cases) {
+    TestDialogs().clearShown();
+    EXPECT_EQ(OpenedBy(frm, entry), QString::fromLatin1(form)) << entry;
+    EXPECT_FALSE(TestDialogs().messages().contains(kNoDisponible)) << entry;
+    EXPECT_EQ(OpenedBy([form] { FEditDetalleMes(QString::fromLatin1(form), 0, 3, 2024); }), QString::fromLatin1(form))
+        << form;
+  }
+  EXPECT_EQ(OpenedBy([&frm] { frm.findChild<CommandButton*>("Bt_Licencias")->click(); }), QStringLiteral("FrmLicencias"));
+}
 }  // namespace
