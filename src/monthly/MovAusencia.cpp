@@ -1,5 +1,6 @@
 #include "MovAusencia.h"
 
+#include "AppState.h"
 #include "Db.h"
 #include "EmprActual.h"
 #include "MovPersonal.h"
