@@ -126,15 +126,10 @@ FrmDiasLibres::FrmDiasLibres(QWidget* parent, long idEmpl, int mes, int ano) : Q
 FrmDiasLibres::~FrmDiasLibres() = default;
 
 int FrmDiasLibres::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
-  FrmDiasLibres f(parent, idEmpl, mes, ano);
-  f.exec();
-  return f.result() == QDialog::Accepted ? 1 : 0;
+  return FEditMesVentana<FrmDiasLibres>(idEmpl, mes, ano, parent);
 }
 
 void FrmDiasLibres::SetupGrid() {
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
   using C = MesGridCol;
   auto col = [](const char* t, int ancho, int alinea, C::Editor ed = C::Ninguno) {
     return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = ed};
@@ -146,7 +141,7 @@ void FrmDiasLibres::SetupGrid() {
                          col("Año Vac.", 900, 7, C::Texto)};
   cols.resize(DL_NCOLS);
   cols[DL_RUT].ancho = AnchoRutTwips(Grid);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(cols, DL_NCOLS);
   for (int t = 1; t <= 6; ++t)
     if (!TxtTipoDiaLibre[static_cast<size_t>(t)].isEmpty())
       LstAddItem(Grid->ColList(DL_TIPO), TxtTipoDiaLibre[static_cast<size_t>(t)], t);

@@ -104,15 +104,10 @@ FrmLicencias::FrmLicencias(QWidget* parent, long idEmpl, int mes, int ano) : QDi
 FrmLicencias::~FrmLicencias() = default;
 
 int FrmLicencias::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
-  FrmLicencias f(parent, idEmpl, mes, ano);
-  f.exec();
-  return f.result() == QDialog::Accepted ? 1 : 0;
+  return FEditMesVentana<FrmLicencias>(idEmpl, mes, ano, parent);
 }
 
 void FrmLicencias::SetupGrid() {
-  Grid->SetFixedRows(1);
-  Grid->SetFixedCols(0);
-  GridStdAlign(Grid, false);
   using C = MesGridCol;
   auto col = [](const char* t, int ancho, int alinea, C::Editor ed = C::Ninguno) {
     return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = ed};
@@ -123,7 +118,7 @@ void FrmLicencias::SetupGrid() {
                          col("Num. Licencia", 1900, 1, C::Texto)};
   cols.resize(CL_NCOLS);
   cols[CL_RUT].ancho = AnchoRutTwips(Grid);
-  mg_->DefineColumnas(cols);
+  mg_->DefineGrilla(cols, CL_NCOLS);
 }
 
 void FrmLicencias::Buscar() {
