@@ -91,39 +91,108 @@ bool FrmEmitirLiq::VaidaDatosGen() {
   return ok;
 }
 
+namespace {
+// The month's health row of an employee: the first one stored, in both reads.
+const char kSqlIsapreMes[] =
+    "SELECT idEmpl, idIsapre FROM IsapreEmp WHERE idEmpresa=? And AnoMes=?%1 ORDER BY idEmpl, idIsapreEmp";
+}  // namespace
+
+DatosChequeoEmpl LeeChequeoEmpl(long idEmpl, long anoMes) {
+  DatosChequeoEmpl d;
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT idIsapre, Regimen, FTermino FROM Empleados WHERE idEmpl=? "
+                                         "And idEmpresa=?"),
+                          {Mes(idEmpl), Emp()});
+  if (rs && !rs->Eof()) {
+    d.hayEmpl = true;
+    d.idIsapre = FldVal(rs, 0).toLongLong();
+    d.regimen = FldVal(rs, 1).toInt();
+    d.fTermino = static_cast<int32_t>(FldVal(rs, 2).toDouble());
+  }
+  if (rs) CloseRs(rs);
+  rs = OpenRsParams(
+      gDbConn, QStringLiteral("SELECT SueldoBase FROM Sueldos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
+      {Emp(), Mes(idEmpl), Mes(anoMes)});
+  if (rs && !rs->Eof()) {
+    d.haySueldo = true;
+    d.sueldoBase = FldVal(rs, 0).toDouble();
+  }
+  if (rs) CloseRs(rs);
+  rs = OpenRsParams(gDbConn, QString::fromLatin1(kSqlIsapreMes).arg(QStringLiteral(" And idEmpl=?")),
+                    {Emp(), Mes(anoMes), Mes(idEmpl)});
+  if (rs && !rs->Eof()) {
+    d.hayIsapreMes = true;
+    d.isapreMes = FldVal(rs, 1).toLongLong();
+  }
+  if (rs) CloseRs(rs);
+  return d;
+}
+
+std::unordered_map<long, DatosChequeoEmpl> LeeChequeosMes(long anoMes) {
+  std::unordered_map<long, DatosChequeoEmpl> m;
+  RsPtr rs = OpenRsParams(
+      gDbConn, QStringLiteral("SELECT idEmpl, idIsapre, Regimen, FTermino FROM Empleados WHERE idEmpresa=?"),
+      {Emp()});
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    DatosChequeoEmpl& d = m[static_cast<long>(FldVal(rs, 0).toLongLong())];
+    d.hayEmpl = true;
+    d.idIsapre = FldVal(rs, 1).toLongLong();
+    d.regimen = FldVal(rs, 2).toInt();
+    d.fTermino = static_cast<int32_t>(FldVal(rs, 3).toDouble());
+  }
+  if (rs) CloseRs(rs);
+  rs = OpenRsParams(gDbConn,
+                    QStringLiteral("SELECT idEmpl, SueldoBase FROM Sueldos WHERE idEmpresa=? AND AnoMes=?"),
+                    {Emp(), Mes(anoMes)});
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    DatosChequeoEmpl& d = m[static_cast<long>(FldVal(rs, 0).toLongLong())];
+    if (d.haySueldo) continue;
+    d.haySueldo = true;
+    d.sueldoBase = FldVal(rs, 1).toDouble();
+  }
+  if (rs) CloseRs(rs);
+  rs = OpenRsParams(gDbConn, QString::fromLatin1(kSqlIsapreMes).arg(QString()), {Emp(), Mes(anoMes)});
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    DatosChequeoEmpl& d = m[static_cast<long>(FldVal(rs, 0).toLongLong())];
+    if (d.hayIsapreMes) continue;
+    d.hayIsapreMes = true;
+    d.isapreMes = FldVal(rs, 1).toLongLong();
+  }
+  if (rs) CloseRs(rs);
+  return m;
+}
+
+QHash<long, QStringList> LeeAlertasMes(long anoMes) {
+  QHash<long, QStringList> m;
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT idEmpl, Mensaje FROM Alertas WHERE idEmpresa=? And AnoMes=? "
+                                         "ORDER BY idEmpl, idAlerta"),
+                          {Emp(), Mes(anoMes)});
+  for (; rs && !rs->Eof(); rs->MoveNext())
+    m[static_cast<long>(FldVal(rs, 0).toLongLong())] << FldVal(rs, 1).toString();
+  if (rs) CloseRs(rs);
+  return m;
+}
+
 bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAlertas) {
+  return ValidaDatosEmpl(idEmpl, label, conAlertas, LeeChequeoEmpl(idEmpl, gRegLiqEmpl.AnoMes));
+}
+
+bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAlertas,
+                                   const DatosChequeoEmpl& d) {
   if (!AlertasGenMostradas) {
     ShowAlertasEmpl(0);
     AlertasGenMostradas = true;
   }
   RegLiqEmpl& r = gRegLiqEmpl;
   const long anoMes = r.AnoMes;
-  long idIsapre = 0;
-  int regimen = 0;
-  {
-    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapre, Regimen, Nacional, FTermino FROM Empleados WHERE idEmpl=? "
-                                                    "And idEmpresa=?"),
-                            {r.idEmpl, Emp()});
-    if (rs && !rs->Eof()) {
-      idIsapre = FldVal(rs, "idIsapre").toLongLong();
-      regimen = FldVal(rs, "Regimen").toInt();
-      r.FTermino = static_cast<int32_t>(FldVal(rs, "FTermino").toDouble());
-    } else {
-      r.FTermino = 0;
-    }
-    if (rs) CloseRs(rs);
-  }
+  const long idIsapre = d.idIsapre;
+  const int regimen = d.regimen;
+  r.FTermino = d.hayEmpl ? d.fTermino : 0;
   r.Vigente = r.FTermino <= 0 || AnoMesDeFecha(r.FTermino) >= anoMes;
   bool res = true;
   if (!Reliq()) {
-    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT SueldoBase FROM Sueldos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
-                            {Emp(), r.idEmpl, Mes(anoMes)});
-    bool falta = true;
-    if (rs && !rs->Eof()) {
-      const double sb = FldVal(rs, "SueldoBase").toDouble();
-      falta = sb <= 0 && !EsMarcaMenos1o2(sb);
-    }
-    if (rs) CloseRs(rs);
+    const bool falta = !d.haySueldo || (d.sueldoBase <= 0 && !EsMarcaMenos1o2(d.sueldoBase));
     if (r.Vigente && falta) {
       const auto* mes = findChild<ComboBox*>(QStringLiteral("cb_Mes"));
       const auto* ano = findChild<ComboBox*>(QStringLiteral("cb_Ano"));
@@ -133,12 +202,8 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
       return false;
     }
     if (regimen == 0 && idIsapre >= 1) {
-      RsPtr hs = OpenRsParams(gDbConn,
-                              QStringLiteral("SELECT idIsapre, ValorUF FROM IsapreEmp WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
-                              {Emp(), Mes(idEmpl), Mes(anoMes)});
-      const bool hay = hs && !hs->Eof();
-      const long isapreMes = hay ? FldVal(hs, "idIsapre").toLongLong() : 0;
-      if (hs) CloseRs(hs);
+      const bool hay = d.hayIsapreMes;
+      const long isapreMes = hay ? d.isapreMes : 0;
       const QString falta = "Falta ingresar el valor de la imposición de salud del empleado " + label +
                             " para el período " + FmtAnoMes(anoMes, 0);
       if (!hay && idIsapre != 1) {
@@ -174,21 +239,21 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
 }
 
 void FrmEmitirLiq::ShowAlertasEmpl(long idEmpl) {
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT idAlerta, Mensaje FROM Alertas WHERE idEmpresa=? And AnoMes=? And idEmpl=? "
-                                         "ORDER BY idAlerta"),
-                          {Emp(), gRegLiqEmpl.AnoMes, Mes(idEmpl)});
+  RsPtr rs =
+      OpenRsParams(gDbConn,
+                   QStringLiteral("SELECT Mensaje FROM Alertas WHERE idEmpresa=? And AnoMes=? And idEmpl=? "
+                                  "ORDER BY idAlerta"),
+                   {Emp(), gRegLiqEmpl.AnoMes, Mes(idEmpl)});
   QStringList msgs;
-  if (rs) {
-    while (!rs->Eof()) {
-      QString m = FldVal(rs, "Mensaje").toString();
-      m.replace(QRegularExpression(QStringLiteral("\\\\n"), QRegularExpression::CaseInsensitiveOption), kCrLf);
-      msgs << m;
-      rs->MoveNext();
-    }
-    CloseRs(rs);
-  }
+  for (; rs && !rs->Eof(); rs->MoveNext()) msgs << FldVal(rs, 0).toString();
+  if (rs) CloseRs(rs);
+  MuestraAlertasEmpl(idEmpl, msgs);
+}
+
+void FrmEmitirLiq::MuestraAlertasEmpl(long idEmpl, QStringList msgs) {
   if (msgs.isEmpty()) return;
+  static const QRegularExpression kSalto(QStringLiteral("\\\\n"), QRegularExpression::CaseInsensitiveOption);
+  for (QString& m : msgs) m.replace(kSalto, kCrLf);
   const QString titulo = idEmpl != 0 ? "Alertas para " + gRegLiqEmpl.Nombre + ":" : QStringLiteral("Alertas para (todos):");
   MsgAviso(titulo + kCrLf + kCrLf + msgs.join(kCrLf), MsgStyle::Information);
 }

@@ -101,6 +101,9 @@ FrmEmitirLiq::FrmEmitirLiq(QWidget* parent) : QDialog(parent), cls_(std::make_un
   // The RUT column is right-aligned in blanks: a fixed-pitch font keeps it so.
   lsEmpl_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   lsEmpl_->setMinimumHeight(TwipsToPx(4200));
+  // One line of one font per employee: every row is as high as the first, so
+  // a change of selection or a scroll over thousands of rows measures none.
+  lsEmpl_->setUniformItemSizes(true);
   setMinimumWidth(TwipsToPx(9600));
 
   for (ComboBox* cb : {cbAno_, cbMes_, cbCCosto_, cbOrd_})
@@ -292,7 +295,7 @@ void FrmEmitirLiq::PreparaRegistro(int idx) {
   r.EmplVigente = static_cast<uint8_t>(cls_->Matrix(4, idx).toInt());
 }
 
-bool FrmEmitirLiq::PrepLiqEmpl(int idx, bool monthChecked) {
+bool FrmEmitirLiq::PrepLiqEmpl(int idx, const QHash<long, QStringList>* alertasMes) {
   if (cls_->ListCount() == 0) return false;
   const QString label = LabelEmpl(idx);
   gRegLiqEmpl.Nombre = label;
@@ -303,10 +306,12 @@ bool FrmEmitirLiq::PrepLiqEmpl(int idx, bool monthChecked) {
                            MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2);
     if (r != MsgResult::Yes) return false;
   }
-  if (!monthChecked) {
-    LoadAnoMesEmpr(AnoMesSel(), gRegAnoMesEmpr);
-    if (!VaidaDatosGen()) return false;
+  if (alertasMes) {
+    MuestraAlertasEmpl(gRegLiqEmpl.idEmpl, alertasMes->value(gRegLiqEmpl.idEmpl));
+    return true;
   }
+  LoadAnoMesEmpr(AnoMesSel(), gRegAnoMesEmpr);
+  if (!VaidaDatosGen()) return false;
   return ValidaDatosEmpl(gRegLiqEmpl.idEmpl, label, true);
 }
 
@@ -316,12 +321,16 @@ bool FrmEmitirLiq::ValidaSeleccion() {
   PreparaRegistro(cur);
   LoadAnoMesEmpr(AnoMesSel(), gRegAnoMesEmpr);
   if (!VaidaDatosGen()) return false;
+  // Every employee's data read at once, not three reads per employee.
+  const auto datos = LeeChequeosMes(gRegLiqEmpl.AnoMes);
   for (int i = 0; i < cls_->ListCount(); ++i) {
     if (!lsEmpl_->Selected(i)) continue;
     const QString label = LabelEmpl(i);
     gRegLiqEmpl.idEmpl = static_cast<int32_t>(cls_->ItemData(i).toLong());
     gRegLiqEmpl.Nombre = label;
-    if (!ValidaDatosEmpl(gRegLiqEmpl.idEmpl, label, false)) {
+    const auto d = datos.find(gRegLiqEmpl.idEmpl);
+    if (!ValidaDatosEmpl(gRegLiqEmpl.idEmpl, label, false,
+                         d != datos.end() ? d->second : DatosChequeoEmpl{})) {
       lsEmpl_->SetListIndex(i);
       lsEmpl_->scrollToItem(lsEmpl_->item(i));
       return false;
@@ -388,15 +397,17 @@ void FrmEmitirLiq::GenLiq() {
   }
   PoneEnCurso(true);
   auto progresoAnt = gLiqProgreso;
-  // Events are processed after each employee; inside a calculation only once
-  // it has run a while (many reliquidations), not a second time per employee.
+  // The window is repainted and answers ten times a second, between
+  // employees or inside a long calculation (many reliquidations); not after
+  // every employee: a repaint costs as much as a payslip.
   QElapsedTimer desdeCede;
   desdeCede.start();
-  gLiqProgreso = [&desdeCede] {
+  const auto cedeCada = [&desdeCede] {
     if (desdeCede.elapsed() < 100) return;
     Cede();
     desdeCede.restart();
   };
+  gLiqProgreso = cedeCada;
   int procesadas = 0, fallidas = 0, hechas = 0;
   {
     Reloj reloj;
@@ -419,6 +430,7 @@ void FrmEmitirLiq::GenLiq() {
       // sure the month has them).
       ValoresMesLiq valores;
       const ValoresMesLiq* vm = LeeValoresMesLiq(static_cast<int32_t>(mes), valores) ? &valores : nullptr;
+      const QHash<long, QStringList> alertas = LeeAlertasMes(mes);
       // The current row follows the run ten times a second (moving it for every
       // employee would repaint the list each time); a failed employee and the
       // last one processed are made current.
@@ -434,7 +446,7 @@ void FrmEmitirLiq::GenLiq() {
         ++procesadas;
         bool sigue = true;
         ReEmisionFalla motivo = ReEmisionFalla::Otra;
-        if (!PrepLiqEmpl(i, true)) {
+        if (!PrepLiqEmpl(i, &alertas)) {
           if (!gDbConn || gDbConn->Lost() || !gDbConn->IsOpen()) motivo = ReEmisionFalla::SinConexion;
         } else if (ReEmiteLiqEmpl(gRegLiqEmpl, windowTitle(), &motivo, vm)) {
           ++hechas;
@@ -451,10 +463,10 @@ void FrmEmitirLiq::GenLiq() {
           sigue = falla();
         }
         laNRec_->SetCaption(QString::number(i + 1) + QStringLiteral("/ ") + QString::number(n));
-        Cede();
-        desdeCede.restart();
+        cedeCada();
         if (!sigue) break;
       }
+      Cede();
       if (ultima >= 0) lsEmpl_->SetListIndex(ultima);
       const QString generadas = hechas == 1 ? QStringLiteral("Se generó 1 liquidación")
                                             : QStringLiteral("Se generaron ") + QString::number(hechas) +

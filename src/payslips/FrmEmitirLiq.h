@@ -12,9 +12,12 @@
 // message.
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 class CheckBox;
 class ClsCombo;
@@ -22,6 +25,26 @@ class ComboBox;
 class CommandButton;
 class Label;
 class ListBox;
+
+// What one employee's checks read: his record, his base salary and his
+// health row of the month (the first one stored).
+struct DatosChequeoEmpl {
+  bool hayEmpl = false;
+  long idIsapre = 0;
+  int regimen = 0;
+  int32_t fTermino = 0;
+  bool haySueldo = false;
+  double sueldoBase = 0;
+  bool hayIsapreMes = false;
+  long isapreMes = 0;
+};
+// One employee's, read for him alone (three reads).
+DatosChequeoEmpl LeeChequeoEmpl(long idEmpl, long anoMes);
+// Every employee's of the open company, read once for a whole selection
+// (three reads, however many employees).
+std::unordered_map<long, DatosChequeoEmpl> LeeChequeosMes(long anoMes);
+// The month's alerts by employee (0: the company-wide ones), in their order.
+QHash<long, QStringList> LeeAlertasMes(long anoMes);
 
 class FrmEmitirLiq : public QDialog {
   Q_OBJECT
@@ -38,9 +61,10 @@ class FrmEmitirLiq : public QDialog {
   // Search with the chosen criteria (bt_Buscar).
   void Buscar();
   // Prepares gRegLiqEmpl for row idx and checks it (the run and the view).
-  // monthChecked: the month's checks already passed in this run (the run
-  // makes them once, in ValidaSeleccion, not once per employee).
-  bool PrepLiqEmpl(int idx, bool monthChecked = false);
+  // alertasMes: the run's alerts (LeeAlertasMes); the month's and the
+  // selection's checks then already passed in ValidaSeleccion, once per run,
+  // and only the question on a terminated employee and his alerts remain.
+  bool PrepLiqEmpl(int idx, const QHash<long, QStringList>* alertasMes = nullptr);
   // The checks of the whole selection before a run, batch, cheques or cash.
   bool ValidaSeleccion();
   // The month's company-wide checks (UF, UTM, IMM, AFP rates, tax and
@@ -49,8 +73,10 @@ class FrmEmitirLiq : public QDialog {
   // One employee's checks: termination, base salary, health plan (adds the
   // missing FONASA row of an open month), then his alerts with conAlertas.
   bool ValidaDatosEmpl(long idEmpl, const QString& label, bool conAlertas);
+  bool ValidaDatosEmpl(long idEmpl, const QString& label, bool conAlertas, const DatosChequeoEmpl& d);
   // The month's alerts of an employee (0: the company-wide ones).
   void ShowAlertasEmpl(long idEmpl);
+  void MuestraAlertasEmpl(long idEmpl, QStringList msgs);
   // The emission run (Bt_GenLiq).
   void GenLiq();
   // The label of row idx: proper-cased name and formatted RUT.

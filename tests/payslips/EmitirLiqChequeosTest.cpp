@@ -101,54 +101,124 @@ TEST_P(EmitirLiqChequeosTest, EmployeeChecks) {
   const QString baseBruno = QStringLiteral("UPDATE Sueldos SET SueldoBase=%1 WHERE idEmpl=42 AND AnoMes=202603");
   const Caso casos[] = {
       {"left before the month, without base salary",
-       {baseBruno.arg(0), QStringLiteral("UPDATE Empleados SET FTermino=%1 WHERE idEmpl=42").arg(DiaSerial(2026, 2, 15))},
-       42, 202603, false, true, {}},
+       {baseBruno.arg(0),
+        QStringLiteral("UPDATE Empleados SET FTermino=%1 WHERE idEmpl=42").arg(DiaSerial(2026, 2, 15))},
+       42,
+       202603,
+       false,
+       true,
+       {}},
       {"leaving within the month still needs it",
-       {baseBruno.arg(0), QStringLiteral("UPDATE Empleados SET FTermino=%1 WHERE idEmpl=42").arg(DiaSerial(2026, 3, 15))},
-       42, 202603, false, false, {sinBase}},
+       {baseBruno.arg(0),
+        QStringLiteral("UPDATE Empleados SET FTermino=%1 WHERE idEmpl=42").arg(DiaSerial(2026, 3, 15))},
+       42,
+       202603,
+       false,
+       false,
+       {sinBase}},
       {"base salary -1", {baseBruno.arg(-1)}, 42, 202603, false, true, {}},
       {"base salary -2", {baseBruno.arg(-2)}, 42, 202603, false, true, {}},
       {"base salary 0", {baseBruno.arg(0)}, 42, 202603, false, false, {sinBase}},
-      {"no salary row", {"DELETE FROM Sueldos WHERE idEmpl=42 AND AnoMes=202603"}, 42, 202603, false, false, {sinBase}},
+      {"no salary row",
+       {"DELETE FROM Sueldos WHERE idEmpl=42 AND AnoMes=202603"},
+       42,
+       202603,
+       false,
+       false,
+       {sinBase}},
       {"public fund without health row: added",
        {"DELETE FROM IsapreEmp WHERE idEmpl=42 AND AnoMes=202603"},
-       42, 202603, false, true,
+       42,
+       202603,
+       false,
+       true,
        {"Se agregó la Imposición de FONASA del empleado " + kBruno + "\r\npara el período Mar 2026"}},
       {"private insurer without health row",
        {"DELETE FROM IsapreEmp WHERE idEmpl=41 AND AnoMes=202603"},
-       41, 202603, false, false,
-       {"Falta ingresar el valor de la imposición de salud del empleado " + kAna + " para el período Mar 2026"}},
+       41,
+       202603,
+       false,
+       false,
+       {"Falta ingresar el valor de la imposición de salud del empleado " + kAna +
+        " para el período Mar 2026"}},
       {"another insurer in the open month",
        {"UPDATE IsapreEmp SET idIsapre=5 WHERE idEmpl=41 AND AnoMes=202603"},
-       41, 202603, false, false,
+       41,
+       202603,
+       false,
+       false,
        {"La institución de salud de " + kAna + " no corresponde a la seleccionada para el período Mar 2026"}},
+      {"a second health row in the month: the first stored counts",
+       {"INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf) VALUES (3, 202603, 41, 5, 0)"},
+       41,
+       202603,
+       false,
+       true,
+       {}},
       {"another insurer in a closed month",
        {"UPDATE IsapreEmp SET idIsapre=5 WHERE idEmpl=41 AND AnoMes=202602"},
-       41, 202602, false, true, {}},
+       41,
+       202602,
+       false,
+       true,
+       {}},
       {"reliquidation list: no salary or health checks",
        {baseBruno.arg(0), "DELETE FROM IsapreEmp WHERE idEmpl=42 AND AnoMes=202603"},
-       42, 202603, true, true, {}},
+       42,
+       202603,
+       true,
+       true,
+       {}},
       {"alerts with line marks, in their order",
-       {"INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (3, 202603, 41, 'Primera\\nSegunda')",
+       {"INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (3, 202603, 41, "
+        "'Primera\\nSegunda')",
         "INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (3, 202603, 41, 'Uno\\NDos')",
         "INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (3, 202603, 42, 'De Bruno')"},
-       41, 202603, false, true,
+       41,
+       202603,
+       false,
+       true,
        {"Alertas para " + kAna + ":\r\n\r\nPrimera\r\nSegunda\r\nUno\r\nDos"}},
   };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.what);
-    EnCaso(c.sql, [&] {
-      FrmEmitirLiq f;
-      f.findChild<CheckBox*>("ck_Reliq")->SetValue(c.reliq ? 1 : 0);
-      TestDialogs().clearShown();
-      const QString label = c.idEmpl == 41 ? kAna : kBruno;
-      gRegLiqEmpl.idEmpl = static_cast<int32_t>(c.idEmpl);
-      gRegLiqEmpl.AnoMes = static_cast<int32_t>(c.mes);
-      gRegLiqEmpl.Nombre = label;
-      EXPECT_EQ(f.ValidaDatosEmpl(c.idEmpl, label, true), c.ok);
-      EXPECT_EQ(TestDialogs().messages(), c.mensajes);
-    });
+  // Each case checked with the employee's own reads, then with the data a
+  // run reads once for the whole selection.
+  for (const bool deCorrida : {false, true}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.what) + (deCorrida ? " (run's reads)" : ""));
+      EnCaso(c.sql, [&] {
+        FrmEmitirLiq f;
+        f.findChild<CheckBox*>("ck_Reliq")->SetValue(c.reliq ? 1 : 0);
+        TestDialogs().clearShown();
+        const QString label = c.idEmpl == 41 ? kAna : kBruno;
+        gRegLiqEmpl.idEmpl = static_cast<int32_t>(c.idEmpl);
+        gRegLiqEmpl.AnoMes = static_cast<int32_t>(c.mes);
+        gRegLiqEmpl.Nombre = label;
+        const bool ok = deCorrida ? f.ValidaDatosEmpl(c.idEmpl, label, true, LeeChequeosMes(c.mes)[c.idEmpl])
+                                  : f.ValidaDatosEmpl(c.idEmpl, label, true);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(TestDialogs().messages(), c.mensajes);
+      });
+    }
   }
+  // The run's alerts, read once for the month: each employee's in their order.
+  EnCaso(
+      {"INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (3, 202603, 41, 'Primera\\nSegunda')",
+       "INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (3, 202603, 42, 'De Bruno')",
+       "INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (3, 202603, 41, 'Uno')",
+       "INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (3, 202602, 41, 'Otro mes')"},
+      [&] {
+        FrmEmitirLiq f;
+        const auto alertas = LeeAlertasMes(202603);
+        TestDialogs().clearShown();
+        gRegLiqEmpl.Nombre = kAna;
+        f.MuestraAlertasEmpl(41, alertas.value(41));
+        gRegLiqEmpl.Nombre = kBruno;
+        f.MuestraAlertasEmpl(42, alertas.value(42));
+        f.MuestraAlertasEmpl(43, alertas.value(43));
+        EXPECT_EQ(TestDialogs().messages(),
+                  (QStringList{"Alertas para " + kAna + ":\r\n\r\nPrimera\r\nSegunda\r\nUno",
+                               "Alertas para " + kBruno + ":\r\n\r\nDe Bruno"}));
+      });
   EXPECT_TRUE(readLog().contains("ValidaDatosEmpl: Falta ingresar el valor de la imposición de salud del empleado " +
                                  kAna + " para el período Mar 2026"));
   // The public fund's row was added with insurer 1 and value 0 (and rolled

@@ -454,7 +454,8 @@ TEST_P(FrmEmitirLiqTest, OutputButtonsGoThroughTheirHooks) {
   EXPECT_TRUE(FrmEmitirLiq::gEfectivo != nullptr);
 }
 
-// A long run shows "i/ n" after each employee and the row count at the end.
+// A long run shows "i/ n" as it goes (repainted ten times a second, not after
+// every employee), "n/ n" once it is through, and the row count at the end.
 TEST_P(FrmEmitirLiqTest, LongRunUpdatesTheProgressLabel) {
   if (IsSkipped()) return;
   const int n = 200;
@@ -485,9 +486,14 @@ TEST_P(FrmEmitirLiqTest, LongRunUpdatesTheProgressLabel) {
   Pulsa(*f, "Bt_GenLiq");
   mira.stop();
   EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603"), n);
-  EXPECT_TRUE(vistos.contains("1/ 200"));
-  EXPECT_TRUE(vistos.contains("100/ 200"));
   EXPECT_TRUE(vistos.contains("200/ 200"));
+  int antes = 0;
+  for (const QString& v : vistos) {
+    if (!v.endsWith("/ 200")) continue;
+    const int i = v.section('/', 0, 0).toInt();
+    EXPECT_GT(i, antes) << vistos.join(" | ").toStdString();
+    antes = i;
+  }
   EXPECT_EQ(la->Caption(), "200");
   EXPECT_EQ(libres, 0);
   EXPECT_TRUE(cerrar->isEnabled());
