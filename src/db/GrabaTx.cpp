@@ -7,6 +7,18 @@
 
 const char* const kMsgSinPrivGrabar = "Este usuario no tiene privilegio para modificar estos datos.";
 
+namespace {
+GrabaTxTodoONada* gTodoONada = nullptr;  // the innermost one alive
+}  // namespace
+
+GrabaTxTodoONada::GrabaTxTodoONada() : previo_(gTodoONada) {
+  gTodoONada = this;
+}
+
+GrabaTxTodoONada::~GrabaTxTodoONada() {
+  gTodoONada = previo_;
+}
+
 GrabaTx::GrabaTx() : conn_(gDbConn) {
   started_ = conn_ && !conn_->InTrans() && conn_->BeginTrans();
   if (!started_) {
@@ -20,7 +32,10 @@ GrabaTx::GrabaTx() : conn_(gDbConn) {
 
 GrabaTx::GrabaTx(const DbConn& conn, const QString& name) : conn_(conn), name_(name) {
   if (conn_) {
-    if (conn_->InTrans()) {
+    if (conn_->InTrans() && gTodoONada) {
+      todoONada_ = gTodoONada;
+      started_ = true;
+    } else if (conn_->InTrans()) {
       savepoint_ = true;
       started_ = ExecSql(conn_, QStringLiteral("SAVEPOINT ") + name_, true) >= 0;
     } else {
@@ -37,6 +52,7 @@ GrabaTx::~GrabaTx() {
 void GrabaTx::Fail(const QString& sql) {
   if (failed_) return;
   failed_ = true;
+  if (todoONada_) todoONada_->fallo_ = true;
   failSql_ = sql;
   lost_ = conn_ && (conn_->Lost() || conn_->BrokenTrans());
   if (!name_.isEmpty()) {
@@ -51,12 +67,14 @@ void GrabaTx::Fail(const QString& sql) {
 void GrabaTx::MarcaFalla(const QString& desc) {
   if (failed_) return;
   failed_ = true;
+  if (todoONada_) todoONada_->fallo_ = true;
   failDesc_ = desc;
   WriteLogMes(QStringLiteral("GrabaTx: ") + desc);
 }
 
 long GrabaTx::Exec(const QString& sql, const QVariantList& values) {
   if (failed_ || !conn_) return -1;
+  envio_ = true;
   const long n = ExecSqlParams(conn_, sql, values, false);
   if (n < 0) Fail(sql);
   return n;
@@ -64,6 +82,7 @@ long GrabaTx::Exec(const QString& sql, const QVariantList& values) {
 
 RsPtr GrabaTx::Open(const QString& sql, const QVariantList& values) {
   if (failed_ || !conn_) return nullptr;
+  envio_ = true;
   RsPtr rs = OpenRsParams(conn_, sql, values, false);
   if (!rs) Fail(sql);
   return rs;
@@ -71,6 +90,7 @@ RsPtr GrabaTx::Open(const QString& sql, const QVariantList& values) {
 
 long GrabaTx::InsertId(const QString& sql, const QString& idCol) {
   if (failed_ || !conn_) return 0;
+  envio_ = true;
   const long id = InsertOutputId(conn_, sql, idCol, false);
   if (id <= 0) Fail(sql);
   return id;
@@ -83,6 +103,7 @@ bool GrabaTx::Commit() {
     return false;
   }
   done_ = true;
+  if (todoONada_) return true;  // the owner's commit stores it
   if (savepoint_) {
     const QString sql = QStringLiteral("RELEASE SAVEPOINT ") + name_;
     if (ExecSql(conn_, sql, false) >= 0) return true;
@@ -101,6 +122,11 @@ bool GrabaTx::Commit() {
 void GrabaTx::Rollback() {
   if (done_) return;
   done_ = true;
+  if (todoONada_) {
+    // Undone only with the owner's whole transaction.
+    if (envio_) todoONada_->fallo_ = true;
+    return;
+  }
   if (savepoint_) {
     ExecSql(conn_, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_, false);
     ExecSql(conn_, QStringLiteral("RELEASE SAVEPOINT ") + name_, false);

@@ -13,6 +13,8 @@
 
 #include "Db.h"
 
+class GrabaTxTodoONada;
+
 class GrabaTx {
  public:
   GrabaTx();
@@ -54,12 +56,34 @@ class GrabaTx {
   DbConn conn_;
   QString name_;
   bool savepoint_ = false;
+  GrabaTxTodoONada* todoONada_ = nullptr;  // a group without savepoint inside it
+  bool envio_ = false;                     // a statement was sent
   bool started_ = false;
   bool done_ = false;
   bool failed_ = false;
   bool lost_ = false;  // the failure was the lost connection
   QString failSql_;
   QString failDesc_;
+};
+
+// While one lives, the groups opened inside the caller's transaction take no
+// savepoint of their own: for a transaction its owner rolls back whole on any
+// failure (an employee's payslip run), where a savepoint per group would only
+// cost round trips to the server. A group that fails, or is rolled back after
+// sending a statement, is counted here: the owner must then roll back
+// (Fallo()), since the group's own writes can no longer be undone apart.
+class GrabaTxTodoONada {
+ public:
+  GrabaTxTodoONada();
+  ~GrabaTxTodoONada();
+  GrabaTxTodoONada(const GrabaTxTodoONada&) = delete;
+  GrabaTxTodoONada& operator=(const GrabaTxTodoONada&) = delete;
+  bool Fallo() const { return fallo_; }
+
+ private:
+  friend class GrabaTx;
+  GrabaTxTodoONada* previo_;
+  bool fallo_ = false;
 };
 
 // The refusal of a save by a user who lacks the privilege the window needs.

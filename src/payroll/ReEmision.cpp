@@ -107,10 +107,13 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
     logCerrado();
     return false;
   }
+  // The employee is stored whole or not at all: the groups inside (the carry,
+  // the deletes, the save) need no savepoints of their own.
+  GrabaTxTodoONada todoONada;
   bool ok;
   {
     Switch sinHist(gLiqSinEmplHist, borraHist);
-    ok = CalcLiquidacion(r, 0, false, false, false, valores);
+    ok = CalcLiquidacion(r, 0, false, false, false, valores) && !todoONada.Fallo();
   }
   if (!ok) {
     tx.Rollback();
@@ -122,6 +125,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
     r.GrabaResumen = true;
     bien = SaveLiqResumen(r);
   }
+  bien = bien && !todoONada.Fallo();
   const QString causa = tx.Failed() ? tx.FailText().trimmed() : gDbErrDesc.trimmed();
   if (!bien || !tx.Commit()) {
     const bool perdida = conexionPerdida();

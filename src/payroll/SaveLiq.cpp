@@ -32,17 +32,26 @@ QVariantList Valores(const RegLiqEmpl& r, const std::vector<ColResumen>& cols, c
   return v;
 }
 
-// Inserts the key row of the table when it is missing; false on a failure.
-bool AseguraFila(GrabaTx& tx, const QString& tabla, const QVariantList& claves) {
-  RsPtr rs = tx.Open(QStringLiteral("SELECT AnoMes FROM ") + tabla +
-                         QStringLiteral(" WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"),
-                     claves);
-  if (!rs) return false;
-  const bool hay = !rs->Eof();
-  CloseRs(rs);
-  if (hay) return true;
-  return tx.Exec(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (idEmpresa, idEmpl, AnoMes) VALUES (?, ?, ?)"),
-                 claves) >= 0;
+// The same values as UpdateSql's (columns, then the keys), for a row that is
+// not there yet.
+QString InsertSql(const QString& tabla, const std::vector<ColResumen>& cols) {
+  QStringList nombres, marcas;
+  for (const ColResumen& c : cols) {
+    nombres << QLatin1String(c.col);
+    marcas << (c.texto ? QStringLiteral("COALESCE(?, ' ')") : QStringLiteral("?"));
+  }
+  nombres << QStringLiteral("idEmpresa") << QStringLiteral("idEmpl") << QStringLiteral("AnoMes");
+  marcas << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+  return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombres.join(QStringLiteral(", ")) +
+         QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The payslip's row of the table: updated where it is, inserted whole where it
+// is not (a re-issue has just deleted it); false on a failure.
+bool GrabaFila(GrabaTx& tx, const QString& update, const QString& insert, const QVariantList& valores) {
+  const long n = tx.Exec(update, valores);
+  if (n < 0) return false;
+  return n >= 1 || tx.Exec(insert, valores) >= 1;
 }
 
 }  // namespace
@@ -81,16 +90,12 @@ bool SaveLiqResumen(RegLiqEmpl& r) {
     WriteLogMes(QStringLiteral("SaveLiqResumen: no se pudo iniciar la transacción ") + gDbErrDesc);
     return false;
   }
-  bool ok = AseguraFila(tx, QStringLiteral("Resumen"), claves);
-  if (ok) {
-    static const QString sqlRes = UpdateSql(QStringLiteral("Resumen"), ResumenColumnas());
-    ok = tx.Exec(sqlRes, Valores(r, ResumenColumnas(), claves)) >= 1;
-  }
-  if (ok) ok = AseguraFila(tx, QStringLiteral("EmplHist"), claves);
-  if (ok) {
-    static const QString sqlHist = UpdateSql(QStringLiteral("EmplHist"), EmplHistColumnas());
-    ok = tx.Exec(sqlHist, Valores(r, EmplHistColumnas(), claves)) >= 1;
-  }
+  static const QString updRes = UpdateSql(QStringLiteral("Resumen"), ResumenColumnas());
+  static const QString insRes = InsertSql(QStringLiteral("Resumen"), ResumenColumnas());
+  static const QString updHist = UpdateSql(QStringLiteral("EmplHist"), EmplHistColumnas());
+  static const QString insHist = InsertSql(QStringLiteral("EmplHist"), EmplHistColumnas());
+  bool ok = GrabaFila(tx, updRes, insRes, Valores(r, ResumenColumnas(), claves));
+  if (ok) ok = GrabaFila(tx, updHist, insHist, Valores(r, EmplHistColumnas(), claves));
   if (!ok || !tx.Commit()) {
     tx.Rollback();
     tx.ShowFailureSql();

@@ -6,17 +6,18 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QFile>
+#include <QTimer>
 #include <functional>
 
 #include "AppState.h"
 #include "Db.h"
-#include "SqlTexto.h"
 #include "DbStats.h"
 #include "DbTestSupport.h"
+#include "GrabaTx.h"
 #include "Ini.h"
 #include "KovEnv.h"
+#include "SqlTexto.h"
 
 namespace {
 class DbExecTest : public DbEngineTest {
@@ -683,6 +684,65 @@ TEST_P(DbExecTest, LockInsideATransactionFailsAtOnceRolledBack) {
   EXPECT_EQ(ExecSql(waiter, QStringLiteral("UPDATE Personas SET Hijos = 3")), 1);
   EXPECT_TRUE(waiter->CommitTrans());
   EXPECT_EQ(count(QStringLiteral("Hijos = 3")), 1);
+}
+
+// Groups opened inside a transaction its owner stores whole take no
+// savepoints; a failed group, or one rolled back after writing, tells the
+// owner, who rolls back. Without the owner's mark a group keeps its savepoint.
+TEST_P(DbExecTest, GroupsOfAnAllOrNothingTransactionTakeNoSavepoints) {
+  if (IsSkipped()) return;
+  QStringList enviadas;
+  DbStatsTrace([&](const QString& sql) { enviadas << sql; });
+  ASSERT_TRUE(conn()->BeginTrans());
+  {
+    GrabaTxTodoONada todo;
+    {
+      GrabaTx g(conn(), QStringLiteral("uno"));
+      EXPECT_EQ(g.Exec(QStringLiteral("INSERT INTO Personas (Nombre) VALUES (?)"), {QStringLiteral("Ana")}),
+                1);
+      EXPECT_TRUE(g.Commit());
+    }
+    {
+      GrabaTx g(conn(), QStringLiteral("vacio"));  // rolled back with nothing sent
+      g.Rollback();
+    }
+    EXPECT_FALSE(todo.Fallo());
+    EXPECT_EQ(count(QStringLiteral("Nombre='Ana'")), 1);
+    {
+      GrabaTx g(conn(), QStringLiteral("dos"));
+      EXPECT_LT(g.Exec(QStringLiteral("INSERT INTO NoExiste (x) VALUES (1)")), 0);
+      EXPECT_FALSE(g.Commit());
+    }
+    EXPECT_TRUE(todo.Fallo());
+  }
+  conn()->RollbackTrans();
+  EXPECT_FALSE(enviadas.join(QStringLiteral("\n")).contains(QStringLiteral("SAVEPOINT"), Qt::CaseInsensitive))
+      << enviadas.join(QStringLiteral("\n")).toStdString();
+  EXPECT_EQ(count(QStringLiteral("Nombre='Ana'")), 0);
+  // A group that wrote and is then rolled back can't be undone apart.
+  ASSERT_TRUE(conn()->BeginTrans());
+  {
+    GrabaTxTodoONada todo;
+    GrabaTx g(conn(), QStringLiteral("tres"));
+    EXPECT_EQ(g.Exec(QStringLiteral("INSERT INTO Personas (Nombre) VALUES (?)"), {QStringLiteral("Bea")}), 1);
+    g.Rollback();
+    EXPECT_TRUE(todo.Fallo());
+  }
+  conn()->RollbackTrans();
+  // No mark: the group's savepoint undoes it alone and the transaction goes on.
+  enviadas.clear();
+  ASSERT_TRUE(conn()->BeginTrans());
+  {
+    GrabaTx g(conn(), QStringLiteral("cuatro"));
+    EXPECT_EQ(g.Exec(QStringLiteral("INSERT INTO Personas (Nombre) VALUES (?)"), {QStringLiteral("Bea")}), 1);
+    g.Rollback();
+  }
+  EXPECT_EQ(ExecSql(conn(), QStringLiteral("INSERT INTO Personas (Nombre) VALUES ('Carla')"), false), 1);
+  ASSERT_TRUE(conn()->CommitTrans());
+  DbStatsTrace(nullptr);
+  EXPECT_TRUE(enviadas.join(QStringLiteral("\n")).contains(QStringLiteral("SAVEPOINT cuatro")));
+  EXPECT_EQ(count(QStringLiteral("Nombre='Bea'")), 0);
+  EXPECT_EQ(count(QStringLiteral("Nombre='Carla'")), 1);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(DbExecTest);

@@ -305,15 +305,22 @@ TEST_P(SaveLiqTest, NetPayOfZeroIsWarnedAndSaved) {
 class SaveLiqFallaTest : public SaveLiqTest {
  protected:
   // Makes every later change of an EmplHist row fail.
-  void RechazaEmplHist() {
+  // EmplHist refuses its updates (and its new rows with nuevas too).
+  void RechazaEmplHist(bool nuevas = false) {
     if (isPg()) {
       ExecOk(QStringLiteral("CREATE FUNCTION rechaza_emplhist() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
                             "'EmplHist rechazado'; END $$ LANGUAGE plpgsql"));
-      ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza BEFORE UPDATE ON EmplHist FOR EACH ROW EXECUTE FUNCTION "
-                            "rechaza_emplhist()"));
+      ExecOk(QStringLiteral(
+                 "CREATE TRIGGER tr_rechaza BEFORE UPDATE%1 ON EmplHist FOR EACH ROW EXECUTE FUNCTION "
+                 "rechaza_emplhist()")
+                 .arg(nuevas ? QStringLiteral(" OR INSERT") : QString()));
     } else {
-      ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza BEFORE UPDATE ON EmplHist BEGIN SELECT RAISE(ABORT, "
-                            "'EmplHist rechazado'); END"));
+      for (const char* que : {"UPDATE", "INSERT"}) {
+        if (!nuevas && QLatin1String(que) == QLatin1String("INSERT")) continue;
+        ExecOk(QStringLiteral("CREATE TRIGGER tr_rechaza_%1 BEFORE %1 ON EmplHist BEGIN SELECT RAISE(ABORT, "
+                              "'EmplHist rechazado'); END")
+                   .arg(QLatin1String(que)));
+      }
     }
   }
 };
@@ -339,7 +346,7 @@ TEST_P(SaveLiqFallaTest, FailedSaveLeavesThePreviousRows) {
 
 TEST_P(SaveLiqFallaTest, FailedFirstSaveLeavesNoRows) {
   if (IsSkipped()) return;
-  RechazaEmplHist();
+  RechazaEmplHist(true);
   RegLiqEmpl r = Distinto();
   TestDialogs().answer(1);
   EXPECT_FALSE(SaveLiqResumen(r));
