@@ -87,10 +87,6 @@ const ColDef kCols[37] = {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 QString Num(double v) { return StrNumPunto(v); }
-QString NullOr(const QString& cell) {
-  if (cell.trimmed().isEmpty()) return QStringLiteral("NULL");
-  return StrNumPunto(TxtToDbl(cell));
-}
 // The columns the load reads, in the order it selects them: each one is read
 // by its position (a grid of thousands of rows reads some fifty per row).
 enum CampoSueldo {
@@ -120,14 +116,16 @@ QString SelectSueldos() {
   return QStringLiteral("SELECT ") + l.join(QStringLiteral(", "));
 }
 
-bool IsNull(const RsPtr& rs, CampoSueldo f) { return rs->Fields(f).Value.isNull(); }
 QVariant V(const RsPtr& rs, CampoSueldo f) { return FldVal(rs, f); }
 double D(const RsPtr& rs, CampoSueldo f) { return V(rs, f).toDouble(); }
+// An amount shown with a mask; a NULL shows empty.
 QString Mask(const RsPtr& rs, CampoSueldo f, int dec) {
-  return IsNull(rs, f) ? QString() : FmtMontoMes(D(rs, f), dec);
+  const Field c = rs->Fields(f);
+  return c.IsNull() ? QString() : FmtMontoMes(FldVal(c).toDouble(), dec);
 }
 QString MaskOpt(const RsPtr& rs, CampoSueldo f, int dec) {
-  return IsNull(rs, f) ? QString() : FmtMontoOpt(D(rs, f), dec);
+  const Field c = rs->Fields(f);
+  return c.IsNull() ? QString() : FmtMontoOpt(FldVal(c).toDouble(), dec);
 }
 QString SiOVacio(bool on) { return on ? KovEnv.TxtNoSi[1] : QString(); }
 }  // namespace

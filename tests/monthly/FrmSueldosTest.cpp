@@ -289,6 +289,29 @@ TEST_P(SueldosTest, UnaFallaDeshaceTodoYConservaLaGrilla) {
   EXPECT_EQ(f.Grid->TextMatrix(R0 + 1, C_FLAG), "U");
 }
 
+// The name column's list is built when a name is first edited, and again
+// after each search: an employee added meanwhile appears once searched.
+TEST_P(SueldosTest, ListaDeEmpleadosDeLaBusqueda) {
+  if (IsSkipped()) return;
+  const long a = NuevoEmp("11111111", "Alba");
+  Sueldo(a, "SueldoBase", "500000");
+  FrmSueldos f;
+  auto enLista = [&f](long id) {
+    int kind = 0;
+    f.Grid->onBeforeEdit(R0 + 1, C_EMPL, kind);
+    EXPECT_EQ(kind, FEd3Grid::EditList);
+    for (int i = 0; i < f.mCbEmpl->ListCount(); ++i)
+      if (f.mCbEmpl->ItemData(i).toLong() == id) return true;
+    return false;
+  };
+  EXPECT_TRUE(enLista(a));
+  const long b = NuevoEmp("22222222", "Bravo");
+  EXPECT_FALSE(enLista(b));
+  f.Buscar();
+  EXPECT_TRUE(enLista(b));
+  EXPECT_TRUE(enLista(a));
+}
+
 TEST_P(SueldosTest, CambiarElFiltroImpideGrabarHastaBuscar) {
   if (IsSkipped()) return;
   const long a = NuevoEmp("11111111", "Alba");
