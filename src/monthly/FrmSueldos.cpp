@@ -526,6 +526,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
 
   mg_->Cargando = true;
   Grid->SetRedraw(false);
+  Grid->SetRows(r0);
   int r = r0, nEmpr = 0, nImm = 0, nDiario = 0;
   RsPtr rs = OpenRs(gDbConn, sql);
   Grid->SetRows(r0 + (rs ? static_cast<int>(rs->RecordCount()) : 0));

@@ -312,6 +312,20 @@ TEST_P(SueldosTest, ListaDeEmpleadosDeLaBusqueda) {
   EXPECT_TRUE(enLista(a));
 }
 
+// A search shows the stored rows afresh: a cell the new rows leave empty
+// keeps nothing of the rows shown before.
+TEST_P(SueldosTest, BuscarDeNuevoNoDejaCeldasAnteriores) {
+  if (IsSkipped()) return;
+  const long a = NuevoEmp("11111111", "Alba");
+  Sueldo(a, "SueldoBase, PTPesado", "500000, 0.02");
+  FrmSueldos f;
+  EXPECT_EQ(f.Grid->TextMatrix(R0, C_TPESADO), " 2%");
+  ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET PTPesado=0 WHERE idEmpl=%1").arg(a));
+  f.Buscar();
+  EXPECT_EQ(f.Grid->TextMatrix(R0, C_TPESADO), "");
+  EXPECT_EQ(f.Grid->TextMatrix(R0, C_PTPESADOPCT), "");
+}
+
 TEST_P(SueldosTest, CambiarElFiltroImpideGrabarHastaBuscar) {
   if (IsSkipped()) return;
   const long a = NuevoEmp("11111111", "Alba");
