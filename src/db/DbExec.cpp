@@ -483,8 +483,16 @@ RsPtr DbRecordsetFromQuery(const DbConnection& conn, QSqlQuery& q, const QString
       cols = std::make_shared<const Recordset::Columns>(ColumnsOfQuery(q, stmt));
     if (kept) *kept = cols;
     const int n = static_cast<int>(cols->cols.size());
-    while (q.next())
+    // A long result reserves room for many more rows at once: memory only
+    // reserved costs nothing until written, while growing by doubling copies
+    // every value again at each step, each time into fresh memory.
+    constexpr std::size_t kLargo = std::size_t(1) << 17, kSalto = 16;
+    if (q.size() > 0) vals.reserve(static_cast<std::size_t>(q.size()) * n);
+    while (q.next()) {
+      if (vals.size() + n > vals.capacity() && vals.capacity() >= kLargo && vals.capacity() < kLargo * kSalto)
+        vals.reserve(vals.capacity() * kSalto);
       for (int i = 0; i < n; ++i) vals.push_back(q.value(i));
+    }
     // Expressions without a declared type take the type of their first value.
     bool untyped = false;
     for (const auto& c : cols->cols) untyped = untyped || c.type == 0;

@@ -128,6 +128,8 @@ bool TxtEsNumero(const QString& text) {
 
 QString StrNumPunto(double value) {
   if (value == 0 || !std::isfinite(value)) return QStringLiteral("0");
+  // A whole number of fewer than 16 digits is written as "%.15G" writes it.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value)) return QString::number(static_cast<qint64>(value));
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.15G", value);
   QString s = QString::fromLatin1(buf);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -37,7 +38,6 @@
 #include "MovPersonal.h"
 #include "Msg.h"
 #include "Nombres.h"
-#include "RsCampo.h"
 #include "Numeros.h"
 #include "OpcionesVer.h"
 #include "PayrollCombos.h"
@@ -87,17 +87,45 @@ const ColDef kCols[37] = {
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 QString Num(double v) { return StrNumPunto(v); }
-QString NullOr(const QString& cell) {
-  if (cell.trimmed().isEmpty()) return QStringLiteral("NULL");
-  return StrNumPunto(TxtToDbl(cell));
+// The columns the load reads, in the order it selects them: each one is read
+// by its position (a grid of thousands of rows reads some fifty per row).
+enum CampoSueldo {
+  F_IDSUELDOS, F_SUELDOBASE, F_IMPSEGCES, F_IMPSIS, F_GRATIFIC, F_COLAC, F_MOVILIZ, F_MAYORRET, F_REBBIMPTOEX,
+  F_DIASNOTRAB, F_BONO, F_COMISION, F_ASIGFAMILIAR, F_HORASEXT, F_HORASEXT100, F_OTRASHRSEXT, F_NOTRASHRSEXT,
+  F_DIASLICENC, F_IDCCOSTO, F_HORASSEM, F_DIASSEMANA, F_NCARGASFAM, F_NCARGASMAT, F_NCARGASINV, F_TRAMOASIGFAM,
+  F_DIASMENSUALES, F_MINATRASOS, F_IDZONA, F_LIQUIDOESP, F_LIQUIDOOBT, F_TSUELDO, F_PTPESADO, F_IDSUCURSAL,
+  F_ADICAFP, F_SEGCOVID, F_AFP_FCS, F_CODBONOLRE, F_RETENC3P, F_IDEMPL, F_RUT, F_CONSEGCES, F_REGIMEN, F_PATRONAL,
+  F_FINGRESO, F_FTERMINO, F_NACIONAL, F_NOMBRE, F_CCOSTO, F_ZONA, F_SUCURSAL, F_NCAMPOS
+};
+// F_NOMBRE is the employee's name expression (SqlNombreEmpl).
+constexpr const char* kCamposSueldo[] = {
+    "s.idSueldos", "s.SueldoBase", "s.ImpSegCes", "s.ImpSIS", "s.Gratific", "s.Colac", "s.Moviliz", "s.MayorRet",
+    "s.RebBImptoEx", "s.DiasNoTrab", "s.Bono", "s.Comision", "s.AsigFamiliar", "s.HorasExt", "s.HorasExt100",
+    "s.OtrasHrsExt", "s.nOtrasHrsExt", "s.DiasLicenc", "s.idCCosto", "s.HorasSem", "s.DiasSemana", "s.NCargasFam",
+    "s.NCargasMat", "s.NCargasInv", "s.TramoAsigFam", "s.DiasMensuales", "s.MinAtrasos", "s.idZona", "s.LiquidoEsp",
+    "s.LiquidoObt", "s.TSueldo", "s.PTPesado", "s.idSucursal", "s.AdicAfp", "s.SegCovid", "s.AFP_FCS",
+    "s.CodBonoLre", "s.Retenc3P", "Empleados.idEmpl", "Empleados.Rut", "Empleados.ConSegCes", "Empleados.Regimen",
+    "Empleados.Patronal", "Empleados.FIngreso", "Empleados.FTermino", "Empleados.Nacional", nullptr,
+    "CCostos.CCosto", "Zonas.Zona", "Sucursales.Sucursal"};
+static_assert(std::size(kCamposSueldo) == F_NCAMPOS);
+
+QString SelectSueldos() {
+  QStringList l;
+  for (const char* c : kCamposSueldo)
+    l << (c ? QString::fromLatin1(c) : SqlNombreEmpl(true, QStringLiteral("Empleados"), false));
+  return QStringLiteral("SELECT ") + l.join(QStringLiteral(", "));
 }
-bool IsNull(const RsPtr& rs, const char* f) { return RsCampo(rs, f).Value.isNull(); }
-double D(const RsPtr& rs, const char* f) { return FldVal(RsCampo(rs, f)).toDouble(); }
-QString Mask(const RsPtr& rs, const char* f, int dec) {
-  return IsNull(rs, f) ? QString() : FmtMontoMes(D(rs, f), dec);
+
+QVariant V(const RsPtr& rs, CampoSueldo f) { return FldVal(rs, f); }
+double D(const RsPtr& rs, CampoSueldo f) { return V(rs, f).toDouble(); }
+// An amount shown with a mask; a NULL shows empty.
+QString Mask(const RsPtr& rs, CampoSueldo f, int dec) {
+  const Field c = rs->Fields(f);
+  return c.IsNull() ? QString() : FmtMontoMes(FldVal(c).toDouble(), dec);
 }
-QString MaskOpt(const RsPtr& rs, const char* f, int dec) {
-  return IsNull(rs, f) ? QString() : FmtMontoOpt(D(rs, f), dec);
+QString MaskOpt(const RsPtr& rs, CampoSueldo f, int dec) {
+  const Field c = rs->Fields(f);
+  return c.IsNull() ? QString() : FmtMontoOpt(FldVal(c).toDouble(), dec);
 }
 QString SiOVacio(bool on) { return on ? KovEnv.TxtNoSi[1] : QString(); }
 }  // namespace
@@ -241,8 +269,10 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   opc.pregunta = [this](int r1, int n) { return PreguntaElimina(r1, n); };
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
   mv_->LlenaEmpleados = [this](long s) {
-    FillClsCbEmplSel(*mCbEmpl, true, false, !gVerRolPrivado, 0, LstCurItemDataDef(Cb_CCosto, -1), s, false,
-                     QStringLiteral("Empleados.idAfp, Empleados.IdExCajaReg, Empleados.ConSegCes"), true);
+    emplMes_ = s;
+    emplCCosto_ = LstCurItemDataDef(Cb_CCosto, -1);
+    emplLleno_ = false;
+    mCbEmpl->Clear();
   };
   mv_->Carga = [this](bool copia) {
     const long s = MesFiltro();
@@ -298,6 +328,13 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
     ck->SetValue(v ? 1 : 0);
     OptClick(ck);
   }
+}
+
+void FrmSueldos::LlenaEmpleados() {
+  if (emplLleno_) return;
+  FillClsCbEmplSel(*mCbEmpl, true, false, !gVerRolPrivado, 0, emplCCosto_, emplMes_, false,
+                   QStringLiteral("Empleados.idAfp, Empleados.IdExCajaReg, Empleados.ConSegCes"), true);
+  emplLleno_ = true;
 }
 
 FrmSueldos::~FrmSueldos() = default;
@@ -470,17 +507,9 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
   }
   ColsAsigFam(gRegAnoMesEmpr.AsigFamPorTramo);
   const long mesLee = copia ? p : s;
-  QString sql = QStringLiteral(
-      "SELECT s.idSueldos, s.SueldoBase, s.ImpSegCes, s.ImpSIS, s.Gratific, s.Colac, s.Moviliz, s.MayorRet, "
-      "s.RebBImptoEx, s.DiasNoTrab, s.Bono, s.Comision, s.AsigFamiliar, s.HorasExt, s.HorasExt100, s.OtrasHrsExt, "
-      "s.nOtrasHrsExt, s.DiasLicenc, s.idCCosto, s.HorasSem, s.DiasSemana, s.NCargasFam, s.NCargasMat, "
-      "s.NCargasInv, s.TramoAsigFam, s.DiasMensuales, s.MinAtrasos, s.idZona, s.LiquidoEsp, s.LiquidoObt, "
-      "s.TSueldo, s.PTPesado, s.idSucursal, s.AdicAfp, s.SegCovid, s.AFP_FCS, s.CodBonoLre, s.Retenc3P, "
-      "Empleados.idEmpl, Empleados.Rut, Empleados.ConSegCes, Empleados.Regimen, Empleados.Patronal, "
-      "Empleados.FIngreso, Empleados.FTermino, Empleados.Nacional, ");
-  sql += SqlNombreEmpl(true, QStringLiteral("Empleados"), false);
+  QString sql = SelectSueldos();
   sql += QStringLiteral(
-      ", CCostos.CCosto, Zonas.Zona, Sucursales.Sucursal FROM (((Sueldos s INNER JOIN Empleados ON "
+      " FROM (((Sueldos s INNER JOIN Empleados ON "
       "s.idEmpresa=Empleados.idEmpresa AND s.idEmpl=Empleados.idEmpl) LEFT JOIN CCostos ON "
       "s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto) LEFT JOIN Zonas ON s.idZona=Zonas.idZona) "
       "LEFT JOIN Sucursales ON s.idEmpresa=Sucursales.idEmpresa AND s.idSucursal=Sucursales.idSucursal");
@@ -500,15 +529,15 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
   Grid->SetRows(r0);
   int r = r0, nEmpr = 0, nImm = 0, nDiario = 0;
   RsPtr rs = OpenRs(gDbConn, sql);
+  Grid->SetRows(r0 + (rs ? static_cast<int>(rs->RecordCount()) : 0));
   for (; rs && !rs->Eof(); rs->MoveNext(), ++r) {
-    Grid->SetRows(r + 1);
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
     if (copia) set(C_FLAG, QStringLiteral("I"));
-    double base = D(rs, "SueldoBase");
-    const int tSueldo = FldVal(RsCampo(rs, "TSueldo")).toInt();
+    double base = D(rs, F_SUELDOBASE);
+    const int tSueldo = V(rs, F_TSUELDO).toInt();
     if (copia) {
-      const int reg = FldVal(RsCampo(rs, "Regimen")).toInt();
-      if (FldVal(RsCampo(rs, "Patronal")).toInt() != 0) {
+      const int reg = V(rs, F_REGIMEN).toInt();
+      if (V(rs, F_PATRONAL).toInt() != 0) {
         if (base >= 3000) {
           if (ufP > 0 && ufS > 0 && RedondeaDec(TopeImpAFP(p, reg) * ufP, 0) == base) {
             base = RedondeaDec(TopeImpAFP(s, reg) * ufS, 0);
@@ -524,68 +553,68 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
         ++nImm;
       }
     }
-    set(C_EMPL, FmtNombrePropio(FldVal(RsCampo(rs, "Nombre")).toString()));
-    set(C_RUT, FmtRut(D(rs, "Rut")));
-    set(C_CCOSTO, FldVal(RsCampo(rs, "CCosto")).toString());
-    set(C_SUCURSAL, FldVal(RsCampo(rs, "Sucursal")).toString());
+    set(C_EMPL, FmtNombrePropio(V(rs, F_NOMBRE).toString()));
+    set(C_RUT, FmtRut(D(rs, F_RUT)));
+    set(C_CCOSTO, V(rs, F_CCOSTO).toString());
+    set(C_SUCURSAL, V(rs, F_SUCURSAL).toString());
     if (tSueldo >= 0 && tSueldo <= 2) set(C_TSUELDO, TxtTipoSueldo[tSueldo]);
     set(C_SUELDOBASE, FmtMontoMes(base, base >= 3000 ? 0 : 2));
-    if (FldVal(RsCampo(rs, "ConSegCes")).toInt() == 1) set(C_IMPSEGCES, Mask(rs, "ImpSegCes", 0));
-    set(C_IMPSIS, Mask(rs, "ImpSIS", 0));
-    set(C_ADICAFP, SiOVacio(FldVal(RsCampo(rs, "AdicAfp")).toInt() != 0));
-    set(C_ASIGFAM, Mask(rs, "AsigFamiliar", 0));
-    const int tramo = FldVal(RsCampo(rs, "TramoAsigFam")).toInt();
-    set(C_COLAC, Mask(rs, "Colac", 0));
-    set(C_MOVILIZ, Mask(rs, "Moviliz", 0));
-    set(C_GRATIF, Mask(rs, "Gratific", 0));
-    if (copiaBono) set(C_BONO, Mask(rs, "Bono", 0));
-    set(C_COMISION, Mask(rs, "Comision", 0));
-    set(C_MAYORRET, Mask(rs, "MayorRet", 0));
-    set(C_DIASMES, FldVal(RsCampo(rs, "DiasMensuales")).toString());
-    set(C_HORASSEM, FmtMontoMes(D(rs, "HorasSem"), 1));
-    set(C_DIASSEM, Num(D(rs, "DiasSemana")));
+    if (V(rs, F_CONSEGCES).toInt() == 1) set(C_IMPSEGCES, Mask(rs, F_IMPSEGCES, 0));
+    set(C_IMPSIS, Mask(rs, F_IMPSIS, 0));
+    set(C_ADICAFP, SiOVacio(V(rs, F_ADICAFP).toInt() != 0));
+    set(C_ASIGFAM, Mask(rs, F_ASIGFAMILIAR, 0));
+    const int tramo = V(rs, F_TRAMOASIGFAM).toInt();
+    set(C_COLAC, Mask(rs, F_COLAC, 0));
+    set(C_MOVILIZ, Mask(rs, F_MOVILIZ, 0));
+    set(C_GRATIF, Mask(rs, F_GRATIFIC, 0));
+    if (copiaBono) set(C_BONO, Mask(rs, F_BONO, 0));
+    set(C_COMISION, Mask(rs, F_COMISION, 0));
+    set(C_MAYORRET, Mask(rs, F_MAYORRET, 0));
+    set(C_DIASMES, V(rs, F_DIASMENSUALES).toString());
+    set(C_HORASSEM, FmtMontoMes(D(rs, F_HORASSEM), 1));
+    set(C_DIASSEM, Num(D(rs, F_DIASSEMANA)));
     if (!copia) {
-      set(C_HEXT50, FmtMontoOpt(D(rs, "HorasExt"), 2));
-      set(C_HEXT100, FmtMontoOpt(D(rs, "HorasExt100"), 2));
-      set(C_NOTRASHEXT, FmtMontoOpt(D(rs, "nOtrasHrsExt"), 2));
-      set(C_OTRASHEXT, FmtMontoOpt(D(rs, "OtrasHrsExt"), 0));
-      set(C_DIASNOTRAB, MaskOpt(rs, "DiasNoTrab", 1));
-      set(C_MINATRASOS, MaskOpt(rs, "MinAtrasos", 0));
-      set(C_LIQOBT, Num(D(rs, "LiquidoObt")));
-      set(C_DIASNOTRABINI, Num(D(rs, "DiasNoTrab")));
+      set(C_HEXT50, FmtMontoOpt(D(rs, F_HORASEXT), 2));
+      set(C_HEXT100, FmtMontoOpt(D(rs, F_HORASEXT100), 2));
+      set(C_NOTRASHEXT, FmtMontoOpt(D(rs, F_NOTRASHRSEXT), 2));
+      set(C_OTRASHEXT, FmtMontoOpt(D(rs, F_OTRASHRSEXT), 0));
+      set(C_DIASNOTRAB, MaskOpt(rs, F_DIASNOTRAB, 1));
+      set(C_MINATRASOS, MaskOpt(rs, F_MINATRASOS, 0));
+      set(C_LIQOBT, Num(D(rs, F_LIQUIDOOBT)));
+      set(C_DIASNOTRABINI, Num(D(rs, F_DIASNOTRAB)));
     }
-    set(C_DIASLIC, MaskOpt(rs, "DiasLicenc", 0));
-    const long idZona = FldVal(RsCampo(rs, "idZona")).toLongLong();
-    set(C_ZONA, idZona < 0 ? QStringLiteral("(no aplica)") : FldVal(RsCampo(rs, "Zona")).toString());
-    set(C_NCARGASFAM, MaskOpt(rs, "NCargasFam", 0));
-    set(C_NCARGASMAT, MaskOpt(rs, "NCargasMat", 0));
-    set(C_NCARGASINV, MaskOpt(rs, "NCargasInv", 0));
-    set(C_SEGCOVID, SiOVacio(FldVal(RsCampo(rs, "SegCovid")).toInt() != 0));
-    set(C_AFPFCS, SiOVacio(FldVal(RsCampo(rs, "AFP_FCS")).toInt() != 0));
-    set(C_REBBIMPTO, MaskOpt(rs, "RebBImptoEx", 0));
-    const double pt = D(rs, "PTPesado");
+    set(C_DIASLIC, MaskOpt(rs, F_DIASLICENC, 0));
+    const long idZona = V(rs, F_IDZONA).toLongLong();
+    set(C_ZONA, idZona < 0 ? QStringLiteral("(no aplica)") : V(rs, F_ZONA).toString());
+    set(C_NCARGASFAM, MaskOpt(rs, F_NCARGASFAM, 0));
+    set(C_NCARGASMAT, MaskOpt(rs, F_NCARGASMAT, 0));
+    set(C_NCARGASINV, MaskOpt(rs, F_NCARGASINV, 0));
+    set(C_SEGCOVID, SiOVacio(V(rs, F_SEGCOVID).toInt() != 0));
+    set(C_AFPFCS, SiOVacio(V(rs, F_AFP_FCS).toInt() != 0));
+    set(C_REBBIMPTO, MaskOpt(rs, F_REBBIMPTOEX, 0));
+    const double pt = D(rs, F_PTPESADO);
     if (pt != 0) {
       set(C_TPESADO, QStringLiteral(" %1%").arg(RedondeaDec(pt * 100, 0)));
       set(C_PTPESADOPCT, Num(RedondeaDec(pt * 100, 0)));
     }
-    const int codLre = FldVal(RsCampo(rs, "CodBonoLre")).toInt();
+    const int codLre = V(rs, F_CODBONOLRE).toInt();
     if (gEmprOpciones.PrtLiq == 0) {
       const int ix = IdxCodLREHaber(static_cast<int16_t>(codLre));
       if (ix > 0) set(C_BONOLRE, LreHaberes[ix].Texto);
       set(C_CODBONOLRE, QString::number(codLre));
     }
-    set(C_RETENC3P, SiOVacio(FldVal(RsCampo(rs, "Retenc3P")).toInt() == 1));
-    set(C_IDEMPL, FldVal(RsCampo(rs, "idEmpl")).toString());
-    set(C_LIQESP, Num(D(rs, "LiquidoEsp")));
+    set(C_RETENC3P, SiOVacio(V(rs, F_RETENC3P).toInt() == 1));
+    set(C_IDEMPL, V(rs, F_IDEMPL).toString());
+    set(C_LIQESP, Num(D(rs, F_LIQUIDOESP)));
     set(C_TSUELDOCOD, QString::number(tSueldo));
-    set(C_IDCCOSTO, Num(D(rs, "idCCosto")));
-    set(C_IDSUCURSAL, Num(D(rs, "idSucursal")));
+    set(C_IDCCOSTO, Num(D(rs, F_IDCCOSTO)));
+    set(C_IDSUCURSAL, Num(D(rs, F_IDSUCURSAL)));
     set(C_IDZONA, QString::number(idZona < 0 ? -1 : idZona));
-    set(C_CONSEGCES, Num(D(rs, "ConSegCes")));
-    set(C_FINGRESO, Num(D(rs, "FIngreso")));
-    set(C_FTERMINO, Num(D(rs, "FTermino")));
-    set(C_NACIONAL, Num(D(rs, "Nacional")));
-    set(C_IDSUELDOS, FldVal(RsCampo(rs, "idSueldos")).toString());
+    set(C_CONSEGCES, Num(D(rs, F_CONSEGCES)));
+    set(C_FINGRESO, Num(D(rs, F_FINGRESO)));
+    set(C_FTERMINO, Num(D(rs, F_FTERMINO)));
+    set(C_NACIONAL, Num(D(rs, F_NACIONAL)));
+    set(C_IDSUELDOS, V(rs, F_IDSUELDOS).toString());
     if (tramo < 0 || tramo > 4) {
       set(C_TRAMOCOD, QStringLiteral("0"));
       GridRowFlag(Grid, r, QStringLiteral("U"), C_IDSUELDOS, C_FLAG);
@@ -629,6 +658,7 @@ int FrmSueldos::AntesEditar(int r, int c, int& len) {
     return txt(n);
   };
   if (c == C_EMPL) {
+    LlenaEmpleados();
     if (mCbEmpl->ListCount() == 0) {
       MsgAviso(U("Debe ingresar los empleados usando el menú 'Empleados / Lista Empleados'."), MsgStyle::Information);
       return 0;

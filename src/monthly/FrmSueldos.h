@@ -117,6 +117,9 @@ class FrmSueldos : public QDialog {
   QString PreguntaElimina(int r1, int n) const;
   void SaveOptSueldos(CheckBox* ck, int col, int width, const QString& h1, const QString& h2, const QString& key);
   void OptClick(CheckBox* ck);
+  // Fills the name column's list of employees the first time it is needed
+  // after a search (a month of thousands of rows opens without it).
+  void LlenaEmpleados();
   void ColsAsigFam(bool porTramo);
   int AntesEditar(int row, int col, int& maxLen);
   bool ValidaEdit(int row, int col, QString& text);
@@ -128,6 +131,10 @@ class FrmSueldos : public QDialog {
 
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;
+  // The search the employee list is for: its month and cost centre; filled
+  // says the list holds them.
+  long emplMes_ = 0, emplCCosto_ = -1;
+  bool emplLleno_ = false;
   QSpacerItem* bajoNRec_ = nullptr;  // keeps La_nRec level with the grid's foot
 };
 

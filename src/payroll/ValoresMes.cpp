@@ -1,6 +1,6 @@
 #include "ValoresMes.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "AppState.h"
@@ -137,18 +137,25 @@ QString FmtMontoPayroll(double valor, int decimales) {
   if (decimales < 0) decimales = 0;
   const double r = RedondeaDec(valor, decimales);
   const QString plain = QString::number(std::fabs(r), 'f', decimales);
-  const bool neg = r < 0 && plain.contains(QRegularExpression(QStringLiteral("[1-9]")));
-  const int dot = plain.indexOf(QLatin1Char('.'));
-  const QString whole = dot < 0 ? plain : plain.left(dot);
+  // A negative amount that shows as zero shows without its sign.
+  const bool neg =
+      r < 0 && std::any_of(plain.begin(), plain.end(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+  const qsizetype dot = plain.indexOf(QLatin1Char('.'));
+  const qsizetype whole = dot < 0 ? plain.size() : dot;
   const QChar dec = SepDecimalActual();
   const QChar mil = dec == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
   QString out;
-  for (int i = 0; i < whole.size(); ++i) {
-    if (i > 0 && (whole.size() - i) % 3 == 0) out += mil;
-    out += whole[i];
+  out.reserve(plain.size() + whole / 3 + 1);
+  if (neg) out += QLatin1Char('-');
+  for (qsizetype i = 0; i < whole; ++i) {
+    if (i > 0 && (whole - i) % 3 == 0) out += mil;
+    out += plain[i];
   }
-  if (dot >= 0) out += dec + plain.mid(dot + 1);
-  return neg ? QLatin1Char('-') + out : out;
+  if (dot >= 0) {
+    out += dec;
+    out += QStringView(plain).mid(dot + 1);
+  }
+  return out;
 }
 
 QString FmtSueldoMoneda(int16_t tSueldo, double monto, bool avisar) {

@@ -289,6 +289,43 @@ TEST_P(SueldosTest, UnaFallaDeshaceTodoYConservaLaGrilla) {
   EXPECT_EQ(f.Grid->TextMatrix(R0 + 1, C_FLAG), "U");
 }
 
+// The name column's list is built when a name is first edited, and again
+// after each search: an employee added meanwhile appears once searched.
+TEST_P(SueldosTest, ListaDeEmpleadosDeLaBusqueda) {
+  if (IsSkipped()) return;
+  const long a = NuevoEmp("11111111", "Alba");
+  Sueldo(a, "SueldoBase", "500000");
+  FrmSueldos f;
+  auto enLista = [&f](long id) {
+    int kind = 0;
+    f.Grid->onBeforeEdit(R0 + 1, C_EMPL, kind);
+    EXPECT_EQ(kind, FEd3Grid::EditList);
+    for (int i = 0; i < f.mCbEmpl->ListCount(); ++i)
+      if (f.mCbEmpl->ItemData(i).toLong() == id) return true;
+    return false;
+  };
+  EXPECT_TRUE(enLista(a));
+  const long b = NuevoEmp("22222222", "Bravo");
+  EXPECT_FALSE(enLista(b));
+  f.Buscar();
+  EXPECT_TRUE(enLista(b));
+  EXPECT_TRUE(enLista(a));
+}
+
+// A search shows the stored rows afresh: a cell the new rows leave empty
+// keeps nothing of the rows shown before.
+TEST_P(SueldosTest, BuscarDeNuevoNoDejaCeldasAnteriores) {
+  if (IsSkipped()) return;
+  const long a = NuevoEmp("11111111", "Alba");
+  Sueldo(a, "SueldoBase, PTPesado", "500000, 0.02");
+  FrmSueldos f;
+  EXPECT_EQ(f.Grid->TextMatrix(R0, C_TPESADO), " 2%");
+  ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET PTPesado=0 WHERE idEmpl=%1").arg(a));
+  f.Buscar();
+  EXPECT_EQ(f.Grid->TextMatrix(R0, C_TPESADO), "");
+  EXPECT_EQ(f.Grid->TextMatrix(R0, C_PTPESADOPCT), "");
+}
+
 TEST_P(SueldosTest, CambiarElFiltroImpideGrabarHastaBuscar) {
   if (IsSkipped()) return;
   const long a = NuevoEmp("11111111", "Alba");

@@ -5,6 +5,7 @@
 #include "AppState.h"
 #include "Controls.h"
 #include "EmprActual.h"
+#include "KovEnv.h"
 #include "PayrollCombos.h"
 #include "PayrollTestSupport.h"
 #include "SisListas.h"
@@ -42,6 +43,36 @@ TEST(ValoresMesTest, ValueByKind) {
   EXPECT_EQ(FmtValorTipo(3, 1.23456, 5), QStringLiteral("1,23456"));
   EXPECT_EQ(FmtValorTipo(3, 1234.5, 2), QStringLiteral("1.234,50"));
   EXPECT_EQ(FmtValorTipo(2, 1234567.4, 2), QStringLiteral("1.234.567"));
+}
+
+// Amounts with thousands signs under either regional decimal sign; a
+// negative amount that rounds to zero shows no sign.
+TEST(ValoresMesTest, AmountWithThousandsSigns) {
+  struct {
+    double valor;
+    int decimales;
+    const char* coma;
+    const char* punto;
+  } cases[] = {
+      {0, 0, "0", "0"},
+      {999, 0, "999", "999"},
+      {1000, 0, "1.000", "1,000"},
+      {1234567.891, 2, "1.234.567,89", "1,234,567.89"},
+      {-1234567, 0, "-1.234.567", "-1,234,567"},
+      {-950.5, 0, "-951", "-951"},
+      {-0.4, 0, "0", "0"},
+      {-0.004, 2, "0,00", "0.00"},
+      {100000, 1, "100.000,0", "100,000.0"},
+      {12.5, -1, "13", "13"},
+  };
+  const QString antes = KovEnv.SepDecimal;
+  for (const auto& c : cases) {
+    KovEnv.SepDecimal = QStringLiteral(",");
+    EXPECT_EQ(FmtMontoPayroll(c.valor, c.decimales), QString::fromLatin1(c.coma)) << c.valor;
+    KovEnv.SepDecimal = QStringLiteral(".");
+    EXPECT_EQ(FmtMontoPayroll(c.valor, c.decimales), QString::fromLatin1(c.punto)) << c.valor;
+  }
+  KovEnv.SepDecimal = antes;
 }
 
 TEST(ValoresMesTest, BonusClassOfAnLreCode) {
