@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "AppState.h"
 #include "Chequeos.h"
@@ -378,26 +380,54 @@ QString FrmLRemuneraciones::PeriodoTxt() const {
 
 // ---------------------------------------------------------------- the load
 
-int32_t FrmLRemuneraciones::SumBonosImponible(int32_t idEmpl, int32_t desde, int32_t hasta, int32_t& bonoImponNoTrib) {
-  bonoImponNoTrib = 0;
-  int32_t result = 0;
-  // One statement for every row of the book, prepared once and bound; a
-  // single month is the range from the month to itself.
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT Imponible, Sum(Valor) as Bono FROM Bonos WHERE idEmpresa=? And idEmpl=? "
-                                         "And Imponible IN (3,4) And AnoMes Between ? And ? GROUP BY Imponible"),
-                          {QVariant::fromValue(gIdEmpresa), idEmpl, desde, hasta > 0 ? hasta : desde}, true);
-  if (!rs) return 0;
+namespace {
+// Class-3 and class-4 bonus sums of one employee over a period (or one month).
+struct BonosImpon {
+  int32_t tribNoImpon = 0;  // class 3
+  int32_t imponNoTrib = 0;  // class 4
+};
+
+// The key of an employee's sums in a book: the employee and the month (0: the
+// whole period).
+int64_t ClaveBonos(int32_t idEmpl, int32_t anoMes) { return (int64_t(idEmpl) << 32) | uint32_t(anoMes); }
+
+// The class-3 and class-4 bonus sums of the months desde to hasta, grouped by
+// employee and, with porMes, by month (else one sum over the period), keyed
+// by ClaveBonos; only the employee idEmpl when it is given.
+std::unordered_map<int64_t, BonosImpon> LeeBonosImpon(int32_t desde, int32_t hasta, bool porMes,
+                                                      std::optional<int32_t> idEmpl) {
+  std::unordered_map<int64_t, BonosImpon> sumas;
+  QVariantList v = {QVariant::fromValue(gIdEmpresa)};
+  QString sql = QStringLiteral("SELECT idEmpl, ") + (porMes ? QStringLiteral("AnoMes") : QStringLiteral("0")) +
+                QStringLiteral(" as Mes, Imponible, Sum(Valor) as Bono FROM Bonos WHERE idEmpresa=?");
+  if (idEmpl) {
+    sql += QStringLiteral(" And idEmpl=?");
+    v << *idEmpl;
+  }
+  sql += QStringLiteral(" And Imponible IN (3,4) And AnoMes Between ? And ? GROUP BY idEmpl, ") +
+         (porMes ? QStringLiteral("AnoMes, ") : QString()) + QStringLiteral("Imponible");
+  v << desde << hasta;
+  RsPtr rs = OpenRsParams(gDbConn, sql, v, true);
+  if (!rs) return sumas;
   while (!rs->Eof()) {
+    BonosImpon& b = sumas[ClaveBonos(L(rs, "idEmpl"), L(rs, "Mes"))];
     const int32_t bono = L(rs, "Bono");
     if (L(rs, "Imponible") == 3)
-      result = bono;
+      b.tribNoImpon = bono;
     else
-      bonoImponNoTrib = bono;
+      b.imponNoTrib = bono;
     rs->MoveNext();
   }
   CloseRs(rs);
-  return result;
+  return sumas;
+}
+}  // namespace
+
+int32_t FrmLRemuneraciones::SumBonosImponible(int32_t idEmpl, int32_t desde, int32_t hasta, int32_t& bonoImponNoTrib) {
+  const auto sumas = LeeBonosImpon(desde, hasta > 0 ? hasta : desde, false, idEmpl);
+  const auto it = sumas.find(ClaveBonos(idEmpl, 0));
+  bonoImponNoTrib = it != sumas.end() ? it->second.imponNoTrib : 0;
+  return it != sumas.end() ? it->second.tribNoImpon : 0;
 }
 
 void FrmLRemuneraciones::LoadLibroRemu() {
@@ -496,6 +526,12 @@ void FrmLRemuneraciones::LoadLibroRemu() {
                  QStringLiteral("Emita las remuneraciones e intente nuevamente."),
              MsgStyle::Information);
 
+  // The bonus sums of every row in one read: by month, or over the period in
+  // the annual view by employee.
+  std::unordered_map<int64_t, BonosImpon> bonos;
+  if (rs && !rs->Eof()) bonos = LeeBonosImpon(desde, mensual ? desde : hasta, !porEmpl, std::nullopt);
+  const FmtMiles fmt;
+
   std::array<double, kLibCols> tot{};
   std::array<double, kLibCols> sub{};
   int fila = grid_->FixedRows();
@@ -508,7 +544,7 @@ void FrmLRemuneraciones::LoadLibroRemu() {
     grid_->SetTextMatrix(fila, 0, rotulo + nomGrupo);
     grid_->SetTextMatrix(fila, 1, QString::number(static_cast<long long>(sub[0])));
     for (int c = 7; c < kLibCols; ++c)
-      if (c != 35) grid_->SetTextMatrix(fila, c, Fmt0(sub[c]));
+      if (c != 35) grid_->SetTextMatrix(fila, c, fmt.Fmt0(sub[c]));
     GridSetBackColor(grid_, fila, -1, grid_->BackColorFixed());
     ++fila;
   };
@@ -556,9 +592,10 @@ void FrmLRemuneraciones::LoadLibroRemu() {
         tPesado = 0;
       }
       const int32_t idEmpl = L(rs, "idEmpl");
-      int32_t bonoImponNoTrib = 0;
-      const int32_t bonoTribNoImpon = porEmpl ? SumBonosImponible(idEmpl, desde, hasta, bonoImponNoTrib)
-                                              : SumBonosImponible(idEmpl, mensual ? desde : anoMesRow, -1, bonoImponNoTrib);
+      const auto itBonos = bonos.find(ClaveBonos(idEmpl, porEmpl ? 0 : mensual ? desde : anoMesRow));
+      const BonosImpon bono = itBonos != bonos.end() ? itBonos->second : BonosImpon{};
+      const int32_t bonoTribNoImpon = bono.tribNoImpon;
+      const int32_t bonoImponNoTrib = bono.imponNoTrib;
       const int32_t gratif = L(rs, "Gratif");
       const int32_t hExt = L(rs, "HorasExt"), hExt100 = L(rs, "HorasExt100"), hOtras = L(rs, "OtrasHrsExt");
       const int32_t valNoTrab = L(rs, "ValNoTrab"), descAtraso = L(rs, "DescAtraso");
@@ -612,42 +649,42 @@ void FrmLRemuneraciones::LoadLibroRemu() {
         grid_->SetTextMatrix(fila, 5, QString::number(dias));
       }
       if (!IsNull(rs, "DiasTrabLiq")) grid_->SetTextMatrix(fila, 6, QString::number(L(rs, "DiasTrabLiq")));
-      grid_->SetTextMatrix(fila, 7, Fmt0(sueldoBase));
-      grid_->SetTextMatrix(fila, 8, Fmt0(double(valNoTrab) + descAtraso));
-      grid_->SetTextMatrix(fila, 9, FmtN(double(hExt) + hExt100 + hOtras));
-      grid_->SetTextMatrix(fila, 10, FmtN(gratif));
-      grid_->SetTextMatrix(fila, 11, FmtN(MaxOfDbl(otrosImpon, 0)));
-      grid_->SetTextMatrix(fila, 12, Fmt0(double(totTribut) + bonoImponNoTrib - bonoTribNoImpon));
-      grid_->SetTextMatrix(fila, 13, FmtN(moviliz));
-      grid_->SetTextMatrix(fila, 14, FmtN(colac));
-      grid_->SetTextMatrix(fila, 15, FmtN(double(totNoTribut) + bonoTribNoImpon - colac - moviliz));
-      grid_->SetTextMatrix(fila, 16, FmtN(double(totNoTribut) + bonoTribNoImpon));
-      grid_->SetTextMatrix(fila, 17, Fmt0(double(totTribut) + totNoTribut));
-      grid_->SetTextMatrix(fila, 18, Fmt0(imponPrev));
-      grid_->SetTextMatrix(fila, 19, Fmt0(rebZona));
-      grid_->SetTextMatrix(fila, 20, Fmt0(impto));
-      if (regimen == 0) grid_->SetTextMatrix(fila, 21, Fmt0(cotPrevis));
-      grid_->SetTextMatrix(fila, 22, Fmt0(isapre));
-      grid_->SetTextMatrix(fila, 23, Fmt0(tPesado));
-      if (regimen != 0) grid_->SetTextMatrix(fila, 24, Fmt0(cotPrevis));
-      grid_->SetTextMatrix(fila, 25, FmtN(anticipo));
-      grid_->SetTextMatrix(fila, 26, FmtN(prestamo));
-      grid_->SetTextMatrix(fila, 27, FmtN(apv));
-      grid_->SetTextMatrix(fila, 28, FmtN(depConv));
-      grid_->SetTextMatrix(fila, 29, FmtN(segCes));
-      grid_->SetTextMatrix(fila, 30, FmtN(otrosDesctos));
-      grid_->SetTextMatrix(fila, 31, FmtN(totDesctos));
-      grid_->SetTextMatrix(fila, 32, IsNull(rs, "AsigFam") ? QString() : FmtN(asigFam));
-      grid_->SetTextMatrix(fila, 33, Fmt0(liquido));
-      grid_->SetTextMatrix(fila, 34, FmtN(double(aporte) + desc21227));
-      grid_->SetTextMatrix(fila, 35, Fmt0(bImpon));
+      grid_->SetTextMatrix(fila, 7, fmt.Fmt0(sueldoBase));
+      grid_->SetTextMatrix(fila, 8, fmt.Fmt0(double(valNoTrab) + descAtraso));
+      grid_->SetTextMatrix(fila, 9, fmt.FmtN(double(hExt) + hExt100 + hOtras));
+      grid_->SetTextMatrix(fila, 10, fmt.FmtN(gratif));
+      grid_->SetTextMatrix(fila, 11, fmt.FmtN(MaxOfDbl(otrosImpon, 0)));
+      grid_->SetTextMatrix(fila, 12, fmt.Fmt0(double(totTribut) + bonoImponNoTrib - bonoTribNoImpon));
+      grid_->SetTextMatrix(fila, 13, fmt.FmtN(moviliz));
+      grid_->SetTextMatrix(fila, 14, fmt.FmtN(colac));
+      grid_->SetTextMatrix(fila, 15, fmt.FmtN(double(totNoTribut) + bonoTribNoImpon - colac - moviliz));
+      grid_->SetTextMatrix(fila, 16, fmt.FmtN(double(totNoTribut) + bonoTribNoImpon));
+      grid_->SetTextMatrix(fila, 17, fmt.Fmt0(double(totTribut) + totNoTribut));
+      grid_->SetTextMatrix(fila, 18, fmt.Fmt0(imponPrev));
+      grid_->SetTextMatrix(fila, 19, fmt.Fmt0(rebZona));
+      grid_->SetTextMatrix(fila, 20, fmt.Fmt0(impto));
+      if (regimen == 0) grid_->SetTextMatrix(fila, 21, fmt.Fmt0(cotPrevis));
+      grid_->SetTextMatrix(fila, 22, fmt.Fmt0(isapre));
+      grid_->SetTextMatrix(fila, 23, fmt.Fmt0(tPesado));
+      if (regimen != 0) grid_->SetTextMatrix(fila, 24, fmt.Fmt0(cotPrevis));
+      grid_->SetTextMatrix(fila, 25, fmt.FmtN(anticipo));
+      grid_->SetTextMatrix(fila, 26, fmt.FmtN(prestamo));
+      grid_->SetTextMatrix(fila, 27, fmt.FmtN(apv));
+      grid_->SetTextMatrix(fila, 28, fmt.FmtN(depConv));
+      grid_->SetTextMatrix(fila, 29, fmt.FmtN(segCes));
+      grid_->SetTextMatrix(fila, 30, fmt.FmtN(otrosDesctos));
+      grid_->SetTextMatrix(fila, 31, fmt.FmtN(totDesctos));
+      grid_->SetTextMatrix(fila, 32, IsNull(rs, "AsigFam") ? QString() : fmt.FmtN(asigFam));
+      grid_->SetTextMatrix(fila, 33, fmt.Fmt0(liquido));
+      grid_->SetTextMatrix(fila, 34, fmt.FmtN(double(aporte) + desc21227));
+      grid_->SetTextMatrix(fila, 35, fmt.Fmt0(bImpon));
       if (!ccCod.isEmpty()) hayCC = true;
 
       std::array<double, kLibCols> v{};
       v[0] = 1;
       v[7] = sueldoBase;
       v[8] = double(valNoTrab) + descAtraso;
-      v[9] = TxtToDbl(grid_->TextMatrix(fila, 9));
+      v[9] = double(hExt) + hExt100 + hOtras;
       v[10] = gratif;
       v[11] = otrosImpon;
       v[12] = double(totTribut) - bonoTribNoImpon + bonoImponNoTrib;
@@ -655,7 +692,7 @@ void FrmLRemuneraciones::LoadLibroRemu() {
       v[14] = colac;
       v[15] = double(totNoTribut) + bonoTribNoImpon - colac - moviliz;
       v[16] = double(totNoTribut) + bonoTribNoImpon;
-      v[17] = TxtToDbl(grid_->TextMatrix(fila, 17));
+      v[17] = double(totTribut) + totNoTribut;
       v[18] = imponPrev;
       v[19] = rebZona;
       v[20] = impto;
@@ -702,8 +739,8 @@ void FrmLRemuneraciones::LoadLibroRemu() {
 
   for (int c = 0; c < kLibCols; ++c) gridTot_->SetTextMatrix(0, c, QString());
   gridTot_->SetTextMatrix(0, 0, QStringLiteral("Totales"));
-  gridTot_->SetTextMatrix(0, 1, Fmt0(nEmpleados_) + QLatin1Char(' '));
-  for (int c = 7; c < kLibCols; ++c) gridTot_->SetTextMatrix(0, c, Fmt0(tot[c]));
+  gridTot_->SetTextMatrix(0, 1, fmt.Fmt0(nEmpleados_) + QLatin1Char(' '));
+  for (int c = 7; c < kLibCols; ++c) gridTot_->SetTextMatrix(0, c, fmt.Fmt0(tot[c]));
   gridTot_->SetTextMatrix(0, 35, QString());
 }
 
