@@ -1,5 +1,6 @@
 #include "LibroRemuFmt.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Numeros.h"
@@ -9,31 +10,34 @@ namespace {
 QString Agrupa(double value, const QString& th) {
   const double r = RedondeaDec(std::fabs(value), 0);
   const bool menos = value < 0 && r != 0;
-  // Whole pesos below 10^15 are exact in a 64-bit integer; larger amounts (and
-  // what is not a number) take the general text of the number.
-  char buf[24];
-  int n = 0;
-  QString digits;
-  if (r < 1e15) {
-    unsigned long long u = static_cast<unsigned long long>(r);
-    char rev[24];
-    int k = 0;
-    do {
-      rev[k++] = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u != 0);
-    while (k > 0) buf[n++] = rev[--k];
-  } else {
-    digits = QString::number(r, 'f', 0);
+  if (!(r < 1e15)) {
+    // Larger amounts (and what is not a number): the general text of the number.
+    const QString digits = QString::number(r, 'f', 0);
+    QString g;
+    if (menos) g += QLatin1Char('-');
+    for (int i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) g += th;
+      g += digits[i];
+    }
+    return g;
   }
-  const int len = digits.isEmpty() ? n : int(digits.size());
-  QString g;
-  g.reserve(len + (len / 3) * int(th.size()) + 1);
-  if (menos) g += QLatin1Char('-');
+  // Whole pesos below 10^15 are exact in a 64-bit integer: digits written
+  // from the right, a group sign before every third one.
+  char rev[16];
+  int len = 0;
+  for (unsigned long long u = static_cast<unsigned long long>(r); len == 0 || u != 0; u /= 10)
+    rev[len++] = static_cast<char>('0' + u % 10);
+  const int nth = int(th.size());
+  QString g((menos ? 1 : 0) + len + ((len - 1) / 3) * nth, Qt::Uninitialized);
+  QChar* out = g.data() + g.size();
   for (int i = 0; i < len; ++i) {
-    if (i > 0 && (len - i) % 3 == 0) g += th;
-    g += digits.isEmpty() ? QChar(QLatin1Char(buf[i])) : digits[i];
+    if (i > 0 && i % 3 == 0) {
+      out -= nth;
+      std::copy(th.cbegin(), th.cend(), out);
+    }
+    *--out = QLatin1Char(rev[i]);
   }
+  if (menos) *--out = QLatin1Char('-');
   return g;
 }
 
