@@ -8,6 +8,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "AppState.h"
 #include "Chequeos.h"
@@ -125,13 +127,29 @@ const char* const kEnc[kLibCols][2] = {
 
 QString IniSeccion() { return QStringLiteral("Opt-LR-") + QString::number(gEmprRut); }
 
-int32_t L(const RsPtr& rs, const char* name) {
-  const QVariant v = RsCampo(rs, name).Value;
-  if (v.isNull()) return 0;
-  return static_cast<int32_t>(std::llround(v.toDouble()));
+int32_t L(const Field& f) {
+  if (f.Value.isNull()) return 0;
+  return static_cast<int32_t>(std::llround(f.Value.toDouble()));
 }
-bool IsNull(const RsPtr& rs, const char* name) { return RsCampo(rs, name).IsNull(); }
-QString S(const RsPtr& rs, const char* name) { return FldVal(RsCampo(rs, name)).toString().trimmed(); }
+bool IsNull(const Field& f) { return f.IsNull(); }
+QString S(const Field& f) { return FldVal(f).toString().trimmed(); }
+int32_t L(const RsPtr& rs, const char* name) { return L(RsCampo(rs, name)); }
+
+// The book query's fields by name, each name's position found once per load:
+// the names are this file's literals, so a name is known by its address.
+class CamposLibro {
+ public:
+  explicit CamposLibro(const RsPtr& rs) : rs_(rs) {}
+  Field operator()(const char* name) {
+    auto [it, nuevo] = pos_.try_emplace(name, -1);
+    if (nuevo) it->second = rs_->FieldIndex(QString::fromLatin1(name));
+    return it->second >= 0 ? rs_->Fields(it->second) : rs_->Fields(QString::fromLatin1(name));
+  }
+
+ private:
+  const RsPtr& rs_;
+  std::unordered_map<const char*, int> pos_;
+};
 
 void Beep() { Dialogs().beep(MsgStyle::Exclamation); }
 
@@ -378,26 +396,54 @@ QString FrmLRemuneraciones::PeriodoTxt() const {
 
 // ---------------------------------------------------------------- the load
 
-int32_t FrmLRemuneraciones::SumBonosImponible(int32_t idEmpl, int32_t desde, int32_t hasta, int32_t& bonoImponNoTrib) {
-  bonoImponNoTrib = 0;
-  int32_t result = 0;
-  // One statement for every row of the book, prepared once and bound; a
-  // single month is the range from the month to itself.
-  RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT Imponible, Sum(Valor) as Bono FROM Bonos WHERE idEmpresa=? And idEmpl=? "
-                                         "And Imponible IN (3,4) And AnoMes Between ? And ? GROUP BY Imponible"),
-                          {QVariant::fromValue(gIdEmpresa), idEmpl, desde, hasta > 0 ? hasta : desde}, true);
-  if (!rs) return 0;
+namespace {
+// Class-3 and class-4 bonus sums of one employee over a period (or one month).
+struct BonosImpon {
+  int32_t tribNoImpon = 0;  // class 3
+  int32_t imponNoTrib = 0;  // class 4
+};
+
+// The key of an employee's sums in a book: the employee and the month (0: the
+// whole period).
+int64_t ClaveBonos(int32_t idEmpl, int32_t anoMes) { return (int64_t(idEmpl) << 32) | uint32_t(anoMes); }
+
+// The class-3 and class-4 bonus sums of the months desde to hasta, grouped by
+// employee and, with porMes, by month (else one sum over the period), keyed
+// by ClaveBonos; only the employee idEmpl when it is given.
+std::unordered_map<int64_t, BonosImpon> LeeBonosImpon(int32_t desde, int32_t hasta, bool porMes,
+                                                      std::optional<int32_t> idEmpl) {
+  std::unordered_map<int64_t, BonosImpon> sumas;
+  QVariantList v = {QVariant::fromValue(gIdEmpresa)};
+  QString sql = QStringLiteral("SELECT idEmpl, ") + (porMes ? QStringLiteral("AnoMes") : QStringLiteral("0")) +
+                QStringLiteral(" as Mes, Imponible, Sum(Valor) as Bono FROM Bonos WHERE idEmpresa=?");
+  if (idEmpl) {
+    sql += QStringLiteral(" And idEmpl=?");
+    v << *idEmpl;
+  }
+  sql += QStringLiteral(" And Imponible IN (3,4) And AnoMes Between ? And ? GROUP BY idEmpl, ") +
+         (porMes ? QStringLiteral("AnoMes, ") : QString()) + QStringLiteral("Imponible");
+  v << desde << hasta;
+  RsPtr rs = OpenRsParams(gDbConn, sql, v, true);
+  if (!rs) return sumas;
   while (!rs->Eof()) {
+    BonosImpon& b = sumas[ClaveBonos(L(rs, "idEmpl"), L(rs, "Mes"))];
     const int32_t bono = L(rs, "Bono");
     if (L(rs, "Imponible") == 3)
-      result = bono;
+      b.tribNoImpon = bono;
     else
-      bonoImponNoTrib = bono;
+      b.imponNoTrib = bono;
     rs->MoveNext();
   }
   CloseRs(rs);
-  return result;
+  return sumas;
+}
+}  // namespace
+
+int32_t FrmLRemuneraciones::SumBonosImponible(int32_t idEmpl, int32_t desde, int32_t hasta, int32_t& bonoImponNoTrib) {
+  const auto sumas = LeeBonosImpon(desde, hasta > 0 ? hasta : desde, false, idEmpl);
+  const auto it = sumas.find(ClaveBonos(idEmpl, 0));
+  bonoImponNoTrib = it != sumas.end() ? it->second.imponNoTrib : 0;
+  return it != sumas.end() ? it->second.tribNoImpon : 0;
 }
 
 void FrmLRemuneraciones::LoadLibroRemu() {
@@ -496,6 +542,13 @@ void FrmLRemuneraciones::LoadLibroRemu() {
                  QStringLiteral("Emita las remuneraciones e intente nuevamente."),
              MsgStyle::Information);
 
+  // The bonus sums of every row in one read: by month, or over the period in
+  // the annual view by employee.
+  std::unordered_map<int64_t, BonosImpon> bonos;
+  if (rs && !rs->Eof()) bonos = LeeBonosImpon(desde, mensual ? desde : hasta, !porEmpl, std::nullopt);
+  const FmtMiles fmt;
+  CamposLibro campo(rs);
+
   std::array<double, kLibCols> tot{};
   std::array<double, kLibCols> sub{};
   int fila = grid_->FixedRows();
@@ -508,19 +561,19 @@ void FrmLRemuneraciones::LoadLibroRemu() {
     grid_->SetTextMatrix(fila, 0, rotulo + nomGrupo);
     grid_->SetTextMatrix(fila, 1, QString::number(static_cast<long long>(sub[0])));
     for (int c = 7; c < kLibCols; ++c)
-      if (c != 35) grid_->SetTextMatrix(fila, c, Fmt0(sub[c]));
+      if (c != 35) grid_->SetTextMatrix(fila, c, fmt.Fmt0(sub[c]));
     GridSetBackColor(grid_, fila, -1, grid_->BackColorFixed());
     ++fila;
   };
 
   while (rs && !rs->Eof()) {
-    const int32_t sueldoBase = L(rs, "SueldoBase");
-    const int32_t anoMesRow = agrup ? 0 : L(rs, "AnoMes");
+    const int32_t sueldoBase = L(campo("SueldoBase"));
+    const int32_t anoMesRow = agrup ? 0 : L(campo("AnoMes"));
     bool salta = false;
     if (porEmpl) {
       salta = sueldoBase <= 0;
     } else if (!mensual) {
-      const int32_t fTerm = L(rs, "FTermino");
+      const int32_t fTerm = L(campo("FTermino"));
       int y = 0, m = 0, dd = 0;
       SerialYmd(fTerm, &y, &m, &dd);
       const int32_t amTerm = y * 100 + m;
@@ -528,11 +581,11 @@ void FrmLRemuneraciones::LoadLibroRemu() {
     }
     if (!salta) {
       if (fila + 2 >= grid_->Rows() - 1) grid_->SetRows(fila + 10);
-      const int idCC = L(rs, "idCCosto");
-      const QString ccCod = S(rs, "CCosto");
+      const int idCC = L(campo("idCCosto"));
+      const QString ccCod = S(campo("CCosto"));
       if (agrupaCC && idCC != idGrupo) {
         if (idGrupo != -222) escribeSubtotal(QStringLiteral("== Total CC: "));
-        const QString desc = S(rs, "Descrip");
+        const QString desc = S(campo("Descrip"));
         nomGrupo = !desc.isEmpty() ? desc : ccCod;
         grid_->SetTextMatrix(fila, 0, QStringLiteral("C. Costo: ") + nomGrupo);
         grid_->SetTextMatrix(fila, kColFmt, QStringLiteral("B"));
@@ -542,37 +595,38 @@ void FrmLRemuneraciones::LoadLibroRemu() {
       }
 
       // Reliquidation choice.
-      const bool usaRel = reliq && L(rs, "RelTotTrib") > 0;
-      int32_t totTribut = L(rs, usaRel ? "RelTotTrib" : "TotTribut");
-      int32_t cotPrevis = L(rs, usaRel ? "RelCotPrevis" : "CotPrevis");
-      const int32_t isapre = L(rs, usaRel ? "RelSalud" : "Isapre");
-      const int32_t bImpon = L(rs, usaRel ? "RelBaseImpto" : "BImponImpUnic");
-      const int32_t impto = L(rs, usaRel ? "RelImpto" : "Impto");
-      const int32_t rebZona = L(rs, usaRel ? "RelRebZona" : "RebZona");
-      const int32_t segCes = L(rs, usaRel ? "RelSegCesEmpl" : "SegCes");
-      int32_t tPesado = L(rs, "TPesado");
+      const bool usaRel = reliq && L(campo("RelTotTrib")) > 0;
+      int32_t totTribut = L(campo(usaRel ? "RelTotTrib" : "TotTribut"));
+      int32_t cotPrevis = L(campo(usaRel ? "RelCotPrevis" : "CotPrevis"));
+      const int32_t isapre = L(campo(usaRel ? "RelSalud" : "Isapre"));
+      const int32_t bImpon = L(campo(usaRel ? "RelBaseImpto" : "BImponImpUnic"));
+      const int32_t impto = L(campo(usaRel ? "RelImpto" : "Impto"));
+      const int32_t rebZona = L(campo(usaRel ? "RelRebZona" : "RebZona"));
+      const int32_t segCes = L(campo(usaRel ? "RelSegCesEmpl" : "SegCes"));
+      int32_t tPesado = L(campo("TPesado"));
       if (!verTPesado) {
         cotPrevis += tPesado;
         tPesado = 0;
       }
-      const int32_t idEmpl = L(rs, "idEmpl");
-      int32_t bonoImponNoTrib = 0;
-      const int32_t bonoTribNoImpon = porEmpl ? SumBonosImponible(idEmpl, desde, hasta, bonoImponNoTrib)
-                                              : SumBonosImponible(idEmpl, mensual ? desde : anoMesRow, -1, bonoImponNoTrib);
-      const int32_t gratif = L(rs, "Gratif");
-      const int32_t hExt = L(rs, "HorasExt"), hExt100 = L(rs, "HorasExt100"), hOtras = L(rs, "OtrasHrsExt");
-      const int32_t valNoTrab = L(rs, "ValNoTrab"), descAtraso = L(rs, "DescAtraso");
-      const int32_t totNoTribut = L(rs, "TotNoTribut");
-      const int32_t moviliz = L(rs, "Moviliz"), colac = L(rs, "Colac");
-      const int32_t apv = L(rs, "APV"), anticipo = L(rs, "Anticipo"), prestamo = L(rs, "Prestamo");
-      const int32_t desc21227 = L(rs, "Desc21227");
-      const int32_t liquido = L(rs, "Liquido");
-      const int32_t asigFam = L(rs, "AsigFam");
-      const int32_t noAsig = L(rs, "NoAsig");
-      const int32_t aporte = L(rs, "AporteEmpr");
-      const int32_t depConv = L(rs, "DepConv");
-      const int32_t imponPrev = L(rs, "ImponPrev");
-      const int regimen = L(rs, "Regimen");
+      const int32_t idEmpl = L(campo("idEmpl"));
+      const auto itBonos = bonos.find(ClaveBonos(idEmpl, porEmpl ? 0 : mensual ? desde : anoMesRow));
+      const BonosImpon bono = itBonos != bonos.end() ? itBonos->second : BonosImpon{};
+      const int32_t bonoTribNoImpon = bono.tribNoImpon;
+      const int32_t bonoImponNoTrib = bono.imponNoTrib;
+      const int32_t gratif = L(campo("Gratif"));
+      const int32_t hExt = L(campo("HorasExt")), hExt100 = L(campo("HorasExt100")), hOtras = L(campo("OtrasHrsExt"));
+      const int32_t valNoTrab = L(campo("ValNoTrab")), descAtraso = L(campo("DescAtraso"));
+      const int32_t totNoTribut = L(campo("TotNoTribut"));
+      const int32_t moviliz = L(campo("Moviliz")), colac = L(campo("Colac"));
+      const int32_t apv = L(campo("APV")), anticipo = L(campo("Anticipo")), prestamo = L(campo("Prestamo"));
+      const int32_t desc21227 = L(campo("Desc21227"));
+      const int32_t liquido = L(campo("Liquido"));
+      const int32_t asigFam = L(campo("AsigFam"));
+      const int32_t noAsig = L(campo("NoAsig"));
+      const int32_t aporte = L(campo("AporteEmpr"));
+      const int32_t depConv = L(campo("DepConv"));
+      const int32_t imponPrev = L(campo("ImponPrev"));
+      const int regimen = L(campo("Regimen"));
 
       const int32_t otrosImpon = (totTribut - gratif - hExt - hExt100 - hOtras) - (sueldoBase - valNoTrab - descAtraso) -
                                  bonoTribNoImpon + bonoImponNoTrib;
@@ -582,23 +636,23 @@ void FrmLRemuneraciones::LoadLibroRemu() {
           static_cast<int32_t>((double(totTribut) + totNoTribut - noAsig - descAntes) - (double(liquido) - asigFam));
       const double totDesctos = descAntes + otrosDesctos;
 
-      grid_->SetTextMatrix(fila, 0, FmtNombrePropio(S(rs, "Nombre")));
-      grid_->SetTextMatrix(fila, 1, FmtRut(S(rs, "RUT").toDouble()));
-      grid_->SetTextMatrix(fila, 2, S(rs, "Cargo"));
+      grid_->SetTextMatrix(fila, 0, FmtNombrePropio(S(campo("Nombre"))));
+      grid_->SetTextMatrix(fila, 1, FmtRut(S(campo("RUT")).toDouble()));
+      grid_->SetTextMatrix(fila, 2, S(campo("Cargo")));
       grid_->SetTextMatrix(fila, 3, ccCod);
       if (porEmpl)
-        grid_->SetTextMatrix(fila, 4, QString::number(L(rs, "N")));
+        grid_->SetTextMatrix(fila, 4, QString::number(L(campo("N"))));
       else if (!mensual)
         grid_->SetTextMatrix(fila, 4, KovEnv.NomMeses[anoMesRow % 100].left(3));
-      if (!IsNull(rs, "DiasTrabLib")) {
-        grid_->SetTextMatrix(fila, 5, QString::number(L(rs, "DiasTrabLib")));
+      if (!IsNull(campo("DiasTrabLib"))) {
+        grid_->SetTextMatrix(fila, 5, QString::number(L(campo("DiasTrabLib"))));
       } else if (mensual || !porEmpl) {
         grid_->SetTextMatrix(fila, 5, QString::number(DiasTrabajadosEmplMes(mensual ? desde : anoMesRow, idEmpl)));
       } else {
         // The row covers the year: the days of each of its months.
-        const bool sinCC = IsNull(rs, "idCCosto");
+        const bool sinCC = IsNull(campo("idCCosto"));
         QVariantList v = {QVariant::fromValue(gIdEmpresa), idEmpl, desde, hasta, regimen};
-        if (!sinCC) v << QVariant::fromValue(L(rs, "idCCosto"));
+        if (!sinCC) v << QVariant::fromValue(L(campo("idCCosto")));
         const QString q = QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=? AND idEmpl=? AND AnoMes Between ? "
                                          "And ? AND Regimen=? AND ") +
                           (sinCC ? QStringLiteral("idCCosto IS NULL") : QStringLiteral("idCCosto=?"));
@@ -611,43 +665,43 @@ void FrmLRemuneraciones::LoadLibroRemu() {
         if (rm) CloseRs(rm);
         grid_->SetTextMatrix(fila, 5, QString::number(dias));
       }
-      if (!IsNull(rs, "DiasTrabLiq")) grid_->SetTextMatrix(fila, 6, QString::number(L(rs, "DiasTrabLiq")));
-      grid_->SetTextMatrix(fila, 7, Fmt0(sueldoBase));
-      grid_->SetTextMatrix(fila, 8, Fmt0(double(valNoTrab) + descAtraso));
-      grid_->SetTextMatrix(fila, 9, FmtN(double(hExt) + hExt100 + hOtras));
-      grid_->SetTextMatrix(fila, 10, FmtN(gratif));
-      grid_->SetTextMatrix(fila, 11, FmtN(MaxOfDbl(otrosImpon, 0)));
-      grid_->SetTextMatrix(fila, 12, Fmt0(double(totTribut) + bonoImponNoTrib - bonoTribNoImpon));
-      grid_->SetTextMatrix(fila, 13, FmtN(moviliz));
-      grid_->SetTextMatrix(fila, 14, FmtN(colac));
-      grid_->SetTextMatrix(fila, 15, FmtN(double(totNoTribut) + bonoTribNoImpon - colac - moviliz));
-      grid_->SetTextMatrix(fila, 16, FmtN(double(totNoTribut) + bonoTribNoImpon));
-      grid_->SetTextMatrix(fila, 17, Fmt0(double(totTribut) + totNoTribut));
-      grid_->SetTextMatrix(fila, 18, Fmt0(imponPrev));
-      grid_->SetTextMatrix(fila, 19, Fmt0(rebZona));
-      grid_->SetTextMatrix(fila, 20, Fmt0(impto));
-      if (regimen == 0) grid_->SetTextMatrix(fila, 21, Fmt0(cotPrevis));
-      grid_->SetTextMatrix(fila, 22, Fmt0(isapre));
-      grid_->SetTextMatrix(fila, 23, Fmt0(tPesado));
-      if (regimen != 0) grid_->SetTextMatrix(fila, 24, Fmt0(cotPrevis));
-      grid_->SetTextMatrix(fila, 25, FmtN(anticipo));
-      grid_->SetTextMatrix(fila, 26, FmtN(prestamo));
-      grid_->SetTextMatrix(fila, 27, FmtN(apv));
-      grid_->SetTextMatrix(fila, 28, FmtN(depConv));
-      grid_->SetTextMatrix(fila, 29, FmtN(segCes));
-      grid_->SetTextMatrix(fila, 30, FmtN(otrosDesctos));
-      grid_->SetTextMatrix(fila, 31, FmtN(totDesctos));
-      grid_->SetTextMatrix(fila, 32, IsNull(rs, "AsigFam") ? QString() : FmtN(asigFam));
-      grid_->SetTextMatrix(fila, 33, Fmt0(liquido));
-      grid_->SetTextMatrix(fila, 34, FmtN(double(aporte) + desc21227));
-      grid_->SetTextMatrix(fila, 35, Fmt0(bImpon));
+      if (!IsNull(campo("DiasTrabLiq"))) grid_->SetTextMatrix(fila, 6, QString::number(L(campo("DiasTrabLiq"))));
+      grid_->SetTextMatrix(fila, 7, fmt.Fmt0(sueldoBase));
+      grid_->SetTextMatrix(fila, 8, fmt.Fmt0(double(valNoTrab) + descAtraso));
+      grid_->SetTextMatrix(fila, 9, fmt.FmtN(double(hExt) + hExt100 + hOtras));
+      grid_->SetTextMatrix(fila, 10, fmt.FmtN(gratif));
+      grid_->SetTextMatrix(fila, 11, fmt.FmtN(MaxOfDbl(otrosImpon, 0)));
+      grid_->SetTextMatrix(fila, 12, fmt.Fmt0(double(totTribut) + bonoImponNoTrib - bonoTribNoImpon));
+      grid_->SetTextMatrix(fila, 13, fmt.FmtN(moviliz));
+      grid_->SetTextMatrix(fila, 14, fmt.FmtN(colac));
+      grid_->SetTextMatrix(fila, 15, fmt.FmtN(double(totNoTribut) + bonoTribNoImpon - colac - moviliz));
+      grid_->SetTextMatrix(fila, 16, fmt.FmtN(double(totNoTribut) + bonoTribNoImpon));
+      grid_->SetTextMatrix(fila, 17, fmt.Fmt0(double(totTribut) + totNoTribut));
+      grid_->SetTextMatrix(fila, 18, fmt.Fmt0(imponPrev));
+      grid_->SetTextMatrix(fila, 19, fmt.Fmt0(rebZona));
+      grid_->SetTextMatrix(fila, 20, fmt.Fmt0(impto));
+      if (regimen == 0) grid_->SetTextMatrix(fila, 21, fmt.Fmt0(cotPrevis));
+      grid_->SetTextMatrix(fila, 22, fmt.Fmt0(isapre));
+      grid_->SetTextMatrix(fila, 23, fmt.Fmt0(tPesado));
+      if (regimen != 0) grid_->SetTextMatrix(fila, 24, fmt.Fmt0(cotPrevis));
+      grid_->SetTextMatrix(fila, 25, fmt.FmtN(anticipo));
+      grid_->SetTextMatrix(fila, 26, fmt.FmtN(prestamo));
+      grid_->SetTextMatrix(fila, 27, fmt.FmtN(apv));
+      grid_->SetTextMatrix(fila, 28, fmt.FmtN(depConv));
+      grid_->SetTextMatrix(fila, 29, fmt.FmtN(segCes));
+      grid_->SetTextMatrix(fila, 30, fmt.FmtN(otrosDesctos));
+      grid_->SetTextMatrix(fila, 31, fmt.FmtN(totDesctos));
+      grid_->SetTextMatrix(fila, 32, IsNull(campo("AsigFam")) ? QString() : fmt.FmtN(asigFam));
+      grid_->SetTextMatrix(fila, 33, fmt.Fmt0(liquido));
+      grid_->SetTextMatrix(fila, 34, fmt.FmtN(double(aporte) + desc21227));
+      grid_->SetTextMatrix(fila, 35, fmt.Fmt0(bImpon));
       if (!ccCod.isEmpty()) hayCC = true;
 
       std::array<double, kLibCols> v{};
       v[0] = 1;
       v[7] = sueldoBase;
       v[8] = double(valNoTrab) + descAtraso;
-      v[9] = TxtToDbl(grid_->TextMatrix(fila, 9));
+      v[9] = double(hExt) + hExt100 + hOtras;
       v[10] = gratif;
       v[11] = otrosImpon;
       v[12] = double(totTribut) - bonoTribNoImpon + bonoImponNoTrib;
@@ -655,7 +709,7 @@ void FrmLRemuneraciones::LoadLibroRemu() {
       v[14] = colac;
       v[15] = double(totNoTribut) + bonoTribNoImpon - colac - moviliz;
       v[16] = double(totNoTribut) + bonoTribNoImpon;
-      v[17] = TxtToDbl(grid_->TextMatrix(fila, 17));
+      v[17] = double(totTribut) + totNoTribut;
       v[18] = imponPrev;
       v[19] = rebZona;
       v[20] = impto;
@@ -702,8 +756,8 @@ void FrmLRemuneraciones::LoadLibroRemu() {
 
   for (int c = 0; c < kLibCols; ++c) gridTot_->SetTextMatrix(0, c, QString());
   gridTot_->SetTextMatrix(0, 0, QStringLiteral("Totales"));
-  gridTot_->SetTextMatrix(0, 1, Fmt0(nEmpleados_) + QLatin1Char(' '));
-  for (int c = 7; c < kLibCols; ++c) gridTot_->SetTextMatrix(0, c, Fmt0(tot[c]));
+  gridTot_->SetTextMatrix(0, 1, fmt.Fmt0(nEmpleados_) + QLatin1Char(' '));
+  for (int c = 7; c < kLibCols; ++c) gridTot_->SetTextMatrix(0, c, fmt.Fmt0(tot[c]));
   gridTot_->SetTextMatrix(0, 35, QString());
 }
 

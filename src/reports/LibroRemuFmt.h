@@ -6,3 +6,15 @@
 
 QString Fmt0(double value);
 QString FmtN(double value);
+
+// The same texts for a fill of many cells: the regional thousands sign is read
+// once, when the formatter is made.
+class FmtMiles {
+ public:
+  FmtMiles();
+  QString Fmt0(double value) const;
+  QString FmtN(double value) const;
+
+ private:
+  QString miles_;
+};

@@ -33,6 +33,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QTimer>
+#include <tuple>
 
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
@@ -42,12 +43,14 @@
 #include "FrmLRemuneraciones.h"
 #include "FrmResLibRemu.h"
 #include "Ini.h"
+#include "LibroRemuFmt.h"
 #include "LibroRemuTestSupport.h"
 #include "LstUtil.h"
 #include "MainLink.h"
 #include "OpcionesVer.h"
 #include "PrintSurface.h"
 #include "PrtObjects.h"
+#include "Regional.h"
 #include "Privilegios.h"
 #include "EmprPrtPrueba.h"
 #include "Rut.h"
@@ -91,6 +94,43 @@ class LibroRemuTest : public LibroRemuFixture {
     l->SetSelected(LstFindItemData(l, opcion), on);
   }
 };
+
+// The book's number texts, with the thousands sign of the regional settings
+// read when the formatter is made.
+TEST(LibroRemuFmt, WholePesosGroupedByTheRegionalSign) {
+  struct Caso {
+    double valor;
+    const char* fmt0;
+    const char* fmtN;
+  };
+  const Caso casos[] = {
+      {0, "0", ""},
+      {0.4, "0", ""},
+      {-0.4, "0", ""},
+      {0.5, "1", "1"},
+      {999, "999", "999"},
+      {1000, "1.000", "1.000"},
+      {-1234567.5, "-1.234.568", "-1.234.568"},
+      {999999999999999.0, "999.999.999.999.999", "999.999.999.999.999"},
+      {1e15, "1.000.000.000.000.000", "1.000.000.000.000.000"},
+      {-2.5e16, "-25.000.000.000.000.000", "-25.000.000.000.000.000"},
+  };
+  for (const auto& seps : {RegionalSeps{",", ".", ",", "."}, RegionalSeps{".", ",", ".", ","},
+                           RegionalSeps{",", "", ",", ""}}) {
+    SetRegionalSettingsOverride(seps);
+    const QString miles = seps.Thousand.isEmpty() ? QStringLiteral(".") : seps.Thousand;
+    const FmtMiles fmt;
+    for (const Caso& c : casos) {
+      const QString e0 = QString::fromLatin1(c.fmt0).replace('.', miles);
+      const QString eN = QString::fromLatin1(c.fmtN).replace('.', miles);
+      EXPECT_EQ(fmt.Fmt0(c.valor), e0) << c.valor << " sign " << miles.toStdString();
+      EXPECT_EQ(fmt.FmtN(c.valor), eN) << c.valor;
+      EXPECT_EQ(Fmt0(c.valor), e0) << c.valor;
+      EXPECT_EQ(FmtN(c.valor), eN) << c.valor;
+    }
+  }
+  SetRegionalSettingsOverride(std::nullopt);
+}
 
 TEST_P(LibroRemuTest, MonthlyBookCellsAndTotals) {
   if (IsSkipped()) return;
@@ -227,6 +267,51 @@ TEST_P(LibroRemuTest, AnnualViews) {
   EXPECT_EQ(Fila(g, g->FixedRows() + 3, {7, 15}), (QStringList{"2.400.000", "300.000"}));
   EXPECT_EQ(Fila(g, g->FixedRows() + 4, {11, 12, 16}), (QStringList{"", "375.000", "20.000"}));
   EXPECT_TRUE(f.CopyText().contains("Año: \t2026\r\n"));
+}
+
+// The bonus classes are read for the whole book at once: each row gets the
+// bonuses of its own employee and month, or of the year in the view by
+// employee; a bonus of the year before counts nowhere.
+TEST_P(LibroRemuTest, BonusesOfTheirOwnMonths) {
+  if (IsSkipped()) return;
+  for (const auto& [anoMes, clase, valor] : {std::tuple{202601, 3, 10000}, std::tuple{202602, 4, 7000},
+                                            std::tuple{202512, 3, 5000}})
+    ExecOk(QStringLiteral("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Valor, Imponible) "
+                          "VALUES (3, %1, 42, 'Bono', 2, %2, %2, %3)")
+               .arg(anoMes)
+               .arg(valor)
+               .arg(clase));
+  struct Caso {
+    bool anual, agrupa;
+    int fila;  // 42's row after the fixed ones
+    QStringList totImponNoImpon;  // columns 12 and 16
+  };
+  const Caso casos[] = {
+      {false, false, 2, {"800.000", "300.000"}},  // March: the reliquidation alone
+      {true, false, 5, {"790.000", "10.000"}},    // January: class 3
+      {true, false, 6, {"807.000", ""}},          // February: class 4
+      {true, false, 7, {"800.000", "300.000"}},
+      {true, true, 3, {"2.397.000", "310.000"}},  // the year: both, not December's
+  };
+  for (const Caso& c : casos) {
+    FrmLRemuneraciones f;
+    f.Prepare(c.anual);
+    if (c.anual) Ck(&f, "Ck_Agrup")->SetValue(c.agrupa ? 1 : 0);
+    Busca(f);
+    FlexGrid* g = G(&f);
+    const int r = g->FixedRows() + c.fila;
+    EXPECT_EQ(g->TextMatrix(r, 0), "Soto Mena, Luis");
+    EXPECT_EQ(Fila(g, r, {12, 16}), c.totImponNoImpon) << "annual " << c.anual << " grouped " << c.agrupa << " row " << c.fila;
+  }
+  // The bonuses of one employee and period, as the book sums them.
+  FrmLRemuneraciones f;
+  int32_t imponNoTrib = -1;
+  EXPECT_EQ(f.SumBonosImponible(42, 202601, 202603, imponNoTrib), 10000);
+  EXPECT_EQ(imponNoTrib, 7000);
+  EXPECT_EQ(f.SumBonosImponible(42, 202602, 0, imponNoTrib), 0) << "a last month of 0: the first alone";
+  EXPECT_EQ(imponNoTrib, 7000);
+  EXPECT_EQ(f.SumBonosImponible(41, 202601, 202612, imponNoTrib), 0);
+  EXPECT_EQ(imponNoTrib, 0);
 }
 
 TEST_P(LibroRemuTest, CostCentreGroups) {
