@@ -1,5 +1,6 @@
 #include "GridLook.h"
 
+#include <QFontMetrics>
 #include <QLayout>
 #include <cmath>
 
@@ -185,6 +186,23 @@ void GridTotLayout(GridRef mainGrid, GridRef totGrid, bool& placeBelow) {
   if (Laid(tc)) tc->setFixedHeight(hpx);
   else tc->resize(tc->width(), hpx);
   t->SetBackColorBkg(VbColors::WindowBackground);
+}
+
+void GridTotAnchoTotales(GridRef mainGrid, GridRef totGrid) {
+  FlexGrid* m = mainGrid.inner();
+  FlexGrid* t = totGrid.inner();
+  QFont f = t->font();
+  f.setBold(true);  // the widest a total may be drawn
+  const QFontMetrics fm(f);
+  for (int c = 0; c < m->Cols() && c < t->Cols(); ++c) {
+    const QString txt = t->TextMatrix(0, c);
+    if (txt.isEmpty() || m->ColWidth(c) <= 0) continue;
+    // The cell draws its text 3 pixels in from each side, inside its line.
+    const int ancho = PxToTwips(fm.horizontalAdvance(txt) + 8);
+    if (ancho <= m->ColWidth(c)) continue;
+    m->SetColWidth(c, ancho);
+    t->SetColWidth(c, ancho);
+  }
 }
 
 void GridSyncColWidths(GridRef totGrid, GridRef mainGrid) {

@@ -46,6 +46,10 @@ void GridCellPicFromBox(GridRef grid, int row, int col, PictureBox* box, long& b
 // and left edge, narrower by the vertical scroll bar when the main grid has
 // one; with placeBelow, 30 twips under it. Both grids as passed.
 void GridTotLayout(GridRef mainGrid, GridRef totGrid, bool& placeBelow);
+// Widens, in both grids, each visible column whose text in the totals grid's
+// row would be cut (a month of thousands of employees has totals far wider
+// than its rows); the others keep their widths.
+void GridTotAnchoTotales(GridRef mainGrid, GridRef totGrid);
 // Copies the main grid's column widths and LeftCol to the totals grid (from
 // the main grid's scroll event).
 void GridSyncColWidths(GridRef totGrid, GridRef mainGrid);

@@ -759,6 +759,7 @@ void FrmLRemuneraciones::LoadLibroRemu() {
   gridTot_->SetTextMatrix(0, 1, fmt.Fmt0(nEmpleados_) + QLatin1Char(' '));
   for (int c = 7; c < kLibCols; ++c) gridTot_->SetTextMatrix(0, c, fmt.Fmt0(tot[c]));
   gridTot_->SetTextMatrix(0, 35, QString());
+  GridTotAnchoTotales(grid_, gridTot_);
 }
 
 // ---------------------------------------------------------------- outputs

@@ -186,6 +186,26 @@ TEST_P(LibroRemuTest, MonthlyBookCellsAndTotals) {
   EXPECT_EQ(t->ColWidth(3), 900);
 }
 
+// A total wider than its column (a month of thousands of employees) widens
+// that column in both grids instead of showing only its last digits; the
+// others keep their widths.
+TEST_P(LibroRemuTest, TotalsWiderThanTheirColumnsWidenThem) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Resumen SET SueldoBase=1999999999 WHERE AnoMes=202603"));
+  FrmLRemuneraciones f;
+  f.Prepare(false);
+  Busca(f);
+  FlexGrid* g = G(&f);
+  FlexGrid* t = G(&f, "GridTot");
+  ASSERT_EQ(t->TextMatrix(0, 7), "9.999.999.995");  // five payslips of the month
+  EXPECT_GT(g->ColWidth(7), 1050);
+  EXPECT_EQ(t->ColWidth(7), g->ColWidth(7));
+  EXPECT_EQ(t->TextMatrix(0, 34), "175.846");
+  EXPECT_EQ(g->ColWidth(34), 900);
+  EXPECT_EQ(t->ColWidth(34), 900);
+  EXPECT_EQ(g->ColWidth(4), 0) << "a hidden column stays hidden";
+}
+
 TEST_P(LibroRemuTest, PrivateRollNeedsTheRight) {
   if (IsSkipped()) return;
   struct Caso {
