@@ -131,16 +131,7 @@ void FrmAnticipo::LoadAnticipos(bool copia) {
                                "Anticipos.idEmpresa=Sueldos.idEmpresa AND Anticipos.idEmpl=Sueldos.idEmpl AND "
                                "Anticipos.AnoMes=Sueldos.AnoMes WHERE Anticipos.AnoMes=? AND Anticipos.idEmpresa=?");
   QVariantList vals{V(leido), V(gIdEmpresa)};
-  if (mv_->IdEmpl() > 0) {
-    sql += QStringLiteral(" AND Empleados.idEmpl = ?");
-    vals << V(mv_->IdEmpl());
-  }
-  sql += SqlFiltroCCosto(mv_->CCostoFiltro());
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
-  if (copia)
-    sql += QStringLiteral(" AND Activo=1") +
-           SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
-                             QStringLiteral("Empleados"));
+  sql += mv_->FiltroEmpleados(vals, copia, mes);
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, Dia, "
                         "idAnticip");
   const bool cargando = mg_->Cargando;

@@ -146,16 +146,8 @@ void FrmBonos::LoadBonos(bool copia) {
                                "WHERE b.AnoMes=? AND b.idEmpresa=?");
   QVariantList vals{V(origen), V(gIdEmpresa)};
   if (copia) sql += QStringLiteral(" AND (b.Cuota IS NULL OR b.Cuota = 0 OR b.Cuota > 1)");
-  sql += SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("s"));
-  if (mv_->IdEmpl() > 0) {
-    sql += QStringLiteral(" AND Empleados.idEmpl=?");
-    vals << V(mv_->IdEmpl());
-  }
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
-  if (copia)
-    sql += QStringLiteral(" AND (b.bInverso IS NULL OR b.bInverso=0) AND Empleados.Activo=1") +
-           SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
-                             QStringLiteral("Empleados"));
+  sql += mv_->FiltroEmpleados(vals, copia, mes, QStringLiteral("s"));
+  if (copia) sql += QStringLiteral(" AND (b.bInverso IS NULL OR b.bInverso=0)");
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, b.idBono");
 
   const bool cargando = mg_->Cargando;

@@ -147,16 +147,7 @@ void FrmBonosCentr::LoadBonosAdm(bool copia, bool desdeBonos) {
                         "b.AnoMes=? AND b.idEmpresa=?");
   QVariantList vals{V(origen), V(gIdEmpresa)};
   if (copia) sql += QStringLiteral(" AND (b.Cuota IS NULL OR b.Cuota = 0 OR b.Cuota > 1)");
-  sql += SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("s"));
-  if (mv_->IdEmpl() > 0) {
-    sql += QStringLiteral(" AND Empleados.idEmpl=?");
-    vals << V(mv_->IdEmpl());
-  }
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
-  if (copia)
-    sql += QStringLiteral(" AND Empleados.Activo=1") +
-           SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
-                             QStringLiteral("Empleados"));
+  sql += mv_->FiltroEmpleados(vals, copia, mes, QStringLiteral("s"));
   if (copia && desdeBonos) {
     sql += QStringLiteral(" ORDER BY Nombre, Rut");
   } else {

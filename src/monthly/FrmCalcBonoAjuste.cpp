@@ -173,10 +173,10 @@ void FrmCalcBonoAjuste::SetupGrid() {
   Grid->SetFixedCols(0);
   GridStdAlign(Grid, false);
   using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea) { return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea}; };
-  std::vector<C> cols = {col("Empleado", 3000, 1), col("Rut", 1050, 7),  col("Tipo", 800, 1),
-                         col("Esperado", 1200, 7), col("Sel", 400, 4),   col("Ajuste", 1200, 7),
-                         col("Obtenido", 1200, 7)};
+  std::vector<C> cols = {ColSimple("Empleado", 3000, 1), ColSimple("Rut", 1050, 7),
+                         ColSimple("Tipo", 800, 1),      ColSimple("Esperado", 1200, 7),
+                         ColSimple("Sel", 400, 4),       ColSimple("Ajuste", 1200, 7),
+                         ColSimple("Obtenido", 1200, 7)};
   cols[CJ_RUT].ancho = AnchoRutTwips(Grid);
   cols.resize(CJ_NCOLS);
   mg_->DefineColumnas(cols);

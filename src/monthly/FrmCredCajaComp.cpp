@@ -171,16 +171,8 @@ void FrmCredCajaComp::LoadCredCaja(bool copia, int desde) {
                                "Cajas ON cc.idCaja=Cajas.idCaja) LEFT JOIN Sueldos ON cc.idEmpresa=Sueldos.idEmpresa AND "
                                "cc.idEmpl=Sueldos.idEmpl AND cc.AnoMes=Sueldos.AnoMes WHERE cc.AnoMes=? AND cc.idEmpresa=?");
   QVariantList vals{V(leido), V(gIdEmpresa)};
-  if (mv_->IdEmpl() > 0) {
-    sql += QStringLiteral(" AND Empleados.idEmpl = ?");
-    vals << V(mv_->IdEmpl());
-  }
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
-  sql += SqlFiltroCCosto(mv_->CCostoFiltro());
-  if (copia)
-    sql += QStringLiteral(" AND (NCuotas = 0 OR (NCuotas > 0 AND CuotaActual < NCuotas)) AND Activo=1") +
-           SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
-                             QStringLiteral("Empleados"));
+  sql += mv_->FiltroEmpleados(vals, copia, mes);
+  if (copia) sql += QStringLiteral(" AND (NCuotas = 0 OR (NCuotas > 0 AND CuotaActual < NCuotas))");
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, Cajas.Caja, "
                         "cc.TipoDesc, idCredCaja");
 

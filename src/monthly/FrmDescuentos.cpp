@@ -190,16 +190,7 @@ void FrmDescuentos::LoadDescuentos(bool copia, int desde) {
                                "d.idEmpl=Empleados.idEmpl) LEFT JOIN Sueldos ON d.idEmpresa=Sueldos.idEmpresa AND "
                                "d.idEmpl=Sueldos.idEmpl AND d.AnoMes=Sueldos.AnoMes WHERE d.AnoMes=? AND d.idEmpresa=?");
   QVariantList vals{V(leido), V(gIdEmpresa)};
-  if (mv_->IdEmpl() > 0) {
-    sql += QStringLiteral(" AND Empleados.idEmpl = ?");
-    vals << V(mv_->IdEmpl());
-  }
-  sql += SqlFiltroCCosto(mv_->CCostoFiltro());
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
-  if (copia)
-    sql += QStringLiteral(" AND Empleados.Activo=1") +
-           SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
-                             QStringLiteral("Empleados"));
+  sql += mv_->FiltroEmpleados(vals, copia, mes);
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, idDescuento");
 
   const bool cargando = mg_->Cargando;

@@ -131,14 +131,11 @@ int FrmDiasLibres::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 
 void FrmDiasLibres::SetupGrid() {
   using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea, C::Editor ed = C::Ninguno) {
-    return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = ed};
-  };
-  std::vector<C> cols = {col("Empleado", 3100, 1, C::Lista), col("Rut", 1050, 7),
-                         col("Día inicio", 800, 7, C::Texto), col("# Días", 700, 7, C::Texto),
-                         col("Hábiles", 700, 7, C::Texto),  col("Horas", 600, 7, C::Texto),
-                         col("Tipo", 1700, 1, C::Lista),    col("", 0, 1),
-                         col("Año Vac.", 900, 7, C::Texto)};
+  std::vector<C> cols = {ColSimple("Empleado", 3100, 1, C::Lista),  ColSimple("Rut", 1050, 7),
+                         ColSimple("Día inicio", 800, 7, C::Texto), ColSimple("# Días", 700, 7, C::Texto),
+                         ColSimple("Hábiles", 700, 7, C::Texto),    ColSimple("Horas", 600, 7, C::Texto),
+                         ColSimple("Tipo", 1700, 1, C::Lista),      ColSimple("", 0, 1),
+                         ColSimple("Año Vac.", 900, 7, C::Texto)};
   cols.resize(DL_NCOLS);
   cols[DL_RUT].ancho = AnchoRutTwips(Grid);
   mg_->DefineGrilla(cols, DL_NCOLS);

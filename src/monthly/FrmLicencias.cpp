@@ -109,13 +109,13 @@ int FrmLicencias::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 
 void FrmLicencias::SetupGrid() {
   using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea, C::Editor ed = C::Ninguno) {
-    return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = ed};
-  };
-  std::vector<C> cols = {col("Empleado", 3000, 1, C::Lista), col("RUT", 1050, 7),
-                         col("Día Inicio", 1100, 7, C::Texto), col("# Días", 1000, 7, C::Texto),
-                         col("Parcial", 600, 4),             col("Acc. Trabajo", 1000, 4),
-                         col("Num. Licencia", 1900, 1, C::Texto)};
+  std::vector<C> cols = {ColSimple("Empleado", 3000, 1, C::Lista),
+                         ColSimple("RUT", 1050, 7),
+                         ColSimple("Día Inicio", 1100, 7, C::Texto),
+                         ColSimple("# Días", 1000, 7, C::Texto),
+                         ColSimple("Parcial", 600, 4),
+                         ColSimple("Acc. Trabajo", 1000, 4),
+                         ColSimple("Num. Licencia", 1900, 1, C::Texto)};
   cols.resize(CL_NCOLS);
   cols[CL_RUT].ancho = AnchoRutTwips(Grid);
   mg_->DefineGrilla(cols, CL_NCOLS);

@@ -64,14 +64,12 @@ int FrmPorcAPVC::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 
 void FrmPorcAPVC::SetUpGrid() {
   using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea, C::Editor e) {
-    return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = e};
-  };
-  std::vector<C> cols = {col("Empleado", 3000, 1, C::Lista),        col("Rut", 1200, 7, C::Ninguno),
-                         col("Entidad Financiera", 1500, 1, C::Lista), col("Régimen", 850, 4, C::Lista),
-                         col("Tipo Valor", 900, 1, C::Lista),       col("Valor Empleado", 1200, 7, C::Texto),
-                         col("Valor Empresa", 1200, 7, C::Texto),   col("Forma de Pago", 1200, 1, C::Lista),
-                         col("N° Contrato", 1000, 1, C::Texto)};
+  std::vector<C> cols = {
+      ColSimple("Empleado", 3000, 1, C::Lista),           ColSimple("Rut", 1200, 7, C::Ninguno),
+      ColSimple("Entidad Financiera", 1500, 1, C::Lista), ColSimple("Régimen", 850, 4, C::Lista),
+      ColSimple("Tipo Valor", 900, 1, C::Lista),          ColSimple("Valor Empleado", 1200, 7, C::Texto),
+      ColSimple("Valor Empresa", 1200, 7, C::Texto),      ColSimple("Forma de Pago", 1200, 1, C::Lista),
+      ColSimple("N° Contrato", 1000, 1, C::Texto)};
   cols[AC_RUT].bloqueada = true;
   cols.resize(AC_NCOLS);
   mg_->DefineColumnas(cols);

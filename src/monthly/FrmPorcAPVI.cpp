@@ -65,14 +65,12 @@ int FrmPorcAPVI::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 
 void FrmPorcAPVI::SetUpGrid() {
   using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea, C::Editor e) {
-    return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = e};
-  };
-  std::vector<C> cols = {col("Empleado", 3000, 1, C::Lista),   col("Rut", 1200, 7, C::Ninguno),
-                         col("Entidad", 1500, 1, C::Lista),    col("Forma", 900, 1, C::Lista),
-                         col("Régimen", 850, 1, C::Lista),     col("Tipo", 900, 1, C::Lista),
-                         col("Valor", 1000, 7, C::Texto),      col("N° Contrato", 1100, 1, C::Texto),
-                         col("Tipo", 1000, 1, C::Lista),       col("Valor", 1000, 7, C::Texto)};
+  std::vector<C> cols = {
+      ColSimple("Empleado", 3000, 1, C::Lista), ColSimple("Rut", 1200, 7, C::Ninguno),
+      ColSimple("Entidad", 1500, 1, C::Lista),  ColSimple("Forma", 900, 1, C::Lista),
+      ColSimple("Régimen", 850, 1, C::Lista),   ColSimple("Tipo", 900, 1, C::Lista),
+      ColSimple("Valor", 1000, 7, C::Texto),    ColSimple("N° Contrato", 1100, 1, C::Texto),
+      ColSimple("Tipo", 1000, 1, C::Lista),     ColSimple("Valor", 1000, 7, C::Texto)};
   cols[AI_RUT].bloqueada = true;
   cols.resize(AI_NCOLS);
   mg_->DefineColumnas(cols);

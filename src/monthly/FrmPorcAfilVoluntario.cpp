@@ -61,13 +61,13 @@ int FrmPorcAfilVoluntario::FEdit(long idEmpl, int mes, int ano, QWidget* parent)
 
 void FrmPorcAfilVoluntario::SetUpGrid() {
   using C = MesGridCol;
-  auto col = [](const char* t, int ancho, int alinea, C::Editor e) {
-    return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = alinea, .editor = e};
-  };
-  std::vector<C> cols = {col("Empleado", 2750, 1, C::Lista),           col("Rut", 1200, 7, C::Ninguno),
-                         col("Afiliado Voluntario", 2750, 1, C::Ninguno), col("Entidad Financiera", 1500, 1, C::Lista),
-                         col("Tipo Valor", 900, 1, C::Lista),          col("Capitalización", 1200, 7, C::Texto),
-                         col("Ahorro", 1200, 7, C::Texto)};
+  std::vector<C> cols = {ColSimple("Empleado", 2750, 1, C::Lista),
+                         ColSimple("Rut", 1200, 7, C::Ninguno),
+                         ColSimple("Afiliado Voluntario", 2750, 1, C::Ninguno),
+                         ColSimple("Entidad Financiera", 1500, 1, C::Lista),
+                         ColSimple("Tipo Valor", 900, 1, C::Lista),
+                         ColSimple("Capitalización", 1200, 7, C::Texto),
+                         ColSimple("Ahorro", 1200, 7, C::Texto)};
   cols[CV_RUT].bloqueada = true;
   cols.resize(CV_NCOLS);
   mg_->DefineColumnas(cols);

@@ -82,8 +82,9 @@ struct MesGridCol {
 };
 
 // A plain column: heading (UTF-8), width in twips, flex alignment.
-inline MesGridCol ColSimple(const char* titulo, int ancho, int alinea) {
-  return MesGridCol{.titulo = QString::fromUtf8(titulo), .ancho = ancho, .alinea = alinea};
+inline MesGridCol ColSimple(const char* titulo, int ancho, int alinea,
+                            MesGridCol::Editor editor = MesGridCol::Ninguno) {
+  return MesGridCol{.titulo = QString::fromUtf8(titulo), .ancho = ancho, .alinea = alinea, .editor = editor};
 }
 
 // The row writer: which table, which fixed columns every statement binds,

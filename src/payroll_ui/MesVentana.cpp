@@ -72,6 +72,22 @@ long MesVentana::AnoMesFiltro() const { return LstCurItemDataDef(ano_, -1) * 100
 
 long MesVentana::CCostoFiltro() const { return ccosto_ ? LstCurItemDataDef(ccosto_, -1) : -1; }
 
+QString MesVentana::FiltroEmpleados(QVariantList& vals, bool copia, long mes,
+                                    const QString& tablaSueldos) const {
+  QString w;
+  if (idEmpl_ > 0) {
+    w += QStringLiteral(" AND Empleados.idEmpl = ?");
+    vals << QVariant::fromValue<qlonglong>(idEmpl_);
+  }
+  w += SqlFiltroCCosto(CCostoFiltro(), tablaSueldos);
+  if (!gVerRolPrivado) w += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  if (copia)
+    w += QStringLiteral(" AND Empleados.Activo=1") +
+         SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
+                           QStringLiteral("Empleados"));
+  return w;
+}
+
 int MesVentana::FilasVacias() const { return mg_.MesCerrado ? 0 : 5; }
 
 void MesVentana::MuestraNRec(int n) {

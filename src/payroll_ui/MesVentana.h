@@ -115,6 +115,13 @@ class MesVentana {
   // The month and cost centre chosen in the filter (-1 when none chosen).
   long AnoMesFiltro() const;
   long CCostoFiltro() const;
+  // The conditions every load of employees' rows adds to its WHERE (the
+  // query joins Empleados, and the salary rows as tablaSueldos): the one
+  // employee the window was opened for (bound into vals), the cost centre
+  // chosen, the private roll unless the user may see it and, for a copy into
+  // month mes, only active employees still employed on its first day.
+  QString FiltroEmpleados(QVariantList& vals, bool copia, long mes,
+                          const QString& tablaSueldos = QString()) const;
   // Hooks: a check of the month before anything (false: the search ends
   // there, Aceptar and printing off); the window's load (copia: the month
   // before as new rows).
