@@ -15,6 +15,13 @@
 
 class GrabaTxTodoONada;
 
+// What a save says when a row it loaded was changed or stored meanwhile by
+// another workstation: nothing of the save is kept, and the user searches
+// again to see the other's values before changing them.
+inline QString MsgFilaModificada() {
+  return QStringLiteral("Otro usuario modificó un registro que se estaba editando. Busque de nuevo.");
+}
+
 class GrabaTx {
  public:
   GrabaTx();
