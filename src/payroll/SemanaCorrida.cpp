@@ -152,6 +152,10 @@ double DescansoSueldoDiario(const RegLiqEmpl& r, const DiasMes& m, qint64 marcas
       ++s.ausentes;
     }
   }
+  // Fewer days agreed a month than the calendar gives: the agreed days are
+  // the ones he had to work, spread over the weeks alike.
+  const double parte = r.DiasMes > 0 && laborables > r.DiasMes ? r.DiasMes / laborables : 1.0;
+  laborables *= parte;
   const double ganado = r.DiasPagados * static_cast<double>(r.SueldoDiario) + r.BonoSemCorr;
   const double promedioMes = laborables > 0 ? ganado / laborables : 0;
   double total = 0;
@@ -160,7 +164,7 @@ double DescansoSueldoDiario(const RegLiqEmpl& r, const DiasMes& m, qint64 marcas
     if (s.descansos == 0) continue;
     double promedio = promedioMes;
     if (s.laborables > 0) {
-      if (marcadosMes > 0) promedio = ganado * s.marcados / marcadosMes / s.laborables;
+      if (marcadosMes > 0) promedio = ganado * s.marcados / marcadosMes / (s.laborables * parte);
     } else if (s.ausentes > 0) {
       continue;
     }
