@@ -55,7 +55,10 @@ void CalcPropuestaFiniq(const DatosFiniquito& d, RegPropFiniq& p) {
   p.BVariab = APesos(d.SumaVariables / p.MesesVar);
   p.Diario = d.Diario;
   p.SemCorr = d.bVar ? APesos(d.SumaSemCorr / 3.0) : d.Diario ? APesos(d.SemCorrMes) : 0;
-  p.Gratif = APesos(std::min(0.25 * (static_cast<double>(p.SBase) + p.BFijos), d.TopeGratif));
+  // A daily wage's weekly rest is pay of the month as its days are (the
+  // payslip's gratification counts it too).
+  const double baseGratif = static_cast<double>(p.SBase) + p.BFijos + (d.Diario && !d.bVar ? p.SemCorr : 0);
+  p.Gratif = APesos(std::min(0.25 * baseGratif, d.TopeGratif));
   p.TopeAnual = APesos(90 * d.ValorUF);
   short meses = 0;
   p.AnosServ = AnosServicioFrac(d.FIngreso, meses, d.FTermino);

@@ -216,10 +216,10 @@ TEST_P(FrmFiniquitoTest, VariablePayIsTheAverageOfThreeCalendarMonths) {
 // days of Monday to Friday (March 2026 has no holiday) and its 5 Sundays.
 // His month (arts. 45, 71 and 172) is the 22 days earned, 594,000, plus the
 // weekly rest of 5 Sundays at each week's average of 27,000, 135,000:
-// 729,000, never the daily rate. The gratification is 25 % of 594,000,
-// 148,500 (below March's cap of 4.75 x 539,000 / 12 = 213,354): the
-// indemnity salary is 877,500, the vacation salary 729,000, a vacation day
-// 729,000 / 30 = 24,300. With the month's payslip the proposal uses it; a
+// 729,000, never the daily rate. The gratification is 25 % of the month's
+// pay, weekly rest included as on the payslip, 182,250 (below March's cap of
+// 4.75 x 539,000 / 12 = 213,354): the indemnity salary is 911,250, the
+// vacation salary 729,000, a vacation day 729,000 / 30 = 24,300. With the month's payslip the proposal uses it; a
 // month under a medical leave is no full month for a daily wage, so the
 // month before it is taken.
 TEST_P(FrmFiniquitoTest, ADailyWageIsTheMonthItEarned) {
@@ -246,8 +246,8 @@ TEST_P(FrmFiniquitoTest, ADailyWageIsTheMonthItEarned) {
       {"Plazo Contrato", TxtTipoPlazo[0]},
       {"Sueldo Base", "594.000"},
       {"Semana Corrida", "135.000"},
-      {"Gratificación", "148.500"},
-      {"Salario Indemnizaciones", "877.500"},
+      {"Gratificación", "182.250"},
+      {"Salario Indemnizaciones", "911.250"},
       {"Salario Vacaciones", "729.000"},
       {"Valor día vacaciones", "24.300,00"},
       {"Indemnización años de servicio", "0"},
