@@ -218,7 +218,10 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
     // 13. Daily wage.
     if (!LoadAsistDiario(r)) result = false;
     r.DiasPagados = std::min<float>(r.DiasTrab, r.DiasMes);
-    r.DiasTrabLiq = r.DiasSinLic = r.DiasTrabLib = r.DiasTrab;
+    r.DiasTrabLiq = r.DiasTrabLib = r.DiasTrab;
+    // Only a licence takes days out of the gratification's cap (as for a
+    // monthly wage): a day not worked is already missing from its base.
+    r.DiasSinLic = std::clamp(r.DiasMes - lic, 0.0f, static_cast<float>(r.DiasMes));
     if (r.DiasLic + r.DiasTrab > r.DiasMes && bMsg)
       MsgAviso(QStringLiteral("La cantidad de días informados supera la cantidad mensuales de días pactados."),
                MsgStyle::Exclamation);

@@ -298,10 +298,12 @@ void LoadHorasDomingo(RegLiqEmpl& r, double valorHora) {
   r.HorasDomingoEx = static_cast<float>(horasEx);
 }
 
+const char kAsistDiarioCompleta[] = "Not DiasTrab IS NULL And Not DiasFest IS NULL";
+
 bool LoadAsistDiario(RegLiqEmpl& r) {
   RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT DiasTrab, DiasFest FROM AsistDiario WHERE AnoMes=? And idEmpl=? And "
-                                         "Not DiasTrab IS NULL And Not DiasFest IS NULL"),
+                          QStringLiteral("SELECT DiasTrab, DiasFest FROM AsistDiario WHERE AnoMes=? And idEmpl=? And ") +
+                              QLatin1String(kAsistDiarioCompleta),
                           {r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadAsistDiario"));
   if (!rs || rs->Eof()) {
     if (rs) CloseRs(rs);

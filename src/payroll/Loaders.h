@@ -30,3 +30,6 @@ void LoadHorasDomingo(RegLiqEmpl& r, double valorHora);
 // Days worked and holidays of a daily-wage employee; false after a warning
 // when the month has no complete attendance row.
 bool LoadAsistDiario(RegLiqEmpl& r);
+// The condition on an AsistDiario row that makes the month's attendance
+// complete (both counts entered), for every reader that must agree with it.
+extern const char kAsistDiarioCompleta[];

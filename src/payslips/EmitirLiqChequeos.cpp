@@ -15,6 +15,7 @@
 #include "Fechas.h"
 #include "FrmEmitirLiq.h"
 #include "Impuestos.h"
+#include "Loaders.h"
 #include "Log.h"
 #include "Msg.h"
 #include "Numeros.h"
@@ -100,7 +101,7 @@ const char kSqlIsapreMes[] =
 DatosChequeoEmpl LeeChequeoEmpl(long idEmpl, long anoMes) {
   DatosChequeoEmpl d;
   RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT idIsapre, Regimen, FTermino FROM Empleados WHERE idEmpl=? "
+                          QStringLiteral("SELECT idIsapre, Regimen, FTermino, Nacional FROM Empleados WHERE idEmpl=? "
                                          "And idEmpresa=?"),
                           {Mes(idEmpl), Emp()});
   if (rs && !rs->Eof()) {
@@ -108,15 +109,23 @@ DatosChequeoEmpl LeeChequeoEmpl(long idEmpl, long anoMes) {
     d.idIsapre = FldVal(rs, 0).toLongLong();
     d.regimen = FldVal(rs, 1).toInt();
     d.fTermino = static_cast<int32_t>(FldVal(rs, 2).toDouble());
+    d.nacional = FldVal(rs, 3).toInt();
   }
   if (rs) CloseRs(rs);
   rs = OpenRsParams(
-      gDbConn, QStringLiteral("SELECT SueldoBase FROM Sueldos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
+      gDbConn, QStringLiteral("SELECT SueldoBase, TSueldo FROM Sueldos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
       {Emp(), Mes(idEmpl), Mes(anoMes)});
   if (rs && !rs->Eof()) {
     d.haySueldo = true;
     d.sueldoBase = FldVal(rs, 0).toDouble();
+    d.tSueldo = FldVal(rs, 1).toInt();
   }
+  if (rs) CloseRs(rs);
+  rs = OpenRsParams(gDbConn,
+                    QStringLiteral("SELECT idEmpl FROM AsistDiario WHERE AnoMes=? And idEmpl=? And ") +
+                        QLatin1String(kAsistDiarioCompleta),
+                    {Mes(anoMes), Mes(idEmpl)});
+  d.hayAsistencia = rs && !rs->Eof();
   if (rs) CloseRs(rs);
   rs = OpenRsParams(gDbConn, QString::fromLatin1(kSqlIsapreMes).arg(QStringLiteral(" And idEmpl=?")),
                     {Emp(), Mes(anoMes), Mes(idEmpl)});
@@ -131,7 +140,7 @@ DatosChequeoEmpl LeeChequeoEmpl(long idEmpl, long anoMes) {
 std::unordered_map<long, DatosChequeoEmpl> LeeChequeosMes(long anoMes) {
   std::unordered_map<long, DatosChequeoEmpl> m;
   RsPtr rs = OpenRsParams(
-      gDbConn, QStringLiteral("SELECT idEmpl, idIsapre, Regimen, FTermino FROM Empleados WHERE idEmpresa=?"),
+      gDbConn, QStringLiteral("SELECT idEmpl, idIsapre, Regimen, FTermino, Nacional FROM Empleados WHERE idEmpresa=?"),
       {Emp()});
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     DatosChequeoEmpl& d = m[static_cast<long>(FldVal(rs, 0).toLongLong())];
@@ -139,16 +148,29 @@ std::unordered_map<long, DatosChequeoEmpl> LeeChequeosMes(long anoMes) {
     d.idIsapre = FldVal(rs, 1).toLongLong();
     d.regimen = FldVal(rs, 2).toInt();
     d.fTermino = static_cast<int32_t>(FldVal(rs, 3).toDouble());
+    d.nacional = FldVal(rs, 4).toInt();
   }
   if (rs) CloseRs(rs);
   rs = OpenRsParams(gDbConn,
-                    QStringLiteral("SELECT idEmpl, SueldoBase FROM Sueldos WHERE idEmpresa=? AND AnoMes=?"),
+                    QStringLiteral("SELECT idEmpl, SueldoBase, TSueldo FROM Sueldos WHERE idEmpresa=? AND AnoMes=?"),
                     {Emp(), Mes(anoMes)});
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     DatosChequeoEmpl& d = m[static_cast<long>(FldVal(rs, 0).toLongLong())];
     if (d.haySueldo) continue;
     d.haySueldo = true;
     d.sueldoBase = FldVal(rs, 1).toDouble();
+    d.tSueldo = FldVal(rs, 2).toInt();
+  }
+  if (rs) CloseRs(rs);
+  // The attendance row is the employee's, whichever company reads it (as the
+  // payslip reads it).
+  rs = OpenRsParams(gDbConn,
+                    QStringLiteral("SELECT idEmpl FROM AsistDiario WHERE AnoMes=? And ") +
+                        QLatin1String(kAsistDiarioCompleta),
+                    {Mes(anoMes)});
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    const auto it = m.find(static_cast<long>(FldVal(rs, 0).toLongLong()));
+    if (it != m.end()) it->second.hayAsistencia = true;
   }
   if (rs) CloseRs(rs);
   rs = OpenRsParams(gDbConn, QString::fromLatin1(kSqlIsapreMes).arg(QString()), {Emp(), Mes(anoMes)});
@@ -161,6 +183,17 @@ std::unordered_map<long, DatosChequeoEmpl> LeeChequeosMes(long anoMes) {
   if (rs) CloseRs(rs);
   return m;
 }
+
+SaludMes ChequeoSaludMes(const DatosChequeoEmpl& d, bool mesCerrado) {
+  if (d.hayIsapreMes) return SaludMes::Bien;
+  if (d.regimen == 0 && d.idIsapre > 1) return SaludMes::FaltaPlanIsapre;
+  if (d.regimen == 0 && d.idIsapre == 1) return mesCerrado ? SaludMes::FaltaFonasaMesCerrado : SaludMes::AgregaFonasa;
+  // Nobody adds the row: the payslip refuses it unless the worker does not
+  // contribute to health here.
+  return d.nacional < 2 ? SaludMes::FaltaCotizacion : SaludMes::Bien;
+}
+
+bool FaltaAsistenciaDiaria(const DatosChequeoEmpl& d) { return d.haySueldo && d.tSueldo == 2 && !d.hayAsistencia; }
 
 QHash<long, QStringList> LeeAlertasMes(long anoMes) {
   QHash<long, QStringList> m;
@@ -206,7 +239,8 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
       const long isapreMes = hay ? d.isapreMes : 0;
       const QString falta = "Falta ingresar el valor de la imposición de salud del empleado " + label +
                             " para el período " + FmtAnoMes(anoMes, 0);
-      if (!hay && idIsapre != 1) {
+      const SaludMes salud = ChequeoSaludMes(d, !hay && idIsapre == 1 && ChkMesCerradoEmpr(gIdEmpresa, anoMes, false));
+      if (salud == SaludMes::FaltaPlanIsapre) {
         WriteLogMes("ValidaDatosEmpl: " + falta);
         MsgAviso(falta, MsgStyle::Exclamation);
         return false;
@@ -214,7 +248,7 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
       if (!hay) {
         // The public fund's row is added for the employee, but never into a
         // closed month the closed-month guard keeps.
-        if (ChkMesCerradoEmpr(gIdEmpresa, anoMes, false)) {
+        if (salud == SaludMes::FaltaFonasaMesCerrado) {
           const QString m = falta + kCrLf + "El mes está cerrado: no se agregó la imposición de FONASA.";
           WriteLogMes("ValidaDatosEmpl: " + QString(m).replace(kCrLf, QStringLiteral(" ")));
           MsgAviso(m, MsgStyle::Exclamation);

@@ -26,22 +26,39 @@ class CommandButton;
 class Label;
 class ListBox;
 
-// What one employee's checks read: his record, his base salary and his
-// health row of the month (the first one stored).
+// What one employee's checks read: his record, his base salary, his health
+// row of the month (the first one stored) and, for a daily wage, whether the
+// month's attendance is entered.
 struct DatosChequeoEmpl {
   bool hayEmpl = false;
   long idIsapre = 0;
   int regimen = 0;
+  int nacional = 0;
   int32_t fTermino = 0;
   bool haySueldo = false;
   double sueldoBase = 0;
+  int tSueldo = 0;
+  bool hayAsistencia = false;
   bool hayIsapreMes = false;
   long isapreMes = 0;
 };
-// One employee's, read for him alone (three reads).
+// One employee's, read for him alone (four reads).
 DatosChequeoEmpl LeeChequeoEmpl(long idEmpl, long anoMes);
 // Every employee's of the open company, read once for a whole selection
-// (three reads, however many employees).
+// (four reads, however many employees).
+//
+// The rules below decide, from these data, what a payslip of the month will
+// be refused for; the emission and the review of the month's data both ask
+// them, each in its own words.
+
+// The month's health row: there, or added by the emission itself (the public
+// fund's, in an open month), or missing: the private insurer's plan value,
+// the public fund's row of a closed month, or any row for an employee whose
+// file names no insurer the emission could add (the payslip then refuses).
+enum class SaludMes { Bien, AgregaFonasa, FaltaPlanIsapre, FaltaFonasaMesCerrado, FaltaCotizacion };
+SaludMes ChequeoSaludMes(const DatosChequeoEmpl& d, bool mesCerrado);
+// A daily wage without the month's attendance: the payslip cannot count its days.
+bool FaltaAsistenciaDiaria(const DatosChequeoEmpl& d);
 std::unordered_map<long, DatosChequeoEmpl> LeeChequeosMes(long anoMes);
 // The month's alerts by employee (0: the company-wide ones), in their order.
 QHash<long, QStringList> LeeAlertasMes(long anoMes);

@@ -6,6 +6,7 @@
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
+#include "BorraLiq.h"
 #include "Controls.h"
 #include "Ctl.h"
 #include "Db.h"
@@ -14,6 +15,7 @@
 #include "Fechas.h"
 #include "FlexGrid.h"
 #include "FormBuilder.h"
+#include "FrmEmitirLiq.h"
 #include "GridClip.h"
 #include "GridLook.h"
 #include "GridRows.h"
@@ -264,8 +266,42 @@ void FrmPrepararDatos::RevisarDatosMes() {
     }
   }
 
-  // 17. Salary rows without a health-plan row.
-  ChkFaltaEnTabla(QStringLiteral("IsapreEmp"), mes, QStringLiteral("Cotización Salud"));
+  // 17. What the payslip run will refuse for an employee with a salary row,
+  // by the run's own rules: a daily wage without the month's attendance, a
+  // health row the emission will not add itself (it adds the public fund's
+  // of an open month).
+  {
+    const auto datos = LeeChequeosMes(mes);
+    const bool cerrado = ChkMesCerradoEmpr(emp, mes, false);
+    RsPtr rs = OpenRsParams(gDbConn,
+                            QStringLiteral("SELECT e.idEmpl, e.Nombre FROM Sueldos s INNER JOIN Empleados e ON "
+                                           "s.idEmpresa=e.idEmpresa And s.idEmpl=e.idEmpl WHERE s.idEmpresa=? And "
+                                           "s.AnoMes=? ORDER BY e.Rut, e.Nombre"),
+                            {QVariant::fromValue<qlonglong>(emp), QVariant::fromValue<qlonglong>(mes)});
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
+      const auto it = datos.find(static_cast<long>(FldVal(rs, 0).toLongLong()));
+      if (it == datos.end()) continue;
+      const QString para = "Para " + FmtNombrePropio(FldVal(rs, 1).toString());
+      if (FaltaAsistenciaDiaria(it->second))
+        Problema(para + " (sueldo diario) falta ingresar la asistencia del mes en Empleados >> Asistencia Sueldos "
+                        "Diarios.");
+      switch (ChequeoSaludMes(it->second, cerrado)) {
+        case SaludMes::FaltaPlanIsapre:
+          Problema(para + " falta el valor del plan de su Isapre para el mes en Empleados >> Imposiciones de Salud.");
+          break;
+        case SaludMes::FaltaFonasaMesCerrado:
+          Problema(para + " falta la imposición de FONASA del mes, y el mes está cerrado: la emisión no la agregará.");
+          break;
+        case SaludMes::FaltaCotizacion:
+          Problema(para + " falta ingresar la institución de salud (Isapre o FONASA) del mes en Empleados >> "
+                          "Imposiciones de Salud.");
+          break;
+        default:
+          break;
+      }
+    }
+    if (rs) CloseRs(rs);
+  }
 
   // 18. Voluntary savings paid last month and not this month.
   {
@@ -358,20 +394,6 @@ void FrmPrepararDatos::ChkSinSueldo(const QString& tabla, long anoMes, const QSt
   for (int i = 0; i < 6 && !rs->Eof(); ++i, rs->MoveNext())
     AddLinea("Para " + FmtNombrePropio(FldVal(rs, "Nombre").toString()) + " hay " + label +
              " que no están asociados a un Sueldo.");
-  CloseRs(rs);
-}
-
-void FrmPrepararDatos::ChkFaltaEnTabla(const QString& tabla, long anoMes, const QString& label) {
-  RsPtr rs = OpenRs(gDbConn, "SELECT DISTINCT e.Rut, e.Nombre FROM (Sueldos as s INNER JOIN Empleados e ON "
-                             "s.idEmpresa=e.idEmpresa And s.idEmpl=e.idEmpl) LEFT JOIN " +
-                                 tabla +
-                                 " as t ON s.idEmpresa=t.idEmpresa And s.AnoMes=t.AnoMes And s.idEmpl=t.idEmpl WHERE "
-                                 "s.idEmpresa=" +
-                                 StrNum(gIdEmpresa) + " And s.AnoMes=" + StrNum(anoMes) +
-                                 " And t.idEmpresa IS NULL ORDER BY e.Rut, e.Nombre");
-  if (!rs) return;
-  for (int i = 0; i < 6 && !rs->Eof(); ++i, rs->MoveNext())
-    AddLinea("Para " + FmtNombrePropio(FldVal(rs, "Nombre").toString()) + " falta " + label + ".");
   CloseRs(rs);
 }
 

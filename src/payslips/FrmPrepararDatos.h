@@ -1,7 +1,9 @@
 #pragma once
 // "Revisar datos para liquidación": what is missing or inconsistent in one
 // month of the open company before its payslips are issued (legal values,
-// base salaries, AFP rates, loans, credits and savings that stopped, alerts,
+// base salaries, AFP rates, what the payslip run will refuse of an employee
+// by the run's own rules: a daily wage without attendance, a health row the
+// emission will not add; loans, credits and savings that stopped, alerts,
 // monthly rows without salary detail), one grid row per finding, ending with
 // "Los datos están listos para emitir liquidaciones." when nothing blocks
 // the payslips. It only reads. Opened from "Procesos > Revisar datos previo
@@ -32,7 +34,6 @@ class FrmPrepararDatos : public QDialog {
   void InitGrid();
   void AddLinea(const QString& text);
   void ChkSinSueldo(const QString& tabla, long anoMes, const QString& label);
-  void ChkFaltaEnTabla(const QString& tabla, long anoMes, const QString& label);
   bool ChkSinDatosMes(const QString& tabla, long anoMes, const QString& label);
   void Imprimir();
   void MuestraCelda();

@@ -53,8 +53,12 @@ void CalcPropuestaFiniq(const DatosFiniquito& d, RegPropFiniq& p) {
   p.Moviliz = d.Moviliz;
   p.BFijos = d.BFijos;
   p.BVariab = APesos(d.SumaVariables / p.MesesVar);
-  p.SemCorr = d.bVar ? APesos(d.SumaSemCorr / 3.0) : 0;
-  p.Gratif = APesos(std::min(0.25 * (static_cast<double>(p.SBase) + p.BFijos), d.TopeGratif));
+  p.Diario = d.Diario;
+  p.SemCorr = d.bVar ? APesos(d.SumaSemCorr / 3.0) : d.Diario ? APesos(d.SemCorrMes) : 0;
+  // A daily wage's weekly rest is pay of the month as its days are (the
+  // payslip's gratification counts it too).
+  const double baseGratif = static_cast<double>(p.SBase) + p.BFijos + (d.Diario && !d.bVar ? p.SemCorr : 0);
+  p.Gratif = APesos(std::min(0.25 * baseGratif, d.TopeGratif));
   p.TopeAnual = APesos(90 * d.ValorUF);
   short meses = 0;
   p.AnosServ = AnosServicioFrac(d.FIngreso, meses, d.FTermino);
@@ -94,7 +98,9 @@ bool CalcTotalesFiniq(RegPropFiniq& p) {
 // ---------------------------------------------------------------- readings
 
 int32_t FiniqUltimoMesCompleto(int32_t idEmpl) {
-  RsPtr rs = Abre(QStringLiteral("SELECT Max(r.AnoMes) AS AnoMes FROM Resumen r WHERE r.idEmpresa=? AND r.idEmpl=? AND r.ValNoTrab=0"),
+  RsPtr rs = Abre(QStringLiteral("SELECT Max(r.AnoMes) AS AnoMes FROM Resumen r LEFT JOIN Sueldos s ON s.idEmpresa=r.idEmpresa "
+                                 "AND s.idEmpl=r.idEmpl AND s.AnoMes=r.AnoMes WHERE r.idEmpresa=? AND r.idEmpl=? AND "
+                                 "r.ValNoTrab=0 AND NOT (COALESCE(s.TSueldo, 1)=2 AND COALESCE(r.DiasLic, 0)>0)"),
                   {N(gIdEmpresa), N(idEmpl)});
   if (!rs) return 0;
   const int32_t m = rs->Eof() ? 0 : static_cast<int32_t>(Num(rs, "AnoMes"));

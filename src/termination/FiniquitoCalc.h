@@ -16,7 +16,10 @@
 //     solidarity fund's share) are deducted from the years-of-service
 //     indemnity alone, never beyond it;
 //   - variable pay (art. 172): the average of the last three calendar months,
-//     a month without variable pay counting as 0.
+//     a month without variable pay counting as 0;
+//   - a daily-paid worker (arts. 45, 71 and 172): the month's pay is what he
+//     earned in his last full month, the days paid at his rate plus that
+//     month's weekly rest, never the daily rate taken as a month's pay.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -31,7 +34,8 @@ struct RegPropFiniq {
   bool ConAviso = false;     // the notice indemnity applies
   int32_t SBase = 0, BFijos = 0, Gratif = 0, Colac = 0, Moviliz = 0;
   int32_t BVariab = 0;       // average of the variable bonuses
-  int32_t SemCorr = 0;       // average weekly-rest pay
+  int32_t SemCorr = 0;       // weekly-rest pay: average of three months, or the month's for daily pay
+  bool Diario = false;       // daily-paid: the weekly rest is part of the month's pay
   int16_t MesesVar = 1;      // months of the variable average
   int32_t TopeAnual = 0;     // 90 UF: cap of the monthly base per year of service
   int32_t SalIndem = 0, SalVacac = 0;
@@ -69,6 +73,10 @@ struct DatosFiniquito {
   int32_t SBase = 0, Colac = 0, Moviliz = 0, BFijos = 0;
   double SumaVariables = 0; // variable bonuses of the averaging window
   double SumaSemCorr = 0;   // weekly-rest pay of the averaging window
+  // Daily pay: SBase is the month's earned base (days paid × rate) and
+  // SemCorrMes the weekly rest of the same month, both from its payslip.
+  bool Diario = false;
+  double SemCorrMes = 0;
   double AportesCuentaIndividual = 0;  // employer contributions to the individual account
   bool ConVacaciones = false;
   double DiasAdeudados = 0, TopeDias = 0, DiasPagar = 0;
@@ -100,7 +108,9 @@ bool CalcTotalesFiniq(RegPropFiniq& p);
 
 // ---- Readings of the stored data (open company, gDbConn) ----
 
-// The latest month of the employee without days not worked, 0 when none.
+// The latest month of the employee without days not worked, 0 when none. For
+// a daily-paid month a medical leave also leaves it short: only days worked
+// are paid.
 int32_t FiniqUltimoMesCompleto(int32_t idEmpl);
 // The latest termination movement ending no earlier than five days before
 // fTermino, 0 when none; *anoMes its month.

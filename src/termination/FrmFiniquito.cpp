@@ -189,6 +189,15 @@ bool FrmFiniquito::CalcPropuesta(bool calcular) {
     MsgAviso(QStringLiteral("Este trabajador no está finiquitado."), MsgStyle::Exclamation);
     return false;
   }
+  // With the dates in the wrong order every figure would be nonsense (a
+  // negative length of service, a notice indemnity nobody owes).
+  if (emp_.FTermino < emp_.FIngreso) {
+    MsgAviso(QStringLiteral("La fecha de término (") + FmtFechaLarga(emp_.FTermino, 0) +
+                 QStringLiteral(") es anterior a la fecha de ingreso (") + FmtFechaLarga(emp_.FIngreso, 0) +
+                 QStringLiteral("). Corrija las fechas en la ficha del empleado para calcular el finiquito."),
+             MsgStyle::Exclamation);
+    return false;
+  }
   RegPropFiniq p;
   p.AnoMesRetiro = AnoMesDeFecha(emp_.FTermino);
   const long dias = emp_.FTermino - emp_.FIngreso;
@@ -266,6 +275,13 @@ bool FrmFiniquito::CalcPropuesta(bool calcular) {
   d.FAvisoEscr = c.FAvisoEscr;
   d.TopeGratif = liq.TopeGratif;
   FiniqSueldoMes(emp_.idEmpl, d.UAnoMes, d);
+  // A daily rate is a day's pay: the month's is what the payslip of the month
+  // holds, the days paid at the rate and the weekly rest they earned.
+  if (liq.TSueldo == 2) {
+    d.Diario = true;
+    d.SBase = APesos(liq.SueldoBase);
+    d.SemCorrMes = liq.ValSemCorr;
+  }
   // Variable pay: the last three calendar months (the termination month alone
   // for a fixed salary).
   const int32_t desde = static_cast<int32_t>(d.bVar ? AnoMesAddMeses(p.AnoMesRetiro, -2) : p.AnoMesRetiro);
@@ -336,10 +352,9 @@ bool FrmFiniquito::CalcPropuesta(bool calcular) {
   AddLinea(QStringLiteral("Gratificación"), Monto(p.Gratif), 3);
   AddLinea(QStringLiteral("Colación"), Monto(p.Colac), 4);
   AddLinea(QStringLiteral("Movilización"), Monto(p.Moviliz), 5);
-  if (p.bVar) {
+  if (p.bVar)
     AddLinea(QStringLiteral("Promedio Variable (") + QString::number(p.MesesVar) + QStringLiteral(" meses)"), Monto(p.BVariab), 6);
-    AddLinea(QStringLiteral("Semana Corrida"), Monto(p.SemCorr), 7);
-  }
+  if (p.bVar || p.Diario) AddLinea(QStringLiteral("Semana Corrida"), Monto(p.SemCorr), 7);
   AddLinea(QString(), QString());
   const int tIndem = AddLinea(QStringLiteral("Indemnización"), QString());
   AddLinea(QStringLiteral("Salario Indemnizaciones"), Monto(p.SalIndem), 13);

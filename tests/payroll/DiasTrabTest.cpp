@@ -168,6 +168,25 @@ TEST_P(DiasTrabTest, LicencesAndEmployerPaidDays) {
   EXPECT_EQ(r.DiasLic, 2);
 }
 
+// A daily wage with 17 days worked and a 5-day leave in a 30-day month: the
+// leave alone takes days out of the gratification's cap (30 - 5 = 25, as for
+// a monthly wage); the days not worked are already missing from its base.
+TEST_P(DiasTrabTest, DailyWageLicenceTakesOnlyItsDaysFromTheGratificationCap) {
+  if (IsSkipped()) return;
+  Sueldo(202104);
+  ExecOk(QStringLiteral("UPDATE Sueldos SET TSueldo=2, SueldoBase=27000"));
+  ExecOk(QStringLiteral("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES (202104, 41, "
+                        "3, 17, 4, 0)"));
+  Licencia(202104, 12, 5);
+  RegLiqEmpl r = Rec(202104);
+  r.TSueldo = 2;
+  ASSERT_TRUE(CalcDiasTrabajados(r, true));
+  EXPECT_EQ(r.DiasLic, 5);
+  EXPECT_EQ(r.DiasPagados, 17);
+  EXPECT_EQ(r.DiasTrabLib, 17);
+  EXPECT_EQ(r.DiasSinLic, 25);
+}
+
 TEST_P(DiasTrabTest, LicenceAboveTheAgreedDays) {
   if (IsSkipped()) return;
   Sueldo(202104, 0, 0, 20);

@@ -81,6 +81,9 @@ TEST_P(SemanaCorridaTest, HireDayHalfPermitAndDailyWage) {
                         "41, 20, 0.5, 5)"));
   EXPECT_DOUBLE_EQ(DiasSemanaCorrida(r, s, d), 10.5);
 
+  // A daily wage: 20 days at 30,000 over the 19.5 days he had to work (20
+  // working days less the half-day permit), for each of the 6 Sundays and
+  // holidays: 600,000 / 19.5 x 6 = 184,615.38.
   RegLiqEmpl dw = Rec();
   dw.TSueldo = 2;
   dw.BonoSemCorr = 0;
@@ -88,8 +91,83 @@ TEST_P(SemanaCorridaTest, HireDayHalfPermitAndDailyWage) {
   dw.SueldoDiario = 30000;
   dw.DiasFest = 6;
   ASSERT_TRUE(CalcSemanaCorrida(dw, 0));
-  EXPECT_EQ(dw.ValSemCorr, 120000);  // 600,000 / 30 x 6
-  EXPECT_TRUE(dw.Observ.endsWith(QStringLiteral("Dias: 30, Festivos: 6\r\n")));
+  EXPECT_EQ(dw.ValSemCorr, 184615);
+  EXPECT_TRUE(dw.Observ.endsWith(QStringLiteral("Dias: 20, Festivos: 6\r\n")));
+}
+
+// A worker paid 27,000 a day from 1 Sep to 30 Nov 2026 with 17 days worked
+// in November and a medical leave from Monday 16 to Friday 20. November 2026
+// begins on a Sunday that is a holiday too; its Sundays are 1, 8, 15, 22 and
+// 29. Art. 45: each Sunday and holiday earns the average of its week, what
+// was earned by the day in the week over the days he had to work in it; the
+// leave's days are not days he had to work, and a week the leave took whole
+// earns nothing (the subsidy pays it).
+//   Six-day week: he had to work Monday to Saturday less the leave, 25 - 5 =
+//   20 days; every week keeps a working day (Saturday 21 in the leave's), so
+//   the 5 Sundays are paid. Without marks the month's average stands for
+//   each week: 17 x 27,000 / 20 = 22,950, x 5 = 114,750.
+//   The same with the days marked, away Monday 23 to Wednesday 25: weeks 2-8
+//   and 9-15 6 of 6 days (27,000), 16-22 Saturday 21 of 1 (27,000), 23-29 3
+//   of 6 (13,500), Sunday 1 closes a week begun in October (month's average
+//   22,950): 22,950 + 3 x 27,000 + 13,500 = 117,450.
+//   Five-day week: 21 - 5 = 16 days to work; the leave takes the whole week
+//   of 16-22, so Sunday 22 earns nothing: 459,000 / 16 x 4 = 114,750.
+//   A leave of 16-21 (six days) takes the six-day week whole: 25 - 6 = 19
+//   days, 4 Sundays: 459,000 / 19 x 4 = 96,631.58.
+//   Fewer Sundays in the attendance (3) than the calendar pays cut it
+//   proportionally: 114,750 x 3 / 5 = 68,850.
+// The rest days paid are days of pay: the days the month's pay covers are
+// 17 worked plus the rest days paid, never beyond 30 less the leave.
+TEST_P(SemanaCorridaTest, DailyWageWeekByWeekAroundAMedicalLeave) {
+  if (IsSkipped()) return;
+  Festivo(2026, 11, 1);
+  struct Caso {
+    const char* what;
+    float diasSemana;
+    int licencia;     // days of the leave from Monday 16
+    qint64 marcas;    // the attendance's marked days, day 1 the lowest bit
+    int diasFest;
+    int esperado;
+    double dias, festivos, diasLib;
+  };
+  qint64 marcas = 0;
+  for (int d : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 21, 26, 27, 28, 30}) marcas |= qint64{1} << (d - 1);
+  const Caso casos[] = {
+      {"six-day week, no marks", 6, 5, 0, 5, 114750, 20, 5, 22},
+      {"six-day week, days marked", 6, 5, marcas, 5, 117450, 20, 5, 22},
+      {"five-day week: the leave's week earns nothing", 5, 5, 0, 5, 114750, 16, 4, 21},
+      {"a leave taking the six-day week whole", 6, 6, 0, 5, 96632, 19, 4, 21},
+      {"fewer Sundays in the attendance", 6, 5, 0, 3, 68850, 20, 3, 20},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.what);
+    ExecOk(QStringLiteral("DELETE FROM Licencias"));
+    ExecOk(QStringLiteral("DELETE FROM AsistDiario"));
+    ExecOk(QStringLiteral("INSERT INTO Licencias (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, Parcial) VALUES (3, 202611, "
+                          "41, 16, %1, 0)")
+               .arg(c.licencia));
+    ExecOk(QStringLiteral("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES (202611, "
+                          "41, 3, 17, %1, %2)")
+               .arg(c.diasFest)
+               .arg(c.marcas));
+    RegLiqEmpl r = Rec();
+    r.AnoMes = 202611;
+    r.TSueldo = 2;
+    r.BonoSemCorr = 0;
+    r.DiasSemana = c.diasSemana;
+    r.FIngreso = DiaSerial(2026, 9, 1);
+    r.FTermino = DiaSerial(2026, 11, 30);
+    r.DiasTrab = r.DiasPagados = r.DiasTrabLib = 17;
+    r.DiasLic = static_cast<float>(c.licencia);
+    r.SueldoDiario = 27000;
+    r.DiasFest = static_cast<uint8_t>(c.diasFest);
+    ASSERT_TRUE(CalcSemanaCorrida(r, 0));
+    EXPECT_EQ(r.ValSemCorr, c.esperado);
+    EXPECT_FLOAT_EQ(r.DiasTrabLib, static_cast<float>(c.diasLib));
+    EXPECT_TRUE(r.Observ.endsWith(QStringLiteral("Dias: %1, Festivos: %2\r\n").arg(c.dias).arg(c.festivos)))
+        << r.Observ.toStdString();
+    EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+  }
 }
 
 TEST_P(SemanaCorridaTest, FewerWorkingDaysThanRestDays) {

@@ -133,8 +133,33 @@ TEST_P(FrmPrepararDatosTest, SingleFindings) {
        "Para Alvarez Mena, Carla Ley 20894. Art. trigesimo. ( a partir del año 2018 obligatorio, para trabajadores "
        "independientes del art.89 DL 3500).",
        "Ley 20894", true},
-      {"salary row without health row", {"DELETE FROM IsapreEmp WHERE idEmpl=43"}, 202603,
-       "Para Carla Alvarez falta Cotización Salud.", "falta Cotización Salud", false},
+      // What the payslip run refuses, by its rules: the review says so and
+      // the month is not ready; what the emission adds itself is not missing.
+      {"public fund without its row: the emission adds it", {"DELETE FROM IsapreEmp WHERE idEmpl=43"}, 202603, "",
+       "Para Carla Alvarez falta", false},
+      {"private insurer without the month's plan", {"DELETE FROM IsapreEmp WHERE idEmpl=41 AND AnoMes=202603"}, 202603,
+       "Para Ana Rojas falta el valor del plan de su Isapre para el mes en Empleados >> Imposiciones de Salud.",
+       "Para Ana Rojas falta", true},
+      {"no insurer in the file and no row",
+       {"DELETE FROM IsapreEmp WHERE idEmpl=43", "UPDATE Empleados SET idIsapre=0 WHERE idEmpl=43"}, 202603,
+       "Para Carla Alvarez falta ingresar la institución de salud (Isapre o FONASA) del mes en Empleados >> "
+       "Imposiciones de Salud.",
+       "Para Carla Alvarez falta", true},
+      {"daily wage without attendance", {"UPDATE Sueldos SET TSueldo=2, SueldoBase=27000 WHERE idEmpl=43"}, 202603,
+       "Para Carla Alvarez (sueldo diario) falta ingresar la asistencia del mes en Empleados >> Asistencia Sueldos "
+       "Diarios.",
+       "sueldo diario", true},
+      {"daily wage with an attendance lacking its Sundays",
+       {"UPDATE Sueldos SET TSueldo=2, SueldoBase=27000 WHERE idEmpl=43",
+        "INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES (202603, 43, 3, 20, NULL, 0)"},
+       202603,
+       "Para Carla Alvarez (sueldo diario) falta ingresar la asistencia del mes en Empleados >> Asistencia Sueldos "
+       "Diarios.",
+       "sueldo diario", true},
+      {"daily wage with its attendance",
+       {"UPDATE Sueldos SET TSueldo=2, SueldoBase=27000 WHERE idEmpl=43",
+        "INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES (202603, 43, 3, 20, 5, 0)"},
+       202603, "", "sueldo diario", false},
       {"health row without salary row",
        {"INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf) VALUES (3, 202603, 44, 1, 0)"}, 202603,
        "Para Pedro Mora hay Cotizaciones Salud que no están asociados a un Sueldo.", "Cotizaciones Salud", false},

@@ -211,6 +211,70 @@ TEST_P(FrmFiniquitoTest, VariablePayIsTheAverageOfThreeCalendarMonths) {
   }
 }
 
+// Luis Soto (42) paid 27,000 a day on a fixed-term contract from 1 Jan to 31
+// Mar 2026, five days a week, every working day of March attended: the 22
+// days of Monday to Friday (March 2026 has no holiday) and its 5 Sundays.
+// His month (arts. 45, 71 and 172) is the 22 days earned, 594,000, plus the
+// weekly rest of 5 Sundays at each week's average of 27,000, 135,000:
+// 729,000, never the daily rate. The gratification is 25 % of the month's
+// pay, weekly rest included as on the payslip, 182,250 (below March's cap of
+// 4.75 x 539,000 / 12 = 213,354): the indemnity salary is 911,250, the
+// vacation salary 729,000, a vacation day 729,000 / 30 = 24,300. With the month's payslip the proposal uses it; a
+// month under a medical leave is no full month for a daily wage, so the
+// month before it is taken.
+TEST_P(FrmFiniquitoTest, ADailyWageIsTheMonthItEarned) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1, FTermino=%2, Indefinido=0, Nombres='LUIS', ApPaterno='SOTO', "
+                        "ApMaterno='VERA', Nombre='SOTO VERA, LUIS' WHERE idEmpl=42")
+             .arg(DiaSerial(2026, 1, 1))
+             .arg(DiaSerial(2026, 3, 31)));
+  ExecOk(QStringLiteral("UPDATE Sueldos SET TSueldo=2, SueldoBase=27000 WHERE idEmpl=42"));
+  ExecOk(QStringLiteral("DELETE FROM Prestamos WHERE idEmpl=42"));
+  ExecOk(QStringLiteral("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES (202602, 42, 3, "
+                        "20, 4, 0), (202603, 42, 3, 22, 5, 0)"));
+  for (int am : {202602, 202603}) CalculaYGuarda(42, am);
+  ASSERT_EQ(Marzo2026Test::Col("Resumen", "SueldoBase", "idEmpl=42 AND AnoMes=202603"), 594000);
+  ASSERT_EQ(Marzo2026Test::Col("Resumen", "ValSemCorr", "idEmpl=42 AND AnoMes=202603"), 135000);
+  const long mov42 = Mov(42, DiaSerial(2026, 3, 31));
+  Causa(42, mov42, 4, 0, 202603);
+  FrmFiniquito f;
+  f.Prepara(QStringLiteral("42"));
+  f.ck_Variable->SetValue(0);
+  f.Calcular();
+  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+  const std::map<QString, QString> esperado{
+      {"Plazo Contrato", TxtTipoPlazo[0]},
+      {"Sueldo Base", "594.000"},
+      {"Semana Corrida", "135.000"},
+      {"Gratificación", "182.250"},
+      {"Salario Indemnizaciones", "911.250"},
+      {"Salario Vacaciones", "729.000"},
+      {"Valor día vacaciones", "24.300,00"},
+      {"Indemnización años de servicio", "0"},
+      {"Indemnización mes de aviso previo", ""},
+  };
+  for (const auto& [titulo, valor] : esperado) EXPECT_EQ(Linea(f, titulo), valor) << titulo.toStdString();
+  const double dias = TxtToDbl(Linea(f, "Días a pagar"));
+  EXPECT_GT(dias, 0);
+  EXPECT_EQ(Linea(f, "Indemnización por Feriado Legal"), FmtMontoRegional(std::round(729000.0 / 30 * dias), 0));
+
+  // A medical leave in March leaves it short: February is the full month,
+  // its 20 working days attended (540,000) and its 4 Sundays at 27,000.
+  ExecOk(QStringLiteral("INSERT INTO Licencias (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, Parcial) VALUES (3, 202603, 42, "
+                        "16, 5, 0)"));
+  ExecOk(QStringLiteral("UPDATE AsistDiario SET DiasTrab=17 WHERE idEmpl=42 AND AnoMes=202603"));
+  CalculaYGuarda(42, 202603);
+  TestDialogs().clearShown();
+  FrmFiniquito g;
+  g.Prepara(QStringLiteral("42"));
+  g.ck_Variable->SetValue(0);
+  g.Calcular();
+  EXPECT_EQ(Linea(g, "Mes completo"), FmtAnoMes(202602, 0));
+  EXPECT_EQ(Linea(g, "Sueldo Base"), "540.000");
+  EXPECT_EQ(Linea(g, "Semana Corrida"), "108.000");
+  EXPECT_EQ(Linea(g, "Salario Vacaciones"), "648.000");
+}
+
 TEST_P(FrmFiniquitoTest, EditsMarkTheLinesTheSaveStores) {
   if (IsSkipped()) return;
   FrmFiniquito f;
@@ -409,6 +473,11 @@ TEST_P(FrmFiniquitoTest, MissingDataStopsTheProposal) {
                       "menú Empleados >> Movimiento Personal.")},
       {"no UF for the month before the termination", QStringLiteral("DELETE FROM UF WHERE AnoMes=202602"), false,
        QStringLiteral("Falta el valor de la UF de ") + FmtAnoMes(202602, 0) + QStringLiteral(".")},
+      {"termination before the hire date (a stray import)",
+       QStringLiteral("UPDATE Empleados SET FTermino=%1 WHERE idEmpl=41").arg(DiaSerial(2015, 8, 16)), false,
+       QStringLiteral("La fecha de término (") + FmtFechaLarga(DiaSerial(2015, 8, 16), 0) +
+           QStringLiteral(") es anterior a la fecha de ingreso (") + FmtFechaLarga(DiaSerial(2015, 8, 31), 0) +
+           QStringLiteral("). Corrija las fechas en la ficha del empleado para calcular el finiquito.")},
       {"no termination date", QStringLiteral("UPDATE Empleados SET FTermino=0 WHERE idEmpl=41"), false,
        QStringLiteral("Este trabajador no está finiquitado.")},
   };
