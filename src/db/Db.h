@@ -320,6 +320,9 @@ QStringList RsOpenSources();
 void ChkOpenRsLeaks(bool show);
 // Text of the connection's error collection; firstNo receives the first number.
 QString AdoErrText(const DbConn& conn, long& firstNo);
+// The connection's last failed statement was refused by a unique key (a row
+// with the same key is stored, or was stored by another session meanwhile).
+bool DbClaveRepetida(const DbConn& conn);
 
 // ---------------------------------------------------------------- field values
 // A field's value: NULL gives "" for a text field and 0 otherwise; Booleans

@@ -415,6 +415,18 @@ bool DbIsLockCode(DbEngine engine, const QString& nativeCode) {
          nativeCode == QLatin1String("40P01");
 }
 
+bool DbClaveRepetida(const DbConn& conn) {
+  if (!conn || conn->Errors().empty()) return false;
+  const DbErrorEntry& e = conn->Errors().front();
+  if (conn->Engine() == DbEngine::PostgreSQL) return e.NativeCode == QLatin1String("23505");
+  // SQLite names the kind of constraint only in its message.
+  bool ok = false;
+  const int c = e.NativeCode.toInt(&ok);
+  return ok && (c & 0xFF) == SQLITE_CONSTRAINT &&
+         (e.Description.contains(QLatin1String("UNIQUE constraint"), Qt::CaseInsensitive) ||
+          (c == SQLITE_CONSTRAINT_UNIQUE || c == SQLITE_CONSTRAINT_PRIMARYKEY));
+}
+
 void DbForgetPrepared(const DbConnection* conn) { gPrepared.erase(conn); }
 
 QString DbDecCheck() {

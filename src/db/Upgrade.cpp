@@ -1,4 +1,4 @@
-// The start-up schema upgrade: version row in Param, steps 1000 to 1036
+// The start-up schema upgrade: version row in Param, steps 1000 to 1038
 // written for SQLite and PostgreSQL, each step one transaction.
 #include "Upgrade.h"
 
@@ -266,6 +266,29 @@ void RecalcPendiente21227() {
   ExecSql(gDbConn,
           QStringLiteral("DELETE FROM Param WHERE idEmpresa=-1 AND Tipo='%1'").arg(QLatin1String(kTipoRecalc21227)),
           false);
+}
+
+// One attendance row per employee and month, kept by a unique key: two saves
+// at the same instant can no longer both insert. Rows an employee-month holds
+// twice already are merged first into the latest (the highest id), each
+// dropped row logged with its values.
+void Step1038(Step& s) {
+  const QString igual = QStringLiteral("d.idEmpresa=AsistDiario.idEmpresa AND d.AnoMes=AsistDiario.AnoMes AND "
+                                       "d.idEmpl=AsistDiario.idEmpl AND d.idAsist>AsistDiario.idAsist");
+  const auto sobran = s.rows(QStringLiteral("SELECT idAsist, idEmpresa, AnoMes, idEmpl, DiasTrab, DiasFest, Diario FROM AsistDiario "
+                                            "WHERE EXISTS (SELECT 1 FROM AsistDiario d WHERE ") +
+                                 igual + QStringLiteral(") ORDER BY idEmpresa, AnoMes, idEmpl, idAsist"),
+                             true);
+  for (const QVariantList& r : sobran)
+    WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: paso 1038: asistencia repetida eliminada, se conserva la última: idAsist=") +
+                r.value(0).toString() + QStringLiteral(", empresa ") + r.value(1).toString() + QStringLiteral(", mes ") +
+                r.value(2).toString() + QStringLiteral(", empleado ") + r.value(3).toString() + QStringLiteral(", días ") +
+                r.value(4).toString() + QStringLiteral(", festivos ") + r.value(5).toString() + QStringLiteral(", marcas ") +
+                r.value(6).toString());
+  if (!sobran.isEmpty())
+    s.x(QStringLiteral("DELETE FROM AsistDiario WHERE EXISTS (SELECT 1 FROM AsistDiario d WHERE ") + igual + QStringLiteral(")"),
+        true);
+  s.x(QStringLiteral("CREATE UNIQUE INDEX @IDX(AsistDiario,ux_EmplMes) ON AsistDiario (idEmpresa, idEmpl, AnoMes)"), true);
 }
 
 // The text cut at a word so that it holds at most n characters.
@@ -678,6 +701,11 @@ void RunStepBody(int n, Step& s) {
       break;
     case 1036:
       Step1036(s);
+      break;
+    case 1037:
+      break;
+    case 1038:
+      Step1038(s);
       break;
     default:
       s.fail(QStringLiteral("paso desconocido"));

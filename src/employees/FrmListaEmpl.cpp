@@ -265,7 +265,12 @@ void FrmListaEmpl::LoadListaEmpl() {
 
   const bool codSep = gEmprOpciones.CodEmplSep != 0;
   QString where = QStringLiteral(" WHERE Empleados.idEmpresa=") + StrNum(gIdEmpresa);
-  if (ch_Inactivos->Value() != 1) where += QStringLiteral(" And Empleados.Activo=1");
+  // Not current: unmarked "Vigente", or terminated before the working month
+  // (the month of the termination is closed).
+  const long primerDia =
+      gAnoMesActual > 0 ? DiaSerial(static_cast<int>(gAnoMesActual / 100), static_cast<int>(gAnoMesActual % 100), 1) : 0;
+  if (ch_Inactivos->Value() != 1)
+    where += QStringLiteral(" And Empleados.Activo=1") + SqlFiltroVigentes(primerDia, QStringLiteral("Empleados"));
   if (!gVerRolPrivado) where += QStringLiteral(" And (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
   tx_Nombre->SetText(tx_Nombre->Text().trimmed());
   const QString busca = tx_Nombre->Text();
@@ -317,7 +322,8 @@ void FrmListaEmpl::LoadListaEmpl() {
     ++n;
     Grid->SetTextMatrix(r, C_NOMBRE, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString().trimmed()));
     const long rut = FldVal(rs, QStringLiteral("Rut")).toString().trimmed().toLong();
-    const bool activo = FldLng(rs, QStringLiteral("Activo")) == 1;
+    const long fTer = FldLng(rs, QStringLiteral("FTermino"));
+    const bool activo = FldLng(rs, QStringLiteral("Activo")) == 1 && (fTer < 1000 || fTer >= primerDia);
     Grid->SetTextMatrix(r, C_RUT, (activo ? QString() : QStringLiteral("* ")) + FmtRut(rut));
     if (codSep) Grid->SetTextMatrix(r, C_CODIGO, FldVal(rs, QStringLiteral("Codigo")).toString().trimmed());
     Grid->SetTextMatrix(r, C_FINGRESO, FmtFechaLarga(FldLng(rs, QStringLiteral("FIngreso")), 0));
@@ -331,7 +337,6 @@ void FrmListaEmpl::LoadListaEmpl() {
     const QVariant sexo = FldVal(rs, QStringLiteral("Sexo"));
     const long sx = sexo.isNull() ? -1 : sexo.toLongLong();
     Grid->SetTextMatrix(r, C_SEXO, sx == 0 ? QStringLiteral("M") : sx == 1 ? QStringLiteral("F") : QString());
-    const long fTer = FldLng(rs, QStringLiteral("FTermino"));
     if (fTer > 1000) Grid->SetTextMatrix(r, C_FTERMINO, FmtFechaLarga(fTer, 0));
     Grid->SetTextMatrix(r, C_ID, StrNum(FldLng(rs, QStringLiteral("idEmpl"))));
   }

@@ -17,6 +17,7 @@
 #include "FEd3Grid.h"
 #include "FechaTxt.h"
 #include "Fechas.h"
+#include "GrabaTx.h"
 #include "GridLook.h"
 #include "GridRows.h"
 #include "KeyFilters.h"
@@ -319,18 +320,16 @@ bool FrmAsistencia::GrabaFila(int r, const QString& flag, long mes) {
   const QString actualiza = QStringLiteral("UPDATE AsistDiario SET DiasTrab=?, DiasFest=?, Diario=? WHERE AnoMes=? AND "
                                            "idEmpl=? AND idEmpresa=?");
   if (flag == QLatin1String("I")) {
-    // One row per employee-month: when another workstation stored the
-    // employee-month meanwhile, its row takes these values.
+    // One row per employee-month, kept by the table's unique key: a row
+    // another workstation stored meanwhile refuses the whole save, so that
+    // its values are seen before being replaced.
     if (!mg_->Ejecuta(QStringLiteral("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) "
-                                    "SELECT CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS FLOAT), "
-                                    "CAST(? AS FLOAT), CAST(? AS INTEGER) WHERE NOT EXISTS (SELECT 1 FROM AsistDiario "
-                                    "WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?)"),
-                      clave + valores + clave) ||
-        !mg_->Ejecuta(actualiza, valores + clave))
+                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                      clave + valores)) {
+      if (DbClaveRepetida(gDbConn)) mg_->Falla = MsgFilaModificada();
       return false;
+    }
   } else if (flag == QLatin1String("U")) {
-    // Every stored row of the employee-month gets the values, so whichever
-    // the payslip reads is the one typed.
     if (!mg_->Ejecuta(actualiza, valores + clave, true)) return false;
   } else {
     return true;

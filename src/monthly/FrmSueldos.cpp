@@ -475,7 +475,10 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
       MsgAviso(U("¡¡ATENCION!!\nNo se ha ingresado el valor de la UF para este mes.\nSi tiene sueldos iguales al "
                  "Sueldo Empresarial, no se actualizarán."),
                MsgStyle::Exclamation);
-    cond += QStringLiteral(" AND Activo=1");
+    // Neither an employee no longer current nor one whose termination falls
+    // before the new month is carried into it.
+    cond += QStringLiteral(" AND Activo=1") +
+            SqlFiltroVigentes(DiaSerial(static_cast<int>(s / 100), static_cast<int>(s % 100), 1), QStringLiteral("Empleados"));
     if (soloFaltantes) {
       QStringList ids;
       r0 = Grid->Rows();

@@ -51,6 +51,15 @@ bool CopyTablaMdb(CopiaEstado& st, const CopiaTabla& t, long& nuevoId, bool& fal
   }
   QHash<QString, QString> refs;
   for (const QString& r : t.refs) refs.insert(r.section('=', 0, 0).toLower(), r.section('=', 1));
+  // A reference into the table itself (a parent, a first row) may name a row
+  // copied later: it is rewritten once the whole table is in.
+  struct Propia {
+    QString col;
+    qint64 id;
+    QVariant origen;
+  };
+  std::vector<Propia> propias;
+  QVector<std::pair<QString, QVariant>> propiasFila;
   const QString sql = !sqlOrigen.isEmpty() ? sqlOrigen
                       : t.soloEmpresa      ? QStringLiteral("SELECT * FROM ") + t.tabla + QStringLiteral(" WHERE idEmpresa=") +
                                             QString::number(st.idEmprOrigen)
@@ -70,6 +79,7 @@ bool CopyTablaMdb(CopiaEstado& st, const CopiaTabla& t, long& nuevoId, bool& fal
     QVariantList vals;
     QHash<QString, QVariant> porCol;
     qint64 idOrigen = 0;
+    propiasFila.clear();
     for (int i = 0; i < rs->FieldCount(); ++i) {
       const Field f = rs->Fields(i);
       const QString lower = rs->FieldName(i).toLower();
@@ -80,10 +90,13 @@ bool CopyTablaMdb(CopiaEstado& st, const CopiaTabla& t, long& nuevoId, bool& fal
       if (esResumen && lower == QLatin1String("credccafcodcaja")) continue;
       if (!destino.contains(lower)) continue;
       QVariant v = f.IsNull() ? QVariant() : DaoFldVal(f, true);
-      if (lower == QLatin1String("idempresa") && st.idEmprNuevo >= 1)
+      if (lower == QLatin1String("idempresa") && st.idEmprNuevo >= 1) {
         v = QVariant::fromValue<qlonglong>(st.idEmprNuevo);
-      else if (refs.contains(lower))
+      } else if (refs.contains(lower) && refs.value(lower).compare(t.tabla, Qt::CaseInsensitive) == 0) {
+        if (!v.isNull() && v.toLongLong() > 0) propiasFila.push_back({destino.value(lower), v});
+      } else if (refs.contains(lower)) {
         v = RemapCodigos(st, refs.value(lower), v);
+      }
       cols << destino.value(lower);
       vals << v;
       porCol.insert(lower, v);
@@ -130,10 +143,18 @@ bool CopyTablaMdb(CopiaEstado& st, const CopiaTabla& t, long& nuevoId, bool& fal
       }
       if (idOrigen > 0) mapa.insert(idOrigen, id);
       nuevoId = id;
+      for (const auto& [col, v] : propiasFila) propias.push_back({col, id, v});
     }
     ++n;
   }
   CloseRs(rs);
+  for (const Propia& p : propias) {
+    if (!ok) break;
+    st.tx->Exec(QStringLiteral("UPDATE ") + t.tabla + QStringLiteral(" SET ") + p.col + QStringLiteral("=? WHERE ") + t.idCol +
+                    QStringLiteral("=?"),
+                {RemapCodigos(st, t.tabla, p.origen), QVariant::fromValue<qlonglong>(p.id)});
+    ok = !st.tx->Failed();
+  }
   if (!ok) {
     st.falla = Falla(t.tabla, st.tx->FailText());
     return false;
@@ -164,6 +185,7 @@ const std::vector<CopiaTabla>& CopiaPlanPrincipal() {
       {"TramosAsigFam", "idTramo", false, {}, {"AnoMes", "NumTramo"}},
       {"UF", "", false, {}, {"AnoMes"}},
       {"Impuestos", "idImp", false, {}, {"AnoMes", "Desde"}},
+      {"Paises", "idPais", false, {}, {"CodPais"}},
   };
   return plan;
 }
@@ -179,32 +201,45 @@ const std::vector<CopiaTabla>& CopiaPlanEmpresa() {
         {"AnoMesEmpr", "idAnoMesEmp", true, {"idCaja=Cajas", "Seguro=Mutual", "idZona=Zonas"}, {}},
         {"Sucursales", "idSucursal", true, {"idComuna=Comunas"}, {}},
         {"Empleados", "idEmpl", true,
-         {"idIsapre=Isapres", "idAFP=AFP", "idExCajaReg=ExCajasReg", "idAFPRecSegCes=AFP", "idBanco=Bancos"}, {}},
+         {"idIsapre=Isapres", "idAFP=AFP", "idExCajaReg=ExCajasReg", "idAFPRecSegCes=AFP", "idBanco=Bancos", "idPais=Paises"},
+         {}},
         {"Alertas", "idAlerta", true, {kE}, {}},
         {"Sueldos", "idSueldos", true,
-         {kE, "idAFP=AFP", "idCCosto=CCostos", "idZona=Zonas", "idSucursal=Sucursales"}, {}},
+         {kE, "idAFP=AFP", "idCCosto=CCostos", "idZona=Zonas", "idSucursal=Sucursales", "IdCajaEmpl=Cajas"}, {}},
     };
+    // Each employee's rows, with what else they point to; the movements
+    // before the leaves and days off that report them.
     const std::pair<const char*, const char*> porEmpleado[] = {
-        {"IsapreEmp", "idIsapreEmp"},     {"Anticipos", "idAnticip"},
-        {"Prestamos", "idPrestamo"},      {"Bonos", "idBono"},
-        {"HorasDomingo", "idHrsDomingo"}, {"Descuentos", "idDescuento"},
-        {"CargasRetroactivas", "IdCargaRetroactiva"}, {"Cuenta2Emp", "IdCuenta2Emp"},
-        {"APVEmp", "idAPVEmp"},           {"APVCEmp", "IdAPVCEmp"},
-        {"AfiliadoVoluntario", "IdAfVol"}, {"CredCaja", "IdCredCaja"},
-        {"AsistDiario", "idAsist"},       {"Licencias", "idLicencia"},
-        {"DiasLibres", "idDia"},          {"CertifEmpl", "IdCertifEmpl"},
+        {"Anticipos", "idAnticip"},       {"Prestamos", "idPrestamo"},
+        {"Bonos", "idBono"},              {"HorasDomingo", "idHrsDomingo"},
+        {"Descuentos", "idDescuento"},    {"CargasRetroactivas", "IdCargaRetroactiva"},
+        {"AsistDiario", "idAsist"},       {"CertifEmpl", "IdCertifEmpl"},
         {"MovPersonal", "IdMovPersonal"},
     };
     for (const auto& [t, id] : porEmpleado) p.push_back({t, id, true, {kE}, {}});
+    p.push_back({"IsapreEmp", "idIsapreEmp", true, {kE, "idIsapre=Isapres"}, {}});
+    p.push_back({"Cuenta2Emp", "IdCuenta2Emp", true, {kE, "idAFP=AFP"}, {}});
+    p.push_back({"APVEmp", "idAPVEmp", true, {kE, "idAPV=NombresAPV"}, {}});
+    p.push_back({"APVCEmp", "IdAPVCEmp", true, {kE, "idAPV=NombresAPV"}, {}});
+    p.push_back({"AfiliadoVoluntario", "IdAfVol", true, {kE, "idAFP=AFP"}, {}});
+    p.push_back({"CredCaja", "IdCredCaja", true, {kE, "idCaja=Cajas"}, {}});
+    p.push_back({"Licencias", "idLicencia", true, {kE, "IdMovPersonal=MovPersonal"}, {}});
+    // A vacation over several months: the later months' rows name the first.
+    p.push_back({"DiasLibres", "idDia", true, {kE, "IdMovPersonal=MovPersonal", "IdInicio=DiasLibres"}, {}});
     p.push_back({"CausaFiniq", "idCausa", true, {"idMovPersonal=MovPersonal", kE}, {}});
-    p.push_back({"CCostosAdv", "IdCCostoAdv", true, {}, {}});
+    p.push_back({"CCostosAdv", "IdCCostoAdv", true, {"idPadre=CCostosAdv"}, {}});
     p.push_back({"EmplCCostosAdv", "IdEmplCCostoAdv", true, {"IdCCostoAdv=CCostosAdv", kE}, {}});
     p.push_back({"Reliquidacion", "idReliq", true, {kE}, {}});
     p.push_back({"DetReliq", "IdDetRel", true, {"idReliq=Reliquidacion", kE}, {}});
     for (const char* t : {"RH_AccidenteTrabajo", "RH_AdicEmpl", "RH_AntecedConducir", "RH_Capacitacion", "RH_ExamenMutual",
                           "RH_GrupoFamiliar", "RH_HistorialEmpresa", "RH_NivelEstudios"})
       p.push_back({t, "Id", true, {kE}, {}});
-    p.push_back({"EmplHist", "", true, {kE, "IdExCajaReg=ExCajasReg", "idAFPSegCes=AFP"}, {}});
+    // The cost centre of a post in the employee's history; a foreigner's country.
+    for (CopiaTabla& t : p) {
+      if (t.tabla == QLatin1String("RH_HistorialEmpresa")) t.refs << QStringLiteral("IdCCosto=CCostos");
+      if (t.tabla == QLatin1String("RH_AdicEmpl")) t.refs << QStringLiteral("idPais=Paises");
+    }
+    p.push_back({"EmplHist", "", true, {kE, "idAFP=AFP", "IdExCajaReg=ExCajasReg", "idAFPSegCes=AFP"}, {}});
     p.push_back({"Resumen", "", true, {kE, "idCCosto=CCostos", "idAFP=AFP"}, {}});
     return p;
   }();

@@ -216,10 +216,10 @@ int FrmImpEmpresa::ImpEmpresas(const QString& path) {
 
 long FrmImpEmpresa::LookupCodNombre(long linea, const QString& texto, const QString& label, const QString& tabla,
                                     const QString& codCol, bool textCode, const QString& nomCol, long parentVal,
-                                    const QString& parentCol) {
+                                    const QString& parentCol, const QString& idCol) {
   if (texto.isEmpty()) return 0;
   const bool esCodigo = TxtEsNumero(texto);
-  QString sql = QStringLiteral("SELECT ") + codCol + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
+  QString sql = QStringLiteral("SELECT ") + (idCol.isEmpty() ? codCol : idCol) + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") +
                 (esCodigo ? codCol : nomCol) + QStringLiteral("=?");
   QVariantList valores;
   if (!esCodigo || textCode)
@@ -239,7 +239,7 @@ long FrmImpEmpresa::LookupCodNombre(long linea, const QString& texto, const QStr
                   texto + QStringLiteral("' no existe en '") + label + QStringLiteral("'."));
     return esCodigo ? -1 : -2;
   }
-  return esCodigo ? static_cast<long>(TxtToDbl(texto)) : cod;
+  return esCodigo && idCol.isEmpty() ? static_cast<long>(TxtToDbl(texto)) : cod;
 }
 
 bool FrmImpEmpresa::ImpLinea(long num, const QStringList& c) {
@@ -290,7 +290,8 @@ bool FrmImpEmpresa::ImpLinea(long num, const QStringList& c) {
   long seguro = 0;
   if (!seguroTxt.isEmpty() && seguroTxt.compare(QLatin1String("ISL"), Qt::CaseInsensitive) != 0) {
     seguro = LookupCodNombre(num, seguroTxt, QStringLiteral("Mutuales"), QStringLiteral("Mutual"),
-                             QStringLiteral("CodPrevired"), true, QStringLiteral("Mutual"));
+                             QStringLiteral("CodPrevired"), true, QStringLiteral("Mutual"), 0, QString(),
+                             QStringLiteral("idMutual"));
     if (seguro < 0) return false;
   }
   const QString porcSeguroTxt = c.value(16).toUpper();
@@ -300,13 +301,14 @@ bool FrmImpEmpresa::ImpLinea(long num, const QStringList& c) {
   QVariant caja, porcCaja;
   const QString cajaTxt = c.value(17);
   if (!cajaTxt.isEmpty()) {
-    const long cod = LookupCodNombre(num, cajaTxt, QStringLiteral("CCAF"), QStringLiteral("Cajas"),
-                                     QStringLiteral("CodPrevired"), true, QStringLiteral("Caja"));
-    if (cod < 0) return false;
+    const long idCaja = LookupCodNombre(num, cajaTxt, QStringLiteral("CCAF"), QStringLiteral("Cajas"),
+                                        QStringLiteral("CodPrevired"), true, QStringLiteral("Caja"), 0, QString(),
+                                        QStringLiteral("idCaja"));
+    if (idCaja < 0) return false;
     const QString porcCajaTxt = c.value(18).toUpper();
     const double p = TxtToDbl(porcCajaTxt);
     if (!(p > 0)) return falla(QStringLiteral(": El porcentaje de '") + porcCajaTxt + QStringLiteral("' es inválido."));
-    caja = V(cod);
+    caja = V(idCaja);
     porcCaja = p / 100;
   }
 

@@ -36,10 +36,12 @@ class FrmImpEmpresa : public QDialog {
   // A code or name of a code table: a numeric text is a code (textCode: the
   // code column holds text), anything else a name; parentVal above 0 limits
   // the rows to parentCol = parentVal. 0 for an empty text; -1 (code) or -2
-  // (name) when no row matches, after the line's message.
+  // (name) when no row matches, after the line's message. The result is the
+  // row's code, or its idCol when one is named (a table other rows point
+  // into by id: the Mutual, the compensation fund).
   long LookupCodNombre(long linea, const QString& texto, const QString& label, const QString& tabla,
                        const QString& codCol, bool textCode, const QString& nomCol, long parentVal = 0,
-                       const QString& parentCol = QString());
+                       const QString& parentCol = QString(), const QString& idCol = QString());
 
   TextBoxML* tx_Nota = nullptr;
   ProgressBar* ProgressBar1 = nullptr;

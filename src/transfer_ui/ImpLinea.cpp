@@ -11,6 +11,8 @@
 #include "Rut.h"
 #include "TxtPayroll.h"
 
+#include <cmath>
+
 ImpCampos::ImpCampos(const QString& linea) {
   int pos = 1;
   const QString tab = QStringLiteral("\t");
@@ -60,11 +62,16 @@ long ImpBuscaLista(const ImpLista& l, const QString& campo, ImpMemoria* memoria,
   return id;
 }
 
-void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, int dias) {
-  const long hasta = desde + dias - 1;
+void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, double dias) {
+  // A part of a day is the day after the whole ones: the movement covers it,
+  // and it counts as that part of a working day when that day is one.
+  const long enteros = static_cast<long>(std::floor(dias));
+  const double parte = dias - static_cast<double>(enteros);
+  const long hasta = desde + static_cast<long>(std::ceil(dias)) - 1;
   const long idMov = AddMovPersonal(idEmpl, 11, desde, hasta);
   if (idMov <= 0) tx.MarcaFalla(QStringLiteral("movimiento de personal"));
-  const int habiles = DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(hasta));
+  double habiles = enteros > 0 ? DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(desde + enteros - 1)) : 0;
+  if (parte > 0) habiles = RedondeaDec(habiles + parte * DiasHabilesEntre(static_cast<int32_t>(hasta), static_cast<int32_t>(hasta)), 2);
   const QString cond = QStringLiteral("idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=1 And nDias=? And nHabiles=? "
                                       "And Tipo=6 And IdMovPersonal=?");
   const QVariantList clave = {QVariant::fromValue<qlonglong>(gIdEmpresa), QVariant::fromValue<qlonglong>(idEmpl),

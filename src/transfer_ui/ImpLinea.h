@@ -48,11 +48,12 @@ struct ImpMemoria {
 // de Isapres del sistema."). The memory, when given, is used and kept.
 long ImpBuscaLista(const ImpLista& l, const QString& campo, ImpMemoria* memoria, QString& error);
 
-// Days not worked of an employee's month as one absence without leave
-// (DiaInicio 1, type 6) with its type-11 movement from desde, inside tx. The
-// same period stored before (same days and movement) is kept once, so that a
-// file imported again adds nothing.
-void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, int dias);
+// Days not worked of an employee's month (above 0, a part of a day kept as
+// read) as one absence without leave (DiaInicio 1, type 6) with its type-11
+// movement from desde over every day it touches, inside tx. The same period
+// stored before (same days and movement) is kept once, so that a file
+// imported again adds nothing.
+void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, double dias);
 
 // Days and hours of an import file: a number with "." as its decimal point
 // (the layouts' example 1.5), a "," taken as the decimal point when there is

@@ -74,8 +74,6 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
     entero(10, 9999, conCota(": Los minutos extra 100% pueden estar entre 0 y ", 9999), min100);
     entero(11, 9999, conCota(": Los minutos de otras horas extra pueden estar entre 0 y ", 9999), minOtras);
     if (!error.isEmpty()) return falla(error);
-    int32_t dias = 0;
-    ImpEnteroPar(noTrab, dias);
     int32_t minutos = 0;
     ImpEnteroPar(hrsAtraso * 60 + minAtraso, minutos);
     ext50 += RedondeaDec(min50 / 60.0, 2);
@@ -96,7 +94,7 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
     const bool ok = ImpGraba(
         [&](GrabaTx& tx) {
           if (tx.Exec(sql, v) < 1) tx.MarcaFalla(QStringLiteral("Sueldos"));
-          if (!tx.Failed() && dias >= 1) ImpAusenciaNoTrab(tx, idEmpl, anoMes, primero, dias);
+          if (!tx.Failed() && noTrab > 0) ImpAusenciaNoTrab(tx, idEmpl, anoMes, primero, noTrab);
         },
         idEmpl, anoMes, rut);
     if (!ok) return falla(QStringLiteral(": Datos inválidos."));

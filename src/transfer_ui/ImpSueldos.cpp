@@ -160,7 +160,14 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     };
     const QString msgNoTrab = QStringLiteral("Los días no trabajados no pueden ser más de los días del mes.");
     double diasNoTrab = 0;
-    if (fraccion(7, diasNoTrab, msgNoTrab)) regla(diasNoTrab >= 0 && diasNoTrab <= diasMes, msgNoTrab);
+    if (fraccion(7, diasNoTrab, msgNoTrab) && regla(diasNoTrab >= 0 && diasNoTrab <= diasMes, msgNoTrab)) {
+      // The absence keeps the days with two decimals: a finer part of a day
+      // would be lost, never rounded away.
+      double leido = 0;
+      ImpNumDecimal(f.Crudo(7), leido);
+      regla(leido == diasNoTrab, QStringLiteral("Los días no trabajados (") + f.Crudo(7) +
+                                     QStringLiteral(") pueden tener a lo más dos decimales."));
+    }
     const QString msgAtraso = QStringLiteral("Los minutos de atraso pueden estar entre 0 y 9999.");
     if (entero(8, false, v, msgAtraso) && regla(v >= 0 && v <= 9999, msgAtraso)) s.MinAtrasos = v;
     const QString msgDiasMes = QStringLiteral("Los días mensuales deben estar entre 1 y 30");
@@ -238,10 +245,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
         existia = gDbErrNo == 0;
         tx.MarcaFalla(gDbErrDesc);
       }
-      int32_t dias = 0;
-      if (!tx.Failed() && ImpEnteroPar(diasNoTrab, dias) && dias >= 1 && dias <= 31) {
-        ImpAusenciaNoTrab(tx, s.idEmpl, anoMes, PrimerDiaHabil(anoMes), dias);
-      }
+      if (!tx.Failed() && diasNoTrab > 0) ImpAusenciaNoTrab(tx, s.idEmpl, anoMes, PrimerDiaHabil(anoMes), diasNoTrab);
       if (!tx.Failed() && !BorraLiqPorCambio(windowTitle(), gIdEmpresa, s.idEmpl, anoMes, QStringLiteral("Rut: ") + rut,
                                              false, true, false))
         tx.MarcaFalla(QStringLiteral("liquidación guardada"));

@@ -345,6 +345,48 @@ TEST_P(UpgradeTest, KeysOfTheTablesOfTheSteps) {
     EXPECT_LT(ExecSql(gDbConn, QString::fromLatin1(sql), false), 0) << sql;
 }
 
+// Attendance: an employee-month held twice before the key is merged into
+// its latest row (the others logged with their values), other months and
+// employees stay, and from then on the key refuses a second row.
+TEST_P(UpgradeTest, AttendanceRowsMergedIntoTheLatestUnderTheirKey) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1037).version, 1037);
+  struct Fila {
+    long empl, mes;
+    int dias;
+  };
+  const Fila filas[] = {{10, 202501, 18}, {10, 202501, 20}, {11, 202501, 7}, {10, 202502, 5},
+                        {10, 202501, 21}, {12, 202501, 3},  {12, 202501, 4}};
+  for (const Fila& f : filas)
+    ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO AsistDiario (idEmpresa, AnoMes, idEmpl, DiasTrab, DiasFest, Diario) "
+                                              "VALUES (1, %1, %2, %3, 4, 0)")
+                                   .arg(f.mes)
+                                   .arg(f.empl)
+                                   .arg(f.dias),
+                      false),
+              0);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  struct Queda {
+    long empl, mes;
+    int dias;
+  };
+  for (const Queda& q : {Queda{10, 202501, 21}, Queda{11, 202501, 7}, Queda{10, 202502, 5}, Queda{12, 202501, 4}}) {
+    const QString de = QStringLiteral(" FROM AsistDiario WHERE idEmpl=%1 AND AnoMes=%2").arg(q.empl).arg(q.mes);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*)") + de), 1) << q.empl << " " << q.mes;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DiasTrab") + de), q.dias) << q.empl << " " << q.mes;
+  }
+  const QString log = readLog();
+  EXPECT_EQ(log.count(QStringLiteral("paso 1038: asistencia repetida eliminada")), 3) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("empresa 1, mes 202501, empleado 10, días 18, festivos 4"))) << log.toStdString();
+  EXPECT_LT(ExecSql(gDbConn, QStringLiteral("INSERT INTO AsistDiario (idEmpresa, AnoMes, idEmpl, DiasTrab) VALUES (1, 202502, 10, 1)"),
+                    false),
+            0);
+  EXPECT_TRUE(DbClaveRepetida(gDbConn));
+  EXPECT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO AsistDiario (idEmpresa, AnoMes, idEmpl, DiasTrab) VALUES (2, 202502, 10, 1)"),
+                    false),
+            0);
+}
+
 // The codes are copied only from a template newer than the last copy.
 TEST_P(UpgradeTest, LabourCodesOnlyFromANewerTemplate) {
   if (IsSkipped()) return;

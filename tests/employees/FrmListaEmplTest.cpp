@@ -103,6 +103,7 @@ class FrmListaEmplTest : public EmplDbTest {
 
 TEST_P(FrmListaEmplTest, ColumnasDelListadoConYSinCodigoAparte) {
   if (IsSkipped()) return;
+  gAnoMesActual = 202601;  // Ana's termination month is still open
   Emp({{"Codigo", "'2'"}});
   Emp({{"Rut", "'7654321'"},
        {"Nombres", "'ANA'"},
@@ -152,6 +153,39 @@ TEST_P(FrmListaEmplTest, ColumnasDelListadoConYSinCodigoAparte) {
     for (int col : {1, 3, 8}) EXPECT_EQ(f.Grid->ColAlignment(col), 7) << col;
     EXPECT_EQ(f.Grid->ColAlignment(7), 4);
     EXPECT_EQ(f.Grid->ColWidth(9), 0);
+  }
+}
+
+// An employee still marked "Vigente" whose termination falls before the
+// working month (his month closed) is not current: listed only with the
+// employees no longer current, and marked. One terminated within the working
+// month, or later, is current until that month is closed.
+TEST_P(FrmListaEmplTest, TerminadoEnUnMesCerradoNoEsVigente) {
+  if (IsSkipped()) return;
+  const long nov = Emp({{"FTermino", QString::number(Dia(2026, 11, 30))}});
+  const long dic = Emp({{"Rut", "'7654321'"}, {"ApPaterno", "'ROJAS'"}, {"FTermino", QString::number(Dia(2026, 12, 31))}});
+  const long sin = Emp({{"Rut", "'5555555'"}, {"ApPaterno", "'SOTO'"}});
+  auto N = [](long id) { return QString::number(id); };
+  struct Caso {
+    long mesTrabajo;
+    bool inactivos;
+    QStringList ids, ruts;
+  } casos[] = {
+      {202611, false, {N(nov), N(dic), N(sin)}, {"12.345.678-5", "7.654.321-6", "5.555.555-9"}},
+      {202612, false, {N(dic), N(sin)}, {"7.654.321-6", "5.555.555-9"}},
+      {202612, true, {N(nov), N(dic), N(sin)}, {"* 12.345.678-5", "7.654.321-6", "5.555.555-9"}},
+      {202701, false, {N(sin)}, {"5.555.555-9"}},
+      {202701, true, {N(nov), N(dic), N(sin)}, {"* 12.345.678-5", "* 7.654.321-6", "5.555.555-9"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mesTrabajo * 10 + c.inactivos);
+    gAnoMesActual = c.mesTrabajo;
+    FrmListaEmpl f;
+    f.FormLoad();
+    f.ch_Inactivos->SetValue(c.inactivos ? 1 : 0);
+    Busca(f);
+    EXPECT_EQ(Columna(f, FrmListaEmpl::C_ID), c.ids);
+    EXPECT_EQ(Columna(f, 1), c.ruts);
   }
 }
 

@@ -7,7 +7,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDir>
+#include <QSqlQuery>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "PayrollTestSupport.h"
 #include "SueldosTestSupport.h"
@@ -283,14 +287,17 @@ TEST_P(AsistenciaTest, DiasTipeados) {
   EXPECT_EQ(Col("DiasTrab", a), 20);
 }
 
-// The save: one transaction with the payslips; another workstation's row
-// of the employee-month stored meanwhile takes the values (one row); a
-// failing statement leaves everything as it was and the window open.
+// The save: one transaction with the payslips; a row of the employee-month
+// another workstation stored meanwhile refuses the whole save with the
+// stale-row message (its values stay, the typed ones stay on screen); after
+// a new search the row is changed; a failing statement leaves everything as
+// it was and the window open.
 TEST_P(AsistenciaTest, GrabarUnaFilaPorEmpleadoMes) {
   if (IsSkipped()) return;
   const long a = Diario("11111111", "Alba"), b = Diario("22222222", "Bravo");
   Resumen(a);
   Resumen(b);
+  const QString rechazo = QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") + MsgFilaModificada();
   {
     FrmAsistencia f;
     ASSERT_TRUE(Tipea(f.Grid, A0, CAS_TRAB, "20"));
@@ -302,10 +309,25 @@ TEST_P(AsistenciaTest, GrabarUnaFilaPorEmpleadoMes) {
                         .arg(a));
     Dlg().Limpia();
     Dlg().Regla(QStringLiteral("Falta ingresar"), MsgResult::No);
+    EXPECT_FALSE(f.SaveGrid());
+    EXPECT_TRUE(Dlg().textos.contains(rechazo)) << Dlg().textos.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(Filas(a), 1);
+    EXPECT_EQ(Col("DiasTrab", a), 1);
+    EXPECT_EQ(Resumenes(a), 1);
+    EXPECT_EQ(T(f, A0, CAS_FLAG), "I");
+    EXPECT_EQ(T(f, A0, CAS_TRAB), "20");
+  }
+  {
+    // A new search shows the other's row, which the save then changes.
+    FrmAsistencia f;
+    ASSERT_EQ(T(f, A0, CAS_TRAB), "1");
+    ASSERT_TRUE(Tipea(f.Grid, A0, CAS_TRAB, "20"));
+    ASSERT_EQ(T(f, A0, CAS_FLAG), "U");
+    Dlg().Limpia();
+    Dlg().Regla(QStringLiteral("Falta ingresar"), MsgResult::No);
     ASSERT_TRUE(f.SaveGrid());
     EXPECT_EQ(Filas(a), 1);
     EXPECT_EQ(Col("DiasTrab", a), 20);
-    EXPECT_EQ(Col("DiasFest", a), 5);
     EXPECT_EQ(Resumenes(a), 0);
     EXPECT_EQ(Resumenes(b), 1);  // Bravo's row was not edited
     EXPECT_EQ(Filas(b), 0);
@@ -326,6 +348,49 @@ TEST_P(AsistenciaTest, GrabarUnaFilaPorEmpleadoMes) {
   EXPECT_EQ(Resumenes(b), 1);
   EXPECT_EQ(T(f, A0 + 1, CAS_FLAG), "I");
   EXPECT_EQ(T(f, A0 + 1, CAS_TRAB), "18");
+}
+
+// Two workstations save the same new employee-month at the same instant:
+// the other's insert is not committed yet when this save inserts. The key
+// makes this save wait for it and then refuse, instead of both inserting.
+TEST_P(AsistenciaTest, DosGrabacionesAlMismoInstante) {
+  if (IsSkipped()) return;
+  const long a = Diario("11111111", "Alba");
+  FrmAsistencia f;
+  ASSERT_TRUE(Tipea(f.Grid, A0, CAS_TRAB, "20"));
+  ASSERT_EQ(T(f, A0, CAS_FLAG), "I");
+  std::atomic<bool> insertada{false}, fin{false};
+  // The other workstation: a connection of its own thread, which commits a
+  // moment after this save has begun.
+  std::thread otra([&] {
+    DbConn c = openSecond();
+    if (c) {
+      QSqlQuery q(c->Database());
+      q.exec(isPg() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+      q.exec(QStringLiteral("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES "
+                            "(%1, %2, 1, 1, 1, 0)")
+                 .arg(kMes)
+                 .arg(a));
+      insertada = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      q.exec(QStringLiteral("COMMIT"));
+      while (!fin) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      c->Close();
+    }
+    insertada = true;
+  });
+  while (!insertada) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Dlg().Limpia();
+  Dlg().Regla(QStringLiteral("Falta ingresar"), MsgResult::No);
+  const bool grabo = f.SaveGrid();
+  fin = true;
+  otra.join();
+  EXPECT_FALSE(grabo);
+  EXPECT_TRUE(Dlg().textos.contains(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+                                    MsgFilaModificada()))
+      << Dlg().textos.join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(Filas(a), 1);
+  EXPECT_EQ(Col("DiasTrab", a), 1);
 }
 
 // Rights and states in the actions: without privilege 16, in a closed month,

@@ -8,6 +8,7 @@
 #include "SueldosTestSupport.h"
 #include "FEd3Grid.h"
 #include "ClsCombo.h"
+#include "Fechas.h"
 #include "FrmSueldos.h"
 #include "GridRows.h"
 #include "Ini.h"
@@ -415,6 +416,41 @@ TEST_P(SueldosTest, CopiaDelMesAnteriorActualizaElIMM) {
     }
     EXPECT_EQ(Dlg().Vio("Se actualizaron 2 remuneraciones de IMM."), conPrevio);
     Dlg().Limpia();
+  }
+}
+
+// The copy of the previous month leaves out an employee whose termination
+// falls before the new month (the last day of February included), as it
+// leaves out one no longer marked current; one terminated during the new
+// month, or never, is copied.
+TEST_P(SueldosTest, CopiaSinLosTerminadosAntesDelMes) {
+  if (IsSkipped()) return;
+  struct Caso {
+    const char* ap;
+    long termino;  // day number; 0: none
+    int activo;
+    bool copiado;
+  } casos[] = {
+      {"Alba", 0, 1, true},
+      {"Bravo", DiaSerial(2025, 2, 28), 1, false},
+      {"Cano", DiaSerial(2025, 1, 31), 1, false},
+      {"Dura", DiaSerial(2025, 3, 1), 1, true},
+      {"Eliz", DiaSerial(2025, 3, 31), 1, true},
+      {"Faro", 0, 0, false},
+  };
+  std::vector<long> ids;
+  for (const Caso& k : casos) {
+    const long e = NuevoEmp(QString::number(11111111 + static_cast<long>(ids.size())), QString::fromUtf8(k.ap));
+    ExecSql(conn(), QStringLiteral("UPDATE Empleados SET FTermino=%1, Activo=%2 WHERE idEmpl=%3").arg(k.termino).arg(k.activo).arg(e));
+    Sueldo(e, "SueldoBase", "600000", 202502);
+    ids.push_back(e);
+  }
+  FrmSueldos f;
+  f.LoadSueldos(true, false);
+  for (size_t i = 0; i < ids.size(); ++i) {
+    bool hay = false;
+    for (int r = R0; r < f.Grid->Rows(); ++r) hay = hay || f.Grid->TextMatrix(r, C_IDEMPL) == QString::number(ids[i]);
+    EXPECT_EQ(hay, casos[i].copiado) << casos[i].ap;
   }
 }
 

@@ -152,6 +152,134 @@ TEST_P(FrmImpEmpresaAccTest, EveryReferenceOfTheCopiedRowsPointsToTheCopiedRows)
   EXPECT_FALSE(f->bt_Import->isEnabled());
 }
 
+// The shared code tables are found here by their Previred code, under other
+// ids than the edition's (here in the opposite order); the company's own rows
+// get new ids. Every reference of a copied row must follow: the health plan
+// to its Isapre, the savings to their APV institution and AFP, the fund
+// credits and the salary row to their fund, a leave and an absence to their
+// movement, a vacation's later month to its first, a cost centre to its
+// parent (written after it), a post to its cost centre, a foreigner to his
+// country.
+TEST_P(FrmImpEmpresaAccTest, EveryReferenceFollowsItsRowAcrossTheCopy) {
+  if (IsSkipped()) return;
+  for (const char* sql : {"DELETE FROM Isapres", "DELETE FROM NombresAPV", "DELETE FROM Cajas", "DELETE FROM Paises",
+                          "INSERT INTO Paises (Pais, CodPais) VALUES ('Perú', 'PE')",
+                          "INSERT INTO Paises (Pais, CodPais) VALUES ('Haití', 'HT')",
+                          "INSERT INTO Isapres (Isapre, CodPrevired) VALUES ('Colmena', '02')",
+                          "INSERT INTO Isapres (Isapre, CodPrevired) VALUES ('Consalud', '09')",
+                          "INSERT INTO NombresAPV (APV, CodPrevired) VALUES ('Principal', '12')",
+                          "INSERT INTO NombresAPV (APV, CodPrevired) VALUES ('Security', '11')",
+                          "INSERT INTO Cajas (Caja, CodPrevired) VALUES ('La Araucana', '02')",
+                          "INSERT INTO Cajas (Caja, CodPrevired) VALUES ('Los Andes', '01')"})
+    ASSERT_GE(ExecSql(conn(), QString::fromUtf8(sql)), 0) << sql;
+  Edicion(dir_ + QStringLiteral("ZDRemu.mdb"),
+          {"CREATE TABLE Isapres (idIsapre INTEGER PRIMARY KEY, Isapre TEXT, CodPrevired TEXT)",
+           "INSERT INTO Isapres VALUES (1, 'Consalud', '09')", "INSERT INTO Isapres VALUES (2, 'Colmena', '02')",
+           "CREATE TABLE NombresAPV (idAPV INTEGER PRIMARY KEY, APV TEXT, CodPrevired TEXT)",
+           "INSERT INTO NombresAPV VALUES (1, 'Security', '11')", "INSERT INTO NombresAPV VALUES (2, 'Principal', '12')",
+           "CREATE TABLE Cajas (idCaja INTEGER PRIMARY KEY, Caja TEXT, CodPrevired TEXT)",
+           "INSERT INTO Cajas VALUES (1, 'Los Andes', '01')", "INSERT INTO Cajas VALUES (2, 'La Araucana', '02')",
+           "CREATE TABLE Paises (idPais INTEGER PRIMARY KEY, Pais TEXT, CodPais TEXT)",
+           "INSERT INTO Paises VALUES (1, 'Haití', 'HT')", "INSERT INTO Paises VALUES (2, 'Perú', 'PE')"});
+  // Ana is employee 1 of the edition and Luis employee 2.
+  Edicion(dir_ + QStringLiteral("Empresas/76111111_7.mdb"),
+          {"ALTER TABLE Sueldos ADD COLUMN IdCajaEmpl INTEGER", "UPDATE Sueldos SET IdCajaEmpl=1 WHERE idEmpl=1",
+           "ALTER TABLE Empleados ADD COLUMN idPais INTEGER", "UPDATE Empleados SET idPais=1 WHERE idEmpl=2",
+           "CREATE TABLE RH_AdicEmpl (Id INTEGER PRIMARY KEY, IdEmpresa INTEGER, idEmpl INTEGER, idPais INTEGER)",
+           "INSERT INTO RH_AdicEmpl VALUES (3, 7, 1, 2)",
+           "CREATE TABLE IsapreEmp (idIsapreEmp INTEGER PRIMARY KEY, idEmpresa INTEGER, AnoMes INTEGER, idEmpl INTEGER, "
+           "idIsapre INTEGER, ValorUf REAL)",
+           "INSERT INTO IsapreEmp VALUES (4, 7, 202301, 1, 1, 3.5)",
+           "CREATE TABLE APVEmp (idAPVEmp INTEGER PRIMARY KEY, AnoMes INTEGER, idEmpresa INTEGER, idEmpl INTEGER, idAPV INTEGER, "
+           "ValorAPV REAL)",
+           "INSERT INTO APVEmp VALUES (4, 202301, 7, 1, 1, 50000)",
+           "CREATE TABLE APVCEmp (IdAPVCEmp INTEGER PRIMARY KEY, AnoMes INTEGER, idEmpresa INTEGER, idEmpl INTEGER, idAPV INTEGER, "
+           "ValorEmpleado REAL)",
+           "INSERT INTO APVCEmp VALUES (4, 202301, 7, 1, 2, 20000)",
+           "CREATE TABLE CredCaja (IdCredCaja INTEGER PRIMARY KEY, AnoMes INTEGER, idEmpresa INTEGER, idEmpl INTEGER, "
+           "idCaja INTEGER, ValorCuota REAL)",
+           "INSERT INTO CredCaja VALUES (4, 202301, 7, 1, 1, 30000)",
+           "CREATE TABLE Cuenta2Emp (IdCuenta2Emp INTEGER PRIMARY KEY, idEmpresa INTEGER, AnoMes INTEGER, idEmpl INTEGER, "
+           "idAFP INTEGER, ValorCuenta2 REAL)",
+           "INSERT INTO Cuenta2Emp VALUES (4, 7, 202301, 1, 1, 10000)",
+           "CREATE TABLE AfiliadoVoluntario (IdAfVol INTEGER PRIMARY KEY, idEmpresa INTEGER, AnoMes INTEGER, idEmpl INTEGER, "
+           "idAFP INTEGER, ValorCapVol REAL)",
+           "INSERT INTO AfiliadoVoluntario VALUES (4, 7, 202301, 2, 1, 15000)",
+           "CREATE TABLE EmplHist (idEmpresa INTEGER, idEmpl INTEGER, AnoMes INTEGER, idAFP INTEGER)",
+           "INSERT INTO EmplHist VALUES (7, 1, 202301, 2)",
+           "INSERT INTO MovPersonal VALUES (5, 7, 1, 202301, 3, 44935, 44939)",
+           "INSERT INTO MovPersonal VALUES (9, 7, 1, 202301, 11, 44942, 44942)",
+           "CREATE TABLE Licencias (idLicencia INTEGER PRIMARY KEY, idEmpresa INTEGER, AnoMes INTEGER, idEmpl INTEGER, "
+           "DiaInicio INTEGER, nDias REAL, IdMovPersonal INTEGER)",
+           "INSERT INTO Licencias VALUES (6, 7, 202301, 1, 9, 5, 5)",
+           "CREATE TABLE DiasLibres (idDia INTEGER PRIMARY KEY, idEmpresa INTEGER, AnoMes INTEGER, idEmpl INTEGER, "
+           "DiaInicio INTEGER, nDias REAL, Tipo INTEGER, IdMovPersonal INTEGER, IdInicio INTEGER)",
+           "INSERT INTO DiasLibres VALUES (10, 7, 202301, 1, 16, 1, 6, 9, 0)",
+           "INSERT INTO DiasLibres VALUES (11, 7, 202301, 2, 23, 9, 1, 0, 0)",
+           "INSERT INTO DiasLibres VALUES (12, 7, 202302, 2, 1, 6, 1, 0, 11)",
+           "CREATE TABLE CCostos (idCCosto INTEGER PRIMARY KEY, idEmpresa INTEGER, CCosto TEXT, Descrip TEXT)",
+           "INSERT INTO CCostos VALUES (3, 7, 'BOD', 'Bodega')",
+           "CREATE TABLE CCostosAdv (IdCCostoAdv INTEGER PRIMARY KEY, IdEmpresa INTEGER, idPadre INTEGER, Codigo TEXT, "
+           "Nivel INTEGER, Nombre TEXT)",
+           "INSERT INTO CCostosAdv VALUES (4, 7, 7, 'A1', 2, 'Hornos')", "INSERT INTO CCostosAdv VALUES (7, 7, 0, 'A', 1, 'Planta')",
+           "CREATE TABLE EmplCCostosAdv (IdEmplCCostoAdv INTEGER PRIMARY KEY, idEmpl INTEGER, IdEmpresa INTEGER, "
+           "AnoMes INTEGER, IdCCostoAdv INTEGER, Porcentaje REAL)",
+           "INSERT INTO EmplCCostosAdv VALUES (8, 2, 7, 202301, 4, 1)",
+           "CREATE TABLE RH_HistorialEmpresa (Id INTEGER PRIMARY KEY, IdEmpresa INTEGER, idEmpl INTEGER, NombreObra TEXT, "
+           "IdCCosto INTEGER)",
+           "INSERT INTO RH_HistorialEmpresa VALUES (5, 7, 2, 'Obra Norte', 3)"});
+  auto f = Ventana();
+  Elige(*f, QStringLiteral(" [7]"));
+  ASSERT_TRUE(f->Importar()) << f->tx_Info->Text().toStdString();
+  const long id = Scalar("SELECT idEmpresa FROM Empresas WHERE Rut='76111111'");
+  const long ana = Scalar(QStringLiteral("SELECT idEmpl FROM Empleados WHERE idEmpresa=%1 AND Rut='12345678'").arg(id));
+  const long luis = Scalar(QStringLiteral("SELECT idEmpl FROM Empleados WHERE idEmpresa=%1 AND Rut='9876543'").arg(id));
+  ASSERT_GT(ana, 0);
+  ASSERT_GT(luis, 0);
+  // Each query finds the copied row through its reference, once.
+  const char* const caminos[] = {
+      "SELECT Count(*) FROM IsapreEmp r INNER JOIN Isapres i ON r.idIsapre=i.idIsapre WHERE r.idEmpl=%2 AND i.CodPrevired='09'",
+      "SELECT Count(*) FROM APVEmp r INNER JOIN NombresAPV n ON r.idAPV=n.idAPV WHERE r.idEmpl=%2 AND n.CodPrevired='11'",
+      "SELECT Count(*) FROM APVCEmp r INNER JOIN NombresAPV n ON r.idAPV=n.idAPV WHERE r.idEmpl=%2 AND n.CodPrevired='12'",
+      "SELECT Count(*) FROM CredCaja r INNER JOIN Cajas c ON r.idCaja=c.idCaja WHERE r.idEmpl=%2 AND c.CodPrevired='01'",
+      "SELECT Count(*) FROM Sueldos r INNER JOIN Cajas c ON r.IdCajaEmpl=c.idCaja WHERE r.idEmpl=%2 AND c.CodPrevired='01'",
+      "SELECT Count(*) FROM Cuenta2Emp r INNER JOIN AFP a ON r.idAFP=a.idAFP WHERE r.idEmpl=%2 AND a.CodPrevired='05'",
+      "SELECT Count(*) FROM AfiliadoVoluntario r INNER JOIN AFP a ON r.idAFP=a.idAFP WHERE r.idEmpl=%3 AND a.CodPrevired='05'",
+      "SELECT Count(*) FROM EmplHist r INNER JOIN AFP a ON r.idAFP=a.idAFP WHERE r.idEmpl=%2 AND a.CodPrevired='34'",
+      "SELECT Count(*) FROM Licencias l INNER JOIN MovPersonal m ON l.IdMovPersonal=m.idMovPersonal WHERE l.idEmpl=%2 AND "
+      "m.idEmpl=%2 AND m.idEmpresa=%1 AND m.TipoMov=3",
+      "SELECT Count(*) FROM DiasLibres d INNER JOIN MovPersonal m ON d.IdMovPersonal=m.idMovPersonal WHERE d.idEmpl=%2 AND "
+      "m.idEmpl=%2 AND m.idEmpresa=%1 AND m.TipoMov=11 AND d.Tipo=6",
+      "SELECT Count(*) FROM DiasLibres d INNER JOIN DiasLibres p ON d.IdInicio=p.idDia WHERE d.idEmpl=%3 AND d.AnoMes=202302 "
+      "AND p.idEmpl=%3 AND p.AnoMes=202301 AND p.DiaInicio=23 AND p.idEmpresa=%1",
+      "SELECT Count(*) FROM CCostosAdv h INNER JOIN CCostosAdv p ON h.idPadre=p.IdCCostoAdv WHERE h.Nombre='Hornos' AND "
+      "p.Nombre='Planta' AND h.IdEmpresa=%1 AND p.IdEmpresa=%1",
+      "SELECT Count(*) FROM EmplCCostosAdv e INNER JOIN CCostosAdv h ON e.IdCCostoAdv=h.IdCCostoAdv INNER JOIN CCostosAdv p "
+      "ON h.idPadre=p.IdCCostoAdv WHERE e.idEmpl=%3 AND h.Nombre='Hornos' AND p.Nombre='Planta'",
+      "SELECT Count(*) FROM RH_HistorialEmpresa r INNER JOIN CCostos c ON r.IdCCosto=c.idCCosto WHERE r.idEmpl=%3 AND "
+      "c.CCosto='BOD' AND c.idEmpresa=%1",
+      "SELECT Count(*) FROM Empleados e INNER JOIN Paises p ON e.idPais=p.idPais WHERE e.idEmpl=%3 AND p.CodPais='HT'",
+      "SELECT Count(*) FROM RH_AdicEmpl r INNER JOIN Paises p ON r.idPais=p.idPais WHERE r.idEmpl=%2 AND p.CodPais='PE'",
+  };
+  for (const char* sql : caminos) {
+    // %1 the company, %2 Ana, %3 Luis; each query names the ones it needs.
+    const QString q = QString::fromUtf8(sql)
+                          .replace(QStringLiteral("%1"), QString::number(id))
+                          .replace(QStringLiteral("%2"), QString::number(ana))
+                          .replace(QStringLiteral("%3"), QString::number(luis));
+    EXPECT_EQ(Scalar(q), 1) << sql;
+  }
+  // What stays without a reference stays so: the tree's root, the first
+  // month of the vacation, the vacation without movement.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT idPadre FROM CCostosAdv WHERE Nombre='Planta' AND IdEmpresa=%1").arg(id)), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT IdInicio + IdMovPersonal FROM DiasLibres WHERE idEmpl=%1 AND AnoMes=202301").arg(luis)),
+            0);
+  // The shared rows here are used, not doubled.
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM Isapres"), 2);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM NombresAPV"), 2);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM Cajas"), 2);
+}
+
 TEST_P(FrmImpEmpresaAccTest, ARefusedRowOrAnExistingRutLeavesEverythingAsItWas) {
   if (IsSkipped()) return;
   const long empresas = Scalar("SELECT Count(*) FROM Empresas");

@@ -47,10 +47,11 @@ class FrmImpEmpresaTest : public ImportTest {
                             "INSERT INTO Ciudades (CodCiudad, Ciudad, CodRegion) VALUES (131, 'Santiago', 13)",
                             "INSERT INTO Comunas (CodComuna, Comuna, CodCiudad) VALUES (13101, 'Santiago', 131)",
                             "INSERT INTO Comunas (CodComuna, Comuna, CodCiudad) VALUES (5101, 'Valparaíso', 51)",
-                            "INSERT INTO Mutual (Mutual, CodPrevired) VALUES ('Asociación Chilena de Seguridad (ACHS)', '01')",
+                            // Ids that are not the codes.
                             "INSERT INTO Mutual (Mutual, CodPrevired) VALUES ('Instituto de Seguridad del Trabajo (IST)', '03')",
-                            "INSERT INTO Cajas (Caja, CodPrevired) VALUES ('CCAF Los Andes', '01')",
-                            "INSERT INTO Cajas (Caja, CodPrevired) VALUES ('CCAF Los Héroes', '03')"})
+                            "INSERT INTO Mutual (Mutual, CodPrevired) VALUES ('Asociación Chilena de Seguridad (ACHS)', '01')",
+                            "INSERT INTO Cajas (Caja, CodPrevired) VALUES ('CCAF Los Héroes', '03')",
+                            "INSERT INTO Cajas (Caja, CodPrevired) VALUES ('CCAF Los Andes', '01')"})
       ASSERT_GE(ExecSql(conn(), QString::fromUtf8(sql)), 0) << sql;
     gPrivilegios = PrivAdmEmpresas;
   }
@@ -180,10 +181,23 @@ TEST_P(FrmImpEmpresaTest, ACompanyLineFillsItsRowAndItsFirstMonth) {
   EXPECT_EQ(Texto("SELECT CtaBanco" + de), QStringLiteral("00-123-45"));
   EXPECT_EQ(Texto("SELECT email" + de), QStringLiteral("ana@panaderia.cl"));
   const QString mes = QStringLiteral(" FROM AnoMesEmpr m INNER JOIN Empresas e ON m.idEmpresa=e.idEmpresa WHERE e.Rut='%1'");
+  // The month holds the insurer's and the fund's row ids, as every reader
+  // joins them; the fixture's ids are not their codes.
+  for (const char* t : {"Mutual", "Cajas"}) {
+    const QString id = QString::fromUtf8(t) == QLatin1String("Mutual") ? QStringLiteral("idMutual") : QStringLiteral("idCaja");
+    for (long cod : {1L, 3L})
+      ASSERT_NE(Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE CodPrevired='0%3'").arg(id, QString::fromUtf8(t)).arg(cod)), cod) << t;
+  }
+  const QString seguro = QStringLiteral(
+      "SELECT u.CodPrevired FROM AnoMesEmpr m INNER JOIN Empresas e ON m.idEmpresa=e.idEmpresa INNER JOIN Mutual u "
+      "ON m.Seguro=u.idMutual WHERE e.Rut='%1'");
+  const QString caja = QStringLiteral(
+      "SELECT c.CodPrevired FROM AnoMesEmpr m INNER JOIN Empresas e ON m.idEmpresa=e.idEmpresa INNER JOIN Cajas c "
+      "ON m.idCaja=c.idCaja WHERE e.Rut='%1'");
   EXPECT_EQ(Scalar("SELECT m.AnoMes" + mes.arg(a)), 202003);
-  EXPECT_EQ(Scalar("SELECT m.Seguro" + mes.arg(a)), 1);
+  EXPECT_EQ(Texto(seguro.arg(a)), QStringLiteral("01"));
   EXPECT_NEAR(Val("SELECT m.PorcSeguro" + mes.arg(a)).toDouble(), 0.0093, 1e-12);
-  EXPECT_EQ(Scalar("SELECT m.idCaja" + mes.arg(a)), 3);
+  EXPECT_EQ(Texto(caja.arg(a)), QStringLiteral("03"));
   EXPECT_NEAR(Val("SELECT m.PorcCaja" + mes.arg(a)).toDouble(), 0.006, 1e-12);
   EXPECT_EQ(Scalar("SELECT m.AsigFamPorTramo" + mes.arg(a)), 1);
   EXPECT_EQ(Scalar("SELECT m.RangoSIS" + mes.arg(a)), 2);
@@ -196,8 +210,8 @@ TEST_P(FrmImpEmpresaTest, ACompanyLineFillsItsRowAndItsFirstMonth) {
   EXPECT_EQ(Scalar("SELECT m.Seguro" + mes.arg(b)), 0);
   EXPECT_TRUE(Val("SELECT m.idCaja" + mes.arg(b)).isNull());
   EXPECT_TRUE(Val("SELECT m.PorcCaja" + mes.arg(b)).isNull());
-  EXPECT_EQ(Scalar("SELECT m.Seguro" + mes.arg(c)), 3);
-  EXPECT_EQ(Scalar("SELECT m.idCaja" + mes.arg(c)), 1);
+  EXPECT_EQ(Texto(seguro.arg(c)), QStringLiteral("03"));
+  EXPECT_EQ(Texto(caja.arg(c)), QStringLiteral("01"));
 }
 
 TEST_P(FrmImpEmpresaTest, AMonthRowRefusedTakesItsCompanyBack) {

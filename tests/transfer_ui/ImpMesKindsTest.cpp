@@ -94,8 +94,9 @@ TEST_P(ImpMesKindsTest, TimeClockDaysNotWorkedOnceAndAllOrNothing) {
                          .arg(DiasHabilesEntre(desde, desde + 2))),
               1)
         << vez;
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT nDias FROM DiasLibres WHERE idEmpl=%1").arg(b)), 2);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT nDias FROM DiasLibres WHERE idEmpl=%1").arg(c)), 4);
+    // A part of a day stays as written.
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT nDias FROM DiasLibres WHERE idEmpl=%1").arg(b)), 2.5);
+    EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT nDias FROM DiasLibres WHERE idEmpl=%1").arg(c)), 3.5);
     EXPECT_EQ(Scalar("SELECT Count(*) FROM DiasLibres"), 3) << "the same file again adds no absence";
     // The refused absence takes its salary update and movement with it.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT MinAtrasos FROM Sueldos WHERE idEmpl=%1").arg(d)), 0);

@@ -98,6 +98,7 @@ TEST_P(ImpSueldosTest, EachFieldRefusesWithItsText) {
       {10, "46", "Las horas semanales (46) deben estar entre 1 y 45"},
       {11, "8", "Los días semanales (8) deben estar entre 1 y 7"},
       {7, "1.5.2", "Los días no trabajados no pueden ser más de los días del mes."},
+      {7, "2,333", "Los días no trabajados (2,333) pueden tener a lo más dos decimales."},
       {12, "3001", "Las horas extra 50% (3001) deben estar entre 0 y 3000."},
       {12, "2x", "Las horas extra 50% (2x) deben estar entre 0 y 3000."},
       {13, "-1", "Las horas extra 100% (-1) debend estar entre 0 y 3000."},
@@ -160,32 +161,54 @@ TEST_P(ImpSueldosTest, RestrictedUserNamesOneOfHisCostCentres) {
 }
 
 // Days not worked in October 2022, which begins on a Saturday: the period
-// starts on Monday the 3rd.
+// starts on Monday the 3rd. A part of a day stays as written: the absence
+// holds it, its movement covers the day it falls on, and it counts as a
+// working day's part only on a working day (the half of 5,5 falls on
+// Saturday the 8th).
 TEST_P(ImpSueldosTest, DaysNotWorkedBecomeAnAbsenceWithItsMovementOnce) {
   if (IsSkipped()) return;
-  const long a = Empleado(10000001), b = Empleado(10000002), c = Empleado(10000003);
-  ImportTest::Archivo(Archivo(202210), {Linea(RutDe(10000001), {{7, "3"}}), Linea(RutDe(10000002), {{7, "2,5"}}),
-                                        Linea(RutDe(10000003), {{7, "3,5"}})});
+  struct Caso {
+    long rut;
+    const char* dias;
+    double nDias;
+    int diasMov;  // days from Monday the 3rd to the movement's end
+    double nHabiles;
+  };
+  const Caso casos[] = {
+      {10000001, "3", 3, 3, 3}, {10000002, "2,5", 2.5, 3, 2.5}, {10000003, "3.5", 3.5, 4, 3.5},
+      {10000004, "5,5", 5.5, 6, 5}, {10000005, "0,25", 0.25, 1, 0.25},
+  };
+  QStringList lineas;
+  std::vector<long> ids;
+  for (const Caso& c : casos) {
+    ids.push_back(Empleado(c.rut));
+    lineas << Linea(RutDe(c.rut), {{7, QString::fromUtf8(c.dias)}});
+  }
+  ImportTest::Archivo(Archivo(202210), lineas);
+  const long desde = DiaSerial(2022, 10, 3);
   for (int vez = 0; vez < 2; ++vez) {
     if (vez == 1) TestDialogs().answer(MsgResult::Yes);  // the salary rows go, the same file again
     EXPECT_EQ(Errores(Importa(202210)), QStringList{});
-    const long desde = DiaSerial(2022, 10, 3);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DiasLibres WHERE idEmpl=%1").arg(a)), 1) << vez;
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM MovPersonal WHERE idEmpl=%1").arg(a)), 1) << vez;
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM MovPersonal WHERE idEmpl=%1 AND TipoMov=11 AND Desde=%2 AND "
-                                    "Hasta=%3 AND AnoMes=202210")
-                         .arg(a)
-                         .arg(desde)
-                         .arg(desde + 2)),
-              1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DiasLibres d, MovPersonal m WHERE d.idEmpl=%1 AND "
-                                    "d.IdMovPersonal=m.idMovPersonal AND d.DiaInicio=1 AND d.nDias=3 AND d.nHabiles=%2 "
-                                    "AND d.Tipo=6 AND d.AnoMes=202210")
-                         .arg(a)
-                         .arg(DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(desde + 2)))),
-              1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT nDias FROM DiasLibres WHERE idEmpl=%1").arg(b)), 2);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT nDias FROM DiasLibres WHERE idEmpl=%1").arg(c)), 4);
+    for (size_t i = 0; i < std::size(casos); ++i) {
+      const Caso& c = casos[i];
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DiasLibres WHERE idEmpl=%1").arg(ids[i])), 1) << c.dias << vez;
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM MovPersonal WHERE idEmpl=%1").arg(ids[i])), 1) << c.dias << vez;
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM MovPersonal WHERE idEmpl=%1 AND TipoMov=11 AND Desde=%2 AND "
+                                      "Hasta=%3 AND AnoMes=202210")
+                           .arg(ids[i])
+                           .arg(desde)
+                           .arg(desde + c.diasMov - 1)),
+                1)
+          << c.dias;
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DiasLibres d, MovPersonal m WHERE d.idEmpl=%1 AND "
+                                      "d.IdMovPersonal=m.idMovPersonal AND d.DiaInicio=1 AND d.Tipo=6 AND d.AnoMes=202210")
+                           .arg(ids[i])),
+                1)
+          << c.dias;
+      EXPECT_DOUBLE_EQ(Dbl(QStringLiteral("SELECT nDias FROM DiasLibres WHERE idEmpl=%1").arg(ids[i])), c.nDias) << c.dias;
+      EXPECT_DOUBLE_EQ(Dbl(QStringLiteral("SELECT nHabiles FROM DiasLibres WHERE idEmpl=%1").arg(ids[i])), c.nHabiles)
+          << c.dias;
+    }
     EXPECT_EQ(Scalar("SELECT Count(*) FROM Sueldos WHERE DiasNoTrab<>0"), 0);
   }
 }
