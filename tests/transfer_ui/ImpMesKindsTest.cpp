@@ -180,7 +180,7 @@ TEST_P(ImpMesKindsTest, MedicalLeaves) {
   Rechaza(QStringLiteral("Licencias"), QStringLiteral("NEW.DiaInicio=3"));
   const long a = Empleado(10000001), b = Empleado(10000002), c = Empleado(10000003);
   const QStringList lineas = {
-      Linea(10000001, 6, {{2, "25"}, {3, "7"}, {4, "SI"}, {6, "12345678901234567890"}}),
+      Linea(10000001, 6, {{2, "25"}, {3, "7"}, {4, "SI"}, {6, "123456789012345"}}),
       Linea(10000002, 6, {{2, "25"}, {3, "8"}}),
       Linea(10000002, 6, {{2, "1"}, {3, "2"}, {4, "no"}, {5, "2"}}),
       Linea(10000002, 6, {{2, "1"}, {3, "2"}}),
@@ -213,7 +213,7 @@ TEST_P(ImpMesKindsTest, HealthPlans) {
   }
   const long a = Empleado(20000001), b = Empleado(20000002);
   for (long r = 20000003; r <= 20000006; ++r) Empleado(r);
-  lineas << Linea(20000001, 8, {{2, "7"}, {3, "0"}, {4, "1,5"}, {5, "3"}, {8, "12345678901234567890"}})
+  lineas << Linea(20000001, 8, {{2, "7"}, {3, "0"}, {4, "1,5"}, {5, "3"}, {8, "1234567890123456"}})
          << Linea(20000002, 8, {{2, banmedica}, {3, "3"}, {6, "0,5"}, {7, "2"}, {5, "9"}})
          << Linea(20000003, 8, {{2, "107"}, {3, "1"}}) << Linea(20000004, 8, {{2, banmedica}, {3, "abc"}})
          << Linea(20000005, 8, {{2, banmedica}, {3, "1"}, {4, "1,5"}, {5, "3"}})
