@@ -189,11 +189,7 @@ bool FrmAnticipo::ValidaEdit(int r, int c, QString& text) {
     case CA_MONTO:
       if (!text.trimmed().isEmpty()) {
         double v = 0;
-        const QString fuera = ItemMesMontoTexto(ItemMes::Anticipo, Grid->TextMatrix(0, c), text.trimmed(), 2, v);
-        if (!fuera.isEmpty()) {
-          MsgAviso(fuera, MsgStyle::Exclamation);
-          return false;
-        }
+        if (!ItemMesMontoAcepta(ItemMes::Anticipo, Grid->TextMatrix(0, c), text.trimmed(), 2, v)) return false;
         text = FmtMontoRegional(v, 0);
       }
       break;
@@ -234,9 +230,7 @@ bool FrmAnticipo::ValidaAnticipos() {
     if (montoTxt.isEmpty()) return falla("Debe ingresar un monto.", CA_MONTO);
     // Pasted or copied amounts pass here without the cell's own check.
     double monto = 0;
-    const QString fuera = ItemMesMontoTexto(ItemMes::Anticipo, Grid->TextMatrix(0, CA_MONTO), montoTxt, 2, monto);
-    if (!fuera.isEmpty()) {
-      MsgAviso(fuera, MsgStyle::Exclamation);
+    if (!ItemMesMontoAcepta(ItemMes::Anticipo, Grid->TextMatrix(0, CA_MONTO), montoTxt, 2, monto)) {
       GridGoCell(Grid, r, CA_MONTO);
       return false;
     }

@@ -279,12 +279,9 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
     case CB_MONTO:
       if (!text.trimmed().isEmpty()) {
         double v = 0;
-        const QString fuera = ItemMesMontoTexto(ItemMes::Bono, Grid->TextMatrix(0, c), text.trimmed(),
-                                                static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR))), v);
-        if (!fuera.isEmpty()) {
-          MsgAviso(fuera, MsgStyle::Exclamation);
+        if (!ItemMesMontoAcepta(ItemMes::Bono, Grid->TextMatrix(0, c), text.trimmed(),
+                                static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR))), v))
           return false;
-        }
         text = FmtMontoRegional(v, 2);
         if (Grid->TextMatrix(r, CB_IMPON).trimmed().isEmpty()) {
           set(CB_IMPON, QStringLiteral("1"));
@@ -415,10 +412,8 @@ bool FrmBonos::ValidaBonos() {
     if (montoTxt.isEmpty()) return falla("Debe ingresar un monto para el bono.", CB_MONTO);
     // Pasted or copied amounts pass here without the cell's own check.
     double monto = 0;
-    const QString fuera = ItemMesMontoTexto(ItemMes::Bono, Grid->TextMatrix(0, CB_MONTO), montoTxt,
-                                            static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR))), monto);
-    if (!fuera.isEmpty()) {
-      MsgAviso(fuera, MsgStyle::Exclamation);
+    if (!ItemMesMontoAcepta(ItemMes::Bono, Grid->TextMatrix(0, CB_MONTO), montoTxt,
+                            static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR))), monto)) {
       GridGoCell(Grid, r, CB_MONTO);
       return false;
     }

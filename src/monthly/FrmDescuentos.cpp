@@ -272,12 +272,9 @@ bool FrmDescuentos::ValidaEdit(int r, int c, QString& text) {
     case DV_MONTO:
       if (!text.trimmed().isEmpty()) {
         double v = 0;
-        const QString fuera = ItemMesMontoTexto(ItemMes::Descuento, Grid->TextMatrix(0, c), text.trimmed(),
-                                                static_cast<int>(N(Grid->TextMatrix(r, DV_TIPOVALOR))), v);
-        if (!fuera.isEmpty()) {
-          MsgAviso(fuera, MsgStyle::Exclamation);
+        if (!ItemMesMontoAcepta(ItemMes::Descuento, Grid->TextMatrix(0, c), text.trimmed(),
+                                static_cast<int>(N(Grid->TextMatrix(r, DV_TIPOVALOR))), v))
           return false;
-        }
         text = FmtMontoRegional(v, 2);
       }
       break;
@@ -330,10 +327,8 @@ bool FrmDescuentos::ValidaDescuentos() {
     if (t(DV_MONTO).isEmpty()) return falla("Debe ingresar un monto", DV_MONTO);
     // Pasted or copied amounts pass here without the cell's own check.
     double monto = 0;
-    const QString fuera = ItemMesMontoTexto(ItemMes::Descuento, Grid->TextMatrix(0, DV_MONTO), t(DV_MONTO),
-                                            static_cast<int>(N(t(DV_TIPOVALOR))), monto);
-    if (!fuera.isEmpty()) {
-      MsgAviso(fuera, MsgStyle::Exclamation);
+    if (!ItemMesMontoAcepta(ItemMes::Descuento, Grid->TextMatrix(0, DV_MONTO), t(DV_MONTO),
+                            static_cast<int>(N(t(DV_TIPOVALOR))), monto)) {
       GridGoCell(Grid, r, DV_MONTO);
       return false;
     }

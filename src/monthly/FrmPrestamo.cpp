@@ -239,12 +239,9 @@ bool FrmPrestamo::ValidaEdit(int r, int c, QString& text) {
     case CP_MONTO:
       if (!text.trimmed().isEmpty()) {
         double v = 0;
-        const QString fuera = ItemMesMontoTexto(ItemMes::Prestamo, Grid->TextMatrix(0, c), text.trimmed(),
-                                                static_cast<int>(N(Grid->TextMatrix(r, CP_TIPOVALOR))), v);
-        if (!fuera.isEmpty()) {
-          MsgAviso(fuera, MsgStyle::Exclamation);
+        if (!ItemMesMontoAcepta(ItemMes::Prestamo, Grid->TextMatrix(0, c), text.trimmed(),
+                                static_cast<int>(N(Grid->TextMatrix(r, CP_TIPOVALOR))), v))
           return false;
-        }
         text = FmtMontoRegional(v, 2);
       }
       break;
@@ -306,10 +303,8 @@ bool FrmPrestamo::ValidaPrestamos() {
     if (t(CP_MONTO).isEmpty()) return falla("Debe ingresar un monto", CP_MONTO);
     // Pasted or copied amounts pass here without the cell's own check.
     double monto = 0;
-    const QString fuera = ItemMesMontoTexto(ItemMes::Prestamo, Grid->TextMatrix(0, CP_MONTO), t(CP_MONTO),
-                                            static_cast<int>(N(t(CP_TIPOVALOR))), monto);
-    if (!fuera.isEmpty()) {
-      MsgAviso(fuera, MsgStyle::Exclamation);
+    if (!ItemMesMontoAcepta(ItemMes::Prestamo, Grid->TextMatrix(0, CP_MONTO), t(CP_MONTO),
+                            static_cast<int>(N(t(CP_TIPOVALOR))), monto)) {
       GridGoCell(Grid, r, CP_MONTO);
       return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Msg.h"
 #include "Numeros.h"
 
 QString ItemMesMontoFuera(ItemMes item, const QString& campo, double monto, int tipoValor) {
@@ -21,6 +22,12 @@ QString ItemMesMontoTexto(ItemMes item, const QString& campo, const QString& tex
   valor = TxtToDbl(texto);
   if (!TxtEsNumero(texto)) return MsgNoEsNumero(campo, texto);
   return ItemMesMontoFuera(item, campo, valor, tipoValor);
+}
+
+bool ItemMesMontoAcepta(ItemMes item, const QString& campo, const QString& texto, int tipoValor, double& valor) {
+  const QString fuera = ItemMesMontoTexto(item, campo, texto, tipoValor, valor);
+  if (!fuera.isEmpty()) MsgAviso(fuera, MsgStyle::Exclamation);
+  return fuera.isEmpty();
 }
 
 QString ItemMesMsgCeros(ItemMes item, long n) {
