@@ -48,6 +48,7 @@ int LargoMax(const FmtImpCol& col) {
   return m.hasMatch() ? m.captured(1).toInt() : kImpLargoEco;
 }
 
+// The kind of a run: each importer names its log after its kind.
 const ImpTipoInfo* TipoDeLog(const QString& log) {
   for (const ImpTipoInfo& k : ImpTipos())
     if (k.LogName == log) return &k;

@@ -386,7 +386,7 @@ TEST_P(FrmImportTest, Screenshot) {
   Empleado(kA);
   QStringList lineas;
   for (int i = 0; i < 400; ++i) lineas << Bono(kA, QString::number(1000 + i));
-  lineas << Bono(kC);
+  lineas << Bono(kC) << Bono(kA, "-5000") << Bono(kA, "5", "2101", QString(300, 'x'));
   Archivo(QStringLiteral("Bonos202212.txt"), lineas);
   auto f = Ventana(202212, {ImpTipo::Bonos, ImpTipo::Anticipos});
   f->show();
