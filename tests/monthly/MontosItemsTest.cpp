@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "FrmAnticipo.h"
 #include "FrmBonos.h"
+#include "FrmBonosCentr.h"
 #include "FrmDescuentos.h"
 #include "FrmPrestamo.h"
 #include "SueldosTestSupport.h"
@@ -30,6 +31,13 @@ class MontosItemsTest : public SueldosTest {
                     "VALUES (" + v + ", 6, 1)");
     ExecSql(conn(), "INSERT INTO Descuentos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, CodLRE) VALUES (" + v +
                         ", 3101)");
+    const long tipo = InsertOutputId(conn(),
+                                     "INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, ImponTrib, SemCorrida, Gratif, "
+                                     "HExtra, Proporc, bInverso, CodLRE, Finiq, Fijo, Vigente) VALUES (1, 'PROD', 'Turno', "
+                                     "1, 0, 1, 0, 0, 0, 2110, 0, 1, 1)",
+                                     "idTBono");
+    ExecSql(conn(), QStringLiteral("INSERT INTO BonosAdm (idEmpresa, AnoMes, idEmpl, idTBono, TipoValor, Monto) VALUES "
+                                   "(1, %1, %2, %3, 2, 1000)").arg(kMes).arg(e).arg(tipo));
     ExecSql(conn(), QStringLiteral("INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Descrip, Dia, Monto) VALUES "
                                    "(1, %1, %2, 'Turno', 5, 1000)").arg(kMes).arg(e));
   }
@@ -76,6 +84,8 @@ class MontosItemsTest : public SueldosTest {
 TEST_P(MontosItemsTest, LaCeldaRechazaElMontoQueNoSePuedeGuardar) {
   if (IsSkipped()) return;
   Casos<FrmBonos>("bonos", CB_MONTO, QStringLiteral("Monto"), true, [](FrmBonos& f) { return f.ValidaBonos(); });
+  Casos<FrmBonosCentr>("bonos centralizados", CC_MONTO, QStringLiteral("Monto"), true,
+                       [](FrmBonosCentr& f) { return f.ValidaBonosAdm(); });
   Casos<FrmPrestamo>("préstamos", CP_MONTO, QStringLiteral("Valor Cuota"), false,
                      [](FrmPrestamo& f) { return f.ValidaPrestamos(); });
   Casos<FrmDescuentos>("descuentos", DV_MONTO, QStringLiteral("Monto"), false,

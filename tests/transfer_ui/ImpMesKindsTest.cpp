@@ -254,15 +254,18 @@ TEST_P(ImpMesKindsTest, CentralisedBonuses) {
   const QStringList lineas = {"RUT\tCodigo\tMonto",          "RUT\tCodigo\tMonto\tTipo", linea("PROD", "1000", "2"),
                               linea("PROD", "-500", "2", "0"), linea("PROD", "1", "1"),      linea("PROD", "1", "5"),
                               linea("PROD", "1", "3", "100"), linea("OTRO", "1", "2"),       linea("PROD", "x", "2"),
-                              RutDe(10000001) + "\tPROD\t1"};
+                              RutDe(10000001) + "\tPROD\t1", linea("PROD", "500", "2", "0")};
   EXPECT_EQ(Errores(Importa(202212, ImpTipo::BonosCentr, lineas)),
-            (QStringList{"línea 1: faltan columnas.", "línea 5: el tipo del valor es inválido.",
+            (QStringList{"línea 1: faltan columnas.",
+                         "línea 4, columna 3: Debe ingresar un monto positivo para el bono, mayor que cero.",
+                         "línea 5: el tipo del valor es inválido.",
                          "línea 6: el tipo del valor es inválido.", "línea 7: el número de cuota no puede ser más de 99.",
                          "línea 8: El bono 'OTRO' no existe en la empresa.", "línea 9: falta el valor del bono.",
                          "línea 10: faltan columnas."}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM BonosAdm WHERE idEmpl=%1 AND idTBono=%2").arg(a).arg(tipo)), 2);
   EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Cuota IS NULL AND Monto=1000"), 1);
-  EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Cuota=0 AND Monto=-500"), 1);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Cuota=0 AND Monto=500"), 1);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Monto < 0"), 0);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ImpMesKindsTest);
