@@ -38,6 +38,7 @@
 #include "Numeros.h"
 #include "Privilegios.h"
 #include "PrtUtil.h"
+#include "ReglasEntrada.h"
 #include "RegLiqEmpl.h"
 #include "Rut.h"
 #include "RrHhListas.h"
@@ -1242,9 +1243,7 @@ bool FrmEmpleado::ValidaEmpleado() {
                             "soporta este tipo de contrato, por lo tanto al registrar el contrato para Previred debe "
                             "seleccionar Contrato a Plazo Fijo."),
              MsgStyle::Exclamation);
-  if (t > 1000 && f > t)
-    return rehusa(QStringLiteral("La fecha de inicio del contrato no puede ser posterior a la fecha de término."), -1,
-                  tx_FTermino);
+  if (const QString fuera = ContratoFechasFuera(f, t); !fuera.isEmpty()) return rehusa(fuera, -1, tx_FTermino);
   // 7
   if (t > 1000 && t < hoy && Ch_Activo->Value() == 1)
     MsgAviso(QStringLiteral("Este empleado está marcado como Vigente pero su contrato ya expiró.") + kCrLf +

@@ -333,6 +333,12 @@ QString ExpandEnvVars(const QString& text) {
   return s;
 }
 
+QString MsgNoEsNumero(const QString& campo, const QString& texto) {
+  const QString t = texto.trimmed();
+  return QStringLiteral("El valor de ") + campo + QStringLiteral(" ('") +
+         (t.size() > 80 ? t.left(80) + QStringLiteral("...") : t) + QStringLiteral("') no es un número.");
+}
+
 QString MsgExcedeMaxDb(const QString& campo, double valor) {
   return QStringLiteral("El valor de ") + campo + QStringLiteral(" (") + StrNumPunto(valor) +
          QStringLiteral(") supera el máximo que se puede guardar (") + StrNum(static_cast<long long>(kMaxEnteroDb)) +

@@ -22,6 +22,10 @@ constexpr double kMaxEnteroDb = 2147483647.0;
 // The refusal of such an amount, naming the field: "El valor de <campo>
 // (<valor>) supera el máximo que se puede guardar (2147483647)."
 QString MsgExcedeMaxDb(const QString& campo, double valor);
+// The refusal of a text typed as a number that is none, naming the field and
+// repeating at most 80 characters of the text: "El valor de <campo> ('abc')
+// no es un número."
+QString MsgNoEsNumero(const QString& campo, const QString& texto);
 
 // The text read as a number under the regional settings: blanks around it,
 // a sign before or after it (or parentheses), the currency sign "$", the

@@ -38,6 +38,7 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "ReglasEntrada.h"
 #include "Privilegios.h"
 #include "Rut.h"
 #include "TxtCtl.h"
@@ -170,7 +171,9 @@ int FrmAnticipo::AntesEditar(int r, int c, int& maxLen) {
     case CA_DIA: maxLen = 2; break;
     case CA_MONTO:
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
-      maxLen = 10;
+      // The whole of what is typed or pasted: a longer amount is refused by
+      // its rule, never cut to its first digits.
+      maxLen = 0;
       break;
     default: return FEd3Grid::EditNone;
   }
@@ -184,7 +187,11 @@ bool FrmAnticipo::DiaValido(long dia) const {
 bool FrmAnticipo::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case CA_MONTO:
-      if (!text.trimmed().isEmpty()) text = FmtMontoRegional(TxtToDbl(text.trimmed()), 0);
+      if (!text.trimmed().isEmpty()) {
+        double v = 0;
+        if (!ItemMesMontoAcepta(ItemMes::Anticipo, Grid->TextMatrix(0, c), text.trimmed(), 2, v)) return false;
+        text = FmtMontoRegional(v, 0);
+      }
       break;
     case CA_EMPL: {
       const long id = LstCurItemDataDef(Grid->ColList(c), -1);
@@ -221,11 +228,15 @@ bool FrmAnticipo::ValidaAnticipos() {
     if (!DiaValido(dia)) return falla("Día inválido", CA_DIA);
     const QString montoTxt = Grid->TextMatrix(r, CA_MONTO).trimmed();
     if (montoTxt.isEmpty()) return falla("Debe ingresar un monto.", CA_MONTO);
-    const double monto = TxtToDbl(montoTxt);
-    if (monto < 0) return falla("Debe ingresar un valor positivo, mayor que cero.", CA_MONTO);
+    // Pasted or copied amounts pass here without the cell's own check.
+    double monto = 0;
+    if (!ItemMesMontoAcepta(ItemMes::Anticipo, Grid->TextMatrix(0, CA_MONTO), montoTxt, 2, monto)) {
+      GridGoCell(Grid, r, CA_MONTO);
+      return false;
+    }
     if (monto == 0) ++ceros;
   }
-  if (ceros > 0) MsgAviso(QStringLiteral("Hay %1 anticipos con monto cero.").arg(ceros), MsgStyle::Information);
+  if (ceros > 0) MsgAviso(ItemMesMsgCeros(ItemMes::Anticipo, ceros), MsgStyle::Information);
   return true;
 }
 

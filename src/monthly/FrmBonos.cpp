@@ -31,6 +31,7 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "ReglasEntrada.h"
 #include "Privilegios.h"
 #include "Rut.h"
 #include "SisListas.h"
@@ -230,7 +231,9 @@ int FrmBonos::AntesEditar(int r, int c, int& maxLen) {
       return N(t(CB_CODLRE)) > 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
     case CB_MONTO:
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(t(CB_MONTO))));
-      maxLen = 10;
+      // The whole of what is typed or pasted: a longer amount is refused by
+      // its rule, never cut to its first digits.
+      maxLen = 0;
       return FEd3Grid::EditText;
     case CB_CUOTAS:
       maxLen = 2;
@@ -275,7 +278,11 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case CB_MONTO:
       if (!text.trimmed().isEmpty()) {
-        text = FmtMontoRegional(TxtToDbl(text.trimmed()), 2);
+        double v = 0;
+        if (!ItemMesMontoAcepta(ItemMes::Bono, Grid->TextMatrix(0, c), text.trimmed(),
+                                static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR))), v))
+          return false;
+        text = FmtMontoRegional(v, 2);
         if (Grid->TextMatrix(r, CB_IMPON).trimmed().isEmpty()) {
           set(CB_IMPON, QStringLiteral("1"));
           set(CB_TIPOBONO, TxtClaseBono(1));
@@ -403,14 +410,17 @@ bool FrmBonos::ValidaBonos() {
       return falla("Debe seleccionar un tipo para el monto.", CB_TIPO);
     const QString montoTxt = Grid->TextMatrix(r, CB_MONTO).trimmed();
     if (montoTxt.isEmpty()) return falla("Debe ingresar un monto para el bono.", CB_MONTO);
-    const double monto = TxtToDbl(montoTxt);
-    if (monto < 0) return falla("Debe ingresar un monto positivo para el bono, mayor que cero.", CB_MONTO);
+    // Pasted or copied amounts pass here without the cell's own check.
+    double monto = 0;
+    if (!ItemMesMontoAcepta(ItemMes::Bono, Grid->TextMatrix(0, CB_MONTO), montoTxt,
+                            static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR))), monto)) {
+      GridGoCell(Grid, r, CB_MONTO);
+      return false;
+    }
     if (monto == 0) {
       ++ceros;
       continue;
     }
-    if (N(Grid->TextMatrix(r, CB_TIPOVALOR)) == 4 && monto > 100)
-      return falla("El porcentaje no puede ser más de 100%.", CB_MONTO);
     if (cod > 0 && clase != TBonoLRE(static_cast<int16_t>(cod)))
       return falla("El tipo de bono no corresponde al tipo del bono para el LRE.", CB_TIPOBONO);
     if (clase < 1 || clase > 4) return falla("Falta seleccionar el tipo de bono.", CB_TIPOBONO);
@@ -420,7 +430,7 @@ bool FrmBonos::ValidaBonos() {
                MsgStyle::Exclamation);
   }
   if (ceros > 0)
-    MsgAviso(QStringLiteral("Hay %1 bonos con monto cero.").arg(ceros), MsgStyle::Information);
+    MsgAviso(ItemMesMsgCeros(ItemMes::Bono, ceros), MsgStyle::Information);
   return true;
 }
 

@@ -30,6 +30,7 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "ReglasEntrada.h"
 #include "Privilegios.h"
 #include "Rut.h"
 #include "SisListas.h"
@@ -208,7 +209,9 @@ int FrmBonosCentr::AntesEditar(int r, int c, int& maxLen) {
       return FEd3Grid::EditList;
     case CC_MONTO:
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c))));
-      maxLen = 10;
+      // The whole of what is typed or pasted: a longer amount is refused by
+      // its rule, never cut to its first digits.
+      maxLen = 0;
       return FEd3Grid::EditText;
     case CC_CUOTAS:
       maxLen = 2;
@@ -264,7 +267,13 @@ bool FrmBonosCentr::ValidaEdit(int r, int c, QString& text) {
       Grid->SetTextMatrix(r, CC_TIPOVALOR, QString::number(elegido));
       break;
     case CC_MONTO:
-      if (!text.trimmed().isEmpty()) text = FmtMontoRegional(TxtToDbl(text.trimmed()), 2);
+      if (!text.trimmed().isEmpty()) {
+        double v = 0;
+        if (!ItemMesMontoAcepta(ItemMes::Bono, Grid->TextMatrix(0, c), text.trimmed(),
+                                static_cast<int>(N(Grid->TextMatrix(r, CC_TIPOVALOR))), v))
+          return false;
+        text = FmtMontoRegional(v, 2);
+      }
       break;
     default:
       break;
@@ -286,16 +295,16 @@ bool FrmBonosCentr::ValidaBonosAdm() {
       return falla("Debe seleccionar un tipo para el monto.", CC_TIPO);
     const QString montoTxt = Grid->TextMatrix(r, CC_MONTO).trimmed();
     if (montoTxt.isEmpty()) return falla("Debe ingresar un monto para el bono.", CC_MONTO);
-    const double monto = TxtToDbl(montoTxt);
-    if (monto < 0) return falla("Debe ingresar un monto positivo para el bono, mayor que cero.", CC_MONTO);
-    if (monto == 0) {
-      ++ceros;
-      continue;
+    // Pasted or copied amounts pass here without the cell's own check.
+    double monto = 0;
+    if (!ItemMesMontoAcepta(ItemMes::Bono, Grid->TextMatrix(0, CC_MONTO), montoTxt,
+                            static_cast<int>(N(Grid->TextMatrix(r, CC_TIPOVALOR))), monto)) {
+      GridGoCell(Grid, r, CC_MONTO);
+      return false;
     }
-    if (N(Grid->TextMatrix(r, CC_TIPOVALOR)) == 4 && monto > 100)
-      return falla("El porcentaje no puede ser más de 100%.", CC_MONTO);
+    if (monto == 0) ++ceros;
   }
-  if (ceros > 0) MsgAviso(QStringLiteral("Hay %1 bonos con monto cero.").arg(ceros), MsgStyle::Information);
+  if (ceros > 0) MsgAviso(ItemMesMsgCeros(ItemMes::Bono, ceros), MsgStyle::Information);
   return true;
 }
 

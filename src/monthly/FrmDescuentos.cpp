@@ -26,6 +26,7 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "ReglasEntrada.h"
 #include "Privilegios.h"
 #include "Rut.h"
 #include "SisListas.h"
@@ -257,7 +258,9 @@ int FrmDescuentos::AntesEditar(int r, int c, int& maxLen) {
       return FEd3Grid::EditList;
     case DV_MONTO:
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
-      maxLen = 10;
+      // The whole of what is typed or pasted: a longer amount is refused by
+      // its rule, never cut to its first digits.
+      maxLen = 0;
       return FEd3Grid::EditText;
     default:
       return FEd3Grid::EditNone;
@@ -267,7 +270,13 @@ int FrmDescuentos::AntesEditar(int r, int c, int& maxLen) {
 bool FrmDescuentos::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case DV_MONTO:
-      if (!text.trimmed().isEmpty()) text = FmtMontoRegional(TxtToDbl(text.trimmed()), 2);
+      if (!text.trimmed().isEmpty()) {
+        double v = 0;
+        if (!ItemMesMontoAcepta(ItemMes::Descuento, Grid->TextMatrix(0, c), text.trimmed(),
+                                static_cast<int>(N(Grid->TextMatrix(r, DV_TIPOVALOR))), v))
+          return false;
+        text = FmtMontoRegional(v, 2);
+      }
       break;
     case DV_EMPL: {
       const long id = LstCurItemDataDef(Grid->ColList(c), -1);
@@ -316,8 +325,13 @@ bool FrmDescuentos::ValidaDescuentos() {
     if (t(DV_DESCRIP).isEmpty()) return falla("Debe ingresar una descripción", DV_DESCRIP);
     if (t(DV_TIPOVALOR).isEmpty()) return falla("Debe seleccionar un tipo para el monto", DV_TIPO);
     if (t(DV_MONTO).isEmpty()) return falla("Debe ingresar un monto", DV_MONTO);
-    const double monto = TxtToDbl(t(DV_MONTO));
-    if (monto < 0) return falla("Debe ingresar un valor positivo, mayor que cero.", DV_MONTO);
+    // Pasted or copied amounts pass here without the cell's own check.
+    double monto = 0;
+    if (!ItemMesMontoAcepta(ItemMes::Descuento, Grid->TextMatrix(0, DV_MONTO), t(DV_MONTO),
+                            static_cast<int>(N(t(DV_TIPOVALOR))), monto)) {
+      GridGoCell(Grid, r, DV_MONTO);
+      return false;
+    }
     if (monto == 0)
       ++ceros;
     else if (N(t(DV_CODLRE)) == 0)
@@ -325,7 +339,7 @@ bool FrmDescuentos::ValidaDescuentos() {
                    U(" no será incluido en el LRE."),
                MsgStyle::Exclamation);
   }
-  if (ceros > 0) MsgAviso(QStringLiteral("Hay %1 descuentos con monto cero.").arg(ceros), MsgStyle::Information);
+  if (ceros > 0) MsgAviso(ItemMesMsgCeros(ItemMes::Descuento, ceros), MsgStyle::Information);
   return true;
 }
 

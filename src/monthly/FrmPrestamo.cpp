@@ -30,6 +30,7 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "ReglasEntrada.h"
 #include "Palabras.h"
 #include "Privilegios.h"
 #include "Rut.h"
@@ -224,7 +225,9 @@ int FrmPrestamo::AntesEditar(int r, int c, int& maxLen) {
     case CP_CUOTA:
     case CP_NCUOTAS:
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
-      maxLen = c == CP_MONTO ? 10 : 3;
+      // An amount takes the whole of what is typed or pasted: a longer one is
+      // refused by its rule, never cut to its first digits.
+      maxLen = c == CP_MONTO ? 0 : 3;
       return FEd3Grid::EditText;
     default:
       return FEd3Grid::EditNone;
@@ -234,7 +237,13 @@ int FrmPrestamo::AntesEditar(int r, int c, int& maxLen) {
 bool FrmPrestamo::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case CP_MONTO:
-      if (!text.trimmed().isEmpty()) text = FmtMontoRegional(TxtToDbl(text.trimmed()), 2);
+      if (!text.trimmed().isEmpty()) {
+        double v = 0;
+        if (!ItemMesMontoAcepta(ItemMes::Prestamo, Grid->TextMatrix(0, c), text.trimmed(),
+                                static_cast<int>(N(Grid->TextMatrix(r, CP_TIPOVALOR))), v))
+          return false;
+        text = FmtMontoRegional(v, 2);
+      }
       break;
     case CP_EMPL: {
       const long id = LstCurItemDataDef(Grid->ColList(c), -1);
@@ -292,15 +301,20 @@ bool FrmPrestamo::ValidaPrestamos() {
     if (t(CP_DESCRIP).isEmpty()) return falla("Debe ingresar una descripción", CP_DESCRIP);
     if (t(CP_TIPO).isEmpty()) return falla("Debe ingresar tipo de valor", CP_TIPO);
     if (t(CP_MONTO).isEmpty()) return falla("Debe ingresar un monto", CP_MONTO);
-    const double monto = TxtToDbl(t(CP_MONTO));
-    if (monto < 0) return falla("Debe ingresar un valor positivo, mayor que cero.", CP_MONTO);
+    // Pasted or copied amounts pass here without the cell's own check.
+    double monto = 0;
+    if (!ItemMesMontoAcepta(ItemMes::Prestamo, Grid->TextMatrix(0, CP_MONTO), t(CP_MONTO),
+                            static_cast<int>(N(t(CP_TIPOVALOR))), monto)) {
+      GridGoCell(Grid, r, CP_MONTO);
+      return false;
+    }
     const double cuota = TxtToDbl(t(CP_CUOTA)), ncuotas = TxtToDbl(t(CP_NCUOTAS));
     if (cuota > ncuotas)
       return falla("La cantidad de cuotas no puede ser inferior al número de la cuota actual.", CP_NCUOTAS);
     if (cuota == 0 && ncuotas > 0) return falla("Debe ingresar el número de la cuota actual.", CP_CUOTA);
     if (monto == 0) ++ceros;
   }
-  if (ceros > 0) MsgAviso(QStringLiteral("Hay %1 prestamos con monto cero.").arg(ceros), MsgStyle::Information);
+  if (ceros > 0) MsgAviso(ItemMesMsgCeros(ItemMes::Prestamo, ceros), MsgStyle::Information);
   return true;
 }
 

@@ -681,12 +681,14 @@ int FrmSueldos::AntesEditar(int r, int c, int& len) {
   switch (c) {
     case C_CCOSTO: case C_SUCURSAL: case C_TSUELDO: case C_TRAMO: case C_ZONA: case C_TPESADO: case C_BONOLRE:
       return FEd3Grid::EditList;
-    case C_IMPSEGCES: return NumInicial(Grid->TextMatrix(r, C_CONSEGCES)) == 1 ? txt(12) : 0;
-    case C_SUELDOBASE: return plano(10);
-    case C_OTRASHEXT: return plano(8);
+    // An amount's cell takes the whole of what is typed or pasted: a longer
+    // text is refused by the amount's rule, never cut to its first digits.
+    case C_IMPSEGCES: return NumInicial(Grid->TextMatrix(r, C_CONSEGCES)) == 1 ? txt(0) : 0;
+    case C_SUELDOBASE: return plano(0);
+    case C_OTRASHEXT: return plano(0);
     case C_MINATRASOS: return plano(4);
     case C_REBBIMPTO:
-      return ExtranjeroNoCotiza(static_cast<int16_t>(NumInicial(Grid->TextMatrix(r, C_NACIONAL)))) ? plano(10) : 0;
+      return ExtranjeroNoCotiza(static_cast<int16_t>(NumInicial(Grid->TextMatrix(r, C_NACIONAL)))) ? plano(0) : 0;
     case C_DIASNOTRAB:
       if (mes > 201805) {
         MsgAviso(U("Debe ingresar este valor en el menú Empleados > Días no Trabajados."), MsgStyle::Information);
@@ -698,7 +700,7 @@ int FrmSueldos::AntesEditar(int r, int c, int& len) {
     case C_DIASSEM: return txt(3);
     case C_HEXT50: case C_HEXT100: return txt(6);
     case C_IMPSIS: case C_ASIGFAM: case C_COLAC: case C_MOVILIZ: case C_GRATIF: case C_BONO: case C_COMISION:
-    case C_MAYORRET: case C_NOTRASHEXT: return txt(12);
+    case C_MAYORRET: case C_NOTRASHEXT: return txt(0);
     default: return 0;
   }
 }
@@ -766,15 +768,29 @@ SueldoMes SueldoDeFila(const std::function<QString(int)>& cell, long mes);
 }  // namespace
 
 bool FrmSueldos::ValidaEdit(int r, int c, QString& t) {
-  if (!ValidaTexto(r, c, t)) return false;
+  switch (c) {
+    case C_SUELDOBASE: case C_IMPSEGCES: case C_IMPSIS: case C_ASIGFAM: case C_COLAC: case C_MOVILIZ: case C_GRATIF:
+    case C_BONO: case C_COMISION: case C_MAYORRET: case C_OTRASHEXT: case C_NOTRASHEXT: case C_REBBIMPTO:
+      // An amount that is no number is refused, never stored as 0.
+      if (!t.trimmed().isEmpty() && !TxtEsNumero(t)) {
+        MsgAviso(MsgNoEsNumero((Grid->TextMatrix(0, c) + QLatin1Char(' ') + Grid->TextMatrix(1, c)).trimmed(), t),
+                 MsgStyle::Exclamation);
+        return false;
+      }
+      break;
+    default: break;
+  }
   // The store's own rule on the row as it would be with the typed value: an
-  // amount beyond what its column holds, or a negative family allowance or
-  // overtime, is refused at entry, naming the field.
-  const auto cell = [&](int col) { return col == c ? t : Grid->TextMatrix(r, col); };
-  const QString fuera = SueldoMesFueraDeRango(SueldoDeFila(cell, mg_->AnoMesBuscado));
-  if (fuera.isEmpty()) return true;
-  MsgAviso(fuera, MsgStyle::Exclamation);
-  return false;
+  // amount beyond what its column holds, or a negative amount the law does
+  // not allow, is refused at entry, naming the field; as typed first, before
+  // the cell's own notices, then as the cell formats it.
+  const auto fuera = [&] {
+    const auto cell = [&](int col) { return col == c ? t : Grid->TextMatrix(r, col); };
+    const QString m = SueldoMesFueraDeRango(SueldoDeFila(cell, mg_->AnoMesBuscado));
+    if (!m.isEmpty()) MsgAviso(m, MsgStyle::Exclamation);
+    return !m.isEmpty();
+  };
+  return !fuera() && ValidaTexto(r, c, t) && !fuera();
 }
 
 bool FrmSueldos::ValidaTexto(int r, int c, QString& t) {

@@ -53,8 +53,8 @@ QString SueldoMesFueraDeRango(const SueldoMes& s) {
       {"Imponible seguro de cesantía", double(s.ImpSegCes.value_or(0)), false},
       {"Imponible SIS", double(s.ImpSIS.value_or(0)), false},
       {"Asignación familiar", double(s.AsigFamiliar.value_or(0)), true},
-      {"Colación", double(s.Colac.value_or(0)), false},
-      {"Movilización", double(s.Moviliz.value_or(0)), false},
+      {"Colación", double(s.Colac.value_or(0)), true},
+      {"Movilización", double(s.Moviliz.value_or(0)), true},
       {"Gratificación", double(s.Gratific.value_or(0)), false},
       {"Bono", double(s.Bono.value_or(0)), false},
       {"Comisión", double(s.Comision.value_or(0)), false},
@@ -68,6 +68,10 @@ QString SueldoMesFueraDeRango(const SueldoMes& s) {
       {"Líquido esperado", double(s.LiquidoEsp.value_or(0)), false},
       {"Líquido obtenido", double(s.LiquidoObt.value_or(0)), false},
   };
+  // Below 0 the base salary is only a code: -1 the minimum income, -2 the
+  // pension fund's cap.
+  if (s.SueldoBase < 0 && s.SueldoBase != -1 && s.SueldoBase != -2)
+    return QStringLiteral("El valor de Sueldo base no puede ser negativo.");
   for (const auto& m : montos) {
     const QString campo = QString::fromUtf8(m.campo);
     if (std::fabs(m.valor) > kMaxEnteroDb) return MsgExcedeMaxDb(campo, m.valor);

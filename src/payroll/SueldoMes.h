@@ -48,7 +48,9 @@ struct SueldoMes {
 };
 
 // Why the row cannot be stored as it stands: an amount beyond what its
-// column holds (kMaxEnteroDb), or a negative family allowance or overtime;
+// column holds (kMaxEnteroDb), a negative base salary other than its codes
+// -1 and -2, or a negative meal or transport allowance, family allowance or
+// overtime;
 // the message names the field. "" when the row can be stored. The writers
 // below refuse such a row (false / 0, the message in gDbErrDesc).
 QString SueldoMesFueraDeRango(const SueldoMes& s);

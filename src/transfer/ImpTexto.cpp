@@ -6,17 +6,72 @@
 
 #include "EnvUtil.h"
 
-bool ImpLeeLineas(const QString& path, QStringList& lineas) {
+bool ImpLeeLineas(const QString& path, QStringList& lineas, ImpLectura* lectura) {
   lineas.clear();
+  ImpLectura propia;
+  ImpLectura& l = lectura ? *lectura : propia;
+  l = ImpLectura();
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = f.readAll();
-  if (f.error() != QFileDevice::NoError) return false;
-  QString text = zdrenv::DecodeText(bytes);
-  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-  static const QRegularExpression fin(QStringLiteral("\r\n|\n|\r"));
-  lineas = text.split(fin);
-  if (!lineas.isEmpty() && lineas.back().isEmpty()) lineas.removeLast();
+  QByteArray linea;
+  bool larga = false, crPendiente = false, primera = true;
+  auto cierra = [&] {
+    if (larga) {
+      l.largas << static_cast<long>(lineas.size() + 1);
+      lineas << QString();
+    } else {
+      QString t = zdrenv::DecodeText(linea);
+      if (lineas.isEmpty() && t.startsWith(QChar(0xFEFF))) t.remove(0, 1);
+      lineas << t;
+    }
+    linea.clear();
+    larga = false;
+  };
+  while (!f.atEnd()) {
+    const QByteArray trozo = f.read(1 << 16);
+    if (f.error() != QFileDevice::NoError) return false;
+    if (primera) {
+      // A spreadsheet's "Unicode text" is UTF-16: its byte-order mark, or
+      // the NUL byte of every character below 256.
+      primera = false;
+      if (trozo.startsWith("\xFF\xFE") || trozo.startsWith("\xFE\xFF") || trozo.contains('\0')) {
+        l.utf16 = true;
+        return false;
+      }
+    }
+    qsizetype desde = 0;
+    for (qsizetype i = 0; i < trozo.size(); ++i) {
+      const char c = trozo[i];
+      if (c != '\n' && c != '\r') continue;
+      if (c == '\n' && crPendiente && i == desde) {
+        // The LF of a CR LF split between two pieces.
+        crPendiente = false;
+        desde = i + 1;
+        continue;
+      }
+      if (!larga) linea.append(trozo.constData() + desde, i - desde);
+      if (linea.size() > kImpMaxLinea) larga = true;
+      cierra();
+      crPendiente = c == '\r';
+      if (crPendiente && i + 1 < trozo.size() && trozo[i + 1] == '\n') {
+        ++i;
+        crPendiente = false;
+      }
+      desde = i + 1;
+    }
+    if (desde < trozo.size()) crPendiente = false;
+    if (!larga && desde < trozo.size()) {
+      linea.append(trozo.constData() + desde, trozo.size() - desde);
+      if (linea.size() > kImpMaxLinea) {
+        larga = true;
+        linea.clear();
+      }
+    }
+  }
+  if (larga || !linea.isEmpty()) {
+    l.sinFin = true;
+    cierra();
+  }
   return true;
 }
 

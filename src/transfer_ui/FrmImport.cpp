@@ -352,7 +352,8 @@ bool FrmImport::ImpKindMes(ImpMesArgs& args, CheckBox* ck) {
   // The file is counted and read before the replace prompt, so that a file
   // refused afterwards never costs the month's stored rows.
   QStringList lineas;
-  const bool leido = LeeArchivo(path, lineas);
+  ImpLectura lectura;
+  const bool leido = LeeArchivo(path, lineas, lectura);
   Marca(ck, true);
   int16_t errores = 0, n = -1;
   if (leido) {
@@ -363,7 +364,7 @@ bool FrmImport::ImpKindMes(ImpMesArgs& args, CheckBox* ck) {
     }
     if (r != 1) return false;
     args.Archivo = path;
-    n = ImpMovMes(args, errores, lineas);
+    n = ImpMovMes(args, errores, lineas, lectura);
   }
   if (errores > 0 || n < 0)
     MsgAviso(QStringLiteral("Problemas al importar los ") + args.Tipo + QStringLiteral(" por error en los datos.") + kCrLf +
@@ -380,7 +381,7 @@ bool FrmImport::ImpKindMes(ImpMesArgs& args, CheckBox* ck) {
   return true;
 }
 
-bool FrmImport::LeeArchivo(const QString& path, QStringList& lineas) {
+bool FrmImport::LeeArchivo(const QString& path, QStringList& lineas, ImpLectura& lectura) {
   const long n = CountLinesFile(path, kMaxLineas);
   if (n == -1) {
     MsgAviso(QStringLiteral("El archivo no debe tener más de ") + StrNum(kMaxLineas) + QStringLiteral(" registros."),
@@ -388,8 +389,15 @@ bool FrmImport::LeeArchivo(const QString& path, QStringList& lineas) {
     return false;
   }
   if (n <= 0) return false;
-  if (!ImpLeeLineas(path, lineas)) {
-    MsgErrorVB(path, MsgStyle::Exclamation);
+  if (!ImpLeeLineas(path, lineas, &lectura)) {
+    if (lectura.utf16)
+      MsgAviso(QStringLiteral("El archivo ") + QDir::toNativeSeparators(path) +
+                   QStringLiteral(" está grabado como texto Unicode (UTF-16) y no se puede leer.") + kCrLf +
+                   QStringLiteral("Grábelo como \"Texto (delimitado por tabulaciones)\" o como texto UTF-8 y vuelva a "
+                                  "importar."),
+               MsgStyle::Exclamation);
+    else
+      MsgErrorVB(path, MsgStyle::Exclamation);
     return false;
   }
   ProgressBar1->SetMin(0);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ImpFormato.h"
+#include "ImpTexto.h"
 
 class CheckBox;
 class GrabaTx;
@@ -41,6 +42,7 @@ struct ImpCorrida {
   QString log;  // the kind's import log
   QString path;
   QStringList lineas;
+  ImpLectura lectura;
   long n = 0;       // the line being handled (physical lines, from 1)
   long hechos = 0;  // lines stored so far
 };
@@ -132,8 +134,13 @@ class FrmImport : public QDialog {
   void Marca(CheckBox* ck, bool on);
   void Progreso(long valor);
   // Counts the file's lines (at most 5000) and reads them; false (after its
-  // message) when the file is too long, empty or unreadable.
-  bool LeeArchivo(const QString& path, QStringList& lineas);
+  // message) when the file is too long, empty, unreadable or UTF-16.
+  bool LeeArchivo(const QString& path, QStringList& lineas, ImpLectura& lectura);
+  // Why line n of a kind's file is refused before the kind's own checks: a
+  // line too long to read, a last line without its line end (it may be cut),
+  // a field longer than the layout allows. "" when none; else the text after
+  // "línea n".
+  static QString ImpRechazoLinea(ImpTipo tipo, const ImpLectura& l, long n, long total, const QString& linea);
 
   // The common procedure of the importers (ImpComun.cpp). ImpAbre: the
   // file (archivo, else defecto in the company's folder), its age, its lines
@@ -162,7 +169,7 @@ class FrmImport : public QDialog {
 
   // The importers (one file each). The result counts as done as the run's
   // table says: false for the booleans, 0 for the others.
-  int16_t ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringList& lineas);
+  int16_t ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringList& lineas, const ImpLectura& lectura);
   bool ImpSueldos(long anoMes, const QString& archivo);
   int16_t ImpEmpleados(const QString& archivo);
   int16_t ImpAusencias(long anoMes, const QString& archivo);

@@ -7,6 +7,7 @@
 #include "ImpLinea.h"
 #include "ImpTexto.h"
 #include "Numeros.h"
+#include "ReglasEntrada.h"
 #include "Rut.h"
 
 namespace {
@@ -21,6 +22,7 @@ bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
     return true;
   ImpReglas reglas;
   reglas.camposMin = 4;
+  long ceros = 0;
   ImpRecorre(c, reglas, [&](const ImpCampos& f) {
     const QString rut = f.Texto(1);
     auto falla = [&](const QString& t) { ImpFalla(c, t); };
@@ -45,6 +47,9 @@ bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
     int32_t tipoValor = 0;
     if (!ImpEnteroPar(ImpNumPlano(f.Texto(4)), tipoValor) || tipoValor < 2 || tipoValor > 4)
       return falla(QStringLiteral(": el tipo del valor es inválido."));
+    // The amount as the centralised bonuses' window takes it.
+    const QString fuera = ItemMesMontoFuera(ItemMes::Bono, QStringLiteral("Monto o Valor"), monto, tipoValor);
+    if (!fuera.isEmpty()) return falla(QStringLiteral(", columna 3: ") + fuera);
     QVariant cuota;
     if (!f.Texto(5).isEmpty()) {
       int32_t n = 0;
@@ -62,7 +67,9 @@ bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
         idEmpl, anoMes, rut);
     if (!ok) return falla(QStringLiteral(": Datos inválidos."));
     ++c.hechos;
+    if (monto == 0) ++ceros;
   });
+  if (ceros > 0) AddImpLogLine(c.log, ItemMesMsgCeros(ItemMes::Bono, ceros), false);
   ImpCierra(c, QStringLiteral("Bonos Importados: "), QStringLiteral("La importación de Bonos Centralizados fue realizada con éxito."),
             QStringLiteral("Problemas al importar Bonos Centralizados por errores en los datos."), true);
   return false;

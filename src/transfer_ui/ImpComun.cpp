@@ -1,5 +1,7 @@
 // The steps every importer of the import window takes: the file and its
 // guards, the lines passed over, the line's writes and the closing lines.
+#include <QRegularExpression>
+
 #include "AppState.h"
 #include "BorraLiq.h"
 #include "Controls.h"
@@ -20,7 +22,7 @@ bool FrmImport::ImpAbre(ImpCorrida& c, const QString& archivo, const QString& de
   if (!ChkFileAge(c.path)) return false;
   // Read before the replace prompt: a file refused afterwards never costs
   // the month's stored rows.
-  if (!LeeArchivo(c.path, c.lineas)) return false;
+  if (!LeeArchivo(c.path, c.lineas, c.lectura)) return false;
   if (!tabla.isEmpty()) {
     const int16_t r = AskReplaceMes(nombre, tabla, anoMes, cond);
     if (r == 2 && ck) Marca(ck, false);
@@ -34,11 +36,62 @@ bool FrmImport::ImpAbre(ImpCorrida& c, const QString& archivo, const QString& de
   return true;
 }
 
+namespace {
+// The most characters of a field a refusal repeats, and the longest field of
+// a column whose layout gives no length.
+constexpr int kImpLargoEco = 80;
+
+// The longest field of a column: the layout's "Texto largo N", else kImpLargoEco.
+int LargoMax(const FmtImpCol& col) {
+  static const QRegularExpression largo(QStringLiteral("^texto largo (\\d+)"), QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = largo.match(col.Formato.trimmed());
+  return m.hasMatch() ? m.captured(1).toInt() : kImpLargoEco;
+}
+
+// The kind of a run: each importer names its log after its kind.
+const ImpTipoInfo* TipoDeLog(const QString& log) {
+  for (const ImpTipoInfo& k : ImpTipos())
+    if (k.LogName == log) return &k;
+  return nullptr;
+}
+}  // namespace
+
+QString FrmImport::ImpRechazoLinea(ImpTipo tipo, const ImpLectura& l, long n, long total, const QString& linea) {
+  if (l.largas.contains(n))
+    return QStringLiteral(": la línea es demasiado larga (más de ") + StrNum(kImpMaxLinea / 1024) +
+           QStringLiteral(" KB); no se lee. Revise que el archivo sea texto separado por tabulaciones.");
+  if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) return QString();
+  if (n == total && l.sinFin)
+    return QStringLiteral(": la última línea no termina con un fin de línea y puede estar cortada. Si está completa, "
+                          "agregue un fin de línea al final del archivo y vuelva a importar.");
+  const ImpCampos f(linea);
+  const std::vector<FmtImpCol>& cols = ImpFormatoDe(tipo).Cols;
+  for (size_t i = 0; i < cols.size(); ++i) {
+    const int c = static_cast<int>(i + 1), max = LargoMax(cols[i]);
+    const QString t = f.Texto(c);
+    if (t.size() <= max) continue;
+    // The start of the field is enough to find it; the whole may be huge.
+    const QString eco = t.size() > kImpLargoEco ? t.left(kImpLargoEco) + QStringLiteral("...") : t;
+    return QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": ") +
+           QString(cols[i].Campo).remove(QLatin1Char('*')).trimmed() + QStringLiteral(" tiene más de ") + StrNum(max) +
+           QStringLiteral(" caracteres: '") + eco + QStringLiteral("'.");
+  }
+  return QString();
+}
+
 void FrmImport::ImpRecorre(ImpCorrida& c, const ImpReglas& r, const std::function<void(const ImpCampos&)>& fn) {
   const long total = c.lineas.size();
+  const ImpTipoInfo* tipo = TipoDeLog(c.log);
   while (c.n < total) {
     const QString linea = ImpTrimBlancos(c.lineas[c.n++]);
     Progreso(c.n);
+    if (tipo) {
+      const QString rechazo = ImpRechazoLinea(tipo->tipo, c.lectura, c.n, total, linea);
+      if (!rechazo.isEmpty()) {
+        ImpFalla(c, rechazo);
+        continue;
+      }
+    }
     if (linea.size() < r.largoMin || linea.startsWith(QLatin1Char('#'))) continue;
     if (r.camposMin > 0 && linea.split(QLatin1Char('\t')).size() < r.camposMin) {
       ImpFalla(c, QStringLiteral(": faltan columnas."));

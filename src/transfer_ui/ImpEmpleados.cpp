@@ -11,6 +11,7 @@
 #include "GrabaTx.h"
 #include "ImpLinea.h"
 #include "Numeros.h"
+#include "ReglasEntrada.h"
 #include "Rut.h"
 #include "TxtPayroll.h"
 
@@ -77,6 +78,8 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
       return falla(QStringLiteral(": El plazo de contrato '") + campo(8) + QStringLiteral("' es inválido."));
     const long fTermino = Fecha(campo(9));
     if (fTermino < 0) return falla(QStringLiteral(": La fecha de término '") + campo(9) + QStringLiteral("' es inválida."));
+    if (const QString fuera = ContratoFechasFuera(fIngreso, fTermino); !fuera.isEmpty())
+      return falla(QStringLiteral(": ") + fuera);
     if (campo(10).isEmpty()) return falla(QStringLiteral(": El cargo '") + campo(10) + QStringLiteral("' es muy corto."));
     QString error;
     long idIsapre = 0, idAFP = 0;

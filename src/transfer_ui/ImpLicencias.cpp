@@ -20,11 +20,12 @@ int SiNo(const QString& t) {
   return t.compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0 ? 1 : 0;
 }
 
-// A whole reading: the number the field begins with, rounded halves to even;
-// false when it begins with none or does not fit.
+// A whole number written as the whole field: "15abc" or "1,5" is no day,
+// never the number it begins with, and "1.5" is no whole number.
 bool Entero(const QString& t, int32_t& v) {
   v = 0;
-  return ImpEnteroPar(ImpNumPlano(t), v) && v >= -32768 && v <= 32767;
+  double d = 0;
+  return ImpNumPunto(t, d) && ImpEnteroPar(d, v) && d == v && v >= -32768 && v <= 32767;
 }
 }  // namespace
 

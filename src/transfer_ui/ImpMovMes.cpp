@@ -1,5 +1,6 @@
 // The month's bonuses, advances, deductions and loan instalments.
 #include <QCoreApplication>
+#include <QHash>
 
 #include "AppState.h"
 #include "BorraLiq.h"
@@ -14,6 +15,7 @@
 #include "Log.h"
 #include "Msg.h"
 #include "Numeros.h"
+#include "ReglasEntrada.h"
 #include "Rut.h"
 
 namespace {
@@ -24,36 +26,49 @@ struct ColRango {
 };
 
 struct TipoMov {
+  ImpTipo tipo;
+  ItemMes item;
   QStringList columnas;  // after AnoMes, idEmpresa, idEmpl, Descrip, Monto
   std::vector<ColRango> rangos;
+  int colTipoValor = 0;  // the file column of the value type; 0: always pesos
 };
 
 bool TipoMovDe(const QString& tipo, long anoMes, TipoMov& t) {
-  if (tipo == QLatin1String("Bonos"))
+  if (tipo == QLatin1String("Bonos")) {
+    t.tipo = ImpTipo::Bonos;
+    t.item = ItemMes::Bono;
     t.rangos = {{"Imponible", 1, 4}, {"TipoValor", 2, 4}, {"SemCorrida", 0, 1}, {"Gratif", 0, 1},
                 {"HExtra", 0, 1},    {"Proporc", 0, 1},   {"CodLRE", 2101, 2499}, {"Cuota", 0, 99}};
-  else if (tipo == QLatin1String("Anticipos"))
+    t.colTipoValor = 5;
+  } else if (tipo == QLatin1String("Anticipos")) {
+    t.tipo = ImpTipo::Anticipos;
+    t.item = ItemMes::Anticipo;
     t.rangos = {{"Dia", 1, DiasDelAnoMes(anoMes)}};
-  else if (tipo == QLatin1String("Descuentos"))
+  } else if (tipo == QLatin1String("Descuentos")) {
+    t.tipo = ImpTipo::Descuentos;
+    t.item = ItemMes::Descuento;
     t.rangos = {{"TipoValor", 2, 3}, {"CodLRE", 3101, 3199}};
-  else if (tipo == QLatin1String("Prestamos"))
+    t.colTipoValor = 4;
+  } else if (tipo == QLatin1String("Prestamos")) {
+    t.tipo = ImpTipo::Prestamos;
+    t.item = ItemMes::Prestamo;
     t.rangos = {{"NCuotas", 1, 48}, {"CuotaActual", 1, 48}, {"TipoValor", 2, 3}};
-  else
+    t.colTipoValor = 6;
+  } else {
     return false;
+  }
   for (const ColRango& r : t.rangos) t.columnas << QString::fromLatin1(r.columna);
   return true;
 }
-
-// The width of the description column of the four tables.
-constexpr int kLargoDescrip = 50;
 }  // namespace
 
-int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringList& lineas) {
+int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringList& lineas, const ImpLectura& lectura) {
   TipoMov tipo;
   if (!TipoMovDe(args.Tipo, args.AnoMes, tipo)) {
     MsgAviso(QStringLiteral("No soportado."), MsgStyle::Exclamation);
     return -1;
   }
+  const QString campoMonto = QString(ImpFormatoDe(tipo.tipo).Cols[2].Campo).remove(QLatin1Char('*')).trimmed();
   const QString& log = args.Tipo;
   QString sql = QStringLiteral("INSERT INTO ") + args.Tipo + QStringLiteral(" ( AnoMes, idEmpresa, idEmpl, Descrip, Monto");
   QString marcas = QStringLiteral("?, ?, ?, ?, ?");
@@ -71,18 +86,32 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
   AddImpLogLine(log, QStringLiteral("-- ") + args.Tipo + QStringLiteral(" -- [") + args.Archivo + QLatin1Char(']'), true);
   m_nErrores = 0;
   int16_t importados = 0;
-  long n = 0;
+  long n = 0, ceros = 0;
   const long total = lineas.size();
+  // The rows stored from this file, each with its first line: a second equal
+  // line is asked about once per file (two equal items may be meant).
+  QHash<QString, long> guardadas;
+  int repetidas = 0;  // 0 not asked yet, 1 imported, -1 refused
+  auto rechazo = [&](long linea, const QString& texto) {
+    const QString r = ImpRechazoLinea(tipo.tipo, lectura, linea, total, texto);
+    if (!r.isEmpty()) AddImpLogLine(log, ImpLinea(linea) + r, true);
+    return !r.isEmpty();
+  };
   while (n < total) {
     QString linea = ImpTrimBlancos(lineas[n++]);
     Progreso(n);
-    if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) continue;
+    if (rechazo(n, linea) || linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) {
+      if (m_nErrores > 50) break;
+      continue;
+    }
     ImpCampos f(linea);
     if (n == 1 && f.Texto(1).contains(QStringLiteral("rut"), Qt::CaseInsensitive)) {
       // A title line: the next line takes its place as it stands.
       if (n >= total) break;
-      f = ImpCampos(ImpTrimBlancos(lineas[n++]));
+      linea = ImpTrimBlancos(lineas[n++]);
       Progreso(n);
+      if (rechazo(n, linea)) continue;
+      f = ImpCampos(linea);
     }
     const QString rut = f.Texto(1);
     const QString pre = ImpLinea(n);
@@ -98,7 +127,7 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
         break;
       }
       if (!ChkCCostoUsr(log, n, rut, idEmpl, args.AnoMes)) break;
-      QString descrip = f.Texto(2);
+      const QString descrip = f.Texto(2);
       double monto = 0;
       if (!ImpNumPunto(f.Texto(3), monto)) {
         falla(pre + QStringLiteral(", columna 3: Monto, tiene un valor no numérico. No debe tener separador de miles y "
@@ -108,6 +137,7 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       QVariantList valores = {QVariant::fromValue<qlonglong>(args.AnoMes), QVariant::fromValue<qlonglong>(gIdEmpresa),
                               QVariant::fromValue<qlonglong>(idEmpl), QString(), monto};
       bool ok = true;
+      int tipoValor = 2;
       for (size_t i = 0; i < tipo.rangos.size() && ok; ++i) {
         const int c = static_cast<int>(4 + i);
         const ColRango& r = tipo.rangos[i];
@@ -122,19 +152,36 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
           ok = false;
         } else {
           valores << QVariant::fromValue<qlonglong>(entero);
+          if (c == tipo.colTipoValor) tipoValor = entero;
         }
       }
       if (!ok) break;
-      if (descrip.size() > kLargoDescrip) {
-        descrip.truncate(kLargoDescrip);
-        AddImpLogLine(log, pre + QStringLiteral(", columna 2: la descripción se acortó a ") + StrNum(kLargoDescrip) +
-                               QStringLiteral(" caracteres."),
+      // The amount as its window takes it, once its value type is known.
+      const QString fuera = ItemMesMontoFuera(tipo.item, campoMonto, monto, tipoValor);
+      if (!fuera.isEmpty()) {
+        falla(pre + QStringLiteral(", columna 3: ") + fuera);
+        break;
+      }
+      if (!descrip.isEmpty()) valores[3] = descrip;
+      QStringList clave;
+      for (const QVariant& v : valores) clave << v.toString();
+      const long igual = guardadas.value(clave.join(QLatin1Char('\t')), 0);
+      if (igual > 0) {
+        if (repetidas == 0)
+          repetidas = MsgAviso(QStringLiteral("La ") + pre + QStringLiteral(" del archivo ") + args.Archivo +
+                                   QStringLiteral(" es igual a la ") + ImpLinea(igual) + QLatin1Char('.') + kCrLf +
+                                   QStringLiteral("¿ Desea importar también las líneas repetidas de este archivo ?"),
+                               MsgStyle::YesNo | MsgStyle::DefaultButton2 | MsgStyle::Question) == MsgResult::Yes
+                          ? 1
+                          : -1;
+        if (repetidas < 0) {
+          falla(pre + QStringLiteral(": es igual a la ") + ImpLinea(igual) + QStringLiteral("; no se importa."));
+          break;
+        }
+        AddImpLogLine(log, pre + QStringLiteral(": es igual a la ") + ImpLinea(igual) + QStringLiteral("; se importa."),
                       false);
       }
-      if (descrip.isEmpty())
-        valores.removeAt(3);
-      else
-        valores[3] = descrip;
+      if (descrip.isEmpty()) valores.removeAt(3);
       // The row and the discard of the employee-month's stored payslip, together.
       GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
       if (tx.Started()) {
@@ -145,6 +192,8 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       }
       if (tx.Started() && tx.Commit()) {
         ++importados;
+        if (monto == 0) ++ceros;
+        if (igual == 0) guardadas.insert(clave.join(QLatin1Char('\t')), n);
       } else {
         tx.Rollback();
         BorraLiqDescartarAvisos();
@@ -154,6 +203,8 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
     if (m_nErrores > 50) break;
   }
   errores = m_nErrores;
+  // Stored, as the window stores them, and told as the window tells them.
+  if (ceros > 0) AddImpLogLine(log, ItemMesMsgCeros(tipo.item, ceros), false);
   const QString cuenta = QStringLiteral("Registros Importados: ") + StrNum(importados) + QStringLiteral(" de ") + StrNum(n);
   La_Import->SetCaption(cuenta);
   AddImpLogLine(log, cuenta, true);

@@ -124,8 +124,12 @@ TEST_P(BonosTest, MontosClasesYValoresPorDefecto) {
   EXPECT_EQ(T(f, F0, CB_MONTO), "15,00");
   EXPECT_EQ(T(f, F0, CB_ID), QString::number(ba));
   EXPECT_EQ(T(f, F0, CB_TIPO), "% SB");
-  // Typed 15 stores 0.15; 120 is refused by the check.
-  ASSERT_TRUE(Tipea(f.Grid, F0, CB_MONTO, "120"));
+  // Typed 15 stores 0.15; 120 is refused at the cell, and pasted by the check.
+  EXPECT_FALSE(Tipea(f.Grid, F0, CB_MONTO, "120"));
+  EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("El porcentaje no puede ser más de 100%.")));
+  EXPECT_EQ(TxtToDbl(T(f, F0, CB_MONTO)), 15);
+  f.Grid->SetTextMatrix(F0, CB_MONTO, "120");
+  Dlg().Limpia();
   EXPECT_FALSE(f.SaveBonos());
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("El porcentaje no puede ser más de 100%.")));
   ASSERT_TRUE(Tipea(f.Grid, F0, CB_MONTO, "15"));

@@ -233,6 +233,43 @@ TEST_P(SueldosTest, AceptarEscribeLasColumnasBorraLiquidacionYRegistraMovimiento
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Sueldos WHERE AnoMes=%1").arg(kMes)), 2);
 }
 
+// Trial: "1.000.000.000.000" pasted in the base salary was cut to 1.000.000,
+// "abc" in the meal allowance stored as 0, a negative base or meal allowance
+// stored. Each is refused at the cell, naming the field; -1 and -2 are the
+// base salary's codes and stay.
+TEST_P(SueldosTest, UnMontoQueNoSePuedeGuardarSeRechazaEnLaCelda) {
+  if (IsSkipped()) return;
+  const long a = NuevoEmp("11111111", "Alba");
+  Sueldo(a, "SueldoBase, Colac", "500000, 20000");
+  const struct {
+    int col;
+    const char* tipeado;
+    const char* msg;  // "" when taken
+  } casos[] = {
+      {C_SUELDOBASE, "1.000.000.000.000",
+       "El valor de Sueldo base (1000000000000) supera el máximo que se puede guardar (2147483647)."},
+      {C_COLAC, "99999999999", "El valor de Colación (99999999999) supera el máximo que se puede guardar (2147483647)."},
+      {C_COLAC, "abc", "El valor de Asignación Colación ('abc') no es un número."},
+      {C_COMISION, "12x", "El valor de Comisión ('12x') no es un número."},
+      {C_SUELDOBASE, "-5", "El valor de Sueldo base no puede ser negativo."},
+      {C_COLAC, "-100", "El valor de Colación no puede ser negativo."},
+      {C_MOVILIZ, "-1", "El valor de Movilización no puede ser negativo."},
+      {C_SUELDOBASE, "-1", ""},
+      {C_SUELDOBASE, "-2", ""},
+      {C_COLAC, "2.147.483.647", ""},
+  };
+  for (const auto& k : casos) {
+    FrmSueldos f;
+    const QString antes = f.Grid->TextMatrix(R0, k.col);
+    Dlg().Limpia();
+    EXPECT_EQ(Escribe(f, R0, k.col, QString::fromUtf8(k.tipeado)), !*k.msg) << k.tipeado;
+    if (*k.msg) {
+      EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8(k.msg)}) << k.tipeado;
+      EXPECT_EQ(TxtToDbl(f.Grid->TextMatrix(R0, k.col)), TxtToDbl(antes)) << k.tipeado;
+    }
+  }
+}
+
 TEST_P(SueldosTest, ValidacionDetieneSinEscribir) {
   if (IsSkipped()) return;
   const long a = NuevoEmp("11111111", "Alba");

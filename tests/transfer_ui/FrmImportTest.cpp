@@ -237,7 +237,7 @@ TEST_P(FrmImportTest, RestrictedUserImportsOnlyEmployeesOfHisCostCentres) {
 TEST_P(FrmImportTest, ClosingIsRefusedDuringARun) {
   if (IsSkipped()) return;
   Empleado(kA);
-  Archivo(QStringLiteral("Bonos202212.txt"), {Bono(kA), Bono(kA), Bono(kA)});
+  Archivo(QStringLiteral("Bonos202212.txt"), {Bono(kA, "1000"), Bono(kA, "2000"), Bono(kA, "3000")});
   auto f = Ventana(202212, {ImpTipo::Bonos});
   f->show();
   bool cerrada = true, visto = false;
@@ -269,7 +269,7 @@ TEST_P(FrmImportTest, MonthlyItemLinesAreCheckedColumnByColumn) {
   Archivo(QStringLiteral("Bonos202212.txt"),
           {"RUT\tDescripción\tMonto", Bono(kA, "1000", "2300"), Bono(kA, "1000", "2500"), "", "# comentario",
            RutDe(kA) + "\tSin cuota\t10\t1\t2\t0\t0\t0\t1\t2101", Bono(kA, "1,5"), Bono(kA, "12abc"),
-           Bono(kA, "2.5", "2101", ""), "12345678-0\tx\t1", Bono(kB), "RUT\tx", Bono(kA, "1000", "2101", QString(60, 'x'))});
+           Bono(kA, "2", "2101", ""), "12345678-0\tx\t1", Bono(kB), "RUT\tx", Bono(kA, "1000", "2101", QString(60, 'x'))});
   Archivo(QStringLiteral("Anticipos202211.txt"),
           {RutDe(kA) + "\tA\t100\t31", RutDe(kA) + "\tA\t100\t30", RutDe(kA) + "\tA\t100\t"});
   Archivo(QStringLiteral("Descuentos202211.txt"),
@@ -287,13 +287,12 @@ TEST_P(FrmImportTest, MonthlyItemLinesAreCheckedColumnByColumn) {
                          "línea 10: RUT inválido '12345678-0'. Debe ser del tipo nnnnnnnn-d.",
                          "línea 11: No existe un empleado con el RUT " + RutDe(kB) + ".",
                          "línea 12: RUT inválido 'RUT'. Debe ser del tipo nnnnnnnn-d.",
-                         "línea 13, columna 2: la descripción se acortó a 50 caracteres."}));
-  EXPECT_TRUE(bonos.contains(QStringLiteral("Registros Importados: 3 de 13")));
+                         "línea 13, columna 2: Descripción tiene más de 50 caracteres: '" + QString(60, 'x') + "'."}));
+  EXPECT_TRUE(bonos.contains(QStringLiteral("Registros Importados: 2 de 13")));
   EXPECT_EQ(Scalar("SELECT CodLRE FROM Bonos WHERE Monto=1000 AND Descrip='Bono producción'"), 2300);
-  EXPECT_EQ(Val("SELECT Descrip FROM Bonos WHERE Monto=2.5").toString(), QStringLiteral(" "));
-  EXPECT_EQ(Val(QStringLiteral("SELECT Descrip FROM Bonos WHERE idEmpl=%1 AND Descrip LIKE 'xx%'").arg(a)).toString(),
-            QString(50, 'x'));
-  EXPECT_EQ(Scalar("SELECT Count(*) FROM Bonos WHERE TipoValor=2 AND Imponible=1 AND Proporc=1 AND Cuota=0"), 3);
+  EXPECT_EQ(Val("SELECT Descrip FROM Bonos WHERE Monto=2").toString(), QStringLiteral(" "));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Bonos WHERE idEmpl=%1 AND Descrip LIKE 'xx%'").arg(a)), 0);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM Bonos WHERE TipoValor=2 AND Imponible=1 AND Proporc=1 AND Cuota=0"), 2);
 
   const QString mes = Importa(202211, {ImpTipo::Anticipos, ImpTipo::Descuentos, ImpTipo::Prestamos});
   EXPECT_EQ(Errores(mes), (QStringList{"línea 1, columna 4: valor inválido. (rango [1, 30] )",
@@ -386,8 +385,8 @@ TEST_P(FrmImportTest, Screenshot) {
   QDir().mkpath(dir);
   Empleado(kA);
   QStringList lineas;
-  for (int i = 0; i < 400; ++i) lineas << Bono(kA);
-  lineas << Bono(kC);
+  for (int i = 0; i < 400; ++i) lineas << Bono(kA, QString::number(1000 + i));
+  lineas << Bono(kC) << Bono(kA, "-5000") << Bono(kA, "5", "2101", QString(300, 'x'));
   Archivo(QStringLiteral("Bonos202212.txt"), lineas);
   auto f = Ventana(202212, {ImpTipo::Bonos, ImpTipo::Anticipos});
   f->show();

@@ -181,7 +181,7 @@ TEST_P(ImpMesKindsTest, MedicalLeaves) {
   Rechaza(QStringLiteral("Licencias"), QStringLiteral("NEW.DiaInicio=3"));
   const long a = Empleado(10000001), b = Empleado(10000002), c = Empleado(10000003);
   const QStringList lineas = {
-      Linea(10000001, 6, {{2, "25"}, {3, "7"}, {4, "SI"}, {6, "12345678901234567890"}}),
+      Linea(10000001, 6, {{2, "25"}, {3, "7"}, {4, "SI"}, {6, "123456789012345"}}),
       Linea(10000002, 6, {{2, "25"}, {3, "8"}}),
       Linea(10000002, 6, {{2, "1"}, {3, "2"}, {4, "no"}, {5, "2"}}),
       Linea(10000002, 6, {{2, "1"}, {3, "2"}}),
@@ -214,7 +214,7 @@ TEST_P(ImpMesKindsTest, HealthPlans) {
   }
   const long a = Empleado(20000001), b = Empleado(20000002);
   for (long r = 20000003; r <= 20000006; ++r) Empleado(r);
-  lineas << Linea(20000001, 8, {{2, "7"}, {3, "0"}, {4, "1,5"}, {5, "3"}, {8, "12345678901234567890"}})
+  lineas << Linea(20000001, 8, {{2, "7"}, {3, "0"}, {4, "1,5"}, {5, "3"}, {8, "1234567890123456"}})
          << Linea(20000002, 8, {{2, banmedica}, {3, "3"}, {6, "0,5"}, {7, "2"}, {5, "9"}})
          << Linea(20000003, 8, {{2, "107"}, {3, "1"}}) << Linea(20000004, 8, {{2, banmedica}, {3, "abc"}})
          << Linea(20000005, 8, {{2, banmedica}, {3, "1"}, {4, "1,5"}, {5, "3"}})
@@ -255,15 +255,18 @@ TEST_P(ImpMesKindsTest, CentralisedBonuses) {
   const QStringList lineas = {"RUT\tCodigo\tMonto",          "RUT\tCodigo\tMonto\tTipo", linea("PROD", "1000", "2"),
                               linea("PROD", "-500", "2", "0"), linea("PROD", "1", "1"),      linea("PROD", "1", "5"),
                               linea("PROD", "1", "3", "100"), linea("OTRO", "1", "2"),       linea("PROD", "x", "2"),
-                              RutDe(10000001) + "\tPROD\t1"};
+                              RutDe(10000001) + "\tPROD\t1", linea("PROD", "500", "2", "0")};
   EXPECT_EQ(Errores(Importa(202212, ImpTipo::BonosCentr, lineas)),
-            (QStringList{"línea 1: faltan columnas.", "línea 5: el tipo del valor es inválido.",
+            (QStringList{"línea 1: faltan columnas.",
+                         "línea 4, columna 3: Debe ingresar un monto positivo para el bono, mayor que cero.",
+                         "línea 5: el tipo del valor es inválido.",
                          "línea 6: el tipo del valor es inválido.", "línea 7: el número de cuota no puede ser más de 99.",
                          "línea 8: El bono 'OTRO' no existe en la empresa.", "línea 9: falta el valor del bono.",
                          "línea 10: faltan columnas."}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM BonosAdm WHERE idEmpl=%1 AND idTBono=%2").arg(a).arg(tipo)), 2);
   EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Cuota IS NULL AND Monto=1000"), 1);
-  EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Cuota=0 AND Monto=-500"), 1);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Cuota=0 AND Monto=500"), 1);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Monto < 0"), 0);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ImpMesKindsTest);
