@@ -184,9 +184,10 @@ int FrmImpEmpresa::ImpEmpresas(const QString& path) {
   ProgressBar1->SetMax(static_cast<int>(n));
   ProgressBar1->SetValue(0);
   QStringList lineas;
-  if (!ImpLeeLineas(path, lineas)) {
+  ImpLectura lectura;
+  if (!ImpLeeLineas(path, lineas, &lectura)) {
     La_Import->SetCaption(QString());
-    MsgErrorVB(QDir::toNativeSeparators(path), MsgStyle::Exclamation);
+    ImpMsgNoLeido(path, lectura);
     return -1;
   }
   importando_ = true;
@@ -200,6 +201,12 @@ int FrmImpEmpresa::ImpEmpresas(const QString& path) {
     ProgressBar1->SetValue(static_cast<int>(std::min<long>(num, ProgressBar1->Max())));
     QCoreApplication::processEvents();
     const QString linea = ImpTrimBlancos(cruda);
+    if (lectura.largas.contains(num) || (!linea.isEmpty() && !linea.startsWith(QLatin1Char('#')))) {
+      if (const QString r = ImpRechazoLectura(lectura, num, lineas.size()); !r.isEmpty()) {
+        AddImpLogLine(QStringLiteral("línea ") + StrNum(num) + r);
+        continue;
+      }
+    }
     if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) continue;
     QStringList campos = linea.split(QLatin1Char('\t'));
     for (QString& c : campos) c = ImpTrimBlancos(c);

@@ -390,14 +390,7 @@ bool FrmImport::LeeArchivo(const QString& path, QStringList& lineas, ImpLectura&
   }
   if (n <= 0) return false;
   if (!ImpLeeLineas(path, lineas, &lectura)) {
-    if (lectura.utf16)
-      MsgAviso(QStringLiteral("El archivo ") + QDir::toNativeSeparators(path) +
-                   QStringLiteral(" está grabado como texto Unicode (UTF-16) y no se puede leer.") + kCrLf +
-                   QStringLiteral("Grábelo como \"Texto (delimitado por tabulaciones)\" o como texto UTF-8 y vuelva a "
-                                  "importar."),
-               MsgStyle::Exclamation);
-    else
-      MsgErrorVB(path, MsgStyle::Exclamation);
+    ImpMsgNoLeido(path, lectura);
     return false;
   }
   ProgressBar1->SetMin(0);

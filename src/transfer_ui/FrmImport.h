@@ -197,3 +197,10 @@ bool ImpChkFileAge(const QString& path, const QDateTime& ahora);
 // One line of an import log: the time, the computer, the user and the text,
 // TAB-separated, ended by CR LF.
 QString ImpLogTexto(const QDateTime& ahora, const QString& linea);
+// The message of a file that cannot be read: a UTF-16 file is named as such
+// (it would read as garbage), any other failure gives the system's words.
+void ImpMsgNoLeido(const QString& path, const ImpLectura& lectura);
+// Why line n (of total) is refused for how it was read: too long to read, or
+// the last line without its line end (it may be cut). "" when neither; else
+// the text after "línea n".
+QString ImpRechazoLectura(const ImpLectura& l, long n, long total);

@@ -1,5 +1,6 @@
 // The steps every importer of the import window takes: the file and its
 // guards, the lines passed over, the line's writes and the closing lines.
+#include <QDir>
 #include <QRegularExpression>
 
 #include "AppState.h"
@@ -56,14 +57,31 @@ const ImpTipoInfo* TipoDeLog(const QString& log) {
 }
 }  // namespace
 
-QString FrmImport::ImpRechazoLinea(ImpTipo tipo, const ImpLectura& l, long n, long total, const QString& linea) {
+QString ImpRechazoLectura(const ImpLectura& l, long n, long total) {
   if (l.largas.contains(n))
     return QStringLiteral(": la línea es demasiado larga (más de ") + StrNum(kImpMaxLinea / 1024) +
            QStringLiteral(" KB); no se lee. Revise que el archivo sea texto separado por tabulaciones.");
-  if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) return QString();
   if (n == total && l.sinFin)
     return QStringLiteral(": la última línea no termina con un fin de línea y puede estar cortada. Si está completa, "
                           "agregue un fin de línea al final del archivo y vuelva a importar.");
+  return QString();
+}
+
+void ImpMsgNoLeido(const QString& path, const ImpLectura& lectura) {
+  if (lectura.utf16)
+    MsgAviso(QStringLiteral("El archivo ") + QDir::toNativeSeparators(path) +
+                 QStringLiteral(" está grabado como texto Unicode (UTF-16) y no se puede leer.") + kCrLf +
+                 QStringLiteral("Grábelo como \"Texto (delimitado por tabulaciones)\" o como texto UTF-8 y vuelva a "
+                                "importar."),
+             MsgStyle::Exclamation);
+  else
+    MsgErrorVB(QDir::toNativeSeparators(path), MsgStyle::Exclamation);
+}
+
+QString FrmImport::ImpRechazoLinea(ImpTipo tipo, const ImpLectura& l, long n, long total, const QString& linea) {
+  if (l.largas.contains(n)) return ImpRechazoLectura(l, n, total);
+  if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) return QString();
+  if (const QString r = ImpRechazoLectura(l, n, total); !r.isEmpty()) return r;
   const ImpCampos f(linea);
   const std::vector<FmtImpCol>& cols = ImpFormatoDe(tipo).Cols;
   for (size_t i = 0; i < cols.size(); ++i) {

@@ -214,6 +214,53 @@ TEST_P(FrmImpEmpresaTest, ACompanyLineFillsItsRowAndItsFirstMonth) {
   EXPECT_EQ(Texto(caja.arg(c)), QStringLiteral("01"));
 }
 
+// The company file is read as the other import files are: a line too long to
+// read and a last line without its line end are refused by their numbers,
+// and a UTF-16 file is named before anything is read.
+TEST_P(FrmImpEmpresaTest, LinesTooLongOrCutAndUtf16FilesAreTold) {
+  if (IsSkipped()) return;
+  const QString larga = Minima(77000020, QString(70 * 1024, QLatin1Char('x')));
+  const QString path = Empresas({Minima(76111111, QStringLiteral("Alfa")), larga, Minima(76222222, QStringLiteral("Beta"))});
+  {
+    // The last line loses its line end, as a copy cut mid-write leaves it.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.resize(f.size() - 2);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(Hoy2020().addSecs(-3600), QFileDevice::FileModificationTime));
+  }
+  auto f = Ventana();
+  EXPECT_EQ(f->ImpEmpresas(path), 1);
+  const QString nota = f->tx_Nota->Text();
+  EXPECT_EQ(ImportTest::Errores(nota),
+            QStringList({QStringLiteral("línea 2: la línea es demasiado larga (más de 64 KB); no se lee. Revise que el archivo "
+                                        "sea texto separado por tabulaciones."),
+                         QStringLiteral("línea 3: la última línea no termina con un fin de línea y puede estar cortada. Si está "
+                                        "completa, agregue un fin de línea al final del archivo y vuelva a importar.")}))
+      << nota.toStdString();
+  EXPECT_EQ(Empresas(), 1);
+
+  const QString texto = Minima(76333333, QStringLiteral("Gama")) + QStringLiteral("\r\n");
+  QByteArray utf16("\xFF\xFE");
+  for (QChar ch : texto) utf16 += QByteArray(reinterpret_cast<const char*>(&ch), 2);
+  const QString pathU = Carpeta() + QStringLiteral("/Unicode.txt");
+  {
+    QFile u(pathU);
+    ASSERT_TRUE(u.open(QIODevice::WriteOnly));
+    u.write(utf16);
+    u.close();
+    ASSERT_TRUE(u.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(u.setFileTime(Hoy2020().addSecs(-3600), QFileDevice::FileModificationTime));
+  }
+  TestDialogs().clearShown();
+  EXPECT_EQ(f->ImpEmpresas(pathU), -1);
+  ASSERT_FALSE(TestDialogs().messages().isEmpty());
+  EXPECT_TRUE(TestDialogs().messages().first().contains(QStringLiteral("texto Unicode (UTF-16)")))
+      << TestDialogs().messages().first().toStdString();
+  EXPECT_EQ(Empresas(), 1);
+}
+
 TEST_P(FrmImpEmpresaTest, AMonthRowRefusedTakesItsCompanyBack) {
   if (IsSkipped()) return;
   Rechaza(QStringLiteral("AnoMesEmpr"), QStringLiteral("NEW.AnoMes=202004"));
