@@ -354,6 +354,7 @@ void FrmResRemuAct::CalcRentasAct() {
     for (int c = 0; c < gridTot_->Cols(); ++c) gridTot_->SetTextMatrix(0, c, QString());
     nFilas_ = 0;
     sinResultado_ = true;
+    grid_->SetRows(std::max(grid_->Rows(), GridFillRows(grid_, 1)));
     grid_->SetRedraw(true);
     LayoutTot();
     return;
