@@ -1,6 +1,7 @@
 // The journal entry's lines: the summary of the period (GenAsiento) and the
 // detail lines that replace some of its lines (GenDetAfp, GenDetIsapre,
 // GenDetApv, GenDetPrestAnt, GenAsientoEmpl).
+#include <algorithm>
 #include <functional>
 
 #include "AccountingInit.h"
@@ -92,6 +93,7 @@ void FrmAsientoContable::Linea(int& fila, int concepto, const QString& texto, do
   grid_->SetTextMatrix(fila, 3, debe ? QStringLiteral("0") : Fmt0(monto));
   grid_->SetTextMatrix(fila, 4, rut);
   grid_->SetTextMatrix(fila, 5, anoMes);
+  (debe ? debeLineas_ : haberLineas_) += monto;
   ++fila;
 }
 
@@ -207,10 +209,11 @@ bool FrmAsientoContable::GenAsiento() {
       FiltroRolPrivado(QStringLiteral("r"));
 
   fallo_ = false;
+  debeLineas_ = haberLineas_ = 0;
   RsPtr rs = OpenRs(gDbConn, sql, true, QStringLiteral("GenAsiento"));
   grid_->SetRows(grid_->FixedRows());
   int fila = grid_->FixedRows();
-  double saldo = 0, debe = 0, haber = 0;
+  double saldo = 0;
   if (!rs) fallo_ = true;
   if (rs && !rs->Eof()) {
     auto v = [&rs](const char* n) { return Val(rs, n); };
@@ -229,7 +232,6 @@ bool FrmAsientoContable::GenAsiento() {
       else
         Linea(fila, code, texto.isEmpty() ? AsientoConcepto(code) : texto, m, false);
       saldo -= m;
-      haber += m;
     };
     const double tPesado = v("SumCotTPesado");
     deb(10, v("SumSueldoBase"));
@@ -253,7 +255,6 @@ bool FrmAsientoContable::GenAsiento() {
     deb(220, v("SumAPVCEmpr"));
     deb(221, v("Cotiz21227"));
     deb(222, -v("SumDifPorCobrar"));
-    debe = saldo;
 
     hab(90, v("SumAFP"), detAfp, [&] { GenDetAfp(periodo, fila); });
     hab(92, v("SumFonasa") - v("SumCCAF"), detIsapre, [&] { GenDetIsapre(periodo, true, fila); });
@@ -274,6 +275,10 @@ bool FrmAsientoContable::GenAsiento() {
     if (descuentos != 0) {
       double finiquitos = 0;
       if (!DesctosFiniquito(periodo, ano, anual, finiquitos)) fallo_ = true;
+      // The payslips withheld the deductions only: settlement deductions
+      // stored above them were not taken from anyone's pay, so the settlement
+      // payable is at most what was withheld.
+      finiquitos = std::min(finiquitos, descuentos);
       if (finiquitos > 0) Linea(fila, 261, AsientoConcepto(261), finiquitos, false);
       const double resto = descuentos - finiquitos;
       if (resto > 0) {
@@ -283,7 +288,6 @@ bool FrmAsientoContable::GenAsiento() {
           Linea(fila, 260, AsientoConcepto(260), resto, false);
       }
       saldo -= descuentos;
-      haber += descuentos;
     }
     hab(270, v("SumValNoTrab") + v("SumDescAtraso") + v("SumValNoTrab21227"));
     hab(278, v("SumMayorRet"));
@@ -301,7 +305,6 @@ bool FrmAsientoContable::GenAsiento() {
       else
         Linea(fila, 290, AsientoConcepto(290), saldo, false);
     }
-    haber += saldo;
   }
   if (rs) CloseRs(rs);
 
@@ -311,8 +314,8 @@ bool FrmAsientoContable::GenAsiento() {
     gridTot_->SetTextMatrix(0, 2, QString());
     gridTot_->SetTextMatrix(0, 3, QString());
   } else {
-    gridTot_->SetTextMatrix(0, 2, Fmt0(debe));
-    gridTot_->SetTextMatrix(0, 3, Fmt0(haber));
+    gridTot_->SetTextMatrix(0, 2, Fmt0(debeLineas_));
+    gridTot_->SetTextMatrix(0, 3, Fmt0(haberLineas_));
   }
   GridFillRows(grid_, 0);
   grid_->SetTopRow(grid_->FixedRows());
@@ -355,8 +358,26 @@ void FrmAsientoContable::GenDetAfp(const QString& periodo, int& fila) {
 
 void FrmAsientoContable::GenDetIsapre(const QString& periodo, bool fonasa, int& fila) {
   const bool anual = chResAnual_->Value() == 1;
-  const QString cond = fonasa ? QStringLiteral("h.IdIsapre = 1") : QStringLiteral("h.IdIsapre <> 1");
-  const QString sql =
+  // Fonasa, as the summary line it replaces: the payslips under institution
+  // 1 or without a health-plan row, less the compensation fund's share of the
+  // health contribution, which the entry credits to the fund on its own line.
+  const QString sqlFonasa =
+      QStringLiteral("SELECT Isapres.Isapre, r.AnoMes, Sum(") +
+      Iif(QStringLiteral("h.IdIsapre IS NULL OR h.IdIsapre = 1"), QStringLiteral("r.Isapre + r.CotSalud21227"),
+          QStringLiteral("0")) +
+      QStringLiteral(
+          ") - Sum(r.CCAF) - Sum(r.CotCCAF21227) as SumIsapre"
+          " FROM Resumen r INNER JOIN Sueldos s ON r.AnoMes = s.AnoMes AND r.idEmpl = s.idEmpl AND r.idEmpresa = s.idEmpresa"
+          " INNER JOIN EmplHist eh ON r.AnoMes = eh.AnoMes AND r.idEmpl = eh.idEmpl AND r.idEmpresa = eh.idEmpresa"
+          " LEFT JOIN ") +
+      IsapreEmpMes() +
+      QStringLiteral(
+          " h ON r.AnoMes = h.AnoMes AND r.idEmpl = h.idEmpl AND r.idEmpresa = h.idEmpresa"
+          " LEFT JOIN Isapres ON Isapres.IdIsapre = 1") +
+      periodo + QStringLiteral(" AND r.idEmpresa = ") + N(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
+      FiltroRolPrivado(QStringLiteral("r")) + QStringLiteral(" GROUP BY Isapres.Isapre, r.AnoMes ORDER BY r.AnoMes");
+  const QString cond = QStringLiteral("h.IdIsapre <> 1");
+  const QString sql = fonasa ? sqlFonasa :
       QStringLiteral("SELECT h.IdIsapre, Isapres.Isapre, r.AnoMes, Sum(") +
       Iif(cond, QStringLiteral("r.Isapre + r.CotSalud21227"), QStringLiteral("0")) +
       QStringLiteral(
@@ -377,6 +398,7 @@ void FrmAsientoContable::GenDetIsapre(const QString& periodo, bool fonasa, int& 
   }
   for (; !rs->Eof(); rs->MoveNext()) {
     const long am = long(Val(rs, "AnoMes"));
+    if (Val(rs, "SumIsapre") == 0) continue;
     Linea(fila, 100,
           AsientoConcepto(100) + QStringLiteral(": ") +
               FmtNombrePropio(FldVal(rs, QStringLiteral("Isapre")).toString()) + SufijoMes(am),
@@ -509,8 +531,9 @@ void FrmAsientoContable::GenAsientoEmpl(const QString& periodo, int fila) {
       QStringLiteral(
           " as SumINP, r.SegCes + r.CotSCesTrab21227 as SumSegCesEmpl, r.CotSisEmpl as SumSISEmpl, r.APV as SumAPV, "
           "r.APVCEmpl as SumAPVCEmpl, r.CredCCAFValor as SumCredCCAF, r.OtrosDesc as SumDescuentos, r.ValNoTrab, "
-          "r.DescAtraso, s.MayorRet as SumMayorRet, r.Impto as SumImpto, r.Retenc3P as SumRetenc3P, r.Anticipo as "
-          "SumAnticipo, r.Prestamo as SumPrestamo, r.CotTPesado as SumTPesado"
+          "r.DescAtraso, r.ValNoTrab21227, r.SegAccEmpl as SumSegAccEmpl, s.MayorRet as SumMayorRet, r.Impto as SumImpto, "
+          "r.Retenc3P as SumRetenc3P, r.Anticipo as SumAnticipo, r.Prestamo as SumPrestamo, r.CotTPesado as SumTPesado, "
+          "r.SubLiquido"
           " FROM Resumen r INNER JOIN Sueldos s ON r.AnoMes = s.AnoMes AND r.idEmpl = s.idEmpl AND r.idEmpresa = s.idEmpresa"
           " INNER JOIN EmplHist h ON s.AnoMes = h.AnoMes AND s.idEmpl = h.idEmpl AND s.idEmpresa = h.idEmpresa"
           " INNER JOIN Empleados ON r.idEmpresa = Empleados.idEmpresa AND r.idEmpl = Empleados.idEmpl"
@@ -536,12 +559,19 @@ void FrmAsientoContable::GenAsientoEmpl(const QString& periodo, int fila) {
                                      "SumCargasRetro", "Cotiz21227"};
   static const char* const kMenos[] = {"SumAFP",      "SumIsapre",    "SumFonasa",     "SumINP",      "SumSegCesEmpl",
                                        "SumSISEmpl",  "SumAPV",       "SumAPVCEmpl",   "SumCredCCAF", "SumDescuentos",
-                                       "ValNoTrab",   "DescAtraso",   "SumMayorRet",   "SumImpto",    "SumRetenc3P",
-                                       "SumAnticipo", "SumPrestamo",  "SumTPesado"};
+                                       "ValNoTrab",   "DescAtraso",   "ValNoTrab21227", "SumSegAccEmpl", "SumMayorRet",
+                                       "SumImpto",    "SumRetenc3P",  "SumAnticipo",   "SumPrestamo", "SumTPesado"};
   for (; !rs->Eof(); rs->MoveNext()) {
+    // The earnings less the withholdings, as the summary books them; a
+    // payslip whose withholdings exceed its pay (a negative SubLiquido) owes
+    // that difference, which the entry debits to "Diferencias por Cobrar":
+    // the employee is paid the rest (the family allowances, or nothing), so
+    // the difference is added back here as the summary's balance does.
     double liquido = 0;
     for (const char* n : kMas) liquido += Val(rs, n);
     for (const char* n : kMenos) liquido -= Val(rs, n);
+    liquido -= std::min(0.0, Val(rs, "SubLiquido"));
+    if (liquido == 0) continue;
     const long am = long(Val(rs, "AnoMes"));
     const QString rut = FldVal(rs, QStringLiteral("Rut")).toString();
     const QString quien =

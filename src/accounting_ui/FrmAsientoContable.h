@@ -48,7 +48,8 @@ class FrmAsientoContable : public QDialog {
   void GenDetPrestAnt(const QString& periodo, int concepto, int& fila);
   void GenAsientoEmpl(const QString& periodo, int fila);
 
-  // Appends one journal line at row fila (growing the grid) and moves fila on.
+  // Appends one journal line at row fila (growing the grid), adds it to the
+  // run's debit or credit sum and moves fila on.
   void Linea(int& fila, int concepto, const QString& texto, double monto, bool debe, const QString& rut = QString(),
              const QString& anoMes = QString());
   // Settlement deductions ("@Fi") of the period; false when its query failed.
@@ -63,6 +64,9 @@ class FrmAsientoContable : public QDialog {
   void BtCopyExcelClick();
 
   bool fallo_ = false;      // a query of this run failed
+  // The lines written by this run, added up: the totals row shows these, so
+  // an entry whose lines do not balance never shows balanced figures.
+  double debeLineas_ = 0, haberLineas_ = 0;
   bool enMesAnual_ = false;  // keeping the month list and the annual box in step
 
   ComboBox* cbMes_ = nullptr;

@@ -156,8 +156,10 @@ BancoRegistros ArmaSantander(const BancoNomina& nom) {
 BancoRegistros ArmaBancoChile(const BancoNomina& nom) {
   BancoRegistros r;
   const QString empRut = FmtCeros(Num(nom.empRut), 9) + RutDigito(nom.empRut);
+  const QString rechazoConv = RechazoConvenio(nom.convenio);
+  if (!rechazoConv.isEmpty()) r.rechazos << rechazoConv;
   const QString conv = FmtCeros(Num(nom.convenio), 3);
-  const QString nro = FmtCeros(Num(nom.nroNomina), 5);
+  const QString nro = NroNominaArchivo(nom.nroNomina);
   const QString prefijo = empRut + conv + QStringLiteral("  ") + nro;
   const bool sueldos = nom.tipo == 1;
   const QString glosaDet = (sueldos ? QStringLiteral("Remuneración ") : QStringLiteral("Anticipo ")) + FmtAnoMes(nom.anoMes, 2);
@@ -291,6 +293,13 @@ bool FechaPagoValida(long fechaPago, long fechaServidor) {
 }
 
 long ConvenioDeTexto(const QString& text) { return std::lround(zdrenv::ValNum(text)); }
+
+QString RechazoConvenio(long convenio) {
+  if (Num(convenio).size() <= 3) return QString();
+  return QStringLiteral("Número de convenio: tiene más de 3 dígitos");
+}
+
+QString NroNominaArchivo(long nroNomina) { return FmtCeros(Num(nroNomina), 5); }
 
 long NewNominaBcoId(GrabaTx& tx, long fechaServidor) {
   return tx.InsertId(QStringLiteral("INSERT INTO NominasBco (Fecha) VALUES (") + Num(fechaServidor) + QLatin1Char(')'),

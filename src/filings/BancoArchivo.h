@@ -6,8 +6,9 @@
 // (Windows-1252, CR LF, the file replaced only when it is complete).
 //
 // A file is built whole before anything is written: a row whose account
-// number, RUT or amount does not fit its field stops the file (the rows are
-// named), rows without an account number are left out and named, and a file
+// number, RUT or amount does not fit its field, or a company field (debit
+// account, Banco de Chile agreement) that does not fit, stops the file (the
+// rows and fields are named), rows without an account number are left out and named, and a file
 // without a paid row is not written. Widths count the bytes written: a
 // character that Windows-1252 lacks is written as "?".
 #include <QString>
@@ -86,6 +87,12 @@ QString TituloArchBanco(int banco);
 bool FechaPagoValida(long fechaPago, long fechaServidor);
 // The agreement number typed: the number at the start of the text, rounded.
 long ConvenioDeTexto(const QString& text);
+// Why a Banco de Chile agreement number cannot be filed (its field holds 3
+// digits), naming the field; empty when it fits.
+QString RechazoConvenio(long convenio);
+// The payroll number as the Banco de Chile file carries it: its last 5
+// digits, zero-filled (the number itself stays whole in NominasBco).
+QString NroNominaArchivo(long nroNomina);
 
 // A new NominasBco row dated on the server's day, inside the caller's write
 // group; its idNomina, or 0 when it failed.

@@ -406,7 +406,9 @@ LreResultado LreBuildRows(LreLibro& libro, int ano, int mes, const std::function
   Corrida c{libro};
   c.anoMes = ano * 100 + mes;
   libro.Vacia();
-  LoadAnoMesEmpr(c.anoMes, gRegAnoMesEmpr);
+  // The stored payslips reload against the LRE's month; the working month's
+  // record is put back when the rows are built.
+  const AnoMesEmprPrestado mesEmpr(c.anoMes);
   {
     RsPtr rs = Abre(QStringLiteral("SELECT CodDT FROM Comunas WHERE CodComuna=?"),
                     {QVariant::fromValue<qlonglong>(gEmprDatosEncab.CodComuna)});

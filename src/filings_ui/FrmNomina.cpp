@@ -20,6 +20,7 @@
 #include "GridLook.h"
 #include "GridRows.h"
 #include "KeyFilters.h"
+#include "Log.h"
 #include "LstUtil.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -398,17 +399,31 @@ int FrmNomina::ExportBancoChile(const QString& ruta, long fechaPago, long conven
   GrabaConvenioBco(tx, convenio);
   const BancoRegistros regs = ArmaArchivoBanco(nom);
   QString error;
-  bool txOk = true;
-  const bool ok = GrabaArchivoBanco(ruta, regs, error, [&tx, &txOk] { return txOk = tx.Commit(); });
+  bool txOk = true, grabado = false;
+  const bool ok = GrabaArchivoBanco(ruta, regs, error, [&tx, &txOk, &grabado] { return grabado = txOk = tx.Commit(); });
   if (!txOk) {
     tx.ShowFailure();
     return 0;
   }
-  if (!ok) {
+  if (!ok && !grabado) {
     tx.Rollback();
     MsgAviso(error, MsgStyle::Exclamation);
     return 0;
   }
+  if (!ok) {
+    // The number is recorded already (the commit came first): say it was
+    // used, so the next file's number does not look like a gap.
+    const QString usado = QStringLiteral("Se usó el número de nómina ") + QString::number(nom.nroNomina) +
+                          QStringLiteral(" y no se generó el archivo.");
+    WriteLogMes(QStringLiteral("Nómina Banco de Chile: ") + usado + QLatin1Char(' ') + error);
+    gConvBanco = convenio;
+    MsgAviso(error + kCrLf + kCrLf + usado, MsgStyle::Exclamation);
+    return 0;
+  }
+  // The file carries the number's last digits only: the log keeps both.
+  WriteLogMes(QStringLiteral("Nómina Banco de Chile: número de nómina ") + QString::number(nom.nroNomina) +
+              QStringLiteral(", en el archivo ") + NroNominaArchivo(nom.nroNomina) + QStringLiteral(": ") +
+              QDir::toNativeSeparators(ruta));
   gConvBanco = convenio;
   sinCuenta_ = regs.sinCuenta;
   return regs.n;
@@ -446,6 +461,12 @@ int FrmNomina::Exportar() {
     convenio = ConvenioDeTexto(txConvenio_->Text());
     if (convenio <= 0) {
       MsgAviso(QStringLiteral("Falta el número de convenio."), MsgStyle::Exclamation);
+      txConvenio_->setFocus();
+      return 0;
+    }
+    const QString rechazo = RechazoConvenio(convenio);
+    if (!rechazo.isEmpty()) {
+      MsgAviso(QStringLiteral("No se generó el archivo; ") + rechazo + QStringLiteral("."), MsgStyle::Exclamation);
       txConvenio_->setFocus();
       return 0;
     }

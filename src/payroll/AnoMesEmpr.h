@@ -47,3 +47,20 @@ void LoadTramosAsigFam(RegAnoMesEmprT& rec);
 // With a month (above 3000): whether the open company has its row; with a
 // year: whether it has any month of that year. Warns when not.
 bool ChkAnoMesEmpr(long anoMesOrYear);
+
+// The process-wide record lent to one month for a scope: the payroll engine
+// (a stored payslip's reload among it) reads that month from gRegAnoMesEmpr,
+// and a filing of another month must not leave the working month's record
+// on its month. The record is put back as it was when the scope ends.
+class AnoMesEmprPrestado {
+ public:
+  explicit AnoMesEmprPrestado(long anoMes) : antes_(gRegAnoMesEmpr) { cargado_ = LoadAnoMesEmpr(anoMes, gRegAnoMesEmpr); }
+  ~AnoMesEmprPrestado() { gRegAnoMesEmpr = antes_; }
+  AnoMesEmprPrestado(const AnoMesEmprPrestado&) = delete;
+  AnoMesEmprPrestado& operator=(const AnoMesEmprPrestado&) = delete;
+  bool Cargado() const { return cargado_; }
+
+ private:
+  RegAnoMesEmprT antes_;
+  bool cargado_ = false;
+};

@@ -346,7 +346,19 @@ void FrmResRemuAct::CalcRentasAct() {
     if (neto != 0) grid_->SetTextMatrix(row, kColTipoMes + m, TipoJornada(D(rs, "TipoTrab"), D(rs, "HorasSem")));
   }
   if (rs) CloseRs(rs);
-  (void)sinUF;
+  if (sinUF) {
+    // A stopped search shows nothing: the months before the missing one
+    // would otherwise be printed or copied as if they were the year.
+    grid_->SetRows(grid_->FixedRows() + 1);
+    GridClearRows(grid_, false);
+    for (int c = 0; c < gridTot_->Cols(); ++c) gridTot_->SetTextMatrix(0, c, QString());
+    nFilas_ = 0;
+    sinResultado_ = true;
+    grid_->SetRows(std::max(grid_->Rows(), GridFillRows(grid_, 1)));
+    grid_->SetRedraw(true);
+    LayoutTot();
+    return;
+  }
 
   // Totals.
   gridTot_->SetTextMatrix(0, 1, QStringLiteral("TOTAL (") + StrNum(nFilas_) + QStringLiteral(")"));

@@ -135,7 +135,8 @@ TEST_P(AsientoTest, EveryChoiceBalances) {
   auto f = Abre();
   for (const Caso& c : casos) {
     for (const auto& ops : opciones) {
-      const std::string que = std::string(c.que) + " +" + std::to_string(ops.size());
+      std::string que = c.que;
+      for (const char* o : ops) que += std::string(" +") + o;
       Elige(f.get(), "Cb_CCosto", *c.cc ? QString::fromUtf8(c.cc) : QStringLiteral("(todos)"));
       if (c.anual) {
         Marca(f.get(), "Ch_ResAnual", true);
@@ -151,15 +152,14 @@ TEST_P(AsientoTest, EveryChoiceBalances) {
       const auto [debe, haber] = Totales(f.get());
       EXPECT_EQ(debe, QString::fromLatin1(c.total)) << que;
       EXPECT_EQ(haber, QString::fromLatin1(c.total)) << que;
-      if (ops.empty()) {
-        double d = 0, h = 0;
-        for (const L& l : Lineas(f.get())) {
-          d += Num(l.debe);
-          h += Num(l.haber);
-        }
-        EXPECT_EQ(d, Num(debe)) << que;
-        EXPECT_EQ(h, Num(haber)) << que;
+      // The lines add up to the totals row whatever the options.
+      double d = 0, h = 0;
+      for (const L& l : Lineas(f.get())) {
+        d += Num(l.debe);
+        h += Num(l.haber);
       }
+      EXPECT_EQ(d, Num(debe)) << que;
+      EXPECT_EQ(h, Num(haber)) << que;
     }
   }
   EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
@@ -197,9 +197,10 @@ TEST_P(AsientoTest, AnnualSettlementsBeforeAndFrom2021) {
   }
 }
 
-// A settlement above the month's deductions shows whole; the balance takes
-// only the deductions and nothing is said.
-TEST_P(AsientoTest, SettlementAboveTheDeductionsShowsWhole) {
+// A settlement stored above the month's deductions: the payslips withheld
+// only the deductions (100.000), so that is what is payable; the entry stays
+// balanced and nothing is said.
+TEST_P(AsientoTest, SettlementAboveTheDeductionsTakesTheDeductions) {
   if (IsSkipped()) return;
   ExecOk(QStringLiteral("UPDATE Descuentos SET Valor=130000, Monto=130000 WHERE idEmpl=48 AND AnoMes=202603 AND Descrip='@Fin "
                         "de contrato'"));
@@ -208,15 +209,17 @@ TEST_P(AsientoTest, SettlementAboveTheDeductionsShowsWhole) {
   std::vector<L> credito;
   for (const L& l : v)
     if (l.code == "261" || l.code == "260" || l.code == "290") credito.push_back(l);
-  EXPECT_EQ(credito, (std::vector<L>{Haber("261", "Finiquitos por Pagar", "130.000"),
+  EXPECT_EQ(credito, (std::vector<L>{Haber("261", "Finiquitos por Pagar", "100.000"),
                                      Haber("290", "Remuneraciones a Pagar", "5.842.700")}));
   EXPECT_EQ(Totales(f.get()), std::make_pair(QStringLiteral("8.278.200"), QStringLiteral("8.278.200")));
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
 }
 
 // Detail lines by AFP and by health institution: the second plan row of 47
-// counts once (the first, Banmedica); 45 without a plan and 43 without a fund
-// row give none.
+// counts once (the first, Banmedica); 43 without a fund row gives no fund
+// line; Fonasa is the summary's Fonasa line: 45 without a plan row counts in
+// it (21.000) and the compensation fund's 20.000 of 42, credited on its own
+// line, does not (322.000 + 21.000 - 20.000 = 323.000).
 TEST_P(AsientoTest, DetailByFundAndHealthInstitution) {
   if (IsSkipped()) return;
   auto f = Abre();
@@ -227,7 +230,7 @@ TEST_P(AsientoTest, DetailByFundAndHealthInstitution) {
   for (const L& l : Lineas(f.get()))
     if (l.code == "90" || l.code == "92" || l.code == "100") v.push_back(l);
   EXPECT_EQ(v, (std::vector<L>{Haber("90", "AFP: Habitat", "574.500"), Haber("90", "AFP: Modelo", "190.000"),
-                               Haber("100", "Isapre: Fonasa", "322.000"), Haber("100", "Isapre: Banmedica", "153.000"),
+                               Haber("100", "Isapre: Fonasa", "323.000"), Haber("100", "Isapre: Banmedica", "153.000"),
                                Haber("100", "Isapre: Colmena Golden Cross", "75.000")}));
   EXPECT_EQ(Ctl<FlexGrid>(f.get(), "Grid")->ColWidth(4), 0);
   // The annual summary: the month in the text and in column 5.
@@ -281,7 +284,12 @@ TEST_P(AsientoTest, DetailBySavingsAndDeductionsPerEmployee) {
 }
 
 // Net pay per employee: by name, or by RUT number (9.876.543 before
-// 12.345.678); the lines need not add up to the summary's line.
+// 12.345.678); the lines add up to the summary's line. Araya's 3.000 of
+// employer-paid accident insurance withheld from him ("Seguro Accidentes
+// Patronal") comes off his net pay as it comes off the summary's balance
+// (828.000 - 3.000); Mora's payslip owes 154.000 (SubLiquido), booked under
+// "Diferencias por Cobrar", so he is paid his earnings less withholdings plus
+// that difference (-4.000 + 154.000).
 TEST_P(AsientoTest, NetPayLinesByNameAndByRut) {
   if (IsSkipped()) return;
   auto f = Abre();
@@ -291,10 +299,10 @@ TEST_P(AsientoTest, NetPayLinesByNameAndByRut) {
   for (const L& l : Lineas(f.get()))
     if (l.code == "290") v.push_back(l);
   const std::vector<L> porNombre = {
-      Haber("290", "Remuneraciones a Pagar: Araya Bravo, Mario", "828.000", "10000000-8"),
+      Haber("290", "Remuneraciones a Pagar: Araya Bravo, Mario", "825.000", "10000000-8"),
       Haber("290", "Remuneraciones a Pagar: Diaz Ortiz, Pedro", "491.000", "15000000-9"),
       Haber("290", "Remuneraciones a Pagar: Luna Soto, Eva", "455.000", "16000000-7"),
-      Haber("290", "Remuneraciones a Pagar: Mora Salas, Juan", "-4.000", "20000000-5"),
+      Haber("290", "Remuneraciones a Pagar: Mora Salas, Juan", "150.000", "20000000-5"),
       Haber("290", "Remuneraciones a Pagar: Paz Rios, Luz", "1.590.000", "7000000-8"),
       Haber("290", "Remuneraciones a Pagar: Rojas Lagos, Ana", "964.500", "12345678-5"),
       Haber("290", "Remuneraciones a Pagar: Soto Mena, Luis", "679.200", "9876543-3"),
@@ -333,7 +341,7 @@ TEST_P(AsientoTest, PrivateRollHiddenWithoutTheRight) {
   QStringList textos;
   for (const L& l : Lineas(f.get())) textos << l.texto + "=" + l.haber;
   EXPECT_TRUE(textos.contains("AFP: Habitat=354.500")) << textos.join('|').toStdString();
-  EXPECT_TRUE(textos.contains("Isapre: Fonasa=182.000")) << textos.join('|').toStdString();
+  EXPECT_TRUE(textos.contains("Isapre: Fonasa=183.000")) << textos.join('|').toStdString();
   EXPECT_FALSE(textos.join('|').contains("Paz Rios"));
   EXPECT_EQ(Totales(f.get()), std::make_pair(QStringLiteral("6.278.200"), QStringLiteral("6.278.200")));
 }
@@ -451,8 +459,46 @@ TEST_P(AsientoTest, CopyForASpreadsheet) {
       "AFP\t0\t33.000\t\t\t\r\n"
       "Fonasa\t0\t21.000\t\t\t\r\n"
       "Anticipo\t0\t400.000\t\t\t\r\n"
-      "Remuneraciones a Pagar: Mora Salas, Juan - Mar 2026\t0\t-4.000\t20000000-5\t202603\t\r\n";
+      "Remuneraciones a Pagar: Mora Salas, Juan - Mar 2026\t0\t150.000\t20000000-5\t202603\t\r\n";
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), esperado.toStdString());
+}
+
+// A payslip whose withholdings exceed its pay, its figures consistent
+// (SubLiquido -4.000 = 300.000 + 150.000 - 33.000 - 21.000 - 400.000): the
+// employee owes 4.000, debited to "Diferencias por Cobrar", and is paid
+// nothing but a family allowance, which is paid in full. By hand:
+//   no allowance: debit 300.000 + 150.000 + 4.000 = 454.000; credit 33.000 +
+//     21.000 + 400.000 = 454.000, no net-pay line;
+//   allowance 10.000: debit 464.000; credit 454.000 + his net pay 10.000.
+TEST_P(AsientoTest, NegativeNetPayIsOwedNotPaid) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("DELETE FROM Resumen WHERE idEmpl<>45"));
+  ExecOk(QStringLiteral("DELETE FROM Sueldos WHERE idEmpl<>45 AND AnoMes=202603"));
+  struct Caso {
+    int asigFam;
+    const char* total;
+    const char* neto;  // nullptr: no net-pay line
+  };
+  for (const Caso& c : {Caso{0, "454.000", nullptr}, Caso{10000, "464.000", "10.000"}}) {
+    ExecOk(QStringLiteral("UPDATE Resumen SET SubLiquido=-4000, AsigFamiliar=%1 WHERE idEmpl=45").arg(c.asigFam));
+    auto f = Abre();
+    Marca(f.get(), "Ch_DetEmpl", true);
+    Genera(f.get());
+    double d = 0, h = 0;
+    std::vector<L> netos;
+    for (const L& l : Lineas(f.get())) {
+      d += Num(l.debe);
+      h += Num(l.haber);
+      if (l.code == "290") netos.push_back(l);
+      if (l.code == "222") EXPECT_EQ(l, Debe("222", "Diferencias por Cobrar", "4.000")) << c.asigFam;
+    }
+    EXPECT_EQ(Totales(f.get()), std::make_pair(QString::fromLatin1(c.total), QString::fromLatin1(c.total))) << c.asigFam;
+    EXPECT_EQ(d, Num(QString::fromLatin1(c.total))) << c.asigFam;
+    EXPECT_EQ(h, Num(QString::fromLatin1(c.total))) << c.asigFam;
+    EXPECT_EQ(netos, c.neto ? std::vector<L>{Haber("290", "Remuneraciones a Pagar: Mora Salas, Juan", c.neto, "20000000-5")}
+                            : std::vector<L>{})
+        << c.asigFam;
+  }
 }
 
 // The print on the recording printer: the caption, the period with the

@@ -137,6 +137,18 @@ TEST(BancoArchivo, CamposQueNoCabenDetienenElArchivo) {
   nom.ctaCargo = QStringLiteral("1234567890123");
   EXPECT_EQ(ArmaArchivoBanco(nom).rechazos,
             QStringList{QString::fromUtf8("Cuenta de cargo de la empresa: tiene más de 12 caracteres")});
+
+  // The Banco de Chile agreement holds 3 digits: a longer one is refused,
+  // never cut to its last digits ("1234" would be filed as agreement 234).
+  const std::pair<long, const char*> convenios[] = {{1, nullptr}, {999, nullptr}, {1000, "Número de convenio: tiene más de 3 dígitos"},
+                                                    {1234, "Número de convenio: tiene más de 3 dígitos"}};
+  for (const auto& [conv, motivo] : convenios) {
+    BancoNomina chile = Nomina(kBancoChile, {Fila(QStringLiteral("Rojas, Ana"), QStringLiteral("12.345.678-5"),
+                                                  QStringLiteral("1"), QStringLiteral("001"), QStringLiteral("1"))});
+    chile.convenio = conv;
+    EXPECT_EQ(RechazoConvenio(conv), motivo ? QString::fromUtf8(motivo) : QString()) << conv;
+    EXPECT_EQ(ArmaArchivoBanco(chile).rechazos, motivo ? QStringList{QString::fromUtf8(motivo)} : QStringList()) << conv;
+  }
 }
 
 // Rows without an account are named; Scotiabank leaves unsupported account
@@ -156,21 +168,21 @@ TEST(BancoArchivo, FilasSinCuentaYTiposNoSoportados) {
     EXPECT_EQ(ArmaArchivoBanco(Nomina(b, {Fila("Sin, Cuenta", "12.345.678-5", "1", "014", "")})).n, 0) << b;
 }
 
-// A "|" in a BCI field and a CR or LF anywhere become blanks; a character
-// that Windows-1252 lacks is one "?", so the widths hold; agreement 1234 and
-// payroll number 123456 keep their last digits.
+// A "|" in a BCI field and a CR, LF or TAB anywhere become blanks; a
+// character that Windows-1252 lacks is one "?", so the widths hold; payroll
+// number 123456 (the record's id, never typed) keeps its last 5 digits.
 TEST(BancoArchivo, TextosQueMoverianUnCampo) {
   QTemporaryDir dir;
   QString error;
   BancoNomina bci = Nomina(kBancoBCI, {Fila("Rojas|Pérez, Ana\r\nMaría", "12.345.678-5", "1.950", "016", "12-34",
-                                            "1", "ana|r@x.cl")});
+                                            "1", "ana|r\t@x.cl")});
   const QString rutaBci = dir.filePath("bci.txt");
   ASSERT_TRUE(GrabaArchivoBanco(rutaBci, ArmaArchivoBanco(bci), error)) << error.toStdString();
   EXPECT_EQ(Lee(rutaBci), QByteArray("000001234567|000000000000001234|016|12345678|5|Rojas P\xE9rez  Ana  Mar\xED""a|1950|||"
-                                     "REM|Rem Diciembre 2022|ana r@x.cl|\r\n"));
+                                     "REM|Rem Diciembre 2022|ana r @x.cl|\r\n"));
 
-  BancoNomina chile = Nomina(kBancoChile, {Fila(QString::fromUtf8("Núñez 😀\nAna"), "12.345.678-5", "950", "001", "77")});
-  chile.convenio = 1234;
+  BancoNomina chile = Nomina(kBancoChile, {Fila(QString::fromUtf8("Núñez\t😀\nAna"), "12.345.678-5", "950", "001", "77")});
+  chile.convenio = 234;
   chile.nroNomina = 123456;
   const QString rutaChile = dir.filePath("chile.txt");
   ASSERT_TRUE(GrabaArchivoBanco(rutaChile, ArmaArchivoBanco(chile), error)) << error.toStdString();
@@ -183,6 +195,54 @@ TEST(BancoArchivo, TextosQueMoverianUnCampo) {
   EXPECT_EQ(lineas[0].mid(15, 5), "23456");
   EXPECT_EQ(lineas[1].mid(17, 5), "23456");
   EXPECT_EQ(lineas[1].mid(34, 12), QByteArray("N\xFA\xF1""ez ? Ana "));
+}
+
+// Santander and Scotiabank are fixed-width: every record keeps its width
+// whatever the texts (a short name, one of more than 40 characters, one with
+// characters that Windows-1252 lacks, a TAB) and the fields keep their
+// places. Santander: "3", bank 3, account 18, amount 13, RUT 11, name 40,
+// blanks 73 = 159. Scotiabank: header "0010000000" + company 16 + RUT 10 +
+// date 8 = 44; detail bank 3 + "22" + account 17 + RUT 15 + name 22 +
+// amount 10 = 69.
+TEST(BancoArchivo, AnchosDeSantanderYScotiabank) {
+  const std::vector<NominaFila> filas = {
+      Fila(QStringLiteral("Paz, Eva"), QStringLiteral("12.345.678-5"), QStringLiteral("1.950"), QStringLiteral("037"),
+           QStringLiteral("1234567890123456")),
+      Fila(QString::fromUtf8("Ñúñez\t😀 de la Fuente Larraín y Errázuriz, María José"), QStringLiteral("8.765.432-K"),
+           QStringLiteral("9.999.999.999"), QStringLiteral("014"), QStringLiteral("12345678901234567"))};
+  struct Caso {
+    int banco;
+    int anchoEncab;  // 0: no header
+    int anchoDet;
+  };
+  for (const Caso& c : {Caso{kBancoSantander, 0, 159}, Caso{kBancoScotia, 44, 69}}) {
+    QTemporaryDir dir;
+    QString error;
+    const QString ruta = dir.filePath("x.txt");
+    const BancoRegistros r = ArmaArchivoBanco(Nomina(c.banco, filas));
+    ASSERT_TRUE(r.rechazos.isEmpty()) << r.rechazos.join('|').toStdString();
+    ASSERT_TRUE(GrabaArchivoBanco(ruta, r, error)) << error.toStdString();
+    QList<QByteArray> lineas = Lee(ruta).split('\n');
+    ASSERT_EQ(lineas.takeLast(), QByteArray());
+    ASSERT_EQ(lineas.size(), (c.anchoEncab ? 1 : 0) + 2) << c.banco;
+    for (int i = 0; i < lineas.size(); ++i) {
+      const QByteArray& l = lineas[i];
+      ASSERT_TRUE(l.endsWith('\r')) << c.banco << " " << i;
+      EXPECT_EQ(l.size() - 1, (c.anchoEncab && i == 0) ? c.anchoEncab : c.anchoDet) << c.banco << " " << i;
+      EXPECT_FALSE(l.contains('\t')) << c.banco << " " << i;
+    }
+    if (c.banco == kBancoSantander) {
+      // The RUT ending in K first; its amount, RUT and name in their places.
+      EXPECT_EQ(lineas[0].mid(22, 13), "0009999999999");
+      EXPECT_EQ(lineas[0].mid(35, 11), "0008765432K");
+      EXPECT_EQ(lineas[0].mid(46, 40), QByteArray("\xD1\xFA\xF1""ez ? de la Fuente Larra\xEDn y Err\xE1zuriz"));
+      EXPECT_EQ(lineas[1].mid(46, 8), "Paz, Eva");
+    } else {
+      EXPECT_EQ(lineas[1].mid(0, 5), "03722");
+      EXPECT_EQ(lineas[2].mid(59, 10), "9999999999");
+      EXPECT_EQ(lineas[2].mid(37, 22), QByteArray("N\xDANEZ ? DE LA FUENTE L"));
+    }
+  }
 }
 
 // A file that cannot be created reports why and leaves what was there.

@@ -271,20 +271,27 @@ TEST_P(GenCajaTest, TwentyTwoMovementsGiveTwentyOneLines) {
   }
 }
 
-// A ";" or a line break inside a text would shift the fields or split the
-// record: they are written as blanks.
+// A ";", a TAB or a line break inside a text would shift the fields or split
+// the record: they are written as blanks.
 TEST_P(GenCajaTest, TextsWithSeparatorsKeepTheFieldCount) {
   if (IsSkipped()) return;
-  ExecOk(QStringLiteral("UPDATE Empleados SET Nombres='LUIS;JOSE', ApMaterno='DIAZ\nLEON' WHERE idEmpl=42"));
+  ExecOk(QStringLiteral("UPDATE Empleados SET Nombres='LUIS;JOSE', ApMaterno='DIAZ\nLEON', ApPaterno='SOTO\tX' WHERE "
+                        "idEmpl=42"));
   const CajaResultado remu = GenArchRemu(SelCaja(true));
   ASSERT_TRUE(remu.generado);
   const QList<QByteArray> l = Lineas(remu.ruta);
   ASSERT_EQ(l.size(), 6);
-  EXPECT_TRUE(l.last().startsWith("3;98765433;LUIS JOSE;SOTO DIAZ LEON;M;")) << l.last().constData();
-  for (const QByteArray& x : l) EXPECT_EQ(x.count(';'), 71) << x.constData();
+  EXPECT_TRUE(l.last().startsWith("3;98765433;LUIS JOSE;SOTO X DIAZ LEON;M;")) << l.last().constData();
+  for (const QByteArray& x : l) {
+    EXPECT_EQ(x.count(';'), 71) << x.constData();
+    EXPECT_FALSE(x.contains('\t')) << x.constData();
+  }
   const CajaResultado ara = GenArchAraucana(SelCaja(false));
   ASSERT_TRUE(ara.generado);
-  for (const QByteArray& x : Lineas(ara.ruta)) EXPECT_EQ(x.size(), kAraLargo + 1);
+  for (const QByteArray& x : Lineas(ara.ruta)) {
+    EXPECT_EQ(x.size(), kAraLargo + 1);
+    EXPECT_FALSE(x.contains('\t')) << x.constData();
+  }
 }
 
 // Field 69 tells a Chilean from a foreigner; a Chilean who does not
@@ -450,14 +457,11 @@ TEST_P(GenCajaTest, UnwritableMonthFolder) {
   ASSERT_TRUE(ok.generado);
   const QByteArray antes = Lee(ok.ruta);
   const QString carpeta = QFileInfo(ok.ruta).absolutePath();
-  QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  if (QFile(carpeta + QStringLiteral("/x")).open(QIODevice::WriteOnly)) {
-    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    GTEST_SKIP() << "running as a user that writes anywhere";
-  }
+  // Root ignores permissions: the folder is made immutable for it instead.
+  if (!BloqueaCarpeta(carpeta, true)) GTEST_SKIP() << "a folder cannot be made unwritable here";
   TestDialogs().clearShown();
   const CajaResultado r2 = GenArchRemu(SelCaja(true));
-  QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  BloqueaCarpeta(carpeta, false);
   EXPECT_FALSE(r2.generado);
   EXPECT_TRUE(r2.error.contains(QStringLiteral("Error al abrir el archivo '") + QDir::toNativeSeparators(ok.ruta) +
                                 QStringLiteral("'.")))

@@ -28,28 +28,6 @@
 #include "PayrollTestSupport.h"
 #include "TestSupport.h"
 
-// Makes a folder unwritable (for root, which permissions do not stop,
-// through the immutable attribute) or writable again; false when that
-// cannot be done here.
-inline bool BloqueaCarpeta(const QString& carpeta, bool on) {
-  if (::geteuid() == 0) {
-    if (QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), carpeta}) != 0)
-      return false;
-  } else {
-    QFile::setPermissions(carpeta, on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
-  if (!on) return true;
-  QFile prueba(carpeta + QStringLiteral("/.prueba"));
-  if (prueba.open(QIODevice::WriteOnly)) {
-    prueba.close();
-    prueba.remove();
-    BloqueaCarpeta(carpeta, false);
-    return false;
-  }
-  return true;
-}
-
 class Lre2022Test : public PayrollFullDbTest {
  protected:
   static constexpr int kMes = 202212;

@@ -11,6 +11,7 @@
 #include "LreFixture.h"
 #include "LreLibro.h"
 #include "PrevArchivo.h"
+#include "Rut.h"
 
 namespace {
 
@@ -158,6 +159,49 @@ TEST_P(LreTest, WarningsAreCappedPerRun) {
   EXPECT_EQ(Cuenta(m, QStringLiteral("Falta definir el Tipo de Jornada para ")), 6);
   EXPECT_EQ(Cuenta(m, QStringLiteral("Hay bonos no clasificados")), 3);
   for (int f = kLreFijas; f < libro.Filas(); ++f) EXPECT_EQ(libro.Texto(f, 8), QStringLiteral("0"));
+}
+
+// A family allowance and a gratification reach their own cells and the net
+// total. Worked by hand for 51 (base 800.000, deductions 144.000): with a
+// gratification of 100.000 his earnings are 900.000 (TotalHaberes, without the
+// allowance in rows of this version); the allowance 19.142 goes to 2311 and
+// the net total 5501 is 900.000 + 19.142 - 144.000 = 775.142; 2106 is the
+// gratification, 100.000.
+TEST_P(LreTest, FamilyAllowanceAndGratificationReachTheirCellsAndTheNet) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Resumen SET AsigFamiliar=19142, Gratif=100000, TotTribut=900000, TotalHaberes=900000, "
+                        "Liquido=775142 WHERE idEmpl=51 AND AnoMes=202212"));
+  LreLibro libro;
+  LreBuildRows(libro, 2022, 12);
+  int fila = -1;
+  for (int i = 0; i < libro.Filas(); ++i)
+    if (libro.Texto(i, 0) == QStringLiteral("8765432-") + RutDigito(8765432)) fila = i;
+  ASSERT_GE(fila, 0);
+  const std::pair<int, const char*> celdas[] = {{2311, "19142"}, {2106, "100000"}, {5501, "775142"}};
+  for (const auto& [codigo, valor] : celdas) {
+    const int col = libro.FindColByCode(codigo, 40);
+    ASSERT_GT(col, 0) << codigo;
+    EXPECT_EQ(libro.Texto(fila, col), QString::fromLatin1(valor)) << codigo;
+  }
+}
+
+// The LRE of one month leaves the working month's company record as it was
+// (the insurer and fund that the annex menus then read are the working
+// month's), while its own rows still reload against December's record.
+TEST_P(LreTest, WorkingMonthRecordUnchangedAfterAnotherMonthsLre) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, "
+                        "AsigFamPorTramo, RangoSIS, idZona) VALUES (3, 202301, 0, 1, 0.017, 0, 0.0, 0, 2, 0)"));
+  ASSERT_TRUE(LoadAnoMesEmpr(202301, gRegAnoMesEmpr));
+  const RegAnoMesEmprT antes = gRegAnoMesEmpr;
+  LreLibro libro;
+  EXPECT_EQ(LreBuildRows(libro, 2022, 12).filas, 3);
+  EXPECT_EQ(gRegAnoMesEmpr.AnoMes, 202301);
+  EXPECT_EQ(gRegAnoMesEmpr.idMutual, antes.idMutual);
+  EXPECT_EQ(gRegAnoMesEmpr.Mutual, antes.Mutual);
+  EXPECT_EQ(gRegAnoMesEmpr.idCCAF, antes.idCCAF);
+  EXPECT_EQ(gRegAnoMesEmpr.PorcSeguro, antes.PorcSeguro);
+  EXPECT_EQ(gRegAnoMesEmpr.DiasMes, antes.DiasMes);
 }
 
 TEST_P(LreTest, PayslipThatDoesNotLoadGivesNoRowAndIsNamed) {

@@ -202,6 +202,29 @@ TEST_P(VkCertTest, Dj1887Of2021MatchesTheHandWrittenFile) {
                      "exceden el tope deben ser incluidos en forma manual en el proceso de DDJJ 1887.")));
 }
 
+// Health deducted in "Cotiz Leg" is capped at 7 % of the pension cap. Worked
+// by hand, February 2021, UF 30.000: the cap is 81,6 UF = 2.448.000, so the
+// deductible health is 7 % of it, 171.360; the worker's taxable pay is at
+// the cap (7 % of it is the same 171.360) and his Isapre plan costs
+// 250.000, above it. "Cotiz Leg" = AFP 248.112 + unemployment insurance
+// 14.688 + health 171.360 = 434.160 (the plan's 78.640 above the cap is not
+// deducted).
+TEST_P(VkCertTest, HealthCappedAtSevenPercentOfThePensionCap) {
+  if (IsSkipped()) return;
+  UFAno(2021, 30000, 50000);
+  Empl(51, "11111111", "ROJAS", "LAGOS", "ANA", " ", 2, 0);
+  Liq(51, 202102, {{"TotTribut", 2448000}, {"ImponPrev", 2448000}, {"AFP", 248112}, {"SegCes", 14688},
+                   {"Isapre", 250000}, {"BImponImpUnic", 2013840}, {"Impto", 20000}, {"FVersion", 44120}});
+  VkExport x = Export(2021, true);
+  ASSERT_EQ(WriteDj1887Csv(x), 0);
+  const QList<QByteArray> lineas = Lee(Carpeta() + "/188721.csv").split('\n');
+  ASSERT_GE(lineas.size(), 2);
+  const QList<QByteArray> titulos = lineas[0].split(';'), campos = lineas[1].split(';');
+  const int k = titulos.indexOf("Cotiz Leg");
+  ASSERT_GE(k, 0) << lineas[0].constData();
+  EXPECT_EQ(campos.value(k), "434160") << lineas[1].constData();
+}
+
 // The columns of the year: "Renta Exenta" from 2013, "Retenc 3%" from 2021;
 // the file name carries the year modulo 100 without a leading zero.
 TEST_P(VkCertTest, FieldsAndNameFollowTheYear) {

@@ -176,6 +176,10 @@ TEST_P(NominaTest, ArchivosDeSueldosDeLosCuatroBancos) {
   const QString chile = QDir(Carpeta()).filePath("BChile.txt");
   EXPECT_EQ(f.ExportBancoChile(chile, lunes, 7), 3);
   EXPECT_EQ(Lee(chile), Golden("banco-202212-chile.txt"));
+  // The file carries the payroll number's last 5 digits: the log names both.
+  EXPECT_TRUE(readLog().contains("Nómina Banco de Chile: número de nómina 1, en el archivo 00001: " +
+                                 QDir::toNativeSeparators(chile)))
+      << readLog().toStdString();
   EXPECT_EQ(gConvBanco, 7);
   EXPECT_EQ(ScalarDbl("SELECT Codigo FROM Param WHERE idEmpresa=3 AND Tipo='CONVBCO'"), 7);
   EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Param WHERE idEmpresa=3 AND Tipo='CONVBCO'"), 1);
@@ -423,6 +427,8 @@ TEST_P(NominaTest, ComprobacionesAntesDelDialogo) {
       {kBancoScotia, 1, "", nullptr},                            {kBancoScotia, 10, "", nullptr},
       {kBancoChile, 11, "7", "La fecha de pago es inválida."},  {kBancoChile, 1, "", "Falta el número de convenio."},
       {kBancoChile, 1, "0", "Falta el número de convenio."},    {kBancoChile, 1, "7", nullptr},
+      {kBancoChile, 1, "999", nullptr},
+      {kBancoChile, 1, "1234", "No se generó el archivo; Número de convenio: tiene más de 3 dígitos."},
   };
   for (const Caso& c : casos) {
     Elige(xb, c.banco);
@@ -514,6 +520,54 @@ TEST_P(NominaTest, ArchivosRechazadosNoDejanArchivo) {
   EXPECT_TRUE(Filas(sinDerecho).isEmpty());
   EXPECT_EQ(TestDialogs().messages(), QStringList{"Este usuario no tiene privilegio para ver reportes y planillas."});
   gPrivilegios = kPrivAdministrador;
+}
+
+// An agreement longer than its 3 digits reaching the file's build: refused,
+// naming the field, before a payroll number is drawn or a file written.
+TEST_P(NominaTest, ConvenioQueNoCabeNoDejaArchivo) {
+  if (IsSkipped()) return;
+  FrmNomina f(nullptr, true);
+  f.FormLoad();
+  QDir().mkpath(Carpeta());
+  const QString ruta = QDir(Carpeta()).filePath("BChile.txt");
+  TestDialogs().clearShown();
+  EXPECT_EQ(f.ExportBancoChile(ruta, DiaSerial(2022, 12, 19), 1234), 0);
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{"No se generó el archivo; estos datos no caben en sus campos o no son válidos:\r\n"
+                        "Número de convenio: tiene más de 3 dígitos\r\n\r\n"
+                        "Corrija los datos en la ficha del empleado o de la empresa e intente nuevamente."});
+  EXPECT_FALSE(QFile::exists(ruta));
+  EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM NominasBco"), 0);
+  EXPECT_EQ(gConvBanco, 0);
+}
+
+// The payroll number recorded, then the file cannot be put in place (the
+// earlier file cannot be replaced): the message and the log say the number
+// was used and no file was written; the earlier file stays.
+TEST_P(NominaTest, NumeroUsadoSinArchivo) {
+  if (IsSkipped()) return;
+  FrmNomina f(nullptr, true);
+  f.FormLoad();
+  QDir().mkpath(Carpeta());
+  const QString ruta = QDir(Carpeta()).filePath("BChile.txt");
+  {
+    QFile anterior(ruta);
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("anterior");
+  }
+  if (!BloqueaArchivo(ruta, true)) GTEST_SKIP() << "a file cannot be kept from being replaced here";
+  TestDialogs().clearShown();
+  const int n = f.ExportBancoChile(ruta, DiaSerial(2022, 12, 19), 7);
+  BloqueaArchivo(ruta, false);
+  EXPECT_EQ(n, 0);
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  const QString msg = TestDialogs().messages()[0];
+  EXPECT_TRUE(msg.startsWith("Error al grabar el archivo")) << msg.toStdString();
+  EXPECT_TRUE(msg.endsWith("\r\n\r\nSe usó el número de nómina 1 y no se generó el archivo.")) << msg.toStdString();
+  EXPECT_TRUE(readLog().contains("Nómina Banco de Chile: Se usó el número de nómina 1 y no se generó el archivo."))
+      << readLog().toStdString();
+  EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM NominasBco"), 1);
+  EXPECT_EQ(Lee(ruta), "anterior");
 }
 
 // A payroll number that cannot be drawn: no file, the agreement not stored.

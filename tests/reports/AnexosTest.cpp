@@ -556,6 +556,30 @@ TEST_P(AnexosTest, MutualLeaveDaysOfTheMonthAndSannaRates) {
   }
 }
 
+// The Ley Sanna part is paid to the Mutual but shown apart: it comes off the
+// Mutual's total once. Worked by hand: Soto, on leave 10 days of March, taxable
+// 500.000, accident insurance 4.800 at the company's 0,96 % of which Sanna
+// 0,03 % = 150; the Mutual's total is 4.800 - 150 = 4.650 and Sanna 150
+// (4.800 counted whole, or the 150 taken twice, would show 4.800 or 4.500).
+TEST_P(AnexosTest, MutualTotalLeavesOutTheSannaPartOnce) {
+  if (IsSkipped()) return;
+  Empresa(202603, 2, 1);
+  gRegAnoMesEmpr = RegAnoMesEmprT{};
+  ASSERT_TRUE(LoadAnoMesEmpr(202603, gRegAnoMesEmpr));
+  ExecOk("DELETE FROM Resumen WHERE AnoMes=202603");
+  ExecOk("DELETE FROM Licencias");
+  Res(42, 202603, {{"ImponPrev", 500000}, {"SegAcc", 4800}, {"SegAccSanna", 150}, {"ImponSanna", 500000}});
+  ExecOk(QStringLiteral("INSERT INTO Licencias (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias) VALUES (3, 202603, 42, %1, 10)")
+             .arg(DiaSerial(2026, 3, 5)));
+  FrmAnexoMutual f;
+  f.FormLoad();
+  Busca(&f, 202603);
+  EXPECT_EQ(Fila0(G(&f), 1).mid(0, 6), (QStringList{"Soto Mena, Luis", "42-6", "500.000", "", "500.000", "150"}));
+  const QStringList tot = Fila0(G(&f, "GridTot1"), 0);
+  EXPECT_EQ(tot.value(2), "4.650") << tot.join('|').toStdString();
+  EXPECT_EQ(tot.value(5), "150") << tot.join('|').toStdString();
+}
+
 // ---------------------------------------------------------------- APV
 
 TEST_P(AnexosTest, ApvOneRowPerRegistrationWithItsOwnAmounts) {

@@ -273,13 +273,21 @@ TEST_P(CertifRentasTest, UpdatedIncomes) {
   bool rango = false;
   for (const QString& m : TestDialogs().messages()) rango = rango || m.startsWith("El factor de Marzo está fuera del rango");
   EXPECT_TRUE(rango);
-  // A month without its UF row stops the search there.
+  // A month without its UF row stops the search there and leaves nothing
+  // that could be printed or copied as the year's figures: no rows, no
+  // totals, copy and print off (and refused), the search button on.
   ExecOk("DELETE FROM UF WHERE AnoMes=202503");
   TestDialogs().clearShown();
   f.findChild<CheckBox*>("ck_AgrupRut")->SetValue(1);
   Buscar(&f);
   EXPECT_TRUE(TestDialogs().messages().contains("Falta la UF de Mar 2025."));
-  EXPECT_EQ(g->TextMatrix(rojas, 4), "24.690");
+  EXPECT_EQ(f.NFilas(), 0);
+  for (int r = g->FixedRows(); r < g->Rows(); ++r)
+    for (int c = 0; c < g->Cols(); ++c) EXPECT_EQ(g->TextMatrix(r, c), "") << r << "," << c;
+  for (int c = 0; c < T(&f)->Cols(); ++c) EXPECT_EQ(T(&f)->TextMatrix(0, c), "") << c;
+  EXPECT_FALSE(f.findChild<CommandButton*>("Bt_CopyExcel")->isEnabled());
+  EXPECT_FALSE(f.findChild<CommandButton*>("bt_Prt")->isEnabled());
+  EXPECT_TRUE(f.findChild<CommandButton*>("bt_Buscar")->isEnabled());
 }
 
 // When ZDR_SCREENSHOT_DIR names a folder: both windows as PNG files to look at.

@@ -324,19 +324,19 @@ TEST_F(StartUpInProcess, ADamagedDatabaseIsReportedAndNotOpened) {
 TEST_F(StartUpInProcess, AReadOnlyDataFolderIsToldAsSuch) {
   const QString ro = root() + "/solo-lectura";
   ASSERT_TRUE(QDir().mkpath(ro));
+  // Root ignores permissions: a read-only mount, or else the immutable
+  // attribute, makes the folder unwritable for it.
   bool montado = false;
-  if (::geteuid() == 0) {
-    montado = QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", ro}) == 0;
-    if (!montado) GTEST_SKIP() << "as root only a read-only mount makes a folder unwritable";
-  } else {
-    ASSERT_TRUE(QFile::setPermissions(ro, QFile::ReadOwner | QFile::ExeOwner));
-  }
+  if (::geteuid() == 0) montado = QProcess::execute("mount", {"-t", "tmpfs", "-o", "ro,size=64k", "tmpfs", ro}) == 0;
+  if (!montado && !BloqueaCarpeta(ro, true)) GTEST_SKIP() << "a folder cannot be made unwritable here";
   qputenv("ZDREMU_HOME", ro.toUtf8());
   TestDialogs().answer(MsgResult::Ok);
   const int code = ZdrMain({});
   qputenv("ZDREMU_HOME", root().toUtf8());
-  if (montado) QProcess::execute("umount", {ro});
-  QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (montado)
+    QProcess::execute("umount", {ro});
+  else
+    BloqueaCarpeta(ro, false);
   EXPECT_EQ(code, 1);
   const QStringList m = TestDialogs().messages();
   ASSERT_EQ(m.size(), 1);

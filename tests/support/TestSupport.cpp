@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "AppState.h"
 #include "KovEnv.h"
@@ -59,4 +62,28 @@ QString DataRootTest::readLog() const {
   QFile f(LogMesPath());
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll());
+}
+
+bool BloqueaCarpeta(const QString& carpeta, bool on) {
+  if (::geteuid() == 0) {
+    if (QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), carpeta}) != 0)
+      return false;
+  } else {
+    QFile::setPermissions(carpeta, on ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  if (!on) return true;
+  QFile prueba(carpeta + QStringLiteral("/.prueba"));
+  if (prueba.open(QIODevice::WriteOnly)) {
+    prueba.close();
+    prueba.remove();
+    BloqueaCarpeta(carpeta, false);
+    return false;
+  }
+  return true;
+}
+
+bool BloqueaArchivo(const QString& ruta, bool on) {
+  if (::geteuid() != 0) return false;
+  return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), ruta}) == 0;
 }

@@ -15,6 +15,15 @@ ScriptedDialogs& TestDialogs();
 // Path of a file under tests/fixtures.
 QString FixturePath(const QString& name);
 
+// Makes a folder unwritable (for root, which permissions do not stop,
+// through the immutable attribute) or writable again; false when that
+// cannot be done here.
+bool BloqueaCarpeta(const QString& carpeta, bool on);
+// Makes a file impossible to replace (root only, through the immutable
+// attribute: for other users a rename over a file is not stopped by its
+// permissions) or replaceable again; false when that cannot be done here.
+bool BloqueaArchivo(const QString& ruta, bool on);
+
 // A fresh data root: gAppPath, gIniFile and gCfgFile point into a temporary
 // folder with a Log subfolder; ZDREMU_HOME and XDG_CONFIG_HOME follow it.
 class DataRootTest : public ::testing::Test {
