@@ -319,6 +319,79 @@ TEST_F(StartUpInProcess, ADamagedDatabaseIsReportedAndNotOpened) {
   EXPECT_FALSE(gDbConn);
 }
 
+// A database file cut short (a copy or a disk that stopped halfway) or not a
+// database at all is told as such, with what to do; the file is left as it
+// was for whoever can recover it.
+TEST_F(StartUpInProcess, ACutOrForeignDatabaseFileIsToldAndKept) {
+  WriteWordSetting(root() + "/config");
+  qputenv("ZDR_EXIT_AFTER_START", "1");
+  ASSERT_EQ(ZdrMain({}), 0);
+  const QString db = root() + "/Datos/zdremu.db";
+  QFile::remove(db + "-wal");
+  QFile::remove(db + "-shm");
+  QByteArray entero;
+  {
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    entero = f.readAll();
+  }
+  ASSERT_GT(entero.size(), 64 * 1024);
+  const struct {
+    const char* name;
+    QByteArray contents;
+    const char* says;
+  } cases[] = {
+      {"cut inside the header", entero.left(50), "no es una base de datos"},
+      {"cut after its first page", entero.left(4096), "incompleto"},
+      {"cut at half", entero.left(entero.size() / 2), "incompleto"},
+      {"another kind of file", QByteArray("PK\x03\x04") + QByteArray(8192, 'x'), "no es una base de datos"},
+  };
+  for (const auto& c : cases) {
+    {
+      QFile f(db);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.contents);
+    }
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    EXPECT_EQ(ZdrMain({}), 1) << c.name;
+    const QStringList m = TestDialogs().messages();
+    ASSERT_EQ(m.size(), 1) << c.name << ": " << m.join('\n').toStdString();
+    EXPECT_TRUE(m[0].startsWith("La base de datos " + QDir::toNativeSeparators(db))) << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains(c.says)) << c.name << ": " << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains("respaldo")) << m[0].toStdString();
+    EXPECT_FALSE(gDbConn) << c.name;
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.contents) << c.name << ": the file is never replaced";
+  }
+  qunsetenv("ZDR_EXIT_AFTER_START");
+}
+
+// An empty file (as an administrator makes one ready for a shared office)
+// becomes a new database, and the start says so.
+TEST_F(StartUpInProcess, AnEmptyDatabaseFileBecomesANewDatabase) {
+  WriteWordSetting(root() + "/config");
+  const QString db = root() + "/Datos/zdremu.db";
+  ASSERT_TRUE(QDir().mkpath(root() + "/Datos"));
+  ASSERT_TRUE(QFile(db).open(QIODevice::WriteOnly));
+  TestDialogs().answer(MsgResult::Ok);
+  qputenv("ZDR_EXIT_AFTER_START", "1");
+  EXPECT_EQ(ZdrMain({}), 0);
+  qunsetenv("ZDR_EXIT_AFTER_START");
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
+  EXPECT_EQ(m[0], "El archivo de la base de datos " + QDir::toNativeSeparators(db) +
+                      QString::fromUtf8(" estaba vacío: se prepara como una base de datos nueva."));
+  EXPECT_GT(QFileInfo(db).size(), 0);
+  DbConnectParams p;
+  p.file = db;
+  DbConn c = DbOpenConnection(p);
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(DbTableExists(c, "Usuarios"));
+  c->Close();
+}
+
 // A data folder the program cannot write to (a read-only disk) is told as
 // such, not as a second run of the program.
 TEST_F(StartUpInProcess, AReadOnlyDataFolderIsToldAsSuch) {
