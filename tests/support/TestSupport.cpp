@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <unistd.h>
 
 #include "AppState.h"
 #include "KovEnv.h"
@@ -59,4 +61,18 @@ QString DataRootTest::readLog() const {
   QFile f(LogMesPath());
   if (!f.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(f.readAll());
+}
+
+DiscoPequeno::DiscoPequeno() {
+  if (::geteuid() != 0) {
+    motivo_ = QStringLiteral("a full disk is made with a small tmpfs, which only root can mount");
+    return;
+  }
+  montado_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir_.path()}) == 0;
+  if (!montado_) motivo_ = QStringLiteral("the small tmpfs for a full disk could not be mounted");
+}
+
+DiscoPequeno::~DiscoPequeno() {
+  if (montado_) QProcess::execute(QStringLiteral("umount"), {dir_.path()});
 }
