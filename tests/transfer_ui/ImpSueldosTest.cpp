@@ -100,7 +100,7 @@ TEST_P(ImpSueldosTest, EachFieldRefusesWithItsText) {
       {7, "1.5.2", "Los días no trabajados no pueden ser más de los días del mes."},
       {12, "3001", "Las horas extra 50% (3001) deben estar entre 0 y 3000."},
       {12, "2x", "Las horas extra 50% (2x) deben estar entre 0 y 3000."},
-      {13, "-1", "Las horas extra 100% (-1) debend estar entre 0 y 3000."},
+      {13, "-1", "Las horas extra 100% (-1) deben estar entre 0 y 3000."},
       {14, "3", "Trabajo Pesado (3) debe ser 0, 2 o 4."},
       {15, "AB", "El tramo de Asignación Familiar inválido 'AB'."},
       {16, "2", "Falta definir el Tramo de Asignación Familiar."},
