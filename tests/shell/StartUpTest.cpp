@@ -291,38 +291,11 @@ TEST_F(StartUpInProcess, AnUnreadableOrEmptyConnectionFileStopsTheStart) {
   }
 }
 
-// A damaged database file is found at start and the user is told what to do;
-// nobody gets to work on it.
+// A damaged database file, one cut short (a copy or a disk that stopped
+// halfway) or one that is no database at all is found at start and told as
+// such, with what to do; nobody gets to work on it, and the file is left as
+// it was for whoever can recover it.
 TEST_F(StartUpInProcess, ADamagedDatabaseIsReportedAndNotOpened) {
-  WriteWordSetting(root() + "/config");
-  qputenv("ZDR_EXIT_AFTER_START", "1");
-  ASSERT_EQ(ZdrMain({}), 0);
-  const QString db = root() + "/Datos/zdremu.db";
-  QFile::remove(db + "-wal");
-  QFile::remove(db + "-shm");
-  {
-    QFile f(db);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_GT(f.size(), 8 * 4096);
-    ASSERT_TRUE(f.seek(2 * 4096));
-    f.write(QByteArray(4 * 4096, '\x5a'));  // pages of tables overwritten, the header kept
-  }
-  TestDialogs().clearShown();
-  TestDialogs().answer(MsgResult::Ok);
-  EXPECT_EQ(ZdrMain({}), 1);
-  qunsetenv("ZDR_EXIT_AFTER_START");
-  const QStringList m = TestDialogs().messages();
-  ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
-  EXPECT_TRUE(m[0].startsWith("La base de datos " + QDir::toNativeSeparators(db) + QString::fromUtf8(" está dañada")))
-      << m[0].toStdString();
-  EXPECT_TRUE(m[0].contains("respaldo")) << m[0].toStdString();
-  EXPECT_FALSE(gDbConn);
-}
-
-// A database file cut short (a copy or a disk that stopped halfway) or not a
-// database at all is told as such, with what to do; the file is left as it
-// was for whoever can recover it.
-TEST_F(StartUpInProcess, ACutOrForeignDatabaseFileIsToldAndKept) {
   WriteWordSetting(root() + "/config");
   qputenv("ZDR_EXIT_AFTER_START", "1");
   ASSERT_EQ(ZdrMain({}), 0);
@@ -336,11 +309,14 @@ TEST_F(StartUpInProcess, ACutOrForeignDatabaseFileIsToldAndKept) {
     entero = f.readAll();
   }
   ASSERT_GT(entero.size(), 64 * 1024);
+  QByteArray paginas = entero;
+  paginas.replace(2 * 4096, 4 * 4096, QByteArray(4 * 4096, '\x5a'));  // pages of tables overwritten, the header kept
   const struct {
     const char* name;
     QByteArray contents;
     const char* says;
   } cases[] = {
+      {"pages overwritten", paginas, "está dañada ("},
       {"cut inside the header", entero.left(50), "no es una base de datos"},
       {"cut after its first page", entero.left(4096), "incompleto"},
       {"cut at half", entero.left(entero.size() / 2), "incompleto"},
@@ -357,7 +333,8 @@ TEST_F(StartUpInProcess, ACutOrForeignDatabaseFileIsToldAndKept) {
     EXPECT_EQ(ZdrMain({}), 1) << c.name;
     const QStringList m = TestDialogs().messages();
     ASSERT_EQ(m.size(), 1) << c.name << ": " << m.join('\n').toStdString();
-    EXPECT_TRUE(m[0].startsWith("La base de datos " + QDir::toNativeSeparators(db))) << m[0].toStdString();
+    EXPECT_TRUE(m[0].startsWith("La base de datos " + QDir::toNativeSeparators(db) + QString::fromUtf8(" está dañada")))
+        << m[0].toStdString();
     EXPECT_TRUE(m[0].contains(c.says)) << c.name << ": " << m[0].toStdString();
     EXPECT_TRUE(m[0].contains("respaldo")) << m[0].toStdString();
     EXPECT_FALSE(gDbConn) << c.name;

@@ -408,6 +408,24 @@ TEST_P(UsuariosTest, AFailedPasswordUpdateLogsNoHash) {
   const long pedro = user("pedro", ClaveLegacyDigest("pedro", "Secreto"), 8);
   const long bea = user("bea", HashClave("x"), 8);
   const long admin = idOf("administ");
+  // The logged-in user opens the user form on nombre and saves a new password.
+  auto CambiaClave = [this](long quien, const char* suNombre, long priv, const char* nombre, const char* clave) {
+    gIdUsuario = quien;
+    gNomUsuario = suNombre;
+    gPrivilegios = priv;
+    WindowDriver d;
+    d.On("FrmMantUsuario", [clave](QWidget* w) {
+      Ctl<CheckBox>(w, "Ck_Clave")->SetValue(1);
+      Ctl<TextBox>(w, "Tx_Clave1")->SetText(clave);
+      Ctl<TextBox>(w, "Tx_Clave2")->SetText(clave);
+      Ctl<CommandButton>(w, "bt_OK")->click();
+      Ctl<CommandButton>(w, "bt_Cancel")->click();
+    });
+    FrmMantUsuario f;
+    QString n = nombre;
+    f.EditUser(n, idOf(nombre));
+    EXPECT_TRUE(d.Done());
+  };
   const struct {
     const char* name;
     const char* typed;
@@ -418,42 +436,9 @@ TEST_P(UsuariosTest, AFailedPasswordUpdateLogsNoHash) {
          FrmLogin f;
          EXPECT_FALSE(Login(f, "pedro", "Secreto"));
        }},
-      {"a user changes his own password", "Propia.7",
-       [ana] {
-         gIdUsuario = ana;
-         gNomUsuario = "ana";
-         gPrivilegios = 8 | 16;
-         WindowDriver d;
-         d.On("FrmMantUsuario", [](QWidget* w) {
-           Ctl<CheckBox>(w, "Ck_Clave")->SetValue(1);
-           Ctl<TextBox>(w, "Tx_Clave1")->SetText("Propia.7");
-           Ctl<TextBox>(w, "Tx_Clave2")->SetText("Propia.7");
-           Ctl<CommandButton>(w, "bt_OK")->click();
-           Ctl<CommandButton>(w, "bt_Cancel")->click();
-         });
-         FrmMantUsuario f;
-         QString nombre = "ana";
-         f.EditUser(nombre, ana);
-         EXPECT_TRUE(d.Done());
-       }},
+      {"a user changes his own password", "Propia.7", [&] { CambiaClave(ana, "ana", 8 | 16, "ana", "Propia.7"); }},
       {"the administrator saves a user with a new password", "DeBea.8",
-       [admin, bea] {
-         gIdUsuario = admin;
-         gNomUsuario = "administ";
-         gPrivilegios = kPrivAdministrador;
-         WindowDriver d;
-         d.On("FrmMantUsuario", [](QWidget* w) {
-           Ctl<CheckBox>(w, "Ck_Clave")->SetValue(1);
-           Ctl<TextBox>(w, "Tx_Clave1")->SetText("DeBea.8");
-           Ctl<TextBox>(w, "Tx_Clave2")->SetText("DeBea.8");
-           Ctl<CommandButton>(w, "bt_OK")->click();
-           Ctl<CommandButton>(w, "bt_Cancel")->click();
-         });
-         FrmMantUsuario f;
-         QString nombre = "bea";
-         f.EditUser(nombre, bea);
-         EXPECT_TRUE(d.Done());
-       }},
+       [&] { CambiaClave(admin, "administ", kPrivAdministrador, "bea", "DeBea.8"); }},
   };
   RefusesPasswordWrites(true);
   for (const auto& c : cases) {
