@@ -13,6 +13,11 @@
 //   Psw      a password typed into the file; moved to Pswk once it has worked.
 //   Pswk     the stored password, scrambled; asked when neither key gives one.
 // The command-line switch /DbName=name overrides "DB".
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +25,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "ArchivoNuevo.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "Err.h"
@@ -80,6 +86,39 @@ void FailConfig(const QString& text) {
 
 QString CfgName() { return QFileInfo(gCfgFile).fileName(); }
 
+// What the first bytes of a local database file say is wrong with it: not a
+// database at all, or shorter than its own header says (cut by a copy or a
+// disk that stopped halfway). Empty when they look right.
+QString DanoDelEncabezado(const QString& file) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  const QByteArray h = f.read(100);
+  const qint64 largo = f.size();
+  static const QByteArray kFirma("SQLite format 3\0", 16);
+  if (h.size() < 100 || !h.startsWith(kFirma))
+    return QStringLiteral("el archivo no es una base de datos: no comienza como una base de datos SQLite");
+  auto num = [&h](int pos, int n) {
+    quint64 v = 0;
+    for (int i = 0; i < n; ++i) v = (v << 8) | static_cast<unsigned char>(h[pos + i]);
+    return v;
+  };
+  const quint64 pagina = num(16, 2) == 1 ? 65536 : num(16, 2);
+  if (pagina < 512 || (pagina & (pagina - 1)) != 0)
+    return QStringLiteral("el archivo no es una base de datos: su encabezado no es válido");
+  // A write-ahead log with content may still hold pages a checkpoint cut
+  // short was copying: the engine finishes it, the size says nothing yet.
+  if (QFileInfo(file + QStringLiteral("-wal")).size() > 0) return QString();
+  const quint64 paginas = num(28, 4);
+  // The page count in the header counts only when written with the last change.
+  const bool cuentaVale = paginas > 0 && num(24, 4) == num(92, 4);
+  if (quint64(largo) % pagina != 0 || (cuentaVale && quint64(largo) < paginas * pagina))
+    return QStringLiteral("el archivo está incompleto: tiene ") + QString::number(largo) + QStringLiteral(" bytes") +
+           (cuentaVale ? QStringLiteral(" de los ") + QString::number(paginas * pagina) +
+                             QStringLiteral(" que indica su encabezado")
+                       : QString());
+  return QString();
+}
+
 // A local database file that fails its check at start: nobody works on it.
 void FailDanada(const QString& file, const QString& detalle) {
   FailConfig(QStringLiteral("La base de datos ") + QDir::toNativeSeparators(file) +
@@ -88,6 +127,43 @@ void FailDanada(const QString& file, const QString& detalle) {
                             "respaldo y vuelva a abrirlo; si no tiene un respaldo, pida ayuda a soporte técnico antes de "
                             "hacer cualquier otro cambio."));
 }
+
+// The account that owns a file, by name when the system knows it.
+QString Dueno(const struct stat& st) {
+  const struct passwd* pw = ::getpwuid(st.st_uid);
+  return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(st.st_uid);
+}
+
+QString Grupo(const struct stat& st) {
+  const struct group* gr = ::getgrgid(st.st_gid);
+  return gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(st.st_gid);
+}
+
+// The local database, its write-ahead log and its shared-memory index must be
+// writable by this account, and so must their folder (the engine makes the
+// last two there): otherwise the first save fails halfway through the work.
+// Returns the message that names what cannot be written and its owner.
+QString SqliteNoEscribible(const QString& file) {
+  const QString carpeta = QFileInfo(file).absolutePath();
+  for (const QString& f : {carpeta, file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")}) {
+    struct stat st {};
+    const QByteArray ruta = QFile::encodeName(f);
+    if (::stat(ruta.constData(), &st) != 0) continue;
+    if (::access(ruta.constData(), W_OK) == 0) continue;
+    const bool esCarpeta = S_ISDIR(st.st_mode);
+    return (esCarpeta ? QStringLiteral("Su cuenta no puede escribir en la carpeta de la base de datos ")
+                      : QStringLiteral("Su cuenta no puede escribir en el archivo de la base de datos ")) +
+           QDir::toNativeSeparators(f) + QStringLiteral(" (pertenece a ") + Dueno(st) + QStringLiteral(", grupo ") +
+           Grupo(st) + QStringLiteral(", permisos ") + QString::number(st.st_mode & 07777, 8).rightJustified(4, '0') +
+           QStringLiteral(").\r\nNo se abrirá la base de datos. Para que varias cuentas trabajen en ella, su cuenta "
+                          "debe pertenecer al grupo ") +
+           Grupo(st) +
+           QStringLiteral(" y el grupo debe poder escribir en la carpeta y en sus archivos; pida a quien administra "
+                          "el equipo que lo corrija (chmod g+rw).");
+  }
+  return QString();
+}
+
 }  // namespace
 
 QString DefaultSqliteFile(const QString& dbName) {
@@ -242,7 +318,28 @@ bool ConnectMsSql(bool* cancelled) {
     return true;
   }
 
-  const bool existia = QFileInfo(p.file).isFile() && QFileInfo(p.file).size() > 0;
+  const bool habia = QFileInfo(p.file).isFile();
+  const bool existia = habia && QFileInfo(p.file).size() > 0;
+  // A new database is made here, before the engine opens it: the engine's
+  // log and index files take their mode from it, so all three follow the rule
+  // of every file the program makes and the accounts of a shared office can
+  // all write them.
+  if (!habia) {
+    QDir().mkpath(QFileInfo(p.file).absolutePath());
+    CreaArchivoVacio(p.file);
+  }
+  const QString noEscribible = SqliteNoEscribible(p.file);
+  if (!noEscribible.isEmpty()) {
+    FailConfig(noEscribible);
+    return false;
+  }
+  // A file that is no database, or cut short, is told as such before the
+  // engine gives its own words for it.
+  const QString dano = existia ? DanoDelEncabezado(p.file) : QString();
+  if (!dano.isEmpty()) {
+    FailDanada(p.file, dano);
+    return false;
+  }
   auto conn = std::make_shared<DbConnection>();
   if (!conn->Open(p)) {
     const DbErrorEntry e = FirstError(*conn);
@@ -276,6 +373,14 @@ bool ConnectMsSql(bool* cancelled) {
   gDbConn = conn;
   gFechaServidor = static_cast<long>(std::floor(DbServerNow(gDbConn)));
   WriteLogMes(QStringLiteral("DB Version: ") + DbServerVersion(gDbConn));
+  // An empty file (one an administrator made ready for a shared office) holds
+  // nothing to lose: it becomes a new database, and the user is told.
+  if (habia && !existia) {
+    const QString aviso = QStringLiteral("El archivo de la base de datos ") + QDir::toNativeSeparators(p.file) +
+                          QStringLiteral(" estaba vacío: se prepara como una base de datos nueva.");
+    WriteLogMes(QStringLiteral("ConnectMsSql: ") + aviso);
+    MsgAviso(aviso, MsgStyle::Information);
+  }
   return true;
 }
 

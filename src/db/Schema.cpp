@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include "ArchivoNuevo.h"
+
 #include <QDate>
 #include <cmath>
 
@@ -565,6 +567,8 @@ bool SchemaBuildTemplate(const QString& path, QString* error) {
   }
   const QString fresh = path + QStringLiteral(".new");
   QFile::remove(fresh);
+  // Made empty first, so that it takes the mode of every file the program makes.
+  CreaArchivoVacio(fresh);
   const QString name = QStringLiteral("zdr_template_build");
   bool ok = false;
   QString err;

@@ -193,7 +193,7 @@ class DepConv : public CorridaCaja {
  public:
   DepConv(const CajaSeleccion& sel, CajaResultado& res)
       : CorridaCaja(sel, res, QStringLiteral("_DepConv_"), QStringLiteral(".txt"), QLatin1Char('_'),
-                QStringLiteral("de Depósitos Cenvenidos para Caja Los Andes")) {}
+                QStringLiteral("de Depósitos Convenidos para Caja Los Andes")) {}
 
  private:
   PrevPorEmpleado apv_;

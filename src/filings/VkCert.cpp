@@ -124,7 +124,8 @@ int32_t WriteDj1887Csv(VkExport& x) {
   const QString cond = QStringLiteral(" WHERE r.AnoMes BETWEEN ") + desde + QStringLiteral(" AND ") + hasta +
                        QStringLiteral(" AND r.idEmpresa=") + emp + QStringLiteral(" AND e.idEmpresa=") + emp +
                        QStringLiteral(" AND e.NoLibroRemu=0") + RolPrivado(QStringLiteral("e"));
-  // 5. Salary records of the year.
+  // Without a salary of the year there is nothing to certify: said before
+  // anything is written.
   RsPtr rc = OpenRs(gDbConn,
                     QStringLiteral("SELECT Count(*) AS N FROM (Resumen r INNER JOIN Empleados e ON r.idEmpl=e.idEmpl "
                                    "AND r.idEmpresa=e.idEmpresa) INNER JOIN Sueldos s ON r.idEmpresa=s.idEmpresa AND "
@@ -143,7 +144,8 @@ int32_t WriteDj1887Csv(VkExport& x) {
     return -1;
   }
 
-  // 6. Agreed deposits of the year above 900 UF.
+  // Agreed deposits above the year's cap (900 UF) go to the sworn
+  // declaration by hand: the clerk is told whose they are.
   const QString nombre = SqlNombreEmpl(false, QStringLiteral("e"), false);
   RsPtr rd = OpenRs(gDbConn,
                     QStringLiteral("SELECT ") + nombre + QStringLiteral(" AS Nombre, e.Rut, Sum(r.DepConv/u.ValorUF) AS "
@@ -183,7 +185,8 @@ int32_t WriteDj1887Csv(VkExport& x) {
              MsgStyle::Information);
   }
 
-  // 7. Progress and header.
+  // The progress counts the salary rows found above; the header row only
+  // when the caller asks for the field names.
   if (x.BarraMax) x.BarraMax(static_cast<int>(n));
   if (x.Barra) x.Barra(0);
   if (x.Nombres) {
@@ -198,7 +201,7 @@ int32_t WriteDj1887Csv(VkExport& x) {
     f.EscribeCampos(h);
   }
 
-  // 8. One row per employee and month. The Law 21.227 movements come as the
+  // One row per employee and month. The Law 21.227 movements come as the
   // lowest type of the month, so two movements never give two lines: the
   // month counts as a reduction (15) only when every movement is one.
   RsPtr rs = OpenRs(

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -75,6 +76,33 @@ QString CausaErrorArchivo(int err) {
     default:
       return QString::fromLocal8Bit(std::strerror(err));
   }
+}
+
+QString CausaFallaEscritura(const QString& carpeta, int err) {
+  switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EIO:
+      return CausaErrorArchivo(err);
+    default:
+      break;
+  }
+  struct statvfs vfs {};
+  if (::statvfs(QFile::encodeName(carpeta).constData(), &vfs) == 0 &&
+      static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < 64 * 1024)
+    return CausaErrorArchivo(ENOSPC);
+  return QString();
+}
+
+bool CreaArchivoVacio(const QString& ruta) {
+  const int fd = ::open(QFile::encodeName(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0660);
+  if (fd < 0) return errno == EEXIST;
+  ::close(fd);
+  return true;
 }
 
 void ArchivoNuevoFallaUltimaEscritura(int err) { an::gFallaPrueba = err; }

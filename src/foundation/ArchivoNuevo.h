@@ -56,6 +56,18 @@ bool ColocaArchivo(const QString& tmp, const QString& ruta, QString* error = nul
 // (ENOSPC: "el disco está lleno").
 QString CausaErrorArchivo(int err);
 
+// Why a library's write of a file in carpeta failed, in the user's words:
+// from errno when it names a cause, else a full disk when the folder's disk
+// has no room left; "" when neither tells. Ask before removing what the
+// library left behind (its partial file still takes the room).
+QString CausaFallaEscritura(const QString& carpeta, int err);
+
+// Makes an empty file under the rule of every file the program makes (owner
+// and group, less what the account's mask takes away), for a library that
+// creates its files otherwise; an existing file is left as it is. False when
+// it could not be made.
+bool CreaArchivoVacio(const QString& ruta);
+
 // The one message of a file that could not be written: logged and shown,
 // "No se pudo grabar el archivo <ruta>: <causa>. El archivo anterior, si
 // existía, no fue modificado."

@@ -222,7 +222,7 @@ bool FrmLicencias::ValidaEdit(int r, int c, QString& text) {
       if (n < 0) return false;
       const double fin = Entero(Grid->TextMatrix(r, CL_DIAINI)) + n - 1;
       if (fin > diasMes_) {
-        MsgAviso(U("Atención") + kCrLf + U("El dìa de término (") + QString::number(fin) +
+        MsgAviso(U("Atención") + kCrLf + U("El día de término (") + QString::number(fin) +
                      U(") supera a la cantidad de días del mes."),
                  MsgStyle::Exclamation);
         return false;

@@ -226,7 +226,7 @@ bool FrmTiposBono::ValidaEdit(int r, int c, QString& text) {
         const QString otro = Grid->TextMatrix(i, CT_COD).trimmed();
         if (otro.isEmpty()) break;
         if (i != r && otro.compare(text, Qt::CaseInsensitive) == 0) {
-          MsgAviso(U("Ya existe un bóno con este código."), MsgStyle::Exclamation);
+          MsgAviso(U("Ya existe un bono con este código."), MsgStyle::Exclamation);
           return false;
         }
       }

@@ -26,9 +26,6 @@ namespace {
 
 constexpr qsizetype kWebMaxMemoria = 5 * 1024 * 1024;
 constexpr qsizetype kPrimerBloque = 4096;
-constexpr uint32_t kFlagsReadPage = 0x80400000;  // reload from the server, keep the connection alive
-constexpr uint32_t kFlagsGuardar = 0x84400000;   // the same, and not into the cache
-constexpr uint32_t kFlagSeguro = 0x00800000;
 
 WinInetCfg gWebCfg;
 QString gWebCaFile;
@@ -212,8 +209,6 @@ WebResultado EjecutaWeb(const WebDestino& d, const WebOpciones& o, WebSalida& ou
   return r;
 }
 
-QString HexUpper(uint32_t v) { return QString::number(v, 16).toUpper(); }
-
 // The reply's first block refused: -404 or -20, else 0.
 int32_t RevisaPrimerBloque(const QByteArray& bloque, const QString& target) {
   if (bloque.contains("HTTP Error 404 ")) return -404;
@@ -241,7 +236,6 @@ WebDestino ReadPageDestino(const QString& address, const QString& path, int time
   WebDestino d;
   QString rest = address.trimmed();
   if (!QuitaEsquema(rest, d)) d.Port = 80;
-  d.Flags = kFlagsReadPage | (d.Secure ? kFlagSeguro : 0);
   if (path.isEmpty()) {
     const qsizetype slash = rest.indexOf(QLatin1Char('/'));
     d.Host = slash < 0 ? rest : rest.left(slash);
@@ -257,15 +251,14 @@ WebDestino ReadPageDestino(const QString& address, const QString& path, int time
 }
 
 QString ReadPageTrace(const WebDestino& d) {
-  return QStringLiteral("ReadPage: Port=") + QString::number(d.Port) + QStringLiteral(", OpenFlags=&H") +
-         HexUpper(d.Flags) + QStringLiteral(", [") + d.Host + QStringLiteral("] [") + d.Path + QLatin1Char(']');
+  return QStringLiteral("ReadPage: GET ") + QString::fromUtf8(UrlWeb(d)) + QStringLiteral(", puerto ") +
+         QString::number(d.Port) + QStringLiteral(", [") + d.Host + QStringLiteral("] [") + d.Path + QLatin1Char(']');
 }
 
-WebDestino WebPostDestino(const QString& address, bool saveFile) {
+WebDestino WebPostDestino(const QString& address) {
   WebDestino d;
   QString rest = address.trimmed();
   QuitaEsquema(rest, d);
-  d.Flags = (saveFile ? kFlagsGuardar : 0) | (d.Secure ? kFlagSeguro : 0);
   const qsizetype slash = rest.indexOf(QLatin1Char('/'));
   d.Host = slash < 0 ? rest : rest.left(slash);
   d.Path = slash < 0 ? QString() : rest.mid(slash);
@@ -284,12 +277,12 @@ QByteArray LeePaginaWeb(const QString& address, const QString& path, int timeout
   DbgTrace(ReadPageTrace(d));
   auto falla = [&](const QString& paso, int32_t code, const QString& detalle) {
     gWebCfg.LastError = 2;
-    WriteLogMes(QStringLiteral("ReadPage: ") + paso + QStringLiteral(", iErr=") + WinInetErrText(code) +
+    WriteLogMes(QStringLiteral("ReadPage: ") + paso + QStringLiteral(", código ") + WinInetErrText(code) +
                 QStringLiteral(", ") + detalle + QStringLiteral(", ") + d.Host);
     return QByteArray();
   };
   if (!HostWebValido(d.Host))
-    return falla(QStringLiteral("InternetConnect"), 12005, QStringLiteral("host no válido"));
+    return falla(QStringLiteral("dirección no válida"), 12005, QStringLiteral("host no válido"));
   WebOpciones o;
   o.proxyEntorno = true;
   o.http10 = true;
@@ -301,14 +294,14 @@ QByteArray LeePaginaWeb(const QString& address, const QString& path, int timeout
   WebSalida out;
   const WebResultado r = EjecutaWeb(d, o, out);
   if (out.excede)
-    return falla(QStringLiteral("InternetReadFile"), 12004,
+    return falla(QStringLiteral("lectura de la respuesta"), 12004,
                  QStringLiteral("la respuesta pasa de 5 MB y se descarta: ") + QString::fromUtf8(UrlWeb(d)));
-  if (r.rc == CURLE_FAILED_INIT) return falla(QStringLiteral("InternetOpen"), 12004, r.error);
-  if (r.rc != CURLE_OK) return falla(QStringLiteral("HttpSendRequest"), CodigoWeb(r.rc), r.error);
+  if (r.rc == CURLE_FAILED_INIT) return falla(QStringLiteral("inicio de libcurl"), 12004, r.error);
+  if (r.rc != CURLE_OK) return falla(QStringLiteral("GET sin respuesta"), CodigoWeb(r.rc), r.error);
   if (r.status < 200 || r.status >= 300) {
     // An error page is not the data asked for.
     gWebUltimoEstado = r.estado;
-    return falla(QStringLiteral("HttpSendRequest"), 12003, QString::fromUtf8(UrlWeb(d)));
+    return falla(QStringLiteral("GET respondido con error"), 12003, QString::fromUtf8(UrlWeb(d)));
   }
   contentType = r.contentType;
   QByteArray body = out.mem;
@@ -332,11 +325,11 @@ QString ReadPage(const QString& address, const QString& path, int timeoutMs) {
 QString WebPostPage(const QString& address, const QString& body, QString& contentType) {
   WebCurlInit();
   if (contentType.isEmpty()) contentType = QStringLiteral("application/x-www-form-urlencoded");
-  const WebDestino d = WebPostDestino(address, false);
+  const WebDestino d = WebPostDestino(address);
   if (d.Host.isEmpty()) return QString();
   auto falla = [&](int32_t code, const QString& detalle) {
-    WriteLogMes(QStringLiteral("WebPostPage: HttpSendRequest, iErr=") + WinInetErrText(code) + QStringLiteral(", ") +
-                detalle + QStringLiteral(", ") + d.Host);
+    WriteLogMes(QStringLiteral("WebPostPage: POST sin respuesta, código ") + WinInetErrText(code) +
+                QStringLiteral(", ") + detalle + QStringLiteral(", ") + d.Host);
   };
   if (!HostWebValido(d.Host)) {
     falla(12005, QStringLiteral("host no válido"));
@@ -363,14 +356,14 @@ int32_t QvWebSaveFile(const QString& address, const QString& body, const QString
   WebCurlInit();
   gWebCfg.LastError = 0;
   gWebUltimoEstado.clear();
-  const WebDestino d = WebPostDestino(address, true);
+  const WebDestino d = WebPostDestino(address);
   auto log = [](const QString& t) { WriteLogMes(QStringLiteral("QvWebSaveFile: ") + t); };
   auto falla = [&](int32_t code, const QString& paso, const QString& detalle) {
     gWebCfg.LastError = code;
-    log(QStringLiteral("Error ") + QString::number(code) + QStringLiteral(" en ") + paso + QStringLiteral(". ") + detalle);
+    log(QStringLiteral("Error ") + WinInetErrText(code) + QStringLiteral(" en ") + paso + QStringLiteral(". ") + detalle);
   };
   if (!HostWebValido(d.Host)) {
-    falla(12005, QStringLiteral("InternetConnect"), QStringLiteral("host no válido: ") + d.Host);
+    falla(12005, QStringLiteral("la dirección"), QStringLiteral("host no válido: ") + d.Host);
     return -1;
   }
   ArchivoNuevo file(target);
@@ -421,16 +414,16 @@ int32_t QvWebSaveFile(const QString& address, const QString& body, const QString
   if (rechazo == 0 && r.rc != CURLE_OK) {
     file.Descarta();
     if (r.rc == CURLE_FAILED_INIT) {
-      falla(12004, QStringLiteral("InternetOpen"), r.error);
+      falla(12004, QStringLiteral("el inicio de libcurl"), r.error);
       return -1;
     }
     const int32_t code = CodigoWeb(r.rc);
     if (r.status == 0) {
-      falla(code, QStringLiteral("HttpSendRequest"), r.error);
+      falla(code, QStringLiteral("el POST"), r.error);
       return -1;
     }
     // The reply began and was cut short: nothing half-written is kept.
-    falla(code, QStringLiteral("InternetReadFile"), r.error);
+    falla(code, QStringLiteral("la lectura de la respuesta"), r.error);
     return -code;
   }
   if (!file.Graba()) {
@@ -442,69 +435,28 @@ int32_t QvWebSaveFile(const QString& address, const QString& body, const QString
 }
 
 QString WinInetErrText(int32_t code) {
+  // The codes CodigoWeb gives for libcurl's failures, and 12003 for a reply
+  // refused for its HTTP status.
   QString t;
   switch (code) {
-    case 12001: t = QStringLiteral("No more handles could be generated at this time"); break;
-    case 12002: t = QStringLiteral("The request has timed out."); break;
+    case 12002: t = QStringLiteral("se agotó el tiempo de espera"); break;
     case 12003:
-      t = gWebUltimoEstado.isEmpty() ? QStringLiteral("Extended error returned from server.")
+      t = gWebUltimoEstado.isEmpty() ? QStringLiteral("el servidor respondió con un error")
                                      : CutAtNullChr(QString::fromLatin1(gWebUltimoEstado.left(260)));
       break;
-    case 12004: t = QStringLiteral("An internal error has occurred."); break;
-    case 12005: t = QStringLiteral("URL is invalid."); break;
-    case 12006: t = QStringLiteral("URL scheme could not be recognized, or is not supported."); break;
-    case 12007: t = QStringLiteral("Server name could not be resolved. Check your Firewall access."); break;
-    case 12008: t = QStringLiteral("Requested protocol could not be located."); break;
-    case 12009:
-      t = QStringLiteral("Request to InternetQueryOption or InternetSetOption specified an invalid option value.");
+    case 12004: t = QStringLiteral("falla interna del cliente HTTP"); break;
+    case 12005: t = QStringLiteral("la dirección no es válida"); break;
+    case 12006: t = QStringLiteral("la dirección no es http ni https"); break;
+    case 12007:
+      t = QStringLiteral("no se encontró el servidor por su nombre (revise la conexión a internet y el cortafuegos)");
       break;
-    case 12010:
-      t = QStringLiteral("Length of an option supplied to InternetQueryOption or InternetSetOption is incorrect "
-                         "for the type of option specified.");
+    case 12029: t = QStringLiteral("no se pudo conectar con el servidor"); break;
+    case 12030: t = QStringLiteral("el servidor cerró la conexión sin responder"); break;
+    case 12031: t = QStringLiteral("se cortó la conexión con el servidor"); break;
+    case 12045:
+      t = QStringLiteral("falló el canal seguro (el certificado del servidor no es de confianza o no corresponde)");
       break;
-    case 12011: t = QStringLiteral("Request option can not be set, only queried. "); break;
-    case 12012: t = QStringLiteral("Win32 Internet support is being shutdown or unloaded."); break;
-    case 12013:
-      t = QStringLiteral("Request to connect and login to an FTP server could not be completed because the supplied "
-                         "user name is incorrect.");
-      break;
-    case 12014:
-      t = QStringLiteral("Request to connect and login to an FTP server could not be completed because the supplied "
-                         "password is incorrect. ");
-      break;
-    case 12015: t = QStringLiteral("Request to connect to and login to an FTP server failed."); break;
-    case 12016: t = QStringLiteral("Requested operation is invalid. "); break;
-    case 12017:
-      t = QStringLiteral("Operation was canceled, usually because the handle on which the request was operating was "
-                         "closed before the operation completed.");
-      break;
-    case 12018: t = QStringLiteral("Type of handle supplied is incorrect for this operation."); break;
-    case 12019:
-      t = QStringLiteral("Requested operation can not be carried out because the handle supplied is not in the "
-                         "correct state.");
-      break;
-    case 12020: t = QStringLiteral("Request can not be made via a proxy."); break;
-    case 12021: t = QStringLiteral("Required registry value could not be located. "); break;
-    case 12022:
-      t = QStringLiteral("Required registry value was located but is an incorrect type or has an invalid value.");
-      break;
-    case 12023: t = QStringLiteral("Direct network access cannot be made at this time. "); break;
-    case 12024:
-      t = QStringLiteral("Asynchronous request could not be made because a zero context value was supplied.");
-      break;
-    case 12025:
-      t = QStringLiteral("Asynchronous request could not be made because a callback function has not been set.");
-      break;
-    case 12026:
-      t = QStringLiteral("Required operation could not be completed because one or more requests are pending.");
-      break;
-    case 12027: t = QStringLiteral("Format of the request is invalid."); break;
-    case 12028: t = QStringLiteral("Requested item could not be located."); break;
-    case 12029: t = QStringLiteral("Attempt to connect to the server failed."); break;
-    case 12030: t = QStringLiteral("Connection with the server has been terminated."); break;
-    case 12031: t = QStringLiteral("Connection with the server has been reset."); break;
-    case 12036: t = QStringLiteral("Request failed because the handle already exists."); break;
-    default: t = QStringLiteral("Error details not available."); break;
+    default: t = QStringLiteral("sin más detalle"); break;
   }
   return QString::number(code) + QStringLiteral(": ") + t;
 }

@@ -44,7 +44,6 @@ struct WebDestino {
   int Port = 0;  // 0: the scheme's default (80)
   QString Path;  // "" asks for "/"
   bool Secure = false;
-  uint32_t Flags = 0;  // the request's option flags, as the trace line shows them
   int SendMs = 0;      // 0: no limit of its own
   int ReceiveMs = 0;
 };
@@ -52,10 +51,10 @@ struct WebDestino {
 // and path; with a path the whole address (less its scheme) is the host. The
 // time-out -1 stands for 15000 ms, 0 for none.
 WebDestino ReadPageDestino(const QString& address, const QString& path, int timeoutMs);
-// "ReadPage: Port=443, OpenFlags=&H80C00000, [host] [/a/b]"
+// "ReadPage: GET https://host/a/b, puerto 443, [host] [/a/b]"
 QString ReadPageTrace(const WebDestino& d);
 // The destination of the two posts; an address without a scheme keeps port 0.
-WebDestino WebPostDestino(const QString& address, bool saveFile);
+WebDestino WebPostDestino(const QString& address);
 
 // The body of a GET of the page, or "" on any failure (a connection, a
 // time-out, an HTTP error status, a reply over 5 MB), which is logged;
@@ -84,8 +83,8 @@ QString WebPostPage(const QString& address, const QString& body, QString& conten
 // it was.
 int32_t QvWebSaveFile(const QString& address, const QString& body, const QString& target);
 
-// "12029: Attempt to connect to the server failed." and so on; 12003 gives
-// the server's last status line when there was one.
+// "12029: no se pudo conectar con el servidor" and so on; 12003 gives the
+// server's last status line when there was one.
 QString WinInetErrText(int32_t code);
 
 // The web address kept in "ZdRemu.cfg", section section: "Host" (a web

@@ -551,7 +551,8 @@ void xdtChequeaAvisos(int32_t periodo, std::vector<XdtNotifRec>& notices, int co
   const QVariant emp = QVariant::fromValue<qlonglong>(gIdEmpresa);
   for (int i = 0; i < nn; ++i) {
     XdtNotifRec& n = notices[static_cast<size_t>(i)];
-    // 1. The insurer, looked up once per code.
+    // Many notices name the same insurer: its code is looked up once and
+    // given to every later notice that carries it.
     if (n.idIsapre == 0 && xdtIsapreByCod(n)) {
       for (int j = i + 1; j < nn; ++j) {
         XdtNotifRec& o = notices[static_cast<size_t>(j)];
@@ -561,12 +562,14 @@ void xdtChequeaAvisos(int32_t periodo, std::vector<XdtNotifRec>& notices, int co
         }
       }
     }
-    // 2. A plan of percentage, UF and pesos at once.
+    // A plan of percentage, UF and pesos at once cannot be kept in the
+    // employee's plan: the rejection is proposed.
     if (n.MonPor > 0 && n.MonCotUF > 0 && n.MonCotPesos > 0) {
       propone(n, 10, QStringLiteral("No soportado ( % + UF + $ )"));
       continue;
     }
-    // 3. The employee.
+    // A notice for a RUT the company does not have is proposed for rejection;
+    // one for an employee outside the user's cost centres is hidden.
     RsPtr rs = OpenRsParams(gDbConn,
                             QStringLiteral("SELECT idEmpl, Activo, FIngreso, FTermino FROM Empleados WHERE idEmpresa=? "
                                            "And Rut=?"),
@@ -604,7 +607,7 @@ void xdtChequeaAvisos(int32_t periodo, std::vector<XdtNotifRec>& notices, int co
       else if (n.Activo == 0)
         propone(n, 10, QStringLiteral("Ya no esta activo."));
     }
-    // 4. The employee's plan of the period.
+    // The plan the employee has for the period, to compare with the notice's.
     if (n.Estado == kXdtPendiente || n.Estado == kXdtAceptado) {
       RsPtr p = OpenRsParams(gDbConn,
                              QStringLiteral("SELECT idIsapre, ValorUF, AdicSalud, monAdicSalud FROM IsapreEmp where "

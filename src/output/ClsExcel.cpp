@@ -98,14 +98,19 @@ long ClsExcel::Falla(long n, const QString& d, const QString& ruta, bool bMsg) {
               ruta);
   if (bMsg) {
     Err.Set(n, d);
-    MsgErrorVB(QDir::toNativeSeparators(ruta), MsgStyle::Exclamation);
+    // A file that could not be written is told with its name and the cause
+    // (a full disk, no permission), as every other file.
+    if (n == kErrArchivo)
+      AvisaArchivoNoGrabado(ruta, d);
+    else
+      MsgErrorVB(QDir::toNativeSeparators(ruta), MsgStyle::Exclamation);
   }
   return n;
 }
 
 long ClsExcel::xlsSave(QString& fName, bool bMsg, int verExcel) {
   error_.clear();
-  if (sheets_.empty()) return Falla(kErrArchivo, QStringLiteral("No hay planilla que grabar."), fName, bMsg);
+  if (sheets_.empty()) return Falla(kErrArchivo, QStringLiteral("no hay planilla que grabar"), fName, bMsg);
   if (verExcel != 51) {
     sheets_.clear();
     return Falla(kErrFormato, QStringLiteral("Formato de archivo no soportado: ") + QString::number(verExcel), fName,
@@ -117,8 +122,12 @@ long ClsExcel::xlsSave(QString& fName, bool bMsg, int verExcel) {
   {
     QTemporaryFile t(destino.absolutePath() + QStringLiteral("/.") + destino.fileName() + QStringLiteral(".XXXXXX"));
     if (!t.open()) {
+      const int e = errno;
       sheets_.clear();
-      return Falla(kErrArchivo, QStringLiteral("No se puede escribir en la carpeta: ") + t.errorString(), fName, bMsg);
+      const QString causa = CausaFallaEscritura(destino.absolutePath(), e);
+      return Falla(kErrArchivo,
+                   causa.isEmpty() ? QStringLiteral("no se puede escribir en la carpeta: ") + t.errorString() : causa,
+                   fName, bMsg);
     }
     tmp = t.fileName();
     t.setAutoRemove(false);
@@ -128,7 +137,7 @@ long ClsExcel::xlsSave(QString& fName, bool bMsg, int verExcel) {
   if (!wb) {
     QFile::remove(tmp);
     sheets_.clear();
-    return Falla(kErrArchivo, QStringLiteral("No se pudo crear la planilla."), fName, bMsg);
+    return Falla(kErrArchivo, QStringLiteral("no se pudo crear la planilla"), fName, bMsg);
   }
   // Formats by (text format, wrap, bold, size, border).
   std::map<std::tuple<bool, bool, bool, int, bool>, lxw_format*> formatos;
@@ -170,10 +179,16 @@ long ClsExcel::xlsSave(QString& fName, bool bMsg, int verExcel) {
   sheets_.clear();
   row_ = nCols_ = 0;
   types_.clear();
+  errno = 0;
   const lxw_error e = workbook_close(wb);
   if (e != LXW_NO_ERROR) {
+    // The cause is asked before the partial file gives its room back.
+    const QString causa = CausaFallaEscritura(destino.absolutePath(), errno);
     QFile::remove(tmp);
-    return Falla(kErrArchivo, QString::fromUtf8(lxw_strerror(e)), fName, bMsg);
+    return Falla(kErrArchivo,
+                 causa.isEmpty() ? QStringLiteral("no se pudo escribir (") + QString::fromUtf8(lxw_strerror(e)) + ')'
+                                 : causa,
+                 fName, bMsg);
   }
   // Synced and renamed over the earlier file in one step.
   QString motivo;

@@ -32,8 +32,9 @@ class ClsExcel {
   // Saves the workbook (format 51, the Open XML workbook, is the only one
   // written) and ends the writing state. 0 on success; otherwise an error
   // number, the reason in ErrorText(), the log line "xlsSave: Error1 n, d,
-  // path" and, with bMsg, the error box. An earlier file of the same name
-  // stays when the save fails.
+  // path" and, with bMsg, the message naming the file and the cause (a full
+  // disk, no permission) of a file not written, or the error box of another
+  // failure. An earlier file of the same name stays when the save fails.
   long xlsSave(QString& fName, bool bMsg, int verExcel = 51);
   bool NotCreated() const { return sheets_.empty(); }
   // The type of a column (0 text, other number); an index outside 0 to the

@@ -485,8 +485,9 @@ void FrmEmitirLiq::GenLiq() {
       } else {
         laNRec_->SetCaption(QString::number(n));
         if (fallidas > 0)
-          MsgAviso(QStringLiteral("Se detectaron ") + QString::number(fallidas) +
-                       QStringLiteral(" liquidaciones con obsevaciones."),
+          MsgAviso(fallidas == 1 ? QStringLiteral("Se detectó 1 liquidación con observaciones.")
+                                 : QStringLiteral("Se detectaron ") + QString::number(fallidas) +
+                                       QStringLiteral(" liquidaciones con observaciones."),
                    MsgStyle::Information);
         if (hechas > 0)
           MsgAviso(QStringLiteral("Recuerde que debe imprimir las liquidaciones generadas."), MsgStyle::Information);

@@ -218,7 +218,8 @@ void FrmCertifSueldos::CalcCertSueldos() {
     FrmCertifSueldos* f;
     ~Fin() { f->ocupado_ = false; }
   } fin{this};
-  // 1. Reset.
+  // Every search starts from the full set of columns and empty months: a
+  // column hidden for having no data in the last certificate may have some now.
   for (const auto& g : kGrupos)
     for (int c : g) {
       grid_->SetColWidth(c, kColDefs[c].width);
@@ -234,7 +235,7 @@ void FrmCertifSueldos::CalcCertSueldos() {
   // A search that finds no certificate leaves none to print or copy.
   idEmplCert_ = 0;
 
-  // 2. The employee.
+  // A typed RUT that was not chosen from the list wins over the list.
   const long id = LstCurItemDataDef(cb_Empleados, -1);
   const QString emp = StrNum(gIdEmpresa);
   RsPtr re;
@@ -270,7 +271,8 @@ void FrmCertifSueldos::CalcCertSueldos() {
   tx_Rut->SetText(FmtRut(rut));
   tx_Rut->SetDataChanged(false);
 
-  // 3. The employee records.
+  // With "Por Rut" every record of the person in the company (a rehire is a
+  // new record) adds to the same certificate, the newest record naming it.
   QStringList ids;
   long idCert = 0;
   if (Ck_RUT->Value() == 1) {
@@ -291,7 +293,8 @@ void FrmCertifSueldos::CalcCertSueldos() {
   }
   if (ids.isEmpty()) return;
 
-  // 4. The factors.
+  // Each month's amounts are brought up to the year's end by its factor; a
+  // month without one is pointed out.
   std::array<double, 13> factor{};
   RsPtr rf = OpenRs(gDbConn, QStringLiteral("SELECT AnoMes, FactorAct FROM UF WHERE AnoMes BETWEEN ") + StrNum(ano) +
                                  QStringLiteral("01 AND ") + StrNum(ano) + QStringLiteral("12 ORDER BY AnoMes"));
@@ -304,7 +307,7 @@ void FrmCertifSueldos::CalcCertSueldos() {
   if (rf) CloseRs(rf);
   La_Fact->hide();
 
-  // 5. The month rows.
+  // One row per month paid.
   const QString sql =
       QStringLiteral(
           "SELECT r.idEmpl, r.AnoMes, r.SueldoBase, r.TotTribut, (COALESCE(r.AFP,0)+COALESCE(r.SegCes,0)+"
@@ -428,7 +431,8 @@ void FrmCertifSueldos::CalcCertSueldos() {
   if (rs) CloseRs(rs);
   idEmplCert_ = static_cast<int32_t>(idCert);
 
-  // 7. Optional columns, factor cells and totals.
+  // Groups of columns with no data in the year are hidden (unless asked to
+  // show them); a month without pay shows no factor; then the totals.
   if (Ck_SinDatos->Value() != 1)
     for (const auto& g : kGrupos)
       if (!colConDatos_[static_cast<size_t>(g.front())])

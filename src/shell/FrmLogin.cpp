@@ -138,8 +138,9 @@ bool FrmLogin::ValidaUsuario() {
     if (check == ClaveCheck::OkLegacy) nuevoHash = HashClave(Tx_Clave->Text());
   }
   if (!nuevoHash.isEmpty()) {
+    // A failure logs the statement without the hash.
     if (ExecSqlParams(gDbConn, QStringLiteral("UPDATE Usuarios SET Clave = ? WHERE IdUsuario = ?"),
-                      {nuevoHash, QVariant::fromValue<qlonglong>(id)}) < 0)
+                      {nuevoHash, QVariant::fromValue<qlonglong>(id)}, true, false) < 0)
       return false;  // the database layer has told the user
   }
 

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -153,8 +154,14 @@ QString FrmMain::GenMsDbZip(const QString& file, const QString& zipPath) {
   int zerr = 0;
   zip_t* z = zip_open(QFile::encodeName(tmp).constData(), ZIP_CREATE | ZIP_TRUNCATE, &zerr);
   int code = 0;
+  int sysErr = 0;
+  auto falla = [&](zip_error_t* e) {
+    code = zip_error_code_zip(e);
+    if (zip_error_system_type(e) == ZIP_ET_SYS) sysErr = zip_error_code_system(e);
+  };
   if (!z) {
     code = zerr ? zerr : ZIP_ER_OPEN;
+    sysErr = errno;
   } else {
     zip_source_t* src = zip_source_file(z, QFile::encodeName(file).constData(), 0, -1);
     zip_int64_t idx = -1;
@@ -163,26 +170,33 @@ QString FrmMain::GenMsDbZip(const QString& file, const QString& zipPath) {
       if (idx < 0) zip_source_free(src);
     }
     if (idx < 0) {
-      code = zip_error_code_zip(zip_get_error(z));
+      falla(zip_get_error(z));
       zip_discard(z);
     } else {
       zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), ZIP_CM_DEFLATE, 9);
       if (zip_close(z) != 0) {
-        code = zip_error_code_zip(zip_get_error(z));
+        falla(zip_get_error(z));
         zip_discard(z);
       }
     }
   }
-  const int sysErr = errno;
-  QString causa;
+  // The cause in the user's words (a full disk, no permission), asked before
+  // the partial archive gives its room back.
+  QString causa = code != 0 ? CausaFallaEscritura(QFileInfo(zipPath).absolutePath(), sysErr) : QString();
   if (code == 0 && !ColocaArchivo(tmp, zipPath, &causa)) code = ZIP_ER_RENAME;
   if (code != 0) {
     QFile::remove(tmp);
     WriteLogMes(QStringLiteral("GenMsDbZip: Error ") + QString::number(code) + QStringLiteral(" al generar el archivo ") +
                 zipPath + QStringLiteral(", DLL_Err=") + QString::number(sysErr) +
                 (causa.isEmpty() ? QString() : QStringLiteral(", ") + causa));
-    MsgAviso(QStringLiteral("Error ") + QString::number(code) + QStringLiteral(" al generar el archivo ") + zipPath +
-                 (causa.isEmpty() ? QString() : QStringLiteral(": ") + causa),
+    if (causa.isEmpty()) {
+      zip_error_t e;
+      zip_error_init_with_code(&e, code);
+      causa = QStringLiteral("no se pudo escribir el archivo (") + QString::fromLocal8Bit(zip_error_strerror(&e)) + ')';
+      zip_error_fini(&e);
+    }
+    MsgAviso(QStringLiteral("No se pudo generar el archivo ") + QDir::toNativeSeparators(zipPath) +
+                 QStringLiteral(": ") + causa + '.',
              MsgStyle::Critical);
     return QString();
   }

@@ -488,8 +488,9 @@ bool FrmMantUsuario::SaveUsuario() {
   if (!admin) {
     // Without privilege 1 a user changes only his own password.
     if (Ck_Clave->Value() != 1) return true;
+    // A failure logs the statement without the hash.
     return ExecSqlParams(gDbConn, QStringLiteral("UPDATE Usuarios SET Clave = ? WHERE IdUsuario = ?"),
-                         {claveVal, QVariant::fromValue<qlonglong>(idUser_)}) >= 0;
+                         {claveVal, QVariant::fromValue<qlonglong>(idUser_)}, true, false) >= 0;
   }
 
   const QString nombre = Tx_Usuario->Text().trimmed().toLower();
@@ -522,7 +523,8 @@ bool FrmMantUsuario::SaveUsuario() {
   }
   sql += QStringLiteral(" WHERE IdUsuario = ?");
   values << QVariant::fromValue<qlonglong>(idUser_);
-  if (ExecSqlParams(gDbConn, sql, values) < 0) return false;
+  // With a new password among the values, a failure logs none of them.
+  if (ExecSqlParams(gDbConn, sql, values, true, Ck_Clave->Value() != 1) < 0) return false;
   if (flag == 0 && ExecDelete(gDbConn, QStringLiteral("PrivEmpresa"),
                               QStringLiteral(" WHERE IdUsuario = ") + QString::number(idUser_)) < 0)
     return false;

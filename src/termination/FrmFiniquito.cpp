@@ -202,7 +202,7 @@ bool FrmFiniquito::CalcPropuesta(bool calcular) {
   p.AnoMesRetiro = AnoMesDeFecha(emp_.FTermino);
   const long dias = emp_.FTermino - emp_.FIngreso;
   if (dias < DiasDelMesAny(emp_.FIngreso)) {
-    MsgAviso(QStringLiteral("Atención") + kCrLf + QStringLiteral("El trabajador leva menos de un mes en la empresa (") +
+    MsgAviso(QStringLiteral("Atención") + kCrLf + QStringLiteral("El trabajador lleva menos de un mes en la empresa (") +
                  StrNum(dias) + QStringLiteral(" días), no le correspondería un finiquito."),
              MsgStyle::Exclamation);
     d.UAnoMes = p.AnoMesRetiro;
@@ -379,7 +379,7 @@ bool FrmFiniquito::CalcPropuesta(bool calcular) {
   const int tFin = AddLinea(QStringLiteral("Finiquito"), QString());
   AddLinea(QStringLiteral("Causal"), p.Causal);
   AddLinea(QStringLiteral("Indemnización mes de aviso previo"), p.ConAviso ? Monto(p.IndAviso) : QString(), 17);
-  AddLinea(QStringLiteral("Indeminización años de servicio"), Monto(p.IndAnos), 18);
+  AddLinea(QStringLiteral("Indemnización años de servicio"), Monto(p.IndAnos), 18);
   AddLinea(QStringLiteral("Indemnización por Feriado Legal"), Monto(p.IndFeriado), 19);
   if (p.ConAFC) AddLinea(QStringLiteral("Descuento AFC aporte Empleador"), Monto(p.AFC), 11);
   AddLinea(QStringLiteral("Retención Alimentos"), g.RetAlimentos ? Monto(p.RetAlimentos) : QString(), 12);

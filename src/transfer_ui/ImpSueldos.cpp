@@ -182,7 +182,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     const QString msgExt50 = QStringLiteral("Las horas extra 50% (") + f.Crudo(12) + QStringLiteral(") deben estar entre 0 y 3000.");
     if (fraccion(12, s.HorasExt, msgExt50)) regla(s.HorasExt >= 0 && s.HorasExt <= 3000, msgExt50);
     const QString msgExt100 =
-        QStringLiteral("Las horas extra 100% (") + f.Crudo(13) + QStringLiteral(") debend estar entre 0 y 3000.");
+        QStringLiteral("Las horas extra 100% (") + f.Crudo(13) + QStringLiteral(") deben estar entre 0 y 3000.");
     if (fraccion(13, s.HorasExt100, msgExt100)) regla(s.HorasExt100 >= 0 && s.HorasExt100 <= 3000, msgExt100);
     const QString msgPesado = QStringLiteral("Trabajo Pesado (") + f.Crudo(14) + QStringLiteral(") debe ser 0, 2 o 4.");
     if (entero(14, false, v, msgPesado) && regla(v == 0 || v == 2 || v == 4, msgPesado)) s.PTPesado = v / 100.0;

@@ -570,7 +570,8 @@ TEST_P(AsientoTest, OpensOnlyWithACompanyAndTheReportsPrivilege) {
 // split by AFP and net pay per employee, as a PNG file to look at.
 TEST_P(AsientoTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   auto f = Abre();
   f->show();

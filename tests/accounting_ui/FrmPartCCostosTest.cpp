@@ -388,7 +388,8 @@ TEST_P(PartTest, BlocksShownAndPrint) {
 // When ZDR_SCREENSHOT_DIR names a folder: the window with a month's split.
 TEST_P(PartTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   Part(rojas, caja, 60, kMes);
   Part(rojas, bodega, 40, kMes);

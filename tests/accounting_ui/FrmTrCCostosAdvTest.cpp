@@ -487,7 +487,8 @@ TEST_P(TreeTest, ListBoldFirstLevelSeparatorsAndPrint) {
 // dialog and the list as PNG files to look at.
 TEST_P(TreeTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   Arbol(3);
   FrmTrCCostosAdv f(FrmTrCCostosAdv::ModoEdit, true, false);

@@ -277,7 +277,8 @@ TEST_P(RepCCostosAdvTest, EmployeesByCentre) {
 // When ZDR_SCREENSHOT_DIR names a folder: both windows as PNG files.
 TEST_P(RepCCostosAdvTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   FrmRepCCostosAdv f;
   f.FormLoad();

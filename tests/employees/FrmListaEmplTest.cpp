@@ -608,7 +608,8 @@ TEST_P(FrmListaEmplTest, EliminarSoloSinSueldos) {
 // picture to look at.
 TEST_P(FrmListaEmplTest, Pantalla) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   gEmprOpciones.CodEmplSep = 1;
   Emp({{"Codigo", "'2'"}});
   Emp({{"Rut", "'7654321'"}, {"Nombres", "'ANA MARIA'"}, {"ApPaterno", "'ROJAS'"}, {"Sexo", "1"}, {"idAFP", "-1"},

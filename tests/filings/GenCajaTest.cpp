@@ -148,6 +148,10 @@ TEST_P(GenCajaTest, LosAndesFilesByteForByte) {
   ASSERT_TRUE(dep.generado) << dep.error.toStdString();
   EXPECT_EQ(dep.ruta, RutaAndes("DepConv"));
   EXPECT_EQ(Lee(dep.ruta), Golden("caja-202603-depconv.txt"));
+  EXPECT_TRUE(TestDialogs().messages().contains(
+      QStringLiteral("El archivo de Depósitos Convenidos para Caja Los Andes ha sido generado en la siguiente ruta: "
+                     "\r\n\r\n") +
+      QDir::toNativeSeparators(dep.ruta)));
   // Checked for everyone, with savings or without.
   EXPECT_EQ(Obs(dep), QStringList{kCruz});
 

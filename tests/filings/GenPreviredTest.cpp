@@ -422,7 +422,8 @@ TEST_P(GenPreviredTest, PostSettlementReliquidationInTheUnemploymentFields) {
 // and every employee's rows through an index, so the run grows linearly with
 // the headcount (SQLite's plan; PostgreSQL plans by its own statistics).
 TEST_P(GenPreviredTest, NoStatementScansATableThatGrows) {
-  if (IsSkipped() || isPg()) return;
+  if (IsSkipped()) return;
+  if (isPg()) GTEST_SKIP() << "the plans checked are SQLite's; PostgreSQL plans by its own statistics";
   QStringList sentencias;
   DbStatsTrace([&](const QString& sql) { sentencias << sql; });
   const PrevResultado r = GenArchPrevired(Sel());

@@ -323,4 +323,33 @@ TEST(ClsExcelTest, LinesColumnsAndSave) {
   EXPECT_FALSE(QFile::exists(mala));
 }
 
+// A workbook that does not fit on the disk names the file and the cause, and
+// leaves nothing behind.
+TEST(ClsExcelTest, AFullDiskIsToldWithTheFile) {
+  DiscoPequeno disco;
+  if (!disco.Listo()) GTEST_SKIP() << disco.Motivo().toStdString();
+  ClsExcel x;
+  ASSERT_TRUE(x.xlsCreate(QStringLiteral("Hoja"), 2));
+  // Texts that do not compress: the workbook takes far more than the disk holds.
+  quint32 semilla = 12345;
+  for (int fila = 0; fila < 4000; ++fila) {
+    QString t;
+    for (int i = 0; i < 24; ++i) {
+      semilla = semilla * 1103515245u + 12345u;
+      t += QLatin1Char('A' + (semilla >> 16) % 26);
+    }
+    x.xlsWrite(t + QLatin1Char('\t') + QString::number(semilla), false);
+  }
+  QString ruta = disco.path() + QStringLiteral("/planilla.xlsx");
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_NE(x.xlsSave(ruta, true), 0);
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
+  EXPECT_EQ(m[0].toStdString(), (QStringLiteral("No se pudo grabar el archivo ") + QDir::toNativeSeparators(ruta) +
+                                  QStringLiteral(": el disco está lleno (no queda espacio).\r\nEl archivo anterior, si "
+                                                 "existía, no fue modificado."))
+                                     .toStdString());
+  EXPECT_TRUE(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
 }  // namespace

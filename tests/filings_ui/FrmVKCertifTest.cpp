@@ -93,7 +93,8 @@ TEST_P(FrmVKCertifTest, FoundDatabaseIsRemembered) {
 // PNG file to look at.
 TEST_P(FrmVKCertifTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   FrmVKCertif f;
   LstSelItemData(f.Cb_Ano, 2024);

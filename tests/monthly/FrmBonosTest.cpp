@@ -396,7 +396,7 @@ TEST_P(BonosTest, TiposDeBono) {
   // A new code: its defaults; "adm" after "ADM" is refused.
   Dlg().Limpia();
   EXPECT_FALSE(Tipea(g, F0 + 3, CT_COD, "adm"));
-  EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("Ya existe un bóno con este código.")});
+  EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("Ya existe un bono con este código.")});
   ASSERT_TRUE(Tipea(g, F0 + 3, CT_COD, "NUEVO"));
   const std::pair<int, const char*> defectos[] = {{CT_TIPOBONO, "Imp. y Trib."}, {CT_SEMCORR, "No"}, {CT_GRATIF, "Si"},
                                                   {CT_VALHORA, "Si"}, {CT_PROPORC, "No"}, {CT_FINIQ, "No"},

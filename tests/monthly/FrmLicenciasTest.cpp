@@ -106,7 +106,7 @@ TEST_P(LicenciasTest, ChequeoDelMes) {
   Fila(f, F0, a, "25", "5");
   Dlg().Limpia();
   EXPECT_FALSE(Tipea(f, F0, CL_NDIAS, "10"));
-  EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("Atención\r\nEl dìa de término (34) supera a la cantidad de días del mes.")});
+  EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("Atención\r\nEl día de término (34) supera a la cantidad de días del mes.")});
   EXPECT_EQ(T(f, F0, CL_NDIAS), "5");
 }
 

@@ -121,7 +121,8 @@ TEST_P(FrmVacaPropTest, TheDateGivenTheCapAndShortService) {
 // When ZDR_SCREENSHOT_DIR names a folder: the window as a PNG file to look at.
 TEST_P(FrmVacaPropTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(2021, 3, 8)));
   Tomados(41, 10.6);

@@ -71,14 +71,16 @@ TEST(WebDestinoTest, ReadPageAddresses) {
     int ms;  // send and receive time-out
     const char* trace;
   } casos[] = {
-      {"HTTPS://host/a/b", "", -1, "host", 443, "/a/b", 15000, "ReadPage: Port=443, OpenFlags=&H80C00000, [host] [/a/b]"},
-      {"http://host/x?d=1", "", 0, "host", 80, "/x?d=1", 0, "ReadPage: Port=80, OpenFlags=&H80400000, [host] [/x?d=1]"},
+      {"HTTPS://host/a/b", "", -1, "host", 443, "/a/b", 15000,
+       "ReadPage: GET https://host/a/b, puerto 443, [host] [/a/b]"},
+      {"http://host/x?d=1", "", 0, "host", 80, "/x?d=1", 0, "ReadPage: GET http://host/x?d=1, puerto 80, [host] [/x?d=1]"},
       // A ":port" after the host is that port.
       {"http://127.0.0.1:8080/x", "", 2500, "127.0.0.1", 8080, "/x", 2500,
-       "ReadPage: Port=8080, OpenFlags=&H80400000, [127.0.0.1] [/x]"},
+       "ReadPage: GET http://127.0.0.1:8080/x, puerto 8080, [127.0.0.1] [/x]"},
       // A given path keeps the whole address (less its scheme) as the host.
-      {"https://host/a", "/b", -1, "host/a", 443, "/b", 15000, "ReadPage: Port=443, OpenFlags=&H80C00000, [host/a] [/b]"},
-      {"host", "", 5, "host", 80, "", 5, "ReadPage: Port=80, OpenFlags=&H80400000, [host] []"},
+      {"https://host/a", "/b", -1, "host/a", 443, "/b", 15000,
+       "ReadPage: GET https://host/a/b, puerto 443, [host/a] [/b]"},
+      {"host", "", 5, "host", 80, "", 5, "ReadPage: GET http://host/, puerto 80, [host] []"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.address);
@@ -95,39 +97,37 @@ TEST(WebDestinoTest, ReadPageAddresses) {
 TEST(WebDestinoTest, PostAddresses) {
   struct Caso {
     const char* address;
-    bool saveFile;
     const char* host;
     int port;
     const char* path;
     bool secure;
-    uint32_t flags;
   } casos[] = {
-      {"https://h.example:8443/svc/x.asmx", false, "h.example", 8443, "/svc/x.asmx", true, 0x00800000},
-      {"http://h/p", false, "h", 80, "/p", false, 0},
-      {"h/p", false, "h", 0, "/p", false, 0},  // no scheme: the library's default port
-      {"HTTPS://h/p", true, "h", 443, "/p", true, 0x84C00000},
-      {"http://h", true, "h", 80, "", false, 0x84400000},
+      {"https://h.example:8443/svc/x.asmx", "h.example", 8443, "/svc/x.asmx", true},
+      {"http://h/p", "h", 80, "/p", false},
+      {"h/p", "h", 0, "/p", false},  // no scheme: the library's default port
+      {"HTTPS://h/p", "h", 443, "/p", true},
+      {"http://h", "h", 80, "", false},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.address);
-    const WebDestino d = WebPostDestino(QString::fromUtf8(c.address), c.saveFile);
+    const WebDestino d = WebPostDestino(QString::fromUtf8(c.address));
     EXPECT_EQ(d.Host, QString::fromUtf8(c.host));
     EXPECT_EQ(d.Port, c.port);
     EXPECT_EQ(d.Path, QString::fromUtf8(c.path));
     EXPECT_EQ(d.Secure, c.secure);
-    EXPECT_EQ(d.Flags, c.flags);
   }
 }
 
 TEST_F(WebHttpTest, ErrorTexts) {
   srv_.SetPage(QStringLiteral("/ok"), "bien");
   ASSERT_EQ(ReadPage(srv_.Base() + QStringLiteral("/ok"), QString(), -1), QStringLiteral("bien"));
-  EXPECT_EQ(WinInetErrText(12029), QStringLiteral("12029: Attempt to connect to the server failed."));
-  EXPECT_EQ(WinInetErrText(12002), QStringLiteral("12002: The request has timed out."));
-  EXPECT_EQ(WinInetErrText(12003), QStringLiteral("12003: Extended error returned from server."));
-  EXPECT_EQ(WinInetErrText(12033), QStringLiteral("12033: Error details not available."));
-  EXPECT_EQ(WinInetErrText(12010), QStringLiteral("12010: Length of an option supplied to InternetQueryOption or "
-                                                  "InternetSetOption is incorrect for the type of option specified."));
+  // Each code the client gives, in its own words.
+  EXPECT_EQ(WinInetErrText(12029), QStringLiteral("12029: no se pudo conectar con el servidor"));
+  EXPECT_EQ(WinInetErrText(12002), QStringLiteral("12002: se agotó el tiempo de espera"));
+  EXPECT_EQ(WinInetErrText(12003), QStringLiteral("12003: el servidor respondió con un error"));
+  EXPECT_EQ(WinInetErrText(12045), QStringLiteral("12045: falló el canal seguro (el certificado del servidor no es de "
+                                                  "confianza o no corresponde)"));
+  EXPECT_EQ(WinInetErrText(12033), QStringLiteral("12033: sin más detalle"));
   // After a reply refused for its status, 12003 gives the server's status line.
   EXPECT_EQ(ReadPage(srv_.Base() + QStringLiteral("/falta"), QString(), -1), QString());
   EXPECT_EQ(WinInetErrText(12003), QStringLiteral("12003: HTTP/1.0 404 Error"));
@@ -147,7 +147,7 @@ TEST_F(WebHttpTest, ReadPageGetsThePageOnTheAddressPort) {
   EXPECT_EQ(r[0].version, "HTTP/1.0");
   EXPECT_TRUE(r[0].Header("User-Agent").startsWith("QuorVer")) << r[0].headers.toStdString();
   EXPECT_EQ(r[0].Header("User-Agent").size(), 13);
-  EXPECT_TRUE(readLog().contains(QStringLiteral("ReadPage: Port=%1, OpenFlags=&H80400000, [127.0.0.1] [/a?d=1]")
+  EXPECT_TRUE(readLog().contains(QStringLiteral("ReadPage: GET http://127.0.0.1:%1/a?d=1, puerto %1, [127.0.0.1] [/a?d=1]")
                                      .arg(srv_.Port())));
 }
 
@@ -164,15 +164,15 @@ TEST_F(WebHttpTest, ReadPageFailuresAreLoggedAndEmpty) {
   lento.SetDelayMs(2500);
   const Caso casos[] = {
       {"refused port", [] { return ReadPage(HttpClosedAddress() + QStringLiteral("/p"), QString(), -1); },
-       "ReadPage: HttpSendRequest, iErr=12029: Attempt to connect to the server failed., "},
+       "ReadPage: GET sin respuesta, código 12029: no se pudo conectar con el servidor, "},
       {"error status", [this] { return ReadPage(srv_.Base(), QStringLiteral("/nada"), -1); },
-       "ReadPage: HttpSendRequest, iErr=12003: HTTP/1.0 404 Error, "},
+       "ReadPage: GET respondido con error, código 12003: HTTP/1.0 404 Error, "},
       {"over 5 MB", [this] { return ReadPage(srv_.Base() + QStringLiteral("/grande"), QString(), -1); },
        "la respuesta pasa de 5 MB y se descarta"},
       {"time-out", [&lento] { return ReadPage(lento.Base() + QStringLiteral("/p"), QString(), 1000); },
-       "ReadPage: HttpSendRequest, iErr=12002: The request has timed out., "},
+       "ReadPage: GET sin respuesta, código 12002: se agotó el tiempo de espera, "},
       {"host with a path", [this] { return ReadPage(srv_.Base() + QStringLiteral("/x"), QStringLiteral("/y"), -1); },
-       "ReadPage: InternetConnect, iErr=12005: URL is invalid."},
+       "ReadPage: dirección no válida, código 12005: la dirección no es válida"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -185,6 +185,9 @@ TEST_F(WebHttpTest, ReadPageFailuresAreLoggedAndEmpty) {
   }
   // Nothing was asked of the server for the host holding a path.
   EXPECT_FALSE(srv_.Requests().contains(QStringLiteral("/y")));
+  // The log says what the client did, not the names of another system's calls.
+  for (const char* ajeno : {"HttpSendRequest", "InternetReadFile", "InternetConnect", "InternetOpen", "OpenFlags"})
+    EXPECT_FALSE(readLog().contains(QLatin1String(ajeno))) << ajeno;
 }
 
 TEST_F(WebHttpTest, HttpsWithTheTrustedCertificateOnly) {
@@ -193,7 +196,7 @@ TEST_F(WebHttpTest, HttpsWithTheTrustedCertificateOnly) {
   tls.SetPage(QStringLiteral("/p"), "seguro");
   tls.SetPage(QStringLiteral("/svc"), "<r>ok</r>");
   EXPECT_EQ(ReadPage(tls.Base() + QStringLiteral("/p"), QString(), -1), QString());
-  EXPECT_TRUE(readLog().contains(QStringLiteral("ReadPage: HttpSendRequest, iErr=12045: Error details not available.")))
+  EXPECT_TRUE(readLog().contains(QStringLiteral("ReadPage: GET sin respuesta, código 12045: falló el canal seguro")))
       << readLog().toStdString();
   SetWebTestCaFile(SmtpTestServer::CertFile());
   EXPECT_EQ(ReadPage(tls.Base() + QStringLiteral("/p"), QString(), -1), QStringLiteral("seguro"));
@@ -294,7 +297,7 @@ TEST_F(WebHttpTest, QvWebSaveFileReplacesTheFileOrFails) {
   // Nothing listening: -1, the code kept, the file as it was.
   EXPECT_EQ(QvWebSaveFile(HttpClosedAddress() + QStringLiteral("/bajar"), QString(), target), -1);
   EXPECT_EQ(WinInetState().LastError, 12029);
-  EXPECT_TRUE(readLog().contains(QStringLiteral("QvWebSaveFile: Error 12029 en HttpSendRequest. ")));
+  EXPECT_TRUE(readLog().contains(QStringLiteral("QvWebSaveFile: Error 12029: no se pudo conectar con el servidor en el POST. ")));
   EXPECT_EQ(Archivo(target), "MZ nuevo");
   // A folder that does not exist.
   EXPECT_EQ(QvWebSaveFile(srv_.Base() + QStringLiteral("/bajar"), QString(), root() + QStringLiteral("/no/x.exe")), -1);

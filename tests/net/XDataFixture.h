@@ -32,11 +32,26 @@ struct AvisoFun {
   int pesos = 0;
   QByteArray isapre = "T1", tipoImg = "", img = "";
 };
+// Each affiliate's own name, so that a notice read with another's RUT or name
+// shows: father's and mother's surnames and given name, as the service writes them.
+struct NombreAfiliado {
+  QByteArray apePat, apeMat, nombre;
+};
+inline NombreAfiliado NombreDe(int rut) {
+  switch (rut) {
+    case 11111111: return {"Muñoz", "PEREZ", "ANA"};
+    case 12345678: return {"Soto", "DIAZ", "LUIS"};
+    case 10000013: return {"Rojas", "VERA", "CARMEN"};
+    case 15000000: return {"Tapia", "LEIVA", "JORGE"};
+    default: return {"Fuentes", "ROA", "AFILIADO " + QByteArray::number(rut)};
+  }
+}
 inline QByteArray Tabla(const AvisoFun& a) {
   return "<Table><FunFolFun_nn>" + QByteArray::number(a.folio) + "</FunFolFun_nn><FunRutAfi_nn>" +
          QByteArray::number(a.rut) + "</FunRutAfi_nn><FunDvAfi_cr>" + a.dv +
-         "</FunDvAfi_cr><FunApePat_cr>Muñoz</FunApePat_cr><FunApeMat_cr>PEREZ</FunApeMat_cr>"
-         "<FunNomAfi_cr>ANA</FunNomAfi_cr><FunOriFun_cr>8</FunOriFun_cr><FunMonCot_uf>" +
+         "</FunDvAfi_cr><FunApePat_cr>" + NombreDe(a.rut).apePat + "</FunApePat_cr><FunApeMat_cr>" +
+         NombreDe(a.rut).apeMat + "</FunApeMat_cr><FunNomAfi_cr>" + NombreDe(a.rut).nombre +
+         "</FunNomAfi_cr><FunOriFun_cr>8</FunOriFun_cr><FunMonCot_uf>" +
          QByteArray::number(a.uf) + "</FunMonCot_uf><FunMonCot__x0024__x0024_>" + QByteArray::number(a.pesos) +
          "</FunMonCot__x0024__x0024_><DescTipoImagen>" + a.tipoImg + "</DescTipoImagen><FunImgFun_cr>" + a.img +
          "</FunImgFun_cr><FunEstNot_re>" + a.estado + "</FunEstNot_re><FunMonPor_nn>" + QByteArray::number(a.por) +

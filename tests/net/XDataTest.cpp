@@ -234,7 +234,9 @@ TEST_P(XDataTest, TwoHundredFiftyNoticesAreRead) {
   EXPECT_EQ(n[0].EstadoOrig, kXdtPendiente);
   EXPECT_EQ(n[1].EstadoOrig, kXdtAceptado);
   EXPECT_EQ(n[2].EstadoOrig, 0);
-  EXPECT_EQ(n[0].ApePat, QStringLiteral("Muñoz"));
+  // Each notice with its own affiliate's name.
+  EXPECT_EQ(n[0].ApePat + ' ' + n[0].ApeMat + ' ' + n[0].NomAfi, QStringLiteral("Soto DIAZ LUIS"));
+  EXPECT_EQ(n[4].ApePat + ' ' + n[4].ApeMat + ' ' + n[4].NomAfi, QStringLiteral("Rojas VERA CARMEN"));
   const QString log = readLog();
   EXPECT_TRUE(log.contains(QStringLiteral("Estado 'ZZ' desconocido.")));
   EXPECT_TRUE(log.contains(QStringLiteral("Empleado : 10000013-k, No calza el DV con K")));

@@ -429,7 +429,8 @@ TEST_P(FrmEmailAccountTest, MenuEntryEditsTheLoggedInUsersAccount) {
 // With ZDR_SCREENSHOT_DIR set, the window is saved there as a picture.
 TEST_P(FrmEmailAccountTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   FrmEmailAccount f;
   MailAccountCfg a = Stored(5);
   a.Port = 587;

@@ -112,6 +112,9 @@ TEST_P(FrmFunesTest, NoticesWithTheirColoursAndProposals) {
   ASSERT_GT(ana, 0);
   EXPECT_EQ(g->TextMatrix(ana, FrmFunes::kColRut), QStringLiteral("11111111-1"));
   EXPECT_EQ(g->TextMatrix(ana, FrmFunes::kColNombre), QStringLiteral("Ana Muñoz Perez"));
+  ASSERT_GT(luis, 0);
+  EXPECT_EQ(g->TextMatrix(luis, FrmFunes::kColRut), QStringLiteral("12345678-5"));
+  EXPECT_EQ(g->TextMatrix(luis, FrmFunes::kColNombre), QStringLiteral("Luis Soto Diaz"));
   EXPECT_EQ(g->TextMatrix(ana, FrmFunes::kColEstado), QStringLiteral("Pendiente"));
   EXPECT_EQ(g->TextMatrix(ana, FrmFunes::kColIsapre), QStringLiteral("Isapre Prueba"));
   // 7 % on a plan of 3.5 UF: the UF cell is marked though it shows nothing.
@@ -236,7 +239,7 @@ TEST_P(FrmFunesTest, PlansThatCannotBeKeptAreNamed) {
   EXPECT_EQ(TestDialogs().messages().last(),
             QStringLiteral("No se actualizaron planes en el sistema, sólo se informaron los rechazos.\r\n\r\nNo se "
                            "actualizó el plan de estos empleados (plan no soportado o Isapre no encontrada):\r\n"
-                           "11111111-1 Ana Muñoz Perez\r\n12345678-5 Ana Muñoz Perez"));
+                           "11111111-1 Ana Muñoz Perez\r\n12345678-5 Luis Soto Diaz"));
   EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT ValorUF FROM IsapreEmp WHERE idEmpl=%1").arg(ana_)), 3.5);
   EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM IsapreEmp WHERE idEmpl=%1").arg(luis_)), 0);
 }

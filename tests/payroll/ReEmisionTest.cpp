@@ -364,7 +364,8 @@ ZDR_INSTANTIATE_DB_ENGINES(Upgrade1016Test);
 // on the tables that grow with the headcount and the months: none scans one
 // (SQLite's plan; PostgreSQL plans by its own statistics).
 TEST_P(ReEmisionFx, NoStatementScansATableThatGrows) {
-  if (IsSkipped() || isPg()) return;
+  if (IsSkipped()) return;
+  if (isPg()) GTEST_SKIP() << "the plans checked are SQLite's; PostgreSQL plans by its own statistics";
   QStringList sentencias;
   DbStatsTrace([&](const QString& sql) { sentencias << sql; });
   RegLiqEmpl r = Rec();

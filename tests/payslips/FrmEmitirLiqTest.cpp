@@ -183,7 +183,7 @@ TEST_P(FrmEmitirLiqTest, RunStoresPayslipsAndClearsMarkersAndSelection) {
   EXPECT_TRUE(m.contains("Se agregó la Imposición de FONASA del empleado Carla Alvarez Mena (10.500.000-6)\r\npara "
                          "el período Mar 2026"));
   EXPECT_EQ(m.last(), kRecuerde);
-  EXPECT_FALSE(m.join('\n').contains("obsevaciones"));
+  EXPECT_FALSE(m.join('\n').contains("observaciones"));
   // The list, the actions and "Cerrar" are usable again.
   EXPECT_TRUE(Habilitado(*f, "bt_Cerrar"));
   EXPECT_TRUE(Habilitado(*f, "Ls_Empl"));
@@ -213,7 +213,7 @@ TEST_P(FrmEmitirLiqTest, EveryFifthFailureAsksAndNoStopsAtOnce) {
   EXPECT_TRUE(m.contains("El empleado(a) Juan Aaa51 X (1.000.051-3) no está vigente.\r\n¿Desea continuar?"));
   EXPECT_TRUE(m.contains("Lleva 5 liquidaciones con errores.\r\n¿ Desea continuar el proceso ?"));
   // Nothing was made: nothing to print.
-  EXPECT_EQ(m.last(), "Se detectaron 5 liquidaciones con obsevaciones.");
+  EXPECT_EQ(m.last(), "Se detectaron 5 liquidaciones con observaciones.");
   EXPECT_FALSE(m.contains(kRecuerde));
   EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE idEmpresa=3"), 0);
   EXPECT_EQ(Seleccion(*f).size(), 9);
@@ -302,7 +302,7 @@ TEST_P(FrmEmitirLiqTest, FailedSaveKeepsTheEarlierPayslipAndIsCounted) {
                                      "2026; se mantiene la anterior.\r\nCausa: ");
   ASSERT_EQ(falla.size(), 1) << m.join('\n').toStdString();
   EXPECT_TRUE(falla[0].contains("rechazado")) << falla[0].toStdString();
-  EXPECT_EQ(m.mid(m.size() - 2), (QStringList{"Se detectaron 1 liquidaciones con obsevaciones.", kRecuerde}));
+  EXPECT_EQ(m.mid(m.size() - 2), (QStringList{"Se detectó 1 liquidación con observaciones.", kRecuerde}));
 }
 
 namespace {

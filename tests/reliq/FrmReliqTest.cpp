@@ -479,7 +479,8 @@ TEST_P(DetReliqTest, DetalleDesdeLaFila) {
 TEST_P(DetReliqTest, Captura) {
   if (IsSkipped()) return;
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (dir.isEmpty() || isPg()) return;
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   SetUtmMarzo(60000);
   const long id = Reliq(42, 202601, 202603, 1500000);
   ASSERT_TRUE(CalcReliquidacion(static_cast<int32_t>(id), 42, false, QString()));

@@ -167,7 +167,8 @@ TEST_P(DifReliqTest, FondoFaltanteYMuchasInstituciones) {
 TEST_P(DifReliqTest, Captura) {
   if (IsSkipped()) return;
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (dir.isEmpty() || isPg()) return;
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   FrmRepDifReliq f;
   f.FormLoad();
   f.show();

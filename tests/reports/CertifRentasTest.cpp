@@ -293,7 +293,8 @@ TEST_P(CertifRentasTest, UpdatedIncomes) {
 // When ZDR_SCREENSHOT_DIR names a folder: both windows as PNG files to look at.
 TEST_P(CertifRentasTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   FrmCertifSueldos c;
   c.FormLoad();

@@ -574,7 +574,8 @@ TEST_P(ListadosTest, RestrictedUserSeesOnlyItsCentres) {
 // When ZDR_SCREENSHOT_DIR names a folder: the six windows as PNG files.
 TEST_P(ListadosTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   ExecOk("INSERT INTO Bonos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto, Valor, Imponible) VALUES "
          "(3, 1, 202403, 'Bono UF', 3, 1.5, 30000, 1)");

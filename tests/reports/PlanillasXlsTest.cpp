@@ -520,7 +520,8 @@ namespace {
 
 TEST_P(PlanillasXlsTest, Screenshots) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   Empleados(7);
   ExecOk("UPDATE AFP SET ArchPago='' WHERE idAFP=91");

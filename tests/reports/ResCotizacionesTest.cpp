@@ -297,7 +297,8 @@ namespace {
 
 TEST_P(ResCotizacionesTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   gEmprRazonSoc = "Comercial Prueba Ltda.";
   gPrivilegios = 64;

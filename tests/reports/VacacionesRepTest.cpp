@@ -263,7 +263,8 @@ TEST_P(FrmVacacionesTest, CopyAndPrint) {
 // When ZDR_SCREENSHOT_DIR names a folder: the window as a PNG file to look at.
 TEST_P(FrmVacacionesTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   FrmVacaciones f;
   f.FormLoad();
@@ -398,7 +399,8 @@ TEST_P(FrmRepNoTrabTest, PrivateRollCopyAndPrint) {
 
 TEST_P(FrmRepNoTrabTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   FrmRepNoTrab f;
   f.FormLoad();
@@ -516,7 +518,8 @@ TEST_P(FrmDiferGratifTest, AMissingMonthValueStopsTheSearch) {
 
 TEST_P(FrmDiferGratifTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   FrmDiferGratif f(nullptr, QDate(2026, 1, 5));
   f.FormLoad();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "AppState.h"
 #include "Dao.h"
@@ -12,6 +13,7 @@
 #include "FrmMain.h"
 #include "KovEnv.h"
 #include "MainTestSupport.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -243,6 +245,35 @@ TEST(ExportName, RutAndDate) {
   EXPECT_EQ(FrmMain::DefaultExportName(), "ZdRemu_76543210_221230.zip");
   gShellToday = [] { return QDate::currentDate(); };
   gEmprRut = 0;
+}
+
+// An archive that does not fit on the disk names the file and the cause
+// (not a bare error number) and leaves nothing behind.
+TEST(ExportZip, AFullDiskIsToldWithTheFile) {
+  DiscoPequeno disco;
+  if (!disco.Listo()) GTEST_SKIP() << disco.Motivo().toStdString();
+  QTemporaryDir fuente;
+  const QString mdb = fuente.path() + "/ZDRemu.mdb";
+  {
+    // Bytes that do not compress: the archive takes far more than the disk holds.
+    QFile f(mdb);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    QByteArray b(256 * 1024, '\0');
+    quint32 semilla = 777;
+    for (char& c : b) {
+      semilla = semilla * 1103515245u + 12345u;
+      c = static_cast<char>(semilla >> 16);
+    }
+    f.write(b);
+  }
+  const QString zip = disco.path() + "/ZdRemu_1_260101.zip";
+  TestDialogs().answer(MsgResult::Ok);
+  EXPECT_EQ(FrmMain::GenMsDbZip(mdb, zip), QString());
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
+  EXPECT_EQ(m[0].toStdString(), ("No se pudo generar el archivo " + QDir::toNativeSeparators(zip) +
+                                  QString::fromUtf8(": el disco está lleno (no queda espacio).")).toStdString());
+  EXPECT_TRUE(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ExportEmpresaTest);

@@ -291,8 +291,10 @@ TEST_F(StartUpInProcess, AnUnreadableOrEmptyConnectionFileStopsTheStart) {
   }
 }
 
-// A damaged database file is found at start and the user is told what to do;
-// nobody gets to work on it.
+// A damaged database file, one cut short (a copy or a disk that stopped
+// halfway) or one that is no database at all is found at start and told as
+// such, with what to do; nobody gets to work on it, and the file is left as
+// it was for whoever can recover it.
 TEST_F(StartUpInProcess, ADamagedDatabaseIsReportedAndNotOpened) {
   WriteWordSetting(root() + "/config");
   qputenv("ZDR_EXIT_AFTER_START", "1");
@@ -300,23 +302,71 @@ TEST_F(StartUpInProcess, ADamagedDatabaseIsReportedAndNotOpened) {
   const QString db = root() + "/Datos/zdremu.db";
   QFile::remove(db + "-wal");
   QFile::remove(db + "-shm");
+  QByteArray entero;
   {
     QFile f(db);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_GT(f.size(), 8 * 4096);
-    ASSERT_TRUE(f.seek(2 * 4096));
-    f.write(QByteArray(4 * 4096, '\x5a'));  // pages of tables overwritten, the header kept
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    entero = f.readAll();
   }
-  TestDialogs().clearShown();
+  ASSERT_GT(entero.size(), 64 * 1024);
+  QByteArray paginas = entero;
+  paginas.replace(2 * 4096, 4 * 4096, QByteArray(4 * 4096, '\x5a'));  // pages of tables overwritten, the header kept
+  const struct {
+    const char* name;
+    QByteArray contents;
+    const char* says;
+  } cases[] = {
+      {"pages overwritten", paginas, "está dañada ("},
+      {"cut inside the header", entero.left(50), "no es una base de datos"},
+      {"cut after its first page", entero.left(4096), "incompleto"},
+      {"cut at half", entero.left(entero.size() / 2), "incompleto"},
+      {"another kind of file", QByteArray("PK\x03\x04") + QByteArray(8192, 'x'), "no es una base de datos"},
+  };
+  for (const auto& c : cases) {
+    {
+      QFile f(db);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.contents);
+    }
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    EXPECT_EQ(ZdrMain({}), 1) << c.name;
+    const QStringList m = TestDialogs().messages();
+    ASSERT_EQ(m.size(), 1) << c.name << ": " << m.join('\n').toStdString();
+    EXPECT_TRUE(m[0].startsWith("La base de datos " + QDir::toNativeSeparators(db) + QString::fromUtf8(" está dañada")))
+        << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains(c.says)) << c.name << ": " << m[0].toStdString();
+    EXPECT_TRUE(m[0].contains("respaldo")) << m[0].toStdString();
+    EXPECT_FALSE(gDbConn) << c.name;
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), c.contents) << c.name << ": the file is never replaced";
+  }
+  qunsetenv("ZDR_EXIT_AFTER_START");
+}
+
+// An empty file (as an administrator makes one ready for a shared office)
+// becomes a new database, and the start says so.
+TEST_F(StartUpInProcess, AnEmptyDatabaseFileBecomesANewDatabase) {
+  WriteWordSetting(root() + "/config");
+  const QString db = root() + "/Datos/zdremu.db";
+  ASSERT_TRUE(QDir().mkpath(root() + "/Datos"));
+  ASSERT_TRUE(QFile(db).open(QIODevice::WriteOnly));
   TestDialogs().answer(MsgResult::Ok);
-  EXPECT_EQ(ZdrMain({}), 1);
+  qputenv("ZDR_EXIT_AFTER_START", "1");
+  EXPECT_EQ(ZdrMain({}), 0);
   qunsetenv("ZDR_EXIT_AFTER_START");
   const QStringList m = TestDialogs().messages();
   ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
-  EXPECT_TRUE(m[0].startsWith("La base de datos " + QDir::toNativeSeparators(db) + QString::fromUtf8(" está dañada")))
-      << m[0].toStdString();
-  EXPECT_TRUE(m[0].contains("respaldo")) << m[0].toStdString();
-  EXPECT_FALSE(gDbConn);
+  EXPECT_EQ(m[0], "El archivo de la base de datos " + QDir::toNativeSeparators(db) +
+                      QString::fromUtf8(" estaba vacío: se prepara como una base de datos nueva."));
+  EXPECT_GT(QFileInfo(db).size(), 0);
+  DbConnectParams p;
+  p.file = db;
+  DbConn c = DbOpenConnection(p);
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(DbTableExists(c, "Usuarios"));
+  c->Close();
 }
 
 // A data folder the program cannot write to (a read-only disk) is told as

@@ -1,6 +1,9 @@
 // The login dialog and the user forms, driven by control name on both engines.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <functional>
+
 #include "AppState.h"
 #include "ClaveUsuario.h"
 #include "Controls.h"
@@ -9,6 +12,7 @@
 #include "FrmMantUsuario.h"
 #include "FrmUsuarios.h"
 #include "Ini.h"
+#include "Log.h"
 #include "Privilegios.h"
 #include "ShellTestSupport.h"
 #include "Upgrade.h"
@@ -377,6 +381,84 @@ TEST_P(UsuariosTest, WithoutPrivilegeOneAUserChangesOnlyHisOwnPassword) {
   EXPECT_EQ(VerificaClave(col(ana, "Clave"), "ana", "Nueva"), ClaveCheck::Ok);
 }
 
+namespace {
+// The database refuses every change of a password (the rest of the row saves).
+void RefusesPasswordWrites(bool on) {
+  const bool pg = gDbDialect == DbDialectId::PostgreSql;
+  QStringList sql;
+  if (on && pg)
+    sql << "CREATE FUNCTION no_clave() RETURNS trigger LANGUAGE plpgsql AS "
+           "$$BEGIN RAISE EXCEPTION 'escritura rechazada'; END$$"
+        << "CREATE TRIGGER no_clave BEFORE UPDATE OF Clave ON Usuarios FOR EACH ROW EXECUTE FUNCTION no_clave()";
+  else if (on)
+    sql << "CREATE TRIGGER no_clave BEFORE UPDATE OF Clave ON Usuarios BEGIN SELECT RAISE(ABORT, "
+           "'escritura rechazada'); END";
+  else if (pg)
+    sql << "DROP TRIGGER no_clave ON Usuarios" << "DROP FUNCTION no_clave()";
+  else
+    sql << "DROP TRIGGER no_clave";
+  for (const QString& s : sql) ASSERT_GE(ExecSql(gDbConn, s, false), 0) << s.toStdString();
+}
+}  // namespace
+
+// A password update the database refuses is logged, but neither the typed
+// password nor its hash reaches the month's log.
+TEST_P(UsuariosTest, AFailedPasswordUpdateLogsNoHash) {
+  const long ana = user("ana", HashClave("vieja"), 8 | 16);
+  const long pedro = user("pedro", ClaveLegacyDigest("pedro", "Secreto"), 8);
+  const long bea = user("bea", HashClave("x"), 8);
+  const long admin = idOf("administ");
+  // The logged-in user opens the user form on nombre and saves a new password.
+  auto CambiaClave = [this](long quien, const char* suNombre, long priv, const char* nombre, const char* clave) {
+    gIdUsuario = quien;
+    gNomUsuario = suNombre;
+    gPrivilegios = priv;
+    WindowDriver d;
+    d.On("FrmMantUsuario", [clave](QWidget* w) {
+      Ctl<CheckBox>(w, "Ck_Clave")->SetValue(1);
+      Ctl<TextBox>(w, "Tx_Clave1")->SetText(clave);
+      Ctl<TextBox>(w, "Tx_Clave2")->SetText(clave);
+      Ctl<CommandButton>(w, "bt_OK")->click();
+      Ctl<CommandButton>(w, "bt_Cancel")->click();
+    });
+    FrmMantUsuario f;
+    QString n = nombre;
+    f.EditUser(n, idOf(nombre));
+    EXPECT_TRUE(d.Done());
+  };
+  const struct {
+    const char* name;
+    const char* typed;
+    std::function<void()> run;
+  } cases[] = {
+      {"the login replaces an old digest", "Secreto",
+       [] {
+         FrmLogin f;
+         EXPECT_FALSE(Login(f, "pedro", "Secreto"));
+       }},
+      {"a user changes his own password", "Propia.7", [&] { CambiaClave(ana, "ana", 8 | 16, "ana", "Propia.7"); }},
+      {"the administrator saves a user with a new password", "DeBea.8",
+       [&] { CambiaClave(admin, "administ", kPrivAdministrador, "bea", "DeBea.8"); }},
+  };
+  RefusesPasswordWrites(true);
+  for (const auto& c : cases) {
+    QFile::remove(LogMesPath());
+    ResetUser();
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    TestDialogs().answer(MsgResult::Ok);
+    c.run();
+    const QString log = readLog();
+    EXPECT_TRUE(log.contains("UPDATE Usuarios")) << c.name << ": the failure is logged\n" << log.toStdString();
+    EXPECT_FALSE(log.contains("pbkdf2")) << c.name << "\n" << log.toStdString();
+    EXPECT_FALSE(log.contains(c.typed)) << c.name;
+  }
+  RefusesPasswordWrites(false);
+  EXPECT_EQ(VerificaClave(col(pedro, "Clave"), "pedro", "Secreto"), ClaveCheck::OkLegacy);
+  EXPECT_EQ(VerificaClave(col(ana, "Clave"), "ana", "vieja"), ClaveCheck::Ok);
+  EXPECT_EQ(VerificaClave(col(bea, "Clave"), "bea", "x"), ClaveCheck::Ok);
+}
+
 TEST_P(UsuariosTest, PerCompanyRightsAreAppliedAndRemovedWithTheSwitch) {
   gIdUsuario = idOf("administ");
   gNomUsuario = "administ";
@@ -506,7 +588,8 @@ ZDR_INSTANTIATE_DB_ENGINES(UsuariosTest);
 class UsuariosShot : public UsuariosTest {};
 TEST_P(UsuariosShot, Forms) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   gIdUsuario = idOf("administ");
   gNomUsuario = "administ";
   gPrivilegios = kPrivAdministrador;

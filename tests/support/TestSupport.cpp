@@ -87,3 +87,17 @@ bool BloqueaArchivo(const QString& ruta, bool on) {
   if (::geteuid() != 0) return false;
   return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), ruta}) == 0;
 }
+
+DiscoPequeno::DiscoPequeno() {
+  if (::geteuid() != 0) {
+    motivo_ = QStringLiteral("a full disk is made with a small tmpfs, which only root can mount");
+    return;
+  }
+  montado_ = QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=64k"), QStringLiteral("tmpfs"), dir_.path()}) == 0;
+  if (!montado_) motivo_ = QStringLiteral("the small tmpfs for a full disk could not be mounted");
+}
+
+DiscoPequeno::~DiscoPequeno() {
+  if (montado_) QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+}

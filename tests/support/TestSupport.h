@@ -36,3 +36,19 @@ class DataRootTest : public ::testing::Test {
  private:
   QTemporaryDir dir_;
 };
+
+// A folder on a disk of 64 KiB that the test can fill (a tmpfs mounted for the
+// test's life; root only). Skip the test with Motivo() when it is not ready.
+class DiscoPequeno {
+ public:
+  DiscoPequeno();
+  ~DiscoPequeno();
+  bool Listo() const { return montado_; }
+  QString Motivo() const { return motivo_; }
+  QString path() const { return dir_.path(); }
+
+ private:
+  QTemporaryDir dir_;
+  bool montado_ = false;
+  QString motivo_;
+};

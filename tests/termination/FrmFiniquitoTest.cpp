@@ -127,7 +127,7 @@ TEST_P(FrmFiniquitoTest, AWholeProposalWorkedOutByHand) {
       {"Valor día vacaciones", "133.333,33"},
       {"Indemnización por Feriado Legal", "1.033.333"},
       {"Indemnización mes de aviso previo", "3.581.157"},
-      {"Indeminización años de servicio", "39.392.727"},
+      {"Indemnización años de servicio", "39.392.727"},
       {"Descuento AFC aporte Empleador", FmtMontoRegional(-afc, 0)},
       {"Retención Alimentos", ""},
       {"Finiquito a Pagar", FmtMontoRegional(39392727.0 + 3581157 + 1033333 - afc, 0)},

@@ -88,7 +88,8 @@ TEST_P(FrmFmtImpEntTest, CopyForASpreadsheetIsTransposedAndLeavesTheGridAsItWas)
 
 TEST_P(FrmFmtImpEntTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   FrmFmtImpEnt w;
   const ImpFormato& fmt = ImpFormatoDe(ImpTipo::Bonos);

@@ -319,7 +319,8 @@ TEST_P(FrmImpEmpresaAccTest, ARefusedRowOrAnExistingRutLeavesEverythingAsItWas) 
 // When ZDR_SCREENSHOT_DIR names a folder: the window after an import, as a PNG file to look at.
 TEST_P(FrmImpEmpresaAccTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   auto f = Ventana();
   Elige(*f, QStringLiteral(" [7]"));

@@ -320,7 +320,8 @@ TEST_P(FrmImpEmpresaTest, ExaminarRunsTheChosenFileAndDescriptionShowsTheBankAcc
 // When ZDR_SCREENSHOT_DIR names a folder: the window after a run, as a PNG file to look at.
 TEST_P(FrmImpEmpresaTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   auto f = Ventana();
   f->ImpEmpresas(Empresas({Minima(76111111, QStringLiteral("Alfa")), Minima(76222222, QStringLiteral("Beta")),

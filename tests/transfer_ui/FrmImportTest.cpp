@@ -381,7 +381,8 @@ TEST_P(FrmImportTest, NoteNamesTheColumnsOfTheTickedKinds) {
 // refused line, and the layout of the bonuses.
 TEST_P(FrmImportTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   Empleado(kA);
   QStringList lineas;

@@ -164,7 +164,8 @@ TEST_P(ImpEmpleadosTest, ARefusedInsertLeavesTheOtherLines) {
 // refused lines, as a PNG file to look at.
 TEST_P(ImpEmpleadosTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
-  if (IsSkipped() || dir.isEmpty() || isPg()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
+  if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   Escribe({Linea(11111111), Linea(22222222, {{7, "31/13/2020"}}), Linea(33333333, {{2, "Pedro"}, {3, "Muñoz"}})});
   auto f = Ventana(202212, {ImpTipo::Empleados});

@@ -101,7 +101,7 @@ TEST_P(ImpSueldosTest, EachFieldRefusesWithItsText) {
       {7, "2,333", "Los días no trabajados (2,333) pueden tener a lo más dos decimales."},
       {12, "3001", "Las horas extra 50% (3001) deben estar entre 0 y 3000."},
       {12, "2x", "Las horas extra 50% (2x) deben estar entre 0 y 3000."},
-      {13, "-1", "Las horas extra 100% (-1) debend estar entre 0 y 3000."},
+      {13, "-1", "Las horas extra 100% (-1) deben estar entre 0 y 3000."},
       {14, "3", "Trabajo Pesado (3) debe ser 0, 2 o 4."},
       {15, "AB", "El tramo de Asignación Familiar inválido 'AB'."},
       {16, "2", "Falta definir el Tramo de Asignación Familiar."},
