@@ -195,6 +195,8 @@ FrmConfigEmpr::FrmConfigEmpr(QWidget* parent) : QDialog(parent) {
   SSTab1 = fb.Tabs(QStringLiteral("SSTab1"));
 
   fb.BeginTab(SSTab1, QStringLiteral("General"));
+  // The list is taller than a small screen: it scrolls there.
+  fb.BeginScroll(QStringLiteral("Sc_General"));
   fb.BeginFrame(QStringLiteral("Frame1(0)"), QString());
   for (const CkDef& d : kGeneral) {
     CheckBox* c = fb.Check(QString::fromLatin1(d.name), QString::fromUtf8(d.caption));
@@ -202,6 +204,7 @@ FrmConfigEmpr::FrmConfigEmpr(QWidget* parent) : QDialog(parent) {
     ck_.insert(QString::fromLatin1(d.name), c);
   }
   fb.EndFrame();
+  fb.EndScroll();
   fb.EndTab();
 
   fb.BeginTab(SSTab1, QStringLiteral("Formato Liquidación"));

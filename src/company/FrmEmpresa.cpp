@@ -370,14 +370,14 @@ bool FrmEmpresa::ValidaEmpresa() {
   if (hoyMes > PrimerMes() && !Cb_Ano->Locked()) {
     if (PlainQuestion(QStringLiteral("¡Atención!") + kCrLf +
                       QStringLiteral("La primera remuneración se hará para un mes que ya pasó.") + kCrLf +
-                      QStringLiteral("¿Desea continuar?.")) != MsgResult::Yes)
+                      QStringLiteral("¿Desea continuar?")) != MsgResult::Yes)
       return false;
   }
   tx_Rut->SetText(tx_Rut->Text().trimmed());
   Tx_Razon->SetText(Tx_Razon->Text().trimmed());
   if (tx_Rut->Text().size() < 3) {
     if (PlainQuestion(QStringLiteral("¡Atención!. El RUT de esta empresa no ha sido ingresado.") + kCrLf +
-                      QStringLiteral("¿ Desea continuar ?.")) != MsgResult::Yes)
+                      QStringLiteral("¿ Desea continuar ?")) != MsgResult::Yes)
       return false;
   }
   const long rut = RutNumero(tx_Rut->Text());
@@ -587,12 +587,22 @@ void FrmEmpresa::BtGetConvenioClick() {
   if (!SaveEmpresa()) return;
   QString conv;
   if (xdtGetConv(conv, true) != 0 || conv.trimmed().isEmpty()) {
+    // Without the page's address no page can open: say so instead of
+    // announcing one.
+    const QUrl pagina = xdtConvPageUrl();
+    if (!pagina.isValid()) {
+      MsgAviso(xdtConvPageSinDireccion(), MsgStyle::Exclamation);
+      return;
+    }
     MsgAviso(QStringLiteral("ATENCIÓN") + kCrLf +
                  QStringLiteral("A continuación se abrirá una página web donde debe completar la información y "
                                 "presionar Grabar.") +
                  kCrLf + QStringLiteral("A vuelta de correo recibirá el número de convenio."),
              MsgStyle::Information);
-    xdtOpenConvPage();
+    if (!xdtOpenConvPage())
+      MsgAviso(QStringLiteral("No se pudo abrir el navegador con la página de convenios de FUNes:") + kCrLf +
+                   pagina.toString(QUrl::RemoveQuery),
+               MsgStyle::Exclamation);
     return;
   }
   if (AvisoXData(QStringLiteral("Edit"), conv)) tx_ConvenioXD->SetText(conv.trimmed());

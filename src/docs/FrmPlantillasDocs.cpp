@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -21,6 +22,7 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "Privilegios.h"
+#include "PrtWrap.h"
 #include "SisListas.h"
 #include "TipoDocs.h"
 
@@ -49,6 +51,10 @@ FrmPlantillasDocs::FrmPlantillasDocs(bool empresa, QWidget* parent) : QDialog(pa
                      this);
   Label1->setWordWrap(true);
   v->addWidget(Label1);
+  // F1: the program's help, or word that it is not installed.
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  f1->setObjectName(QStringLiteral("F1"));
+  connect(f1, &QShortcut::activated, this, [this] { ShowHelpTopic(this, QString()); });
   Grid = new FEd3Grid(QStringLiteral("Grid"), this);
   Grid->setMinimumSize(TwipsToPx(2700 + 2100 + 3700 + 400), TwipsToPx(3600));
   v->addWidget(Grid, 1);

@@ -1211,7 +1211,7 @@ bool FrmEmpleado::ValidaEmpleado() {
     }
     CloseRs(rs);
   } else if (Dialogs().messageBox(QStringLiteral("¡Atención!. El RUT de este empleado no ha sido ingresado.") + kCrLf +
-                                      QStringLiteral("¿Desea continuar?."),
+                                      QStringLiteral("¿Desea continuar?"),
                                   kAsk | MsgStyle::DefaultButton2, QStringLiteral("Datos Empleado")) != MsgResult::Yes) {
     return false;
   }

@@ -39,6 +39,7 @@ ReporteDef DefNomina(bool banco) {
   d.colClave = FrmNomina::ColRut;
   d.ctrlC = CtrlCopia::G;
   d.apaisado = banco;  // 12150 twips of columns
+  d.botonesAbajo = banco;  // the bank's selectors fill the top row
   d.empresaTrasPrt = true;
   return d;
 }

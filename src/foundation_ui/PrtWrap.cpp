@@ -72,26 +72,48 @@ int16_t PrtWrapTexto(int16_t align, long left, long right, const QString& textIn
   return lines;
 }
 
+namespace {
+QString AyudaNoInstalada() {
+  if (gHelpFile.trimmed().isEmpty()) return QStringLiteral("La ayuda del programa no está instalada en este equipo.");
+  return QStringLiteral("La ayuda del programa no está instalada en este equipo (falta el archivo ") + gHelpFile +
+         QStringLiteral(").");
+}
+
+void AvisaErrorAyuda(long r) {
+  MsgAviso(QStringLiteral("Error ") + QString::number(r) + QStringLiteral(" al invocar la ayuda.") + KovEnv.CrLf +
+               gHelpFile,
+           MsgStyle::Information);
+}
+}  // namespace
+
 int16_t ShowHelpHH(QWidget*, const QString&, const QString& whereToGet) {
   if (gHelpFile.isEmpty()) return -1;
   if (ExisteArchivo(gHelpFile)) {
     const long r = ShellOpen(QUrl::fromLocalFile(gHelpFile));
-    if (r <= 32)
-      MsgAviso(QStringLiteral("Error ") + QString::number(r) + QStringLiteral(" al invocar la ayuda.") + KovEnv.CrLf +
-                   gHelpFile,
-               MsgStyle::Information);
+    if (r <= 32) AvisaErrorAyuda(r);
     return 0;
   }
-  QString msg = QStringLiteral("La ayuda del programa no está instalada en este equipo (falta el archivo ") + gHelpFile +
-                QStringLiteral(").");
+  QString msg = AyudaNoInstalada();
   if (!whereToGet.isEmpty()) msg += KovEnv.CrLf + QStringLiteral("Puede obtenerlo en ") + whereToGet;
   MsgAviso(msg, MsgStyle::Exclamation);
   return -2;
 }
 
-long ShowHelpTopic(QWidget*, const QString& topic) {
-  if (gHelpFile.isEmpty()) return -1;
+long ShowHelpTopic(QWidget*, const QString& topic, const QString& insteadText, const std::function<void()>& instead) {
+  if (gHelpFile.trimmed().isEmpty() || !ExisteArchivo(gHelpFile)) {
+    if (!instead) {
+      MsgAviso(AyudaNoInstalada(), MsgStyle::Exclamation);
+    } else if (MsgAviso(AyudaNoInstalada() + KovEnv.CrLf + KovEnv.CrLf + QStringLiteral("¿Desea ver en su lugar ") +
+                            insteadText + QStringLiteral("?"),
+                        MsgStyle::YesNo | MsgStyle::Question) == MsgResult::Yes) {
+      instead();
+    }
+    return -2;
+  }
   QUrl url = QUrl::fromLocalFile(gHelpFile);
   if (!topic.isEmpty()) url.setFragment(topic);
-  return ShellOpen(url) > 32 ? 1 : 0;
+  const long r = ShellOpen(url);
+  if (r > 32) return 1;
+  AvisaErrorAyuda(r);
+  return 0;
 }

@@ -2,6 +2,7 @@
 // Printing a text word-wrapped between margins, and opening the help file.
 
 #include <QString>
+#include <functional>
 #include <cstdint>
 
 class PrintSurface;
@@ -23,5 +24,9 @@ int16_t PrtWrapTexto(int16_t align, long left, long right, const QString& text, 
 // Opens the help file (gHelpFile) in the desktop's viewer: 0 handled, -1 no
 // help file set, -2 help file missing (the user is told where to get it).
 int16_t ShowHelpHH(QWidget* form, const QString& topic, const QString& whereToGet);
-// Opens the help file at a topic: 1 opened, 0 not opened, -1 no help file set.
-long ShowHelpTopic(QWidget* form, const QString& topic);
+// Opens the help file at a topic: 1 opened, 0 the viewer failed (told), -2
+// no help installed (told). With instead given, the user is offered that
+// instead of the missing help ("¿Desea ver en su lugar " + insteadText + "?")
+// and it runs on Yes.
+long ShowHelpTopic(QWidget* form, const QString& topic, const QString& insteadText = QString(),
+                   const std::function<void()>& instead = {});

@@ -28,6 +28,13 @@ bool HayFEditDetalleMes(const QString& ventana) {
   return ventana == QLatin1String("FrmMovPersonal") && static_cast<bool>(gFrmMovPersonalEdit);
 }
 
+QStringList VentanasDetalleMes() {
+  QStringList v = Registro().keys();
+  for (const QString& n : {QStringLiteral("FrmMovPersonal"), QStringLiteral("FrmEmpleado")})
+    if (!v.contains(n) && HayFEditDetalleMes(n)) v << n;
+  return v;
+}
+
 int FEditDetalleMes(const QString& ventana, long idEmpl, long a, long b) {
   const auto it = Registro().constFind(ventana);
   if (it != Registro().constEnd()) return it.value()(idEmpl, a, b);

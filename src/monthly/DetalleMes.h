@@ -9,6 +9,7 @@
 // (employee id, first day of the month as a day number, 0) for
 // "FrmMovPersonal"; (employee id, 0, 0) for "FrmEmpleado".
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 using FEditDetalleMesFn = std::function<int(long idEmpl, long a, long b)>;
@@ -19,6 +20,8 @@ void SetFEditDetalleMes(const QString& ventana, FEditDetalleMesFn fn);
 // have a built-in opener ("FrmMovPersonal" through the movement hook of the
 // personal file, "FrmEmpleado" the personal file itself).
 bool HayFEditDetalleMes(const QString& ventana);
+// Every window that can be opened this way.
+QStringList VentanasDetalleMes();
 // Opens the window modally and returns its FEdit's result; a window nobody
 // registered shows "Esta opción aún no está disponible." and gives 0.
 int FEditDetalleMes(const QString& ventana, long idEmpl, long a, long b);

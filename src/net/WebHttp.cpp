@@ -461,6 +461,19 @@ QString WinInetErrText(int32_t code) {
   return QString::number(code) + QStringLiteral(": ") + t;
 }
 
+QString TxtCfgSinDireccion(const QString& service, const QString& section, const QString& key) {
+  const QString archivo =
+      gCfgFile.isEmpty() ? QStringLiteral("ZdRemu.cfg") : QDir::toNativeSeparators(QFileInfo(gCfgFile).absoluteFilePath());
+  const QString donde = QStringLiteral("la clave ") + key + QStringLiteral(" de la sección [") + section +
+                        QStringLiteral("] del archivo ") + archivo;
+  const QString valor = ReadIniKey(gCfgFile, section, key, QString()).trimmed();
+  if (valor.isEmpty())
+    return QStringLiteral("No hay dirección configurada para ") + service + QStringLiteral(": indíquela en ") + donde +
+           QLatin1Char('.');
+  return QStringLiteral("La dirección configurada para ") + service + QStringLiteral(" (\"") + valor +
+         QStringLiteral("\") no es válida: corríjala en ") + donde + QLatin1Char('.');
+}
+
 QUrl CfgWebUrl(const QString& section, const QString& defaultPath) {
   QString host = ReadIniKey(gCfgFile, section, QStringLiteral("Host"), QString()).trimmed();
   if (host.isEmpty()) return QUrl();

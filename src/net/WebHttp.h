@@ -93,5 +93,12 @@ QString WinInetErrText(int32_t code);
 // host or the host setting is not a plain web server.
 QUrl CfgWebUrl(const QString& section, const QString& defaultPath);
 
+// What the user is told when a service cannot be reached because of its
+// setting in "ZdRemu.cfg": with the key empty, that no address is configured
+// for the service and where to set it (file, section and key); with a value
+// the caller found unusable, that this address is not valid. service names it
+// as the user knows it ("el servicio de FUNes").
+QString TxtCfgSinDireccion(const QString& service, const QString& section, const QString& key = QStringLiteral("Host"));
+
 // Tests: a certificate file trusted instead of the system's ("" restores them).
 void SetWebTestCaFile(const QString& path);

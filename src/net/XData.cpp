@@ -218,8 +218,8 @@ int16_t xdtGetConv(QString& convenio, bool force) {
 
   const QUrl url = XdtConvenioUrl();
   if (!url.isValid()) {
-    gErrMsg = kSinRespuesta;
-    WriteLogMes(QStringLiteral("xdtGetConv: sin dirección del servicio de FUNes ([XData] Host de ZdRemu.cfg)"));
+    gErrMsg = xdtSinDireccion();
+    WriteLogMes(QStringLiteral("xdtGetConv: ") + gErrMsg);
     return XdtRc::SinRespuesta;
   }
   SetWinInetTimeouts(2000, 4000, 3000);
@@ -266,8 +266,8 @@ int16_t xdtGetNotif(int32_t periodo, std::vector<XdtNotifRec>& notices, bool che
   }
   const QUrl url = XdtNotifUrl();
   if (!url.isValid()) {
-    gErrMsg = kSinRespuesta;
-    WriteLogMes(QStringLiteral("xdtGetNotif: sin dirección del servicio de FUNes ([XData] Host de ZdRemu.cfg)"));
+    gErrMsg = xdtSinDireccion();
+    WriteLogMes(QStringLiteral("xdtGetNotif: ") + gErrMsg);
     return XdtRc::SinRespuesta;
   }
   const QString per = QString::number(periodo);
@@ -399,8 +399,8 @@ int16_t xdtSendNotif(int32_t periodo, const std::vector<XdtNotifRec>& notices, i
   }
   const QUrl url = XdtNotifUrl();
   if (!url.isValid()) {
-    gErrMsg = kSinRespuesta;
-    WriteLogMes(QStringLiteral("xdtSendNotif: sin dirección del servicio de FUNes ([XData] Host de ZdRemu.cfg)"));
+    gErrMsg = xdtSinDireccion();
+    WriteLogMes(QStringLiteral("xdtSendNotif: ") + gErrMsg);
     return -1;
   }
   SetWinInetTimeouts(WinInetState().ConnectTimeout, 5000, 5000);
@@ -443,8 +443,8 @@ int16_t xdtSendNotif(int32_t periodo, const std::vector<XdtNotifRec>& notices, i
 int16_t SaveImg(const XdtNotifRec& n, int32_t periodo, const QString& path) {
   const QUrl url = XdtNotifUrl();
   if (!url.isValid()) {
-    gErrMsg = kSinRespuesta;
-    WriteLogMes(QStringLiteral("SaveImg: sin dirección del servicio de FUNes ([XData] Host de ZdRemu.cfg)"));
+    gErrMsg = xdtSinDireccion();
+    WriteLogMes(QStringLiteral("SaveImg: ") + gErrMsg);
     return XdtRc::SinRespuesta;
   }
   SetWinInetTimeouts(WinInetState().ConnectTimeout, 10000, 10000);
@@ -677,11 +677,16 @@ QUrl xdtConvPageUrl() {
   return base.isValid() ? base : QUrl();
 }
 
+QString xdtSinDireccion() { return TxtCfgSinDireccion(QStringLiteral("el servicio de FUNes"), kSeccion); }
+
+QString xdtConvPageSinDireccion() {
+  return TxtCfgSinDireccion(QStringLiteral("la página de convenios de FUNes"), QStringLiteral("XDataConv"));
+}
+
 bool xdtOpenConvPage() {
   const QUrl url = xdtConvPageUrl();
   if (!url.isValid()) {
-    WriteLogMes(QStringLiteral("xdtOpenConvPage: sin dirección de la página de convenios ([XDataConv] Host de "
-                               "ZdRemu.cfg)"));
+    WriteLogMes(QStringLiteral("xdtOpenConvPage: ") + xdtConvPageSinDireccion());
     return false;
   }
   if (ShellOpen(url) <= 32) return false;
@@ -729,7 +734,8 @@ bool AvisoXData(const QString& origen, const QString& numero) {
     const QString resp = ReadPage(pagina.toString(QUrl::FullyEncoded), QString(), 5000);
     if (resp != QLatin1String("Rc=0")) WriteLogMes(QStringLiteral("AvisoXData: ") + resp);
   } else {
-    WriteLogMes(QStringLiteral("AvisoXData: sin dirección de la página del fabricante ([Docs] Host de ZdRemu.cfg)"));
+    WriteLogMes(QStringLiteral("AvisoXData: ") +
+                TxtCfgSinDireccion(QStringLiteral("la página del fabricante"), QStringLiteral("Docs")));
   }
   MsgAviso(QStringLiteral("A contar del día ") + FmtFechaLarga(inicio, 1) +
                QStringLiteral(" se empezarán a recibir Notificaciones de FUNes."),

@@ -15,7 +15,8 @@
 //     "/XDATA/ConvenioEEPCMantencion.aspx");
 //   section "Docs": the maker's web host, told of each agreement accepted
 //     ("/AvisoXData.asp").
-// Without a host a feature logs one line and does nothing else. The user and
+// Without a host a feature asks nothing and logs one line; its error text
+// (xdtErrMsg) says that no address is configured and where to set it. The user and
 // the password never reach a log or a trace line.
 //
 // Settings of the user's file (gIniFile): section "X-Data", key the company's
@@ -131,6 +132,10 @@ bool xdtPlanValores(const XdtNotifRec& n, double& valorUF, double& adicSalud, in
 long xdtInicioAvisos(long d);
 // The agreement page's address filled with the open company's data.
 QUrl xdtConvPageUrl();
+// What the user is told when the services, or the agreement page, have no
+// usable address.
+QString xdtSinDireccion();
+QString xdtConvPageSinDireccion();
 // Opens the agreement page in the browser; true when it was opened.
 bool xdtOpenConvPage();
 // A newly received agreement number (origin "Open" or "Edit"): asks, stores

@@ -175,6 +175,11 @@ int FrmFunes::Indice(int row) const {
 }
 
 void FrmFunes::bt_Buscar_Click() {
+  // Nothing can be asked of a service without its address.
+  if (!XdtNotifUrl().isValid()) {
+    MsgAviso(xdtSinDireccion(), MsgStyle::Exclamation);
+    return;
+  }
   if (gEmprDatosEncab.xdtConvenio.trimmed().size() <= 2) {
     MsgAviso(QStringLiteral("Falta ingresar el código de convenio de la empresa con X-Data o Portal Isapres en los "
                             "datos de la empresa."),

@@ -4,18 +4,23 @@
 #include <QDateTime>
 #include <QDir>
 #include <QStyle>
+#include <QTextDocument>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "AppState.h"
+#include "ArchivoNuevo.h"
 #include "Archivos.h"
 #include "Controls.h"
+#include "DlgFile.h"
 #include "Ini.h"
 #include "KovEnv.h"
 #include "Msg.h"
 #include "PrtWrap.h"
 #include "Regional.h"
 #include "SysInfo.h"
+#include "WebHttp.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -57,6 +62,27 @@ QString TrimBlancos(const QString& t) {
 }  // namespace
 
 QString MailSoporte() { return ReadIniKey(gCfgFile, QStringLiteral("Soporte"), QStringLiteral("Email"), QString()).trimmed(); }
+
+namespace {
+// The support address when it is one a mail can go to.
+bool HayMailSoporte() { return !MailToUrl(MailSoporte(), QString(), QString(), QString(), QString()).isEmpty(); }
+
+QString SinMailSoporte() {
+  return TxtCfgSinDireccion(QStringLiteral("el correo de soporte"), QStringLiteral("Soporte"), QStringLiteral("Email"));
+}
+
+const QString kCopiarOGuardar = QStringLiteral(
+    "Utilice el botón COPIAR para copiar el texto del mensaje, o GUARDAR para grabarlo en un archivo, y hágalo llegar "
+    "a soporte.");
+}  // namespace
+
+QString RepErrorAyuda() {
+  if (!HayMailSoporte()) return SinMailSoporte() + kCrLf + kCopiarOGuardar + kCrLf;
+  QString hint = QStringLiteral("Si no puede enviar el mensaje usando el botón ENVIAR, utilice el botón COPIAR para copiar el texto ") +
+                 kCrLf + QStringLiteral("del mensaje y envíelo a %email%.") + kCrLf;
+  hint.replace(QStringLiteral("%email%"), MailSoporte());
+  return hint;
+}
 
 QString RepErrorBasico(const QDateTime& ahora) {
   const QLocale loc = RunningLocale();
@@ -109,29 +135,32 @@ FrmRepError::FrmRepError(QWidget* parent) : QDialog(parent) {
   Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Text1->setFrameShape(QFrame::NoFrame);
   Text1->setStyleSheet(QStringLiteral("color: #000080; background: transparent;"));
-  Text1->setFixedHeight(TwipsToPx(800));
+  // Two lines of hint, or room for the longer one that says no support
+  // address is set and what still works.
+  Text1->setFixedHeight(std::max(TwipsToPx(800), Text1->fontMetrics().lineSpacing() * (HayMailSoporte() ? 2 : 5) +
+                                                     2 * int(Text1->document()->documentMargin()) + 2));
   v->addWidget(Text1);
   abajo->addStretch(1);
   Bt_Send = new CommandButton(QStringLiteral("Bt_Send"), QStringLiteral("Enviar"), this);
   Bt_Send->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
   Bt_Copy = new CommandButton(QStringLiteral("Bt_Copy"), QStringLiteral("Copiar"), this);
   Bt_Copy->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  Bt_Save = new CommandButton(QStringLiteral("Bt_Save"), QStringLiteral("Guardar..."), this);
+  Bt_Save->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
   bt_Cancel = new CommandButton(QStringLiteral("bt_Cancel"), QStringLiteral("Cerrar"), this);
-  for (CommandButton* b : {Bt_Send, Bt_Copy, bt_Cancel}) {
+  for (CommandButton* b : {Bt_Send, Bt_Copy, Bt_Save, bt_Cancel}) {
     b->setAutoDefault(false);
     abajo->addWidget(b);
   }
   v->addLayout(abajo);
 
-  QString hint = QStringLiteral("Si no puede enviar el mensaje usando el botón ENVIAR, utilice el botón COPIAR para copiar el texto ") +
-                 kCrLf + QStringLiteral("del mensaje y envíelo a %email%.") + kCrLf;
-  hint.replace(QStringLiteral("%email%"), MailSoporte());
-  Text1->SetText(hint);
+  Text1->SetText(RepErrorAyuda());
   Tx_Basico->SetText(RepErrorBasico(QDateTime::currentDateTime()));
   tx_Info->SetText(Cuestionario());
 
   connect(Bt_Copy, &QPushButton::clicked, this, [this] { Copiar(); });
   connect(Bt_Send, &QPushButton::clicked, this, [this] { Enviar(); });
+  connect(Bt_Save, &QPushButton::clicked, this, [this] { Guardar(); });
   connect(bt_Cancel, &QPushButton::clicked, this, [this] { reject(); });
 }
 
@@ -146,12 +175,38 @@ void FrmRepError::Copiar() {
   const bool ok = CopyToClipbrd(GetRepText()) == 0;
   QApplication::restoreOverrideCursor();
   if (ok)
-    MsgAviso(QStringLiteral("Los datos ya fueron copiados, ahora debe pegarlos en un mail dirigido a ") + MailSoporte() +
-                 QStringLiteral("."),
+    MsgAviso(QStringLiteral("Los datos ya fueron copiados, ahora debe pegarlos en un mail dirigido a ") +
+                 (HayMailSoporte() ? MailSoporte() : QStringLiteral("soporte")) + QStringLiteral("."),
              MsgStyle::Information);
 }
 
 bool FrmRepError::Enviar() {
-  return ShellMailTo(this, MailSoporte(), QStringLiteral("Soporte Quorvel"), QStringLiteral("Reporte de ") + Titulo(),
-                     GetRepText(), QString());
+  if (!HayMailSoporte()) {
+    MsgAviso(SinMailSoporte() + kCrLf + kCrLf + kCopiarOGuardar, MsgStyle::Exclamation);
+    return false;
+  }
+  if (ShellMailTo(this, MailSoporte(), QStringLiteral("Soporte Quorvel"), QStringLiteral("Reporte de ") + Titulo(),
+                  GetRepText(), QString()))
+    return true;
+  MsgAviso(QStringLiteral("No se pudo abrir el programa de correo.") + kCrLf + kCrLf + kCopiarOGuardar,
+           MsgStyle::Exclamation);
+  return false;
+}
+
+bool FrmRepError::Guardar() {
+  DlgFileRec dlg;
+  dlg.DialogTitle = QStringLiteral("Guardar reporte de problema");
+  dlg.Filter = QStringLiteral("Texto (*.txt)|*.txt");
+  dlg.InitDir = QDir::homePath();
+  dlg.FileName = QStringLiteral("Reporte de ") + Titulo() + QStringLiteral(".txt");
+  const QString ruta = DlgSaveFileRec(dlg);
+  if (ruta.isEmpty()) return false;
+  QString causa;
+  if (!GrabaArchivo(ruta, GetRepText().toUtf8(), &causa)) {
+    AvisaArchivoNoGrabado(ruta, causa);
+    return false;
+  }
+  MsgAviso(QStringLiteral("El reporte quedó grabado en ") + QDir::toNativeSeparators(ruta) + QStringLiteral("."),
+           MsgStyle::Information);
+  return true;
 }

@@ -65,6 +65,12 @@ QString DescripSinArroba(const QString& text) {
   return text.mid(1);
 }
 
+QString ConPalabra(const QString& word, const QString& text) {
+  const QString t = text.trimmed();
+  if (t.startsWith(word, Qt::CaseInsensitive) && (t.size() == word.size() || t.at(word.size()).isSpace())) return t;
+  return t.isEmpty() ? word : word + QLatin1Char(' ') + t;
+}
+
 bool EmpiezaConLetra(const QString& text) {
   if (text.isEmpty()) return true;
   const QChar c = text.at(0).toLower();

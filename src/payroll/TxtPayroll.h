@@ -14,6 +14,11 @@ QString HoraTxtAMinutos(const QString& text);
 QString MinutosTxtHoras(double horas, bool comoHHMM);
 // "@AB Viáticos" and "@Viáticos" -> "Viáticos"; other texts unchanged.
 QString DescripSinArroba(const QString& text);
+// A payslip line's caption: word, a blank and text, or text alone when it
+// already begins with that word ("Anticipo" + "Anticipo quincena" ->
+// "Anticipo quincena", "Isapre" + "Colmena" -> "Isapre Colmena"); the
+// comparison ignores case.
+QString ConPalabra(const QString& word, const QString& text);
 // True for "" and a text starting with an ASCII letter.
 bool EmpiezaConLetra(const QString& text);
 // The formatted RUT right-aligned, a tab and the name in proper case.

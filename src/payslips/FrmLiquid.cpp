@@ -32,6 +32,7 @@
 #include "RegFiles.h"
 #include "Rut.h"
 #include "SaveLiq.h"
+#include "TxtPayroll.h"
 
 namespace {
 constexpr int kAncho = 10995;
@@ -589,7 +590,7 @@ void FrmLiquid::LlenaPrevision() {
       SetLb("La_Isapre", QStringLiteral("FONASA"));
       SetLb("La_ufIsapre", QStringLiteral("7%"));
     } else {
-      SetLb("La_Isapre", QStringLiteral("Isapre ") + r.NomIsapre);
+      SetLb("La_Isapre", ConPalabra(QStringLiteral("Isapre"), r.NomIsapre));
       QString plan;
       if (r.IsapreUf >= 100)
         plan = QStringLiteral("$") + F(r.IsapreUf, "#,##0");

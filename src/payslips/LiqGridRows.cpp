@@ -317,7 +317,8 @@ void Descuentos(LiqGridBuilder& g, const RegLiqEmpl& r, bool verReliq) {
                                  .arg(r.AnoMes)
                                  .arg(r.idEmpl));
   for (; rs && !rs->Eof(); rs->MoveNext())
-    g.AddLinea(B(12) + QStringLiteral("Anticipo ") + DescripSinArroba(FldVal(rs, QStringLiteral("Descrip")).toString()) +
+    g.AddLinea(B(12) +
+                   ConPalabra(QStringLiteral("Anticipo"), DescripSinArroba(FldVal(rs, QStringLiteral("Descrip")).toString())) +
                    QLatin1Char(':'),
                FmtPat(FldVal(rs, QStringLiteral("Monto")).toDouble(), N));
   if (rs) CloseRs(rs);
@@ -399,7 +400,7 @@ void Descuentos(LiqGridBuilder& g, const RegLiqEmpl& r, bool verReliq) {
     if (r.TipoMov21227 == 15) g.AddLinea(B(12) + QStringLiteral("Ley 21.227, IPS:"), FmtPat(l21227Afp, N), QString(), cero);
     g.AddLinea(B(8) + QStringLiteral("Total Previsión"), FmtPat(-(r.AFP + l21227Afp), NP), BB);
     g.AddLinea(B(12) + (r.idIsapre == 1 ? QStringLiteral("FONASA")
-                                        : QStringLiteral("Isapre ") + r.NomIsapre + QLatin1Char(' ') +
+                                        : ConPalabra(QStringLiteral("Isapre"), r.NomIsapre) + QLatin1Char(' ') +
                                               FmtPat(r.IsapreUf, QStringLiteral("#,##0.0000")) + QStringLiteral(" UF")) +
                    plan,
                QString());
@@ -438,7 +439,8 @@ void Descuentos(LiqGridBuilder& g, const RegLiqEmpl& r, bool verReliq) {
           p += r.monAdicSalud == 3 ? QStringLiteral(" + UF ") + FmtPat(r.AdicSalud, QStringLiteral("#,##0.0000"))
                                    : QStringLiteral(" + $") + FmtPat(r.AdicSalud, N0);
         p += propPlan;
-        g.AddLinea(B(4) + QStringLiteral("Isapre ") + r.NomIsapre + QStringLiteral(" (") + p + QLatin1Char(')'), QString(), BB);
+        g.AddLinea(B(4) + ConPalabra(QStringLiteral("Isapre"), r.NomIsapre) + QStringLiteral(" (") + p + QLatin1Char(')'),
+                   QString(), BB);
       }
       g.AddLinea(B(12) + QStringLiteral("Salud ") + FmtPat(0.07, QStringLiteral("0%")) +
                      (r.CCAF >= 1 ? QStringLiteral(" ($") + FmtPat(r.CCAF, N0) + QStringLiteral(" a CCAF)") : QString()),

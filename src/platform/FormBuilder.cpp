@@ -3,7 +3,29 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+// Scrolls up and down only: as wide as its content (with room for the scroll
+// bar), as tall as the content when there is room, a few lines when not.
+class ScrollVertical : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const int alto = widget() ? widget()->sizeHint().height() : 0;
+    return QSize(Ancho(), alto + 2 * frameWidth());
+  }
+  QSize minimumSizeHint() const override { return QSize(Ancho(), 6 * fontMetrics().height()); }
+
+ private:
+  int Ancho() const {
+    const int w = widget() ? widget()->sizeHint().width() : 0;
+    return w + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+  }
+};
+}  // namespace
 
 FormBuilder::FormBuilder(QWidget* form, const QString& caption, ButtonPlace place) : form_(form) {
   if (!caption.isNull()) form->setWindowTitle(caption);
@@ -183,14 +205,34 @@ QWidget* FormBuilder::BeginTab(TabStrip* tabs, const QString& caption) {
   return page;
 }
 
-void FormBuilder::EndTab() {
+void FormBuilder::EndTab() { EndTop(); }
+
+void FormBuilder::EndTop() {
   if (levels_.size() > 1) {
-    // Keep the page's controls at the top, unless one takes the height.
+    // Keep the controls at the top, unless one takes the height.
     Level& lv = levels_.back();
     if (!lv.hasWide) lv.grid->setRowStretch(lv.row, 1);
     levels_.pop_back();
   }
 }
+
+QWidget* FormBuilder::BeginScroll(const QString& name) {
+  auto* sc = new ScrollVertical(parentNow());
+  sc->setObjectName(name);
+  sc->setFrameShape(QFrame::NoFrame);
+  sc->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  sc->setWidgetResizable(true);
+  auto* inner = new QWidget;
+  auto* g = new QGridLayout(inner);
+  g->setContentsMargins(0, 0, 0, 0);
+  g->setColumnStretch(1, 1);
+  sc->setWidget(inner);
+  place(sc, QString(), true);
+  levels_.push_back({inner, g});
+  return inner;
+}
+
+void FormBuilder::EndScroll() { EndTop(); }
 
 void FormBuilder::BeginRow() {
   Level& lv = levels_.back();

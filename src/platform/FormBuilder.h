@@ -65,6 +65,11 @@ class FormBuilder {
   // A page of a tab strip (made by Tabs).
   QWidget* BeginTab(TabStrip* tabs, const QString& caption);
   void EndTab();
+  // A part that scrolls up and down when the window is too short for it (a
+  // long list of options): it takes the free height, is as wide as what it
+  // holds and shows all of it when the screen has room.
+  QWidget* BeginScroll(const QString& name);
+  void EndScroll();
   // Side by side: the controls until EndRow share one row.
   void BeginRow();
   void EndRow();
@@ -80,6 +85,8 @@ class FormBuilder {
     bool hasWide = false;         // a control that takes the free height
   };
   void place(QWidget* w, const QString& label, bool wide, bool natural = false);
+  // Ends a page or a scrolling part, its controls kept at the top.
+  void EndTop();
   QWidget* parentNow() const { return levels_.back().box; }
   void setupButton(CommandButton* b, ButtonRole role);
 

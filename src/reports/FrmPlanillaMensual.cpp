@@ -48,9 +48,9 @@ const char* const kEnc[kColsPlanilla][2] = {
     {"Horas", "Domingo"},     {"", "Comisión"},           {"Bonos", "Imponibles"},  {"Semana", "Corrida"},
     {"Total", "Tributable"},  {"", "Moviliz"},            {"", "Colac"},            {"Asign.", "Familiar"},
     {"Cargas", "Retro"},      {"Bonos No", "Imponibles"}, {"Total No", "Tributable"}, {"Total", "Haberes"},
-    {"Cotización", "Previsonal"}, {"Regimen", "Antiguo"}, {"Trabajo", "Pesado"},    {"Cotización", "Salud"},
+    {"Cotización", "Previsional"}, {"Regimen", "Antiguo"}, {"Trabajo", "Pesado"},    {"Cotización", "Salud"},
     {"Adicional", "Isapre"},  {"", "APV"},                {"APVC", "Trabajador"},   {"Dep.", "Conv"},
-    {"Imponible", "Previsonal"}, {"Base Impon.", "Impto. Unico"}, {"Impuesto", "Unico"}, {"Retenc.", "3%"},
+    {"Imponible", "Previsional"}, {"Base Impon.", "Impto. Unico"}, {"Impuesto", "Unico"}, {"Retenc.", "3%"},
     {"AFP", "Cuenta2"},       {"CCAF", "Cotización"},     {"CCAF", "Tot Desctos"},  {"CCAF", "Créd. Pers."},
     {"CCAF", "Dental"},       {"CCAF", "Leasing"},        {"CCAF", "Seg. Vida"},    {"CCAF", "Otros"},
     {"Seguro", "Cesantía"},   {"SIS", "Patronal"},        {"Seguro", "Accidentes"}, {"Sueldo", "Líquido"},
@@ -143,7 +143,7 @@ void FrmPlanillaMensual::SetColsPlanilla() {
   const struct {
     int col, width, align;
   } fijas[] = {
-      {ColNombre, 2800, kAlIzquierda}, {ColRut, 1050, kAlDerecha},    {ColCodigo, 600, kAlGeneral},
+      {ColNombre, 2800, kAlIzquierda}, {ColRut, AnchoRutTwips(grid_), kAlDerecha},    {ColCodigo, 600, kAlGeneral},
       {ColCCosto, 900, kAlGeneral},    {ColMes, 400, kAlGeneral},     {ColDiasTrab, 500, kAlGeneral},
       {ColNombAFP, 1200, kAlGeneral},  {ColNombIsapre, 1200, kAlGeneral}, {ColCargo, 1500, kAlIzquierda},
       {ColPatronal, 700, kAlCentro},   {ColMoviliz, 750, kAlDerecha}, {ColColac, 750, kAlDerecha},

@@ -101,10 +101,7 @@ FrmReporte::FrmReporte(const QString& name, const ReporteDef& def, QWidget* pare
   botones_->addWidget(btCopy_);
   botones_->addWidget(btPrt_);
   botones_->addWidget(btClose_);
-  if (top)
-    top->addLayout(botones_);
-  else
-    col->addLayout(botones_);
+  if (top && !def_.botonesAbajo) top->addLayout(botones_);
 
   grid_ = new FlexGrid(QStringLiteral("Grid"), this);
   grid_->setMinimumHeight(TwipsToPx(1000));
@@ -112,6 +109,10 @@ FrmReporte::FrmReporte(const QString& name, const ReporteDef& def, QWidget* pare
   gridTot_ = new FlexGrid(QStringLiteral("GridTot"), this);
   col->addWidget(gridTot_);
   col->addSpacing(TwipsToPx(100));
+  if (!top || def_.botonesAbajo) {
+    botones_->insertStretch(0, 1);
+    col->addLayout(botones_);
+  }
   timer1_ = new Timer(QStringLiteral("Timer1"), 2000, this);
 
   for (CommandButton* b : {btBuscar_, btCopy_, btPrt_, btClose_}) b->setAutoDefault(false);

@@ -3,7 +3,8 @@
 // (year, month, cost centre and the window's own options) and the search
 // button in "Frame1", a read-only grid "Grid" with a one-row totals grid
 // "GridTot" under it, and the buttons "Copiar" (Bt_CopyExcel), "&Imprimir"
-// (bt_Prt) and "Cerrar" (bt_Close).
+// (bt_Prt) and "Cerrar" (bt_Close), to the right of the selectors or, for a
+// window whose selectors fill that row, under the grid.
 //
 // A report window derives from FrmReporte, gives its description
 // (ReporteDef), lays its columns out (SetupGrid) and loads them (Cargar); it
@@ -63,6 +64,7 @@ struct ReporteDef {
   bool empresaTrasPrt = false;  // sets the printer's company header lines again after printing
   bool timerTot = false;        // lays the totals grid out again every 2000 ms after a search
   bool buscaAlAbrir = true;     // the first search at load; without it the window opens pending
+  bool botonesAbajo = false;    // the buttons under the grid, for windows whose selectors fill the top row
   int fixedRows = 1;
   int fixedCols = 0;
 };

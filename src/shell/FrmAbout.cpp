@@ -11,6 +11,7 @@
 #include "Ctl.h"
 #include "FrmMain.h"
 #include "KovEnv.h"
+#include "PrtWrap.h"
 #include "Numeros.h"
 #include "RegFiles.h"
 #include "Regional.h"
@@ -75,6 +76,11 @@ FrmAbout::FrmAbout(QWidget* parent) : QDialog(parent) {
 
 void FrmAbout::la_Link_Click(int index) {
   if (index < 0 || index > 1) return;
+  // The help link says so when the help is not installed, as the menu does.
+  if (index == 0) {
+    ShowHelpHH(this, QString(), QString());
+    return;
+  }
   QString target = CtlTag(links_[index]);
   if (target.isEmpty()) target = links_[index]->Caption();
   if (target.left(4).compare(QLatin1String("http"), Qt::CaseInsensitive) == 0)

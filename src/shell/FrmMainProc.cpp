@@ -57,7 +57,7 @@ void FrmMain::MP_CierreMes_Click() {
   const QString mesTxt = (mes >= 1 && mes <= 12 ? KovEnv.NomMeses[mes] : QString()) + ' ' + QString::number(old / 100);
   if (MsgAviso(QStringLiteral("¡ADVERTENCIA!") + kCrLf + kCrLf + QStringLiteral("Usted esta cerrando el período ") +
                    mesTxt + QStringLiteral(" para generar el siguiente período.") + kCrLf + kCrLf +
-                   QStringLiteral("Ya no debería modificar valores del meses cerrados.") + kCrLf + kCrLf +
+                   QStringLiteral("Ya no debería modificar valores de los meses cerrados.") + kCrLf + kCrLf +
                    QStringLiteral("¿ Desea continuar ?"),
                MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
     return;

@@ -274,6 +274,8 @@ QHash<QString, MainRoute>& Routes() {
 
 MainRoute MainRouteOf(const QString& entry) { return Routes().value(entry); }
 
+QStringList MainRouteEntries() { return Routes().keys(); }
+
 void SetMainRoute(const QString& entry, MainRoute route) {
   if (route)
     Routes().insert(entry, std::move(route));

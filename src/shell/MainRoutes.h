@@ -11,6 +11,7 @@
 // does before and after the form (notices, reloads) stays in FrmMain.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 using MainRoute = std::function<int()>;
@@ -21,6 +22,8 @@ MainRoute MainRouteOf(const QString& entry);
 // Installs (or, with an empty function, removes) a route at run time; tests
 // use it to stand in for a form.
 void SetMainRoute(const QString& entry, MainRoute route);
+// Every entry that has a route, in no particular order.
+QStringList MainRouteEntries();
 
 // The company forms that opening and closing companies call. While one is
 // empty its entry gives the shared message.

@@ -86,7 +86,12 @@ FrmImpEmpresa::FrmImpEmpresa(QWidget* parent)
 
   connect(Bt_Examinar, &QPushButton::clicked, this, [this] { Examinar(); });
   connect(bt_Descrip, &QPushButton::clicked, this, [this] { Descripcion(); });
-  connect(Bt_Help, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, QStringLiteral("Import.htm")); });
+  // Without the help installed, the file's layout ("Descripción...") is offered.
+  Bt_Help->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(Bt_Help, &QPushButton::clicked, this, [this] {
+    ShowHelpTopic(this, QStringLiteral("Import.htm"), QStringLiteral("la descripción del archivo de empresas"),
+                  [this] { Descripcion(); });
+  });
   connect(Bt_Close, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -129,7 +129,7 @@ FrmImport::FrmImport(QWidget* parent) : QDialog(parent), reloj_([] { return QDat
                               "Por ejemplo: Bonos200505.txt, Anticipos082005.txt") +
                kCrLf + kCrLf + QStringLiteral("En el caso de los empleados el archivo es Empleados.txt.") + kCrLf +
                kCrLf + QStringLiteral("El archivo debe ser texto separado por tabulaciones, se puede generar utilizando Excel.") +
-               kCrLf + kCrLf + QStringLiteral("El formato de cada archivo puede encontrarlo en la Ayuda.") + kCrLf;
+               kCrLf + kCrLf + QStringLiteral("El formato de cada archivo puede encontrarlo en la Ayuda o con el botón Detalle.") + kCrLf;
   Tx_Nota->SetText(m_NotaBase);
   La_Import->SetCaption(QString());
   dirExaminar_ = CarpetaEmpresa();
@@ -144,7 +144,12 @@ FrmImport::FrmImport(QWidget* parent) : QDialog(parent), reloj_([] { return QDat
   });
   connect(Bt_Examinar, &QPushButton::clicked, this, [this] { Examinar(); });
   connect(bt_Descrip, &QPushButton::clicked, this, [this] { Detalle(); });
-  connect(Bt_Help, &QPushButton::clicked, this, [this] { ShowHelpTopic(this, QStringLiteral("Import.htm")); });
+  // Without the help installed, the file layouts of "Detalle" are offered.
+  Bt_Help->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(Bt_Help, &QPushButton::clicked, this, [this] {
+    ShowHelpTopic(this, QStringLiteral("Import.htm"), QStringLiteral("el detalle del archivo del tipo de dato marcado"),
+                  [this] { Detalle(); });
+  });
   connect(Bt_Close, &QPushButton::clicked, this, [this] { reject(); });
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 
 #include "CompanyTestSupport.h"
 #include "Archivos.h"
@@ -106,7 +108,7 @@ TEST_P(FrmEmpresaTest, PastFirstMonthAsksBeforeSaving) {
     const QStringList msgs = TestDialogs().messages();
     EXPECT_EQ(msgs.size(), c.answer ? 1 : 0) << c.monthsBack;
     if (c.answer) {
-      EXPECT_TRUE(msgs.value(0).contains("La primera remuneración se hará para un mes que ya pasó."));
+      EXPECT_EQ(msgs.value(0), "¡Atención!\r\nLa primera remuneración se hará para un mes que ya pasó.\r\n¿Desea continuar?");
     }
     EXPECT_EQ(f.Result(), c.saved ? 1 : 2);
   }
@@ -161,7 +163,7 @@ TEST_P(FrmEmpresaTest, InvalidInputIsRefusedWithItsMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {"", "Sin Rut", {MsgResult::No}, "¡Atención!. El RUT de esta empresa no ha sido ingresado.\r\n¿ Desea continuar ?."},
+      {"", "Sin Rut", {MsgResult::No}, "¡Atención!. El RUT de esta empresa no ha sido ingresado.\r\n¿ Desea continuar ?"},
       {"", "Sin Rut", {MsgResult::Yes}, "RUT inválido."},
       {"12.345.678-9", "Dígito malo", {}, "RUT inválido."},
       {"12.345.678-5", "", {}, "Debe ingresar el nombre de la empresa."},
@@ -482,6 +484,55 @@ TEST_P(FrmEmpresaTest, AgreementButtonChecksAndSaves) {
   EXPECT_EQ(Text(QStringLiteral("SELECT xdtConvenio FROM Empresas WHERE idEmpresa=%1").arg(id)), "CNV55");
   EXPECT_EQ(srv2.ReceivedRequests().size(), 2);
   EXPECT_EQ(f.Result(), 2);
+  SetShellOpenHandler({});
+}
+
+// "Obtener Convenio" on a new installation (no agreement page configured)
+// says where to set the page's address instead of announcing a page that
+// never opens; a browser that does not open is told too. The company is
+// saved either way.
+TEST_P(FrmEmpresaTest, AgreementButtonTellsWhyNoPageOpens) {
+  if (IsSkipped()) return;
+  const QString aviso = QStringLiteral(
+      "ATENCIÓN\r\nA continuación se abrirá una página web donde debe completar la información y presionar "
+      "Grabar.\r\nA vuelta de correo recibirá el número de convenio.");
+  struct Caso {
+    const char* que;
+    QString host;
+    bool abre;
+    QStringList mensajes;
+  };
+  const Caso casos[] = {
+      {"no address", QString(), true,
+       {QStringLiteral("No hay dirección configurada para la página de convenios de FUNes: indíquela en la clave Host "
+                       "de la sección [XDataConv] del archivo ") +
+        QDir::toNativeSeparators(QFileInfo(gCfgFile).absoluteFilePath()) + "."}},
+      {"the browser does not open", QStringLiteral("http://convenios.ejemplo.cl"), false,
+       {aviso, QStringLiteral("No se pudo abrir el navegador con la página de convenios de FUNes:\r\n"
+                              "http://convenios.ejemplo.cl/XDATA/ConvenioEEPCMantencion.aspx")}},
+  };
+  const long id = AddEmpresa("Ferretería Sur", "12345678");
+  gIdEmpresa = id;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    WriteIniKey(gCfgFile, QStringLiteral("XDataConv"), QStringLiteral("Host"), c.host);
+    int abiertos = 0;
+    SetShellOpenHandler([&abiertos, &c](const QUrl&) {
+      ++abiertos;
+      return c.abre;
+    });
+    FrmEmpresa f(FrmEmpresa::ModoEditar);
+    C<TextBox>(&f, "tx_Dir")->SetText("Los Carrera");
+    C<TextBox>(&f, "tx_email")->SetText("rrhh@sur.cl");
+    C<TextBox>(&f, "Tx_RutRep")->SetText("9.876.543-3");
+    C<TextBox>(&f, "Tx_NomRep")->SetText("Ana Pérez");
+    TestDialogs().clearShown();
+    TestDialogs().setAutoOk(true);
+    Click(f, "bt_GetConvenio");
+    EXPECT_EQ(TestDialogs().messages(), c.mensajes);
+    EXPECT_EQ(abiertos, c.host.isEmpty() ? 0 : 1);
+    EXPECT_EQ(Text(QStringLiteral("SELECT NomRep FROM Empresas WHERE idEmpresa=%1").arg(id)), "Ana Pérez");
+  }
   SetShellOpenHandler({});
 }
 

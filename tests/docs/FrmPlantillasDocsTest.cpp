@@ -4,6 +4,12 @@
 // privilege 1, and "Ver Documento..." showing each field as its tag.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QUrl>
+
+#include "AppState.h"
+#include "Archivos.h"
 #include "DocsTestSupport.h"
 #include "FrmPlantillasDocs.h"
 #include "GrabaTx.h"
@@ -58,6 +64,42 @@ TEST_P(FrmPlantillasDocsTest, EmptyCatalogueAndTheColumnOrder) {
   ASSERT_TRUE(DocsEligeCelda(f.Grid, 1, 1, "Contrato"));
   EXPECT_EQ(f.Grid->TextMatrix(1, FrmPlantillasDocs::kColCodTipo), "1");
   EXPECT_EQ(f.Grid->TextMatrix(1, FrmPlantillasDocs::kColFlag), "I");
+}
+
+// F1 in the window: the help, or word that it is not installed.
+TEST_P(FrmPlantillasDocsTest, F1SaysWhenTheHelpIsNotInstalled) {
+  if (IsSkipped()) return;
+  const QString antes = gHelpFile;
+  gHelpFile = root() + "/ZdRemu.chm";
+  QList<QUrl> abiertos;
+  SetShellOpenHandler([&abiertos](const QUrl& u) {
+    abiertos << u;
+    return true;
+  });
+  struct Caso {
+    bool instalada;
+    QStringList mensajes;
+  };
+  const Caso casos[] = {
+      {false, {"La ayuda del programa no está instalada en este equipo (falta el archivo " + gHelpFile + ")."}},
+      {true, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.instalada);
+    if (c.instalada) Archivo(gHelpFile, "ayuda");
+    abiertos.clear();
+    FrmPlantillasDocs f(false);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    TestDialogs().clearShown();
+    TestDialogs().setAutoOk(true);
+    QTest::keyClick(&f, Qt::Key_F1);
+    EXPECT_EQ(TestDialogs().messages(), c.mensajes);
+    EXPECT_EQ(abiertos, c.instalada ? QList<QUrl>{QUrl::fromLocalFile(gHelpFile)} : QList<QUrl>{});
+  }
+  SetShellOpenHandler({});
+  gHelpFile = antes;
 }
 
 TEST_P(FrmPlantillasDocsTest, AFileIsCopiedIntoTheCompanyFolderAndSaved) {

@@ -208,11 +208,39 @@ TEST_P(XDataTest, AgreementRefusedOrServiceDown) {
   EXPECT_EQ(xdtGetConv(conv, false), XdtRc::SinRespuesta);
   EXPECT_EQ(xdtErrMsg(), QStringLiteral("Error, no hay respuesta desde el servicio de FUNes."));
   EXPECT_TRUE(readLog().contains(QStringLiteral("xdtGetConv: Req: [")));
-  // Without a host nothing is asked and one line is logged.
-  WriteIniKey(gCfgFile, QStringLiteral("XData"), QStringLiteral("Host"), QString());
-  EXPECT_EQ(xdtGetConv(conv, false), XdtRc::SinRespuesta);
-  EXPECT_TRUE(readLog().contains(QStringLiteral("xdtGetConv: sin dirección del servicio de FUNes")));
   LogSinSecretos();
+}
+
+// Without a usable host nothing is asked, and the error the windows show says
+// what is missing and where to set it, instead of blaming the service.
+TEST_P(XDataTest, WithoutAnAddressTheErrorSaysWhereToSetIt) {
+  if (IsSkipped()) return;
+  WriteIniKey(gIniFile, QStringLiteral("X-Data"), QStringLiteral("76123456"), QString::number(DiaSerial(2024, 3, 1)));
+  const QString donde = QStringLiteral("la clave Host de la sección [XData] del archivo ") +
+                        QDir::toNativeSeparators(QFileInfo(gCfgFile).absoluteFilePath()) + QStringLiteral(".");
+  struct Caso {
+    QString host, esperado;
+  };
+  const Caso casos[] = {
+      {QString(), QStringLiteral("No hay dirección configurada para el servicio de FUNes: indíquela en ") + donde},
+      {QStringLiteral("ftp://avisos.example"),
+       QStringLiteral("La dirección configurada para el servicio de FUNes (\"ftp://avisos.example\") no es válida: "
+                      "corríjala en ") +
+           donde},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.host.toStdString());
+    WriteIniKey(gCfgFile, QStringLiteral("XData"), QStringLiteral("Host"), c.host);
+    std::vector<XdtNotifRec> n;
+    int16_t count = 0, pend = 0;
+    EXPECT_EQ(xdtGetNotif(202403, n, true, count, pend), XdtRc::SinRespuesta);
+    EXPECT_EQ(xdtErrMsg(), c.esperado);
+    QString conv;
+    EXPECT_EQ(xdtGetConv(conv, true), XdtRc::SinRespuesta);
+    EXPECT_EQ(xdtErrMsg(), c.esperado);
+    EXPECT_TRUE(readLog().contains(QStringLiteral("xdtGetConv: ") + c.esperado));
+  }
+  EXPECT_TRUE(srv_.ReceivedRequests().isEmpty());
 }
 
 TEST_P(XDataTest, TwoHundredFiftyNoticesAreRead) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "AppState.h"
@@ -13,6 +14,7 @@
 #include "FrmFunes.h"
 #include "GridTestSupport.h"
 #include "HttpTestServer.h"
+#include "Ini.h"
 #include "LstUtil.h"
 #include "PayrollTestSupport.h"
 #include "Privilegios.h"
@@ -289,15 +291,36 @@ TEST_P(FrmFunesTest, WithoutThePrivilegeNothingIsWrittenOrSent) {
   for (const auto& r : srv_.ReceivedRequests()) EXPECT_FALSE(r.body.contains("EnviarNotificacionesEmpleador"));
 }
 
-TEST_P(FrmFunesTest, WithoutAgreementNothingIsAsked) {
+// Without the agreement, or without the service's address (the first thing
+// missing on a new installation), the search asks nothing and says which.
+TEST_P(FrmFunesTest, WithoutAgreementOrAddressNothingIsAsked) {
   if (IsSkipped()) return;
-  gEmprDatosEncab.xdtConvenio = QStringLiteral("AB");
-  FrmFunes f;
-  TestDialogs().answer(MsgResult::Ok);
-  f.bt_Buscar->click();
-  EXPECT_EQ(TestDialogs().messages(),
-            QStringList({QStringLiteral("Falta ingresar el código de convenio de la empresa con X-Data o Portal Isapres "
-                                        "en los datos de la empresa.")}));
+  const QString sinConvenio = QStringLiteral(
+      "Falta ingresar el código de convenio de la empresa con X-Data o Portal Isapres en los datos de la empresa.");
+  const QString sinDireccion = QStringLiteral("No hay dirección configurada para el servicio de FUNes: indíquela en la "
+                                              "clave Host de la sección [XData] del archivo ") +
+                               QDir::toNativeSeparators(QFileInfo(gCfgFile).absoluteFilePath()) + QStringLiteral(".");
+  struct Caso {
+    const char* que;
+    QString convenio;
+    bool conHost;
+    QString mensaje;
+  };
+  const Caso casos[] = {
+      {"no agreement", QStringLiteral("AB"), true, sinConvenio},
+      {"no address", QStringLiteral("CNV123"), false, sinDireccion},
+      {"neither", QStringLiteral("AB"), false, sinDireccion},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    gEmprDatosEncab.xdtConvenio = c.convenio;
+    WriteIniKey(gCfgFile, QStringLiteral("XData"), QStringLiteral("Host"), c.conHost ? srv_.Base() : QString());
+    FrmFunes f;
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    f.bt_Buscar->click();
+    EXPECT_EQ(TestDialogs().messages(), QStringList{c.mensaje});
+  }
   EXPECT_TRUE(srv_.ReceivedRequests().isEmpty());
 }
 

@@ -5,7 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 
 #include "AppState.h"
@@ -76,14 +81,60 @@ TEST_F(FrmRepErrorTest, NumbersShowTheRegionalSigns) {
   }
 }
 
-TEST_F(FrmRepErrorTest, SendOpensAMailToTheSupportAddressAndCopyNamesIt) {
-  // No address set: nothing opens.
-  {
+// A new installation has no support address: the window says so and where to
+// set it, "Enviar" says the same instead of doing nothing, and "Copiar" and
+// "Guardar..." still give the report.
+TEST_F(FrmRepErrorTest, WithoutAUsableAddressItSaysWhereAndWhatStillWorks) {
+  const QString donde = QStringLiteral("la clave Email de la sección [Soporte] del archivo ") +
+                        QDir::toNativeSeparators(QFileInfo(gCfgFile).absoluteFilePath()) + QStringLiteral(".");
+  const QString sigue = QStringLiteral(
+      "Utilice el botón COPIAR para copiar el texto del mensaje, o GUARDAR para grabarlo en un archivo, y hágalo "
+      "llegar a soporte.");
+  struct Caso {
+    QString email, falta;
+  };
+  const Caso casos[] = {
+      {QString(), QStringLiteral("No hay dirección configurada para el correo de soporte: indíquela en ") + donde},
+      {QStringLiteral("soporte"),
+       QStringLiteral("La dirección configurada para el correo de soporte (\"soporte\") no es válida: corríjala en ") +
+           donde},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.email.toStdString());
+    WriteIniKey(gCfgFile, QStringLiteral("Soporte"), QStringLiteral("Email"), c.email);
     FrmRepError f;
-    EXPECT_FALSE(f.Enviar());
+    EXPECT_EQ(f.Text1->Text(), c.falta + QStringLiteral("\r\n") + sigue + QStringLiteral("\r\n"));
+    // The whole hint is in view.
+    f.show();
+    QApplication::processEvents();
+    QTextCursor fin(f.Text1->document());
+    fin.movePosition(QTextCursor::End);
+    fin.movePosition(QTextCursor::PreviousBlock);  // the hint ends with a line break
+    fin.movePosition(QTextCursor::EndOfBlock);
+    EXPECT_FALSE(fin.block().text().isEmpty());
+    EXPECT_LE(f.Text1->cursorRect(fin).bottom(), f.Text1->viewport()->height());
+    TestDialogs().clearShown();
+    f.Bt_Send->click();
     EXPECT_TRUE(abiertos_.isEmpty());
-    EXPECT_TRUE(f.Text1->Text().contains(QStringLiteral("del mensaje y envíelo a .")));
+    EXPECT_EQ(TestDialogs().messages(), QStringList{c.falta + QStringLiteral("\r\n\r\n") + sigue});
+    TestDialogs().clearShown();
+    f.Bt_Copy->click();
+    EXPECT_EQ(TestDialogs().messages(),
+              QStringList{QStringLiteral("Los datos ya fueron copiados, ahora debe pegarlos en un mail dirigido a soporte.")});
+    const QString ruta = dir_.filePath(QStringLiteral("reporte.txt"));
+    QFile::remove(ruta);
+    TestDialogs().clearShown();
+    TestDialogs().answerText(ruta);
+    f.Bt_Save->click();
+    QFile g(ruta);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(g.readAll()), f.GetRepText());
+    EXPECT_EQ(TestDialogs().messages(),
+              QStringList{QStringLiteral("El reporte quedó grabado en ") + QDir::toNativeSeparators(ruta) + "."});
   }
+}
+
+TEST_F(FrmRepErrorTest, SendOpensAMailToTheSupportAddressAndCopyNamesIt) {
   WriteIniKey(gCfgFile, QStringLiteral("Soporte"), QStringLiteral("Email"), QStringLiteral("soporte@ejemplo.cl"));
   FrmRepError f;
   EXPECT_TRUE(f.Text1->Text().contains(QStringLiteral("envíelo a soporte@ejemplo.cl.")));
@@ -111,10 +162,17 @@ TEST_F(FrmRepErrorTest, Screenshot) {
   if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
   WriteIniKey(gCfgFile, QStringLiteral("Soporte"), QStringLiteral("Email"), QStringLiteral("soporte@ejemplo.cl"));
+  {
+    FrmRepError f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.grab().save(dir + "/frm-rep-error.png"));
+  }
+  WriteIniKey(gCfgFile, QStringLiteral("Soporte"), QStringLiteral("Email"), QString());
   FrmRepError f;
   f.show();
   QApplication::processEvents();
-  EXPECT_TRUE(f.grab().save(dir + "/frm-rep-error.png"));
+  EXPECT_TRUE(f.grab().save(dir + "/frm-rep-error-sin-direccion.png"));
 }
 
 }  // namespace

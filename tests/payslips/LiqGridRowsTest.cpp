@@ -255,6 +255,38 @@ TEST_P(LiqGridRowsTest, LinesAfterEachChange) {
          r.NomIsapre = QStringLiteral("Cruz");
        },
        true, B(4) + QStringLiteral("Isapre Cruz (7%)"), QString(), true},
+      {"isapre cuyo nombre ya lo dice",
+       [](RegLiqEmpl& r) {
+         r.idIsapre = 3;
+         r.NomIsapre = QStringLiteral("Isapre Colmena");
+       },
+       true, B(4) + QStringLiteral("Isapre Colmena (7%)"), QString(), true},
+      {"isapre cuyo nombre ya lo dice, régimen antiguo",
+       [](RegLiqEmpl& r) {
+         r.Regimen = 1;
+         r.idIsapre = 3;
+         r.NomIsapre = QStringLiteral("ISAPRE Colmena");
+         r.IsapreUf = 2.5f;
+       },
+       true, B(12) + QStringLiteral("ISAPRE Colmena 2,5000 UF"), QString(), true},
+      {"isapre cuyo nombre empieza como la palabra",
+       [](RegLiqEmpl& r) {
+         r.idIsapre = 3;
+         r.NomIsapre = QStringLiteral("Isaprevida");
+       },
+       true, B(4) + QStringLiteral("Isapre Isaprevida (7%)"), QString(), true},
+      {"anticipo cuya descripción ya lo dice",
+       [&](RegLiqEmpl&) {
+         ExecOk(QStringLiteral("INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Descrip, Monto) VALUES "
+                               "(3, 202603, 42, 'Anticipo quincena', 100000)"));
+       },
+       true, B(12) + QStringLiteral("Anticipo quincena:"), QStringLiteral("100.000"), true},
+      {"anticipo con otra descripción",
+       [&](RegLiqEmpl&) {
+         ExecOk(QStringLiteral("INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Descrip, Monto) VALUES "
+                               "(3, 202603, 42, 'Quincena', 100000)"));
+       },
+       true, B(12) + QStringLiteral("Anticipo Quincena:"), QStringLiteral("100.000"), true},
       {"GES en UF",
        [](RegLiqEmpl& r) {
          r.idIsapre = 3;

@@ -41,12 +41,15 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QTimer>
 
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Ctl.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
 #include "EmprLink.h"
@@ -705,6 +708,17 @@ TEST_P(ReporteFrameTest, SheetPrintsInLandscapeAndCopiesByRut) {
   for (const PrtItem* i : RecordingSurface::Texts(doc)) fila = fila || i->text.trimmed() == "Pino Rojas, Marta (B)";
   EXPECT_TRUE(fila);
   EXPECT_EQ(Printer().Orientation(), 1);
+  // The widest RUT fits its column, on screen at the grid's font and on
+  // paper at the font its rows print in (neither digit cut off).
+  const QString rutMax = QStringLiteral("99.999.999-K");
+  FlexGrid* grid = f.findChild<FlexGrid*>("Grid");
+  EXPECT_LE(PxToTwips(QFontMetrics(grid->font()).horizontalAdvance(rutMax)) + 60, grid->ColWidth(ColRut));
+  const PrtItem* rut = nullptr;
+  for (const PrtItem* i : RecordingSurface::Texts(doc))
+    if (!rut && i->text.trimmed() == "41-8") rut = i;
+  ASSERT_NE(rut, nullptr);
+  ASSERT_GT(static_cast<int>(gPrtGrid->ColWidths().size()), ColRut);
+  EXPECT_LE(QFontMetricsF(PrtQFont(rut->font)).horizontalAdvance(rutMax) + 60, gPrtGrid->ColWidths()[ColRut]);
 
   if (const QByteArray dir = qgetenv("ZDR_SCREENSHOT_DIR"); !dir.isEmpty()) {
     f.show();

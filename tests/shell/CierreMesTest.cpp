@@ -14,7 +14,7 @@ namespace {
 
 const QString kPregunta202312 = QStringLiteral(
     "¡ADVERTENCIA!\r\n\r\nUsted esta cerrando el período Diciembre 2023 para generar el siguiente período.\r\n\r\n"
-    "Ya no debería modificar valores del meses cerrados.\r\n\r\n¿ Desea continuar ?");
+    "Ya no debería modificar valores de los meses cerrados.\r\n\r\n¿ Desea continuar ?");
 const QString kHecho = QStringLiteral(
     "El cierre de mes ya fue realizado.\r\n\r\nRecuerde que para los sueldos, salud, préstamos y otros, puede usar el "
     "botón Copiar Mes Anterior.\r\n\r\nTambién puede actualizar los datos de mantención y parámetros de la empresa.");

@@ -13,6 +13,7 @@
 #include "Controls.h"
 #include "EmprActual.h"
 #include "FlexGrid.h"
+#include "FrmAbout.h"
 #include "FrmMain.h"
 #include "MainRoutes.h"
 #include "EmplCompartido.h"
@@ -143,17 +144,29 @@ TEST_P(FrmMainMenuTest, MenusCaptionsAndHiddenEntries) {
                                     << it.value().join(", ").toStdString();
 }
 
-// A help document that is not installed: said plainly, with the file missing.
+// A help document that is not installed: said plainly, with the file missing,
+// from the menu's entries and from the "Acerca de" window's help link.
 TEST_P(FrmMainMenuTest, HelpDocumentNotInstalled) {
   if (IsSkipped()) return;
+  const QString antes = gHelpFile;
+  gHelpFile = gAppPath + "/ZdRemu.chm";
   FrmMain frm;
-  TestDialogs().clearShown();
-  TestDialogs().answer(MsgResult::Ok);
-  frm.Entry("MH_DOC(2)")->trigger();
-  ASSERT_EQ(TestDialogs().messages().size(), 1);
-  EXPECT_EQ(TestDialogs().messages().first(),
-            "El documento \"Semana Corrida\" no está instalado en este equipo (falta el archivo " + gAppPath +
-                "/DA Vevovazavevode_2017 Semana_corrida.pdf).");
+  const QString sinAyuda =
+      "La ayuda del programa no está instalada en este equipo (falta el archivo " + gHelpFile + ").";
+  const std::pair<std::function<void()>, QString> casos[] = {
+      {[&frm] { frm.Entry("MH_DOC(2)")->trigger(); },
+       "El documento \"Semana Corrida\" no está instalado en este equipo (falta el archivo " + gAppPath +
+           "/DA Vevovazavevode_2017 Semana_corrida.pdf)."},
+      {[&frm] { frm.Entry("MH_Help")->trigger(); }, sinAyuda},
+      {[&frm] { FrmAbout(&frm).la_Link_Click(0); }, sinAyuda},
+  };
+  for (const auto& [accion, mensaje] : casos) {
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    accion();
+    EXPECT_EQ(TestDialogs().messages(), QStringList{mensaje});
+  }
+  gHelpFile = antes;
 }
 
 TEST_P(FrmMainMenuTest, EntriesWithoutTheirFormGiveTheSharedMessage) {
@@ -524,24 +537,7 @@ TEST_P(FrmMainMenuTest, PayslipsIssuedFromTheToolbar) {
   if (IsSkipped()) return;
   const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
   AddMes(id, 202403, 0);
-  const QStringList filas = {
-      "INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202403, 36856.50, 64793, 460000, 343149)",
-      "INSERT INTO AFP (idAFP, AFP, CodPrevired) VALUES (91, 'Habitat', '14')",
-      "INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) VALUES (202403, 91, 0.0127, 0.0127, 0.0149)",
-      QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Sr, Nombre, Nombres, ApPaterno, ApMaterno, "
-                     "FIngreso, FTermino, idAFP, idIsapre, Indefinido, Regimen, ConSegCes, Pensionado, FNacim, Nacional, "
-                     "NoLibroRemu, Activo, RolPrivado, Patronal, SegAccPat) VALUES (7, %1, '9000000', ' ', 'Sra.', "
-                     "'ANA ROJAS', 'ANA', 'ROJAS', 'DIAZ', 43845, 0, 91, 1, 1, 0, 1, 0, 31199, 0, 0, 1, 0, 0, 0)")
-          .arg(id),
-      QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Bono, Colac, Moviliz, "
-                     "DiasMensuales, HorasSem, DiasSemana, DiasNoTrab) VALUES (%1, 202403, 7, 1, 900000, 0, 0, 0, 0, 45, "
-                     "5, 0)")
-          .arg(id),
-      QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
-                     "(%1, 202403, 7, 1, 0, 0, 0)")
-          .arg(id),
-  };
-  for (const QString& sql : filas) ASSERT_GE(ExecSql(gDbConn, sql), 0) << sql.toStdString();
+  AddEmpleadaDelMes(id);
   for (int t = 1; t <= 4; ++t)
     ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, "
                                                "RentaHasta) VALUES (202403, %1, 1000, 0, 0)")

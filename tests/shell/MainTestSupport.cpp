@@ -72,6 +72,27 @@ void MainDbTest::AddMes(long idEmpresa, long anoMes, int cierre, double porcCaja
             1);
 }
 
+void MainDbTest::AddEmpleadaDelMes(long idEmpresa) {
+  const QStringList filas = {
+      "INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202403, 36856.50, 64793, 460000, 343149)",
+      "INSERT INTO AFP (idAFP, AFP, CodPrevired) VALUES (91, 'Habitat', '14')",
+      "INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) VALUES (202403, 91, 0.0127, 0.0127, 0.0149)",
+      QStringLiteral("INSERT INTO Empleados (idEmpl, idEmpresa, Rut, Codigo, Sr, Nombre, Nombres, ApPaterno, ApMaterno, "
+                     "FIngreso, FTermino, idAFP, idIsapre, Indefinido, Regimen, ConSegCes, Pensionado, FNacim, Nacional, "
+                     "NoLibroRemu, Activo, RolPrivado, Patronal, SegAccPat) VALUES (7, %1, '9000000', ' ', 'Sra.', "
+                     "'ANA ROJAS', 'ANA', 'ROJAS', 'DIAZ', 43845, 0, 91, 1, 1, 0, 1, 0, 31199, 0, 0, 1, 0, 0, 0)")
+          .arg(idEmpresa),
+      QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Bono, Colac, Moviliz, "
+                     "DiasMensuales, HorasSem, DiasSemana, DiasNoTrab) VALUES (%1, 202403, 7, 1, 900000, 0, 0, 0, 0, 45, "
+                     "5, 0)")
+          .arg(idEmpresa),
+      QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
+                     "(%1, 202403, 7, 1, 0, 0, 0)")
+          .arg(idEmpresa),
+  };
+  for (const QString& sql : filas) ASSERT_GE(ExecSql(gDbConn, sql), 0) << sql.toStdString();
+}
+
 long MainDbTest::Scalar(const QString& sql) const {
   RsPtr rs = OpenRs(gDbConn, sql, false);
   long v = -99999;

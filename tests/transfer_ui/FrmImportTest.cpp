@@ -1,8 +1,17 @@
 // The import window: its guards, the order of a run, the file-age question,
 // the replace prompt, the logs and the user's cost centres; and the import of
 // the month's bonuses, advances, deductions and loans.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
 
+#include "AppState.h"
+#include "Archivos.h"
+#include "FrmImpEmpresa.h"
 #include "GrabaTx.h"
 #include "ImportTestSupport.h"
 #include "SysInfo.h"
@@ -379,6 +388,96 @@ TEST_P(FrmImportTest, NoteNamesTheColumnsOfTheTickedKinds) {
 
 // When ZDR_SCREENSHOT_DIR names a folder: the window after a run with a
 // refused line, and the layout of the bonuses.
+// "Ayuda (F1)", by its button or by F1, in both import windows: without the
+// help installed the user is told so and offered the window's own file
+// layouts instead; with it the help opens at the import topic.
+TEST_P(FrmImportTest, HelpSaysWhenItIsMissingAndOffersTheFileLayouts) {
+  if (IsSkipped()) return;
+  const QString antes = gHelpFile;
+  gHelpFile = QDir(gAppPath).filePath(QStringLiteral("ZdRemu.chm"));
+  const QString falta = QStringLiteral("La ayuda del programa no está instalada en este equipo (falta el archivo ") +
+                        gHelpFile + QStringLiteral(").\r\n\r\n¿Desea ver en su lugar ");
+  QList<QUrl> abiertos;
+  SetShellOpenHandler([&abiertos](const QUrl& u) {
+    abiertos << u;
+    return true;
+  });
+  struct Caso {
+    const char* que;
+    bool empresas;  // the companies' import window
+    bool tecla;     // F1 instead of the button
+    bool instalada;
+    int respuesta;
+    QStringList mensajes;
+    QString abre;  // the window that opens instead
+  };
+  const Caso casos[] = {
+      {"month data, button, yes", false, false, false, MsgResult::Yes,
+       {falta + "el detalle del archivo del tipo de dato marcado?"}, QStringLiteral("FrmFmtImpEnt")},
+      {"month data, F1, no", false, true, false, MsgResult::No,
+       {falta + "el detalle del archivo del tipo de dato marcado?"}, QString()},
+      {"companies, F1, yes", true, true, false, MsgResult::Yes,
+       {falta + "la descripción del archivo de empresas?"}, QStringLiteral("FrmFmtImpEnt")},
+      {"companies, help installed", true, false, true, 0, {}, QString()},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    if (c.instalada) {
+      QFile h(gHelpFile);
+      ASSERT_TRUE(h.open(QIODevice::WriteOnly));
+    } else {
+      QFile::remove(gHelpFile);
+    }
+    abiertos.clear();
+    std::unique_ptr<QDialog> w;
+    CommandButton* ayuda = nullptr;
+    if (c.empresas) {
+      auto f = std::make_unique<FrmImpEmpresa>();
+      ayuda = f->Bt_Help;
+      w = std::move(f);
+    } else {
+      auto f = Ventana(202212, {ImpTipo::Bonos});
+      ayuda = f->Bt_Help;
+      w = std::move(f);
+    }
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    TestDialogs().clearShown();
+    if (c.respuesta) TestDialogs().answer(c.respuesta);
+    QString abierta;
+    QTimer cierra;
+    cierra.setInterval(10);
+    QObject::connect(&cierra, &QTimer::timeout, [&abierta, &w] {
+      QWidget* m = QApplication::activeModalWidget();
+      if (m && m != w.get() && m->isVisible()) {
+        abierta = m->objectName();
+        m->close();
+      }
+    });
+    cierra.start();
+    if (c.tecla)
+      QTest::keyClick(w.get(), Qt::Key_F1);
+    else
+      ayuda->click();
+    // F1 clicks the button after its press is shown.
+    QTest::qWaitFor([&] { return !TestDialogs().shown().empty() || !abiertos.isEmpty(); }, 2000);
+    QTest::qWait(50);
+    cierra.stop();
+    EXPECT_EQ(TestDialogs().messages(), c.mensajes);
+    EXPECT_EQ(abierta, c.abre);
+    if (c.instalada) {
+      ASSERT_EQ(abiertos.size(), 1);
+      EXPECT_EQ(abiertos[0].toLocalFile(), gHelpFile);
+      EXPECT_EQ(abiertos[0].fragment(), QStringLiteral("Import.htm"));
+    } else {
+      EXPECT_TRUE(abiertos.isEmpty());
+    }
+  }
+  SetShellOpenHandler({});
+  gHelpFile = antes;
+}
+
 TEST_P(FrmImportTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
   if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";

@@ -1,0 +1,146 @@
+// Every window a clerk reaches from the menu, the toolbar and the monthly
+// salary sheet fits a 1280 x 800 screen with its title bar at the program's
+// font, or scrolls: neither the size it opens at nor the smallest size its
+// layout allows is wider or taller than the screen, so no button is cut off.
+#include <QApplication>
+#include <QDialog>
+#include <QLayout>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <set>
+
+#include "AppState.h"
+#include "DetalleMes.h"
+#include "EmprActual.h"
+#include "Fechas.h"
+#include "FrmEmpresa.h"
+#include "FrmMain.h"
+#include "Impuestos.h"
+#include "MainRoutes.h"
+#include "MainTestSupport.h"
+
+namespace {
+
+constexpr int kAnchoPantalla = 1280;
+constexpr int kAltoPantalla = 800;
+constexpr int kBarraTitulo = 30;  // the window manager's title bar
+
+struct Medida {
+  QString ventana;
+  QSize abre;    // the size it opens at
+  QSize minimo;  // the smallest size its layout allows
+};
+
+// Runs an action and measures every window that comes up meanwhile (modal or
+// not), closing each as soon as it is measured.
+std::vector<Medida> Mide(QWidget* principal, const std::function<void()>& accion) {
+  std::vector<Medida> vistas;
+  std::set<QWidget*> medidas;
+  auto revisa = [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (w == principal || !w->isVisible() || w->isHidden() || medidas.count(w)) continue;
+      if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+      medidas.insert(w);
+      if (w->layout()) w->layout()->activate();
+      const QSize minimo = w->minimumSize().expandedTo(w->minimumSizeHint());
+      vistas.push_back({w->objectName(), w->size(), minimo});
+      QPointer<QWidget> target(w);
+      QTimer::singleShot(0, [target] {
+        if (!target) return;
+        if (auto* d = qobject_cast<QDialog*>(target.data()))
+          d->done(QDialog::Rejected);
+        else
+          target->close();
+      });
+    }
+  };
+  QTimer t;
+  t.setInterval(10);
+  QObject::connect(&t, &QTimer::timeout, revisa);
+  t.start();
+  accion();
+  QApplication::processEvents();
+  revisa();
+  QApplication::processEvents();
+  t.stop();
+  return vistas;
+}
+
+class WindowSizeTest : public MainDbTest {
+ protected:
+  // An open company with its working month and one employee whose month has
+  // its salary row, legal values and health plan.
+  long AbreEmpresa() {
+    const long id = AddEmpresa(QStringLiteral("Panadería La Espiga"));
+    AddMes(id, 202403, 0);
+    AddEmpleadaDelMes(id);
+    GenImpuestosMes(202403, 64793);
+    return id;
+  }
+};
+
+TEST_P(WindowSizeTest, EveryWindowFitsTheScreen) {
+  if (IsSkipped()) return;
+  if (isPg()) GTEST_SKIP() << "a window's size does not depend on the database engine: measured on SQLite";
+  const long id = AbreEmpresa();
+  FrmMain frm;
+  ASSERT_EQ(gIdEmpresa, id);
+  InstallEmployeeForms();
+  // Questions, file pickers and printers are answered with Cancel: only the
+  // windows matter here.
+  TestDialogs().setAutoOk(true);
+  const auto antes = TestDialogs().onUnexpected;
+  TestDialogs().onUnexpected = [](const DialogRecord&) {};
+
+  // What opens what: the menu's and toolbar's entries, the company window,
+  // and the salary sheet's windows for its employee and month.
+  std::map<QString, std::function<void()>> acciones;
+  for (const QString& e : MainRouteEntries()) {
+    MainRoute r = MainRouteOf(e);
+    acciones[e] = [r] { r(); };
+  }
+  acciones["ME_Mod"] = [&] { FrmEmpresa::FEdit(&frm); };
+  for (const QString& v : VentanasDetalleMes()) {
+    acciones["FichaSueldo:" + v] = [v] {
+      if (v == QLatin1String("FrmMovPersonal"))
+        FEditDetalleMes(v, 7, DiaSerial(2024, 3, 1), 0);
+      else if (v == QLatin1String("FrmEmpleado"))
+        FEditDetalleMes(v, 7, 0, 0);
+      else
+        FEditDetalleMes(v, 7, 3, 2024);
+    };
+  }
+
+  QStringList sinVentana, noCaben;
+  for (const auto& [que, accion] : acciones) {
+    gIdEmpresa = id;
+    const std::vector<Medida> vistas = Mide(&frm, accion);
+    if (vistas.empty()) sinVentana << que;
+    for (const Medida& m : vistas) {
+      const bool cabe = m.abre.width() <= kAnchoPantalla && m.abre.height() + kBarraTitulo <= kAltoPantalla &&
+                        m.minimo.width() <= kAnchoPantalla && m.minimo.height() + kBarraTitulo <= kAltoPantalla;
+      if (!cabe)
+        noCaben << QStringLiteral("%1 (%2): opens %3x%4, at least %5x%6")
+                       .arg(m.ventana, que)
+                       .arg(m.abre.width())
+                       .arg(m.abre.height())
+                       .arg(m.minimo.width())
+                       .arg(m.minimo.height());
+    }
+  }
+  TestDialogs().onUnexpected = antes;
+  EXPECT_TRUE(noCaben.isEmpty()) << noCaben.join("\n").toStdString();
+  // Entries that open no window of their own, and why.
+  const std::map<QString, const char*> sinVentanaPropia = {
+      {"MC_ProcTexto", "the word processor is chosen in the desktop's file dialog"},
+  };
+  QStringList esperadas;
+  for (const auto& [e, porque] : sinVentanaPropia) esperadas << e;
+  sinVentana.sort();
+  EXPECT_EQ(sinVentana, esperadas);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(WindowSizeTest);
+
+}  // namespace
