@@ -90,7 +90,8 @@ std::array<qlonglong, 3> SchemaFilaTramo(const SchemaJuegoTramos& juego, int n);
 // database lacks, never replacing a stored value: a missing month, a cell
 // that is NULL or 0, a month without brackets or whose brackets are a set the
 // files end before that month (carried on by an older seed, source 0), an APV
-// institution whose name and code the catalogue lacks. nueva: the base being
+// institution whose name and code the catalogue lacks. Nothing is filled past
+// the last month of the monthly values file. nueva: the base being
 // made, whose seeded SIS rates the files mark in conflict are left empty. Each
 // line of *hechos says what one kind of value received. False on a failure
 // (error text in *error).

@@ -112,7 +112,7 @@ struct LegHechos {
 
 // The months of indicadores-mensuales.csv: a missing month is added, an empty
 // UF, UTM or minimum income is filled.
-bool LegMesesUF(QSqlDatabase& db, LegHechos& h, QString* error) {
+bool LegMesesUF(QSqlDatabase& db, LegHechos& h, int& ultimo, QString* error) {
   LegCsv csv;
   if (!LegLeeCsv(QStringLiteral("indicadores-mensuales.csv"),
                  {QStringLiteral("periodo"), QStringLiteral("uf_ultimo_dia"), QStringLiteral("utm"),
@@ -126,6 +126,7 @@ bool LegMesesUF(QSqlDatabase& db, LegHechos& h, QString* error) {
   for (const QStringList& r : csv.filas) {
     const int am = LegMes(LegCsv::campo(r, cPer));
     if (am == 0) continue;
+    ultimo = std::max(ultimo, am);
     QList<QVariantList> hay;
     if (!LegRows(db, QStringLiteral("SELECT AnoMes FROM UF WHERE AnoMes=?"), {am}, hay, error)) return false;
     const QVariant uf = LegNum(LegCsv::campo(r, cUF)), utm = LegNum(LegCsv::campo(r, cUTM)),
@@ -175,7 +176,7 @@ bool LegColumnaUF(QSqlDatabase& db, const char* col, const QList<std::tuple<int,
   return true;
 }
 
-bool LegMinimos(QSqlDatabase& db, LegHechos& h, QString* error) {
+bool LegMinimos(QSqlDatabase& db, int ultimo, LegHechos& h, QString* error) {
   LegCsv csv;
   if (!LegLeeCsv(QStringLiteral("ingreso-minimo-tramos.csv"),
                  {QStringLiteral("desde"), QStringLiteral("hasta"), QStringLiteral("imm_menores18_mayores65")}, csv, error))
@@ -185,8 +186,9 @@ bool LegMinimos(QSqlDatabase& db, LegHechos& h, QString* error) {
   for (const QStringList& r : csv.filas) {
     const int desde = LegMes(LegCsv::campo(r, cDesde));
     const QString hasta = LegCsv::campo(r, cHasta);
-    // An open tier holds through every month the table has.
-    if (desde > 0) tramos.append({desde, hasta.isEmpty() ? 999912 : LegMes(hasta), LegNum(LegCsv::campo(r, cImm18))});
+    // An open tier holds through the last month the files give values for:
+    // a later month may bring a new minimum.
+    if (desde > 0) tramos.append({desde, hasta.isEmpty() ? ultimo : LegMes(hasta), LegNum(LegCsv::campo(r, cImm18))});
   }
   return LegColumnaUF(db, "IMM18", tramos, QStringLiteral("IMM 18/65 completado"), h, error);
 }
@@ -206,14 +208,13 @@ bool LegFactores(QSqlDatabase& db, LegHechos& h, QString* error) {
 }
 
 // The family-allowance brackets of every month from the first set of
-// asignacion-familiar.csv through the last month of UF.
-bool LegTramos(QSqlDatabase& db, LegHechos& h, QString* error) {
+// asignacion-familiar.csv through the last month the files give values for
+// (a later month may bring new brackets).
+bool LegTramos(QSqlDatabase& db, int ultimoMes, LegHechos& h, QString* error) {
   QMap<int, SchemaJuegoTramos> juegos;
   if (!SchemaLeeTramosAsigFam(kLegSeed + QStringLiteral("asignacion-familiar.csv"), juegos, error)) return false;
   if (juegos.isEmpty()) return true;
-  QList<QVariantList> ult;
-  if (!LegRows(db, QStringLiteral("SELECT Max(AnoMes) FROM UF"), {}, ult, error)) return false;
-  const int ultimo = std::max(ult.isEmpty() ? 0 : ult.first().value(0).toInt(), juegos.lastKey());
+  const int ultimo = std::max(ultimoMes, juegos.lastKey());
   const QString ins = QStringLiteral(
       "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) VALUES (?,?,?,?,?,0)");
   QList<int> agregados, reemplazados, completados;
@@ -363,6 +364,7 @@ bool LegApv(QSqlDatabase& db, LegHechos& h, QString* error) {
 
 bool SchemaCompletaValoresLegales(QSqlDatabase& db, bool nueva, QStringList* hechos, QString* error) {
   LegHechos h{hechos};
-  return LegMesesUF(db, h, error) && LegMinimos(db, h, error) && LegFactores(db, h, error) && LegTramos(db, h, error) &&
-         LegSis(db, nueva, h, error) && LegApv(db, h, error);
+  int ultimo = 0;  // the last month of the monthly values file
+  return LegMesesUF(db, h, ultimo, error) && LegMinimos(db, ultimo, h, error) && LegFactores(db, h, error) &&
+         LegTramos(db, ultimo, h, error) && LegSis(db, nueva, h, error) && LegApv(db, h, error);
 }

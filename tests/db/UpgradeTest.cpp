@@ -394,12 +394,18 @@ TEST_P(UpgradeTest, LegalValuesOfAnOlderBaseKeepWhatTheUserTyped) {
 TEST_P(UpgradeTest, AnUnseededBaseReceivesTheMissingMonths) {
   if (IsSkipped()) return;
   ASSERT_EQ(CorrigeBaseVersion(1036).version, 1036);
-  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO UF (AnoMes, LastDia, ValorUTM, IMM) VALUES (202611, 46356, 72000, 0)"),
-                    false),
-            0);
+  // November 2026 and January 2027 typed; the sources end in December 2026.
+  for (const char* mes : {"202611, 46356, 72000", "202701, 46418, 72300"})
+    ASSERT_GE(ExecSql(gDbConn,
+                      QStringLiteral("INSERT INTO UF (AnoMes, LastDia, ValorUTM, IMM) VALUES (%1, 0)").arg(QLatin1String(mes)),
+                      false),
+              0);
   gSeedValoresLegales = true;
   ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM UF")), 108);  // 2018-01 to 2026-12
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM UF")), 108 + 1);  // 2018-01 to 2026-12, and the typed 2027-01
+  // Nothing is assumed past the sources: a new year may bring new minimums and brackets.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM UF WHERE AnoMes=202701 AND IMM=0 AND IMM18 IS NULL")), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes > 202612")), 0);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT LastDia FROM UF WHERE AnoMes=202402")), 45351);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202301")), 61769);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM UF WHERE AnoMes=201801 AND ValorUF IS NULL")), 1);
