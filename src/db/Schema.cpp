@@ -332,10 +332,10 @@ QList<QStringList> SchemaCsvRows(const QString& path) {
   return rows;
 }
 
-int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* error) {
+bool SchemaLeeTramosAsigFam(const QString& csvPath, QMap<int, SchemaJuegoTramos>& juegos, QString* error) {
   const auto falla = [&](const QString& t) {
     if (error) *error = csvPath + QStringLiteral(": ") + t;
-    return -1;
+    return false;
   };
   const QString csv = SchemaReadText(csvPath);
   if (csv.isEmpty()) return falla(QStringLiteral("no se pudo leer"));
@@ -345,11 +345,7 @@ int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* e
             cHasta = header.indexOf(QStringLiteral("ingreso_hasta")),
             cMonto = header.indexOf(QStringLiteral("monto_por_carga"));
   if (cDesde < 0 || cTramo < 0 || cHasta < 0 || cMonto < 0) return falla(QStringLiteral("faltan columnas"));
-  struct Tramo {
-    bool hay = false;
-    qlonglong hasta = 0, monto = 0;
-  };
-  QMap<int, std::array<Tramo, 5>> juegos;  // yyyymm -> brackets 1 to 4
+  juegos.clear();
   while (pos < csv.size()) {
     const QStringList rec = CsvRecord(csv, pos);
     if (rec.size() == 1 && rec[0].trimmed().isEmpty()) continue;
@@ -363,8 +359,26 @@ int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* e
     const qlonglong hasta = okHasta ? 0 : f(cHasta).toLongLong(&okHasta);
     if (!d.isValid() || n < 1 || n > 4 || !okMonto || !okHasta)
       return falla(QStringLiteral("fila inválida: ") + rec.join(QLatin1Char(',')));
-    juegos[d.year() * 100 + d.month()][n] = Tramo{true, hasta, monto};
+    juegos[d.year() * 100 + d.month()][n] = SchemaTramoSeed{monto, hasta, true};
   }
+  for (auto it = juegos.cbegin(); it != juegos.cend(); ++it)
+    for (int n = 1; n <= 4; ++n)
+      if (!it.value()[n].hay) return falla(QStringLiteral("al juego de %1 le falta un tramo").arg(it.key()));
+  return true;
+}
+
+std::array<qlonglong, 3> SchemaFilaTramo(const SchemaJuegoTramos& juego, int n) {
+  // D has no ceiling, as Previred's page gives it.
+  return {juego[n].monto, n == 1 ? 0 : juego[n - 1].hasta, n == 4 ? 0 : juego[n].hasta};
+}
+
+int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* error) {
+  const auto falla = [&](const QString& t) {
+    if (error) *error = csvPath + QStringLiteral(": ") + t;
+    return -1;
+  };
+  QMap<int, SchemaJuegoTramos> juegos;
+  if (!SchemaLeeTramosAsigFam(csvPath, juegos, error)) return -1;
   QSqlQuery ult(db);
   if (!ult.exec(QStringLiteral("SELECT Max(AnoMes) FROM UF"))) return falla(ult.lastError().text());
   const int ultimo = ult.next() ? ult.value(0).toInt() : 0;
@@ -374,20 +388,18 @@ int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* e
     return falla(q.lastError().text());
   int escritas = 0;
   for (auto it = juegos.cbegin(); it != juegos.cend(); ++it) {
-    const auto& t = it.value();
-    for (int n = 1; n <= 4; ++n)
-      if (!t[n].hay) return falla(QStringLiteral("al juego de %1 le falta un tramo").arg(it.key()));
     const auto sig = std::next(it);
     const int hasta = sig != juegos.cend() ? sig.key() : std::max(ultimo, it.key());
     for (QDate m(it.key() / 100, it.key() % 100, 1); m.year() * 100 + m.month() <= hasta && (sig == juegos.cend() ||
                                                      m.year() * 100 + m.month() < sig.key());
          m = m.addMonths(1)) {
       for (int n = 1; n <= 4; ++n) {
+        const auto fila = SchemaFilaTramo(it.value(), n);
         q.addBindValue(m.year() * 100 + m.month());
         q.addBindValue(n);
-        q.addBindValue(t[n].monto);
-        q.addBindValue(n == 1 ? 0 : t[n - 1].hasta);
-        q.addBindValue(n == 4 ? 0 : t[n].hasta);  // D has no ceiling, as Previred's page gives it
+        q.addBindValue(fila[0]);
+        q.addBindValue(fila[1]);
+        q.addBindValue(fila[2]);
         if (!q.exec()) return falla(q.lastError().text());
         ++escritas;
       }
@@ -432,7 +444,8 @@ bool SchemaCreateBase(QSqlDatabase& db, QString* error) {
               SchemaLoadManifest(db, QStringLiteral(":/data/seed/seed.manifest"), &err) >= 0 &&
               (!gSeedValoresLegales ||
                (SchemaLoadManifest(db, QStringLiteral(":/data/seed/indicadores.manifest"), &err) >= 0 &&
-                SchemaLoadTramosAsigFam(db, QStringLiteral(":/data/seed/asignacion-familiar.csv"), &err) >= 0)) &&
+                SchemaLoadTramosAsigFam(db, QStringLiteral(":/data/seed/asignacion-familiar.csv"), &err) >= 0 &&
+                SchemaCompletaValoresLegales(db, true, nullptr, &err))) &&
               RunScript(db, SchemaReadText(QStringLiteral(":/data/seed/builtin.sql")), &err);
     QSqlQuery end(db);
     if (ok && end.exec(QStringLiteral("COMMIT"))) {

@@ -6,9 +6,11 @@
 // resources (":/data/..."): data/schema/base-tables.sql and base-views.sql
 // (portable DDL with @-tokens), data/seed/seed.manifest with its CSV files
 // and builtin.sql, data/template/.
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 enum class SchemaEngine { Sqlite, Postgres };
 
@@ -67,6 +69,33 @@ int SchemaLoadManifest(QSqlDatabase& db, const QString& manifestPath, QString* e
 // ends, A at 0, D without a ceiling (0). Returns the rows written, -1 on a failure
 // or a set that lacks a bracket (error text in *error).
 int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* error);
+
+// The bracket sets of such a file: the yyyymm of each set's first month ->
+// brackets 1 to 4 (slot 0 unused), each its amount per dependant and its
+// ceiling (0 for D). False on an unreadable file, a bad row or a set that
+// lacks a bracket (error text in *error).
+struct SchemaTramoSeed {
+  qlonglong monto = 0, hasta = 0;
+  bool hay = false;
+};
+using SchemaJuegoTramos = std::array<SchemaTramoSeed, 5>;
+bool SchemaLeeTramosAsigFam(const QString& csvPath, QMap<int, SchemaJuegoTramos>& juegos, QString* error);
+// Bracket n of a set as the table stores it: Monto, RentaDesde (the ceiling of
+// the bracket before, 0 for A), RentaHasta (0 for D, which has no ceiling).
+std::array<qlonglong, 3> SchemaFilaTramo(const SchemaJuegoTramos& juego, int n);
+
+// Completes from the shipped legal values (data/seed: the monthly values with
+// the minimums for workers under 18 and over 65 and the update factors, the
+// family-allowance brackets, the SIS rates, the APV institutions) what the
+// database lacks, never replacing a stored value: a missing month, a cell
+// that is NULL or 0, a month without brackets or whose brackets are a set the
+// files end before that month (carried on by an older seed, source 0), an APV
+// institution whose name and code the catalogue lacks. Nothing is filled past
+// the last month of the monthly values file. nueva: the base being
+// made, whose seeded SIS rates the files mark in conflict are left empty. Each
+// line of *hechos says what one kind of value received. False on a failure
+// (error text in *error).
+bool SchemaCompletaValoresLegales(QSqlDatabase& db, bool nueva, QStringList* hechos, QString* error);
 
 // True when the database holds no base schema yet (no table Param).
 bool SchemaIsEmpty(const QSqlDatabase& db);

@@ -92,6 +92,10 @@ class Step {
     return *this;
   }
 
+  // A line for the monthly log once the step is stored.
+  void report(const QString& line) { reports_ << line; }
+  const QStringList& reports() const { return reports_; }
+
   // Rows of a query (fields read with FldVal); an empty list and a failed step
   // when the query fails.
   QList<QVariantList> rows(const QString& sql, bool shown) {
@@ -116,6 +120,7 @@ class Step {
   int number_;
   bool pg_ = false;
   bool ok_ = true;
+  QStringList reports_;
 };
 
 // ------------------------------------------------------------------ views
@@ -350,6 +355,24 @@ void Step1036(Step& s) {
       hay.insert(id);
     }
   }
+}
+
+// The legal values a newer seed carries (monthly values with the minimums
+// for workers under 18 and over 65 and the update factors, family-allowance
+// brackets, SIS rates, APV institutions) where the database lacks them; a
+// value it stores stays. A base whose legal values are left to the user
+// (tests) receives none, as when it was made.
+void Step1037(Step& s) {
+  if (!gSeedValoresLegales) return;
+  QSqlDatabase db = gDbConn->Database();
+  QStringList hechos;
+  QString err;
+  if (!SchemaCompletaValoresLegales(db, false, &hechos, &err)) {
+    s.fail(err);
+    return;
+  }
+  if (hechos.isEmpty()) hechos << QStringLiteral("ningún valor legal que completar");
+  for (const QString& h : hechos) s.report(h);
 }
 
 void Step1018(Step& s) {
@@ -703,6 +726,7 @@ void RunStepBody(int n, Step& s) {
       Step1036(s);
       break;
     case 1037:
+      Step1037(s);
       break;
     case 1038:
       Step1038(s);
@@ -736,7 +760,11 @@ int RunStep(int n) {
   s.x(QStringLiteral("UPDATE Param SET Codigo=") + StrNum(n) + QStringLiteral(", Valor='Upd: ") + when +
           QStringLiteral("' WHERE Tipo='VERSIONBD'"),
       n <= 1010);
-  if (s.ok() && gDbConn->CommitTrans()) return n;
+  if (s.ok() && gDbConn->CommitTrans()) {
+    for (const QString& line : s.reports())
+      WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: paso ") + StrNum(n) + QStringLiteral(": ") + line);
+    return n;
+  }
   gDbConn->RollbackTrans();
   if (s.ok()) WriteLogMes(QStringLiteral("CorrigeBaseMsSQL: paso ") + StrNum(n) + QStringLiteral(": no se pudo confirmar"));
   return 0;

@@ -9,8 +9,10 @@ extern QString gIniFile;     // per-user INI file
 extern QString gCfgFile;     // installation's connection file "ZdRemu.cfg"
 extern QString gHelpFile;    // the help file the program opens
 extern bool gTraceOn;        // trace lines go to the monthly log
-// A new database receives the shipped monthly legal values (UF, ComisAFP);
-// tests start from empty tables and state their own figures.
+// A new database receives the shipped legal values (UF with the minimums and
+// update factors, ComisAFP, family-allowance brackets, APV institutions), and
+// the upgrade completes them in an older one; tests start from empty tables
+// and state their own figures.
 extern bool gSeedValoresLegales;
 // The logged-in user (UsuarioActual), written by the login (FrmLogin), by
 // LoadPrivEmpresa when a company is opened and by the user form when the user

@@ -101,7 +101,7 @@ TEST_P(SchemaCatalogueTest, SeedRowsAndTheRowsOfTheSteps) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT idIsapre FROM Isapres WHERE Isapre LIKE 'fonasa%'")), 1);
   // Codes of the labour authority came from the template on the first start.
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='03'")), 13);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM Isapres WHERE CodPrevired='11'")), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM Isapres WHERE CodPrevired='11'")), 5);  // Isalud
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Nombre='ADMINIST'")), 1);
   // Built-in rows of the steps.
   EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Paises")), 8);

@@ -297,6 +297,130 @@ TEST_P(UpgradeTest, TerminationCauseCatalogueFromTheShippedFile) {
   }
 }
 
+// The legal values of 2025 and 2026 in a new base and in one an older
+// program made, where only what the user left empty is filled.
+void LegalValuesOfTheSeed(BaseLegal base) {
+  PreparaBaseLegal(base);
+  if (::testing::Test::HasFatalFailure()) return;
+  const bool nueva = base == BaseLegal::Nueva;
+  const auto dbl = [](const QString& sql) {
+    RsPtr rs = OpenRs(gDbConn, sql, false);
+    const double v = rs && !rs->Eof() ? FldVal(rs, 0).toDouble() : -99999.0;
+    if (rs) CloseRs(rs);
+    return v;
+  };
+  struct Celda {
+    const char* col;
+    int mes;
+    double nueva, anterior;  // -1: empty
+  };
+  for (const Celda& c : {
+           Celda{"IMM", 202611, 553553, 553553},      // Law 21.830 from May 2026
+           Celda{"IMM", 202604, 539000, 539000},
+           Celda{"IMM18", 202605, 412938, 412938},
+           Celda{"IMM18", kTipeadoMesIMM18, 412938, kTipeadoIMM18},
+           Celda{"IMM18", 202512, 394622, 394622},
+           Celda{"IMM18", 202407, 372989, 372989},
+           Celda{"IMM18", 202501, -1, -1},            // the sources disagree
+           Celda{"IMM18", 202301, -1, -1},            // not found
+           Celda{"IMM18", 202205, 283471, 283471},
+           Celda{"FactorAct", 202401, 1.047, 1.047},  // tax year 2025
+           Celda{"FactorAct", 202412, 1.0, 1.0},
+           Celda{"FactorAct", kTipeadoMesFactor, 1.022, kTipeadoFactor},
+           Celda{"FactorAct", 202511, 1.003, 1.003},
+           Celda{"FactorAct", 202312, -1, -1},        // tax year 2024: not found
+           Celda{"FactorAct", 202601, -1, -1},
+       }) {
+    SCOPED_TRACE(std::string(c.col) + " " + std::to_string(c.mes));
+    EXPECT_DOUBLE_EQ(dbl(QStringLiteral("SELECT COALESCE(%1, -1) FROM UF WHERE AnoMes=%2").arg(QLatin1String(c.col)).arg(c.mes)),
+                     nueva ? c.nueva : c.anterior);
+  }
+  // Brackets: each month the set in force, the month the user typed as he left it.
+  struct Tramo {
+    int mes, num;
+    long monto, desde, hasta;
+  };
+  const long typed = nueva ? 0 : 1;
+  for (const Tramo& t : {Tramo{202407, 2, 13036, 586227, 856247}, Tramo{202504, 1, 21243, 0, 586227},
+                         Tramo{202505, 2, 13505, 620251, 905941}, Tramo{202601, 3, 4267, 923067, 1439668},
+                         Tramo{202605, 1, 22601, 0, 649039}, Tramo{202611, 2, 13870, 649039, 947990},
+                         Tramo{202612, 4, 0, 1478539, 0}, Tramo{kTipeadoMesTramos, 2, nueva ? 13870 : 13036 + typed,
+                                                                nueva ? 649039 : 586227, nueva ? 947990 : 856247}}) {
+    SCOPED_TRACE(t.mes * 10 + t.num);
+    const QString w = QStringLiteral(" FROM TramosAsigFam WHERE AnoMes=%1 AND NumTramo=%2").arg(t.mes).arg(t.num);
+    EXPECT_EQ(Scalar("SELECT Monto" + w), t.monto);
+    EXPECT_EQ(Scalar("SELECT RentaDesde" + w), t.desde);
+    EXPECT_EQ(Scalar("SELECT RentaHasta" + w), t.hasta);
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TramosAsigFam")), 30 * 4);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes < 202407")), 0);
+  // APV institutions: not the disputed code 600 nor "no APV"; one row per name.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM NombresAPV WHERE CodPrevired IN ('600', '000', '073')")), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodPrevired FROM NombresAPV WHERE APV='CAJA DE COMPENSACION LOS ANDES'")), 400);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodPrevired FROM NombresAPV WHERE APV='AFP Capital'")), 33);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM NombresAPV")), 68);
+  // Isalud's code at the Labour Directorate.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM Isapres WHERE CodPrevired='11'")), 5);
+  // The SIS the sources dispute (July 2025) is not seeded; a stored one stays.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM ComisAFP WHERE AnoMes=202507 AND ComSIS IS NULL")), nueva ? 7 : 0);
+}
+
+TEST_P(UpgradeTest, LegalValuesOfANewBase) {
+  if (IsSkipped()) return;
+  LegalValuesOfTheSeed(BaseLegal::Nueva);
+}
+
+TEST_P(UpgradeTest, LegalValuesOfAnOlderBaseKeepWhatTheUserTyped) {
+  if (IsSkipped()) return;
+  LegalValuesOfTheSeed(BaseLegal::Anterior);
+  if (HasFatalFailure()) return;
+  // The step says what it filled.
+  const QString log = readLog();
+  for (const char* linea : {"CorrigeBaseMsSQL: paso 1037: IMM completado: 202605-202612",
+                            "CorrigeBaseMsSQL: paso 1037: IMM 18/65 completado: 202205-202207, 202305-202412, 202505-202610, 202612",
+                            "CorrigeBaseMsSQL: paso 1037: factor de actualización completado: 202401-202502, 202504-202512",
+                            "CorrigeBaseMsSQL: paso 1037: tramos de asignación familiar de un juego anterior reemplazados: "
+                            "202505-202609, 202611-202612",
+                            "CorrigeBaseMsSQL: paso 1037: instituciones APV agregadas: 68"})
+    EXPECT_TRUE(log.contains(QString::fromUtf8(linea))) << linea;
+  // A second start finds nothing left to fill.
+  SetVersion(1036);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: ningún valor legal que completar")));
+}
+
+// A base that never had the seed's legal values (typed by hand, or moved from
+// elsewhere) receives the months it lacks, with what the sources give.
+TEST_P(UpgradeTest, AnUnseededBaseReceivesTheMissingMonths) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1036).version, 1036);
+  // November 2026 and January 2027 typed; the sources end in December 2026.
+  for (const char* mes : {"202611, 46356, 72000", "202701, 46418, 72300"})
+    ASSERT_GE(ExecSql(gDbConn,
+                      QStringLiteral("INSERT INTO UF (AnoMes, LastDia, ValorUTM, IMM) VALUES (%1, 0)").arg(QLatin1String(mes)),
+                      false),
+              0);
+  gSeedValoresLegales = true;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM UF")), 108 + 1);  // 2018-01 to 2026-12, and the typed 2027-01
+  // Nothing is assumed past the sources: a new year may bring new minimums and brackets.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM UF WHERE AnoMes=202701 AND IMM=0 AND IMM18 IS NULL")), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes > 202612")), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT LastDia FROM UF WHERE AnoMes=202402")), 45351);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202301")), 61769);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM UF WHERE AnoMes=201801 AND ValorUF IS NULL")), 1);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202611")), 72000);  // typed
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT IMM FROM UF WHERE AnoMes=202611")), 553553);      // was 0
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT IMM18 FROM UF WHERE AnoMes=202611")), 412938);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TramosAsigFam")), 30 * 4);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202611 AND NumTramo=2")), 13870);
+  const QString log = readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: meses agregados a los valores mensuales: "
+                                          "201801-202610, 202612")));
+  EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: IMM completado: 202611")));
+  EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: tramos de asignación familiar agregados: 202407-202612")));
+}
+
 // Bonus types from the bonuses, and the bonus views over both tables.
 TEST_P(UpgradeTest, BonusTypesAndBonusViews) {
   if (IsSkipped()) return;

@@ -260,3 +260,34 @@ TEST_P(FrmListaCodigosTest, TheAfpListShowsTheSeededFunds) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmListaCodigosTest);
+
+// The seeded health insurers and APV institutions of a new or upgraded base
+// are saved as they stand: every insurer has its Labour Directorate code.
+class FrmListaCodigosBaseTest : public ParamsBaseLegalTest {
+ protected:
+  void GuardaSinCambios(BaseLegal base) {
+    PreparaBaseLegal(base);
+    if (HasFatalFailure()) return;
+    for (CatLista l : {CatLista::Isapre, CatLista::APV}) {
+      SCOPED_TRACE(CatListaNombre(l).toStdString());
+      FrmListaCodigos f(l);
+      ASSERT_GT(f.Grid->TextMatrix(1, 0).size(), 0);
+      TestDialogs().clearShown();
+      EXPECT_TRUE(f.Aceptar());
+      EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+    }
+    EXPECT_EQ(ScalarN("SELECT CodDT FROM Isapres WHERE Isapre='Isalud Isapre de Codelco'"), 5);
+  }
+};
+
+TEST_P(FrmListaCodigosBaseTest, ANewBase) {
+  if (IsSkipped()) return;
+  GuardaSinCambios(BaseLegal::Nueva);
+}
+
+TEST_P(FrmListaCodigosBaseTest, AnUpgradedBase) {
+  if (IsSkipped()) return;
+  GuardaSinCambios(BaseLegal::Anterior);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(FrmListaCodigosBaseTest);

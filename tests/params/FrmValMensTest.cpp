@@ -172,3 +172,56 @@ TEST_P(FrmValMensTest, WithoutTheBasicDataPrivilegeTheGridIsReadOnly) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmValMensTest);
+
+// The window on the legal values a payroll office finds in its database, new
+// or upgraded: the minimums for workers under 18 and over 65 and the update
+// factors the sources give, and what the user typed; a value the sources do
+// not give stays empty (shown as 0).
+class FrmValMensBaseTest : public ParamsBaseLegalTest {
+ protected:
+  void Muestra(BaseLegal base) {
+    PreparaBaseLegal(base);
+    if (HasFatalFailure()) return;
+    const bool nueva = base == BaseLegal::Nueva;
+    struct Celda {
+      int ano, mes, col;
+      QString nueva, anterior;
+    };
+    const Celda celdas[] = {
+        {2026, 11, FrmValMens::cIMM, "553.553", "553.553"},
+        {2026, 11, FrmValMens::cIMM18, "412.938", "400.000"},
+        {2026, 5, FrmValMens::cIMM18, "412.938", "412.938"},
+        {2026, 1, FrmValMens::cIMM18, "402.082", "402.082"},
+        {2026, 1, FrmValMens::cFactor, "0,000", "0,000"},  // not given: empty
+        {2025, 1, FrmValMens::cIMM18, "0", "0"},           // the sources disagree
+        {2025, 1, FrmValMens::cFactor, "1,036", "1,036"},
+        {2025, 3, FrmValMens::cFactor, "1,022", "1,500"},
+        {2025, 12, FrmValMens::cFactor, "1,000", "1,000"},
+        {2024, 1, FrmValMens::cFactor, "1,047", "1,047"},
+        {2024, 7, FrmValMens::cIMM18, "372.989", "372.989"},
+        {2023, 6, FrmValMens::cFactor, "0,000", "0,000"},
+    };
+    FrmValMens f;
+    for (const Celda& c : celdas) {
+      SCOPED_TRACE(c.ano * 100 + c.mes);
+      Ano(f, c.ano);
+      EXPECT_EQ(f.Grid->TextMatrix(c.mes, c.col), nueva ? c.nueva : c.anterior) << c.col;
+    }
+  }
+  static void Ano(FrmValMens& f, int ano) {
+    LstSelItemData(f.cb_Ano, ano);
+    ASSERT_EQ(LstCurItemDataDef(f.cb_Ano, 0), ano);
+  }
+};
+
+TEST_P(FrmValMensBaseTest, ANewBase) {
+  if (IsSkipped()) return;
+  Muestra(BaseLegal::Nueva);
+}
+
+TEST_P(FrmValMensBaseTest, AnUpgradedBase) {
+  if (IsSkipped()) return;
+  Muestra(BaseLegal::Anterior);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(FrmValMensBaseTest);

@@ -46,6 +46,22 @@ class ParamsDbTest : public DbEngineTest {
   }
 };
 
+// A window test on the legal values a payroll office finds in its database:
+// the base is made by PreparaBaseLegal (DbTestSupport.h), the user is the
+// administrator.
+class ParamsBaseLegalTest : public DbEngineTest {
+ protected:
+  void SetUp() override {
+    DbEngineTest::SetUp();
+    if (IsSkipped()) return;
+    gPrivilegios = kPrivAdministrador;
+  }
+  void TearDown() override {
+    gPrivilegios = 0;
+    DbEngineTest::TearDown();
+  }
+};
+
 inline QVariant Scalar(const QString& sql) {
   RsPtr rs = OpenRs(gDbConn, sql, false);
   if (!rs) return QVariant(QStringLiteral("<error>"));

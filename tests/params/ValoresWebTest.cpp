@@ -84,19 +84,28 @@ TEST_P(ValoresWebTest, ANewDatabaseStartsWithTheShippedMonthlyValues) {
   EXPECT_DOUBLE_EQ(Scalar("SELECT ComSIS FROM ComisAFP WHERE AnoMes=201802 AND idAfp=" + capital).toDouble(), 0.0141);
   EXPECT_EQ(ScalarN("SELECT Count(*) FROM ComisAFP WHERE AnoMes=202007 AND Comision IS NULL AND idAfp=" + capital), 1);
   EXPECT_DOUBLE_EQ(Scalar("SELECT ComSIS FROM ComisAFP WHERE AnoMes=202007 AND idAfp=" + capital).toDouble(), 0.0199);
-  // The family-allowance brackets of July 2024 hold from then on, through the
-  // last month with legal values (December 2026); none before.
+  // Each set of family-allowance brackets holds until the next (July 2024,
+  // May 2025, January 2026, May 2026), the last through the last month with
+  // legal values (December 2026); none before.
   ASSERT_EQ(SchemaLoadTramosAsigFam(db, QStringLiteral(":/data/seed/asignacion-familiar.csv"), &err), 30 * 4)
       << err.toStdString();
   EXPECT_EQ(ScalarN("SELECT Count(*) FROM TramosAsigFam WHERE AnoMes < 202407"), 0);
-  for (int mes : {202407, 202507, 202612}) {
-    SCOPED_TRACE(mes);
-    const QString w = QStringLiteral(" FROM TramosAsigFam WHERE AnoMes=%1 AND NumTramo=").arg(mes);
-    const long want[4][3] = {{21243, 0, 586227}, {13036, 586227, 856247}, {4119, 856247, 1335450}, {0, 1335450, 0}};
+  struct Juego {
+    int mes;
+    long want[4][3];  // Monto, RentaDesde, RentaHasta of A to D
+  };
+  for (const Juego& j :
+       {Juego{202407, {{21243, 0, 586227}, {13036, 586227, 856247}, {4119, 856247, 1335450}, {0, 1335450, 0}}},
+        Juego{202504, {{21243, 0, 586227}, {13036, 586227, 856247}, {4119, 856247, 1335450}, {0, 1335450, 0}}},
+        Juego{202507, {{22007, 0, 620251}, {13505, 620251, 905941}, {4267, 905941, 1412957}, {0, 1412957, 0}}},
+        Juego{202603, {{22007, 0, 631976}, {13505, 631976, 923067}, {4267, 923067, 1439668}, {0, 1439668, 0}}},
+        Juego{202612, {{22601, 0, 649039}, {13870, 649039, 947990}, {4382, 947990, 1478539}, {0, 1478539, 0}}}}) {
+    SCOPED_TRACE(j.mes);
+    const QString w = QStringLiteral(" FROM TramosAsigFam WHERE AnoMes=%1 AND NumTramo=").arg(j.mes);
     for (int n = 1; n <= 4; ++n) {
-      EXPECT_EQ(ScalarN("SELECT Monto" + w + QString::number(n)), want[n - 1][0]) << n;
-      EXPECT_EQ(ScalarN("SELECT RentaDesde" + w + QString::number(n)), want[n - 1][1]) << n;
-      EXPECT_EQ(ScalarN("SELECT RentaHasta" + w + QString::number(n)), want[n - 1][2]) << n;
+      EXPECT_EQ(ScalarN("SELECT Monto" + w + QString::number(n)), j.want[n - 1][0]) << n;
+      EXPECT_EQ(ScalarN("SELECT RentaDesde" + w + QString::number(n)), j.want[n - 1][1]) << n;
+      EXPECT_EQ(ScalarN("SELECT RentaHasta" + w + QString::number(n)), j.want[n - 1][2]) << n;
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "AppState.h"
 #include "DbRefuse.h"
+#include "EmprActual.h"
 #include "TablasLegales.h"
 #include "Topes.h"
 #include "Upgrade.h"
@@ -15,6 +16,22 @@ void PayrollDbTest::SetUp() {
 }
 
 void PayrollDbTest::TearDown() {
+  TablasLegalesReset();
+  TopesLiqReset();
+  DbEngineTest::TearDown();
+}
+
+void PayrollBaseLegalTest::SetUp() {
+  DbEngineTest::SetUp();
+  if (IsSkipped()) return;
+  TablasLegalesReset();
+  TopesLiqReset();
+  gIdEmpresa = 3;
+}
+
+void PayrollBaseLegalTest::TearDown() {
+  gIdEmpresa = 0;
+  gAnoMesActual = 0;
   TablasLegalesReset();
   TopesLiqReset();
   DbEngineTest::TearDown();

@@ -25,6 +25,15 @@ class PayrollFullDbTest : public PayrollDbTest {
   virtual int SchemaVersion() const;
 };
 
+// A test on the legal values a payroll office finds in its database (the base
+// is made by PreparaBaseLegal, DbTestSupport.h): the engine's legal tables
+// reset, company 3 open.
+class PayrollBaseLegalTest : public DbEngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 double ScalarDbl(const QString& sql);
 QVariant ScalarVar(const QString& sql);
 void ExecOk(const QString& sql);

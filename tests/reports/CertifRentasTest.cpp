@@ -312,4 +312,63 @@ TEST_P(CertifRentasTest, Screenshot) {
 
 ZDR_INSTANTIATE_DB_ENGINES(CertifRentasTest);
 
+// The update factors of the incomes of 2024 and 2025 as a payroll office
+// finds them in its database, new or upgraded: neither window lacks one.
+class CertifFactoresTest : public PayrollBaseLegalTest {
+ protected:
+  void SetUp() override {
+    PayrollBaseLegalTest::SetUp();
+    if (IsSkipped()) return;
+    gVerRolPrivado = true;
+    gFiltroCCostoUsr.clear();
+    gPrivilegios = kPrivAdministrador;
+    TestDialogs().setAutoOk(true);
+  }
+  void TearDown() override {
+    gPrivilegios = 0;
+    PayrollBaseLegalTest::TearDown();
+  }
+  void SinFactoresEnCero(BaseLegal base) {
+    PreparaBaseLegal(base);
+    if (HasFatalFailure()) return;
+    Empl(51, "11111111", "ROJAS", "LAGOS", "ANA", "Sra.", 0);
+    for (int ano : {2024, 2025}) {
+      for (int m = 1; m <= 12; ++m) Liq(51, ano * 100 + m, Mes());
+      SCOPED_TRACE(ano);
+      gAnoMesActual = (ano + 1) * 100 + 4;  // April: the year before is proposed
+      TestDialogs().clearShown();
+      {
+        FrmCertifSueldos f;
+        f.FormLoad();
+        ASSERT_EQ(f.AnoCert(), ano);
+        EXPECT_EQ(f.IdEmplCert(), 51);
+        EXPECT_FALSE(f.La_Fact->isVisibleTo(&f));
+      }
+      {
+        FrmResRemuAct f;
+        f.FormLoad();
+        ASSERT_EQ(f.findChild<ComboBox*>("cb_Ano")->Text(), QString::number(ano));
+        EXPECT_EQ(f.NFilas(), 1);
+        EXPECT_FALSE(f.La_Fact->isVisibleTo(&f));
+      }
+      for (const QString& m : TestDialogs().messages()) {
+        EXPECT_FALSE(m.contains(QStringLiteral("es cero"))) << m.toStdString();
+        EXPECT_FALSE(m.startsWith(QStringLiteral("Faltan los factores"))) << m.toStdString();
+      }
+    }
+  }
+};
+
+TEST_P(CertifFactoresTest, ANewBase) {
+  if (IsSkipped()) return;
+  SinFactoresEnCero(BaseLegal::Nueva);
+}
+
+TEST_P(CertifFactoresTest, AnUpgradedBase) {
+  if (IsSkipped()) return;
+  SinFactoresEnCero(BaseLegal::Anterior);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(CertifFactoresTest);
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "DbTestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <QAtomicInt>
@@ -9,6 +10,8 @@
 #include <QStringList>
 
 #include "AppState.h"
+#include "Schema.h"
+#include "Upgrade.h"
 
 namespace {
 QAtomicInt gSchemaSeq;
@@ -141,3 +144,39 @@ bool OwnPgCluster::Start(const QString& locale, DbConnectParams* out, QString* w
 
 bool OwnPgCluster::StopServer() { return Run({QStringLiteral("stop"), dir_}); }
 bool OwnPgCluster::RestartServer() { return Run({QStringLiteral("restart"), dir_}); }
+
+void PreparaBaseLegal(BaseLegal base) {
+  ASSERT_TRUE(SchemaIsEmpty(gDbConn->Database()));
+  gSeedValoresLegales = base == BaseLegal::Nueva;
+  if (base == BaseLegal::Nueva) {
+    ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+    return;
+  }
+  ASSERT_EQ(CorrigeBaseVersion(1036).version, 1036);
+  QSqlDatabase db = gDbConn->Database();
+  QString err;
+  ASSERT_GT(SchemaLoadManifest(db, QStringLiteral(":/data/seed/indicadores.manifest"), &err), 0) << err.toStdString();
+  const auto exec = [](const QString& sql) {
+    ASSERT_GE(ExecSql(gDbConn, sql, false), 0) << sql.toStdString() << " " << gDbErrDesc.toStdString();
+  };
+  exec(QStringLiteral("UPDATE UF SET IMM=NULL WHERE AnoMes >= 202605"));
+  // That seed's allowance file held the brackets of July 2024 alone.
+  QStringList antes;
+  for (const QString& l : SchemaReadText(QStringLiteral(":/data/seed/asignacion-familiar.csv")).split(QLatin1Char('\n')))
+    if (antes.isEmpty() || l.startsWith(QLatin1String("2024-07,"))) antes << l;
+  const QString csv = QDir(gAppPath).filePath(QStringLiteral("asignacion-familiar-1036.csv"));
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(antes.join(QLatin1Char('\n')).toUtf8());
+  f.close();
+  ASSERT_EQ(SchemaLoadTramosAsigFam(db, csv, &err), 30 * 4) << err.toStdString();
+  exec(QStringLiteral("UPDATE UF SET IMM18=%1 WHERE AnoMes=%2").arg(kTipeadoIMM18).arg(kTipeadoMesIMM18));
+  exec(QStringLiteral("UPDATE UF SET FactorAct=%1 WHERE AnoMes=%2").arg(kTipeadoFactor).arg(kTipeadoMesFactor));
+  exec(QStringLiteral("UPDATE TramosAsigFam SET Monto=Monto+1 WHERE NumTramo < 4 AND AnoMes=%1").arg(kTipeadoMesTramos));
+  gSeedValoresLegales = true;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+}
+
+std::string BaseLegalNombre(const ::testing::TestParamInfo<BaseLegal>& info) {
+  return info.param == BaseLegal::Nueva ? "Nueva" : "Anterior";
+}

@@ -41,6 +41,24 @@ class DbEngineTest : public DataRootTest, public ::testing::WithParamInterface<D
   QString pgSchema_;
 };
 
+// The legal values a payroll office finds in its database, on the test's
+// empty database brought to the program's last version:
+// - Nueva: made by this program, with the shipped legal values;
+// - Anterior: made by the program of version 1036, whose seed gave the
+//   monthly values without the May 2026 minimum income and the brackets of
+//   July 2024 carried on through December 2026, with a month the user typed
+//   (kTipeado*), then upgraded.
+enum class BaseLegal { Nueva, Anterior };
+void PreparaBaseLegal(BaseLegal base);
+std::string BaseLegalNombre(const ::testing::TestParamInfo<BaseLegal>& info);
+// What the user of the older base typed: November 2026's minimum for workers
+// under 18 and over 65, the update factor of March 2025, and one peso more
+// per dependant than the seeded brackets A to C of October 2026.
+constexpr int kTipeadoMesIMM18 = 202611, kTipeadoIMM18 = 400000;
+constexpr int kTipeadoMesFactor = 202503;
+constexpr double kTipeadoFactor = 1.5;
+constexpr int kTipeadoMesTramos = 202610;
+
 // PostgreSQL settings from ZDR_TEST_PG (database, user, host, port), or
 // nullopt-like empty host when unset.
 bool PgTestParams(DbConnectParams* out);
