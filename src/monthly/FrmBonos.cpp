@@ -72,6 +72,11 @@ FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(par
     if (c == CB_TIPOLRE) InfoCelda();
   };
   mg_->BorraFilasDeEmpleados(QStringLiteral("Bonos"), QStringLiteral("idBono"), kTitulo);
+  mg_->Versiona(QStringLiteral("Bonos"), QStringLiteral("idBono"),
+                {QStringLiteral("TipoValor"), QStringLiteral("Monto"), QStringLiteral("idEmpl"), QStringLiteral("Descrip"),
+                 QStringLiteral("Imponible"), QStringLiteral("SemCorrida"), QStringLiteral("Gratif"),
+                 QStringLiteral("HExtra"), QStringLiteral("Proporc"), QStringLiteral("CodLRE"), QStringLiteral("Cuota"),
+                 QStringLiteral("bInverso")});
   mg_->FiltroTecla(CB_MONTO, KeyFiltDecimalPos);
   mg_->FiltroTecla(CB_CUOTAS, KeyFiltEntero);
   mg_->LlenaAlCrecer(3);
@@ -446,14 +451,15 @@ bool FrmBonos::GrabaFila(int r, const QString& flag, long mes) {
                      valores + QVariantList{V(gIdEmpresa), V(mes)}))
       return false;
   } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE Bonos SET TipoValor=?, Monto=?, Valor=NULL, idEmpl=?, Descrip=?, Imponible=?, "
-                                    "SemCorrida=?, Gratif=?, HExtra=?, Proporc=?, CodLRE=?, Cuota=? WHERE idEmpresa=? "
-                                    "AND idBono=?"),
-                     valores + QVariantList{V(gIdEmpresa), V(N(t(CB_ID)))}, true))
+    if (!mg_->EjecutaFila(r, QStringLiteral("UPDATE Bonos SET TipoValor=?, Monto=?, Valor=NULL, idEmpl=?, Descrip=?, "
+                                           "Imponible=?, SemCorrida=?, Gratif=?, HExtra=?, Proporc=?, CodLRE=?, Cuota=? "
+                                           "WHERE idEmpresa=? AND idBono=?"),
+                          valores + QVariantList{V(gIdEmpresa), V(N(t(CB_ID)))}))
       return false;
   } else if (flag == QLatin1String("D")) {
     if (t(CB_ID).isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idBono=?"), {V(gIdEmpresa), V(N(t(CB_ID)))}))
+    if (!mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idBono=?"),
+                          {V(gIdEmpresa), V(N(t(CB_ID)))}))
       return false;
     cambio = true;
   } else {
