@@ -90,7 +90,6 @@ FrmAnticipo::FrmAnticipo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
                             "el período aún no ha sido creado.");
   opc.preguntaElimina = U("¿Está seguro de eliminar loa anticipos seleccionados?");
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
-  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
   mv_->Carga = [this](bool copia) { LoadAnticipos(copia); };
 
   connect(Bt_Copy, &QPushButton::clicked, this, &FrmAnticipo::CopiarMesAnterior);

@@ -84,6 +84,7 @@ FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(par
   MesVentanaOpc opc;
   opc.colEmpl = CB_EMPL;
   opc.cerradoTrasCarga = true;
+  opc.ccostoLibre = true;
   opc.colTest = CB_IDEMPL;
   opc.eliminaCerradoPrimero = true;
   opc.msgEliminaCerrado = U("No puede eliminar bonos, porque ya han sido utilizados para la emisión de sueldos o el "

@@ -72,6 +72,7 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
   mg_->LlenaAlCrecer(3);
 
   MesVentanaOpc opc;
+  opc.ccostoLibre = true;
   opc.colEmpl = CC_EMPL;
   opc.cerradoTrasCarga = true;
   opc.colTest = CC_IDEMPL;

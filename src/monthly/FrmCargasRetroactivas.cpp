@@ -76,7 +76,6 @@ FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, long idEmpl, int m
                             "sueldos o el período aún no ha sido creado.");
   opc.preguntaElimina = U("¿Está seguro de eliminar las cargas retroactivas seleccionadas?");
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
-  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
   mv_->Carga = [this](bool) { LoadCargasRetro(); };
 
   connect(bt_Del, &QPushButton::clicked, this, [this] { mv_->Elimina(); });

@@ -68,7 +68,6 @@ FrmDomingo::FrmDomingo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog
   MesVentanaOpc opc;
   opc.colEmpl = CD_EMPL;
   opc.colTest = CD_IDEMPL;
-  opc.ccostoLibre = false;
   opc.fijaCCosto = false;
   opc.copiaCCosto = false;
   opc.msgEliminaCerrado = U("No puede eliminar horas, porque ya han sido utilizados para la emisión de sueldos o el "

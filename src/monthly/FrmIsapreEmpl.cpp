@@ -88,7 +88,6 @@ FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, long idEmpl, int mes, int ano) : Q
   opc.preguntaElimina = U("¿Está seguro de eliminar las imposiciones seleccionadas?");
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
   mv_->LlenaEmpleados = [this](long anoMes) { FillCbEmpl(anoMes); };
-  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
   mv_->Carga = [this](bool copia) { LoadIsapreEmp(copia); };
 
   connect(Bt_Copy, &QPushButton::clicked, this, &FrmIsapreEmpl::CopiarMesAnterior);

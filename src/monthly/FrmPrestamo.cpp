@@ -110,7 +110,6 @@ FrmPrestamo::FrmPrestamo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
   opc.preguntaElimina = U("¿Está seguro de eliminar los préstamos seleccionados?");
   opc.botonesCargado = {QStringLiteral("Bt_CertPrest")};
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
-  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
   mv_->Carga = [this](bool copia) { LoadPrestamos(copia); };
 
   connect(Bt_Copy, &QPushButton::clicked, this, &FrmPrestamo::CopiarMesAnterior);

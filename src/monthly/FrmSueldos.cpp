@@ -264,6 +264,7 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   opc.colEmpl = -1;
   opc.colTest = C_IDEMPL;
   opc.fijaCCosto = false;
+  opc.ccostoLibre = true;
   opc.msgEliminaCerrado = U("No puede eliminar detalle de sueldo, porque ya han sido utilizados para la emisión de "
                             "sueldos o el período aún no ha sido creado.");
   opc.pregunta = [this](int r1, int n) { return PreguntaElimina(r1, n); };
