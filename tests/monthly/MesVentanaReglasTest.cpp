@@ -22,6 +22,7 @@
 #include "FrmPorcAfilVoluntario.h"
 #include "FrmPorcCuenta2.h"
 #include "FrmPrestamo.h"
+#include "GrabaTx.h"
 #include "SueldosTestSupport.h"
 
 namespace {
@@ -109,6 +110,147 @@ TEST_P(MesVentanaReglasTest, MonthParametersCheckedOnlyByTheBonusWindows) {
     EXPECT_EQ(Dlg().Vio(QStringLiteral("No se encontró información para la empresa seleccionada")), c.exige)
         << Dlg().textos.join('|').toStdString();
     EXPECT_EQ(Boton(*d, "bt_Ok")->isEnabled(), !c.exige);
+  }
+}
+
+// Two workstations: every pay-input window saves a loaded row only while it
+// still holds what the load read. The other workstation is a second real
+// connection; its change between this window's load and save makes the save
+// refuse whole, the row flagged for another try; without it the same save
+// goes through (nothing read differs from what is compared).
+TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
+  if (IsSkipped()) return;
+  gPrivilegios = 16;
+  FillListasValor();
+  ExecSql(conn(),
+          QStringLiteral("INSERT INTO Cajas (idCaja, Caja, CodPrevired) VALUES (901, 'Los Andes', '01')"));
+  ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET idCaja=901"));
+  ExecSql(conn(), QStringLiteral("DELETE FROM Isapres"));
+  ExecSql(conn(),
+          QStringLiteral("INSERT INTO Isapres (idIsapre, Isapre) VALUES (1, 'FONASA'), (3, 'Colmena')"));
+  const long e = NuevoEmp(QStringLiteral("11111111"), QStringLiteral("Alba"));
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idIsapre=3 WHERE idEmpl=%1").arg(e));
+  Sueldo(e, QString(), QString());
+  const long tipo =
+      InsertOutputId(conn(),
+                     QStringLiteral("INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, ImponTrib, "
+                                    "SemCorrida, Gratif, HExtra, Proporc, bInverso, CodLRE, Finiq, Fijo, "
+                                    "Vigente) VALUES (1, 'T1', 'Turno', 1, 0, 1, 0, 0, 0, 2110, 0, 1, 1)"),
+                     QStringLiteral("idTBono"));
+  // The savings windows: a fund, a voluntary-savings institution, the month's UF.
+  const long afp = InsertOutputId(conn(), QStringLiteral("INSERT INTO AFP (AFP) VALUES ('CAPITAL')"), QStringLiteral("idAFP"));
+  const long apv =
+      InsertOutputId(conn(), QStringLiteral("INSERT INTO NombresAPV (APV) VALUES ('Cuprum')"), QStringLiteral("idAPV"));
+  ExecSql(conn(), QStringLiteral("INSERT INTO UF (AnoMes, ValorUF) VALUES (%1, 30000)").arg(kMes));
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idAFP=%1, RutAfVol='9999999', AfVolActivo=1, NombresAfVol='X' "
+                                 "WHERE idEmpl=%2")
+                      .arg(afp)
+                      .arg(e));
+  const auto conFondo = [afp, apv](QString sql) {
+    return sql.replace(QLatin1String("<afp>"), QString::number(afp)).replace(QLatin1String("<apv>"), QString::number(apv));
+  };
+  struct Caso {
+    const char* nombre;
+    QString tabla, campoId, inserta, cambia;  // inserta: %1 the employee; cambia: %1 the row
+    int colFlag;
+    std::function<std::unique_ptr<QDialog>()> abre;
+    std::function<bool(QDialog&)> graba;
+  };
+  const auto C = []<class F>(const char* nombre, const char* tabla, const char* id, QString inserta,
+                             QString cambia, int flag, bool (F::*guarda)()) {
+    return Caso{nombre,
+                QString::fromLatin1(tabla),
+                QString::fromLatin1(id),
+                std::move(inserta),
+                std::move(cambia),
+                flag,
+                [] { return std::unique_ptr<QDialog>(new F(nullptr)); },
+                [guarda](QDialog& d) { return (static_cast<F&>(d).*guarda)(); }};
+  };
+  const std::vector<Caso> casos = {
+      C("bonos", "Bonos", "idBono",
+        "INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Imponible, SemCorrida, "
+        "Gratif, "
+        "HExtra, Proporc, bInverso, CodLRE, Cuota) VALUES (1, 202503, %1, 'Turno', 2, 10000, 1, 0, 1, 0, 0, "
+        "0, 2110, "
+        "NULL)",
+        "UPDATE Bonos SET Monto=12000 WHERE idBono=%1", CB_FLAG, &FrmBonos::SaveBonos),
+      C("bonos centralizados", "BonosAdm", "idBonoAdm",
+        QStringLiteral(
+            "INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, TipoValor, Monto) VALUES (1, %1, "
+            "202503, ") +
+            QString::number(tipo) + QStringLiteral(", 2, 15000)"),
+        "UPDATE BonosAdm SET Cuota=3 WHERE idBonoAdm=%1", CC_FLAG, &FrmBonosCentr::SaveBonosAdm),
+      C("anticipos", "Anticipos", "idAnticip",
+        "INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Descrip, Dia, Monto) VALUES (1, 202503, %1, "
+        "'Quincena', "
+        "15, 50000)",
+        "UPDATE Anticipos SET Dia=16 WHERE idAnticip=%1", CA_FLAG, &FrmAnticipo::SaveAnticipos),
+      C("cargas retroactivas", "CargasRetroactivas", "idCargaRetroactiva",
+        "INSERT INTO CargasRetroactivas (idEmpresa, AnoMes, idEmpl, Descrip, NumCargas, Monto) VALUES (1, "
+        "202503, %1, "
+        "'Enero', 1, 10000)",
+        "UPDATE CargasRetroactivas SET Descrip='Febrero' WHERE idCargaRetroactiva=%1", CR_FLAG,
+        &FrmCargasRetroactivas::SaveCargasRetro),
+      C("descuentos", "Descuentos", "idDescuento",
+        "INSERT INTO Descuentos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, CodLRE, Proporc) "
+        "VALUES (1, "
+        "202503, %1, 'Casino', 2, 3000.5, NULL, NULL)",
+        "UPDATE Descuentos SET CodLRE=0 WHERE idDescuento=%1", DV_FLAG, &FrmDescuentos::SaveDescuentos),
+      C("créditos caja", "CredCaja", "idCredCaja",
+        "INSERT INTO CredCaja (idEmpresa, AnoMes, idEmpl, idCaja, TipoDesc, TipoValor, ValorCuota, NCuotas, "
+        "CuotaActual, Obs) VALUES (1, 202503, %1, 901, 1, 2, 20000, 10, 3, '')",
+        "UPDATE CredCaja SET CuotaActual=4 WHERE idCredCaja=%1", CK_FLAG, &FrmCredCajaComp::SaveCredCaja),
+      C("salud", "IsapreEmp", "idIsapreEmp",
+        "INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, NumContrato) VALUES (1, "
+        "202503, %1, 3, "
+        "2.7, ' ')",
+        "UPDATE IsapreEmp SET ValorUf=2.8 WHERE idIsapreEmp=%1", CI_FLAG, &FrmIsapreEmpl::SaveIsapreEmp),
+      C("cuenta 2", "Cuenta2Emp", "idCuenta2Emp",
+        conFondo("INSERT INTO Cuenta2Emp (idEmpresa, AnoMes, idEmpl, idAFP, TipoCuenta2, ValorCuenta2, NumContrato) "
+                 "VALUES (1, 202503, %1, <afp>, 2, 15000, '')"),
+        "UPDATE Cuenta2Emp SET NumContrato='C-2' WHERE idCuenta2Emp=%1", C2_FLAG,
+        static_cast<bool (FrmPorcCuenta2::*)()>(&FrmPorcCuenta2::Graba)),
+      C("APVI", "APVEmp", "idAPVEmp",
+        conFondo("INSERT INTO APVEmp (idEmpresa, AnoMes, idEmpl, idAPV, idRegimen, TipoAPV, ValorAPV, NumContrato, "
+                 "FormaPago, TipoDepConv, ValorDepConv) VALUES (1, 202503, %1, <apv>, 2, 1, 0.05, 'A-1', 1, 0, 0)"),
+        "UPDATE APVEmp SET ValorAPV=0.06 WHERE idAPVEmp=%1", AI_FLAG,
+        static_cast<bool (FrmPorcAPVI::*)()>(&FrmPorcAPVI::Graba)),
+      C("APVC", "APVCEmp", "idAPVCEmp",
+        conFondo("INSERT INTO APVCEmp (idEmpresa, AnoMes, idEmpl, idAPV, idRegimen, TipoAPV, ValorEmpleado, "
+                 "ValorEmpresa, NumContrato, FormaPago) VALUES (1, 202503, %1, <apv>, 2, 1, 0.05, 0.02, ' ', 1)"),
+        "UPDATE APVCEmp SET FormaPago=2 WHERE idAPVCEmp=%1", AC_FLAG,
+        static_cast<bool (FrmPorcAPVC::*)()>(&FrmPorcAPVC::Graba)),
+      C("afiliado voluntario", "AfiliadoVoluntario", "idAfVol",
+        conFondo("INSERT INTO AfiliadoVoluntario (idEmpresa, AnoMes, idEmpl, idAFP, TipoAfVol, ValorCapVol, "
+                 "ValorAhorroVol, UltimaCotizacion) VALUES (1, 202503, %1, <afp>, 2, 1000, 0, 1)"),
+        "UPDATE AfiliadoVoluntario SET ValorAhorroVol=NULL WHERE idAfVol=%1", CV_FLAG,
+        static_cast<bool (FrmPorcAfilVoluntario::*)()>(&FrmPorcAfilVoluntario::Graba)),
+  };
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  for (const Caso& c : casos) {
+    for (const bool ajeno : {false, true}) {
+      SCOPED_TRACE(std::string(c.nombre) + (ajeno ? ", otro equipo lo cambia" : ", nadie más lo toca"));
+      ExecSql(conn(), QStringLiteral("DELETE FROM ") + c.tabla);
+      const long id = InsertOutputId(conn(), c.inserta.arg(e), c.campoId);
+      ASSERT_GT(id, 0);
+      auto d = c.abre();
+      auto* g = d->findChild<FEd3Grid*>(QStringLiteral("Grid"));
+      const int fila = g->FixedRows();
+      // The row is saved again as loaded: only what the other workstation did can differ.
+      g->SetTextMatrix(fila, c.colFlag, QStringLiteral("U"));
+      if (ajeno) ASSERT_GE(ExecSql(otro, c.cambia.arg(id)), 0);
+      Dlg().textos.clear();
+      const bool ok = c.graba(*d);
+      EXPECT_EQ(ok, !ajeno) << Dlg().textos.join('|').toStdString();
+      if (!ajeno) continue;
+      EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+                            MsgFilaModificada()))
+          << Dlg().textos.join('|').toStdString();
+      EXPECT_EQ(g->TextMatrix(fila, c.colFlag), QStringLiteral("U"));
+      EXPECT_FALSE(gDbConn->InTrans());
+    }
   }
 }
 
