@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <memory>
 
 #include "BorraLiq.h"
@@ -282,6 +286,54 @@ TEST_P(MesGridTest, ARowChangedOnAnotherWorkstationRefusesTheSave) {
     // What was typed stays, flagged for the next try.
     EXPECT_FALSE(v.w.grid->TextMatrix(c.fila, cFlag).isEmpty());
   }
+}
+
+// The same instant on PostgreSQL: another workstation (a psql process of its
+// own) has changed the row and holds it uncommitted while this window saves.
+// The save waits for the other's commit, then finds the row no longer as
+// loaded and refuses; the other's value stays.
+TEST_P(MesGridTest, ASaveWaitingForAnotherWorkstationsCommitSeesItsChange) {
+  if (IsSkipped()) return;
+  if (!isPg()) GTEST_SKIP() << "SQLite's write lock lets no two saves overlap";
+  const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+  if (psql.isEmpty()) GTEST_SKIP() << "psql is not installed";
+  VentanaPrueba v;
+  v.mg->Versiona(QStringLiteral("Sueldos"), QStringLiteral("idSueldos"),
+                 {QStringLiteral("idEmpl"), QStringLiteral("SueldoBase"), QStringLiteral("idZona")});
+  v.Busca();
+  ASSERT_TRUE(EditaCelda(v.w.grid, 1, cBase, QStringLiteral("1200000")));
+  const DbConnectParams& p = params();
+  QProcess otro;
+  otro.start(psql,
+             {QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"),
+              QStringLiteral("BEGIN; UPDATE Sueldos SET SueldoBase=1500000 WHERE idEmpresa=%1 AND idEmpl=1; "
+                             "SELECT pg_sleep(1); COMMIT;")
+                  .arg(emp),
+              QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 options=-csearch_path=%5")
+                  .arg(p.host)
+                  .arg(p.port)
+                  .arg(p.database, p.user, p.schema)});
+  ASSERT_TRUE(otro.waitForStarted());
+  // The other's UPDATE is done once it sleeps inside its transaction.
+  QElapsedTimer espera;
+  espera.start();
+  while (ScalarN(QStringLiteral(
+                     "SELECT Count(*) FROM pg_stat_activity WHERE pid<>pg_backend_pid() AND state='active' "
+                     "AND query LIKE '%%pg_sleep%%' AND query LIKE '%%%1%%'")
+                     .arg(emp)) == 0) {
+    ASSERT_LT(espera.elapsed(), 20000) << "the other workstation never got its row";
+    QThread::msleep(20);
+  }
+  TestDialogs().clearShown();
+  EXPECT_FALSE(v.Aceptar());
+  ASSERT_TRUE(otro.waitForFinished(20000));
+  EXPECT_EQ(otro.exitCode(), 0) << otro.readAllStandardError().toStdString();
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_EQ(
+      TestDialogs().messages()[0],
+      QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") + MsgFilaModificada());
+  EXPECT_EQ(Base(1), 1500000);
+  EXPECT_EQ(v.w.grid->TextMatrix(1, cFlag), QStringLiteral("U"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(MesGridTest);
