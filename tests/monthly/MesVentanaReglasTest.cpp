@@ -26,13 +26,40 @@
 #include "SueldosTestSupport.h"
 
 namespace {
+// A window of employees' pay inputs with what its rules say: whether the
+// cost-centre filter stays free without privilege 16, and whether a search
+// needs the company's parameters of the month.
 struct Ventana {
   const char* nombre;
   std::function<std::unique_ptr<QDialog>(int mes, int ano)> abre;
+  bool ccostoLibre;
+  bool exigeMes;
 };
 template <class F>
-Ventana V(const char* nombre) {
-  return {nombre, [](int mes, int ano) -> std::unique_ptr<QDialog> { return std::make_unique<F>(nullptr, 0, mes, ano); }};
+Ventana V(const char* nombre, bool ccostoLibre = false, bool exigeMes = false) {
+  return {
+      nombre,
+      [](int mes, int ano) -> std::unique_ptr<QDialog> { return std::make_unique<F>(nullptr, 0, mes, ano); },
+      ccostoLibre, exigeMes};
+}
+const std::vector<Ventana>& Ventanas() {
+  static const std::vector<Ventana> v = {
+      V<FrmPrestamo>("préstamos"),
+      V<FrmAnticipo>("anticipos"),
+      V<FrmIsapreEmpl>("salud"),
+      V<FrmCargasRetroactivas>("cargas retroactivas"),
+      V<FrmPorcCuenta2>("cuenta 2"),
+      V<FrmPorcAPVI>("APVI"),
+      V<FrmPorcAPVC>("APVC"),
+      V<FrmPorcAfilVoluntario>("afiliado voluntario"),
+      V<FrmDescuentos>("descuentos"),
+      V<FrmCredCajaComp>("créditos caja"),
+      V<FrmDiasLibres>("días no trabajados"),
+      V<FrmLicencias>("licencias"),
+      V<FrmBonos>("bonos", true, true),
+      V<FrmBonosCentr>("bonos centralizados", true, true),
+  };
+  return v;
 }
 
 class MesVentanaReglasTest : public SueldosTest {
@@ -52,34 +79,14 @@ class MesVentanaReglasTest : public SueldosTest {
 // The bonus windows keep it free; with the privilege every window does.
 TEST_P(MesVentanaReglasTest, CostCentreFilterWithoutTheRightToEnterPay) {
   if (IsSkipped()) return;
-  struct Caso {
-    Ventana v;
-    bool libre;
-  };
-  const std::vector<Caso> casos = {
-      {V<FrmPrestamo>("préstamos"), false},
-      {V<FrmAnticipo>("anticipos"), false},
-      {V<FrmIsapreEmpl>("salud"), false},
-      {V<FrmCargasRetroactivas>("cargas retroactivas"), false},
-      {V<FrmPorcCuenta2>("cuenta 2"), false},
-      {V<FrmPorcAPVI>("APVI"), false},
-      {V<FrmPorcAPVC>("APVC"), false},
-      {V<FrmPorcAfilVoluntario>("afiliado voluntario"), false},
-      {V<FrmDescuentos>("descuentos"), false},
-      {V<FrmCredCajaComp>("créditos caja"), false},
-      {V<FrmDiasLibres>("días no trabajados"), false},
-      {V<FrmLicencias>("licencias"), false},
-      {V<FrmBonos>("bonos"), true},
-      {V<FrmBonosCentr>("bonos centralizados"), true},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.v.nombre);
+  for (const Ventana& c : Ventanas()) {
+    SCOPED_TRACE(c.nombre);
     for (const long priv : {8L, 16L}) {
       gPrivilegios = priv;
-      auto d = c.v.abre(3, 2025);
+      auto d = c.abre(3, 2025);
       ComboBox* cc = CCosto(*d);
       ASSERT_NE(cc, nullptr);
-      EXPECT_EQ(cc->Locked(), priv == 8 && !c.libre) << "privilegios " << priv;
+      EXPECT_EQ(cc->Locked(), priv == 8 && !c.ccostoLibre) << "privilegios " << priv;
       EXPECT_FALSE(d->findChild<ComboBox*>(QStringLiteral("cb_Mes"))->Locked());
     }
   }
@@ -87,29 +94,19 @@ TEST_P(MesVentanaReglasTest, CostCentreFilterWithoutTheRightToEnterPay) {
 
 // A month whose company parameters do not exist yet: only the bonus windows
 // refuse its search (their amounts follow the month's parameters); loans,
-// advances, health plans and retroactive allowances may be entered ahead.
+// advances, health plans, retroactive allowances and the other windows may be
+// entered ahead.
 TEST_P(MesVentanaReglasTest, MonthParametersCheckedOnlyByTheBonusWindows) {
   if (IsSkipped()) return;
   gPrivilegios = 16;
-  struct Caso {
-    Ventana v;
-    bool exige;
-  };
-  const std::vector<Caso> casos = {
-      {V<FrmPrestamo>("préstamos"), false},
-      {V<FrmAnticipo>("anticipos"), false},
-      {V<FrmIsapreEmpl>("salud"), false},
-      {V<FrmCargasRetroactivas>("cargas retroactivas"), false},
-      {V<FrmBonos>("bonos"), true},
-      {V<FrmBonosCentr>("bonos centralizados"), true},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.v.nombre);
+  for (const Ventana& c : Ventanas()) {
+    SCOPED_TRACE(c.nombre);
     Dlg().textos.clear();
-    auto d = c.v.abre(4, 2025);  // April 2025: no parameters
-    EXPECT_EQ(Dlg().Vio(QStringLiteral("No se encontró información para la empresa seleccionada")), c.exige)
+    auto d = c.abre(4, 2025);  // April 2025: no parameters
+    EXPECT_EQ(Dlg().Vio(QStringLiteral("No se encontró información para la empresa seleccionada")),
+              c.exigeMes)
         << Dlg().textos.join('|').toStdString();
-    EXPECT_EQ(Boton(*d, "bt_Ok")->isEnabled(), !c.exige);
+    EXPECT_EQ(Boton(*d, "bt_Ok")->isEnabled(), !c.exigeMes);
   }
 }
 
