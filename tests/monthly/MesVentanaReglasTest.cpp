@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Controls.h"
+#include "FrmAlertas.h"
 #include "FrmAnticipo.h"
 #include "FrmBonos.h"
 #include "FrmBonosCentr.h"
@@ -15,6 +16,7 @@
 #include "FrmCredCajaComp.h"
 #include "FrmDescuentos.h"
 #include "FrmDiasLibres.h"
+#include "FrmDomingo.h"
 #include "FrmIsapreEmpl.h"
 #include "FrmLicencias.h"
 #include "FrmPorcAPVC.h"
@@ -204,18 +206,22 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
         "2.7, ' ')",
         "UPDATE IsapreEmp SET ValorUf=2.8 WHERE idIsapreEmp=%1", CI_FLAG, &FrmIsapreEmpl::SaveIsapreEmp),
       C("cuenta 2", "Cuenta2Emp", "idCuenta2Emp",
-        conFondo("INSERT INTO Cuenta2Emp (idEmpresa, AnoMes, idEmpl, idAFP, TipoCuenta2, ValorCuenta2, NumContrato) "
+        conFondo("INSERT INTO Cuenta2Emp (idEmpresa, AnoMes, idEmpl, idAFP, TipoCuenta2, ValorCuenta2, "
+                 "NumContrato) "
                  "VALUES (1, 202503, %1, <afp>, 2, 15000, '')"),
         "UPDATE Cuenta2Emp SET NumContrato='C-2' WHERE idCuenta2Emp=%1", C2_FLAG,
         static_cast<bool (FrmPorcCuenta2::*)()>(&FrmPorcCuenta2::Graba)),
       C("APVI", "APVEmp", "idAPVEmp",
-        conFondo("INSERT INTO APVEmp (idEmpresa, AnoMes, idEmpl, idAPV, idRegimen, TipoAPV, ValorAPV, NumContrato, "
-                 "FormaPago, TipoDepConv, ValorDepConv) VALUES (1, 202503, %1, <apv>, 2, 1, 0.05, 'A-1', 1, 0, 0)"),
+        conFondo("INSERT INTO APVEmp (idEmpresa, AnoMes, idEmpl, idAPV, idRegimen, TipoAPV, ValorAPV, "
+                 "NumContrato, "
+                 "FormaPago, TipoDepConv, ValorDepConv) VALUES (1, 202503, %1, <apv>, 2, 1, 0.05, 'A-1', 1, "
+                 "0, 0)"),
         "UPDATE APVEmp SET ValorAPV=0.06 WHERE idAPVEmp=%1", AI_FLAG,
         static_cast<bool (FrmPorcAPVI::*)()>(&FrmPorcAPVI::Graba)),
       C("APVC", "APVCEmp", "idAPVCEmp",
-        conFondo("INSERT INTO APVCEmp (idEmpresa, AnoMes, idEmpl, idAPV, idRegimen, TipoAPV, ValorEmpleado, "
-                 "ValorEmpresa, NumContrato, FormaPago) VALUES (1, 202503, %1, <apv>, 2, 1, 0.05, 0.02, ' ', 1)"),
+        conFondo(
+            "INSERT INTO APVCEmp (idEmpresa, AnoMes, idEmpl, idAPV, idRegimen, TipoAPV, ValorEmpleado, "
+            "ValorEmpresa, NumContrato, FormaPago) VALUES (1, 202503, %1, <apv>, 2, 1, 0.05, 0.02, ' ', 1)"),
         "UPDATE APVCEmp SET FormaPago=2 WHERE idAPVCEmp=%1", AC_FLAG,
         static_cast<bool (FrmPorcAPVC::*)()>(&FrmPorcAPVC::Graba)),
       C("afiliado voluntario", "AfiliadoVoluntario", "idAfVol",
@@ -223,6 +229,23 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
                  "ValorAhorroVol, UltimaCotizacion) VALUES (1, 202503, %1, <afp>, 2, 1000, 0, 1)"),
         "UPDATE AfiliadoVoluntario SET ValorAhorroVol=NULL WHERE idAfVol=%1", CV_FLAG,
         static_cast<bool (FrmPorcAfilVoluntario::*)()>(&FrmPorcAfilVoluntario::Graba)),
+      C("horas en domingo", "HorasDomingo", "idHrsDomingo",
+        "INSERT INTO HorasDomingo (idEmpresa, AnoMes, idEmpl, Dia, Horas, HrsExtra, PorcAdic, PorcExtra) "
+        "VALUES (1, "
+        "202503, %1, 2, 4, 0, 0.3, 0.5)",
+        "UPDATE HorasDomingo SET Horas=5 WHERE idHrsDomingo=%1", CD_FLAG, &FrmDomingo::SaveGrid),
+      C("alertas", "Alertas", "idAlerta",
+        "INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (1, 202503, %1, 'Revisar contrato')",
+        "UPDATE Alertas SET Mensaje='Otra' WHERE idAlerta=%1", AL_FLAG, &FrmAlertas::SaveAlertas),
+      C("licencias", "Licencias", "idLicencia",
+        "INSERT INTO Licencias (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, AccidenteTrabajo, Parcial, "
+        "NumLicencia, "
+        "IdMovPersonal) VALUES (1, 202503, %1, 3, 5, 0, 0, 'L-1', 0)",
+        "UPDATE Licencias SET nDias=6 WHERE idLicencia=%1", CL_FLAG, &FrmLicencias::SaveGrid),
+      C("días no trabajados", "DiasLibres", "idDia",
+        "INSERT INTO DiasLibres (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, nHabiles, nHoras, Tipo, Ano, "
+        "IdMovPersonal) VALUES (1, 202503, %1, 10, 2, 2, 0, 4, 0, 0)",
+        "UPDATE DiasLibres SET nDias=3, nHabiles=3 WHERE idDia=%1", DL_FLAG, &FrmDiasLibres::SaveGrid),
   };
   const DbConn otro = openSecond();
   ASSERT_TRUE(otro);
