@@ -306,6 +306,11 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
                    bool logValues = true);
 RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& values, bool bMsg = true,
                    const QString& tag = QString());
+// A value for those statements bound exactly as a query read it
+// (Field::Value): a text keeps its stored form (no markers added, no blank
+// trimmed, a lone blank stays one), so that a statement can compare a column
+// with what an earlier read found there. Other values pass as they are.
+QVariant DbComoLeido(const QVariant& leido);
 
 // Table of open recordsets.
 void RsSlotAdd(const RsPtr& rs, const QString& sql, const QString& tag);

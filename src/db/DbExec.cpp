@@ -356,11 +356,18 @@ Prepared* PreparedFor(const DbConn& conn, const QString& sql) {
   return &m.emplace(sql, Prepared{std::move(q), nullptr}).first->second;
 }
 
+// A text bound as it was read (DbComoLeido).
+struct TextoLeido {
+  QString texto;
+};
+
 bool BindAll(const DbConn& conn, QSqlQuery* q, const QVariantList& values) {
   const int d = conn->Dialect();
   for (int i = 0; i < values.size(); ++i) {
     const QVariant& v = values[i];
-    if (v.typeId() == QMetaType::QString)
+    if (v.metaType() == QMetaType::fromType<TextoLeido>())
+      q->bindValue(i, v.value<TextoLeido>().texto);
+    else if (v.typeId() == QMetaType::QString)
       q->bindValue(i, DbBindText(v.toString(), d));
     else if (v.typeId() == QMetaType::Bool && !v.isNull())
       q->bindValue(i, v.toBool() ? 1 : 0);  // flags are stored as 1/0 in integer columns
@@ -380,6 +387,11 @@ qint64 NowNanos() {
       .count();
 }
 }  // namespace
+
+QVariant DbComoLeido(const QVariant& leido) {
+  if (leido.isNull() || leido.typeId() != QMetaType::QString) return leido;
+  return QVariant::fromValue(TextoLeido{leido.toString()});
+}
 
 DbStats DbStatsRead() { return gDbStats; }
 void DbStatsReset() { gDbStats = DbStats{}; }
@@ -792,7 +804,10 @@ long ExecSqlParams(const DbConn& conn, const QString& sql, const QVariantList& v
   gDbErrDesc = DbErrNumText(gDbErrNo) + AdoErrText(conn, first);
   QStringList shown;
   if (logValues)
-    for (const QVariant& v : values) shown << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+    for (const QVariant& v : values)
+      shown << (v.isNull() ? QStringLiteral("NULL")
+                : v.metaType() == QMetaType::fromType<TextoLeido>() ? v.value<TextoLeido>().texto
+                                                                     : v.toString());
   else
     shown << QStringLiteral("valores omitidos");
   WriteLogMes(QStringLiteral("ExecSql: bMsg=") + (bMsg ? QStringLiteral("True") : QStringLiteral("False")) +

@@ -101,7 +101,6 @@ FrmMovPersonal::FrmMovPersonal(QWidget* parent, long idEmpl, long selMes, bool r
   MesVentanaOpc opc;
   opc.botonesEscritura = {QStringLiteral("bt_Ok"), QStringLiteral("bt_Del"), QStringLiteral("bt_Imp21227"),
                           QStringLiteral("bt_Causal")};
-  opc.ccostoLibre = false;
   opc.grillaInactivaSinBuscar = true;
   opc.colEmpl = CM_EMPL;
   opc.colTest = CM_IDEMPL;

@@ -53,6 +53,8 @@ FrmAlertas::FrmAlertas(QWidget* parent) : QDialog(parent) {
   resize(820, 480);
 
   mg_ = std::make_unique<MesGrid>(Grid, AL_ID, AL_FLAG);
+  mg_->Versiona(QStringLiteral("Alertas"), QStringLiteral("idAlerta"),
+                {QStringLiteral("idEmpl"), QStringLiteral("Mensaje")});
   mg_->PrimeraColOculta = AL_IDEMPL;
   mg_->FilasNuevas = 0;
   mg_->CreceAlAbrir = true;
@@ -135,6 +137,7 @@ void FrmAlertas::LoadAlertas() {
     Grid->SetRows(r + 1);
     const long idEmpl = FldVal(rs, QStringLiteral("idEmpl")).toLongLong();
     Grid->SetTextMatrix(r, AL_ID, QString::number(FldVal(rs, QStringLiteral("idAlerta")).toLongLong()));
+    mg_->LeeVersion(r, rs);
     Grid->SetTextMatrix(r, AL_IDEMPL, QString::number(idEmpl));
     Grid->SetTextMatrix(r, AL_NOMBRE,
                         idEmpl == 0 ? kTodos : FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
@@ -194,12 +197,15 @@ bool FrmAlertas::GrabaFila(int r, const QString& flag, long mes) {
     return mg_->Ejecuta(QStringLiteral("INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (?,?,?,?)"),
                         {V(gIdEmpresa), V(mes), V(N(t(AL_IDEMPL))), Grid->TextMatrix(r, AL_MENSAJE)});
   if (flag == QLatin1String("U"))
-    return mg_->Ejecuta(QStringLiteral("UPDATE Alertas SET idEmpl=?, Mensaje=? WHERE AnoMes=? AND idEmpresa=? AND idAlerta=?"),
-                        {V(N(t(AL_IDEMPL))), Grid->TextMatrix(r, AL_MENSAJE), V(mes), V(gIdEmpresa), V(N(t(AL_ID)))},
-                        true);
+    return mg_->EjecutaFila(
+        r,
+        QStringLiteral(
+            "UPDATE Alertas SET idEmpl=?, Mensaje=? WHERE AnoMes=? AND idEmpresa=? AND idAlerta=?"),
+        {V(N(t(AL_IDEMPL))), Grid->TextMatrix(r, AL_MENSAJE), V(mes), V(gIdEmpresa), V(N(t(AL_ID)))});
   if (flag == QLatin1String("D") && !t(AL_ID).isEmpty())
-    return mg_->Ejecuta(QStringLiteral("DELETE FROM Alertas WHERE AnoMes=? AND idEmpresa=? AND idAlerta=?"),
-                        {V(mes), V(gIdEmpresa), V(N(t(AL_ID)))});
+    return mg_->EjecutaFila(
+        r, QStringLiteral("DELETE FROM Alertas WHERE AnoMes=? AND idEmpresa=? AND idAlerta=?"),
+        {V(mes), V(gIdEmpresa), V(N(t(AL_ID)))});
   return true;
 }
 

@@ -71,6 +71,9 @@ FrmAnticipo::FrmAnticipo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
   resize(820, 520);
 
   mg_ = std::make_unique<MesGrid>(Grid, CA_ID, CA_FLAG);
+  mg_->Versiona(
+      QStringLiteral("Anticipos"), QStringLiteral("idAnticip"),
+      {QStringLiteral("Monto"), QStringLiteral("idEmpl"), QStringLiteral("Descrip"), QStringLiteral("Dia")});
   mg_->PrimeraColOculta = CA_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar anticipos, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
@@ -91,7 +94,6 @@ FrmAnticipo::FrmAnticipo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
                             "el período aún no ha sido creado.");
   opc.preguntaElimina = U("¿Está seguro de eliminar loa anticipos seleccionados?");
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
-  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
   mv_->Carga = [this](bool copia) { LoadAnticipos(copia); };
 
   connect(Bt_Copy, &QPushButton::clicked, this, &FrmAnticipo::CopiarMesAnterior);
@@ -251,14 +253,16 @@ bool FrmAnticipo::GrabaFila(int r, const QString& flag, long mes) {
                      {V(mes), V(idEmpl), descrip, V(N(t(CA_DIA))), monto, V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE Anticipos SET Monto=?, idEmpl=?, Descrip=?, Dia=? WHERE idAnticip=? AND "
-                                    "idEmpresa=?"),
-                     {monto, V(idEmpl), descrip, V(N(t(CA_DIA))), V(N(t(CA_ID))), V(gIdEmpresa)}, true))
+    if (!mg_->EjecutaFila(
+            r,
+            QStringLiteral("UPDATE Anticipos SET Monto=?, idEmpl=?, Descrip=?, Dia=? WHERE idAnticip=? "
+                           "AND idEmpresa=?"),
+            {monto, V(idEmpl), descrip, V(N(t(CA_DIA))), V(N(t(CA_ID))), V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("D")) {
     if (t(CA_ID).isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM Anticipos WHERE idAnticip=? AND idEmpresa=?"),
-                     {V(N(t(CA_ID))), V(gIdEmpresa)}))
+    if (!mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Anticipos WHERE idAnticip=? AND idEmpresa=?"),
+                          {V(N(t(CA_ID))), V(gIdEmpresa)}))
       return false;
   } else {
     return true;

@@ -69,6 +69,7 @@ FrmAsistencia::FrmAsistencia(QWidget* parent) : QDialog(parent) {
   opc.botonesEscritura = {QStringLiteral("bt_Ok")};
   opc.botonesLibres = {};
   opc.colEmpl = -1;
+  opc.ccostoLibre = true;
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
   mv_->Carga = [this](bool) { LoadGrid(); };
 

@@ -73,6 +73,11 @@ FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(par
     if (c == CB_TIPOLRE) InfoCelda();
   };
   mg_->BorraFilasDeEmpleados(QStringLiteral("Bonos"), QStringLiteral("idBono"), kTitulo);
+  mg_->Versiona(QStringLiteral("Bonos"), QStringLiteral("idBono"),
+                {QStringLiteral("TipoValor"), QStringLiteral("Monto"), QStringLiteral("idEmpl"), QStringLiteral("Descrip"),
+                 QStringLiteral("Imponible"), QStringLiteral("SemCorrida"), QStringLiteral("Gratif"),
+                 QStringLiteral("HExtra"), QStringLiteral("Proporc"), QStringLiteral("CodLRE"), QStringLiteral("Cuota"),
+                 QStringLiteral("bInverso")});
   mg_->FiltroTecla(CB_MONTO, KeyFiltDecimalPos);
   mg_->FiltroTecla(CB_CUOTAS, KeyFiltEntero);
   mg_->LlenaAlCrecer(3);
@@ -80,6 +85,7 @@ FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(par
   MesVentanaOpc opc;
   opc.colEmpl = CB_EMPL;
   opc.cerradoTrasCarga = true;
+  opc.ccostoLibre = true;
   opc.colTest = CB_IDEMPL;
   opc.eliminaCerradoPrimero = true;
   opc.msgEliminaCerrado = U("No puede eliminar bonos, porque ya han sido utilizados para la emisión de sueldos o el "
@@ -456,14 +462,15 @@ bool FrmBonos::GrabaFila(int r, const QString& flag, long mes) {
                      valores + QVariantList{V(gIdEmpresa), V(mes)}))
       return false;
   } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE Bonos SET TipoValor=?, Monto=?, Valor=NULL, idEmpl=?, Descrip=?, Imponible=?, "
-                                    "SemCorrida=?, Gratif=?, HExtra=?, Proporc=?, CodLRE=?, Cuota=? WHERE idEmpresa=? "
-                                    "AND idBono=?"),
-                     valores + QVariantList{V(gIdEmpresa), V(N(t(CB_ID)))}, true))
+    if (!mg_->EjecutaFila(r, QStringLiteral("UPDATE Bonos SET TipoValor=?, Monto=?, Valor=NULL, idEmpl=?, Descrip=?, "
+                                           "Imponible=?, SemCorrida=?, Gratif=?, HExtra=?, Proporc=?, CodLRE=?, Cuota=? "
+                                           "WHERE idEmpresa=? AND idBono=?"),
+                          valores + QVariantList{V(gIdEmpresa), V(N(t(CB_ID)))}))
       return false;
   } else if (flag == QLatin1String("D")) {
     if (t(CB_ID).isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idBono=?"), {V(gIdEmpresa), V(N(t(CB_ID)))}))
+    if (!mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idBono=?"),
+                          {V(gIdEmpresa), V(N(t(CB_ID)))}))
       return false;
     cambio = true;
   } else {

@@ -61,6 +61,9 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
   resize(1050, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, CC_ID, CC_FLAG);
+  mg_->Versiona(QStringLiteral("BonosAdm"), QStringLiteral("idBonoAdm"),
+                {QStringLiteral("idEmpl"), QStringLiteral("idTBono"), QStringLiteral("TipoValor"),
+                 QStringLiteral("Monto"), QStringLiteral("Cuota")});
   mg_->PrimeraColOculta = CC_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar bonos, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
@@ -73,6 +76,7 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
   mg_->LlenaAlCrecer(3);
 
   MesVentanaOpc opc;
+  opc.ccostoLibre = true;
   opc.colEmpl = CC_EMPL;
   opc.cerradoTrasCarga = true;
   opc.colTest = CC_IDEMPL;
@@ -320,14 +324,16 @@ bool FrmBonosCentr::GrabaFila(int r, const QString& flag, long mes) {
                       valores + QVariantList{V(gIdEmpresa), V(mes)}))
       return false;
   } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE BonosAdm SET idEmpl=?, idTBono=?, TipoValor=?, Monto=?, Valor=NULL, Cuota=? "
-                                     "WHERE idEmpresa=? AND idBonoAdm=?"),
-                      valores + QVariantList{V(gIdEmpresa), V(N(t(CC_ID)))}, true))
+    if (!mg_->EjecutaFila(
+            r,
+            QStringLiteral("UPDATE BonosAdm SET idEmpl=?, idTBono=?, TipoValor=?, Monto=?, Valor=NULL, "
+                           "Cuota=? WHERE idEmpresa=? AND idBonoAdm=?"),
+            valores + QVariantList{V(gIdEmpresa), V(N(t(CC_ID)))}))
       return false;
   } else if (flag == QLatin1String("D")) {
     if (!t(CC_ID).isEmpty() &&
-        !mg_->Ejecuta(QStringLiteral("DELETE FROM BonosAdm WHERE idEmpresa=? AND idBonoAdm=?"),
-                      {V(gIdEmpresa), V(N(t(CC_ID)))}))
+        !mg_->EjecutaFila(r, QStringLiteral("DELETE FROM BonosAdm WHERE idEmpresa=? AND idBonoAdm=?"),
+                          {V(gIdEmpresa), V(N(t(CC_ID)))}))
       return false;
   } else {
     return true;

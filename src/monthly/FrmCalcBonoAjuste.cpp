@@ -149,6 +149,7 @@ FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : QDialog(parent) {
   opc.colEmpl = CJ_EMPL;
   opc.emplSinFiltro = false;
   opc.cerradoTrasCarga = true;
+  opc.ccostoLibre = true;
   opc.botonesEscritura = {QStringLiteral("bt_Ok"), QStringLiteral("Bt_Calc")};
   opc.botonesLibres = {};
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);

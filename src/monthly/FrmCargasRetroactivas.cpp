@@ -56,6 +56,9 @@ FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, long idEmpl, int m
   resize(860, 500);
 
   mg_ = std::make_unique<MesGrid>(Grid, CR_ID, CR_FLAG);
+  mg_->Versiona(QStringLiteral("CargasRetroactivas"), QStringLiteral("idCargaRetroactiva"),
+                {QStringLiteral("NumCargas"), QStringLiteral("Monto"), QStringLiteral("idEmpl"),
+                 QStringLiteral("Descrip")});
   mg_->PrimeraColOculta = CR_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar cargas retroactivas, porque ya han sido utilizadas para la emisión de sueldos "
                       "o el período aún no ha sido creado.");
@@ -76,7 +79,6 @@ FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, long idEmpl, int m
                             "sueldos o el período aún no ha sido creado.");
   opc.preguntaElimina = U("¿Está seguro de eliminar las cargas retroactivas seleccionadas?");
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
-  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
   mv_->Carga = [this](bool) { LoadCargasRetro(); };
 
   connect(bt_Del, &QPushButton::clicked, this, [this] { mv_->Elimina(); });
@@ -231,14 +233,17 @@ bool FrmCargasRetroactivas::GrabaFila(int r, const QString& flag, long mes) {
                      {V(mes), V(idEmpl), descrip, ncargas, monto, V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE CargasRetroactivas SET NumCargas=?, Monto=?, idEmpl=?, Descrip=? WHERE "
-                                    "idCargaRetroactiva=? AND idEmpresa=?"),
-                     {ncargas, monto, V(idEmpl), descrip, V(N(t(CR_ID))), V(gIdEmpresa)}, true))
+    if (!mg_->EjecutaFila(
+            r,
+            QStringLiteral("UPDATE CargasRetroactivas SET NumCargas=?, Monto=?, idEmpl=?, Descrip=? "
+                           "WHERE idCargaRetroactiva=? AND idEmpresa=?"),
+            {ncargas, monto, V(idEmpl), descrip, V(N(t(CR_ID))), V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("D")) {
     if (t(CR_ID).isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM CargasRetroactivas WHERE idCargaRetroactiva=? AND idEmpresa=?"),
-                     {V(N(t(CR_ID))), V(gIdEmpresa)}))
+    if (!mg_->EjecutaFila(
+            r, QStringLiteral("DELETE FROM CargasRetroactivas WHERE idCargaRetroactiva=? AND idEmpresa=?"),
+            {V(N(t(CR_ID))), V(gIdEmpresa)}))
       return false;
   } else {
     return true;

@@ -62,6 +62,10 @@ FrmCredCajaComp::FrmCredCajaComp(QWidget* parent, long idEmpl, int mes, int ano)
   resize(1100, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, CK_ID, CK_FLAG);
+  mg_->Versiona(QStringLiteral("CredCaja"), QStringLiteral("idCredCaja"),
+                {QStringLiteral("idEmpl"), QStringLiteral("idCaja"), QStringLiteral("ValorCuota"),
+                 QStringLiteral("TipoValor"), QStringLiteral("NCuotas"), QStringLiteral("CuotaActual"),
+                 QStringLiteral("TipoDesc"), QStringLiteral("Obs")});
   mg_->PrimeraColOculta = CK_IDCAJA;
   mg_->MsgCerrado = U("No puede modificar el valor de Crédito Personal, porque ya ha sido utilizado para la emisión de "
                       "sueldos o el período aún no ha sido creado.");
@@ -187,10 +191,12 @@ void FrmCredCajaComp::LoadCredCaja(bool copia, int desde) {
     Grid->SetRows(r + 1);
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
     auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
-    if (copia)
+    if (copia) {
       set(CK_FLAG, QStringLiteral("I"));
-    else
+    } else {
       set(CK_ID, QString::number(num("idCredCaja")));
+      mg_->LeeVersion(r, rs);
+    }
     const long tv = num("TipoValor"), td = num("TipoDesc"), ncuotas = num("NCuotas"), cuota = num("CuotaActual");
     set(CK_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(CK_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
@@ -378,15 +384,18 @@ bool FrmCredCajaComp::GrabaFila(int r, const QString& flag, long mes) {
                      valores + QVariantList{V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE CredCaja SET idEmpl=?, idCaja=?, ValorCuota=?, TipoValor=?, NCuotas=?, "
-                                    "CuotaActual=?, TipoDesc=?, Obs=?, AnoMes=? WHERE AnoMes=? AND idEmpresa=? AND "
-                                    "idCredCaja=?"),
-                     valores + QVariantList{V(mes), V(gIdEmpresa), V(N(t(CK_ID)))}, true))
+    if (!mg_->EjecutaFila(
+            r,
+            QStringLiteral("UPDATE CredCaja SET idEmpl=?, idCaja=?, ValorCuota=?, TipoValor=?, NCuotas=?, "
+                           "CuotaActual=?, TipoDesc=?, Obs=?, AnoMes=? WHERE AnoMes=? AND idEmpresa=? AND "
+                           "idCredCaja=?"),
+            valores + QVariantList{V(mes), V(gIdEmpresa), V(N(t(CK_ID)))}))
       return false;
   } else if (flag == QLatin1String("D")) {
     if (t(CK_ID).isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM CredCaja WHERE AnoMes=? AND idEmpresa=? AND idCredCaja=?"),
-                     {V(mes), V(gIdEmpresa), V(N(t(CK_ID)))}))
+    if (!mg_->EjecutaFila(
+            r, QStringLiteral("DELETE FROM CredCaja WHERE AnoMes=? AND idEmpresa=? AND idCredCaja=?"),
+            {V(mes), V(gIdEmpresa), V(N(t(CK_ID)))}))
       return false;
   } else {
     return true;

@@ -68,6 +68,10 @@ FrmDescuentos::FrmDescuentos(QWidget* parent, long idEmpl, int mes, int ano) : Q
   resize(1080, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, DV_ID, DV_FLAG);
+  mg_->Versiona(QStringLiteral("Descuentos"), QStringLiteral("idDescuento"),
+                {QStringLiteral("Monto"), QStringLiteral("TipoValor"), QStringLiteral("idEmpl"),
+                 QStringLiteral("Descrip"), QStringLiteral("CodLRE"), QStringLiteral("AnoMes"),
+                 QStringLiteral("Proporc")});
   mg_->PrimeraColOculta = DV_RECALC;
   mg_->MsgCerrado = U("No puede modificar descuentos, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
@@ -204,10 +208,12 @@ void FrmDescuentos::LoadDescuentos(bool copia, int desde) {
     Grid->SetRows(r + 1);
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
     auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
-    if (copia)
+    if (copia) {
       set(DV_FLAG, QStringLiteral("I"));
-    else
+    } else {
       set(DV_ID, QString::number(num("idDescuento")));
+      mg_->LeeVersion(r, rs);
+    }
     set(DV_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(DV_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
     set(DV_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
@@ -359,14 +365,16 @@ bool FrmDescuentos::GrabaFila(int r, const QString& flag, long mes) {
                      valores + QVariantList{V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE Descuentos SET Monto=?, TipoValor=?, idEmpl=?, Descrip=?, CodLRE=?, AnoMes=?, "
-                                    "Proporc=? WHERE idDescuento=? AND idEmpresa=?"),
-                     valores + QVariantList{V(N(t(DV_ID))), V(gIdEmpresa)}, true))
+    if (!mg_->EjecutaFila(
+            r,
+            QStringLiteral("UPDATE Descuentos SET Monto=?, TipoValor=?, idEmpl=?, Descrip=?, CodLRE=?, "
+                           "AnoMes=?, Proporc=? WHERE idDescuento=? AND idEmpresa=?"),
+            valores + QVariantList{V(N(t(DV_ID))), V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("D")) {
     if (t(DV_ID).isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM Descuentos WHERE idDescuento=? AND idEmpresa=?"),
-                     {V(N(t(DV_ID))), V(gIdEmpresa)}))
+    if (!mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Descuentos WHERE idDescuento=? AND idEmpresa=?"),
+                          {V(N(t(DV_ID))), V(gIdEmpresa)}))
       return false;
   } else {
     return true;

@@ -90,6 +90,10 @@ FrmDiasLibres::FrmDiasLibres(QWidget* parent, long idEmpl, int mes, int ano) : Q
   resize(1000, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, DL_ID, DL_FLAG);
+  mg_->Versiona(
+      QStringLiteral("DiasLibres"), QStringLiteral("idDia"),
+      {QStringLiteral("DiaInicio"), QStringLiteral("nDias"), QStringLiteral("nHabiles"),
+       QStringLiteral("nHoras"), QStringLiteral("idEmpl"), QStringLiteral("Tipo"), QStringLiteral("Ano")});
   mg_->PrimeraColOculta = DL_HABFIJO;
   mg_->MsgCerrado = kMsgCerrado;
   mg_->PuedeEditarFila = [this](int r, int c) { return PuedeEditarFila(r, c); };
@@ -195,6 +199,7 @@ void FrmDiasLibres::LoadGrid() {
     if (f("Ano").toLongLong() != 0) set(DL_ANO, QString::number(f("Ano").toLongLong()));
     set(DL_TIPO, tipo >= 0 && tipo <= 6 ? TxtTipoDiaLibre[static_cast<size_t>(tipo)] : QString());
     set(DL_ID, QString::number(f("idDia").toLongLong()));
+    mg_->LeeVersion(r, rs);
     set(DL_IDMOV, QString::number(f("IdMovPersonal").toLongLong()));
   }
   CloseRs(rs);
@@ -383,8 +388,9 @@ bool FrmDiasLibres::GrabaFila(int r, const QString& flag, long anoMes) {
   const FilaMov fila{QStringLiteral("DiasLibres"), QStringLiteral("idDia"), flag == QLatin1String("I") ? 0 : key};
   if (flag == QLatin1String("D")) {
     if (t(DL_ID).trimmed().isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM DiasLibres WHERE idDia=? AND idEmpresa=? AND idEmpl=?"),
-                      {V(key), V(gIdEmpresa), V(e)}))
+    if (!mg_->EjecutaFila(r,
+                          QStringLiteral("DELETE FROM DiasLibres WHERE idDia=? AND idEmpresa=? AND idEmpl=?"),
+                          {V(key), V(gIdEmpresa), V(e)}))
       return false;
     if (!SueltaMovFila(idMov, e, fila)) {
       mg_->Falla = gDbErrDesc.trimmed();
@@ -415,9 +421,11 @@ bool FrmDiasLibres::GrabaFila(int r, const QString& flag, long anoMes) {
                                     "IdMovPersonal, AnoMes, idEmpresa) VALUES (?,?,?,?,?,?,?,?,?,?)"),
                      valores + QVariantList{V(anoMes), V(gIdEmpresa)}))
       return false;
-  } else if (!mg_->Ejecuta(QStringLiteral("UPDATE DiasLibres SET DiaInicio=?, nDias=?, nHabiles=?, nHoras=?, idEmpl=?, "
-                                         "Tipo=?, Ano=?, IdMovPersonal=? WHERE idDia=? AND idEmpresa=?"),
-                          valores + QVariantList{V(key), V(gIdEmpresa)}, true)) {
+  } else if (!mg_->EjecutaFila(
+                 r,
+                 QStringLiteral("UPDATE DiasLibres SET DiaInicio=?, nDias=?, nHabiles=?, nHoras=?, "
+                                "idEmpl=?, Tipo=?, Ano=?, IdMovPersonal=? WHERE idDia=? AND idEmpresa=?"),
+                 valores + QVariantList{V(key), V(gIdEmpresa)})) {
     return false;
   }
   // Every kind changes the payslip: vacations too (weekly rest, bonuses

@@ -53,6 +53,9 @@ FrmDomingo::FrmDomingo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog
   resize(780, 520);
 
   mg_ = std::make_unique<MesGrid>(Grid, CD_ID, CD_FLAG);
+  mg_->Versiona(QStringLiteral("HorasDomingo"), QStringLiteral("idHrsDomingo"),
+                {QStringLiteral("idEmpl"), QStringLiteral("Dia"), QStringLiteral("Horas"),
+                 QStringLiteral("HrsExtra"), QStringLiteral("PorcAdic"), QStringLiteral("PorcExtra")});
   mg_->PrimeraColOculta = CD_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar horas, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
@@ -68,7 +71,6 @@ FrmDomingo::FrmDomingo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog
   MesVentanaOpc opc;
   opc.colEmpl = CD_EMPL;
   opc.colTest = CD_IDEMPL;
-  opc.ccostoLibre = false;
   opc.fijaCCosto = false;
   opc.copiaCCosto = false;
   opc.msgEliminaCerrado = U("No puede eliminar horas, porque ya han sido utilizados para la emisión de sueldos o el "
@@ -257,14 +259,16 @@ bool FrmDomingo::GrabaFila(int r, const QString& flag, long mes) {
                      QVariantList{V(gIdEmpresa), V(mes), V(idEmpl)} + valores))
       return false;
   } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE HorasDomingo SET idEmpl=?, Dia=?, Horas=?, HrsExtra=?, PorcAdic=?, PorcExtra=? "
-                                    "WHERE idHrsDomingo=? AND idEmpresa=?"),
-                     QVariantList{V(idEmpl)} + valores + QVariantList{V(N(t(CD_ID))), V(gIdEmpresa)}, true))
+    if (!mg_->EjecutaFila(
+            r,
+            QStringLiteral("UPDATE HorasDomingo SET idEmpl=?, Dia=?, Horas=?, HrsExtra=?, PorcAdic=?, "
+                           "PorcExtra=? WHERE idHrsDomingo=? AND idEmpresa=?"),
+            QVariantList{V(idEmpl)} + valores + QVariantList{V(N(t(CD_ID))), V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("D")) {
     if (!t(CD_ID).isEmpty() &&
-        !mg_->Ejecuta(QStringLiteral("DELETE FROM HorasDomingo WHERE idHrsDomingo=? AND idEmpresa=?"),
-                      {V(N(t(CD_ID))), V(gIdEmpresa)}))
+        !mg_->EjecutaFila(r, QStringLiteral("DELETE FROM HorasDomingo WHERE idHrsDomingo=? AND idEmpresa=?"),
+                          {V(N(t(CD_ID))), V(gIdEmpresa)}))
       return false;
   } else {
     return true;

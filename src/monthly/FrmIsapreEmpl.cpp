@@ -69,6 +69,10 @@ FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, long idEmpl, int mes, int ano) : Q
   resize(1000, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, CI_ID, CI_FLAG);
+  mg_->Versiona(QStringLiteral("IsapreEmp"), QStringLiteral("idIsapreEmp"),
+                {QStringLiteral("ValorUf"), QStringLiteral("AdicSalud"), QStringLiteral("monAdicSalud"),
+                 QStringLiteral("Valor"), QStringLiteral("TipoValor"), QStringLiteral("idEmpl"),
+                 QStringLiteral("idIsapre"), QStringLiteral("NumContrato")});
   mg_->PrimeraColOculta = CI_IDISAPRE;
   mg_->MsgCerrado = U("No puede modificar imposiciones isapre, porque ya han sido utilizados para la emisión de "
                       "sueldos o el período aún no ha sido creado.");
@@ -88,7 +92,6 @@ FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, long idEmpl, int mes, int ano) : Q
   opc.preguntaElimina = U("¿Está seguro de eliminar las imposiciones seleccionadas?");
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
   mv_->LlenaEmpleados = [this](long anoMes) { FillCbEmpl(anoMes); };
-  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
   mv_->Carga = [this](bool copia) { LoadIsapreEmp(copia); };
 
   connect(Bt_Copy, &QPushButton::clicked, this, &FrmIsapreEmpl::CopiarMesAnterior);
@@ -196,10 +199,12 @@ void FrmIsapreEmpl::LoadIsapreEmp(bool copia, int desde) {
     Grid->SetRows(r + 1);
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
     auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
-    if (copia)
+    if (copia) {
       set(CI_FLAG, QStringLiteral("I"));
-    else
+    } else {
       set(CI_ID, QString::number(num("idIsapreEmp")));
+      mg_->LeeVersion(r, rs);
+    }
     const long idEmpl = num("idEmpl"), idIsapre = num("idIsapre"), idIsapreO = num("idIsapreO");
     cargados << QString::number(idEmpl);
     set(CI_IDEMPL, QString::number(idEmpl));
@@ -431,15 +436,18 @@ bool FrmIsapreEmpl::GrabaFila(int r, const QString& flag, long mes) {
                      valores + QVariantList{V(mes), V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE IsapreEmp SET ValorUf=?, AdicSalud=?, monAdicSalud=?, Valor=?, TipoValor=?, "
-                                    "idEmpl=?, idIsapre=?, NumContrato=? WHERE AnoMes=? AND idEmpresa=? AND "
-                                    "idIsapreEmp=?"),
-                     valores + QVariantList{V(mes), V(gIdEmpresa), V(N(t(CI_ID)))}, true))
+    if (!mg_->EjecutaFila(
+            r,
+            QStringLiteral("UPDATE IsapreEmp SET ValorUf=?, AdicSalud=?, monAdicSalud=?, Valor=?, "
+                           "TipoValor=?, idEmpl=?, idIsapre=?, NumContrato=? WHERE AnoMes=? AND "
+                           "idEmpresa=? AND idIsapreEmp=?"),
+            valores + QVariantList{V(mes), V(gIdEmpresa), V(N(t(CI_ID)))}))
       return false;
   } else if (flag == QLatin1String("D")) {
     if (t(CI_ID).isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM IsapreEmp WHERE AnoMes=? AND idEmpresa=? AND idIsapreEmp=?"),
-                     {V(mes), V(gIdEmpresa), V(N(t(CI_ID)))}))
+    if (!mg_->EjecutaFila(
+            r, QStringLiteral("DELETE FROM IsapreEmp WHERE AnoMes=? AND idEmpresa=? AND idIsapreEmp=?"),
+            {V(mes), V(gIdEmpresa), V(N(t(CI_ID)))}))
       return false;
   } else {
     return true;

@@ -61,6 +61,9 @@ FrmLicencias::FrmLicencias(QWidget* parent, long idEmpl, int mes, int ano) : QDi
   resize(960, 520);
 
   mg_ = std::make_unique<MesGrid>(Grid, CL_ID, CL_FLAG);
+  mg_->Versiona(QStringLiteral("Licencias"), QStringLiteral("idLicencia"),
+                {QStringLiteral("DiaInicio"), QStringLiteral("nDias"), QStringLiteral("AccidenteTrabajo"),
+                 QStringLiteral("Parcial"), QStringLiteral("NumLicencia"), QStringLiteral("idEmpl")});
   mg_->PrimeraColOculta = CL_IDEMPL;
   mg_->MsgCerrado = kMsgCerrado;
   mg_->PuedeEditarFila = [this](int r, int c) { return PuedeEditarFila(r, c); };
@@ -166,6 +169,7 @@ void FrmLicencias::LoadGrid() {
     set(CL_NUMLIC, f("NumLicencia").toString());
     set(CL_IDEMPL, QString::number(f("idEmpl").toLongLong()));
     set(CL_ID, QString::number(f("idLicencia").toLongLong()));
+    mg_->LeeVersion(r, rs);
     set(CL_IDMOV, QString::number(f("IdMovPersonal").toLongLong()));
   }
   CloseRs(rs);
@@ -273,8 +277,9 @@ bool FrmLicencias::GrabaFila(int r, const QString& flag, long anoMes) {
   const FilaMov fila{QStringLiteral("Licencias"), QStringLiteral("idLicencia"), flag == QLatin1String("I") ? 0 : key};
   if (flag == QLatin1String("D")) {
     if (t(CL_ID).trimmed().isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM Licencias WHERE idLicencia=? AND idEmpresa=? AND idEmpl=?"),
-                      {V(key), V(gIdEmpresa), V(e)}))
+    if (!mg_->EjecutaFila(
+            r, QStringLiteral("DELETE FROM Licencias WHERE idLicencia=? AND idEmpresa=? AND idEmpl=?"),
+            {V(key), V(gIdEmpresa), V(e)}))
       return false;
     if (!SueltaMovFila(idMov, e, fila)) {
       mg_->Falla = gDbErrDesc.trimmed();
@@ -304,10 +309,12 @@ bool FrmLicencias::GrabaFila(int r, const QString& flag, long anoMes) {
                                     "idEmpl, IdMovPersonal, AnoMes, idEmpresa) VALUES (?,?,?,?,COALESCE(NULLIF(?,''),' '),?,?,?,?)"),
                      valores + QVariantList{V(anoMes), V(gIdEmpresa)}))
       return false;
-  } else if (!mg_->Ejecuta(QStringLiteral("UPDATE Licencias SET DiaInicio=?, nDias=?, AccidenteTrabajo=?, Parcial=?, "
-                                         "NumLicencia=COALESCE(NULLIF(?,''),' '), idEmpl=?, IdMovPersonal=? WHERE idLicencia=? AND "
-                                         "idEmpresa=?"),
-                          valores + QVariantList{V(key), V(gIdEmpresa)}, true)) {
+  } else if (!mg_->EjecutaFila(
+                 r,
+                 QStringLiteral("UPDATE Licencias SET DiaInicio=?, nDias=?, AccidenteTrabajo=?, Parcial=?, "
+                                "NumLicencia=COALESCE(NULLIF(?,''),' '), idEmpl=?, IdMovPersonal=? WHERE "
+                                "idLicencia=? AND idEmpresa=?"),
+                 valores + QVariantList{V(key), V(gIdEmpresa)})) {
     return false;
   }
   return mg_->InvalidaEmpleado(kTitulo, e, anoMes, nombre);

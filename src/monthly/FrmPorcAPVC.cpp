@@ -53,6 +53,10 @@ FrmPorcAPVC::FrmPorcAPVC(QWidget* parent, long idEmpl, int mes, int ano) : MesAh
   mg_->FiltroTecla(AC_VALOREMPL, KeyFiltDecimal);
   mg_->FiltroTecla(AC_VALOREMPR, KeyFiltDecimal);
   resize(1150, 560);
+  mg_->Versiona(QStringLiteral("APVCEmp"), QStringLiteral("idAPVCEmp"),
+                {QStringLiteral("idEmpl"), QStringLiteral("idAPV"), QStringLiteral("idRegimen"),
+                 QStringLiteral("TipoAPV"), QStringLiteral("ValorEmpleado"), QStringLiteral("ValorEmpresa"),
+                 QStringLiteral("NumContrato"), QStringLiteral("FormaPago")});
   Abre(idEmpl, mes, ano);
 }
 
@@ -215,12 +219,16 @@ bool FrmPorcAPVC::GrabaFila(int r, const QString& flag, long mes) {
                                        "(?,?,?,?,?,?,COALESCE(?,' '),?,?,?)"),
                         valores + QVariantList{V(mes), V(gIdEmpresa)});
   if (flag == QLatin1String("U"))
-    return mg_->Ejecuta(QStringLiteral("UPDATE APVCEmp SET idEmpl=?, idAPV=?, idRegimen=?, TipoAPV=?, ValorEmpleado=?, "
-                                       "ValorEmpresa=?, NumContrato=COALESCE(?,' '), FormaPago=? WHERE AnoMes=? AND idEmpresa=? AND "
-                                       "idAPVCEmp=?"),
-                        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, AC_ID))}, true);
-  return mg_->Ejecuta(QStringLiteral("DELETE FROM APVCEmp WHERE AnoMes=? AND idEmpresa=? AND idAPVCEmp=?"),
-                      {V(mes), V(gIdEmpresa), V(N(r, AC_ID))});
+    return mg_->EjecutaFila(
+        r,
+        QStringLiteral(
+            "UPDATE APVCEmp SET idEmpl=?, idAPV=?, idRegimen=?, TipoAPV=?, ValorEmpleado=?, "
+            "ValorEmpresa=?, NumContrato=COALESCE(?,' '), FormaPago=? WHERE AnoMes=? AND idEmpresa=? AND "
+            "idAPVCEmp=?"),
+        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, AC_ID))});
+  return mg_->EjecutaFila(
+      r, QStringLiteral("DELETE FROM APVCEmp WHERE AnoMes=? AND idEmpresa=? AND idAPVCEmp=?"),
+      {V(mes), V(gIdEmpresa), V(N(r, AC_ID))});
 }
 
 int ShowFrmPorcAPVC(QWidget* parent) {

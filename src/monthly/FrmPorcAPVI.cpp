@@ -54,6 +54,10 @@ MesAhorroCfg CfgAPVI() {
 FrmPorcAPVI::FrmPorcAPVI(QWidget* parent, long idEmpl, int mes, int ano) : MesAhorro(parent, CfgAPVI()) {
   mg_->FiltroTecla(AI_VALORAPV, KeyFiltDecimal);
   resize(1150, 560);
+  mg_->Versiona(QStringLiteral("APVEmp"), QStringLiteral("idAPVEmp"),
+                {QStringLiteral("idEmpl"), QStringLiteral("idAPV"), QStringLiteral("idRegimen"),
+                 QStringLiteral("ValorAPV"), QStringLiteral("TipoAPV"), QStringLiteral("NumContrato"),
+                 QStringLiteral("FormaPago"), QStringLiteral("TipoDepConv"), QStringLiteral("ValorDepConv")});
   Abre(idEmpl, mes, ano);
 }
 
@@ -296,12 +300,16 @@ bool FrmPorcAPVI::GrabaFila(int r, const QString& flag, long mes) {
                                        "(?,?,?,?,?,COALESCE(?,''),?,?,?,?,?)"),
                         valores + QVariantList{V(mes), V(gIdEmpresa)});
   if (flag == QLatin1String("U"))
-    return mg_->Ejecuta(QStringLiteral("UPDATE APVEmp SET idEmpl=?, idAPV=?, idRegimen=?, ValorAPV=?, TipoAPV=?, "
-                                       "NumContrato=COALESCE(?,''), FormaPago=?, TipoDepConv=?, ValorDepConv=? WHERE AnoMes=? AND "
-                                       "idEmpresa=? AND idAPVEmp=?"),
-                        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, AI_ID))}, true);
-  return mg_->Ejecuta(QStringLiteral("DELETE FROM APVEmp WHERE AnoMes=? AND idEmpresa=? AND idAPVEmp=?"),
-                      {V(mes), V(gIdEmpresa), V(N(r, AI_ID))});
+    return mg_->EjecutaFila(
+        r,
+        QStringLiteral(
+            "UPDATE APVEmp SET idEmpl=?, idAPV=?, idRegimen=?, ValorAPV=?, TipoAPV=?, "
+            "NumContrato=COALESCE(?,''), FormaPago=?, TipoDepConv=?, ValorDepConv=? WHERE AnoMes=? AND "
+            "idEmpresa=? AND idAPVEmp=?"),
+        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, AI_ID))});
+  return mg_->EjecutaFila(r,
+                          QStringLiteral("DELETE FROM APVEmp WHERE AnoMes=? AND idEmpresa=? AND idAPVEmp=?"),
+                          {V(mes), V(gIdEmpresa), V(N(r, AI_ID))});
 }
 
 int ShowFrmPorcAPVI(QWidget* parent) {

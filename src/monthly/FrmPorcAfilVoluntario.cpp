@@ -50,6 +50,9 @@ FrmPorcAfilVoluntario::FrmPorcAfilVoluntario(QWidget* parent, long idEmpl, int m
   mg_->FiltroTecla(CV_CAPITALIZACION, KeyFiltDecimal);
   mg_->FiltroTecla(CV_AHORRO, KeyFiltDecimal);
   resize(1150, 520);
+  mg_->Versiona(QStringLiteral("AfiliadoVoluntario"), QStringLiteral("idAfVol"),
+                {QStringLiteral("idEmpl"), QStringLiteral("idAFP"), QStringLiteral("TipoAfVol"),
+                 QStringLiteral("ValorCapVol"), QStringLiteral("ValorAhorroVol")});
   Abre(idEmpl, mes, ano);
 }
 
@@ -196,11 +199,14 @@ bool FrmPorcAfilVoluntario::GrabaFila(int r, const QString& flag, long mes) {
                                        "ValorAhorroVol, UltimaCotizacion, AnoMes, idEmpresa) VALUES (?,?,?,?,?,?,?,?)"),
                         valores + QVariantList{V(T(r, CV_ULTIMA) == KovEnv.TxtNoSi[1] ? 1 : 0), V(mes), V(gIdEmpresa)});
   if (flag == QLatin1String("U"))
-    return mg_->Ejecuta(QStringLiteral("UPDATE AfiliadoVoluntario SET idEmpl=?, idAFP=?, TipoAfVol=?, ValorCapVol=?, "
-                                       "ValorAhorroVol=? WHERE AnoMes=? AND idEmpresa=? AND idAfVol=?"),
-                        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, CV_ID))}, true);
-  return mg_->Ejecuta(QStringLiteral("DELETE FROM AfiliadoVoluntario WHERE AnoMes=? AND idEmpresa=? AND idAfVol=?"),
-                      {V(mes), V(gIdEmpresa), V(N(r, CV_ID))});
+    return mg_->EjecutaFila(
+        r,
+        QStringLiteral("UPDATE AfiliadoVoluntario SET idEmpl=?, idAFP=?, TipoAfVol=?, ValorCapVol=?, "
+                       "ValorAhorroVol=? WHERE AnoMes=? AND idEmpresa=? AND idAfVol=?"),
+        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, CV_ID))});
+  return mg_->EjecutaFila(
+      r, QStringLiteral("DELETE FROM AfiliadoVoluntario WHERE AnoMes=? AND idEmpresa=? AND idAfVol=?"),
+      {V(mes), V(gIdEmpresa), V(N(r, CV_ID))});
 }
 
 int ShowFrmPorcAfilVoluntario(QWidget* parent) {

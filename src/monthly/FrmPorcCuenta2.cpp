@@ -58,6 +58,9 @@ FrmPorcCuenta2::FrmPorcCuenta2(QWidget* parent, long idEmpl, int mes, int ano) :
   mg_->OrdenColumnas = true;
   mg_->FiltroTecla(C2_VALOR, KeyFiltDecimal);
   resize(1000, 520);
+  mg_->Versiona(QStringLiteral("Cuenta2Emp"), QStringLiteral("idCuenta2Emp"),
+                {QStringLiteral("idEmpl"), QStringLiteral("IdAFP"), QStringLiteral("TipoCuenta2"),
+                 QStringLiteral("ValorCuenta2"), QStringLiteral("NumContrato")});
   Abre(idEmpl, mes, ano);
 }
 
@@ -198,12 +201,15 @@ bool FrmPorcCuenta2::GrabaFila(int r, const QString& flag, long mes) {
                                        "AnoMes, idEmpresa) VALUES (?,?,?,?,COALESCE(?,''),?,?)"),
                         valores + QVariantList{V(mes), V(gIdEmpresa)});
   if (flag == QLatin1String("U"))
-    return mg_->Ejecuta(QStringLiteral("UPDATE Cuenta2Emp SET idEmpl=?, idAFP=?, TipoCuenta2=?, ValorCuenta2=?, "
-                                       "NumContrato=COALESCE(?,''), ValorCuenta2Ps=0 WHERE AnoMes=? AND idEmpresa=? AND "
-                                       "idCuenta2Emp=?"),
-                        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, C2_ID))}, true);
-  return mg_->Ejecuta(QStringLiteral("DELETE FROM Cuenta2Emp WHERE AnoMes=? AND idEmpresa=? AND idCuenta2Emp=?"),
-                      {V(mes), V(gIdEmpresa), V(N(r, C2_ID))});
+    return mg_->EjecutaFila(
+        r,
+        QStringLiteral("UPDATE Cuenta2Emp SET idEmpl=?, idAFP=?, TipoCuenta2=?, ValorCuenta2=?, "
+                       "NumContrato=COALESCE(?,''), ValorCuenta2Ps=0 WHERE AnoMes=? AND idEmpresa=? AND "
+                       "idCuenta2Emp=?"),
+        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, C2_ID))});
+  return mg_->EjecutaFila(
+      r, QStringLiteral("DELETE FROM Cuenta2Emp WHERE AnoMes=? AND idEmpresa=? AND idCuenta2Emp=?"),
+      {V(mes), V(gIdEmpresa), V(N(r, C2_ID))});
 }
 
 int ShowFrmPorcCuenta2(QWidget* parent) {

@@ -93,6 +93,10 @@ FrmPrestamo::FrmPrestamo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
                    U("Este cambio afectará el cálculo de este mes y el siguiente.");
           }});
   mg_->BorraFilasDeEmpleados(QStringLiteral("Prestamos"), QStringLiteral("idPrestamo"), kTitulo);
+  mg_->Versiona(QStringLiteral("Prestamos"), QStringLiteral("idPrestamo"),
+                {QStringLiteral("TipoValor"), QStringLiteral("Monto"), QStringLiteral("NCuotas"),
+                 QStringLiteral("CuotaActual"), QStringLiteral("idEmpl"), QStringLiteral("Descrip"),
+                 QStringLiteral("AnoMes")});
   mg_->FiltroTecla(CP_MONTO, KeyFiltDecimal);
   mg_->FiltroTecla(CP_CUOTA, KeyFiltEnteroNeg);
   mg_->FiltroTecla(CP_NCUOTAS, KeyFiltEnteroNeg);
@@ -107,7 +111,6 @@ FrmPrestamo::FrmPrestamo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
   opc.preguntaElimina = U("¿Está seguro de eliminar los préstamos seleccionados?");
   opc.botonesCargado = {QStringLiteral("Bt_CertPrest")};
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
-  mv_->AntesDeCargar = [](long anoMes) { return ChkAnoMesEmpr(anoMes); };
   mv_->Carga = [this](bool copia) { LoadPrestamos(copia); };
 
   connect(Bt_Copy, &QPushButton::clicked, this, &FrmPrestamo::CopiarMesAnterior);
@@ -171,10 +174,12 @@ void FrmPrestamo::LoadPrestamos(bool copia, int desde) {
     const int r = Grid->Rows();
     Grid->SetRows(r + 1);
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
-    if (copia)
+    if (copia) {
       set(CP_FLAG, QStringLiteral("I"));
-    else
+    } else {
       set(CP_ID, QString::number(num("idPrestamo")));
+      mg_->LeeVersion(r, rs);
+    }
     const long tv = num("TipoValor");
     set(CP_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(CP_RUT, FmtRut(FldVal(rs, QStringLiteral("RUT")).toDouble()));
@@ -330,14 +335,14 @@ bool FrmPrestamo::GrabaFila(int r, const QString& flag, long mes) {
                      valores + QVariantList{V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE Prestamos SET TipoValor=?, Monto=?, NCuotas=?, CuotaActual=?, idEmpl=?, "
-                                    "Descrip=?, AnoMes=? WHERE idPrestamo=? AND idEmpresa=?"),
-                     valores + QVariantList{V(N(t(CP_ID))), V(gIdEmpresa)}, true))
+    if (!mg_->EjecutaFila(r, QStringLiteral("UPDATE Prestamos SET TipoValor=?, Monto=?, NCuotas=?, CuotaActual=?, "
+                                           "idEmpl=?, Descrip=?, AnoMes=? WHERE idPrestamo=? AND idEmpresa=?"),
+                          valores + QVariantList{V(N(t(CP_ID))), V(gIdEmpresa)}))
       return false;
   } else if (flag == QLatin1String("D")) {
     if (t(CP_ID).isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM Prestamos WHERE idPrestamo=? AND idEmpresa=?"),
-                     {V(N(t(CP_ID))), V(gIdEmpresa)}))
+    if (!mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Prestamos WHERE idPrestamo=? AND idEmpresa=?"),
+                          {V(N(t(CP_ID))), V(gIdEmpresa)}))
       return false;
   } else {
     return true;

@@ -128,6 +128,11 @@ QString MaskOpt(const RsPtr& rs, CampoSueldo f, int dec) {
   return c.IsNull() ? QString() : FmtMontoOpt(FldVal(c).toDouble(), dec);
 }
 QString SiOVacio(bool on) { return on ? KovEnv.TxtNoSi[1] : QString(); }
+// A number shown as stored; a NULL shows empty.
+QString Guardado(const RsPtr& rs, CampoSueldo f) {
+  const Field c = rs->Fields(f);
+  return c.IsNull() ? QString() : Num(FldVal(c).toDouble());
+}
 }  // namespace
 
 FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
@@ -264,6 +269,7 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   opc.colEmpl = -1;
   opc.colTest = C_IDEMPL;
   opc.fijaCCosto = false;
+  opc.ccostoLibre = true;
   opc.msgEliminaCerrado = U("No puede eliminar detalle de sueldo, porque ya han sido utilizados para la emisión de "
                             "sueldos o el período aún no ha sido creado.");
   opc.pregunta = [this](int r1, int n) { return PreguntaElimina(r1, n); };
@@ -573,9 +579,9 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     if (copiaBono) set(C_BONO, Mask(rs, F_BONO, 0));
     set(C_COMISION, Mask(rs, F_COMISION, 0));
     set(C_MAYORRET, Mask(rs, F_MAYORRET, 0));
-    set(C_DIASMES, V(rs, F_DIASMENSUALES).toString());
-    set(C_HORASSEM, FmtMontoMes(D(rs, F_HORASSEM), 1));
-    set(C_DIASSEM, Num(D(rs, F_DIASSEMANA)));
+    set(C_DIASMES, Guardado(rs, F_DIASMENSUALES));
+    set(C_HORASSEM, Mask(rs, F_HORASSEM, 1));
+    set(C_DIASSEM, Guardado(rs, F_DIASSEMANA));
     if (!copia) {
       set(C_HEXT50, FmtMontoOpt(D(rs, F_HORASEXT), 2));
       set(C_HEXT100, FmtMontoOpt(D(rs, F_HORASEXT100), 2));

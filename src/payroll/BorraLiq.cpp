@@ -169,7 +169,12 @@ bool ChkMesCerradoEmpr(long idEmpresa, long anoMes, bool preguntar) {
   return GuardiaMes(idEmpresa, anoMes, true, preguntar);
 }
 
-bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes) {
+bool MesEstaCerrado(long idEmpresa, long anoMes) {
+  if (gEmprSeparadas && gIdEmpresa <= 0) return false;
+  return MesCerradoDb(idEmpresa, anoMes, true);
+}
+
+bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes, bool liberable) {
   if (gEmprSeparadas && gIdEmpresa <= 0) return false;
   const QString sql = QStringLiteral("SELECT Cierre FROM AnoMesEmpr WHERE AnoMes=? AND idEmpresa=?") +
                       (gDbDialect == DbDialectId::PostgreSql ? QStringLiteral(" FOR SHARE") : QString());
@@ -178,7 +183,7 @@ bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes) {
   const bool cerrado = !rs->Eof() && FldVal(rs, "Cierre").toDouble() > 0;
   CloseRs(rs);
   // Privileges 32 and 512 release a closed month, as the check before the run.
-  return cerrado && !(TienePriv(kPrivEmitirLiq) && TienePriv(kPrivMesesCerrados));
+  return cerrado && !(liberable && TienePriv(kPrivEmitirLiq) && TienePriv(kPrivMesesCerrados));
 }
 
 void AvisoReGenerarLiq(long fecha, const QString& detalle, bool& seBorra) {

@@ -53,11 +53,16 @@ bool ChkMesCerrado(long anoMes, bool estaEmpresa);
 // The same for a company given by id (the guard of the engine's own writes);
 // preguntar false takes privileges 32 and 512 as the release without asking.
 bool ChkMesCerradoEmpr(long idEmpresa, long anoMes, bool preguntar);
+// True when the company's month is closed, whatever the user's privileges.
+bool MesEstaCerrado(long idEmpresa, long anoMes);
 // The same check without a question, inside the caller's write group: the
 // month's AnoMesEmpr row is read FOR SHARE on PostgreSQL, so a month close
 // (which updates that row) waits for the group's commit or is seen here. A
-// failed read counts as closed (the group is then failed too).
-bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes);
+// failed read counts as closed (the group is then failed too). Privileges 32
+// and 512 release a closed month only when liberable: false for a run the
+// user started on an open month, whose close meanwhile he was never asked
+// about.
+bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes, bool liberable = true);
 
 // Warns that every payslip of the month of fecha must be generated again.
 void AvisoReGenerarLiq(long fecha, const QString& detalle, bool& seBorra);

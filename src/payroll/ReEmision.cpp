@@ -47,7 +47,8 @@ class LogDialogs : public DialogService {
 };
 }  // namespace
 
-bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla, const ValoresMesLiq* valores) {
+bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla, const ValoresMesLiq* valores,
+                    bool cerradoAceptado) {
   ReEmisionFalla ignorada;
   if (!falla) falla = &ignorada;
   *falla = ReEmisionFalla::Otra;
@@ -66,7 +67,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   };
   // No question here: the caller's run has warned about re-issuing a closed
   // month, and one question per employee would stop a month's run midway.
-  if (ChkMesCerradoEmpr(emp, mes, false)) {
+  if (cerradoAceptado ? ChkMesCerradoEmpr(emp, mes, false) : MesEstaCerrado(emp, mes)) {
     logCerrado();
     return false;
   }
@@ -102,7 +103,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
     if (conexionPerdida()) *falla = ReEmisionFalla::SinConexion;
     return false;
   }
-  if (MesCerradoEnTx(tx, emp, mes)) {
+  if (MesCerradoEnTx(tx, emp, mes, cerradoAceptado)) {
     tx.Rollback();
     logCerrado();
     return false;

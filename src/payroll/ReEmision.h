@@ -8,8 +8,9 @@
 
 // Re-issues the payslip of r (idEmpl and AnoMes set, Nombre the label the
 // messages name; open company), the emission run's step per employee: refuses
-// (false, logged) a closed month the closed-month guard does not release by
-// privilege, without asking, since the run has warned about closed months;
+// (false, logged) a closed month unless the run was started knowingly on it
+// and the closed-month guard releases it by privilege, without asking, since
+// the run has warned about closed months;
 // for a month before the working month (gAnoMesActual) asks whether to keep
 // the parameters the stored payslip was made with; then, in one transaction,
 // checks the month again, computes (the calculation's reads and writes),
@@ -22,10 +23,13 @@
 // again inside the employee's transaction), the connection was lost, or the
 // employee's own calculation or save failed (told to the user).
 // mes: the run's snapshot of the month's values (LeeValoresMesLiq).
+// cerradoAceptado: the month was closed when the run started and the user
+// chose to re-issue it; otherwise a closed month is refused whatever the
+// privileges (closed from another workstation during the run, nobody asked).
 enum class ReEmisionFalla { Ninguna, MesCerrado, SinConexion, Otra };
 struct ValoresMesLiq;
 bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla = nullptr,
-                    const ValoresMesLiq* mes = nullptr);
+                    const ValoresMesLiq* mes = nullptr, bool cerradoAceptado = false);
 
 // Recomputes a stored payslip for the upgrade step of the 2020 employment
 // protection law: company idEmpresa opened with cargaEmpresa (the company's

@@ -39,6 +39,11 @@ namespace {
 const QString kCrLfMesGrid = QStringLiteral("\r\n");
 QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long Clave(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
+// The cause of the statement that just failed.
+QString FallaDb() {
+  const QString t = gDbErrDesc.trimmed();
+  return t.isEmpty() ? QStringLiteral("Error de base de datos.") : t;
+}
 }  // namespace
 
 MesGrid::MesGrid(FEd3Grid* grid, int keyCol, int flagCol, bool conEdicion)
@@ -163,6 +168,7 @@ bool MesGrid::Graba(int testCol, const std::function<bool(int, const QString&, l
     return false;
   }
   std::vector<std::pair<int, long>> hechas;  // row, new key (0 none)
+  releidos_.clear();
   bool ok = Reemplazo.isEmpty() || !BorraReemplazo || BorraReemplazo(Reemplazo);
   if (ok && antes) ok = antes();
   for (int r = FirstRow(); ok && r < grid_->Rows(); ++r) {
@@ -174,6 +180,7 @@ bool MesGrid::Graba(int testCol, const std::function<bool(int, const QString&, l
   }
   if (ok && extra) ok = extra();
   if (ok) ok = gDbConn->CommitTrans();
+  ConfirmaVersiones(ok);
   if (!ok) {
     gDbConn->RollbackTrans();
     BorraLiqDescartarAvisos();
@@ -191,8 +198,7 @@ bool MesGrid::Graba(int testCol, const std::function<bool(int, const QString&, l
 bool MesGrid::Ejecuta(const QString& sql, const QVariantList& values, bool debeTocar) {
   const long n = ExecSqlParams(gDbConn, sql, values, false);
   if (n < 0) {
-    Falla = gDbErrDesc.trimmed();
-    if (Falla.isEmpty()) Falla = QStringLiteral("Error de base de datos.");
+    Falla = FallaDb();
     return false;
   }
   if (debeTocar && n == 0) {
@@ -200,6 +206,80 @@ bool MesGrid::Ejecuta(const QString& sql, const QVariantList& values, bool debeT
     return false;
   }
   return true;
+}
+
+void MesGrid::Versiona(const QString& tabla, const QString& campoId, const QStringList& campos) {
+  version_ = {tabla, campoId, campos};
+  leidos_.clear();
+}
+
+void MesGrid::LeeVersion(int row, const RsPtr& rs) {
+  if (version_.campos.isEmpty() || !rs) return;
+  const long id = Clave(grid_->TextMatrix(row, keyCol_));
+  if (id <= 0) return;
+  QVariantList v;
+  // The engine's values themselves: what the save compares them with is
+  // the stored row, not what the cells show.
+  for (const QString& c : version_.campos) v << rs->Fields(c).Value;
+  leidos_[id] = v;
+}
+
+QString MesGrid::DondeSinCambio(long id, QVariantList& vals) const {
+  const auto it = leidos_.find(id);
+  if (it == leidos_.end()) return {};
+  const QString igual = gDbDialect == DbDialectId::PostgreSql ? QStringLiteral(" IS NOT DISTINCT FROM ?")
+                                                              : QStringLiteral(" IS ?");
+  QString w;
+  for (int i = 0; i < version_.campos.size(); ++i) {
+    w += QStringLiteral(" AND ") + version_.campos[i] + igual;
+    vals << DbComoLeido(it->second.value(i));
+  }
+  return w;
+}
+
+QString MesGrid::FaltaFila(long id, long n, bool borra,
+                           const std::function<RsPtr(const QString&, const QVariantList&)>& abre) {
+  const QString donde = QStringLiteral(" FROM ") + version_.tabla + QStringLiteral(" WHERE ") + version_.campoId +
+                        QStringLiteral("=?");
+  if (n > 0) {
+    if (borra) return {};
+    // What this save left in the row is what the next save compares with.
+    RsPtr rs = abre(QStringLiteral("SELECT ") + version_.campos.join(QStringLiteral(", ")) + donde, {V(id)});
+    if (rs && !rs->Eof()) {
+      QVariantList v;
+      for (int i = 0; i < version_.campos.size(); ++i) v << rs->Fields(i).Value;
+      releidos_[id] = v;
+    }
+    CloseRs(rs);
+    return {};
+  }
+  RsPtr rs = abre(QStringLiteral("SELECT ") + version_.campoId + donde, {V(id)});
+  const bool sigue = rs && !rs->Eof();
+  CloseRs(rs);
+  if (sigue) return MsgFilaModificada();
+  return borra ? QString() : QStringLiteral("Otro usuario eliminó un registro que se estaba modificando.");
+}
+
+void MesGrid::ConfirmaVersiones(bool ok) {
+  if (ok)
+    for (auto& [id, v] : releidos_) leidos_[id] = std::move(v);
+  releidos_.clear();
+}
+
+bool MesGrid::EjecutaFila(int row, const QString& sql, const QVariantList& values) {
+  const bool borra = sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+  if (version_.campos.isEmpty()) return Ejecuta(sql, values, !borra);
+  const long id = Clave(grid_->TextMatrix(row, keyCol_));
+  QVariantList vals = values;
+  const QString donde = DondeSinCambio(id, vals);
+  const long n = ExecSqlParams(gDbConn, sql + donde, vals, false);
+  if (n < 0) {
+    Falla = FallaDb();
+    return false;
+  }
+  Falla = FaltaFila(id, n, borra,
+                    [](const QString& q, const QVariantList& v) { return OpenRsParams(gDbConn, q, v, false); });
+  return Falla.isEmpty();
 }
 
 bool MesGrid::InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre) {
@@ -412,15 +492,18 @@ void MesGrid::Carga(const QString& sql, const QVariantList& values, const QStrin
                     int filasVacias, const std::function<void(int, const RsPtr&)>& llena) {
   FEd3Grid* g = grid_;
   g->SetRows(FirstRow());
+  if (!copia) leidos_.clear();
   RsPtr rs = OpenRsParams(gDbConn, sql, values);
   if (rs) {
     while (!rs->Eof()) {
       const int r = g->Rows();
       g->SetRows(r + 1);
-      if (copia)
+      if (copia) {
         g->SetTextMatrix(r, flagCol_, QStringLiteral("I"));
-      else
+      } else {
         g->SetTextMatrix(r, keyCol_, QString::number(FldVal(rs, campoId).toLongLong()));
+        LeeVersion(r, rs);
+      }
       LlenaFila(r, rs);
       if (llena) llena(r, rs);
       rs->MoveNext();
@@ -470,6 +553,7 @@ QList<long> MesGrid::Escribe(GrabaTx& tx, const MesGridEscritor& e) {
   const QString whereId = QStringLiteral(" WHERE ") + donde + e.campoId + QStringLiteral("=?");
   const QString upd = QStringLiteral("UPDATE ") + e.tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + whereId;
   const QString del = QStringLiteral("DELETE FROM ") + e.tabla + whereId;
+  const bool versionada = !version_.campos.isEmpty() && version_.tabla.compare(e.tabla, Qt::CaseInsensitive) == 0;
   const QString sel = e.campoTocado.isEmpty()
                           ? QString()
                           : QStringLiteral("SELECT ") + e.campoTocado + QStringLiteral(" FROM ") + e.tabla + whereId;
@@ -505,10 +589,22 @@ QList<long> MesGrid::Escribe(GrabaTx& tx, const MesGridEscritor& e) {
           if (rs && !rs->Eof()) tocados << FldVal(rs, 0).toLongLong();
           CloseRs(rs);
         }
-        if (f == QLatin1String("U"))
+        const bool borra = f == QLatin1String("D");
+        if (versionada) {
+          const long id = Clave(g->TextMatrix(r, colId));
+          QVariantList vals = borra ? k : valores(r, true) + k;
+          const QString sinCambio = DondeSinCambio(id, vals);
+          const long n = tx.Exec((borra ? del : upd) + sinCambio, vals);
+          if (!tx.Failed()) {
+            const QString falla =
+                FaltaFila(id, n, borra, [&tx](const QString& q, const QVariantList& v) { return tx.Open(q, v); });
+            if (!falla.isEmpty()) tx.MarcaFalla(falla);
+          }
+        } else if (!borra) {
           tx.Exec(upd, valores(r, true) + k);
-        else
+        } else {
           tx.Exec(del, k);
+        }
       }
       if (e.colTocado >= 0) {
         const long t = Clave(g->TextMatrix(r, e.colTocado));
@@ -536,9 +632,12 @@ bool MesGrid::Guarda(const MesGridEscritor& e, const MesGridGuarda& g) {
   if (g.valida && !g.valida()) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   GrabaTx tx;
+  releidos_.clear();
   const QList<long> tocados = Escribe(tx, e);
   if (g.invalida && !tx.Failed()) g.invalida(tx, tocados);
-  if (!tx.CommitVentana()) {
+  const bool ok = tx.CommitVentana();
+  ConfirmaVersiones(ok);
+  if (!ok) {
     BorraLiqDescartarAvisos();
     return false;
   }

@@ -241,6 +241,26 @@ class MesGrid {
   QString Falla;
   void MuestraFalla() const;
 
+  // ---- Rows another workstation changed meanwhile ----
+  // A save writes over a loaded row only while the row still holds what the
+  // load read: the UPDATE or DELETE of a "U" or "D" row also compares the
+  // row's versioned columns with the values read, NULL-safe and as stored
+  // (no text re-encoded, no number re-parsed from the cell), so it finds no
+  // row once another workstation changed the row since the load, at the same
+  // instant included (the statement waits for the other's commit and then
+  // compares). The save then fails whole with MsgFilaModificada(), or with
+  // the deletion's message when the row is gone. tabla and campoId name the
+  // written table and its identity; campos its columns, as the row source
+  // reads them under the same names. Set before the first load.
+  void Versiona(const QString& tabla, const QString& campoId, const QStringList& campos);
+  // Keeps the versioned columns of the record loaded into row (Carga does
+  // it; a window that fills its rows itself calls it for each record).
+  void LeeVersion(int row, const RsPtr& rs);
+  // A window's own UPDATE or DELETE of the stored row of row inside Graba:
+  // sql ends with its WHERE, to which the comparison is added. A DELETE of
+  // a row already gone passes.
+  bool EjecutaFila(int row, const QString& sql, const QVariantList& values);
+
   // Prints the shown columns on target, landscape, with the titles; the
   // first column repeats on every band. The grid keeps its current cell and
   // scrolling. Result of the grid printer.
@@ -371,6 +391,21 @@ class MesGrid {
   void CambiaMueveMesSig(int row);
   std::map<int, std::function<void(int&)>> filtros_;
   QPointer<QObject> llena_;  // the resize filter of LlenaAlCrecer
+  // Versioned rows: what the load read, by the row's key; what this save's
+  // own writes left in them (kept once the save commits).
+  struct Version {
+    QString tabla, campoId;
+    QStringList campos;
+  } version_;
+  std::map<long, QVariantList> leidos_, releidos_;
+  // The comparison of the stored row id with what was read (empty when the
+  // row was never read), its values appended to vals.
+  QString DondeSinCambio(long id, QVariantList& vals) const;
+  // After an UPDATE or DELETE of the stored row id that touched n rows: a
+  // row not found fails (tx or Falla) unless a deletion finds it gone; an
+  // updated row's new values are read for the next save.
+  QString FaltaFila(long id, long n, bool borra, const std::function<RsPtr(const QString&, const QVariantList&)>& abre);
+  void ConfirmaVersiones(bool ok);
   std::vector<MesGridCol> cols_;
   MesBusqueda barra_;
   Items items_;

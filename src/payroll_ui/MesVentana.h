@@ -52,9 +52,10 @@ struct MesVentanaOpc {
   // Buttons that only read the rows shown: on in the loaded state, whatever
   // the privilege or a closed month (the advances' cash and certificates).
   QStringList botonesCargado{};
-  // Without the privilege the cost-centre filter stays free (false: only year
-  // and month may change).
-  bool ccostoLibre = true;
+  // Without the privilege only year and month may change: the cost-centre
+  // filter stays on the centre chosen (true: it stays free too, the bonus
+  // windows, the salary detail and the attendance).
+  bool ccostoLibre = false;
   // A closed month locks the grid (false: the grid stays open and the frame
   // refuses each edit with MesGrid::MsgCerrado).
   bool cerradoBloqueaGrilla = true;

@@ -377,8 +377,12 @@ void FrmEmitirLiq::GenLiq() {
              MsgStyle::Exclamation);
     return;
   }
+  // Closed now (the user may re-issue it): the warning about closed months
+  // is asked whatever the month, and only then may the run rewrite it. A
+  // close after this point stops the run.
+  const bool cerrado = MesEstaCerrado(gIdEmpresa, mes);
   int r;
-  if (mes >= gAnoMesActual)
+  if (mes >= gAnoMesActual && !cerrado)
     r = MsgAviso(QStringLiteral("¿ Desea generar las liquidaciones de sueldo para todos los empleados seleccionados, "
                                 "sin imprimirlas ?"),
                  MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2);
@@ -448,7 +452,7 @@ void FrmEmitirLiq::GenLiq() {
         ReEmisionFalla motivo = ReEmisionFalla::Otra;
         if (!PrepLiqEmpl(i, &alertas)) {
           if (!gDbConn || gDbConn->Lost() || !gDbConn->IsOpen()) motivo = ReEmisionFalla::SinConexion;
-        } else if (ReEmiteLiqEmpl(gRegLiqEmpl, windowTitle(), &motivo, vm)) {
+        } else if (ReEmiteLiqEmpl(gRegLiqEmpl, windowTitle(), &motivo, vm, cerrado)) {
           ++hechas;
           lsEmpl_->SetSelected(i, false);
           QString t = cls_->List(i);

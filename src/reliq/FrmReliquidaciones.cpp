@@ -139,7 +139,6 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
   opc.botonesLibres = {QStringLiteral("bt_Prt"), QStringLiteral("Bt_Detalle")};
   opc.botonesCargado = {QStringLiteral("Bt_CopyExcel")};
   opc.copiaCCosto = false;
-  opc.ccostoLibre = false;
   opc.colEmpl = CRL_EMPL;
   opc.colTest = CRL_EMPL;
   opc.eliminaCerradoPrimero = true;

@@ -85,6 +85,9 @@ void FrmPlanillaBase::FormLoad() {
 long FrmPlanillaBase::AnoMesSel() const { return LstCurItemDataDef(cbAno_, -1) * 100 + LstCurItemDataDef(cbMes_, -1); }
 
 void FrmPlanillaBase::BtOkClick() {
+  // The rights may have changed since the window opened: "Ver" writes the
+  // workbook, so it checks them itself.
+  if (!ChkAbreReporte()) return;
   if (combo_.ListIndex() < 0) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   btOk_->setEnabled(false);

@@ -51,7 +51,7 @@ ReporteDef DefRep(bool desctos) {
   d.caption = desctos ? QStringLiteral("Reporte de Descuentos Varios") : QStringLiteral("Reporte de Bonos");
   d.captionEmpresa = false;
   d.mesTodos = true;
-  d.colClave = desctos ? 3 : 4;  // the description: data, subtotal and total rows
+  d.colClave = -1;  // every row: one without a description is a bonus too
   d.ctrlC = CtrlCopia::P;
   return d;
 }

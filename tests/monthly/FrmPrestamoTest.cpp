@@ -253,6 +253,56 @@ TEST_P(PrestamoTest, GrabarYDerechos) {
   EXPECT_EQ(Dlg().textos, QStringList(3, QString::fromUtf8(kMsgSinPrivGrabar)));
 }
 
+// Two workstations on the month's loans: the other one (a second real
+// connection) changes the loan after this window loaded it; the save refuses
+// whole and keeps what was typed. Nobody else touching it, an UF amount with
+// decimals, a description with apostrophes and accents and an empty column
+// compare equal to what the load read: the save goes through.
+TEST_P(PrestamoTest, OtroEquipoCambiaElPrestamoEntreCargaYGrabacion) {
+  if (IsSkipped()) return;
+  struct Caso {
+    const char* nombre;
+    const char* otro;  // %1 the loan
+    bool rechaza;
+  };
+  const std::vector<Caso> casos = {
+      {"nadie más lo toca", "", false},
+      {"otro cambia el valor de la cuota", "UPDATE Prestamos SET Monto=2.8 WHERE idPrestamo=%1", true},
+      {"otro avanza la cuota", "UPDATE Prestamos SET CuotaActual=6 WHERE idPrestamo=%1", true},
+      {"otro vacía la descripción", "UPDATE Prestamos SET Descrip=NULL WHERE idPrestamo=%1", true},
+  };
+  const long a = Emp("11111111", "Alba");
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ExecSql(conn(), QStringLiteral("DELETE FROM Prestamos"));
+    const long p = Prestamo(a, "x", 3, 2.7, 12, 5);
+    ASSERT_EQ(ExecSqlParams(conn(), QStringLiteral("UPDATE Prestamos SET Descrip=?, Valor=NULL WHERE idPrestamo=?"),
+                            {QStringLiteral("Caja 'Los Andes' año"), QVariant::fromValue<qlonglong>(p)}),
+              1);
+    FrmPrestamo f;
+    ASSERT_EQ(T(f, F0, CP_DESCRIP), "Caja 'Los Andes' año");
+    ASSERT_TRUE(Tipea(f.Grid, F0, CP_NCUOTAS, "24"));
+    if (*c.otro) ASSERT_GE(ExecSql(otro, QString::fromUtf8(c.otro).arg(p)), 0);
+    Dlg().Limpia();
+    const QString ncuotas = QStringLiteral("SELECT NCuotas FROM Prestamos WHERE idPrestamo=%1").arg(p);
+    if (!c.rechaza) {
+      EXPECT_TRUE(f.SavePrestamos());
+      EXPECT_EQ(Scalar(ncuotas), 24);
+      continue;
+    }
+    EXPECT_FALSE(f.SavePrestamos());
+    EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+                          MsgFilaModificada()))
+        << Dlg().textos.join('|').toStdString();
+    EXPECT_EQ(Scalar(ncuotas), 12);
+    EXPECT_EQ(T(f, F0, CP_NCUOTAS), "24");
+    EXPECT_EQ(T(f, F0, CP_FLAG), "U");
+    EXPECT_FALSE(gDbConn->InTrans());
+  }
+}
+
 TEST_P(PrestamoTest, Captura) {
   if (IsSkipped()) return;
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");

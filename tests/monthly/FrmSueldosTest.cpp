@@ -32,10 +32,17 @@ TEST_P(SueldosTest, LaBusquedaMuestraLasFilasConSusFormatosClavesYMarcas) {
   Sueldo(b, "SueldoBase, HorasExt, Colac", "3000, 1.5, 12345");
   ExecSql(conn(), QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo) VALUES (1, %1, %2, 1)").arg(kMes).arg(c));
   Sueldo(d, "SueldoBase, TramoAsigFam", "500000, 5");
+  ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET DiasMensuales=NULL, HorasSem=NULL, DiasSemana=NULL WHERE idEmpl=%1")
+                      .arg(c));
   FrmSueldos f;
   FEd3Grid* g = f.findChild<FEd3Grid*>("Grid");
   ASSERT_TRUE(g);
   EXPECT_EQ(g->TextMatrix(R0, C_SUELDOBASE), "2.999,00");
+  EXPECT_EQ(g->TextMatrix(R0, C_DIASMES), "30");
+  EXPECT_EQ(g->TextMatrix(R0, C_HORASSEM), "45,0");
+  EXPECT_EQ(g->TextMatrix(R0, C_DIASSEM), "5");
+  // Contract figures stored empty show empty, not 0.
+  for (const int col : {C_DIASMES, C_HORASSEM, C_DIASSEM}) EXPECT_EQ(g->TextMatrix(R0 + 2, col), "") << col;
   EXPECT_EQ(g->TextMatrix(R0, C_IMPSIS), "");
   EXPECT_EQ(g->TextMatrix(R0, C_IDSUELDOS), QString::number(sa));
   EXPECT_EQ(g->TextMatrix(R0, C_IDEMPL), QString::number(a));

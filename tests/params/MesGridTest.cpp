@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <memory>
 
 #include "BorraLiq.h"
@@ -214,6 +218,122 @@ TEST_P(MesGridTest, TheGuardsRefuseInTheAction) {
     EXPECT_EQ(Liq(1), 1);
     EXPECT_EQ(v.w.grid->TextMatrix(1, cFlag), QStringLiteral("U"));
   }
+}
+
+// Two workstations on one month: a second real connection changes or
+// deletes a row after this window loaded it. The save compares what it loaded
+// (NULL-safe) and refuses whole, keeping the window and what was typed; a row
+// nobody else touched saves, and saves again from the same open window.
+TEST_P(MesGridTest, ARowChangedOnAnotherWorkstationRefusesTheSave) {
+  if (IsSkipped()) return;
+  const QString borrado = QStringLiteral("Otro usuario eliminó un registro que se estaba modificando.");
+  struct Caso {
+    const char* nombre;
+    QString otro;                              // the other workstation's statement (%1 the company)
+    std::function<void(VentanaPrueba&)> aqui;  // this window's change, on row fila
+    int fila;
+    QString causa;  // "": the save goes through
+  };
+  const auto subeBase1 = [](VentanaPrueba& v) { ASSERT_TRUE(EditaCelda(v.w.grid, 1, cBase, QStringLiteral("1200000"))); };
+  const std::vector<Caso> casos = {
+      {"otro sube el sueldo", "UPDATE Sueldos SET SueldoBase=1500000 WHERE idEmpresa=%1 AND idEmpl=1", subeBase1, 1,
+       MsgFilaModificada()},
+      {"otro deja la zona vacía", "UPDATE Sueldos SET idZona=NULL WHERE idEmpresa=%1 AND idEmpl=1", subeBase1, 1,
+       MsgFilaModificada()},
+      {"otro borra la fila", "DELETE FROM Sueldos WHERE idEmpresa=%1 AND idEmpl=1", subeBase1, 1, borrado},
+      {"otro cambia la fila que aquí se borra", "UPDATE Sueldos SET idZona=5 WHERE idEmpresa=%1 AND idEmpl=2",
+       [](VentanaPrueba& v) { GridRowFlag(v.w.grid, 2, QStringLiteral("D"), cId, cFlag, true); }, 2,
+       MsgFilaModificada()},
+      {"otro cambia otra fila", "UPDATE Sueldos SET idZona=5 WHERE idEmpresa=%1 AND idEmpl=2", subeBase1, 1, QString()},
+  };
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ExecOk(QStringLiteral("DELETE FROM Sueldos WHERE idEmpresa=%1").arg(emp));
+    for (long e : {1, 2})
+      ExecOk(QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, idZona) VALUES (%1, 202403, %2, "
+                            "%3, 4)")
+                 .arg(emp)
+                 .arg(e)
+                 .arg(e * 1000000));
+    VentanaPrueba v;
+    v.mg->Versiona(QStringLiteral("Sueldos"), QStringLiteral("idSueldos"),
+                   {QStringLiteral("idEmpl"), QStringLiteral("SueldoBase"), QStringLiteral("idZona")});
+    v.Busca();
+    c.aqui(v);
+    ASSERT_GE(ExecSql(otro, c.otro.arg(emp)), 0);
+    const long antes = ScalarN(QStringLiteral("SELECT Count(*) FROM Sueldos WHERE idEmpresa=%1").arg(emp));
+    TestDialogs().clearShown();
+    if (c.causa.isEmpty()) {
+      EXPECT_TRUE(v.Aceptar());
+      EXPECT_EQ(Base(1), 1200000);
+      // The window stays open: its next save compares with what this one stored.
+      ASSERT_TRUE(EditaCelda(v.w.grid, 1, cBase, QStringLiteral("1250000")));
+      EXPECT_TRUE(v.Aceptar());
+      EXPECT_EQ(Base(1), 1250000);
+      continue;
+    }
+    EXPECT_FALSE(v.Aceptar());
+    ASSERT_EQ(TestDialogs().messages().size(), 1);
+    EXPECT_EQ(TestDialogs().messages()[0],
+              QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") + c.causa);
+    EXPECT_EQ(ScalarN(QStringLiteral("SELECT Count(*) FROM Sueldos WHERE idEmpresa=%1").arg(emp)), antes);
+    if (antes == 2) {
+      EXPECT_NE(Base(1), 1200000);
+    }
+    EXPECT_FALSE(gDbConn->InTrans());
+    // What was typed stays, flagged for the next try.
+    EXPECT_FALSE(v.w.grid->TextMatrix(c.fila, cFlag).isEmpty());
+  }
+}
+
+// The same instant on PostgreSQL: another workstation (a psql process of its
+// own) has changed the row and holds it uncommitted while this window saves.
+// The save waits for the other's commit, then finds the row no longer as
+// loaded and refuses; the other's value stays.
+TEST_P(MesGridTest, ASaveWaitingForAnotherWorkstationsCommitSeesItsChange) {
+  if (IsSkipped()) return;
+  if (!isPg()) GTEST_SKIP() << "SQLite's write lock lets no two saves overlap";
+  const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+  if (psql.isEmpty()) GTEST_SKIP() << "psql is not installed";
+  VentanaPrueba v;
+  v.mg->Versiona(QStringLiteral("Sueldos"), QStringLiteral("idSueldos"),
+                 {QStringLiteral("idEmpl"), QStringLiteral("SueldoBase"), QStringLiteral("idZona")});
+  v.Busca();
+  ASSERT_TRUE(EditaCelda(v.w.grid, 1, cBase, QStringLiteral("1200000")));
+  const DbConnectParams& p = params();
+  QProcess otro;
+  otro.start(psql,
+             {QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-c"),
+              QStringLiteral("BEGIN; UPDATE Sueldos SET SueldoBase=1500000 WHERE idEmpresa=%1 AND idEmpl=1; "
+                             "SELECT pg_sleep(1); COMMIT;")
+                  .arg(emp),
+              QStringLiteral("host=%1 port=%2 dbname=%3 user=%4 options=-csearch_path=%5")
+                  .arg(p.host)
+                  .arg(p.port)
+                  .arg(p.database, p.user, p.schema)});
+  ASSERT_TRUE(otro.waitForStarted());
+  // The other's UPDATE is done once it sleeps inside its transaction.
+  QElapsedTimer espera;
+  espera.start();
+  while (ScalarN(QStringLiteral(
+                     "SELECT Count(*) FROM pg_stat_activity WHERE pid<>pg_backend_pid() AND state='active' "
+                     "AND query LIKE '%%pg_sleep%%' AND query LIKE '%%%1%%'")
+                     .arg(emp)) == 0) {
+    ASSERT_LT(espera.elapsed(), 20000) << "the other workstation never got its row";
+    QThread::msleep(20);
+  }
+  TestDialogs().clearShown();
+  EXPECT_FALSE(v.Aceptar());
+  ASSERT_TRUE(otro.waitForFinished(20000));
+  EXPECT_EQ(otro.exitCode(), 0) << otro.readAllStandardError().toStdString();
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_EQ(
+      TestDialogs().messages()[0],
+      QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") + MsgFilaModificada());
+  EXPECT_EQ(Base(1), 1500000);
+  EXPECT_EQ(v.w.grid->TextMatrix(1, cFlag), QStringLiteral("U"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(MesGridTest);

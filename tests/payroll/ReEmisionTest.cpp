@@ -121,17 +121,28 @@ TEST_P(ReEmisionFx, ClosedMonthRefusedWithoutTheRight) {
 }
 
 // The emission run warns once about closed months: a user the guard releases
-// by privilege re-issues every employee without a question each.
-TEST_P(ReEmisionFx, ClosedMonthReleasedByThePrivilegeWithoutAQuestion) {
+// by privilege re-issues every employee without a question each, but only a
+// month the run was started on knowingly; one closed since (from another
+// workstation, nobody asked) is refused even to that user.
+TEST_P(ReEmisionFx, ClosedMonthReleasedByThePrivilegeOnlyWhenTheRunStartedOnIt) {
   if (IsSkipped()) return;
   ExecOk("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202603");
-  TestDialogs().clearShown();
-  RegLiqEmpl r = Rec();
-  ASSERT_TRUE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
-  EXPECT_TRUE(TestDialogs().messages().isEmpty());
-  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
-                QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
-            1557720);
+  for (const bool aceptado : {false, true}) {
+    SCOPED_TRACE(aceptado ? "started on the closed month" : "closed during the run");
+    TestDialogs().clearShown();
+    RegLiqEmpl r = Rec();
+    ReEmisionFalla falla = ReEmisionFalla::Ninguna;
+    EXPECT_EQ(ReEmiteLiqEmpl(r, QStringLiteral("Emisión"), &falla, nullptr, aceptado), aceptado);
+    EXPECT_TRUE(TestDialogs().messages().isEmpty());
+    if (aceptado) {
+      EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
+                    QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
+                1557720);
+    } else {
+      EXPECT_EQ(falla, ReEmisionFalla::MesCerrado);
+      ExpectPreviousRows();
+    }
+  }
 }
 
 // The working month is the program's own (gAnoMesActual), not a hook the

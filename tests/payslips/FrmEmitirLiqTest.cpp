@@ -339,34 +339,52 @@ class AntesDePregunta : public DialogService {
 // The month is closed (from another workstation) while the run waits on its
 // first employee: the check inside the employee's transaction sees it; no
 // payslip of the closed month is rewritten and the run stops with one message.
+// So for a user privilege 512 releases too: he was never asked about this
+// close. Started again, he is warned about the closed month first and, on
+// Yes, the run re-issues it knowingly.
 TEST_P(FrmEmitirLiqTest, MonthClosedDuringTheRunStopsItWithoutRewriting) {
   if (IsSkipped()) return;
-  Guarda(41, 202602);
-  Guarda(42, 202602);
-  ExecOk("UPDATE Resumen SET Liquido=12345 WHERE AnoMes=202602");
-  // A user whom a closed month does not release (privilege 512 would).
-  gPrivilegios = kPrivAdministrador & ~PrivMesesCerrados;
-  auto f = Abre();
-  Elige(*f, "cb_Mes", 2);
-  Pulsa(*f, "bt_Buscar");
-  SeleccionaTodas(*f);
-  TestDialogs().clearShown();
-  TestDialogs().answer(MsgResult::Yes);  // re-generate
-  TestDialogs().answer(MsgResult::Yes);  // keep the parameters of Ana's payslip
-  auto previo = SetDialogService(std::make_unique<AntesDePregunta>(
-      TestDialogs(), "mantener los parámetros",
-      [] { ExecOk("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202602"); }));
-  Pulsa(*f, "Bt_GenLiq");
-  SetDialogService(std::move(previo));
-  EXPECT_EQ(TestDialogs().pending(), 0u);
-  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202602 AND Liquido=12345"), 2);
-  const QStringList m = TestDialogs().messages();
-  ASSERT_EQ(m.size(), 3) << m.join('\n').toStdString();
-  EXPECT_EQ(m[2], "El mes Febrero de 2026 fue cerrado durante el proceso (posiblemente desde otro equipo); se detuvo "
-                  "la generación de liquidaciones.\r\nSe generaron 0 liquidaciones antes del cierre; las demás "
-                  "quedaron como estaban.");
-  EXPECT_EQ(Seleccion(*f), (QList<long>{41, 42}));
-  EXPECT_TRUE(Habilitado(*f, "bt_Cerrar"));
+  for (const long privilegios : {kPrivAdministrador & ~PrivMesesCerrados, kPrivAdministrador}) {
+    SCOPED_TRACE(privilegios);
+    ExecOk("UPDATE AnoMesEmpr SET Cierre=0 WHERE idEmpresa=3 AND AnoMes=202602");
+    ExecOk("DELETE FROM Resumen WHERE AnoMes=202602");
+    ExecOk("DELETE FROM EmplHist WHERE AnoMes=202602");
+    Guarda(41, 202602);
+    Guarda(42, 202602);
+    ExecOk("UPDATE Resumen SET Liquido=12345 WHERE AnoMes=202602");
+    gPrivilegios = privilegios;
+    auto f = Abre();
+    Elige(*f, "cb_Mes", 2);
+    Pulsa(*f, "bt_Buscar");
+    SeleccionaTodas(*f);
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Yes);  // re-generate
+    TestDialogs().answer(MsgResult::Yes);  // keep the parameters of Ana's payslip
+    auto previo = SetDialogService(std::make_unique<AntesDePregunta>(
+        TestDialogs(), "mantener los parámetros",
+        [] { ExecOk("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202602"); }));
+    Pulsa(*f, "Bt_GenLiq");
+    SetDialogService(std::move(previo));
+    EXPECT_EQ(TestDialogs().pending(), 0u);
+    EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202602 AND Liquido=12345"), 2);
+    const QStringList m = TestDialogs().messages();
+    ASSERT_EQ(m.size(), 3) << m.join('\n').toStdString();
+    EXPECT_EQ(m[2], "El mes Febrero de 2026 fue cerrado durante el proceso (posiblemente desde otro equipo); se "
+                    "detuvo la generación de liquidaciones.\r\nSe generaron 0 liquidaciones antes del cierre; las "
+                    "demás quedaron como estaban.");
+    EXPECT_EQ(Seleccion(*f), (QList<long>{41, 42}));
+    EXPECT_TRUE(Habilitado(*f, "bt_Cerrar"));
+    if (privilegios != kPrivAdministrador) continue;
+    // Again, knowingly: the closed-month warning comes first.
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Yes);  // re-generate the closed month
+    TestDialogs().answer(MsgResult::Yes);  // keep the parameters of Ana's payslip
+    TestDialogs().answer(MsgResult::Yes);  // and of Bruno's
+    Pulsa(*f, "Bt_GenLiq");
+    ASSERT_FALSE(TestDialogs().messages().isEmpty());
+    EXPECT_TRUE(TestDialogs().messages()[0].contains("meses cerrados"));
+    EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202602 AND Liquido=12345"), 0);
+  }
 }
 
 // The server connection is lost in the middle of the run (the second

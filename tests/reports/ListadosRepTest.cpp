@@ -238,6 +238,37 @@ TEST_P(FrmRepBonosTest, CopyAndDeductionsWithoutMonthParameters) {
   EXPECT_TRUE(d.Pendiente());
 }
 
+// A bonus or deduction stored without a description is listed and copied
+// like any other: "Copiar" leaves no row out by its description.
+TEST_P(FrmRepBonosTest, CopyKeepsRowsWithoutDescription) {
+  if (IsSkipped()) return;
+  ExecOk("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes) VALUES (3, 202403)");
+  ExecOk("INSERT INTO Bonos (idBono, idEmpl, AnoMes, Descrip, TipoValor, Monto, Valor, Imponible, SemCorrida, Gratif, "
+         "HExtra, Proporc, bInverso, idEmpresa) VALUES (20, 2, 202403, NULL, 2, 4321, 4321, 1, 0, 0, 0, 0, 0, 3)");
+  ExecOk("INSERT INTO Descuentos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto, Valor) VALUES "
+         "(3, 1, 202403, NULL, 2, 4321, 0)");
+  struct Caso {
+    const char* nombre;
+    std::function<std::unique_ptr<FrmRepBonos>()> abre;
+    QString rut;  // the employee of the row without description
+  };
+  const std::vector<Caso> casos = {
+      {"bonos", [] { return std::make_unique<FrmRepBonos>(); }, "12.000.000-4"},
+      {"descuentos", [] { return std::make_unique<FrmRepDesctos>(); }, "11.111.111-1"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    auto f = c.abre();
+    f->FormLoad();
+    Click(f.get(), "Bt_CopyExcel");
+    const QStringList lineas = Clip().split("\r\n");
+    int sinDescripcion = 0;
+    for (const QString& l : lineas)
+      if (l.contains(c.rut) && l.contains("\t4.321\t")) ++sinDescripcion;
+    EXPECT_EQ(sinDescripcion, 1) << Clip().toStdString();
+  }
+}
+
 // Printing on the recording printer: the titles of each window, landscape
 // where the list is wide, the printer's orientation put back.
 TEST_P(FrmRepBonosTest, PrintTitlesAndOrientation) {

@@ -457,6 +457,31 @@ TEST_P(PlanillasXlsTest, NoDataPrivilegeAndNoProgramForWorkbooks) {
   EXPECT_EQ(TestDialogs().messages(), QStringList{"No hay un programa definido para abrir archivos con extensión .xls o .xlsx."});
 }
 
+// The rights are checked again by "Ver" itself: removed while the window is
+// open, neither workbook is written nor opened.
+TEST_P(PlanillasXlsTest, VerChecksTheRightsItself) {
+  if (IsSkipped()) return;
+  Empleados(1);
+  PlantillaAFP(0);
+  PlantillaIsapre(0);
+  const auto ver = [this](auto& f, const QString& archivo) {
+    SCOPED_TRACE(archivo.toStdString());
+    gPrivilegios = 64;
+    f.FormLoad();
+    gPrivilegios = 0;
+    TestDialogs().clearShown();
+    f.template findChild<CommandButton*>("bt_Ok")->click();
+    EXPECT_EQ(TestDialogs().messages(),
+              QStringList{"Este usuario no tiene privilegio para ver reportes y planillas."});
+    EXPECT_FALSE(QFileInfo::exists(Salida(archivo)));
+    EXPECT_TRUE(abierto.isEmpty());
+  };
+  FrmPlanillaAFP afp;
+  ver(afp, "Habitat_202303.xlsx");
+  FrmPlanillaIsapres isapres;
+  ver(isapres, "Isapre Prueba_202303.xlsx");
+}
+
 TEST_P(PlanillasXlsTest, WaitAfterOpening) {
   if (IsSkipped()) return;
   const struct {

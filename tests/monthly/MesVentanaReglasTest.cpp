@@ -1,0 +1,278 @@
+// Rules the month windows of employees' items share, checked window by
+// window: which filter a user without the right to enter pay data may still
+// change, and which windows need the company's month parameters before a
+// search. Both engines.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "Controls.h"
+#include "FrmAlertas.h"
+#include "FrmAnticipo.h"
+#include "FrmBonos.h"
+#include "FrmBonosCentr.h"
+#include "FrmCargasRetroactivas.h"
+#include "FrmCredCajaComp.h"
+#include "FrmDescuentos.h"
+#include "FrmDiasLibres.h"
+#include "FrmDomingo.h"
+#include "FrmIsapreEmpl.h"
+#include "FrmLicencias.h"
+#include "FrmPorcAPVC.h"
+#include "FrmPorcAPVI.h"
+#include "FrmPorcAfilVoluntario.h"
+#include "FrmPorcCuenta2.h"
+#include "FrmPrestamo.h"
+#include "GrabaTx.h"
+#include "SueldosTestSupport.h"
+
+namespace {
+// A window of employees' pay inputs with what its rules say: whether the
+// cost-centre filter stays free without privilege 16, and whether a search
+// needs the company's parameters of the month.
+struct Ventana {
+  const char* nombre;
+  std::function<std::unique_ptr<QDialog>(int mes, int ano)> abre;
+  bool ccostoLibre;
+  bool exigeMes;
+};
+template <class F>
+Ventana V(const char* nombre, bool ccostoLibre = false, bool exigeMes = false) {
+  return {
+      nombre,
+      [](int mes, int ano) -> std::unique_ptr<QDialog> { return std::make_unique<F>(nullptr, 0, mes, ano); },
+      ccostoLibre, exigeMes};
+}
+const std::vector<Ventana>& Ventanas() {
+  static const std::vector<Ventana> v = {
+      V<FrmPrestamo>("préstamos"),
+      V<FrmAnticipo>("anticipos"),
+      V<FrmIsapreEmpl>("salud"),
+      V<FrmCargasRetroactivas>("cargas retroactivas"),
+      V<FrmPorcCuenta2>("cuenta 2"),
+      V<FrmPorcAPVI>("APVI"),
+      V<FrmPorcAPVC>("APVC"),
+      V<FrmPorcAfilVoluntario>("afiliado voluntario"),
+      V<FrmDescuentos>("descuentos"),
+      V<FrmCredCajaComp>("créditos caja"),
+      V<FrmDiasLibres>("días no trabajados"),
+      V<FrmLicencias>("licencias"),
+      V<FrmBonos>("bonos", true, true),
+      V<FrmBonosCentr>("bonos centralizados", true, true),
+  };
+  return v;
+}
+
+class MesVentanaReglasTest : public SueldosTest {
+ protected:
+  void SetUp() override {
+    SueldosTest::SetUp();
+    if (IsSkipped()) return;
+    Dlg().Regla(QString(), MsgResult::Yes);  // the windows' notices and questions at opening
+  }
+  static ComboBox* CCosto(QDialog& d) { return d.findChild<ComboBox*>(QStringLiteral("Cb_CCosto")); }
+  static CommandButton* Boton(QDialog& d, const char* n) { return d.findChild<CommandButton*>(QString::fromLatin1(n)); }
+};
+
+// Without privilege 16 the loans, advances, health-plan, retroactive-allowance,
+// savings, deduction, fund-credit, days-not-worked and medical-leave windows
+// leave only year and month free: the cost centre stays on the one chosen.
+// The bonus windows keep it free; with the privilege every window does.
+TEST_P(MesVentanaReglasTest, CostCentreFilterWithoutTheRightToEnterPay) {
+  if (IsSkipped()) return;
+  for (const Ventana& c : Ventanas()) {
+    SCOPED_TRACE(c.nombre);
+    for (const long priv : {8L, 16L}) {
+      gPrivilegios = priv;
+      auto d = c.abre(3, 2025);
+      ComboBox* cc = CCosto(*d);
+      ASSERT_NE(cc, nullptr);
+      EXPECT_EQ(cc->Locked(), priv == 8 && !c.ccostoLibre) << "privilegios " << priv;
+      EXPECT_FALSE(d->findChild<ComboBox*>(QStringLiteral("cb_Mes"))->Locked());
+    }
+  }
+}
+
+// A month whose company parameters do not exist yet: only the bonus windows
+// refuse its search (their amounts follow the month's parameters); loans,
+// advances, health plans, retroactive allowances and the other windows may be
+// entered ahead.
+TEST_P(MesVentanaReglasTest, MonthParametersCheckedOnlyByTheBonusWindows) {
+  if (IsSkipped()) return;
+  gPrivilegios = 16;
+  for (const Ventana& c : Ventanas()) {
+    SCOPED_TRACE(c.nombre);
+    Dlg().textos.clear();
+    auto d = c.abre(4, 2025);  // April 2025: no parameters
+    EXPECT_EQ(Dlg().Vio(QStringLiteral("No se encontró información para la empresa seleccionada")),
+              c.exigeMes)
+        << Dlg().textos.join('|').toStdString();
+    EXPECT_EQ(Boton(*d, "bt_Ok")->isEnabled(), !c.exigeMes);
+  }
+}
+
+// Two workstations: every pay-input window saves a loaded row only while it
+// still holds what the load read. The other workstation is a second real
+// connection; its change between this window's load and save makes the save
+// refuse whole, the row flagged for another try; without it the same save
+// goes through (nothing read differs from what is compared).
+TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
+  if (IsSkipped()) return;
+  gPrivilegios = 16;
+  FillListasValor();
+  ExecSql(conn(),
+          QStringLiteral("INSERT INTO Cajas (idCaja, Caja, CodPrevired) VALUES (901, 'Los Andes', '01')"));
+  ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET idCaja=901"));
+  ExecSql(conn(), QStringLiteral("DELETE FROM Isapres"));
+  ExecSql(conn(),
+          QStringLiteral("INSERT INTO Isapres (idIsapre, Isapre) VALUES (1, 'FONASA'), (3, 'Colmena')"));
+  const long e = NuevoEmp(QStringLiteral("11111111"), QStringLiteral("Alba"));
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idIsapre=3 WHERE idEmpl=%1").arg(e));
+  Sueldo(e, QString(), QString());
+  const long tipo =
+      InsertOutputId(conn(),
+                     QStringLiteral("INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, ImponTrib, "
+                                    "SemCorrida, Gratif, HExtra, Proporc, bInverso, CodLRE, Finiq, Fijo, "
+                                    "Vigente) VALUES (1, 'T1', 'Turno', 1, 0, 1, 0, 0, 0, 2110, 0, 1, 1)"),
+                     QStringLiteral("idTBono"));
+  // The savings windows: a fund, a voluntary-savings institution, the month's UF.
+  const long afp = InsertOutputId(conn(), QStringLiteral("INSERT INTO AFP (AFP) VALUES ('CAPITAL')"), QStringLiteral("idAFP"));
+  const long apv =
+      InsertOutputId(conn(), QStringLiteral("INSERT INTO NombresAPV (APV) VALUES ('Cuprum')"), QStringLiteral("idAPV"));
+  ExecSql(conn(), QStringLiteral("INSERT INTO UF (AnoMes, ValorUF) VALUES (%1, 30000)").arg(kMes));
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idAFP=%1, RutAfVol='9999999', AfVolActivo=1, NombresAfVol='X' "
+                                 "WHERE idEmpl=%2")
+                      .arg(afp)
+                      .arg(e));
+  const auto conFondo = [afp, apv](QString sql) {
+    return sql.replace(QLatin1String("<afp>"), QString::number(afp)).replace(QLatin1String("<apv>"), QString::number(apv));
+  };
+  struct Caso {
+    const char* nombre;
+    QString tabla, campoId, inserta, cambia;  // inserta: %1 the employee; cambia: %1 the row
+    int colFlag;
+    std::function<std::unique_ptr<QDialog>()> abre;
+    std::function<bool(QDialog&)> graba;
+  };
+  const auto C = []<class F>(const char* nombre, const char* tabla, const char* id, QString inserta,
+                             QString cambia, int flag, bool (F::*guarda)()) {
+    return Caso{nombre,
+                QString::fromLatin1(tabla),
+                QString::fromLatin1(id),
+                std::move(inserta),
+                std::move(cambia),
+                flag,
+                [] { return std::unique_ptr<QDialog>(new F(nullptr)); },
+                [guarda](QDialog& d) { return (static_cast<F&>(d).*guarda)(); }};
+  };
+  const std::vector<Caso> casos = {
+      C("bonos", "Bonos", "idBono",
+        "INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Imponible, SemCorrida, "
+        "Gratif, "
+        "HExtra, Proporc, bInverso, CodLRE, Cuota) VALUES (1, 202503, %1, 'Turno', 2, 10000, 1, 0, 1, 0, 0, "
+        "0, 2110, "
+        "NULL)",
+        "UPDATE Bonos SET Monto=12000 WHERE idBono=%1", CB_FLAG, &FrmBonos::SaveBonos),
+      C("bonos centralizados", "BonosAdm", "idBonoAdm",
+        QStringLiteral(
+            "INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, TipoValor, Monto) VALUES (1, %1, "
+            "202503, ") +
+            QString::number(tipo) + QStringLiteral(", 2, 15000)"),
+        "UPDATE BonosAdm SET Cuota=3 WHERE idBonoAdm=%1", CC_FLAG, &FrmBonosCentr::SaveBonosAdm),
+      C("anticipos", "Anticipos", "idAnticip",
+        "INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Descrip, Dia, Monto) VALUES (1, 202503, %1, "
+        "'Quincena', "
+        "15, 50000)",
+        "UPDATE Anticipos SET Dia=16 WHERE idAnticip=%1", CA_FLAG, &FrmAnticipo::SaveAnticipos),
+      C("cargas retroactivas", "CargasRetroactivas", "idCargaRetroactiva",
+        "INSERT INTO CargasRetroactivas (idEmpresa, AnoMes, idEmpl, Descrip, NumCargas, Monto) VALUES (1, "
+        "202503, %1, "
+        "'Enero', 1, 10000)",
+        "UPDATE CargasRetroactivas SET Descrip='Febrero' WHERE idCargaRetroactiva=%1", CR_FLAG,
+        &FrmCargasRetroactivas::SaveCargasRetro),
+      C("descuentos", "Descuentos", "idDescuento",
+        "INSERT INTO Descuentos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, CodLRE, Proporc) "
+        "VALUES (1, "
+        "202503, %1, 'Casino', 2, 3000.5, NULL, NULL)",
+        "UPDATE Descuentos SET CodLRE=0 WHERE idDescuento=%1", DV_FLAG, &FrmDescuentos::SaveDescuentos),
+      C("créditos caja", "CredCaja", "idCredCaja",
+        "INSERT INTO CredCaja (idEmpresa, AnoMes, idEmpl, idCaja, TipoDesc, TipoValor, ValorCuota, NCuotas, "
+        "CuotaActual, Obs) VALUES (1, 202503, %1, 901, 1, 2, 20000, 10, 3, '')",
+        "UPDATE CredCaja SET CuotaActual=4 WHERE idCredCaja=%1", CK_FLAG, &FrmCredCajaComp::SaveCredCaja),
+      C("salud", "IsapreEmp", "idIsapreEmp",
+        "INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, NumContrato) VALUES (1, "
+        "202503, %1, 3, "
+        "2.7, ' ')",
+        "UPDATE IsapreEmp SET ValorUf=2.8 WHERE idIsapreEmp=%1", CI_FLAG, &FrmIsapreEmpl::SaveIsapreEmp),
+      C("cuenta 2", "Cuenta2Emp", "idCuenta2Emp",
+        conFondo("INSERT INTO Cuenta2Emp (idEmpresa, AnoMes, idEmpl, idAFP, TipoCuenta2, ValorCuenta2, "
+                 "NumContrato) "
+                 "VALUES (1, 202503, %1, <afp>, 2, 15000, '')"),
+        "UPDATE Cuenta2Emp SET NumContrato='C-2' WHERE idCuenta2Emp=%1", C2_FLAG,
+        static_cast<bool (FrmPorcCuenta2::*)()>(&FrmPorcCuenta2::Graba)),
+      C("APVI", "APVEmp", "idAPVEmp",
+        conFondo("INSERT INTO APVEmp (idEmpresa, AnoMes, idEmpl, idAPV, idRegimen, TipoAPV, ValorAPV, "
+                 "NumContrato, "
+                 "FormaPago, TipoDepConv, ValorDepConv) VALUES (1, 202503, %1, <apv>, 2, 1, 0.05, 'A-1', 1, "
+                 "0, 0)"),
+        "UPDATE APVEmp SET ValorAPV=0.06 WHERE idAPVEmp=%1", AI_FLAG,
+        static_cast<bool (FrmPorcAPVI::*)()>(&FrmPorcAPVI::Graba)),
+      C("APVC", "APVCEmp", "idAPVCEmp",
+        conFondo(
+            "INSERT INTO APVCEmp (idEmpresa, AnoMes, idEmpl, idAPV, idRegimen, TipoAPV, ValorEmpleado, "
+            "ValorEmpresa, NumContrato, FormaPago) VALUES (1, 202503, %1, <apv>, 2, 1, 0.05, 0.02, ' ', 1)"),
+        "UPDATE APVCEmp SET FormaPago=2 WHERE idAPVCEmp=%1", AC_FLAG,
+        static_cast<bool (FrmPorcAPVC::*)()>(&FrmPorcAPVC::Graba)),
+      C("afiliado voluntario", "AfiliadoVoluntario", "idAfVol",
+        conFondo("INSERT INTO AfiliadoVoluntario (idEmpresa, AnoMes, idEmpl, idAFP, TipoAfVol, ValorCapVol, "
+                 "ValorAhorroVol, UltimaCotizacion) VALUES (1, 202503, %1, <afp>, 2, 1000, 0, 1)"),
+        "UPDATE AfiliadoVoluntario SET ValorAhorroVol=NULL WHERE idAfVol=%1", CV_FLAG,
+        static_cast<bool (FrmPorcAfilVoluntario::*)()>(&FrmPorcAfilVoluntario::Graba)),
+      C("horas en domingo", "HorasDomingo", "idHrsDomingo",
+        "INSERT INTO HorasDomingo (idEmpresa, AnoMes, idEmpl, Dia, Horas, HrsExtra, PorcAdic, PorcExtra) "
+        "VALUES (1, "
+        "202503, %1, 2, 4, 0, 0.3, 0.5)",
+        "UPDATE HorasDomingo SET Horas=5 WHERE idHrsDomingo=%1", CD_FLAG, &FrmDomingo::SaveGrid),
+      C("alertas", "Alertas", "idAlerta",
+        "INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (1, 202503, %1, 'Revisar contrato')",
+        "UPDATE Alertas SET Mensaje='Otra' WHERE idAlerta=%1", AL_FLAG, &FrmAlertas::SaveAlertas),
+      C("licencias", "Licencias", "idLicencia",
+        "INSERT INTO Licencias (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, AccidenteTrabajo, Parcial, "
+        "NumLicencia, "
+        "IdMovPersonal) VALUES (1, 202503, %1, 3, 5, 0, 0, 'L-1', 0)",
+        "UPDATE Licencias SET nDias=6 WHERE idLicencia=%1", CL_FLAG, &FrmLicencias::SaveGrid),
+      C("días no trabajados", "DiasLibres", "idDia",
+        "INSERT INTO DiasLibres (idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, nHabiles, nHoras, Tipo, Ano, "
+        "IdMovPersonal) VALUES (1, 202503, %1, 10, 2, 2, 0, 4, 0, 0)",
+        "UPDATE DiasLibres SET nDias=3, nHabiles=3 WHERE idDia=%1", DL_FLAG, &FrmDiasLibres::SaveGrid),
+  };
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  for (const Caso& c : casos) {
+    for (const bool ajeno : {false, true}) {
+      SCOPED_TRACE(std::string(c.nombre) + (ajeno ? ", otro equipo lo cambia" : ", nadie más lo toca"));
+      ExecSql(conn(), QStringLiteral("DELETE FROM ") + c.tabla);
+      const long id = InsertOutputId(conn(), c.inserta.arg(e), c.campoId);
+      ASSERT_GT(id, 0);
+      auto d = c.abre();
+      auto* g = d->findChild<FEd3Grid*>(QStringLiteral("Grid"));
+      const int fila = g->FixedRows();
+      // The row is saved again as loaded: only what the other workstation did can differ.
+      g->SetTextMatrix(fila, c.colFlag, QStringLiteral("U"));
+      if (ajeno) ASSERT_GE(ExecSql(otro, c.cambia.arg(id)), 0);
+      Dlg().textos.clear();
+      const bool ok = c.graba(*d);
+      EXPECT_EQ(ok, !ajeno) << Dlg().textos.join('|').toStdString();
+      if (!ajeno) continue;
+      EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+                            MsgFilaModificada()))
+          << Dlg().textos.join('|').toStdString();
+      EXPECT_EQ(g->TextMatrix(fila, c.colFlag), QStringLiteral("U"));
+      EXPECT_FALSE(gDbConn->InTrans());
+    }
+  }
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(MesVentanaReglasTest);
+}  // namespace
