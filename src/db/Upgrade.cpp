@@ -293,7 +293,7 @@ void Step1038(Step& s) {
   if (!sobran.isEmpty())
     s.x(QStringLiteral("DELETE FROM AsistDiario WHERE EXISTS (SELECT 1 FROM AsistDiario d WHERE ") + igual + QStringLiteral(")"),
         true);
-  s.x(QStringLiteral("CREATE UNIQUE INDEX @IDX(AsistDiario,ux_EmplMes) ON AsistDiario (idEmpresa, idEmpl, AnoMes)"), true);
+  s.x(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS @IDX(AsistDiario,ux_EmplMes) ON AsistDiario (idEmpresa, idEmpl, AnoMes)"), true);
 }
 
 // The text cut at a word so that it holds at most n characters.

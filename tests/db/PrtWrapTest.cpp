@@ -81,7 +81,11 @@ TEST_F(PrtWrapTest, HelpFile) {
   const QString saved = gHelpFile;
   gHelpFile.clear();
   EXPECT_EQ(ShowHelpHH(nullptr, "", ""), -1);
-  EXPECT_EQ(ShowHelpTopic(nullptr, "x"), -1);
+  // A window's help key with no help file named still says there is none.
+  TestDialogs().answer(1);
+  EXPECT_EQ(ShowHelpTopic(nullptr, "x"), -2);
+  EXPECT_EQ(TestDialogs().messages(), QStringList({"La ayuda del programa no está instalada en este equipo."}));
+  TestDialogs().clearShown();
   gHelpFile = root() + "/ZdRemu.chm";
   TestDialogs().answer(1);
   EXPECT_EQ(ShowHelpHH(nullptr, "", "www.ejemplo.cl"), -2);
