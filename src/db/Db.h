@@ -311,6 +311,12 @@ RsPtr OpenRsParams(const DbConn& conn, const QString& sql, const QVariantList& v
 // trimmed, a lone blank stays one), so that a statement can compare a column
 // with what an earlier read found there. Other values pass as they are.
 QVariant DbComoLeido(const QVariant& leido);
+// The comparison of a stored row's columns campos with the values an earlier
+// read found there (leidos, in the same order), to append to the WHERE of an
+// UPDATE or DELETE so that it finds no row once another workstation changed
+// it: " AND c IS NOT DISTINCT FROM ?" on PostgreSQL, " AND c IS ?" on SQLite
+// (both NULL-safe), each value appended to vals as read (DbComoLeido).
+QString SqlIgualLeido(const QStringList& campos, const QVariantList& leidos, QVariantList& vals);
 
 // Table of open recordsets.
 void RsSlotAdd(const RsPtr& rs, const QString& sql, const QString& tag);

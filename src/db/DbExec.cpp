@@ -393,6 +393,17 @@ QVariant DbComoLeido(const QVariant& leido) {
   return QVariant::fromValue(TextoLeido{leido.toString()});
 }
 
+QString SqlIgualLeido(const QStringList& campos, const QVariantList& leidos, QVariantList& vals) {
+  const QString igual =
+      gDbDialect == DbDialectId::PostgreSql ? QStringLiteral(" IS NOT DISTINCT FROM ?") : QStringLiteral(" IS ?");
+  QString w;
+  for (int i = 0; i < campos.size(); ++i) {
+    w += QStringLiteral(" AND ") + campos[i] + igual;
+    vals << DbComoLeido(leidos.value(i));
+  }
+  return w;
+}
+
 DbStats DbStatsRead() { return gDbStats; }
 void DbStatsReset() { gDbStats = DbStats{}; }
 void DbStatsTiming(bool on) { gDbStatsTiming = on; }

@@ -135,6 +135,9 @@ FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : QDialog(parent) {
   resize(1000, 600);
 
   mg_ = std::make_unique<MesGrid>(Grid, CJ_IDBONO, CJ_FLAG);
+  // An adjustment bonus another workstation changed since the load refuses the save.
+  mg_->Versiona(QStringLiteral("Bonos"), QStringLiteral("idBono"),
+                {QStringLiteral("Descrip"), QStringLiteral("Monto"), QStringLiteral("bInverso")});
   mg_->PrimeraColOculta = CJ_BONO;
   mg_->MsgCerrado = U("No puede modificar el bono de ajuste, porque el mes ya fue utilizado para la emisión de sueldos "
                       "o el período aún no ha sido creado.");
@@ -212,7 +215,7 @@ void FrmCalcBonoAjuste::LoadBonoAjuste() {
   const long mes = mg_->AnoMesBuscado;
   QString sql = QStringLiteral("SELECT ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(", Empleados.RUT, Sueldos.idEmpl, Sueldos.LiquidoEsp, Sueldos.LiquidoObt, Bonos.idBono, "
-                               "Bonos.Monto, Bonos.bInverso FROM (Sueldos INNER JOIN Empleados ON "
+                               "Bonos.Descrip, Bonos.Monto, Bonos.bInverso FROM (Sueldos INNER JOIN Empleados ON "
                                "Sueldos.idEmpresa=Empleados.idEmpresa AND Sueldos.idEmpl=Empleados.idEmpl) INNER JOIN "
                                "Bonos ON Sueldos.AnoMes=Bonos.AnoMes AND Sueldos.idEmpresa=Bonos.idEmpresa AND "
                                "Sueldos.idEmpl=Bonos.idEmpl WHERE Sueldos.idEmpresa=? AND Sueldos.AnoMes=?") +
@@ -245,6 +248,7 @@ void FrmCalcBonoAjuste::LoadBonoAjuste() {
     set(CJ_TIPOCOD, QString::number(tipo));
     set(CJ_TIPO, tipo == 1 ? QStringLiteral("Sueldo") : QStringLiteral("Bono"));
     set(CJ_IDBONO, QString::number(FldVal(rs, QStringLiteral("idBono")).toLongLong()));
+    mg_->LeeVersion(r, rs);
     set(CJ_BONO, FmtPesos(FldVal(rs, QStringLiteral("Monto")).toDouble()));
     set(CJ_BONOCARGADO, Grid->TextMatrix(r, CJ_BONO));
     set(CJ_LIQUIDO, FmtPesos(FldVal(rs, QStringLiteral("LiquidoObt")).toDouble()));
@@ -444,7 +448,12 @@ bool FrmCalcBonoAjuste::GrabaFila(int r, const QString& flag, long mes) {
   const long esperado = N(t(CJ_ESPERADO));
   const QString nombre = Grid->TextMatrix(r, CJ_EMPL);
   if (esperado < 1) {
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE Sueldos SET LiquidoEsp=NULL WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"),
+    // The bonus the row shows goes only while it holds what the load read;
+    // then the employee's other adjustment bonuses of the month.
+    const long idBono = N(t(CJ_IDBONO));
+    if ((idBono > 0 &&
+         !mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idBono=?"), {V(gIdEmpresa), V(idBono)})) ||
+        !mg_->Ejecuta(QStringLiteral("UPDATE Sueldos SET LiquidoEsp=NULL WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"),
                       {V(gIdEmpresa), V(id), V(mes)}) ||
         !mg_->Ejecuta(QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idEmpl=? AND AnoMes=? AND bInverso<>0"),
                       {V(gIdEmpresa), V(id), V(mes)}))
@@ -465,9 +474,10 @@ bool FrmCalcBonoAjuste::GrabaFila(int r, const QString& flag, long mes) {
                         {V(id), V(mes), descrip, V(bono), V(gIdEmpresa), V(tipo)}))
         return false;
     } else if (N(t(CJ_IDBONO)) > 0) {
-      if (!mg_->Ejecuta(QStringLiteral("UPDATE Bonos SET Descrip=?, Monto=?, bInverso=? WHERE idEmpresa=? AND idEmpl=? AND "
-                                      "AnoMes=? AND idBono=?"),
-                        {descrip, V(bono), V(tipo), V(gIdEmpresa), V(id), V(mes), V(N(t(CJ_IDBONO)))}))
+      if (!mg_->EjecutaFila(r,
+                            QStringLiteral("UPDATE Bonos SET Descrip=?, Monto=?, bInverso=? WHERE idEmpresa=? AND "
+                                           "idEmpl=? AND AnoMes=? AND idBono=?"),
+                            {descrip, V(bono), V(tipo), V(gIdEmpresa), V(id), V(mes), V(N(t(CJ_IDBONO)))}))
         return false;
     }
   }

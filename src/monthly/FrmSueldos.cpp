@@ -189,6 +189,8 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
 
   mg_ = std::make_unique<MesGrid>(Grid, C_IDSUELDOS, C_FLAG);
   mg_->PrimeraColOculta = C_IDEMPL;
+  // A row another workstation changed since the load refuses the save.
+  mg_->Versiona(QStringLiteral("Sueldos"), QStringLiteral("idSueldos"), SueldoMesColumnas(SueldoCols::Grilla));
   mg_->MsgCerrado = U("No puede modificar sueldos, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
   mg_->SetToggle(C_ADICAFP, {202106, U("Esto aplica desde junio 2021."), false});
@@ -292,10 +294,15 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   // leaves the month with the payslip computed from the row.
   mg_->BorraReemplazo = [this](const QList<long>& empleados) {
     const long mes = mg_->AnoMesBuscado;
-    for (long e : empleados)
-      if (!SueldoMesBorraEmpl(gIdEmpresa, mes, e) ||
+    for (long e : empleados) {
+      // The employee's row goes only while it holds what the load read.
+      const QList<long> filas = mg_->FilasReemplazadas(e);
+      const long id = filas.isEmpty() ? 0 : filas.first();
+      if (!SueldoMesBorraEmpl(gIdEmpresa, mes, e,
+                              [&](const QString& q, const QVariantList& v) { return mg_->EjecutaId(id, q, v); }) ||
           !BorraLiqPorCambio(windowTitle(), gIdEmpresa, e, mes, NombreEmplPorId(e), true, true, false))
         return false;
+    }
     return true;
   };
   connect(bt_Ok, &QPushButton::clicked, this, [this] {
@@ -624,6 +631,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
     set(C_FTERMINO, Num(D(rs, F_FTERMINO)));
     set(C_NACIONAL, Num(D(rs, F_NACIONAL)));
     set(C_IDSUELDOS, V(rs, F_IDSUELDOS).toString());
+    if (!copia) mg_->LeeVersion(r, rs);
     if (tramo < 0 || tramo > 4) {
       set(C_TRAMOCOD, QStringLiteral("0"));
       GridRowFlag(Grid, r, QStringLiteral("U"), C_IDSUELDOS, C_FLAG);
@@ -1026,7 +1034,9 @@ bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes)
   auto cell = [&](int c) { return Grid->TextMatrix(r, c); };
   const long e = static_cast<long>(NumInicial(cell(C_IDEMPL)));
   SueldoMes s = SueldoDeFila(cell, mes);
-  if (!SueldoMesGrabaFila(flagIn, s, SueldoCols::Grilla)) return false;
+  if (!SueldoMesGrabaFila(flagIn, s, SueldoCols::Grilla,
+                          [&](const QString& q, const QVariantList& v) { return mg_->EjecutaFila(r, q, v); }))
+    return false;
   if (flagIn == QLatin1String("I")) newKey = s.idSueldos;
   if (flagIn == QLatin1String("I") || flagIn == QLatin1String("U")) {
     // Personnel movements implied by the row.
@@ -1060,8 +1070,9 @@ bool FrmSueldos::SaveSueldos() {
   const bool ok = mg_->Graba(
       C_EMPL, [&](int r, const QString& f, long& k) { return GrabaFila(r, f, k, mes); }, ccostoAnteriores);
   if (!ok) {
+    const QString causa = mg_->Falla.isEmpty() ? gDbErrDesc.trimmed() : mg_->Falla;
     MsgAviso(U("No se pudo grabar el detalle de sueldos, no se guardó ningún cambio.") +
-                 (gDbErrDesc.trimmed().isEmpty() ? QString() : kCrLf + gDbErrDesc.trimmed()),
+                 (causa.isEmpty() ? QString() : kCrLf + causa),
              MsgStyle::Critical);
     return false;
   }
@@ -1146,7 +1157,7 @@ void FrmSueldos::CopyMesAnterior() {
   for (int r = fr; r < Grid->Rows(); ++r) {
     const long id = static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDEMPL)));
     if (!Grid->TextMatrix(r, C_IDSUELDOS).trimmed().isEmpty() && id > 0 && !mg_->Reemplazo.contains(id))
-      mg_->Reemplazo << id;
+      mg_->ReemplazaFilaDe(id, static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDSUELDOS))));
   }
   LoadSueldos(true, soloFaltantes);
   const QString diasAdm = FmtMontoOpt(gEmprOpciones.DiasAdm, 0);

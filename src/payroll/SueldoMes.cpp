@@ -182,22 +182,26 @@ long SueldoMesInserta(SueldoMes& s, bool bMsg) {
   return s.idSueldos;
 }
 
-bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols) {
-  if (s.idSueldos <= 0) return false;
-  if (RechazaFueraDeRango(s)) return false;
+QStringList SueldoMesColumnas(SueldoCols cols) {
   const int n = cols == SueldoCols::Grilla ? kNColsGrilla : kNCols;
-  QString set;
-  for (int i = 0; i < n; ++i)
-    set += (set.isEmpty() ? QString() : QStringLiteral(", ")) + QString::fromLatin1(kCols[i]) + "=?";
-  QVariantList vals = Valores(s).mid(0, n);
-  vals << L(s.idSueldos) << L(s.idEmpresa) << L(s.AnoMes) << L(s.idEmpl);
-  return ExecSqlParams(gDbConn,
-                       QStringLiteral("UPDATE Sueldos SET ") + set +
-                           QStringLiteral(" WHERE idSueldos=? AND idEmpresa=? AND AnoMes=? AND idEmpl=?"),
-                       vals) == 1;
+  QStringList l;
+  for (int i = 0; i < n; ++i) l << QString::fromLatin1(kCols[i]);
+  return l;
 }
 
-bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols) {
+bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols, const SueldoEjecuta& ejecuta) {
+  if (s.idSueldos <= 0) return false;
+  if (RechazaFueraDeRango(s)) return false;
+  const QStringList campos = SueldoMesColumnas(cols);
+  const QString sql = QStringLiteral("UPDATE Sueldos SET ") + campos.join(QStringLiteral("=?, ")) +
+                      QStringLiteral("=? WHERE idSueldos=? AND idEmpresa=? AND AnoMes=? AND idEmpl=?");
+  QVariantList vals = Valores(s).mid(0, campos.size());
+  vals << L(s.idSueldos) << L(s.idEmpresa) << L(s.AnoMes) << L(s.idEmpl);
+  if (ejecuta) return ejecuta(sql, vals);
+  return ExecSqlParams(gDbConn, sql, vals) == 1;
+}
+
+bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols, const SueldoEjecuta& ejecuta) {
   const QVariantList k = {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)};
   if (flag == QLatin1String("I")) {
     if (RechazaFueraDeRango(s)) return false;
@@ -218,20 +222,23 @@ bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols) {
     s.idSueldos = id;
     return SueldoMesActualiza(s, cols);
   }
-  if (flag == QLatin1String("U")) return SueldoMesActualiza(s, cols);
+  if (flag == QLatin1String("U")) return SueldoMesActualiza(s, cols, ejecuta);
   if (flag == QLatin1String("D") && s.idSueldos > 0) {
     const QVariantList m = {L(s.AnoMes), L(s.idEmpl), L(s.idEmpresa)};
-    return ExecSqlParams(gDbConn, QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? AND idEmpl=?"),
-                         {L(s.AnoMes), L(s.idSueldos), L(s.idEmpresa), L(s.idEmpl)}) >= 0 &&
+    const QString borra = QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? AND idEmpl=?");
+    const QVariantList k = {L(s.AnoMes), L(s.idSueldos), L(s.idEmpresa), L(s.idEmpl)};
+    return (ejecuta ? ejecuta(borra, k) : ExecSqlParams(gDbConn, borra, k) >= 0) &&
            ExecSqlParams(gDbConn, QStringLiteral("DELETE FROM EmplHist WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?"), m) >= 0 &&
            ExecSqlParams(gDbConn, QStringLiteral("DELETE FROM AsistDiario WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?"), m) >= 0;
   }
   return true;
 }
 
-bool SueldoMesBorraEmpl(long idEmpresa, long anoMes, long idEmpl) {
-  return ExecSqlParams(gDbConn, QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?"),
-                       {L(anoMes), L(idEmpresa), L(idEmpl)}) >= 0;
+bool SueldoMesBorraEmpl(long idEmpresa, long anoMes, long idEmpl, const SueldoEjecuta& ejecuta) {
+  const QString sql = QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?");
+  const QVariantList vals = {L(anoMes), L(idEmpresa), L(idEmpl)};
+  if (ejecuta) return ejecuta(sql, vals);
+  return ExecSqlParams(gDbConn, sql, vals) >= 0;
 }
 
 bool SueldoCCostoMesesAnteriores(long idEmpresa, long anoMes, long idEmpl, long idCCosto) {

@@ -9,6 +9,9 @@
 // as NULL (for ImpSegCes and ImpSIS, NULL means that the system determines the
 // taxable base; readers take the others as 0).
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
 #include <optional>
 
 struct SueldoMes {
@@ -69,10 +72,20 @@ enum class SueldoCols {
            // does not show and leaves as stored
 };
 
+// The database columns an update of cols writes, in the order it binds them.
+QStringList SueldoMesColumnas(SueldoCols cols);
+
+// The statement that rewrites or deletes a row the caller loaded (its sql
+// ends with its WHERE), run by the caller: a window that adds to it the
+// comparison with what its load read, so that a row another workstation
+// changed meanwhile refuses the save (MesGrid::EjecutaFila). True when it
+// passed. Unset, the statement runs as it stands.
+using SueldoEjecuta = std::function<bool(const QString& sql, const QVariantList& values)>;
+
 // Rewrites the columns cols of the stored row s.idSueldos (which must be the
 // row of s's company, month and employee); false on failure or when that row
-// is gone.
-bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols = SueldoCols::Todas);
+// is gone (or as ejecuta says, when given).
+bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols = SueldoCols::Todas, const SueldoEjecuta& ejecuta = {});
 
 // A row writer's one call, by the row's flag: "I" stores s, taking over a row
 // of the same company, month and employee written meanwhile by another window
@@ -80,12 +93,14 @@ bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols = SueldoCols::Todas)
 // deletes it (when stored) with the employee's month data that hangs on it
 // (EmplHist, AsistDiario). Any other flag writes nothing. cols as for
 // SueldoMesActualiza. False when a statement failed or the row to rewrite is
-// gone.
-bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols = SueldoCols::Todas);
+// gone. ejecuta, when given, runs the UPDATE of a "U" row and the deletion of
+// the Sueldos row of a "D" row.
+bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols = SueldoCols::Todas,
+                        const SueldoEjecuta& ejecuta = {});
 
 // Deletes the row of a company, month and employee (the employee a copy of
-// the previous month replaces); false on failure.
-bool SueldoMesBorraEmpl(long idEmpresa, long anoMes, long idEmpl);
+// the previous month replaces), through ejecuta when given; false on failure.
+bool SueldoMesBorraEmpl(long idEmpresa, long anoMes, long idEmpl, const SueldoEjecuta& ejecuta = {});
 
 // Gives the employee's rows before anoMes that have no cost centre the
 // centre idCCosto; false on failure.

@@ -136,9 +136,21 @@ bool MesGrid::PreparaCopiaReemplaza(int colIdEmpl) {
   for (int r = r0; r < grid_->Rows(); ++r) {
     if (grid_->TextMatrix(r, keyCol_).trimmed().isEmpty()) continue;
     const long e = Clave(grid_->TextMatrix(r, colIdEmpl));
-    if (e > 0 && !Reemplazo.contains(e)) Reemplazo << e;
+    if (e > 0) ReemplazaFilaDe(e, Clave(grid_->TextMatrix(r, keyCol_)));
   }
   return true;
+}
+
+void MesGrid::ReemplazaFilaDe(long idEmpl, long idFila) {
+  if (Reemplazo.isEmpty()) filasReemplazo_.clear();
+  if (!Reemplazo.contains(idEmpl)) Reemplazo << idEmpl;
+  QList<long>& filas = filasReemplazo_[idEmpl];
+  if (idFila > 0 && !filas.contains(idFila)) filas << idFila;
+}
+
+QList<long> MesGrid::FilasReemplazadas(long idEmpl) const {
+  const auto it = filasReemplazo_.find(idEmpl);
+  return it == filasReemplazo_.end() ? QList<long>() : it->second;
 }
 
 void MesGrid::onValidate(int row, int col, QString& text, int& cancel) {
@@ -227,14 +239,7 @@ void MesGrid::LeeVersion(int row, const RsPtr& rs) {
 QString MesGrid::DondeSinCambio(long id, QVariantList& vals) const {
   const auto it = leidos_.find(id);
   if (it == leidos_.end()) return {};
-  const QString igual = gDbDialect == DbDialectId::PostgreSql ? QStringLiteral(" IS NOT DISTINCT FROM ?")
-                                                              : QStringLiteral(" IS ?");
-  QString w;
-  for (int i = 0; i < version_.campos.size(); ++i) {
-    w += QStringLiteral(" AND ") + version_.campos[i] + igual;
-    vals << DbComoLeido(it->second.value(i));
-  }
-  return w;
+  return SqlIgualLeido(version_.campos, it->second, vals);
 }
 
 QString MesGrid::FaltaFila(long id, long n, bool borra,
@@ -267,9 +272,12 @@ void MesGrid::ConfirmaVersiones(bool ok) {
 }
 
 bool MesGrid::EjecutaFila(int row, const QString& sql, const QVariantList& values) {
+  return EjecutaId(Clave(grid_->TextMatrix(row, keyCol_)), sql, values);
+}
+
+bool MesGrid::EjecutaId(long id, const QString& sql, const QVariantList& values) {
   const bool borra = sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
   if (version_.campos.isEmpty()) return Ejecuta(sql, values, !borra);
-  const long id = Clave(grid_->TextMatrix(row, keyCol_));
   QVariantList vals = values;
   const QString donde = DondeSinCambio(id, vals);
   const long n = ExecSqlParams(gDbConn, sql + donde, vals, false);
@@ -316,14 +324,33 @@ void MesGrid::BorraFilasDeEmpleados(const QString& tabla, const QString& campoId
     for (; !rs->Eof(); rs->MoveNext())
       empleados.emplace_back(FldVal(rs, 0).toLongLong(), FmtNombrePropio(FldVal(rs, 1).toString()));
     CloseRs(rs);
-    if (!Ejecuta(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + campoId + QStringLiteral(" IN (") +
-                     lista.join(QLatin1Char(',')) + QStringLiteral(") AND idEmpresa=? AND AnoMes=?"),
+    // Each loaded row the copy replaces goes only while it holds what the
+    // load read: one another workstation changed meanwhile refuses the save.
+    const bool versionada = version_.tabla == tabla && !version_.campos.isEmpty();
+    const QString borra = QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + version_.campoId +
+                          QStringLiteral("=? AND idEmpresa=? AND AnoMes=?");
+    if (versionada && version_.campoId == campoId) {
+      for (long id : ids)
+        if (!EjecutaId(id, borra, QVariantList{V(id)} + vals)) return false;
+      return InvalidaReemplazados(empleados, origen);
+    }
+    if (versionada)
+      for (long e : ids)
+        for (long id : FilasReemplazadas(e))
+          if (!EjecutaId(id, borra, QVariantList{V(id)} + vals)) return false;
+    if (!Ejecuta(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + campoId +
+                            QStringLiteral(" IN (") + lista.join(QLatin1Char(',')) +
+                            QStringLiteral(") AND idEmpresa=? AND AnoMes=?"),
                  vals))
       return false;
-    for (const auto& [e, nombre] : empleados)
-      if (!InvalidaEmpleado(origen, e, AnoMesBuscado, nombre)) return false;
-    return true;
+    return InvalidaReemplazados(empleados, origen);
   };
+}
+
+bool MesGrid::InvalidaReemplazados(const std::vector<std::pair<long, QString>>& empleados, const QString& origen) {
+  for (const auto& [e, nombre] : empleados)
+    if (!InvalidaEmpleado(origen, e, AnoMesBuscado, nombre)) return false;
+  return true;
 }
 
 void MesGrid::MuestraFalla() const {

@@ -260,6 +260,9 @@ class MesGrid {
   // sql ends with its WHERE, to which the comparison is added. A DELETE of
   // a row already gone passes.
   bool EjecutaFila(int row, const QString& sql, const QVariantList& values);
+  // The same for the stored row of key id (a row the grid no longer shows:
+  // one a copy of the month before replaces).
+  bool EjecutaId(long id, const QString& sql, const QVariantList& values);
 
   // Prints the shown columns on target, landscape, with the titles; the
   // first column repeats on every band. The grid keeps its current cell and
@@ -283,7 +286,18 @@ class MesGrid {
   // of their own (bonuses, loans ...): the rows of those keys in the open
   // company's searched month go from tabla, and so does the stored payslip of
   // each of their employees (origen names the window in the notice and log).
+  // With tabla the versioned one, each loaded row goes only while it holds
+  // what the load read (as EjecutaId): by its key when campoId is the
+  // versioned identity; when campoId is "idEmpl", the rows ReemplazaFilaDe
+  // kept for each employee first, then any other row of the employee.
   void BorraFilasDeEmpleados(const QString& tabla, const QString& campoId, const QString& origen);
+  // A stored row (key idFila) of employee idEmpl giving way to a copy: the
+  // employee joins Reemplazo and the row's key is kept, so that its deletion
+  // compares the row with what the load read. The first one after a search
+  // or a save forgets those kept before.
+  void ReemplazaFilaDe(long idEmpl, long idFila);
+  // The kept keys of employee idEmpl's rows (ReemplazaFilaDe).
+  QList<long> FilasReemplazadas(long idEmpl) const;
 
   // ---- A copy that replaces or appends (loans, and later grids) ----
   // "Copiar mes anterior" over rows of the month: with an empty first row
@@ -398,6 +412,7 @@ class MesGrid {
     QStringList campos;
   } version_;
   std::map<long, QVariantList> leidos_, releidos_;
+  std::map<long, QList<long>> filasReemplazo_;  // employee: keys of its replaced rows
   // The comparison of the stored row id with what was read (empty when the
   // row was never read), its values appended to vals.
   QString DondeSinCambio(long id, QVariantList& vals) const;
@@ -406,6 +421,8 @@ class MesGrid {
   // updated row's new values are read for the next save.
   QString FaltaFila(long id, long n, bool borra, const std::function<RsPtr(const QString&, const QVariantList&)>& abre);
   void ConfirmaVersiones(bool ok);
+  // The stored payslips of the employees whose rows a copy replaced.
+  bool InvalidaReemplazados(const std::vector<std::pair<long, QString>>& empleados, const QString& origen);
   std::vector<MesGridCol> cols_;
   MesBusqueda barra_;
   Items items_;

@@ -231,6 +231,67 @@ TEST_P(BonoAjusteTest, CalculaYGraba) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpl=%1").arg(b)), 0);
 }
 
+// Two workstations: the adjustment bonus this window loaded is changed on the
+// other (a connection of its own; on PostgreSQL a second session) before
+// this window stores a new amount or, with the expected net cleared, deletes
+// it. The save refuses whole and the other's bonus stays as the other left
+// it; untouched, the same save goes through.
+TEST_P(BonoAjusteTest, UnBonoQueOtroEquipoCambioRechazaLaGrabacion) {
+  if (IsSkipped()) return;
+  const long a = Emp("11111111", "Alba");
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  struct Caso {
+    const char* nombre;
+    bool borra;          // the expected net cleared: the bonus goes
+    const char* cambio;  // the other's statement (%1 the bonus), "" none
+  };
+  const Caso casos[] = {
+      {"nuevo monto, nadie más", false, ""},
+      {"nuevo monto, otro cambia el monto", false, "UPDATE Bonos SET Monto=7500 WHERE idBono=%1"},
+      {"nuevo monto, otro cambia la descripción", false, "UPDATE Bonos SET Descrip='Ajuste marzo' WHERE idBono=%1"},
+      {"se borra, nadie más", true, ""},
+      {"se borra, otro cambia el monto", true, "UPDATE Bonos SET Monto=7500 WHERE idBono=%1"},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    ExecSql(conn(), "DELETE FROM Bonos");
+    const long id = BonoAj(a, 1, 7000);
+    ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET LiquidoEsp=600000, LiquidoObt=600010 WHERE idEmpl=%1").arg(a));
+    FrmCalcBonoAjuste f;
+    ASSERT_EQ(T(f, F0, CJ_IDBONO), QString::number(id));
+    if (k.borra) {
+      ASSERT_TRUE(Tipea(f.Grid, F0, CJ_ESPERADO, "0"));
+    } else {
+      // As a calculation leaves it.
+      f.Grid->SetTextMatrix(F0, CJ_BONO, "8.000");
+      f.Grid->SetTextMatrix(F0, CJ_LIQUIDO, "601.000");
+    }
+    f.Grid->SetTextMatrix(F0, CJ_FLAG, "U");
+    const bool ajeno = *k.cambio != 0;
+    if (ajeno) ASSERT_GE(ExecSql(otro, QString::fromLatin1(k.cambio).arg(id)), 0);
+    const long monto = Scalar(QStringLiteral("SELECT Monto FROM Bonos WHERE idBono=%1").arg(id));
+    Dlg().Limpia();
+    Dlg().Regla("Hay 1 registros no calculados.", MsgResult::Yes);  // the cleared row
+    const bool ok = f.Aceptar();
+    EXPECT_EQ(ok, !ajeno) << Dlg().textos.join('|').toStdString();
+    EXPECT_FALSE(gDbConn->InTrans());
+    const long quedan = Scalar(QStringLiteral("SELECT Count(*) FROM Bonos WHERE idBono=%1").arg(id));
+    if (!ajeno) {
+      EXPECT_EQ(quedan, k.borra ? 0 : 1);
+      if (!k.borra) EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM Bonos WHERE idBono=%1").arg(id)), 8000);
+      continue;
+    }
+    EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+                          MsgFilaModificada()))
+        << Dlg().textos.join('|').toStdString();
+    EXPECT_EQ(quedan, 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM Bonos WHERE idBono=%1").arg(id)), monto);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT LiquidoEsp FROM Sueldos WHERE idEmpl=%1").arg(a)), 600000);
+    EXPECT_EQ(T(f, F0, CJ_FLAG), "U");
+  }
+}
+
 // The closing questions: marked rows first, then rows not calculated; a
 // changed row left uncalculated keeps what is stored; No to the question
 // after a failed row leaves the later rows marked.

@@ -140,6 +140,83 @@ TEST_P(SueldosHerrTest, CopiaRespondidaSiReemplazaElMes) {
   EXPECT_EQ(FilasMes(), 1);
 }
 
+// Two workstations on one month's salaries: a row the other changed between
+// this window's load and its save refuses the save, whether the row was
+// edited here, marked for deletion or replaced by a copy of the month
+// before; nothing is stored, the other's change stays and the grid keeps its
+// marks. Untouched by the other, the same save goes through. The other
+// workstation has a connection of its own (on PostgreSQL a second session).
+TEST_P(SueldosHerrTest, UnaFilaQueOtroEquipoCambioRechazaLaGrabacion) {
+  if (IsSkipped()) return;
+  const long a = NuevoEmp("11111111", "Alba");
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  enum Accion { Edita, Elimina, Reemplaza };
+  struct Caso {
+    const char* nombre;
+    Accion accion;
+    const char* cambio;  // the other's statement (%1 the row), "" none
+    const char* columna; // what the other's change leaves there
+    double valor;
+  };
+  const Caso casos[] = {
+      {"editada, nadie más", Edita, "", "MayorRet", 3000},
+      {"editada, otro cambia la colación", Edita, "UPDATE Sueldos SET Colac=25000 WHERE idSueldos=%1", "Colac", 25000},
+      {"editada, otro da un imponible SIS donde no había", Edita,
+       "UPDATE Sueldos SET ImpSIS=700000 WHERE idSueldos=%1", "ImpSIS", 700000},
+      {"editada, otro cambia las horas semanales", Edita, "UPDATE Sueldos SET HorasSem=44.5 WHERE idSueldos=%1",
+       "HorasSem", 44.5},
+      {"eliminada, nadie más", Elimina, "", "", 0},
+      {"eliminada, otro quita la comisión", Elimina, "UPDATE Sueldos SET Comision=NULL WHERE idSueldos=%1",
+       "Comision", 0},
+      {"reemplazada por la copia, nadie más", Reemplaza, "", "SueldoBase", 480000},
+      {"reemplazada por la copia, otro cambia el sueldo base", Reemplaza,
+       "UPDATE Sueldos SET SueldoBase=510000 WHERE idSueldos=%1", "SueldoBase", 510000},
+  };
+  for (const Caso& k : casos) {
+    SCOPED_TRACE(k.nombre);
+    ExecSql(conn(), "DELETE FROM Sueldos");
+    Sueldo(a, "SueldoBase", "480000", kPrevio);
+    const long id = Sueldo(a, "SueldoBase, Colac, Comision", "500000, 20000, 1000");
+    Dlg().Limpia();
+    FrmSueldos f;
+    const int r = Fila(f, a);
+    ASSERT_GE(r, R0);
+    if (k.accion == Edita) ASSERT_TRUE(Escribe(f, r, C_MAYORRET, "3000"));
+    if (k.accion == Elimina) f.Grid->SetTextMatrix(r, C_FLAG, "D");
+    if (k.accion == Reemplaza) {
+      Dlg().Regla(QString::fromUtf8("¡ATENCION!"), MsgResult::Yes);
+      f.CopyMesAnterior();
+      ASSERT_EQ(f.Grid->TextMatrix(Fila(f, a), C_FLAG), "I");
+    }
+    const QString flag = f.Grid->TextMatrix(Fila(f, a), C_FLAG);
+    const bool ajeno = *k.cambio != 0;
+    if (ajeno) ASSERT_GE(ExecSql(otro, QString::fromLatin1(k.cambio).arg(id)), 0);
+    const bool ok = f.SaveSueldos();
+    EXPECT_EQ(ok, !ajeno) << Dlg().textos.join('|').toStdString();
+    EXPECT_FALSE(gDbConn->InTrans());
+    const QString col = QString::fromLatin1(k.columna);
+    if (!ajeno) {
+      if (col.isEmpty())
+        EXPECT_EQ(FilasMes(), 0);
+      else
+        EXPECT_EQ(Val(QStringLiteral("SELECT %1 FROM Sueldos WHERE idEmpl=%2 AND AnoMes=%3").arg(col).arg(a).arg(kMes))
+                      .toDouble(),
+                  k.valor);
+      continue;
+    }
+    EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("No se pudo grabar el detalle de sueldos, no se guardó ningún cambio.\r\n") +
+                          MsgFilaModificada()))
+        << Dlg().textos.join('|').toStdString();
+    // The row stands as the other workstation left it; this window's change is not stored.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Sueldos WHERE idSueldos=%1").arg(id)), 1);
+    EXPECT_EQ(Val(QStringLiteral("SELECT %1 FROM Sueldos WHERE idSueldos=%2").arg(col).arg(id)).toDouble(), k.valor);
+    EXPECT_EQ(Val(QStringLiteral("SELECT MayorRet FROM Sueldos WHERE idSueldos=%1").arg(id)).toDouble(), 0);
+    EXPECT_EQ(FilasMes(), 1);
+    EXPECT_EQ(f.Grid->TextMatrix(Fila(f, a), C_FLAG), flag);
+  }
+}
+
 // Every refusal is a message that leaves the grid and the filter as they were.
 TEST_P(SueldosHerrTest, CopiaRehusada) {
   if (IsSkipped()) return;

@@ -25,6 +25,8 @@
 #include "FrmPorcCuenta2.h"
 #include "FrmPrestamo.h"
 #include "GrabaTx.h"
+#include "MesAhorro.h"
+#include "MesGrid.h"
 #include "SueldosTestSupport.h"
 
 namespace {
@@ -154,6 +156,7 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
     int colFlag;
     std::function<std::unique_ptr<QDialog>()> abre;
     std::function<bool(QDialog&)> graba;
+    std::function<MesGrid*(QDialog&)> marco;  // the window's frame, when it shows it
   };
   const auto C = []<class F>(const char* nombre, const char* tabla, const char* id, QString inserta,
                              QString cambia, int flag, bool (F::*guarda)()) {
@@ -164,7 +167,13 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
                 std::move(cambia),
                 flag,
                 [] { return std::unique_ptr<QDialog>(new F(nullptr)); },
-                [guarda](QDialog& d) { return (static_cast<F&>(d).*guarda)(); }};
+                [guarda](QDialog& d) { return (static_cast<F&>(d).*guarda)(); },
+                [](QDialog& d) -> MesGrid* {
+                  if constexpr (requires(F& f) { f.Frame(); })
+                    return &static_cast<F&>(d).Frame();
+                  else
+                    return nullptr;
+                }};
   };
   const std::vector<Caso> casos = {
       C("bonos", "Bonos", "idBono",
@@ -249,27 +258,47 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
   };
   const DbConn otro = openSecond();
   ASSERT_TRUE(otro);
+  // Saved again as loaded, or given way to a copy of the month before (the
+  // copy's own rows aside): only what the other workstation did can differ.
   for (const Caso& c : casos) {
-    for (const bool ajeno : {false, true}) {
-      SCOPED_TRACE(std::string(c.nombre) + (ajeno ? ", otro equipo lo cambia" : ", nadie más lo toca"));
-      ExecSql(conn(), QStringLiteral("DELETE FROM ") + c.tabla);
-      const long id = InsertOutputId(conn(), c.inserta.arg(e), c.campoId);
-      ASSERT_GT(id, 0);
-      auto d = c.abre();
-      auto* g = d->findChild<FEd3Grid*>(QStringLiteral("Grid"));
-      const int fila = g->FixedRows();
-      // The row is saved again as loaded: only what the other workstation did can differ.
-      g->SetTextMatrix(fila, c.colFlag, QStringLiteral("U"));
-      if (ajeno) ASSERT_GE(ExecSql(otro, c.cambia.arg(id)), 0);
-      Dlg().textos.clear();
-      const bool ok = c.graba(*d);
-      EXPECT_EQ(ok, !ajeno) << Dlg().textos.join('|').toStdString();
-      if (!ajeno) continue;
-      EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
-                            MsgFilaModificada()))
-          << Dlg().textos.join('|').toStdString();
-      EXPECT_EQ(g->TextMatrix(fila, c.colFlag), QStringLiteral("U"));
-      EXPECT_FALSE(gDbConn->InTrans());
+    for (const bool reemplaza : {false, true}) {
+      for (const bool ajeno : {false, true}) {
+        SCOPED_TRACE(std::string(c.nombre) + (reemplaza ? ", reemplazada por la copia" : ", grabada de nuevo") +
+                     (ajeno ? ", otro equipo la cambia" : ", nadie más la toca"));
+        ExecSql(conn(), QStringLiteral("DELETE FROM ") + c.tabla);
+        const long id = InsertOutputId(conn(), c.inserta.arg(e), c.campoId);
+        ASSERT_GT(id, 0);
+        auto d = c.abre();
+        auto* g = d->findChild<FEd3Grid*>(QStringLiteral("Grid"));
+        const int fila = g->FixedRows();
+        MesGrid* marco = c.marco(*d);
+        if (reemplaza) {
+          if (!marco || !marco->BorraReemplazo) break;  // no copy replaces this window's rows
+          // The savings windows' copy gives way by employee, the others' by row.
+          if (dynamic_cast<MesAhorro*>(d.get()))
+            marco->ReemplazaFilaDe(e, id);
+          else
+            marco->Reemplazo << id;
+        } else {
+          g->SetTextMatrix(fila, c.colFlag, QStringLiteral("U"));
+        }
+        if (ajeno) ASSERT_GE(ExecSql(otro, c.cambia.arg(id)), 0);
+        Dlg().textos.clear();
+        const bool ok = c.graba(*d);
+        EXPECT_EQ(ok, !ajeno) << Dlg().textos.join('|').toStdString();
+        const long quedan =
+            Scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2=%3").arg(c.tabla, c.campoId).arg(id));
+        EXPECT_EQ(quedan, reemplaza && !ajeno ? 0 : 1);
+        if (!ajeno) continue;
+        EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+                              MsgFilaModificada()))
+            << Dlg().textos.join('|').toStdString();
+        if (reemplaza)
+          EXPECT_FALSE(marco->Reemplazo.isEmpty());
+        else
+          EXPECT_EQ(g->TextMatrix(fila, c.colFlag), QStringLiteral("U"));
+        EXPECT_FALSE(gDbConn->InTrans());
+      }
     }
   }
 }
