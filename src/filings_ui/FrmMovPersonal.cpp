@@ -178,7 +178,7 @@ bool FrmMovPersonal::EsLey21227(int r) const { return EsLeyCodigo(Codigo(r)) && 
 void FrmMovPersonal::SetupGrid() {
   // RUT, "% Red. Jorn." and "UF a pagar" take a little more than their
   // classic widths: drawn in Arial they would lose their first characters.
-  std::vector<MesGridCol> cols = {ColSimple("Empleado", 3300, 1),        ColSimple("RUT", 1250, 7),
+  std::vector<MesGridCol> cols = {ColSimple("Empleado", 3300, 1),        ColSimple("RUT", AnchoRutTwips(this), 7),
                                   ColSimple("Tipo Movimiento", 3400, 1), ColSimple("Desde", 1000, 7),
                                   ColSimple("Hasta", 1000, 7),           ColSimple("% Red. Jorn.", 1150, 7),
                                   ColSimple("Imponible", 1100, 7),       ColSimple("por AFC", 1000, 7),
