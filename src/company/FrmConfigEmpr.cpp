@@ -241,7 +241,7 @@ FrmConfigEmpr::FrmConfigEmpr(QWidget* parent) : QDialog(parent) {
   Tx_PieLiq->setFixedHeight(50);
   Tx_PieLiq->SetToolTipText(QStringLiteral("El sistema reemplaza %liquido% por el monto en palabras."));
   Label* nota = fb.Lbl(QString(), QStringLiteral("Si modifica este texto, es su responsabilidad verificar que al "
-                                                 "imrpimir, el pié de la liquidación se vea correctamente."));
+                                                 "imprimir, el pie de la liquidación se vea correctamente."));
   nota->SetWordWrap(true);
   fb.EndFrame();
 

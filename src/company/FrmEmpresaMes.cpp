@@ -137,7 +137,7 @@ FrmEmpresaMes::FrmEmpresaMes(QWidget* parent) : QDialog(parent) {
   gc->addWidget(new Label(QString(), QStringLiteral("Prima:"), Fr_Covid));
   tx_PrimaCovid = new TextBox(QStringLiteral("tx_PrimaCovid"), Fr_Covid);
   tx_PrimaCovid->setFixedWidth(TwipsToPx(900));
-  tx_PrimaCovid->setToolTip(QStringLiteral("Por trabajadr al año. Si es más de 100, se asume que es en pesos."));
+  tx_PrimaCovid->setToolTip(QStringLiteral("Por trabajador al año. Si es más de 100, se asume que es en pesos."));
   gc->addWidget(tx_PrimaCovid);
   gc->addWidget(new Label(QString(), QStringLiteral("UF/ año"), Fr_Covid));
   v->addWidget(Fr_Covid);

@@ -107,22 +107,23 @@ void FrmEmpresas::SetupGrid() {
   Grid->SetFixedCols(0);
   Grid->SetLeftCol(0);  // the RUT column first in view
   GridStdAlign(GridRef(Grid), false);
-  // RUTs and months are a little wider than on the classic screen font, so
-  // that "12.345.678-5" and "Ene 2024" show whole.
+  // RUTs follow the grid's font; months are a little wider than on the
+  // classic screen font, so that "Ene 2024" shows whole.
+  constexpr int kRut = -2;
   struct ColDef {
     const char* header;
-    int width;  // twips; -1 the grid's default
+    int width;  // twips; -1 the grid's default, kRut as wide as the widest RUT
     int align;
   };
   static const ColDef kCols[kNCols] = {
-      {"RUT", 1400, 7},           {"Razón Social", 2500, 1}, {"Inicio", 1100, 7},   {"Giro", 1700, 1},
+      {"RUT", kRut, 7},           {"Razón Social", 2500, 1}, {"Inicio", 1100, 7},   {"Giro", 1700, 1},
       {"Dirección", 2000, 1},     {"Comuna", 1200, 9},       {"Provincia", 1200, 9}, {"Región", 1200, 9},
       {"Teléfono", 1200, 9},      {"Fax", 1200, 9},          {"Mail", 1500, 9},    {"Web", 1500, 9},
-      {"Rut Rep.", 1400, 7},      {"Nombre Representante", 2000, 9}, {"Seg. Acc.", -1, 9}, {"% Seg.", -1, 7},
+      {"Rut Rep.", kRut, 7},      {"Nombre Representante", 2000, 9}, {"Seg. Acc.", -1, 9}, {"% Seg.", -1, 7},
       {"CCAF", -1, 9},            {"% CCAF", -1, 7},         {"", 0, 9},
   };
   for (int c = 0; c < kNCols; ++c) {
-    if (kCols[c].width >= 0) Grid->SetColWidth(c, kCols[c].width);
+    if (kCols[c].width != -1) Grid->SetColWidth(c, kCols[c].width == kRut ? AnchoRutTwips(Grid) : kCols[c].width);
     Grid->SetColAlignment(c, kCols[c].align);
     Grid->SetTextMatrix(0, c, QString::fromUtf8(kCols[c].header));
   }

@@ -16,6 +16,7 @@
 #include "Rut.h"
 #include "SisListas.h"
 #include "Tasas.h"
+#include "TxtPayroll.h"
 #include "ValoresMes.h"
 
 namespace {
@@ -211,7 +212,8 @@ void FillDocFieldsEmpl(long idEmpl, long anoMes, int fmtFecha, int tipoDoc) {
     SetCampo("<diassem>", QString::number(static_cast<long>(CampoNum(rs, "DiasSemana"))));
     SetCampo("<afpempl>", CampoTxt(rs, "NomAfp"));
     const long idSalud = static_cast<long>(CampoNum(rs, "IdSalud"));
-    SetCampo("<saludempl>", (idSalud != 1 ? QStringLiteral("Isapre ") : QString()) + CampoTxt(rs, "NomIsapre"));
+    SetCampo("<saludempl>", idSalud != 1 ? ConPalabra(QStringLiteral("Isapre"), CampoTxt(rs, "NomIsapre"))
+                                          : CampoTxt(rs, "NomIsapre"));
   }
   CloseRs(rs);
 }

@@ -23,8 +23,8 @@ FrmFieldDocum::FrmFieldDocum(QWidget* parent) : QDialog(parent) {
   v->addWidget(Grid, 1);
   tx_Info = new TextBoxML(QStringLiteral("tx_Info"), this);
   tx_Info->SetText(QStringLiteral("Los procesadores de texto pueden insertar caracteres no visibles que hacen que el "
-                                  "programa no encuente un campo, por esto es mejor usar la opción 'Copiar campo "
-                                  "seleccionado' para luego pegargo en el documento. \r\n"));
+                                  "programa no encuentre un campo, por esto es mejor usar la opción 'Copiar campo "
+                                  "seleccionado' para luego pegarlo en el documento. \r\n"));
   tx_Info->SetLocked(true);
   tx_Info->SetForeColor(VbColors::Blue);
   tx_Info->SetBackColor(VbColors::ButtonFace);

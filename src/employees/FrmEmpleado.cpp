@@ -1235,7 +1235,7 @@ bool FrmEmpleado::ValidaEmpleado() {
                   -1, tx_FTermino);
   if (k == 0 && t - f > 365)
     MsgAviso(QStringLiteral("El contrato fijo no debería tener una duración de más de un año (Art 159 número 4). En el "
-                            "caso de gerentes, profesionales o técnicos de intituciones del estado el plazo puede ser "
+                            "caso de gerentes, profesionales o técnicos de instituciones del estado el plazo puede ser "
                             "hasta dos años. "),
              MsgStyle::Exclamation);
   if (k == 2 && t < 1000)
@@ -1354,7 +1354,7 @@ bool FrmEmpleado::ValidaEmpleado() {
     const double rr = TxtToDbl(tx_TasaIndemTE->Text()) / 100;
     const bool i = TieneSegCes(static_cast<int32_t>(s));
     if (std::fabs(RedondeaDec(rr, 4) - 0.0111) < 1e-9 && i)
-      MsgAviso(QStringLiteral("Desde la remunueración de octubre 2020, la tasa de indemnización para Trabajadoras de "
+      MsgAviso(QStringLiteral("Desde la remuneración de octubre 2020, la tasa de indemnización para Trabajadoras de "
                               "Casa Particular se cambió de 4,11% a 3,00% para la AFC más 1,11% como aporte obligatorio de "
                               "indemnización."),
                MsgStyle::Exclamation);

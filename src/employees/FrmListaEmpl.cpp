@@ -210,7 +210,7 @@ void FrmListaEmpl::SetUpGrid() {
   Grid->SetFixedRows(1);
   Grid->SetSelectionMode(1);
   GridStdAlign(GridRef(Grid), false);
-  const int anchos[kNCols] = {codSep ? 2800 : 3800, 1150, codSep ? 1000 : 0, 1050, 2000, 1300, 1300, 500, 1050, 0};
+  const int anchos[kNCols] = {codSep ? 2800 : 3800, AnchoRutTwips(Grid), codSep ? 1000 : 0, 1050, 2000, 1300, 1300, 500, 1050, 0};
   const char* titulos[kNCols] = {"Nombre", "RUT", "", "Fec. Ingr.", "Cargo", "Salud", "A.F.P.", "Sexo", "Fec. Term.", ""};
   for (int c = 0; c < kNCols; ++c) {
     Grid->SetColWidth(c, anchos[c]);

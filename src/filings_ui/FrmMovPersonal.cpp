@@ -178,7 +178,7 @@ bool FrmMovPersonal::EsLey21227(int r) const { return EsLeyCodigo(Codigo(r)) && 
 void FrmMovPersonal::SetupGrid() {
   // RUT, "% Red. Jorn." and "UF a pagar" take a little more than their
   // classic widths: drawn in Arial they would lose their first characters.
-  std::vector<MesGridCol> cols = {ColSimple("Empleado", 3300, 1),        ColSimple("RUT", 1250, 7),
+  std::vector<MesGridCol> cols = {ColSimple("Empleado", 3300, 1),        ColSimple("RUT", AnchoRutTwips(this), 7),
                                   ColSimple("Tipo Movimiento", 3400, 1), ColSimple("Desde", 1000, 7),
                                   ColSimple("Hasta", 1000, 7),           ColSimple("% Red. Jorn.", 1150, 7),
                                   ColSimple("Imponible", 1100, 7),       ColSimple("por AFC", 1000, 7),
@@ -543,7 +543,7 @@ bool FrmMovPersonal::ValidaGrid() {
       if (tipo.ConHasta) return falla(U("Debe ingresar la fecha de término del movimiento."), CM_HASTA);
       if (code == 7)
         MsgAviso(U("Los Contratos a Plazo Fijo deberían tener fecha de término (Hasta) y un período no superior a un "
-                   "año. En el caso de gerentes, profesionates o técnicos de una institución reconocida por el estado el "
+                   "año. En el caso de gerentes, profesionales o técnicos de una institución reconocida por el estado el "
                    "periodo puede ser de hasta dos años.") +
                      kCrLf +
                      U("En el caso de Contratos por Proyecto puede no indicar la fecha de término, pero bajo su "
@@ -678,7 +678,7 @@ bool FrmMovPersonal::ImportaLinea(int n, const QString& linea, int& fila, long a
   double v = 0;
   int32_t code = 0;
   if (!ImpNumPunto(f[1], v) || !ImpEnteroPar(v, code) || code < 13 || code > 15)
-    return rechaza(U(": tipo inválido, puee estar entre 13 y 15"));
+    return rechaza(U(": tipo inválido, debe estar entre 13 y 15"));
   // The employee: an active one of the company that the window's list offers
   // (the user's cost centres, the private roll).
   const int32_t rut = RutNumero(f[0]);

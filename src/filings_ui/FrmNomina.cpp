@@ -159,10 +159,12 @@ void FrmNomina::SetupGrid() {
 
   grid_->SetCols(kCols);
   GridStdAlign(grid_, false);
-  const int anchos[kCols] = {2800, AnchoRutTwips(grid_), 1200, banco_ ? 1200 : 4500, banco_ ? 900 : 0, banco_ ? 1200 : 0,
-                             banco_ ? 1800 : 0, banco_ ? 2000 : 0, 0, 0, 0};
   const char* const titulos[kCols] = {"Nombre", "RUT", "Líquido", "", "Cód Banco", "Tipo Cta.", "Nro. Cta.", "email",
                                       "", "", ""};
+  // The bank code's three digits are narrower than its heading: the heading sets the width.
+  const int anchoCod = AnchoTextoTwips(grid_, QString::fromUtf8(titulos[ColCodBanco]), 900);
+  const int anchos[kCols] = {2800, AnchoRutTwips(grid_), 1200, banco_ ? 1200 : 4500, banco_ ? anchoCod : 0,
+                             banco_ ? 1200 : 0, banco_ ? 1800 : 0, banco_ ? 2000 : 0, 0, 0, 0};
   for (int c = 0; c < kCols; ++c) {
     grid_->SetColWidth(c, anchos[c]);
     grid_->SetTextMatrix(0, c, QString::fromUtf8(titulos[c]));
@@ -229,7 +231,7 @@ void FrmNomina::Cargar() {
   if (rs->Eof())
     MsgAviso(QStringLiteral("No se han emitido las remuneraciones para el filtro seleccionado o no tienen un banco "
                             "asignado.") +
-                 kCrLf + QStringLiteral("Emita las remueraciones e intente nuevamente."),
+                 kCrLf + QStringLiteral("Emita las remuneraciones e intente nuevamente."),
              MsgStyle::Information);
   const bool sinFmt = ckSinFmt_->Value() == 1;
   double total = 0;

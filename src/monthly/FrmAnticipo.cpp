@@ -117,7 +117,7 @@ int FrmAnticipo::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 
 void FrmAnticipo::SetupGrid() {
   mg_->DefineGrilla(
-      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", 1200, 7), ColSimple("Descripción", 3100, 1),
+      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7), ColSimple("Descripción", 3100, 1),
        ColSimple("Día", 400, 7), ColSimple("Monto ($)", 1050, 7)},
       CA_NCOLS);
 }

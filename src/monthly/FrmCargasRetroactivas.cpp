@@ -99,7 +99,7 @@ int FrmCargasRetroactivas::FEdit(long idEmpl, int mes, int ano, QWidget* parent)
 
 void FrmCargasRetroactivas::SetupGrid() {
   mg_->DefineGrilla(
-      {ColSimple("Empleado", 3000, 1), ColSimple("Rut", 1200, 7), ColSimple("Descripción", 3000, 1),
+      {ColSimple("Empleado", 3000, 1), ColSimple("Rut", AnchoRutTwips(this), 7), ColSimple("Descripción", 3000, 1),
        ColSimple("Núm. Cargas", 1200, 7), ColSimple("Monto ($)", 1200, 7)},
       CR_NCOLS);
 }

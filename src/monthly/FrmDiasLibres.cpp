@@ -76,7 +76,7 @@ FrmDiasLibres::FrmDiasLibres(QWidget* parent, long idEmpl, int mes, int ano) : Q
   bt_Ok = w.abajo[0];
   bt_Cerrar = w.abajo[1];
   for (const char* nota : {"El cálculo de días hábiles considera sólo de lunes a viernes y descuenta los festivos "
-                           "defindos en el sistema.",
+                           "definidos en el sistema.",
                            "Los días hábiles se descuentan de las vacaciones pendientes.",
                            "Estos días afectan el cálculo de la semana corrida si tiene bonos para este concepto."}) {
     auto* l = new Label(QString(), U(nota), this);

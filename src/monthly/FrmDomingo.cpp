@@ -109,7 +109,7 @@ void FrmDomingo::SetColsDomingo() {
   };
   std::vector<C> cols = {
       C{.titulo = QStringLiteral("Empleado"), .ancho = 3000, .alinea = 1, .editor = C::Lista},
-      C{.titulo = QStringLiteral("Rut"), .ancho = 1200, .alinea = 7, .bloqueada = true},
+      C{.titulo = QStringLiteral("Rut"), .ancho = AnchoRutTwips(this), .alinea = 7, .bloqueada = true},
       C{.titulo = U("Día"), .ancho = 700, .alinea = 7, .editor = C::Lista, .campo = QStringLiteral("Dia")},
       num("% Adicional", 1000, 1, 100, "PorcAdic"),
       num("Horas", 1050, 2, 1, "Horas"),

@@ -113,7 +113,7 @@ int FrmIsapreEmpl::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 
 void FrmIsapreEmpl::SetupGrid() {
   mg_->DefineGrilla(
-      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", 1200, 7), ColSimple("Isapre / FONASA", 2100, 1),
+      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7), ColSimple("Isapre / FONASA", 2100, 1),
        ColSimple("Plan en UF", 1000, 7), ColSimple("Adicional", 1000, 7), ColSimple("$/UF", 500, 4),
        ColSimple("GES", 1000, 7), ColSimple("$/UF", 500, 4), ColSimple("N° Contrato (FUN)", 1600, 1)},
       CI_NCOLS);

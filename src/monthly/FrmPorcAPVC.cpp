@@ -69,7 +69,7 @@ int FrmPorcAPVC::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 void FrmPorcAPVC::SetUpGrid() {
   using C = MesGridCol;
   std::vector<C> cols = {
-      ColSimple("Empleado", 3000, 1, C::Lista),           ColSimple("Rut", 1200, 7, C::Ninguno),
+      ColSimple("Empleado", 3000, 1, C::Lista),           ColSimple("Rut", AnchoRutTwips(this), 7, C::Ninguno),
       ColSimple("Entidad Financiera", 1500, 1, C::Lista), ColSimple("Régimen", 850, 4, C::Lista),
       ColSimple("Tipo Valor", 900, 1, C::Lista),          ColSimple("Valor Empleado", 1200, 7, C::Texto),
       ColSimple("Valor Empresa", 1200, 7, C::Texto),      ColSimple("Forma de Pago", 1200, 1, C::Lista),

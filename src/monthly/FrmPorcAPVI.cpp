@@ -70,7 +70,7 @@ int FrmPorcAPVI::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 void FrmPorcAPVI::SetUpGrid() {
   using C = MesGridCol;
   std::vector<C> cols = {
-      ColSimple("Empleado", 3000, 1, C::Lista), ColSimple("Rut", 1200, 7, C::Ninguno),
+      ColSimple("Empleado", 3000, 1, C::Lista), ColSimple("Rut", AnchoRutTwips(this), 7, C::Ninguno),
       ColSimple("Entidad", 1500, 1, C::Lista),  ColSimple("Forma", 900, 1, C::Lista),
       ColSimple("Régimen", 850, 1, C::Lista),   ColSimple("Tipo", 900, 1, C::Lista),
       ColSimple("Valor", 1000, 7, C::Texto),    ColSimple("N° Contrato", 1100, 1, C::Texto),

@@ -65,7 +65,7 @@ int FrmPorcAfilVoluntario::FEdit(long idEmpl, int mes, int ano, QWidget* parent)
 void FrmPorcAfilVoluntario::SetUpGrid() {
   using C = MesGridCol;
   std::vector<C> cols = {ColSimple("Empleado", 2750, 1, C::Lista),
-                         ColSimple("Rut", 1200, 7, C::Ninguno),
+                         ColSimple("Rut", AnchoRutTwips(this), 7, C::Ninguno),
                          ColSimple("Afiliado Voluntario", 2750, 1, C::Ninguno),
                          ColSimple("Entidad Financiera", 1500, 1, C::Lista),
                          ColSimple("Tipo Valor", 900, 1, C::Lista),

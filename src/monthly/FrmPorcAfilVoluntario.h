@@ -28,5 +28,5 @@ class FrmPorcAfilVoluntario : public MesAhorro {
   bool ValidaEdit(int row, int col, QString& text) override;
 };
 
-// "&Afiliado Voluntario (cónyugue)...".
+// "&Afiliado Voluntario (cónyuge)...".
 int ShowFrmPorcAfilVoluntario(QWidget* parent);

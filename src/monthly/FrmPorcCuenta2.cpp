@@ -74,7 +74,7 @@ void FrmPorcCuenta2::SetUpGrid() {
   using C = MesGridCol;
   std::vector<C> cols = {
       {.titulo = QStringLiteral("Empleado"), .ancho = 3000, .alinea = 1, .editor = C::Lista},
-      {.titulo = QStringLiteral("RUT"), .ancho = 1200, .alinea = 7, .bloqueada = true},
+      {.titulo = QStringLiteral("RUT"), .ancho = AnchoRutTwips(this), .alinea = 7, .bloqueada = true},
       {.titulo = QStringLiteral("Entidad Financiera"), .ancho = 1500, .alinea = 1, .editor = C::Lista},
       {.titulo = QStringLiteral("Tipo "), .ancho = 1000, .alinea = 1, .editor = C::Lista},
       {.titulo = QStringLiteral("Valor"), .ancho = 1300, .alinea = 7, .editor = C::Texto},

@@ -134,7 +134,7 @@ int FrmPrestamo::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 
 void FrmPrestamo::SetupGrid() {
   mg_->DefineGrilla(
-      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", 1200, 7), ColSimple("Descripción", 3100, 1),
+      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7), ColSimple("Descripción", 3100, 1),
        ColSimple("$ / UF", 550, 4), ColSimple("Valor Cuota", 1050, 7), ColSimple("N° Cuota", 900, 7),
        ColSimple("Cant. Cuotas", 1150, 7), ColSimple("Mes Sig.", 800, 4)},
       CP_NCOLS);

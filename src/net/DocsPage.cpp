@@ -4,6 +4,7 @@
 #include "Archivos.h"
 #include "Ini.h"
 #include "Log.h"
+#include "Msg.h"
 #include "WebHttp.h"
 
 QUrl DocsPageUrl(const QString& key) {
@@ -16,13 +17,17 @@ QUrl DocsPageUrl(const QString& key) {
 long OpenDocsPage(const QString& key) {
   const QUrl url = DocsPageUrl(key);
   if (!url.isValid()) {
-    WriteLogMes(QStringLiteral("OpenDocsPage: sin dirección de documentación para '") + key + QLatin1Char('\''));
+    const QString msg = TxtCfgSinDireccion(QStringLiteral("las páginas de documentación"), QStringLiteral("Docs"));
+    WriteLogMes(QStringLiteral("OpenDocsPage '") + key + QStringLiteral("': ") + msg);
+    MsgAviso(msg, MsgStyle::Exclamation);
     return 1111;
   }
   const long r = ShellOpen(url);
   if (r <= 32) {
     WriteLogMes(QStringLiteral("OpenDocsPage: no se pudo abrir ") + url.toString() + QStringLiteral(", iErr=") +
                 QString::number(r));
+    MsgAviso(QStringLiteral("No se pudo abrir la página ") + url.toString() + QStringLiteral(" en el navegador."),
+             MsgStyle::Exclamation);
     return 1111;
   }
   return r;

@@ -5,7 +5,8 @@
 //
 // The page's address is a setting of "ZdRemu.cfg", section "Docs": "Host"
 // (the web server, with or without "http://" or "https://"; none by default)
-// and "Path" (default "/DocsRemu.asp"). Without a host the links do nothing.
+// and "Path" (default "/DocsRemu.asp"). Without a usable host a link says so
+// and where to set it.
 #include <QString>
 #include <QUrl>
 
@@ -17,5 +18,7 @@ QUrl DocsPageUrl(const QString& key);
 
 // Opens the topic's page through the desktop; the result of ShellOpen (33
 // opened), or 1111 when it could not be started (no host configured
-// included). Failures are not shown to the user; they are logged.
+// included). A failure is logged and told to the user: without a usable host,
+// which setting of "ZdRemu.cfg" is missing or wrong; otherwise that the
+// browser could not open the page.
 long OpenDocsPage(const QString& key);

@@ -466,7 +466,10 @@ QString TxtCfgSinDireccion(const QString& service, const QString& section, const
       gCfgFile.isEmpty() ? QStringLiteral("ZdRemu.cfg") : QDir::toNativeSeparators(QFileInfo(gCfgFile).absoluteFilePath());
   const QString donde = QStringLiteral("la clave ") + key + QStringLiteral(" de la sección [") + section +
                         QStringLiteral("] del archivo ") + archivo;
-  const QString valor = ReadIniKey(gCfgFile, section, key, QString()).trimmed();
+  QString valor = ReadIniKey(gCfgFile, section, key, QString()).trimmed();
+  // A user and password written into a web address are neither shown nor logged.
+  static const QRegularExpression usuario(QStringLiteral("^((?:[A-Za-z][A-Za-z0-9+.-]*://)?)[^/@]*@"));
+  if (key == QLatin1String("Host")) valor.replace(usuario, QStringLiteral("\\1***@"));
   if (valor.isEmpty())
     return QStringLiteral("No hay dirección configurada para ") + service + QStringLiteral(": indíquela en ") + donde +
            QLatin1Char('.');

@@ -96,8 +96,9 @@ QUrl CfgWebUrl(const QString& section, const QString& defaultPath);
 // What the user is told when a service cannot be reached because of its
 // setting in "ZdRemu.cfg": with the key empty, that no address is configured
 // for the service and where to set it (file, section and key); with a value
-// the caller found unusable, that this address is not valid. service names it
-// as the user knows it ("el servicio de FUNes").
+// the caller found unusable, that this address is not valid (a user and
+// password in a "Host" address shown as "***"). service names it as the user
+// knows it ("el servicio de FUNes").
 QString TxtCfgSinDireccion(const QString& service, const QString& section, const QString& key = QStringLiteral("Host"));
 
 // Tests: a certificate file trusted instead of the system's ("" restores them).

@@ -31,11 +31,10 @@ FrmSindicat::FrmSindicat(QWidget* parent) : QDialog(parent) {
   Grid->SetFixedRows(1);
   Grid->SetFixedCols(1);
   GridStdAlign(Grid, false);
-  // The RUT column fits "12.345.678-5" in the screen font.
   using C = MesGridCol;
   mg_->DefineColumnas(
       {C{.titulo = QStringLiteral("N°"), .ancho = 500, .alinea = 7, .campo = QStringLiteral("CodSind")},
-       C{.titulo = QStringLiteral("RUT"), .ancho = 1350, .alinea = 7, .editor = C::Texto, .maxLen = 12,
+       C{.titulo = QStringLiteral("RUT"), .ancho = AnchoRutTwips(Grid), .alinea = 7, .editor = C::Texto, .maxLen = 12,
          .campo = QStringLiteral("RutSind"), .aTexto = [](const QVariant& v) { return FmtRut(v.toDouble()); },
          .aDb = [](const QString& t) { return QVariant(static_cast<qlonglong>(RutNumero(t))); }},
        // A bound empty text arrives as NULL, which the name column refuses: a

@@ -93,10 +93,17 @@ QString UnaLinea(const QString& t) {
   return s;
 }
 
-// The one message of an action whose pages could not be reached.
-void AvisoSinConexion(bool msg) {
+// The one message of an action whose pages could not be reached: without a
+// usable address of the documentation page nothing was even tried, and the
+// message says which setting is missing instead of blaming the connection.
+void AvisoSinConexion(bool msg, bool sinDireccion = false) {
   if (!msg || gAvisado) return;
   if (gLecturas > 0) gAvisado = true;
+  if (sinDireccion) {
+    Aviso(TxtCfgSinDireccion(QStringLiteral("la página de los indicadores"), QStringLiteral("Docs")) + kCrLf +
+          QStringLiteral("Mientras tanto, ingrese los valores directamente."));
+    return;
+  }
   Aviso(QStringLiteral("No se pudo conectar con la página de los indicadores.") + kCrLf +
         QStringLiteral("Verifique la conexión a Internet e intente actualizar nuevamente, o ingrese los valores "
                        "directamente."));
@@ -124,7 +131,7 @@ int16_t LeeIndicador(const QString& clave, int ano, Lectura modo, bool msg, QStr
     WriteLogMes(QStringLiteral("Indicadores: la página de direcciones no dio la de '") + clave +
                 QStringLiteral("', Resp=[") + UnaLinea(resp) + QLatin1Char(']'));
     if (gLecturas > 0) gSinConexion = true;
-    AvisoSinConexion(msg);
+    AvisoSinConexion(msg, !redir.isValid());
     return kIndSinConexion;
   }
   const QString dir = resp.mid(6).trimmed();

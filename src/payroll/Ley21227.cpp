@@ -260,7 +260,7 @@ bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show) {
           b = P(suma / cuenta);
         } else {
           if (show)
-            MsgAviso(QStringLiteral("Como no tiene sueldo anterior, se usa el suedo base de este mes más la "
+            MsgAviso(QStringLiteral("Como no tiene sueldo anterior, se usa el sueldo base de este mes más la "
                                     "gratificación."),
                      MsgStyle::Information);
           b = o;
@@ -315,7 +315,7 @@ bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show) {
                    QString::number(pct) + QStringLiteral("%.");
           else
             expl = QStringLiteral("ATENCIÓN") + kCrLf + QStringLiteral("No se ha ingresado lo pagado por la AFC a ") +
-                   r.Nombre + QStringLiteral(", se \"estimará\" un 70% del promedio de los útimmos 3 meses.") + kCrLf +
+                   r.Nombre + QStringLiteral(", se \"estimará\" un 70% del promedio de los últimos 3 meses.") + kCrLf +
                    QStringLiteral("Este valor se guardará en los Movimientos de Personal en la columna Pago AFC.");
           if (MsgAviso(expl + kCrLf +
                            QStringLiteral("¿Desea que el sistema haga esta estimación, considerando que ésta puede ser "

@@ -33,11 +33,13 @@ int TwipsToPx(double twips) {
   return int(std::lround(twips / kTwipsPerPixel));
 }
 
-int AnchoRutTwips(const QWidget* w) {
+int AnchoTextoTwips(const QWidget* w, const QString& text, int minTwips) {
   const QFont f = w ? w->font() : QApplication::font();
-  const int px = QFontMetrics(f).horizontalAdvance(QStringLiteral("99.999.999-K"));
-  return std::max(1050, PxToTwips(px) + 150);
+  const int px = QFontMetrics(f).horizontalAdvance(text);
+  return std::max(minTwips, PxToTwips(px) + 150);
 }
+
+int AnchoRutTwips(const QWidget* w) { return AnchoTextoTwips(w, QStringLiteral("99.999.999-K"), 1050); }
 
 QColor VbColor(long c) {
   if (c & 0x80000000L) {

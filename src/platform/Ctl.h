@@ -18,6 +18,9 @@ inline int TwipsPerPixelY() { return kTwipsPerPixel; }
 // Twips to pixels, nearest whole pixel; pixels to twips.
 int TwipsToPx(double twips);
 inline int PxToTwips(int px) { return px * kTwipsPerPixel; }
+// Width of a grid column that shows text whole: text in the widget's font
+// with the cell's margins, never under minTwips.
+int AnchoTextoTwips(const QWidget* w, const QString& text, int minTwips);
 // Width of a column of RUTs: the longest RUT ("99.999.999-K") in the
 // widget's font with the cell's margins, never under the classic 1050 twips.
 int AnchoRutTwips(const QWidget* w);

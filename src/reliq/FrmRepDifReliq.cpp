@@ -100,7 +100,7 @@ void FrmRepDifReliq::SetupGrid() {
   const struct {
     const char *arriba, *abajo;
     int ancho, alinea;
-  } cols[kCols] = {{"", "Empleado", 2500, 1},       {"", "RUT", 1050, 7},          {"", "Desde", 900, 7},
+  } cols[kCols] = {{"", "Empleado", 2500, 1},       {"", "RUT", AnchoRutTwips(grid_), 7},          {"", "Desde", 900, 7},
                    {"", "Hasta", 900, 7},           {"", "Reliquid.", 1200, 7},    {"Difer.", "Impto.", 1100, 7},
                    {"Difer.", "AFP", 1000, 7},      {"Difer.", "Salud", 900, 7},   {"Difer.", "CCAF", -1, 7},
                    {"Dif. Seg.", "Ces Trab", 900, 7}, {"Difer.", "Ret. 3%", 900, 7}, {"Saldo", "", 1200, 7},

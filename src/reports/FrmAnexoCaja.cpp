@@ -33,9 +33,8 @@ struct ColDef {
   const char *h0, *h1;
   int width, align;
 };
-constexpr int kColRut = 1;  // its width follows the font
 const ColDef kColDefs[kCols] = {
-    {"Nombre", "", 2800, kAlIzquierda},          {"RUT", "", 1050, kAlDerecha},
+    {"Nombre", "", 2800, kAlIzquierda},          {"RUT", "", -1, kAlDerecha},
     {"Monto Impon.", "Isapre", 1300, kAlDerecha}, {"Monto Impon.", "AFP/ FONASA", 1300, kAlDerecha},
     {"Monto Impon.", "Reg. Antiguo", 1300, kAlDerecha}, {"Tramo", "Asig. Fam.", 900, kAlCentro},
     {"Cargas", "", 700, kAlDerecha},              {"Asignac.", "Familiar", 900, kAlDerecha},
@@ -84,7 +83,7 @@ void FrmAnexoCaja::SetupGrid() {
   for (int c = 0; c < kCols; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefs[c].h0));
     grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefs[c].h1));
-    grid_->SetColWidth(c, c == kColRut ? AnchoRutTwips(grid_) : kColDefs[c].width);
+    grid_->SetColWidth(c, kColDefs[c].width < 0 ? AnchoRutTwips(grid_) : kColDefs[c].width);  // -1: the RUTs
     grid_->SetColAlignment(c, kColDefs[c].align);
   }
   gridTot_->SetCols(kCols);

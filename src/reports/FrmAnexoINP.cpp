@@ -37,9 +37,8 @@ struct ColDef {
   const char *h0, *h1;
   int width, align;
 };
-constexpr int kColRut = 1;  // its width follows the font
 const ColDef kColDefs[kCols] = {
-    {"Nombre", "", 2800, kAlIzquierda},     {"RUT", "", 1050, kAlDerecha},
+    {"Nombre", "", 2800, kAlIzquierda},     {"RUT", "", -1, kAlDerecha},
     {"Días", "Trab.", 500, kAlDerecha},      {"Remunerac", "Imponible", 1000, kAlDerecha},
     {"Imponible", "L. Sanna", 1000, kAlDerecha}, {"Cotización", "IPS", 900, kAlDerecha},
     {"Cotización", "FONASA", 900, kAlDerecha}, {"Seg. Acc.", "Trabajo", 800, kAlDerecha},
@@ -115,7 +114,7 @@ void FrmAnexoINP::SetupGrid() {
   for (int c = 0; c < kCols; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefs[c].h0));
     grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefs[c].h1));
-    grid_->SetColWidth(c, c == kColRut ? AnchoRutTwips(grid_) : kColDefs[c].width);
+    grid_->SetColWidth(c, kColDefs[c].width < 0 ? AnchoRutTwips(grid_) : kColDefs[c].width);  // -1: the RUTs
     grid_->SetColAlignment(c, kColDefs[c].align);
   }
   grid_->SetFixedAlignment(0, kAlIzquierda);  // the fixed name column reads left

@@ -35,9 +35,8 @@ struct ColDef {
   const char* h;
   int width, align;
 };
-constexpr int kColRut = 1;  // its width follows the font
 const ColDef kColDefs[kCols] = {
-    {"Nombre", 2800, kAlIzquierda},      {"RUT", 1050, kAlDerecha},       {"Imponible", 1400, kAlDerecha},
+    {"Nombre", 2800, kAlIzquierda},      {"RUT", -1, kAlDerecha},       {"Imponible", 1400, kAlDerecha},
     {"Independiente", 1400, kAlDerecha}, {"Impon. Sanna", 1300, kAlDerecha}, {"Ley Sanna", 1300, kAlDerecha},
     {"", 0, -1},
 };
@@ -89,7 +88,7 @@ void FrmAnexoMutual::SetupGrid() {
   GridStdAlign(grid_, false);
   for (int c = 0; c < kCols; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefs[c].h));
-    grid_->SetColWidth(c, c == kColRut ? AnchoRutTwips(grid_) : kColDefs[c].width);
+    grid_->SetColWidth(c, kColDefs[c].width < 0 ? AnchoRutTwips(grid_) : kColDefs[c].width);  // -1: the RUTs
     if (kColDefs[c].align >= 0) grid_->SetColAlignment(c, kColDefs[c].align);
   }
   gridTot_->SetCols(kCols);

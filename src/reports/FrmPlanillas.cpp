@@ -17,6 +17,7 @@
 #include "Msg.h"
 #include "PayrollCombos.h"
 #include "Rut.h"
+#include "TxtPayroll.h"
 #include "XlsEmpr.h"
 
 namespace {
@@ -150,7 +151,7 @@ PlanillaMiembro FrmPlanillaAFP::Miembro() const {
           QStringLiteral(" ORDER BY Empleados.ApPaterno,Empleados.ApMaterno,Empleados.Nombres, ") +
           SqlRutOrden(QStringLiteral("Empleados.Rut"));
   m.CeldaTitulo = QStringLiteral("NombreAFP");
-  m.TextoTitulo = QStringLiteral("AFP ") + m.Institucion;
+  m.TextoTitulo = ConPalabra(QStringLiteral("AFP"), m.Institucion);
   m.TituloPrimero = true;
   m.EscribeFila = [anoMes](XlsxBook& b, const RsPtr& rs, int page, int row) {
     PlanillaCeldaTxt(b, QStringLiteral("RutEmpl"), page, row, FmtRut(FldVal(rs, QStringLiteral("Rut")).toString().toDouble()));
@@ -222,7 +223,7 @@ PlanillaMiembro FrmPlanillaIsapres::Miembro() const {
           FiltroUsuario(QStringLiteral("Empleados.RolPrivado"), QStringLiteral("Resumen.idCCosto")) +
           QStringLiteral(" ORDER BY ApPaterno,ApMaterno,Nombres, ") + SqlRutOrden(QStringLiteral("Empleados.Rut"));
   m.CeldaTitulo = QStringLiteral("NombreIsapre");
-  m.TextoTitulo = QStringLiteral("Isapre ") + m.Institucion;
+  m.TextoTitulo = ConPalabra(QStringLiteral("Isapre"), m.Institucion);
   m.TituloPrimero = false;
   m.EscribeFila = [](XlsxBook& b, const RsPtr& rs, int page, int row) {
     PlanillaCeldaTxt(b, QStringLiteral("RutEmpl"), page, row, FmtRut(FldVal(rs, QStringLiteral("Rut")).toString().toDouble()));

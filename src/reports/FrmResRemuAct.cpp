@@ -65,7 +65,7 @@ FrmResRemuAct::FrmResRemuAct(QWidget* parent)
   cbMes_->hide();
   if (auto* l = findChild<QWidget*>(QStringLiteral("Label1_1"))) l->hide();
   ck_AgrupRut = new CheckBox(QStringLiteral("ck_AgrupRut"), QStringLiteral("Agrupar RUT"), this);
-  ck_AgrupRut->setToolTip(QStringLiteral("Para trabajadores con distinos códigos"));
+  ck_AgrupRut->setToolTip(QStringLiteral("Para trabajadores con distintos códigos"));
   AddSelector(ck_AgrupRut);
   La_Fact = new Label(QStringLiteral("La_Fact"), QStringLiteral("Hay factores en cero."), this);
   La_Fact->setStyleSheet(QStringLiteral("color: red;"));

@@ -99,7 +99,7 @@ const MenuDef kMenus[] = {
     {1, 'E', "MD_PorcCuenta2", "Ahorro Voluntario AFP (Cuenta &2)..."},
     {1, 'E', "MD_PorcAPV", "APVI y Depósito Convenido..."},
     {1, 'E', "MD_PorcAPVC", "Ahorro Previsional Voluntario &Colectivo..."},
-    {1, 'E', "MD_PorcAfVol", "&Afiliado Voluntario (cónyugue)..."},
+    {1, 'E', "MD_PorcAfVol", "&Afiliado Voluntario (cónyuge)..."},
     {1, 'E', "MD_CredCaja", "Descuentos Caja Compensación..."},
     {1, '-', "", ""},
     {1, 'E', "MD_Asistencia", "Asistencia Sueldos Diarios..."},

@@ -210,7 +210,7 @@ bool FrmFiniquito::CalcPropuesta(bool calcular) {
     d.UAnoMes = FiniqUltimoMesCompleto(emp_.idEmpl);
     if (d.UAnoMes < 1000) {
       if (calcular)
-        MsgAviso(QStringLiteral("No hay un mes completo para obtener los datos para el cálculo finquito, se usará el mes actual."),
+        MsgAviso(QStringLiteral("No hay un mes completo para obtener los datos para el cálculo del finiquito, se usará el mes actual."),
                  MsgStyle::Exclamation);
       d.UAnoMes = p.AnoMesRetiro;
     }

@@ -180,6 +180,11 @@ TEST_P(DocCamposTest, PublicFundUfSalaryAndAMonthBeforeThePayslips) {
   EXPECT_EQ(V("<afpempl>"), "Modelo");
   EXPECT_EQ(V("<ccosto>"), SinDato("<ccosto>"));
   EXPECT_EQ(V("<diassem>"), "6");
+  // An insurer whose name already says "Isapre" is not named twice.
+  ExecOk("UPDATE Isapres SET Isapre='ISAPRE Colmena' WHERE idIsapre=3");
+  Llena(44, 202603);
+  EXPECT_EQ(V("<saludempl>"), "ISAPRE Colmena");
+  ExecOk("UPDATE Isapres SET Isapre='Colmena' WHERE idIsapre=3");
 
   // February: no payslip computed up to it; the present institutions stay.
   Llena(41, 202602);

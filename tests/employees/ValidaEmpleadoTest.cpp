@@ -37,7 +37,7 @@ TEST_P(ValidaEmpleadoTest, CadaRechazoDiceSuMensajePaginaYFoco) {
          SetDateTxt(f.tx_FIngreso, h - 100);
          SetDateTxt(f.tx_FTermino, h - 100 + 366);
        }, "El contrato fijo no debería tener una duración de más de un año (Art 159 número 4). En el caso de gerentes, "
-          "profesionales o técnicos de intituciones del estado el plazo puede ser hasta dos años. ", false, -1, nullptr},
+          "profesionales o técnicos de instituciones del estado el plazo puede ser hasta dos años. ", false, -1, nullptr},
       {"plazo fijo sin término", [](FrmEmpleado& f, long) { LstSelItemData(f.Cb_TPlazo, 0); },
        "Si no tiene término indefinido y no es Por Proyecto, usted debe ingresar la fecha de término.", true, -1,
        "tx_FTermino"},
@@ -99,7 +99,7 @@ TEST_P(ValidaEmpleadoTest, CadaRechazoDiceSuMensajePaginaYFoco) {
       {"correo inválido", [](FrmEmpleado& f, long) { f.Tx_email->SetText(QStringLiteral("juan@")); },
        "El mail del trabajador es inválido.", true, -1, nullptr},
       {"tasa 1,11 con seguro", [](FrmEmpleado& f, long) { f.tx_TasaIndemTE->SetText(QStringLiteral("1,11")); },
-       "Desde la remunueración de octubre 2020, la tasa de indemnización para Trabajadoras de Casa Particular", false,
+       "Desde la remuneración de octubre 2020, la tasa de indemnización para Trabajadoras de Casa Particular", false,
        -1, nullptr, "La tasa indemnización a todo evento debería"},
       {"tasa 1,11 casa particular sin seguro", [](FrmEmpleado& f, long) {
          f.ck_TrCasaPart->SetValue(1);

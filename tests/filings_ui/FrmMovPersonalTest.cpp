@@ -483,7 +483,7 @@ TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
       {"cinco columnas", "11111111-1\t13\t1\t31\t0\r\n", {QString::fromUtf8("Línea 1: faltan columnas.")}, 0},
       {"13.6 es 14", "11.111.111-1\t13.6\t1\t31\t\t0\r\n", {}, 1},
       {"tipo 12", "11111111-1\t12\t1\t31\t\t0\r\n",
-       {QString::fromUtf8("Línea 1: tipo inválido, puee estar entre 13 y 15")}, 0},
+       {QString::fromUtf8("Línea 1: tipo inválido, debe estar entre 13 y 15")}, 0},
       {"rut malo e inactivo", "11111111-2\t13\t1\t31\t\t0\r\n55555555-5\t13\t1\t31\t\t0\r\n",
        {QString::fromUtf8("Línea 1: el RUT '11111111-2' no existe en la empresa actual."),
         QString::fromUtf8("Línea 2: el RUT '55555555-5' no existe en la empresa actual.")},

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QUrl>
 #include <cmath>
@@ -31,6 +32,7 @@
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Ctl.h"
 #include "Db.h"
 #include "EmprActual.h"
 #include "Archivos.h"
@@ -275,7 +277,7 @@ TEST_P(NominaTest, ListaSimpleYListaParaBanco) {
   EXPECT_EQ(Ctl<TextBox>(&f, "Tx_N")->Text(), "0");
   EXPECT_EQ(TestDialogs().messages(),
             QStringList{"No se han emitido las remuneraciones para el filtro seleccionado o no tienen un banco asignado.\r\n"
-                        "Emita las remueraciones e intente nuevamente."});
+                        "Emita las remuneraciones e intente nuevamente."});
 }
 
 // "Sin formato": RUT digits and check digit (or the stored RUT when the
@@ -329,10 +331,18 @@ TEST_P(NominaTest, CopiaEImpresion) {
         "Listado para el Banco - Comercial Ñandú Ltda - Diciembre 2022\r\nNombre\tRUT\t"))
         << QApplication::clipboard()->text().toStdString();
 
+    FlexGrid* grid = Ctl<FlexGrid>(&f, "Grid");
     int ancho = 0;
-    for (int c = 0; c < FrmNomina::kCols; ++c) ancho += Ctl<FlexGrid>(&f, "Grid")->ColWidth(c);
-    // The RUT column's width follows the grid's font (1050 twips in the classic one).
-    EXPECT_EQ(ancho, 12150 - 1050 + Ctl<FlexGrid>(&f, "Grid")->ColWidth(1));
+    for (int c = 0; c < FrmNomina::kCols; ++c) ancho += grid->ColWidth(c);
+    // The RUT column's and the bank code's widths follow the grid's font
+    // (1050 and 900 twips in the classic one).
+    EXPECT_EQ(ancho, 12150 - 1050 - 900 + grid->ColWidth(FrmNomina::ColRut) + grid->ColWidth(FrmNomina::ColCodBanco));
+    // Neither the widest RUT nor the bank code's heading is cut.
+    const QFontMetrics fm(grid->font());
+    EXPECT_LE(PxToTwips(fm.horizontalAdvance(QStringLiteral("99.999.999-K"))) + 60, grid->ColWidth(FrmNomina::ColRut));
+    EXPECT_LE(PxToTwips(fm.horizontalAdvance(grid->TextMatrix(0, FrmNomina::ColCodBanco))) + 60,
+              grid->ColWidth(FrmNomina::ColCodBanco))
+        << grid->TextMatrix(0, FrmNomina::ColCodBanco).toStdString();
     TestDialogs().answer(MsgResult::Ok);  // printer dialog
     Ctl<CommandButton>(&f, "bt_Prt")->click();
     ASSERT_EQ(printer->Documents().size(), 1u);

@@ -1,6 +1,6 @@
 // The documentation links: the redirect page's address comes from the cfg
 // file; without a host (or with one that is not a plain web server) nothing
-// is opened.
+// is opened and the user is told which setting to fix.
 #include <gtest/gtest.h>
 
 #include <QUrl>
@@ -44,13 +44,18 @@ TEST_F(DocsPageTest, OpensTheRedirectPageOfTheTopic) {
     opened.clear();
     WriteIniKey(gCfgFile, QStringLiteral("Docs"), QStringLiteral("Host"), c.host);
     WriteIniKey(gCfgFile, QStringLiteral("Docs"), QStringLiteral("Path"), c.path.isEmpty() ? QStringLiteral("/DocsRemu.asp") : c.path);
+    TestDialogs().clearShown();
+    if (c.url.isEmpty()) TestDialogs().answer(MsgResult::Ok);  // the missing or unusable address is told
     const long r = OpenDocsPage(c.key);
     if (c.url.isEmpty()) {
       EXPECT_EQ(r, 1111);
       EXPECT_TRUE(opened.isEmpty());
+      ASSERT_EQ(TestDialogs().messages().size(), 1);
+      EXPECT_TRUE(TestDialogs().messages()[0].contains("la sección [Docs]")) << TestDialogs().messages()[0].toStdString();
     } else {
       EXPECT_GT(r, 32);
       EXPECT_EQ(opened, QStringList{c.url});
+      EXPECT_TRUE(TestDialogs().messages().isEmpty());
     }
   }
 }

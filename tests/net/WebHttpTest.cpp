@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdlib>
 #include <functional>
 
@@ -131,6 +133,33 @@ TEST_F(WebHttpTest, ErrorTexts) {
   // After a reply refused for its status, 12003 gives the server's status line.
   EXPECT_EQ(ReadPage(srv_.Base() + QStringLiteral("/falta"), QString(), -1), QString());
   EXPECT_EQ(WinInetErrText(12003), QStringLiteral("12003: HTTP/1.0 404 Error"));
+}
+
+// What a service without a usable address says: where to set it, and the
+// address written there without the user and password it may carry.
+TEST_F(WebHttpTest, TheTextOfAMissingOrUnusableAddress) {
+  const QString donde = QStringLiteral(" de la sección [Docs] del archivo ") +
+                        QDir::toNativeSeparators(QFileInfo(gCfgFile).absoluteFilePath()) + QLatin1Char('.');
+  struct Caso {
+    QString key, valor, texto;
+  } casos[] = {
+      {"Host", "", "No hay dirección configurada para las páginas: indíquela en la clave Host" + donde},
+      {"Host", "file:///etc", "La dirección configurada para las páginas (\"file:///etc\") no es válida: corríjala en "
+                              "la clave Host" + donde},
+      {"Host", "usuario:clave@docs.example.cl/x",
+       "La dirección configurada para las páginas (\"***@docs.example.cl/x\") no es válida: corríjala en la clave Host" +
+           donde},
+      {"Host", "https://usuario:clave@docs.example.cl/x?y=1",
+       "La dirección configurada para las páginas (\"https://***@docs.example.cl/x?y=1\") no es válida: corríjala en la "
+       "clave Host" + donde},
+      {"Email", "soporte@", "La dirección configurada para las páginas (\"soporte@\") no es válida: corríjala en la "
+                            "clave Email" + donde},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.valor.toStdString());
+    WriteIniKey(gCfgFile, QStringLiteral("Docs"), c.key, c.valor);
+    EXPECT_EQ(TxtCfgSinDireccion(QStringLiteral("las páginas"), QStringLiteral("Docs"), c.key), c.texto);
+  }
 }
 
 TEST_F(WebHttpTest, ReadPageGetsThePageOnTheAddressPort) {

@@ -26,9 +26,12 @@ TEST_P(FrmListaCodigosTest, CodesAreNormalisedWhileTyping) {
   } casos[] = {
       {CatLista::Afp, 3, "5", "05", ""},
       {CatLista::Afp, 3, "123", "23", ""},
-      {CatLista::Afp, 3, "0", "00", "El código '00' signigica 'No está en AFP'."},
+      {CatLista::Afp, 3, "0", "00", "El código '00' significa 'No está en AFP'."},
+      {CatLista::Afp, 3, "-5", "-5", "El código '-5' no es un código válido para una AFP."},
       {CatLista::Isapre, 2, "0", "00", "El código '00' significa 'Sin Isapre'."},
+      {CatLista::Isapre, 2, "-5", "-5", "El código '-5' no es un código válido."},
       {CatLista::Cajas, 1, "7", "07", ""},
+      {CatLista::Cajas, 1, "-5", "-5", "El código '-5' no es un código válido, verifique."},
       {CatLista::APV, 1, "7", "007", ""},
       {CatLista::APV, 1, "0", "000", "El código '000' significa 'No cotiza APV'."},
       {CatLista::ExCajaReg, 1, "12", "0012", ""},

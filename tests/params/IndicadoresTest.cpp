@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "AppState.h"
 #include "Fechas.h"
@@ -273,6 +275,18 @@ TEST_F(IndicadoresTest, FailuresOfTheRoadLeaveTheTablesUntouched) {
   UfDiasArr d{};
   EXPECT_EQ(SII_ValoresUF(202301, d), kIndSinConexion);
   EXPECT_EQ(TestDialogs().messages(), QStringList{conexion});
+  // No documentation host at all: nothing is asked, and the message says
+  // which setting is missing instead of blaming the connection.
+  WriteIniKey(gCfgFile, QStringLiteral("Docs"), QStringLiteral("Host"), QString());
+  const int pedidos = static_cast<int>(srv_.Requests().size());
+  TestDialogs().clearShown();
+  EXPECT_EQ(SII_ValoresUF(202301, d), kIndSinConexion);
+  EXPECT_EQ(srv_.Requests().size(), pedidos);
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{QStringLiteral("No hay dirección configurada para la página de los indicadores: indíquela en la "
+                                       "clave Host de la sección [Docs] del archivo ") +
+                        QDir::toNativeSeparators(QFileInfo(gCfgFile).absoluteFilePath()) +
+                        QStringLiteral(".\r\nMientras tanto, ingrese los valores directamente.")});
 }
 
 // Offline, one action (a window's "Obtener datos", its save) tells the user

@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -31,6 +33,7 @@
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Ctl.h"
 #include "EmprActual.h"
 #include "FlexGrid.h"
 #include "FrmAnexoAPV.h"
@@ -269,6 +272,19 @@ class AnexosTest : public Marzo2026Test {
     EXPECT_EQ(TestDialogs().pending(), 0u);
     return printer->Documents().size() > n ? &printer->Documents().back() : nullptr;
   }
+  // The widest RUT fits the RUT column col, on screen at the grid's font and
+  // on paper at the font the printed RUT rut is in (neither digit cut off).
+  static void RutCabe(QWidget* f, const PrtDoc& doc, int col, const QString& rut) {
+    const QString rutMax = QStringLiteral("99.999.999-K");
+    FlexGrid* grid = G(f);
+    EXPECT_LE(PxToTwips(QFontMetrics(grid->font()).horizontalAdvance(rutMax)) + 60, grid->ColWidth(col));
+    const PrtItem* impreso = nullptr;
+    for (const PrtItem* i : RecordingSurface::Texts(doc))
+      if (!impreso && i->text.trimmed() == rut) impreso = i;
+    ASSERT_NE(impreso, nullptr) << rut.toStdString();
+    ASSERT_GT(static_cast<int>(gPrtGrid->ColWidths().size()), col);
+    EXPECT_LE(QFontMetricsF(PrtQFont(impreso->font)).horizontalAdvance(rutMax) + 60, gPrtGrid->ColWidths()[col]);
+  }
   static bool Impreso(const PrtDoc& doc, const QString& t) {
     for (const PrtItem* i : RecordingSurface::Texts(doc)) {
       if (i->text.trimmed() == t) return true;
@@ -361,6 +377,7 @@ TEST_P(AnexosTest, IpsWithoutFundTotalsPrintAndOtherMonth) {
   const PrtDoc* doc = Imprime(&f, {MsgResult::Yes, MsgResult::Ok});
   ASSERT_TRUE(doc);
   EXPECT_GT(doc->width, doc->height);
+  RutCabe(&f, *doc, 1, "43-4");
   EXPECT_EQ(f.Tx_Folio->Text(), "AB12X");
   for (const char* t : {"Anexo IPS", "Remuneraciones mes de Febrero 2026", "Folio AB12X", "Saldo Total IPS:", "-22.370",
                         "169.944"})
@@ -434,6 +451,7 @@ TEST_P(AnexosTest, FundAnnexColumnsRoundingAndMonthWithoutFund) {
   EXPECT_FALSE(f.CopyText().contains("TOTAL CAJA"));
   const PrtDoc* doc = Imprime(&f);
   ASSERT_TRUE(doc);
+  RutCabe(&f, *doc, 1, "43-4");
   for (const char* t : {"Anexo LOS ANDES", "Remuneraciones mes de Enero 2026", "TOTAL CAJA 0,60%", "499.984"})
     EXPECT_TRUE(Impreso(*doc, t)) << t;
   Foto(&f, "FrmAnexoCaja");
@@ -508,6 +526,7 @@ TEST_P(AnexosTest, MutualOwnerLeaveRowsSannaAndRestrictedUser) {
   EXPECT_TRUE(copia.contains("Ley 21.227 \t\t500\t\t\t\t"));
   const PrtDoc* doc = Imprime(&f);
   ASSERT_TRUE(doc);
+  RutCabe(&f, *doc, 1, "43-4");
   EXPECT_TRUE(Impreso(*doc, "MUTUAL 0,93%"));
   EXPECT_FALSE(Impreso(*doc, "Ley 21.227"));
   Foto(&f, "FrmAnexoMutual");
@@ -608,6 +627,7 @@ TEST_P(AnexosTest, ApvOneRowPerRegistrationWithItsOwnAmounts) {
   EXPECT_EQ(Fila0(G(&f, "GridTot"), 0), (QStringList{"", "TOTAL", "3 ", "100.000", "10.000"}));
   const PrtDoc* doc = Imprime(&f);
   ASSERT_TRUE(doc);
+  RutCabe(&f, *doc, 2, "42-6");
   EXPECT_TRUE(Impreso(*doc, "Total"));
   EXPECT_TRUE(Impreso(*doc, "100.000"));
   Foto(&f, "FrmAnexoAPV");

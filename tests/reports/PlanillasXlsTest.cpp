@@ -187,7 +187,7 @@ TEST_P(PlanillasXlsTest, PagesOfRowsAndCapacity) {
       const auto [p2, r2] = pos(c.escritos + 1);
       const QString after = Celda(b, QString("RutEmpl%1").arg(p2), r2);
       EXPECT_TRUE(after.isEmpty() || after == "<sin nombre>") << after.toStdString();
-      EXPECT_EQ(Celda(b, afp ? "NombreAFP" : "NombreIsapre", 1), afp ? "AFP Habitat" : "Isapre Isapre Prueba");
+      EXPECT_EQ(Celda(b, afp ? "NombreAFP" : "NombreIsapre", 1), afp ? "AFP Habitat" : "Isapre Prueba");
       EXPECT_EQ(Celda(b, "RazonSoc", 1), "Comercial Prueba Ltda.");
       EXPECT_EQ(Celda(b, "Rut", 1), FmtRut(76123456));
       EXPECT_EQ(Celda(b, "MesAno", 1), "Mar 2023");
@@ -290,7 +290,7 @@ TEST_P(PlanillasXlsTest, IsapreRowsHeaderAndNoPublicFund) {
   EXPECT_EQ(Ver<FrmPlanillaIsapres>(), PlanillaRes::Hecha);
   XlsxBook b;
   ASSERT_TRUE(b.Open(Salida("Isapre Prueba_202303.xlsx")));
-  EXPECT_EQ(Celda(b, "NombreIsapre", 1), "Isapre Isapre Prueba");
+  EXPECT_EQ(Celda(b, "NombreIsapre", 1), "Isapre Prueba");
   const struct {
     const char* col;
     int row;
@@ -388,6 +388,13 @@ TEST_P(PlanillasXlsTest, BaseTemplateWhenTheFundHasNone) {
   EXPECT_EQ(Celda(b, "CotObli1", 2), "200");
   EXPECT_EQ(Celda(b, "NombreAFP", 1), "AFP Habitat");
   EXPECT_EQ(Celda(b, "Telefono", 1), "");
+  // A fund whose name already says "AFP" is not named twice.
+  ExecOk("UPDATE AFP SET AFP='AFP Habitat' WHERE idAFP=91");
+  EXPECT_EQ(Ver<FrmPlanillaAFP>(), PlanillaRes::Hecha);
+  XlsxBook b2;
+  ASSERT_TRUE(b2.Open(Salida("AFP Habitat_202303.xlsx")));
+  EXPECT_EQ(Celda(b2, "NombreAFP", 1), "AFP Habitat");
+  ExecOk("UPDATE AFP SET AFP='Habitat' WHERE idAFP=91");
   // A stored name that leads out of the template folder is not followed.
   PlantillaAFP(0, "../FueraAFP.xlsx");
   ExecOk("UPDATE AFP SET ArchPago='../FueraAFP.xlsx' WHERE idAFP=91");
@@ -529,7 +536,7 @@ TEST_P(PlanillasXlsTest, LibreOfficeReadsTheWorkbooks) {
   // "Detalle" 21,000 (the sums are the template's).
   EXPECT_TRUE(afp.contains("\"15,000\"") || afp.contains("15000")) << afp.toStdString();
   EXPECT_TRUE(afp.contains("\"21,000\"") || afp.contains("21000")) << afp.toStdString();
-  EXPECT_TRUE(isa.contains("Isapre Isapre Prueba"));
+  EXPECT_TRUE(isa.contains("Isapre Prueba"));
   // Contributions without the additional part: 500 + 140 + 210 + 280 + 350
   // = 1,480 on Resumen; the additional 200.
   EXPECT_TRUE(isa.contains("\"1,480\"") || isa.contains("1480")) << isa.toStdString();

@@ -119,7 +119,7 @@ TEST_P(FrmMainMenuTest, MenusCaptionsAndHiddenEntries) {
   EXPECT_EQ(frm.Entry("MH_Help")->shortcut(), QKeySequence(Qt::Key_F1));
   EXPECT_EQ(frm.Entry("MP_CierreMes")->text(), "Cierre &mes...");
   EXPECT_EQ(frm.Entry("MR_CertSueldos")->text(), "Certificado de Sueldos... ");
-  EXPECT_EQ(frm.Entry("MD_PorcAfVol")->text(), "&Afiliado Voluntario (cónyugue)...");
+  EXPECT_EQ(frm.Entry("MD_PorcAfVol")->text(), "&Afiliado Voluntario (cónyuge)...");
   EXPECT_EQ(frm.Entry("MH_DOC(5)")->text(), "Ley 21227");
   for (const char* hidden : {"M_Test(1)", "MP_ImportTratos", "MH__Test"})
     EXPECT_FALSE(frm.Entry(hidden)->isVisible()) << hidden;

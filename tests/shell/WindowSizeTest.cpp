@@ -1,9 +1,11 @@
 // Every window a clerk reaches from the menu, the toolbar and the monthly
 // salary sheet fits a 1280 x 800 screen with its title bar at the program's
 // font, or scrolls: neither the size it opens at nor the smallest size its
-// layout allows is wider or taller than the screen, so no button is cut off.
+// layout allows is wider or taller than the screen, so no button is cut off;
+// and every RUT column in them shows the widest RUT whole.
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QPointer>
 #include <QTimer>
@@ -12,7 +14,9 @@
 
 #include "AppState.h"
 #include "DetalleMes.h"
+#include "Ctl.h"
 #include "EmprActual.h"
+#include "FlexGrid.h"
 #include "Fechas.h"
 #include "FrmEmpresa.h"
 #include "FrmMain.h"
@@ -30,7 +34,29 @@ struct Medida {
   QString ventana;
   QSize abre;    // the size it opens at
   QSize minimo;  // the smallest size its layout allows
+  QStringList rutCortado;  // its grids' RUT columns narrower than the widest RUT
 };
+
+// The grid columns headed "RUT" (in any heading row) that cannot show the
+// widest RUT, "99.999.999-K", whole at the grid's font with the cell's margins.
+QStringList RutCortados(const QWidget* w) {
+  QStringList cortados;
+  for (const FlexGrid* g : w->findChildren<FlexGrid*>()) {
+    const int necesario = PxToTwips(QFontMetrics(g->font()).horizontalAdvance(QStringLiteral("99.999.999-K"))) + 60;
+    for (int c = 0; c < g->Cols(); ++c) {
+      bool rut = false;
+      for (int r = 0; r < std::max(1, g->FixedRows()); ++r)
+        rut = rut || g->TextMatrix(r, c).trimmed().compare(QLatin1String("RUT"), Qt::CaseInsensitive) == 0;
+      if (rut && g->ColWidth(c) > 0 && g->ColWidth(c) < necesario)
+        cortados << QStringLiteral("%1 column %2: %3 twips, needs %4")
+                        .arg(g->objectName())
+                        .arg(c)
+                        .arg(g->ColWidth(c))
+                        .arg(necesario);
+    }
+  }
+  return cortados;
+}
 
 // Runs an action and measures every window that comes up meanwhile (modal or
 // not), closing each as soon as it is measured.
@@ -44,7 +70,7 @@ std::vector<Medida> Mide(QWidget* principal, const std::function<void()>& accion
       medidas.insert(w);
       if (w->layout()) w->layout()->activate();
       const QSize minimo = w->minimumSize().expandedTo(w->minimumSizeHint());
-      vistas.push_back({w->objectName(), w->size(), minimo});
+      vistas.push_back({w->objectName(), w->size(), minimo, RutCortados(w)});
       QPointer<QWidget> target(w);
       QTimer::singleShot(0, [target] {
         if (!target) return;
@@ -69,6 +95,42 @@ std::vector<Medida> Mide(QWidget* principal, const std::function<void()>& accion
 
 class WindowSizeTest : public MainDbTest {
  protected:
+  // Opens, one by one, every window of the menu's and toolbar's entries, the
+  // company window and the salary sheet's windows for its employee and month,
+  // and hands each entry's measures to mira.
+  void AbreTodas(const std::function<void(const QString&, const std::vector<Medida>&)>& mira) {
+    const long id = AbreEmpresa();
+    FrmMain frm;
+    ASSERT_EQ(gIdEmpresa, id);
+    InstallEmployeeForms();
+    // Questions, file pickers and printers are answered with Cancel: only the
+    // windows matter here.
+    TestDialogs().setAutoOk(true);
+    const auto antes = TestDialogs().onUnexpected;
+    TestDialogs().onUnexpected = [](const DialogRecord&) {};
+
+    std::map<QString, std::function<void()>> acciones;
+    for (const QString& e : MainRouteEntries()) {
+      MainRoute r = MainRouteOf(e);
+      acciones[e] = [r] { r(); };
+    }
+    acciones["ME_Mod"] = [&] { FrmEmpresa::FEdit(&frm); };
+    for (const QString& v : VentanasDetalleMes()) {
+      acciones["FichaSueldo:" + v] = [v] {
+        if (v == QLatin1String("FrmMovPersonal"))
+          FEditDetalleMes(v, 7, DiaSerial(2024, 3, 1), 0);
+        else if (v == QLatin1String("FrmEmpleado"))
+          FEditDetalleMes(v, 7, 0, 0);
+        else
+          FEditDetalleMes(v, 7, 3, 2024);
+      };
+    }
+    for (const auto& [que, accion] : acciones) {
+      gIdEmpresa = id;
+      mira(que, Mide(&frm, accion));
+    }
+    TestDialogs().onUnexpected = antes;
+  }
   // An open company with its working month and one employee whose month has
   // its salary row, legal values and health plan.
   long AbreEmpresa() {
@@ -83,39 +145,8 @@ class WindowSizeTest : public MainDbTest {
 TEST_P(WindowSizeTest, EveryWindowFitsTheScreen) {
   if (IsSkipped()) return;
   if (isPg()) GTEST_SKIP() << "a window's size does not depend on the database engine: measured on SQLite";
-  const long id = AbreEmpresa();
-  FrmMain frm;
-  ASSERT_EQ(gIdEmpresa, id);
-  InstallEmployeeForms();
-  // Questions, file pickers and printers are answered with Cancel: only the
-  // windows matter here.
-  TestDialogs().setAutoOk(true);
-  const auto antes = TestDialogs().onUnexpected;
-  TestDialogs().onUnexpected = [](const DialogRecord&) {};
-
-  // What opens what: the menu's and toolbar's entries, the company window,
-  // and the salary sheet's windows for its employee and month.
-  std::map<QString, std::function<void()>> acciones;
-  for (const QString& e : MainRouteEntries()) {
-    MainRoute r = MainRouteOf(e);
-    acciones[e] = [r] { r(); };
-  }
-  acciones["ME_Mod"] = [&] { FrmEmpresa::FEdit(&frm); };
-  for (const QString& v : VentanasDetalleMes()) {
-    acciones["FichaSueldo:" + v] = [v] {
-      if (v == QLatin1String("FrmMovPersonal"))
-        FEditDetalleMes(v, 7, DiaSerial(2024, 3, 1), 0);
-      else if (v == QLatin1String("FrmEmpleado"))
-        FEditDetalleMes(v, 7, 0, 0);
-      else
-        FEditDetalleMes(v, 7, 3, 2024);
-    };
-  }
-
   QStringList sinVentana, noCaben;
-  for (const auto& [que, accion] : acciones) {
-    gIdEmpresa = id;
-    const std::vector<Medida> vistas = Mide(&frm, accion);
+  AbreTodas([&](const QString& que, const std::vector<Medida>& vistas) {
     if (vistas.empty()) sinVentana << que;
     for (const Medida& m : vistas) {
       const bool cabe = m.abre.width() <= kAnchoPantalla && m.abre.height() + kBarraTitulo <= kAltoPantalla &&
@@ -128,8 +159,7 @@ TEST_P(WindowSizeTest, EveryWindowFitsTheScreen) {
                        .arg(m.minimo.width())
                        .arg(m.minimo.height());
     }
-  }
-  TestDialogs().onUnexpected = antes;
+  });
   EXPECT_TRUE(noCaben.isEmpty()) << noCaben.join("\n").toStdString();
   // Entries that open no window of their own, and why.
   const std::map<QString, const char*> sinVentanaPropia = {
@@ -139,6 +169,19 @@ TEST_P(WindowSizeTest, EveryWindowFitsTheScreen) {
   for (const auto& [e, porque] : sinVentanaPropia) esperadas << e;
   sinVentana.sort();
   EXPECT_EQ(sinVentana, esperadas);
+}
+
+// Every RUT column of those windows shows the widest RUT whole: neither its
+// first digit nor its check digit is cut off.
+TEST_P(WindowSizeTest, EveryRutColumnShowsTheWidestRut) {
+  if (IsSkipped()) return;
+  if (isPg()) GTEST_SKIP() << "a column's width does not depend on the database engine: measured on SQLite";
+  QStringList cortados;
+  AbreTodas([&](const QString& que, const std::vector<Medida>& vistas) {
+    for (const Medida& m : vistas)
+      for (const QString& c : m.rutCortado) cortados << QStringLiteral("%1 (%2): %3").arg(m.ventana, que, c);
+  });
+  EXPECT_TRUE(cortados.isEmpty()) << cortados.join("\n").toStdString();
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(WindowSizeTest);
