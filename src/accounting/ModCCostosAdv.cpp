@@ -4,13 +4,13 @@
 
 #include "AppState.h"
 #include "CCostosAdvCfg.h"
+#include "Conv.h"
 #include "Db.h"
 #include "KeyFilters.h"
 #include "Msg.h"
 #include "Nombres.h"
 
 namespace {
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 QString Agrupa(const QString& digitos) {
   QString d = digitos;

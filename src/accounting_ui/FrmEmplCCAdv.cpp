@@ -3,6 +3,7 @@
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kCols = 5;
 constexpr int kColFmt = 4;
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 // A percentage with only the decimals it has, in the regional decimal sign.
 QString TxtPorcentaje(double v) {

@@ -9,6 +9,7 @@
 #include "CCostosAdvCfg.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "FlexGrid.h"
 #include "GridClip.h"
@@ -22,9 +23,6 @@
 #include "PrtObjects.h"
 #include "PrtUtil.h"
 
-namespace {
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
-}  // namespace
 
 FrmLstCCostosAdv::FrmLstCCostosAdv(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmLstCCostosAdv"));

@@ -8,6 +8,7 @@
 #include "AppState.h"
 #include "CCostosAdvCfg.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "GrabaTx.h"
 #include "KeyFilters.h"
@@ -16,7 +17,6 @@
 #include "Privilegios.h"
 
 namespace {
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "CCostosAdvCfg.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "FEd3Grid.h"
@@ -34,7 +35,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Ingreso de Participaciones por Centro de Costo");
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 constexpr int kBloques = 10;
 constexpr long kAzul = 0xFF0000;  // RGB 0, 0, 255

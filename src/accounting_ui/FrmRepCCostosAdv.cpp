@@ -6,6 +6,7 @@
 #include "CCostosAdvCfg.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmprActual.h"
 #include "FlexGrid.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr int kCols = 8;
 constexpr int kAlIzq = 1;
 constexpr int kAlDer = 7;
-
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 }  // namespace
 

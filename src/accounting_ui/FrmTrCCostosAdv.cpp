@@ -10,6 +10,7 @@
 #include "AppState.h"
 #include "CCostosAdvCfg.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "FrmCCostoAdv.h"
@@ -26,7 +27,6 @@
 #include "TxtCtl.h"
 
 namespace {
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 constexpr int kRolTag = Qt::UserRole + 1;
 const QString kRaiz = QStringLiteral("*");
 QString Tag(const QTreeWidgetItem* n) { return n ? n->data(0, kRolTag).toString() : QString(); }

@@ -10,6 +10,7 @@
 #include "AppState.h"
 #include "Archivos.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "DlgFile.h"
@@ -48,8 +49,6 @@ long RutEntero(const QVariant& v) {
 }
 
 QString CarpetaPorDefecto() { return QDir::cleanPath(gAppPath + QStringLiteral("/../DiZivovi")); }
-
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 }  // namespace
 
 QString ContabCfgPassword(const QString& pswk) {

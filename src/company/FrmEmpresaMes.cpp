@@ -13,6 +13,7 @@
 #include "AnoMesEmpr.h"
 #include "AppState.h"
 #include "BorraLiq.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
@@ -29,7 +30,6 @@
 #include "TxtCtl.h"
 
 namespace {
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 QString Fmt4(double v) { return FmtMontoRegional(v, 4); }
 // "0.00" / "0.00%" / "0.0%" with the regional decimal sign.
 QString FmtDec(double v, int d) {

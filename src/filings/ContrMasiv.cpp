@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmprActual.h"
 #include "EnvUtil.h"
@@ -12,8 +13,6 @@
 #include "Rut.h"
 
 namespace {
-
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 std::vector<CmCol> ArmaCols() {
   using T = CmTipo;

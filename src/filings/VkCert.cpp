@@ -9,6 +9,7 @@
 
 #include "AppState.h"
 #include "Archivos.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmplSel.h"
@@ -31,8 +32,6 @@
 namespace {
 
 constexpr double kTopeDepConvUF = 900;
-
-QVariant V(long long n) { return QVariant(static_cast<qlonglong>(n)); }
 double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
 bool Nulo(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }
 QString Ent(double v) { return QString::number(static_cast<long long>(RedondeaDec(v, 0))); }

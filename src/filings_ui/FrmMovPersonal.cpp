@@ -12,6 +12,7 @@
 #include "BorraLiq.h"
 #include "Chequeos.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DiasTrab.h"
 #include "DlgFile.h"
@@ -49,8 +50,6 @@ namespace {
 const QString kTitulo = QStringLiteral("Movimiento de Personal (Previred)");
 const QString kFmtDia = QStringLiteral("dd/mm/yyyy");
 constexpr long kDesdeLey21227 = 202004;  // the first month of the Law 21.227 movements
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 bool EsSuspension(int code) { return code == 13 || code == 14; }
 bool EsLeyCodigo(int code) { return code >= 13 && code <= 15; }

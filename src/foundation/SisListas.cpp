@@ -1,5 +1,7 @@
 #include "SisListas.h"
 
+#include "Conv.h"
+
 std::array<QString, 5> TxtTipoValor;
 std::array<QString, 7> TxtTipoDiaLibre;
 std::array<QString, 5> TxtTipoCredCaja;
@@ -24,9 +26,6 @@ std::array<LreCodigo, 19> LreTipoJornada;
 std::array<LreCodigo, 47> LreHaberes;
 std::array<LreCodigo, 22> LreDescuentos;
 
-namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 void FillListasValor() {
   TxtTipoValor = {QString(), U("Porcentaje"), U(" $ "), U("U.F."), U("% SB")};

@@ -6,6 +6,7 @@
 
 #include "AppState.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -24,8 +25,6 @@
 namespace {
 const QString kTitulo = QStringLiteral("Alertas");
 const QString kTodos = QStringLiteral("(todos)");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "ChequeosUi.h"
 #include "CamposDoc.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "DocCampos.h"
 #include "DocRtf.h"
 #include "Err.h"
@@ -47,8 +48,6 @@ std::function<void(const QList<qint64>&, const QString&, QWidget*)> gVerEfectivo
 
 namespace {
 const QString kTitulo = QStringLiteral("Anticipos");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 }  // namespace
 

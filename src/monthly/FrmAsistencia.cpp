@@ -9,6 +9,7 @@
 #include "AppState.h"
 #include "BonosComun.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Ctl.h"
 #include "Db.h"
 #include "DiasTrab.h"
@@ -33,8 +34,6 @@
 namespace {
 const QString kTitulo = QStringLiteral("Asistencia para sueldos diarios");
 constexpr long kRojo = 255;
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 // A typed day count as stored: NULL when blank.
 QVariant DiasDb(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(static_cast<double>(N(t))); }

@@ -11,6 +11,7 @@
 #include "Chequeos.h"
 #include "ChequeosUi.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "DiasTrab.h"
@@ -40,8 +41,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Bonos No Centralizados");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 QString SiNo(long v) { return KovEnv.TxtNoSi[v != 0 ? 1 : 0]; }
 QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }

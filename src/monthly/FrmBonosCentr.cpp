@@ -11,6 +11,7 @@
 #include "Chequeos.h"
 #include "ChequeosUi.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "DiasTrab.h"
@@ -38,8 +39,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Bonos Centralizados");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 const char* const kNoHayCentr = "No existen Bonos Centralizados en el mes anterior para copiar.";
 }  // namespace

@@ -11,6 +11,7 @@
 #include "BonosComun.h"
 #include "Chequeos.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Ctl.h"
 #include "Db.h"
 #include "DialogService.h"
@@ -35,8 +36,6 @@
 
 namespace {
 const QString kTitulo = QString::fromUtf8("Cálculo Bono ajuste para Líquido Esperado");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 // Whole pesos, halves to the even neighbour.
 long Pesos(double v) { return static_cast<long>(std::nearbyint(v)); }
 long N(const QString& t) { return Pesos(TxtToDbl(t.trimmed())); }

@@ -11,6 +11,7 @@
 #include "BorraLiq.h"
 #include "Chequeos.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -32,8 +33,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Cargas Retroactivas");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "Chequeos.h"
 #include "ChequeosUi.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Ctl.h"
 #include "Db.h"
 #include "EmplSel.h"
@@ -35,8 +36,6 @@
 
 namespace {
 const QString kTitulo = QString::fromUtf8("Descuentos Caja Compensación");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 long Entero(const QString& t) { return static_cast<long>(std::fabs(std::trunc(TxtToDbl(t.trimmed())))); }
 QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }

@@ -10,6 +10,7 @@
 #include "Chequeos.h"
 #include "ChequeosUi.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Ctl.h"
 #include "Db.h"
 #include "EmplSel.h"
@@ -35,8 +36,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Descuentos Varios");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 constexpr int kSindPrimero = 3171, kSindUltimo = 3180;  // union fees: 3171 + union number - 1
 QString TxtLre(long cod) {

@@ -11,6 +11,7 @@
 #include "CamposDoc.h"
 #include "Chequeos.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Ctl.h"
 #include "Db.h"
 #include "DiasTrab.h"
@@ -42,8 +43,6 @@
 
 namespace {
 const QString kTitulo = QString::fromUtf8("Días no trabajados");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 // The plain reading of a cell (a point as the only decimal sign) and the
 // whole number of a value (halves to the even neighbour).
 double Plano(const QString& t) { return zdrenv::ValNum(t.trimmed()); }

@@ -9,6 +9,7 @@
 #include "BorraLiq.h"
 #include "Chequeos.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -30,8 +31,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Horas en Domingo (Ley 20.823)");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 // Typed values are kept in single precision, as the limits are checked.
 float F(const QString& t) { return static_cast<float>(TxtToDbl(t.trimmed())); }

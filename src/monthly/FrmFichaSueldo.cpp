@@ -11,6 +11,7 @@
 #include "Chequeos.h"
 #include "ClsCombo.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DetalleMes.h"
 #include "DialogService.h"
@@ -41,8 +42,6 @@
 namespace {
 constexpr long kPrivVer = 8, kPrivIngresa = 16;
 constexpr long kAmarillo = 0x80FFFF;  // light yellow: a day count out of range
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 const QString kSinTrabajador = U("Debe seleccionar un trabajador(a).");
 
 bool Nulo(const RsPtr& rs, const char* f) { return rs->Fields(QString::fromLatin1(f)).Value.isNull(); }

@@ -11,6 +11,7 @@
 #include "ChequeosUi.h"
 #include "ClsCombo.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmplSel.h"
@@ -36,8 +37,6 @@ namespace {
 const QString kTitulo = QStringLiteral("Imposiciones en Salud");
 constexpr long kFonasa = 1;
 constexpr double kTopeUf = 100;  // a plan value from here up is in pesos
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
 // A value by its unit: UF with four decimals, anything else whole.

@@ -7,6 +7,7 @@
 #include "AppState.h"
 #include "Chequeos.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Ctl.h"
 #include "Db.h"
 #include "EmplCombos.h"
@@ -32,8 +33,6 @@
 
 namespace {
 const QString kTitulo = QString::fromUtf8("Licencias Médicas");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long Entero(const QString& t) { return static_cast<long>(std::nearbyint(TxtToDbl(t.trimmed()))); }
 const QString kMsgCerrado = U("No puede eliminar licencia, porque ya han sido utilizados para la emisión de sueldos o el "
                               "período aún no ha sido creado.");

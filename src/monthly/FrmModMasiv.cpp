@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "Controls.h"
+#include "Conv.h"
 #include "Ctl.h"
 #include "DialogService.h"
 #include "Fechas.h"
@@ -18,7 +19,6 @@
 std::function<void(FrmModMasiv&)> FrmModMasiv::gAlMostrar;
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
 // The number without thousands groups, in the regional decimal sign.
 QString Plano(double v) {
   QString t = QString::number(v, 'f', 6);

@@ -4,6 +4,7 @@
 #include "BonosComun.h"
 #include "Chequeos.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
 #include "FEd3Grid.h"
@@ -20,8 +21,6 @@
 #include "ValoresMes.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 constexpr double kTopeAPV = 50;  // UF a month, regime B
 constexpr double kTopeDC = 75;   // UF a month of the agreed deposit (900 a year)
 

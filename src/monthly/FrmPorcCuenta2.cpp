@@ -4,6 +4,7 @@
 #include "BonosComun.h"
 #include "Chequeos.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "EmplSel.h"
 #include "FEd3Grid.h"
 #include "KeyFilters.h"
@@ -16,8 +17,6 @@
 #include "SisListas.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 MesAhorroCfg CfgCuenta2() {
   MesAhorroCfg c;

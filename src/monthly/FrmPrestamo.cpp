@@ -12,6 +12,7 @@
 #include "Chequeos.h"
 #include "ChequeosUi.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmplSel.h"
@@ -41,8 +42,6 @@ const char* const kDescripSaldoNegativo = "(Descuento por saldo negativo en mes 
 
 namespace {
 const QString kTitulo = QString::fromUtf8("Préstamos");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 // Instalment numbers: the absolute value, halves to the even neighbour.
 long Cuota(const QString& t) { return std::labs(static_cast<long>(std::llrint(TxtToDbl(t.trimmed())))); }

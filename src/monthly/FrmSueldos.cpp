@@ -16,6 +16,7 @@
 #include "ChequeosUi.h"
 #include "ClsCombo.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmplCombos.h"
@@ -83,8 +84,6 @@ const ColDef kCols[37] = {
     {"Trabaj.", "Pesado", 700},    {"LRE Bono", "", 2000},
     {"Retenc.", "3%", 700},
 };
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 QString Num(double v) { return StrNumPunto(v); }
 // The columns the load reads, in the order it selects them: each one is read
@@ -971,7 +970,6 @@ bool FrmSueldos::ValidaSueldos() {
 }
 
 namespace {
-QVariant Int(long v) { return QVariant(static_cast<qlonglong>(v)); }
 
 // The salary row of one grid row (cells as shown), for the Sueldos store.
 SueldoMes SueldoDeFila(const std::function<QString(int)>& cell, long mes) {
@@ -1134,7 +1132,7 @@ void FrmSueldos::CopyMesAnterior() {
                           QStringLiteral("SELECT Count(*) as n FROM Sueldos INNER JOIN Empleados ON "
                                          "Sueldos.idEmpresa=Empleados.idEmpresa And Sueldos.idEmpl=Empleados.idEmpl "
                                          "WHERE AnoMes=? AND Sueldos.idEmpresa=? AND Activo=1"),
-                          {Int(p), Int(gIdEmpresa)});
+                          {V(p), V(gIdEmpresa)});
   const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
   CloseRs(rs);
   if (n == 0) {
@@ -1176,7 +1174,7 @@ QString FrmSueldos::PreguntaElimina(int r1, int n) const {
            U("También se eliminarán del Libro de Remuneraciones.");
   const QString nom = Grid->TextMatrix(r1, C_EMPL);
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMes FROM Resumen WHERE AnoMes=? and idEmpl=?"),
-                          {Int(mg_->AnoMesBuscado), Int(static_cast<long>(NumInicial(Grid->TextMatrix(r1, C_IDEMPL))))});
+                          {V(mg_->AnoMesBuscado), V(static_cast<long>(NumInicial(Grid->TextMatrix(r1, C_IDEMPL))))});
   const bool conLiq = rs && !rs->Eof();
   CloseRs(rs);
   QString q = U("¿Está seguro de eliminar este detalle de sueldo de") + kCrLf + nom + QStringLiteral(" ?");

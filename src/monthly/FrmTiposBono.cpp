@@ -8,6 +8,7 @@
 #include "AppState.h"
 #include "BonosComun.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "FEd3Grid.h"
 #include "Fechas.h"
@@ -28,8 +29,6 @@
 #include "ValoresMes.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 const char* const kMsgRecalcular =
     "Al cambiar este atributo debería volver a calcular las liquidaciones de los trabajadores que tengan este bono.";

@@ -10,6 +10,7 @@
 #include "BorraLiq.h"
 #include "ChequeosUi.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "DialogService.h"
 #include "EmplCombos.h"
 #include "EmprActual.h"
@@ -28,7 +29,6 @@
 #include "ValoresMes.h"
 
 namespace {
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 const char* const kMsgCopiaCerrado =
     "No puede copiar valores anteriores al mes actual, ya fueron utilizados en algún proceso o no se ha creado "
     "período.";

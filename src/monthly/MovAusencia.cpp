@@ -1,12 +1,12 @@
 #include "MovAusencia.h"
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmprActual.h"
 #include "MovPersonal.h"
 
 namespace {
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 // Rows of the company, other than fila, that refer to idMov; -1 when the
 // count could not be read.

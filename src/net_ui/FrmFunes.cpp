@@ -11,6 +11,7 @@
 
 #include "AppState.h"
 #include "BorraLiq.h"
+#include "Conv.h"
 #include "Ctl.h"
 #include "Db.h"
 #include "EmprActual.h"
@@ -33,7 +34,6 @@
 #include "RegFiles.h"
 
 namespace {
-QVariant N(qlonglong v) { return QVariant(v); }
 
 // A number in the regional signs with thousands groups.
 QString FmtMiles(double value, int decimals) {
@@ -430,7 +430,7 @@ bool FrmFunes::SaveFunes() {
     }
     long id = 0;
     RsPtr rs = tx.Open(QStringLiteral("SELECT IdIsapreEmp FROM IsapreEmp WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
-                       {N(gIdEmpresa), N(periodo_), N(n.idEmpl)});
+                       {V(gIdEmpresa), V(periodo_), V(n.idEmpl)});
     if (!rs) {
       ok = false;
       break;
@@ -441,11 +441,11 @@ bool FrmFunes::SaveFunes() {
     if (id < 1)
       rc = tx.Exec(QStringLiteral("INSERT INTO IsapreEmp ( idEmpresa, AnoMes, idEmpl, ValorUF, AdicSalud, monAdicSalud, "
                                   "NumContrato, idIsapre, TipoValor, Valor ) VALUES ( ?, ?, ?, ?, ?, ?, ?, ?, 0, 0 )"),
-                   {N(gIdEmpresa), N(periodo_), N(n.idEmpl), v, a, N(m), QString::number(n.Folio), N(n.idIsapre)});
+                   {V(gIdEmpresa), V(periodo_), V(n.idEmpl), v, a, V(m), QString::number(n.Folio), V(n.idIsapre)});
     else
       rc = tx.Exec(QStringLiteral("UPDATE IsapreEmp SET ValorUF=?, AdicSalud=?, monAdicSalud=?, NumContrato=?, idIsapre=? "
                                   "WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
-                   {v, a, N(m), QString::number(n.Folio), N(n.idIsapre), N(gIdEmpresa), N(periodo_), N(n.idEmpl)});
+                   {v, a, V(m), QString::number(n.Folio), V(n.idIsapre), V(gIdEmpresa), V(periodo_), V(n.idEmpl)});
     WriteLogMes(QStringLiteral("Funes Proc: Rut:") + QString::number(n.RutAfi) + QStringLiteral(", IdIsapreEmp=") +
                 QString::number(id) + QStringLiteral(", Rc=") + QString::number(tx.Failed() ? -1 : rc));
     if (tx.Failed()) {
@@ -454,7 +454,7 @@ bool FrmFunes::SaveFunes() {
     }
     if (periodo_ == gAnoMesActual) {
       tx.Exec(QStringLiteral("UPDATE Empleados SET idIsapre=? WHERE idEmpresa=? And idEmpl=?"),
-              {N(n.idIsapre), N(gIdEmpresa), N(n.idEmpl)});
+              {V(n.idIsapre), V(gIdEmpresa), V(n.idEmpl)});
       if (tx.Failed()) {
         ok = false;
         break;

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EnvUtil.h"
@@ -60,7 +61,6 @@ long RowNumber(const QString& cell) {
   return cell.mid(i).toLong();
 }
 
-QString Utf(const char* s) { return QString::fromUtf8(s); }
 
 }  // namespace
 
@@ -110,24 +110,24 @@ bool XlsxBook::Open(const QString& path) {
   }
   std::map<QString, QString> relTarget;
   for (pugi::xml_node r : rdoc.child("Relationships").children("Relationship")) {
-    QString t = Utf(r.attribute("Target").value());
+    QString t = U(r.attribute("Target").value());
     if (t.startsWith(u'/'))
       t = t.mid(1);
     else
       t = QStringLiteral("xl/") + t;
-    relTarget[Utf(r.attribute("Id").value())] = t;
+    relTarget[U(r.attribute("Id").value())] = t;
   }
   pugi::xml_node book = wdoc.child("workbook");
   for (pugi::xml_node s : book.child("sheets").children("sheet")) {
-    const QString name = Utf(s.attribute("name").value());
+    const QString name = U(s.attribute("name").value());
     sheetOrder_.push_back(name);
-    sheetFiles_[name] = relTarget[Utf(s.attribute("r:id").value())];
+    sheetFiles_[name] = relTarget[U(s.attribute("r:id").value())];
   }
   for (pugi::xml_node d : book.child("definedNames").children("definedName")) {
     Name n;
-    n.name = Utf(d.attribute("name").value());
+    n.name = U(d.attribute("name").value());
     n.localSheet = d.attribute("localSheetId") ? d.attribute("localSheetId").as_int() : -1;
-    if (SplitRef(Utf(d.child_value()).trimmed(), &n.sheet, &n.cell)) names_.push_back(n);
+    if (SplitRef(U(d.child_value()).trimmed(), &n.sheet, &n.cell)) names_.push_back(n);
   }
   err_.clear();
   return true;
@@ -199,7 +199,7 @@ pugi::xml_node CellNode(pugi::xml_node data, const QString& cellRef) {
   if (!row.attribute("r")) row.append_attribute("r") = QByteArray::number(qlonglong(rowNo)).constData();
   pugi::xml_node cell;
   for (pugi::xml_node c : row.children("c")) {
-    const QString r = Utf(c.attribute("r").value());
+    const QString r = U(c.attribute("r").value());
     if (r == ref) {
       cell = c;
       break;
@@ -301,14 +301,14 @@ QString XlsxBook::CellText(const QString& sheet, const QString& cellRef) const {
   const QString ref = cellRef.toUpper();
   for (pugi::xml_node r : p->doc.child("worksheet").child("sheetData").children("row")) {
     for (pugi::xml_node c : r.children("c")) {
-      if (Utf(c.attribute("r").value()) != ref) continue;
-      const QString t = Utf(c.attribute("t").value());
+      if (U(c.attribute("r").value()) != ref) continue;
+      const QString t = U(c.attribute("t").value());
       if (t == QLatin1String("inlineStr")) {
         QString s;
-        for (pugi::xpath_node tn : c.child("is").select_nodes(".//t")) s += Utf(tn.node().child_value());
+        for (pugi::xpath_node tn : c.child("is").select_nodes(".//t")) s += U(tn.node().child_value());
         return s;
       }
-      const QString v = Utf(c.child_value("v"));
+      const QString v = U(c.child_value("v"));
       if (t == QLatin1String("s")) {
         QByteArray ss;
         pugi::xml_document sdoc;
@@ -319,7 +319,7 @@ QString XlsxBook::CellText(const QString& sheet, const QString& cellRef) const {
         for (pugi::xml_node si : sdoc.child("sst").children("si")) {
           if (i++ != want) continue;
           QString s;
-          for (pugi::xpath_node tn : si.select_nodes(".//t")) s += Utf(tn.node().child_value());
+          for (pugi::xpath_node tn : si.select_nodes(".//t")) s += U(tn.node().child_value());
           return s;
         }
         return QString();

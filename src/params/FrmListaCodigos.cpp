@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Conv.h"
 #include "DocsPage.h"
 #include "EmprActual.h"
 #include "GrabaTx.h"
@@ -181,8 +182,6 @@ const CatListaDef& DefOf(CatLista id) {
     if (d.id == id) return d;
   return Defs().front();
 }
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // The number a code cell holds, as a whole number (its leading number).
 long NumCelda(const QString& t) { return static_cast<long>(std::trunc(TxtToDbl(t.trimmed()))); }

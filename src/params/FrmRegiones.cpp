@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Conv.h"
 #include "DialogService.h"
 #include "DocsPage.h"
 #include "GrabaTx.h"
@@ -34,8 +35,6 @@ struct NivelDef {
 const NivelDef kNivel[] = {{"Regiones", "CodRegion", "Region", "idRegion", "", "Región", 50, 2},
                         {"Ciudades", "CodCiudad", "Ciudad", "idCiudad", "CodRegion", "Ciudad", 30, 4},
                         {"Comunas", "CodComuna", "Comuna", "idComuna", "CodCiudad", "Comuna", 30, 6}};
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 // The leading whole number of a cell, 0 when none.
 long Num(const QString& t) {
   const QString s = t.trimmed();
@@ -43,7 +42,6 @@ long Num(const QString& t) {
   while (i < s.size() && s[i].isDigit()) ++i;
   return i ? s.left(i).toLong() : 0;
 }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 }  // namespace
 
 FrmRegiones::FrmRegiones(QWidget* parent) : QDialog(parent) {

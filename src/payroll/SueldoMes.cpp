@@ -3,6 +3,7 @@
 #include <QVariantList>
 #include <cmath>
 
+#include "Conv.h"
 #include "Db.h"
 #include "Log.h"
 #include "Numeros.h"
@@ -22,14 +23,13 @@ constexpr int kNCols = sizeof(kCols) / sizeof(kCols[0]);
 constexpr int kNColsGrilla = kNCols - 2;  // without IdCajaEmpl and SueldoUF
 
 QVariant Opt(const std::optional<long>& v) { return v ? QVariant::fromValue<qlonglong>(*v) : QVariant(); }
-QVariant L(long v) { return QVariant::fromValue<qlonglong>(v); }
 
 QVariantList Valores(const SueldoMes& s) {
   return {s.TSueldo,     s.SueldoBase,     Opt(s.ImpSegCes), Opt(s.ImpSIS),   s.AdicAfp,        Opt(s.AsigFamiliar),
           s.TramoAsigFam, s.NCargasFam,    s.NCargasMat,     s.NCargasInv,    Opt(s.Colac),     Opt(s.Moviliz),
           Opt(s.Gratific), Opt(s.Bono),    s.CodBonoLRE,     Opt(s.Comision), Opt(s.MayorRet),  Opt(s.RebBImptoEx),
           s.DiasMensuales, s.HorasSem,     s.DiasSemana,     s.HorasExt,      s.HorasExt100,    s.nOtrasHrsExt,
-          L(s.OtrasHrsExt), s.DiasNoTrab,  L(s.MinAtrasos),  L(s.DiasLicenc), L(s.idCCosto),    L(s.idSucursal),
+          V(s.OtrasHrsExt), s.DiasNoTrab,  V(s.MinAtrasos),  V(s.DiasLicenc), V(s.idCCosto),    V(s.idSucursal),
           s.idZona,       s.PTPesado,      s.SegCovid,       s.AFP_FCS,       s.Retenc3P,       Opt(s.LiquidoEsp),
           Opt(s.LiquidoObt), Opt(s.IdCajaEmpl), s.SueldoUF};
 }
@@ -103,7 +103,7 @@ bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s) {
   QString sql = QStringLiteral("SELECT idSueldos");
   for (const char* c : kCols) sql += QStringLiteral(", ") + QString::fromLatin1(c);
   sql += QStringLiteral(" FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?");
-  RsPtr rs = OpenRsParams(gDbConn, sql, {L(idEmpresa), L(anoMes), L(idEmpl)});
+  RsPtr rs = OpenRsParams(gDbConn, sql, {V(idEmpresa), V(anoMes), V(idEmpl)});
   if (!rs || rs->Eof()) {
     CloseRs(rs);
     return false;
@@ -161,7 +161,7 @@ long SueldoMesInserta(SueldoMes& s, bool bMsg) {
   // The unique index (idEmpresa, AnoMes, idEmpl) is the last word; the check
   // first keeps the refusal quiet.
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"),
-                          {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)}, bMsg);
+                          {V(s.idEmpresa), V(s.AnoMes), V(s.idEmpl)}, bMsg);
   const bool existe = !rs || !rs->Eof();
   CloseRs(rs);
   if (existe) return 0;
@@ -170,13 +170,13 @@ long SueldoMesInserta(SueldoMes& s, bool bMsg) {
     cols += QStringLiteral(", ") + QString::fromLatin1(c);
     marks += QStringLiteral(", ?");
   }
-  QVariantList vals = {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)};
+  QVariantList vals = {V(s.idEmpresa), V(s.AnoMes), V(s.idEmpl)};
   vals += Valores(s);
   if (ExecSqlParams(gDbConn, QStringLiteral("INSERT INTO Sueldos (") + cols + QStringLiteral(") VALUES (") + marks + ")",
                     vals, bMsg) < 0)
     return 0;
   rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"),
-                    {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)}, bMsg);
+                    {V(s.idEmpresa), V(s.AnoMes), V(s.idEmpl)}, bMsg);
   s.idSueldos = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
   CloseRs(rs);
   return s.idSueldos;
@@ -196,13 +196,13 @@ bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols, const SueldoEjecuta
   const QString sql = QStringLiteral("UPDATE Sueldos SET ") + campos.join(QStringLiteral("=?, ")) +
                       QStringLiteral("=? WHERE idSueldos=? AND idEmpresa=? AND AnoMes=? AND idEmpl=?");
   QVariantList vals = Valores(s).mid(0, campos.size());
-  vals << L(s.idSueldos) << L(s.idEmpresa) << L(s.AnoMes) << L(s.idEmpl);
+  vals << V(s.idSueldos) << V(s.idEmpresa) << V(s.AnoMes) << V(s.idEmpl);
   if (ejecuta) return ejecuta(sql, vals);
   return ExecSqlParams(gDbConn, sql, vals) == 1;
 }
 
 bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols, const SueldoEjecuta& ejecuta) {
-  const QVariantList k = {L(s.idEmpresa), L(s.AnoMes), L(s.idEmpl)};
+  const QVariantList k = {V(s.idEmpresa), V(s.AnoMes), V(s.idEmpl)};
   if (flag == QLatin1String("I")) {
     if (RechazaFueraDeRango(s)) return false;
     const auto leeId = [&] {
@@ -224,9 +224,9 @@ bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols, cons
   }
   if (flag == QLatin1String("U")) return SueldoMesActualiza(s, cols, ejecuta);
   if (flag == QLatin1String("D") && s.idSueldos > 0) {
-    const QVariantList m = {L(s.AnoMes), L(s.idEmpl), L(s.idEmpresa)};
+    const QVariantList m = {V(s.AnoMes), V(s.idEmpl), V(s.idEmpresa)};
     const QString borra = QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? AND idEmpl=?");
-    const QVariantList k = {L(s.AnoMes), L(s.idSueldos), L(s.idEmpresa), L(s.idEmpl)};
+    const QVariantList k = {V(s.AnoMes), V(s.idSueldos), V(s.idEmpresa), V(s.idEmpl)};
     return (ejecuta ? ejecuta(borra, k) : ExecSqlParams(gDbConn, borra, k) >= 0) &&
            ExecSqlParams(gDbConn, QStringLiteral("DELETE FROM EmplHist WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?"), m) >= 0 &&
            ExecSqlParams(gDbConn, QStringLiteral("DELETE FROM AsistDiario WHERE AnoMes=? AND idEmpl=? AND idEmpresa=?"), m) >= 0;
@@ -236,7 +236,7 @@ bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols, cons
 
 bool SueldoMesBorraEmpl(long idEmpresa, long anoMes, long idEmpl, const SueldoEjecuta& ejecuta) {
   const QString sql = QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?");
-  const QVariantList vals = {L(anoMes), L(idEmpresa), L(idEmpl)};
+  const QVariantList vals = {V(anoMes), V(idEmpresa), V(idEmpl)};
   if (ejecuta) return ejecuta(sql, vals);
   return ExecSqlParams(gDbConn, sql, vals) >= 0;
 }
@@ -245,7 +245,7 @@ bool SueldoCCostoMesesAnteriores(long idEmpresa, long anoMes, long idEmpl, long 
   return ExecSqlParams(gDbConn,
                        QStringLiteral("UPDATE Sueldos SET idCCosto=? WHERE idEmpresa=? AND AnoMes < ? AND idEmpl=? AND "
                                       "(idCCosto IS NULL OR idCCosto <= 0)"),
-                       {L(idCCosto), L(idEmpresa), L(anoMes), L(idEmpl)}) >= 0;
+                       {V(idCCosto), V(idEmpresa), V(anoMes), V(idEmpl)}) >= 0;
 }
 
 bool BorraSueldosDespuesDe(long idEmpresa, long idEmpl, long anoMes) {

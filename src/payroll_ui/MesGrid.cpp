@@ -10,6 +10,7 @@
 #include "BorraLiq.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmplSel.h"
@@ -37,7 +38,6 @@
 
 namespace {
 const QString kCrLfMesGrid = QStringLiteral("\r\n");
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long Clave(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 // The cause of the statement that just failed.
 QString FallaDb() {

@@ -8,6 +8,7 @@
 #include "BorraLiq.h"
 #include "ClsCombo.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DiasTrab.h"
 #include "DialogService.h"
@@ -35,7 +36,6 @@ double Contar(const QString& sql, double def = 0) {
 // Bound values of the per-employee checks (run for every employee of a run:
 // prepared once).
 QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
-QVariant Mes(long v) { return QVariant::fromValue<qlonglong>(v); }
 }  // namespace
 
 bool FrmEmitirLiq::VaidaDatosGen() {
@@ -103,7 +103,7 @@ DatosChequeoEmpl LeeChequeoEmpl(long idEmpl, long anoMes) {
   RsPtr rs = OpenRsParams(gDbConn,
                           QStringLiteral("SELECT idIsapre, Regimen, FTermino, Nacional FROM Empleados WHERE idEmpl=? "
                                          "And idEmpresa=?"),
-                          {Mes(idEmpl), Emp()});
+                          {V(idEmpl), Emp()});
   if (rs && !rs->Eof()) {
     d.hayEmpl = true;
     d.idIsapre = FldVal(rs, 0).toLongLong();
@@ -114,7 +114,7 @@ DatosChequeoEmpl LeeChequeoEmpl(long idEmpl, long anoMes) {
   if (rs) CloseRs(rs);
   rs = OpenRsParams(
       gDbConn, QStringLiteral("SELECT SueldoBase, TSueldo FROM Sueldos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
-      {Emp(), Mes(idEmpl), Mes(anoMes)});
+      {Emp(), V(idEmpl), V(anoMes)});
   if (rs && !rs->Eof()) {
     d.haySueldo = true;
     d.sueldoBase = FldVal(rs, 0).toDouble();
@@ -124,11 +124,11 @@ DatosChequeoEmpl LeeChequeoEmpl(long idEmpl, long anoMes) {
   rs = OpenRsParams(gDbConn,
                     QStringLiteral("SELECT idEmpl FROM AsistDiario WHERE AnoMes=? And idEmpl=? And ") +
                         QLatin1String(kAsistDiarioCompleta),
-                    {Mes(anoMes), Mes(idEmpl)});
+                    {V(anoMes), V(idEmpl)});
   d.hayAsistencia = rs && !rs->Eof();
   if (rs) CloseRs(rs);
   rs = OpenRsParams(gDbConn, QString::fromLatin1(kSqlIsapreMes).arg(QStringLiteral(" And idEmpl=?")),
-                    {Emp(), Mes(anoMes), Mes(idEmpl)});
+                    {Emp(), V(anoMes), V(idEmpl)});
   if (rs && !rs->Eof()) {
     d.hayIsapreMes = true;
     d.isapreMes = FldVal(rs, 1).toLongLong();
@@ -153,7 +153,7 @@ std::unordered_map<long, DatosChequeoEmpl> LeeChequeosMes(long anoMes) {
   if (rs) CloseRs(rs);
   rs = OpenRsParams(gDbConn,
                     QStringLiteral("SELECT idEmpl, SueldoBase, TSueldo FROM Sueldos WHERE idEmpresa=? AND AnoMes=?"),
-                    {Emp(), Mes(anoMes)});
+                    {Emp(), V(anoMes)});
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     DatosChequeoEmpl& d = m[static_cast<long>(FldVal(rs, 0).toLongLong())];
     if (d.haySueldo) continue;
@@ -167,13 +167,13 @@ std::unordered_map<long, DatosChequeoEmpl> LeeChequeosMes(long anoMes) {
   rs = OpenRsParams(gDbConn,
                     QStringLiteral("SELECT idEmpl FROM AsistDiario WHERE AnoMes=? And ") +
                         QLatin1String(kAsistDiarioCompleta),
-                    {Mes(anoMes)});
+                    {V(anoMes)});
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     const auto it = m.find(static_cast<long>(FldVal(rs, 0).toLongLong()));
     if (it != m.end()) it->second.hayAsistencia = true;
   }
   if (rs) CloseRs(rs);
-  rs = OpenRsParams(gDbConn, QString::fromLatin1(kSqlIsapreMes).arg(QString()), {Emp(), Mes(anoMes)});
+  rs = OpenRsParams(gDbConn, QString::fromLatin1(kSqlIsapreMes).arg(QString()), {Emp(), V(anoMes)});
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     DatosChequeoEmpl& d = m[static_cast<long>(FldVal(rs, 0).toLongLong())];
     if (d.hayIsapreMes) continue;
@@ -200,7 +200,7 @@ QHash<long, QStringList> LeeAlertasMes(long anoMes) {
   RsPtr rs = OpenRsParams(gDbConn,
                           QStringLiteral("SELECT idEmpl, Mensaje FROM Alertas WHERE idEmpresa=? And AnoMes=? "
                                          "ORDER BY idEmpl, idAlerta"),
-                          {Emp(), Mes(anoMes)});
+                          {Emp(), V(anoMes)});
   for (; rs && !rs->Eof(); rs->MoveNext())
     m[static_cast<long>(FldVal(rs, 0).toLongLong())] << FldVal(rs, 1).toString();
   if (rs) CloseRs(rs);
@@ -277,7 +277,7 @@ void FrmEmitirLiq::ShowAlertasEmpl(long idEmpl) {
       OpenRsParams(gDbConn,
                    QStringLiteral("SELECT Mensaje FROM Alertas WHERE idEmpresa=? And AnoMes=? And idEmpl=? "
                                   "ORDER BY idAlerta"),
-                   {Emp(), gRegLiqEmpl.AnoMes, Mes(idEmpl)});
+                   {Emp(), gRegLiqEmpl.AnoMes, V(idEmpl)});
   QStringList msgs;
   for (; rs && !rs->Eof(); rs->MoveNext()) msgs << FldVal(rs, 0).toString();
   if (rs) CloseRs(rs);

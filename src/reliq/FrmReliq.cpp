@@ -12,6 +12,7 @@
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "EmplCombos.h"
 #include "EmprActual.h"
 #include "FechaTxt.h"
@@ -36,7 +37,6 @@
 #include "TxtCtl.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
 constexpr int kCols = 31;
 constexpr int kFijas = 2;
 // Columns whose widths "Sólo trabajador" takes away: the tax difference in

@@ -16,6 +16,7 @@
 #include "CertNum.h"
 #include "Chequeos.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplCombos.h"
 #include "EmplSel.h"
@@ -45,8 +46,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Reliquidaciones");
-QString U(const char* s) { return QString::fromUtf8(s); }
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 QString Pesos(double v) { return FmtMontoRegional(v, 0); }
 const char* const kDebeIngresarMes = "Debe ingresar mm/aaaa";

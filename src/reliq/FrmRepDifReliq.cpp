@@ -5,6 +5,7 @@
 
 #include "AppState.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -21,7 +22,6 @@
 #include "TxtCtl.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
 QString Pesos(double v) { return FmtMontoRegional(v, 0); }
 // "#,##0;(#,##0)": a negative amount in parentheses.
 QString Parentesis(int64_t v) { return v < 0 ? QStringLiteral("(") + Pesos(static_cast<double>(-v)) + QStringLiteral(")") : Pesos(static_cast<double>(v)); }

@@ -8,6 +8,7 @@
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -27,7 +28,6 @@ constexpr int kCols = 5;
 constexpr int kAlIzquierda = 1, kAlDerecha = 7;
 
 double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
-QVariant V(long long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 }  // namespace
 

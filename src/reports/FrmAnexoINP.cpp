@@ -10,6 +10,7 @@
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DiasTrab.h"
 #include "EmplSel.h"
@@ -54,7 +55,6 @@ const char* const kTitulos[7] = {"Total Imponible:",           "Total Cotizacion
 double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
 bool Nulo(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }
 double R(double v) { return RedondeaDec(v, 0); }
-QVariant V(long long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -43,7 +44,6 @@ const ColDef kColDefs[kCols] = {
 
 double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
 double R(double v) { return RedondeaDec(v, 0); }
-QVariant V(long long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 }  // namespace
 

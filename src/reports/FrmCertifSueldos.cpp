@@ -14,6 +14,7 @@
 #include "Chequeos.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmplCombos.h"
@@ -68,7 +69,6 @@ const std::vector<std::vector<int>> kGrupos = {{5, 12}, {6, 13}, {8, 15}, {16}};
 
 double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
 bool Nulo(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }
-QVariant V(long long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 }  // namespace
 

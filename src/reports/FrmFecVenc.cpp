@@ -6,6 +6,7 @@
 
 #include "AppState.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr int kCols = 5;
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "Chequeos.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DiasTrab.h"
 #include "EmplSel.h"
@@ -60,8 +61,6 @@ const char* const kEnc[kColsPlanilla][2] = {
     {"S.C. Empr.", "L. 21227"}, {"Indemniz.", "Todo Even."}, {"Costo", "Empresa"},  {"VK Leyes", "Sociales"},
     {"Fecha", "Nacim."},      {"", "Dirección"},          {"Fecha", "Cálculo"},     {"Fecha", "Versión"},
 };
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
 bool Nulo(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }

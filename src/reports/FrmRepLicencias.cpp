@@ -5,6 +5,7 @@
 
 #include "AppState.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DiasTrab.h"
 #include "EmplSel.h"
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int kCols = 5;
 constexpr int kLicencias = 10;
-QVariant V(long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 TextBox* CajaTotal(const char* nombre, QWidget* parent) {
   auto* t = new TextBox(QString::fromLatin1(nombre), parent);

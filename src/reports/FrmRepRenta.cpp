@@ -7,6 +7,7 @@
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -26,8 +27,6 @@ namespace {
 const QString kCaption = QStringLiteral("Listado de Rentas");
 constexpr int kCols = 8, kColPrt = 6, kColFmt = 7;
 constexpr int kAlIzquierda = 1, kAlDerecha = 7;
-
-QVariant V(long long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "AppState.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DiasTrab.h"
 #include "EmplCombos.h"
@@ -45,7 +46,6 @@ const ColDef kColDefs[kCols] = {
 };
 
 double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
-QVariant V(long long n) { return QVariant(static_cast<qlonglong>(n)); }
 
 }  // namespace
 

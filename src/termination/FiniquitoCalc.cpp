@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "FechaTxt.h"
 #include "PayrollNum.h"
@@ -13,7 +14,6 @@ namespace {
 
 bool Art161(int16_t cod) { return cod == 18 || cod == 19; }
 
-QVariant N(qlonglong v) { return QVariant(v); }
 
 RsPtr Abre(const QString& sql, const QVariantList& values) { return OpenRsParams(gDbConn, sql, values); }
 
@@ -101,7 +101,7 @@ int32_t FiniqUltimoMesCompleto(int32_t idEmpl) {
   RsPtr rs = Abre(QStringLiteral("SELECT Max(r.AnoMes) AS AnoMes FROM Resumen r LEFT JOIN Sueldos s ON s.idEmpresa=r.idEmpresa "
                                  "AND s.idEmpl=r.idEmpl AND s.AnoMes=r.AnoMes WHERE r.idEmpresa=? AND r.idEmpl=? AND "
                                  "r.ValNoTrab=0 AND NOT (COALESCE(s.TSueldo, 1)=2 AND COALESCE(r.DiasLic, 0)>0)"),
-                  {N(gIdEmpresa), N(idEmpl)});
+                  {V(gIdEmpresa), V(idEmpl)});
   if (!rs) return 0;
   const int32_t m = rs->Eof() ? 0 : static_cast<int32_t>(Num(rs, "AnoMes"));
   CloseRs(rs);
@@ -112,7 +112,7 @@ int32_t FiniqMovRetiro(int32_t idEmpl, int32_t fTermino, int32_t* anoMes) {
   if (anoMes) *anoMes = 0;
   RsPtr rs = Abre(QStringLiteral("SELECT m.idMovPersonal, m.AnoMes FROM MovPersonal m WHERE m.idEmpresa=? AND m.idEmpl=? "
                                  "AND m.TipoMov=2 AND m.Hasta>=? ORDER BY m.idMovPersonal DESC"),
-                  {N(gIdEmpresa), N(idEmpl), N(fTermino - 5)});
+                  {V(gIdEmpresa), V(idEmpl), V(fTermino - 5)});
   if (!rs) return 0;
   int32_t id = 0;
   if (!rs->Eof()) {
@@ -128,7 +128,7 @@ CausaFiniqFila FiniqCausa(int32_t idEmpl, int32_t idMovPersonal) {
   RsPtr rs = Abre(QStringLiteral("SELECT f.idCausa, f.CodArtic, f.FAvisoEscr, f.AnoMes, f.Modif, f.bVar, f.FCalc, c.Descrip "
                                  "FROM CausaFiniq f INNER JOIN CausalesFin c ON f.CodArtic=c.CodCausal "
                                  "WHERE f.idEmpresa=? AND f.idEmpl=? AND f.idMovPersonal=? ORDER BY f.idCausa, c.idCausal"),
-                  {N(gIdEmpresa), N(idEmpl), N(idMovPersonal)});
+                  {V(gIdEmpresa), V(idEmpl), V(idMovPersonal)});
   if (!rs) return c;
   if (!rs->Eof()) {
     c.hay = true;
@@ -149,7 +149,7 @@ void FiniqSueldoMes(int32_t idEmpl, int32_t anoMes, DatosFiniquito& d) {
   d.SBase = d.Colac = d.Moviliz = d.BFijos = 0;
   RsPtr rs = Abre(QStringLiteral("SELECT s.SueldoBase, s.Colac, s.Moviliz FROM Sueldos s WHERE s.idEmpresa=? AND s.idEmpl=? "
                                  "AND s.AnoMes=?"),
-                  {N(gIdEmpresa), N(idEmpl), N(anoMes)});
+                  {V(gIdEmpresa), V(idEmpl), V(anoMes)});
   if (rs) {
     if (!rs->Eof()) {
       d.SBase = APesos(Num(rs, "SueldoBase"));
@@ -160,7 +160,7 @@ void FiniqSueldoMes(int32_t idEmpl, int32_t anoMes, DatosFiniquito& d) {
   }
   rs = Abre(QStringLiteral("SELECT Sum(b.Valor) AS Bono FROM BonosAdm b INNER JOIN TiposBono t ON b.idTBono=t.idTBono AND "
                            "b.idEmpresa=t.idEmpresa WHERE b.idEmpresa=? AND b.idEmpl=? AND t.Finiq<>0 AND t.Fijo<>0 AND b.AnoMes=?"),
-            {N(gIdEmpresa), N(idEmpl), N(anoMes)});
+            {V(gIdEmpresa), V(idEmpl), V(anoMes)});
   if (rs) {
     if (!rs->Eof()) d.BFijos = APesos(Num(rs, "Bono"));
     CloseRs(rs);
@@ -172,7 +172,7 @@ double FiniqBonosVariables(int32_t idEmpl, int32_t desde, int32_t hasta, int* n)
   RsPtr rs = Abre(QStringLiteral("SELECT Sum(b.Valor) AS Bono, count(*) AS N FROM BonosAdm b INNER JOIN TiposBono t ON "
                                  "b.idTBono=t.idTBono AND b.idEmpresa=t.idEmpresa WHERE b.idEmpresa=? AND b.idEmpl=? AND "
                                  "t.Finiq<>0 AND t.Fijo=0 AND b.AnoMes BETWEEN ? AND ?"),
-                  {N(gIdEmpresa), N(idEmpl), N(desde), N(hasta)});
+                  {V(gIdEmpresa), V(idEmpl), V(desde), V(hasta)});
   if (!rs) return 0;
   double suma = 0;
   if (!rs->Eof()) {
@@ -186,7 +186,7 @@ double FiniqBonosVariables(int32_t idEmpl, int32_t desde, int32_t hasta, int* n)
 double FiniqSemanaCorrida(int32_t idEmpl, int32_t desde, int32_t hasta) {
   RsPtr rs = Abre(QStringLiteral("SELECT Sum(r.ValSemCorr) AS SemCorr FROM Resumen r WHERE r.idEmpresa=? AND r.idEmpl=? AND "
                                  "r.AnoMes BETWEEN ? AND ?"),
-                  {N(gIdEmpresa), N(idEmpl), N(desde), N(hasta)});
+                  {V(gIdEmpresa), V(idEmpl), V(desde), V(hasta)});
   if (!rs) return 0;
   const double s = rs->Eof() ? 0 : Num(rs, "SemCorr");
   CloseRs(rs);
@@ -197,7 +197,7 @@ double FiniqAportesCuentaIndividual(int32_t idEmpl, int32_t desde, int32_t hasta
   RsPtr rs = Abre(QStringLiteral("SELECT r.AnoMes, r.SegCesEmpl, r.ContrIndef, r.OptSegCes, h.TasaIndemTE FROM Resumen r "
                                  "LEFT JOIN EmplHist h ON h.idEmpresa=r.idEmpresa AND h.AnoMes=r.AnoMes AND h.idEmpl=r.idEmpl "
                                  "WHERE r.idEmpresa=? AND r.idEmpl=? AND r.AnoMes BETWEEN ? AND ?"),
-                  {N(gIdEmpresa), N(idEmpl), N(desde), N(hasta)});
+                  {V(gIdEmpresa), V(idEmpl), V(desde), V(hasta)});
   if (!rs) return 0;
   double s = 0;
   for (; !rs->Eof(); rs->MoveNext())
@@ -210,7 +210,7 @@ double FiniqAportesCuentaIndividual(int32_t idEmpl, int32_t desde, int32_t hasta
 
 QString FiniqCCostoDescrip(int32_t idCCosto) {
   if (idCCosto <= 0) return {};
-  RsPtr rs = Abre(QStringLiteral("SELECT Descrip FROM CCostos WHERE idEmpresa=? AND idCCosto=?"), {N(gIdEmpresa), N(idCCosto)});
+  RsPtr rs = Abre(QStringLiteral("SELECT Descrip FROM CCostos WHERE idEmpresa=? AND idCCosto=?"), {V(gIdEmpresa), V(idCCosto)});
   if (!rs) return {};
   const QString t = rs->Eof() ? QString() : FldVal(rs, 0).toString().trimmed();
   CloseRs(rs);
@@ -221,7 +221,7 @@ FiniqGuardado FiniqLeeGuardado(int32_t idCausa) {
   FiniqGuardado g;
   RsPtr rs = Abre(QStringLiteral("SELECT Modif, SBase, BFijos, Gratif, Colac, Moviliz, BVariab, SemCorr, TopeAnual, AnosIndem, "
                                  "DiasVacPagar, AFC, RetAlimentos FROM CausaFiniq WHERE idEmpresa=? AND idCausa=?"),
-                  {N(gIdEmpresa), N(idCausa)});
+                  {V(gIdEmpresa), V(idCausa)});
   if (!rs) return g;
   if (!rs->Eof()) {
     g.hay = true;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "FechaTxt.h"
@@ -23,7 +24,6 @@
 #include "TxtCtl.h"
 
 namespace {
-QVariant N(qlonglong v) { return QVariant(v); }
 long CeldaNum(FEd3Grid* g, int r, int c) { return static_cast<long>(TxtToDbl(g->TextMatrix(r, c).trimmed())); }
 }  // namespace
 
@@ -106,7 +106,7 @@ void FrmCausalFin::LoadGrid() {
   RsPtr rs = OpenRsParams(gDbConn,
                           QStringLiteral("SELECT Rut, ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                               QStringLiteral(", FIngreso FROM Empleados WHERE idEmpresa=? AND idEmpl=?"),
-                          {N(gIdEmpresa), N(idEmpl_)});
+                          {V(gIdEmpresa), V(idEmpl_)});
   if (rs) {
     if (!rs->Eof()) {
       tx_Rut->SetText(FmtRut(FldVal(rs, 0).toDouble()));
@@ -131,7 +131,7 @@ void FrmCausalFin::LoadGrid() {
                                    "f.idEmpl=m.idEmpl AND f.idMovPersonal=m.idMovPersonal) LEFT JOIN CausalesFin c ON "
                                    "f.CodArtic=c.CodCausal WHERE f.idEmpresa=? AND f.idEmpl=? "
                                    "ORDER BY m.Hasta DESC, f.idCausa, c.idCausal"),
-                    {N(gIdEmpresa), N(idEmpl_)});
+                    {V(gIdEmpresa), V(idEmpl_)});
   if (rs) {
     for (; !rs->Eof(); rs->MoveNext()) {
       const int r = Grid->Rows();
@@ -223,16 +223,16 @@ bool FrmCausalFin::ValidaGrid() {
 bool FrmCausalFin::SaveGrid() {
   return GrabaFilasMarcadas(Grid, kColFlag, false, [this](int r, const QString& flag) -> SqlFila {
     if (r < kFila0) return {};
-    const QVariant mov = N(CeldaNum(Grid, r, kColIdMov)), aviso = N(CeldaNum(Grid, r, kColFAviso)),
-                   cod = N(CeldaNum(Grid, r, kColCod));
+    const QVariant mov = V(CeldaNum(Grid, r, kColIdMov)), aviso = V(CeldaNum(Grid, r, kColFAviso)),
+                   cod = V(CeldaNum(Grid, r, kColCod));
     if (flag == QLatin1String("I"))
       return {QStringLiteral("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, FAvisoEscr, CodArtic, AnoMes) "
                              "VALUES (?, ?, ?, ?, ?, ?)"),
-              {N(gIdEmpresa), N(idEmpl_), mov, aviso, cod, N(anoMes_)}};
+              {V(gIdEmpresa), V(idEmpl_), mov, aviso, cod, V(anoMes_)}};
     if (flag == QLatin1String("U"))
       return {QStringLiteral("UPDATE CausaFiniq SET idMovPersonal=?, FAvisoEscr=?, CodArtic=? WHERE idEmpresa=? AND "
                              "idCausa=? AND idEmpl=?"),
-              {mov, aviso, cod, N(gIdEmpresa), N(CeldaNum(Grid, r, kColKey)), N(idEmpl_)}};
+              {mov, aviso, cod, V(gIdEmpresa), V(CeldaNum(Grid, r, kColKey)), V(idEmpl_)}};
     return {};
   });
 }

@@ -8,6 +8,7 @@
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmplSel.h"
@@ -37,7 +38,6 @@ constexpr int kAlDerecha = 7;
 constexpr int kAlIzquierda = 1;
 const QString kFmtFecha = QStringLiteral("dd mmm yyyy");
 
-QVariant N(long long v) { return QVariant::fromValue<qlonglong>(v); }
 
 }  // namespace
 
@@ -131,8 +131,8 @@ void FrmFiniquitados::LoadGrid() {
   QStringList cuando;
   if (contrat) cuando << QStringLiteral("e.FIngreso BETWEEN ? AND ?");
   if (finiq) cuando << QStringLiteral("e.FTermino BETWEEN ? AND ?");
-  QVariantList par{N(gIdEmpresa), N(m)};
-  for (int i = 0; i < cuando.size(); ++i) par << N(d1) << N(d2);
+  QVariantList par{V(gIdEmpresa), V(m)};
+  for (int i = 0; i < cuando.size(); ++i) par << V(d1) << V(d2);
   // An employee is listed with the payslip of the month: the month of the
   // hire or the termination, whichever the choice matched.
   QString sql = QStringLiteral(
@@ -174,7 +174,7 @@ void FrmFiniquitados::LoadGrid() {
           QStringLiteral("SELECT c.Causa, c.Descrip, f.Finiquito FROM (MovPersonal m INNER JOIN CausaFiniq f ON "
                          "m.idEmpresa=f.idEmpresa AND m.idMovPersonal=f.idMovPersonal) INNER JOIN CausalesFin c ON "
                          "f.CodArtic=c.CodCausal WHERE m.idEmpresa=? AND m.idEmpl=? AND m.Hasta=?"),
-          {N(gIdEmpresa), N(idEmpl), N(termino)});
+          {V(gIdEmpresa), V(idEmpl), V(termino)});
       if (c && !c->Eof()) {
         grid_->SetTextMatrix(r, kColCausa, FldVal(c, QStringLiteral("Causa")).toString() + QStringLiteral(": ") +
                                                FldVal(c, QStringLiteral("Descrip")).toString());

@@ -10,6 +10,7 @@
 
 #include "AppState.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DlgFile.h"
 #include "FrmFmtImpEnt.h"
@@ -41,7 +42,6 @@ long ValInicial(const QString& t) {
 }
 
 QString Enc(const QString& text) { return QStringLiteral("'") + SqlEncStr(text) + QStringLiteral("'"); }
-QVariant V(long v) { return QVariant::fromValue<qlonglong>(v); }
 }  // namespace
 
 int ShowFrmImpEmpresa(QWidget* parent) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DiasTrab.h"
 #include "Fechas.h"
@@ -15,7 +16,6 @@
 #include "Rut.h"
 
 namespace {
-QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
 
 // The rows of a month the file can write, those a replace deletes: leaves
 // and absences, and vacations that lie within the month (not a piece of a
@@ -59,7 +59,7 @@ int16_t FrmImport::ImpAusencias(long anoMes, const QString& archivo) {
     {
       RsPtr rs = OpenRsParams(gDbConn,
                               QStringLiteral("SELECT idDia FROM DiasLibres WHERE idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=?"),
-                              {Q(gIdEmpresa), Q(idEmpl), Q(anoMes), dia});
+                              {V(gIdEmpresa), V(idEmpl), V(anoMes), dia});
       const bool hay = !rs || !rs->Eof();
       CloseRs(rs);
       if (hay) return falla(QStringLiteral(": ya hay una ausencia para este empleado con el mismo día de inicio."));
@@ -91,7 +91,7 @@ int16_t FrmImport::ImpAusencias(long anoMes, const QString& archivo) {
             tx.MarcaFalla(QStringLiteral("movimiento de personal"));
           if (tx.Exec(QStringLiteral("INSERT INTO DiasLibres ( idEmpresa, AnoMes, idEmpl, Tipo, DiaInicio, nDias, nHabiles, "
                                      "nHoras, IdMovPersonal ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {Q(gIdEmpresa), Q(anoMes), Q(idEmpl), tipo, dia, dias, habiles, horas, Q(idMov)}) < 1)
+                      {V(gIdEmpresa), V(anoMes), V(idEmpl), tipo, dia, dias, habiles, horas, V(idMov)}) < 1)
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);

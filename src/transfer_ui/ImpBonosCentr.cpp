@@ -1,6 +1,7 @@
 // The month's centralised bonuses (BonosCentrAAAAMM.txt): one BonosAdm row a
 // line, of a bonus type of the company's catalogue found by its code.
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "FrmImport.h"
 #include "GrabaTx.h"
@@ -10,9 +11,6 @@
 #include "ReglasEntrada.h"
 #include "Rut.h"
 
-namespace {
-QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
-}  // namespace
 
 bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
   ImpCorrida c;
@@ -35,7 +33,7 @@ bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
     long idTBono = 0;
     {
       RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idTBono FROM TiposBono WHERE idEmpresa=? And CodTBono=?"),
-                              {Q(gIdEmpresa), codigo});
+                              {V(gIdEmpresa), codigo});
       idTBono = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
       CloseRs(rs);
     }
@@ -61,7 +59,7 @@ bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
         [&](GrabaTx& tx) {
           if (tx.Exec(QStringLiteral("INSERT INTO BonosAdm ( idEmpresa, AnoMes, idEmpl, idTBono, Monto, TipoValor, Cuota ) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {Q(gIdEmpresa), Q(anoMes), Q(idEmpl), Q(idTBono), monto, tipoValor, cuota}) < 1)
+                      {V(gIdEmpresa), V(anoMes), V(idEmpl), V(idTBono), monto, tipoValor, cuota}) < 1)
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);

@@ -1,6 +1,7 @@
 // The employees' bank accounts (Cuentas.txt): bank, account type and number
 // of an active employee a line.
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmprActual.h"
 #include "FrmImport.h"
@@ -11,7 +12,6 @@
 #include "Rut.h"
 
 namespace {
-QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
 
 // The bank whose SBIF code is the number given, however it is stored ("1"
 // or "001"); 0 when none.
@@ -58,7 +58,7 @@ int16_t FrmImport::ImpCuentas(const QString& archivo) {
     if (!TxtEsNumero(numero)) return falla(QStringLiteral(": El número de cuenta '") + numero + QStringLiteral("' no es numérico."));
     const bool ok = ImpGraba([&](GrabaTx& tx) {
       if (tx.Exec(QStringLiteral("UPDATE Empleados SET idBanco=?, TipoCta=?, NroCta=? WHERE idEmpresa=? And idEmpl=?"),
-                  {Q(idBanco), tipo, numero, Q(gIdEmpresa), Q(idEmpl)}) < 1)
+                  {V(idBanco), tipo, numero, V(gIdEmpresa), V(idEmpl)}) < 1)
         tx.MarcaFalla(gDbErrDesc);
     });
     if (!ok)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EmprActual.h"
 #include "FechaTxt.h"
@@ -16,7 +17,6 @@
 #include "TxtPayroll.h"
 
 namespace {
-QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
 
 // A text the row stores as one blank when the field is empty.
 QString OBlanco(const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t; }
@@ -34,7 +34,7 @@ long Fecha(const QString& t) {
   const double d = ParseFechaTxt(t, QStringLiteral("dmy"));
   return d > 1000 ? static_cast<long>(std::floor(d)) : -1;
 }
-QVariant FechaONulo(long d) { return d > 0 ? Q(d) : QVariant(); }
+QVariant FechaONulo(long d) { return d > 0 ? V(d) : QVariant(); }
 }  // namespace
 
 int16_t FrmImport::ImpEmpleados(const QString& archivo) {
@@ -97,7 +97,7 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
 
     {
       QString sql = QStringLiteral("SELECT idEmpl, Nombre, Activo, Codigo FROM Empleados WHERE Rut=? AND idEmpresa=?");
-      QVariantList v = {StrNum(rut), Q(gIdEmpresa)};
+      QVariantList v = {StrNum(rut), V(gIdEmpresa)};
       if (codigo.isEmpty()) {
         sql += QStringLiteral(" And (Codigo IS NULL OR Codigo=' ')");
       } else {
@@ -163,7 +163,7 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
 
     auto absoluto = [&](int col) { return static_cast<int>(std::fabs(Entero(campo(col)))); };
     const QString nombre = (OBlanco(nombres) + QLatin1Char(' ') + OBlanco(paterno) + QLatin1Char(' ') + OBlanco(materno)).left(50);
-    const QVariantList v = {Q(gIdEmpresa),
+    const QVariantList v = {V(gIdEmpresa),
                             StrNum(rut),
                             nombres,
                             paterno,
@@ -171,12 +171,12 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
                             nombre,
                             activo,
                             FechaONulo(fNacim),
-                            Q(fIngreso),
+                            V(fIngreso),
                             static_cast<int>(plazo),
                             FechaONulo(fTermino),
                             campo(10),
-                            idIsapre > 0 ? Q(idIsapre) : QVariant(),
-                            idAFP > 0 ? Q(idAFP) : QVariant(),
+                            idIsapre > 0 ? V(idIsapre) : QVariant(),
+                            idAFP > 0 ? V(idAFP) : QVariant(),
                             ONulo(campo(13)),
                             ONulo(campo(14)),
                             ONulo(campo(15)),
@@ -189,8 +189,8 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
                             absoluto(22),
                             absoluto(23),
                             porcRegAnt,
-                            idExCaja > 0 ? Q(idExCaja) : QVariant(),
-                            idAFPRec > 0 ? Q(idAFPRec) : QVariant(),
+                            idExCaja > 0 ? V(idExCaja) : QVariant(),
+                            idAFPRec > 0 ? V(idAFPRec) : QVariant(),
                             absoluto(27),
                             absoluto(28),
                             FechaONulo(fIngAFP),
@@ -200,8 +200,8 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
                             absoluto(33),
                             absoluto(34),
                             OBlanco(campo(35)),
-                            Q(codComuna),
-                            Q(codCiudad),
+                            V(codComuna),
+                            V(codCiudad),
                             static_cast<int>(codRegion),
                             ONulo(campo(38)),
                             ONulo(campo(39))};

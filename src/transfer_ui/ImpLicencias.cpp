@@ -1,6 +1,7 @@
 // The month's medical leaves (LicenciasAAAAMM.txt): one Licencias row a line
 // with its type-3 personnel movement.
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "Fechas.h"
 #include "FrmImport.h"
@@ -12,7 +13,6 @@
 #include "Rut.h"
 
 namespace {
-QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
 
 // A yes/no field: a number above 0, or "si" in any case.
 int SiNo(const QString& t) {
@@ -50,7 +50,7 @@ bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
     {
       RsPtr rs = OpenRsParams(
           gDbConn, QStringLiteral("SELECT idLicencia FROM Licencias WHERE idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=?"),
-          {Q(gIdEmpresa), Q(idEmpl), Q(anoMes), dia});
+          {V(gIdEmpresa), V(idEmpl), V(anoMes), dia});
       const bool hay = !rs || !rs->Eof();
       CloseRs(rs);
       if (hay) return falla(QStringLiteral(": ya hay una licencia para este empleado con el mismo día de inicio."));
@@ -70,7 +70,7 @@ bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
           if (idMov <= 0) tx.MarcaFalla(QStringLiteral("movimiento de personal"));
           if (tx.Exec(QStringLiteral("INSERT INTO Licencias ( idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, Parcial, "
                                      "AccidenteTrabajo, NumLicencia, IdMovPersonal ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {Q(gIdEmpresa), Q(anoMes), Q(idEmpl), dia, dias, parcial, accidente, numero, Q(idMov)}) < 1)
+                      {V(gIdEmpresa), V(anoMes), V(idEmpl), dia, dias, parcial, accidente, numero, V(idMov)}) < 1)
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);

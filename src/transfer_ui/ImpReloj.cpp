@@ -2,6 +2,7 @@
 // leave paid by the company into the employee's salary row of the month; the
 // days not worked as one absence from the 1st with its movement.
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "Fechas.h"
 #include "FrmImport.h"
@@ -11,9 +12,6 @@
 #include "Numeros.h"
 #include "Rut.h"
 
-namespace {
-QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
-}  // namespace
 
 int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
   ImpCorrida c;
@@ -32,7 +30,7 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
     long idSueldos = 0;
     {
       RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? And idEmpl=? And AnoMes=?"),
-                              {Q(gIdEmpresa), Q(idEmpl), Q(anoMes)});
+                              {V(gIdEmpresa), V(idEmpl), V(anoMes)});
       idSueldos = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
       CloseRs(rs);
     }
@@ -84,11 +82,11 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
     QVariantList v;
     if (!f.Texto(3).isEmpty()) {
       sql += QStringLiteral("DiasLicenc=?, ");
-      v << Q(diasLic);
+      v << V(diasLic);
     }
     sql += QStringLiteral("MinAtrasos=?, HorasExt=?, HorasExt100=?, OtrasHrsExt=?, nOtrasHrsExt=? "
                           "WHERE idEmpresa=? And idEmpl=? And AnoMes=? And idSueldos=?");
-    v << minutos << ext50 << ext100 << Q(otras) << nOtras << Q(gIdEmpresa) << Q(idEmpl) << Q(anoMes) << Q(idSueldos);
+    v << minutos << ext50 << ext100 << V(otras) << nOtras << V(gIdEmpresa) << V(idEmpl) << V(anoMes) << V(idSueldos);
     // The salary row, the absence with its movement and the discard of the
     // stored payslip: all of the line or nothing.
     const bool ok = ImpGraba(

@@ -1,5 +1,6 @@
 // The month's health plans (SaludAAAAMM.txt): one IsapreEmp row a line.
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "FrmImport.h"
 #include "GrabaTx.h"
@@ -9,7 +10,6 @@
 #include "Rut.h"
 
 namespace {
-QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
 constexpr long kFonasa = 1;  // the public insurer's id in Isapres
 
 // The currency of an amount: 2 (pesos) or 3 (UF) when the amount is above 0.
@@ -57,7 +57,7 @@ int16_t FrmImport::ImpSalud(long anoMes, const QString& archivo) {
     const QString yaEstaba = QStringLiteral(": Salud del Rut ") + rut + QStringLiteral(" ya estaba definido, no se importa.");
     {
       RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapreEmp FROM IsapreEmp WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
-                              {Q(gIdEmpresa), Q(anoMes), Q(idEmpl)});
+                              {V(gIdEmpresa), V(anoMes), V(idEmpl)});
       const bool hay = !rs || !rs->Eof();
       CloseRs(rs);
       if (hay) return falla(yaEstaba);
@@ -67,7 +67,7 @@ int16_t FrmImport::ImpSalud(long anoMes, const QString& archivo) {
         [&](GrabaTx& tx) {
           if (tx.Exec(QStringLiteral("INSERT INTO IsapreEmp ( AnoMes, idEmpresa, idEmpl, idIsapre, ValorUF, AdicSalud, "
                                      "monAdicSalud, Valor, TipoValor, NumContrato ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {Q(anoMes), Q(gIdEmpresa), Q(idEmpl), Q(idIsapre), valorUF, nulo(adic > 0, adic),
+                      {V(anoMes), V(gIdEmpresa), V(idEmpl), V(idIsapre), valorUF, nulo(adic > 0, adic),
                        nulo(monAdic >= 1, monAdic), nulo(ges > 0, ges), nulo(monGes >= 1, monGes),
                        nulo(!contrato.isEmpty(), contrato)}) < 1)
             tx.MarcaFalla(gDbErrDesc);

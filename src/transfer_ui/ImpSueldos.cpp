@@ -6,6 +6,7 @@
 #include "AppState.h"
 #include "BorraLiq.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DiasTrab.h"
 #include "EmprActual.h"
@@ -25,7 +26,6 @@
 #include "TxtCtl.h"
 
 namespace {
-QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
 
 // The user's cost-centre restriction as ids; empty when the user sees all.
 QSet<long> CCostosPermitidos() {
@@ -95,7 +95,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     {
       RsPtr rs = OpenRsParams(gDbConn,
                               QStringLiteral("SELECT idSueldos, SueldoBase FROM Sueldos WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
-                              {Q(gIdEmpresa), Q(anoMes), Q(s.idEmpl)});
+                              {V(gIdEmpresa), V(anoMes), V(s.idEmpl)});
       const bool hay = !rs || !rs->Eof();
       CloseRs(rs);
       if (hay) {
@@ -133,7 +133,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
       regla(permitidos.isEmpty(), msgCCosto);
     } else {
       RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idCCosto FROM CCostos WHERE CCosto=? AND idEmpresa=?"),
-                              {ccosto, Q(gIdEmpresa)});
+                              {ccosto, V(gIdEmpresa)});
       s.idCCosto = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
       CloseRs(rs);
       regla(s.idCCosto > 0 && (permitidos.isEmpty() || permitidos.contains(s.idCCosto)), msgCCosto);

@@ -5,6 +5,7 @@
 
 #include "AppState.h"
 #include "BorraLiq.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DiasTrab.h"
 #include "EmprActual.h"
@@ -19,7 +20,6 @@
 #include "SisListas.h"
 
 namespace {
-QVariant Q(long v) { return QVariant::fromValue<qlonglong>(v); }
 
 long Fecha(const QString& t) {
   const double d = ParseFechaTxt(t, QStringLiteral("dmy"));
@@ -65,7 +65,7 @@ int16_t FrmImport::ImpVacaciones(const QString& archivo) {
       RsPtr rs = OpenRsParams(gDbConn,
                               QStringLiteral("SELECT idEmpl, ColMovFija, FIngreso, FRecVacac FROM Empleados WHERE Rut=? AND "
                                              "idEmpresa=? And Activo=1"),
-                              {StrNum(RutNumero(rut)), Q(gIdEmpresa)});
+                              {StrNum(RutNumero(rut)), V(gIdEmpresa)});
       if (rs && !rs->Eof()) {
         idEmpl = FldVal(rs, 0).toLongLong();
         colMovFija = FldVal(rs, 1).toLongLong() != 0;
@@ -104,7 +104,7 @@ int16_t FrmImport::ImpVacaciones(const QString& archivo) {
       RsPtr rs = OpenRsParams(gDbConn,
                               QStringLiteral("SELECT Count(*) as N FROM Resumen WHERE idEmpresa=? And idEmpl=? AND AnoMes "
                                              "BETWEEN ? And ?"),
-                              {Q(gIdEmpresa), Q(idEmpl), Q(AnoMesDe(desde)), Q(AnoMesDe(hasta))});
+                              {V(gIdEmpresa), V(idEmpl), V(AnoMesDe(desde)), V(AnoMesDe(hasta))});
       n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
       CloseRs(rs);
       if (n > 0) {
@@ -136,7 +136,7 @@ int16_t FrmImport::ImpVacaciones(const QString& archivo) {
                               QStringLiteral("SELECT DiaInicio, nDias, Tipo FROM DiasLibres WHERE idEmpresa=? And idEmpl=? "
                                              "And AnoMes=? And DiaInicio <= ? And (DiaInicio + nDias > ? OR DiaInicio >= ?) "
                                              "ORDER BY DiaInicio"),
-                              {Q(gIdEmpresa), Q(idEmpl), Q(p.anoMes), Q(p.dia() + p.nDias() - 1), p.dia(), p.dia()});
+                              {V(gIdEmpresa), V(idEmpl), V(p.anoMes), V(p.dia() + p.nDias() - 1), p.dia(), p.dia()});
       if (!rs) return falla(QStringLiteral(": Datos inválidos."));
       if (!rs->Eof()) {
         const long primero = DiaSerial(static_cast<int>(p.anoMes / 100), static_cast<int>(p.anoMes % 100),
