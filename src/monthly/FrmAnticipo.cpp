@@ -188,11 +188,7 @@ bool FrmAnticipo::DiaValido(long dia) const {
 bool FrmAnticipo::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case CA_MONTO:
-      if (!text.trimmed().isEmpty()) {
-        double v = 0;
-        if (!ItemMesMontoAcepta(ItemMes::Anticipo, Grid->TextMatrix(0, c), text.trimmed(), 2, v)) return false;
-        text = FmtMontoRegional(v, 0);
-      }
+      if (!CeldaMontoItem(ItemMes::Anticipo, Grid->TextMatrix(0, c), 2, 0, text)) return false;
       break;
     case CA_EMPL: {
       const long id = LstCurItemDataDef(Grid->ColList(c), -1);

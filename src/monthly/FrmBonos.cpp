@@ -282,12 +282,10 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
   const long elegido = LstCurItemDataDef(Grid->ColList(c), -1);
   switch (c) {
     case CB_MONTO:
+      if (!CeldaMontoItem(ItemMes::Bono, Grid->TextMatrix(0, c),
+                          static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR))), 2, text))
+        return false;
       if (!text.trimmed().isEmpty()) {
-        double v = 0;
-        if (!ItemMesMontoAcepta(ItemMes::Bono, Grid->TextMatrix(0, c), text.trimmed(),
-                                static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR))), v))
-          return false;
-        text = FmtMontoRegional(v, 2);
         if (Grid->TextMatrix(r, CB_IMPON).trimmed().isEmpty()) {
           set(CB_IMPON, QStringLiteral("1"));
           set(CB_TIPOBONO, TxtClaseBono(1));

@@ -270,13 +270,9 @@ bool FrmBonosCentr::ValidaEdit(int r, int c, QString& text) {
       Grid->SetTextMatrix(r, CC_TIPOVALOR, QString::number(elegido));
       break;
     case CC_MONTO:
-      if (!text.trimmed().isEmpty()) {
-        double v = 0;
-        if (!ItemMesMontoAcepta(ItemMes::Bono, Grid->TextMatrix(0, c), text.trimmed(),
-                                static_cast<int>(N(Grid->TextMatrix(r, CC_TIPOVALOR))), v))
-          return false;
-        text = FmtMontoRegional(v, 2);
-      }
+      if (!CeldaMontoItem(ItemMes::Bono, Grid->TextMatrix(0, c),
+                          static_cast<int>(N(Grid->TextMatrix(r, CC_TIPOVALOR))), 2, text))
+        return false;
       break;
     default:
       break;

@@ -275,13 +275,9 @@ int FrmDescuentos::AntesEditar(int r, int c, int& maxLen) {
 bool FrmDescuentos::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case DV_MONTO:
-      if (!text.trimmed().isEmpty()) {
-        double v = 0;
-        if (!ItemMesMontoAcepta(ItemMes::Descuento, Grid->TextMatrix(0, c), text.trimmed(),
-                                static_cast<int>(N(Grid->TextMatrix(r, DV_TIPOVALOR))), v))
-          return false;
-        text = FmtMontoRegional(v, 2);
-      }
+      if (!CeldaMontoItem(ItemMes::Descuento, Grid->TextMatrix(0, c),
+                          static_cast<int>(N(Grid->TextMatrix(r, DV_TIPOVALOR))), 2, text))
+        return false;
       break;
     case DV_EMPL: {
       const long id = LstCurItemDataDef(Grid->ColList(c), -1);

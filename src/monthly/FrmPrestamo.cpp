@@ -241,13 +241,9 @@ int FrmPrestamo::AntesEditar(int r, int c, int& maxLen) {
 bool FrmPrestamo::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case CP_MONTO:
-      if (!text.trimmed().isEmpty()) {
-        double v = 0;
-        if (!ItemMesMontoAcepta(ItemMes::Prestamo, Grid->TextMatrix(0, c), text.trimmed(),
-                                static_cast<int>(N(Grid->TextMatrix(r, CP_TIPOVALOR))), v))
-          return false;
-        text = FmtMontoRegional(v, 2);
-      }
+      if (!CeldaMontoItem(ItemMes::Prestamo, Grid->TextMatrix(0, c),
+                          static_cast<int>(N(Grid->TextMatrix(r, CP_TIPOVALOR))), 2, text))
+        return false;
       break;
     case CP_EMPL: {
       const long id = LstCurItemDataDef(Grid->ColList(c), -1);
