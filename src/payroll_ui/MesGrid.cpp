@@ -290,6 +290,43 @@ bool MesGrid::EjecutaId(long id, const QString& sql, const QVariantList& values)
   return Falla.isEmpty();
 }
 
+void MesGrid::DefineAlmacen(const Almacen& a) {
+  almacen_ = a;
+  if (a.tabla) Versiona(QString::fromLatin1(a.tabla->tabla), QString::fromLatin1(a.tabla->campoId), a.tabla->Nombres());
+}
+
+FilaMes MesGrid::FilaDe(int row, const QString& flag) const {
+  FilaMes f;
+  f.id = Clave(grid_->TextMatrix(row, keyCol_));
+  const TablaMes& t = *almacen_.tabla;
+  for (int c = 0; c < static_cast<int>(cols_.size()); ++c) {
+    const MesGridCol& k = cols_[c];
+    if (k.campo.isEmpty() || !k.graba || c == keyCol_ || c == flagCol_) continue;
+    if (t.Campo(k.campo) || (t.conMes && k.campo.compare(QLatin1String("AnoMes"), Qt::CaseInsensitive) == 0))
+      f.valores[k.campo] = Valor(row, c);
+  }
+  if (almacen_.valores) almacen_.valores(row, flag, f);
+  return f;
+}
+
+bool MesGrid::EscribeFila(int row, const QString& flag, long anoMes) {
+  if (!almacen_.tabla) return false;
+  const FilaMes f = FilaDe(row, flag);
+  if (flag == QLatin1String("D") && f.id <= 0) return true;
+  const bool ok = TablaMesGraba(*almacen_.tabla, flag, gIdEmpresa, anoMes, f,
+                                [this](const QString& sql, const QVariantList& vals, long id) {
+                                  return id > 0 ? EjecutaId(id, sql, vals) : Ejecuta(sql, vals);
+                                });
+  if (!ok) {
+    if (Falla.isEmpty()) Falla = QStringLiteral("No se pudo grabar la fila ") + QString::number(row) + QLatin1Char('.');
+    return false;
+  }
+  if (almacen_.colIdEmpl < 0 || (almacen_.invalida && !almacen_.invalida(row, flag))) return true;
+  const long idEmpl = Clave(grid_->TextMatrix(row, almacen_.colIdEmpl));
+  return InvalidaEmpleado(almacen_.origen, idEmpl, anoMes,
+                          almacen_.colNombre >= 0 ? grid_->TextMatrix(row, almacen_.colNombre) : QString());
+}
+
 bool MesGrid::InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre) {
   return InvalidaEmpleadoAviso(origen, idEmpl, anoMes, nombre, true);
 }
@@ -455,6 +492,29 @@ void MesGrid::DefineColumnas(const std::vector<MesGridCol>& cols) {
   }
 }
 
+MesGridCol ColMesMonto(const char* titulo, int ancho, const QString& campo, int decimales, bool vacioNull) {
+  return MesGridCol{.titulo = QString::fromUtf8(titulo), .ancho = ancho, .alinea = 7, .editor = MesGridCol::Numero,
+                    .decimales = decimales, .campo = campo, .vacioNull = vacioNull};
+}
+
+MesGridCol ColMesEntero(const char* titulo, int ancho, const QString& campo, bool vacioNull) {
+  MesGridCol c{.titulo = QString::fromUtf8(titulo), .ancho = ancho, .alinea = 7, .editor = MesGridCol::Numero,
+               .campo = campo, .vacioNull = vacioNull};
+  c.aTexto = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); };
+  c.aDb = [vacioNull](const QString& t) -> QVariant {
+    if (t.isEmpty()) return vacioNull ? QVariant() : QVariant(0);
+    return V(std::lround(TxtToDbl(t)));
+  };
+  return c;
+}
+
+MesGridCol ColMesCodigo(const QString& campo, bool vacioNull) {
+  MesGridCol c = ColMesEntero("", 0, campo, vacioNull);
+  c.alinea = 1;
+  c.editor = MesGridCol::Ninguno;
+  return c;
+}
+
 QString MesGrid::Texto(int col, const QVariant& v) const {
   if (col >= static_cast<int>(cols_.size())) return v.toString();
   const MesGridCol& c = cols_[col];
@@ -498,7 +558,8 @@ QVariant MesGrid::Valor(int row, int col) const {
       return V(Clave(t));
     default:
       if (t.isEmpty()) return c.vacioNull ? QVariant() : QVariant(QStringLiteral(" "));
-      return t;
+      // A pasted text longer than the column takes is cut as typing would.
+      return c.editor == MesGridCol::Texto && c.maxLen > 0 ? t.left(c.maxLen) : t;
   }
 }
 

@@ -39,6 +39,7 @@
 
 #include "Db.h"
 #include "MesBusqueda.h"
+#include "TablaMes.h"
 
 class ComboBox;
 class CommandButton;
@@ -86,6 +87,20 @@ inline MesGridCol ColSimple(const char* titulo, int ancho, int alinea,
                             MesGridCol::Editor editor = MesGridCol::Ninguno) {
   return MesGridCol{.titulo = QString::fromUtf8(titulo), .ancho = ancho, .alinea = alinea, .editor = editor};
 }
+
+// The kinds of column the month windows share. Each names the database
+// column it reads and writes (the store's, TablaMes.h).
+// An amount typed in the regional format and shown with decimales decimals
+// (pesos: 0); a blank cell is stored 0 unless vacioNull.
+MesGridCol ColMesMonto(const char* titulo, int ancho, const QString& campo, int decimales = 0, bool vacioNull = false);
+// A whole number (a day of the month, a count of instalments): shown as
+// stored, a typed one rounded; a blank cell stored 0 unless vacioNull.
+MesGridCol ColMesEntero(const char* titulo, int ancho, const QString& campo, bool vacioNull = false);
+// A hidden code: the employee's id, the chosen item of a list column
+// (an institution, a type), a Yes/No stored as 1/0 beside its shown text.
+// Read and written as a whole number; blank stored as 0 unless vacioNull.
+MesGridCol ColMesCodigo(const QString& campo, bool vacioNull = false);
+inline MesGridCol ColMesIdEmpl() { return ColMesCodigo(QStringLiteral("idEmpl")); }
 
 // The row writer: which table, which fixed columns every statement binds,
 // which column holds the stored row's identity.
@@ -240,6 +255,34 @@ class MesGrid {
   bool InvalidaEmpleadoAviso(const QString& origen, long idEmpl, long anoMes, const QString& nombre, bool conAviso);
   QString Falla;
   void MuestraFalla() const;
+
+  // ---- The row written by its table's store ----
+  // A window whose rows are rows of one month table (TablaMes.h) names the
+  // store once: the versioned columns become the table's, and EscribeFila
+  // writes a row from its cells. Each column of the column table whose
+  // database column belongs to the table (or is its month) gives its value
+  // (Valor, so the column's conversions hold), the key column the stored
+  // identity; valores may add what the cells don't show or change what they
+  // give (a value written on insert only). After a write the stored payslip
+  // of the row's employee (colIdEmpl) in the month goes, unless invalida says
+  // the change leaves it as it was; the notice names the employee of
+  // colNombre and the window origen.
+  struct Almacen {
+    const TablaMes* tabla = nullptr;
+    QString origen;
+    int colIdEmpl = -1;  // -1: the rows are no employee's (no payslip goes)
+    int colNombre = -1;
+    std::function<void(int row, const QString& flag, FilaMes& f)> valores{};
+    std::function<bool(int row, const QString& flag)> invalida{};
+  };
+  void DefineAlmacen(const Almacen& a);
+  const TablaMes* Tabla() const { return almacen_.tabla; }
+  // The row's write inside Graba (the writer Acepta derives when a window
+  // passes none): the row as a store row, written by its flag into month
+  // anoMes, then its payslip.
+  bool EscribeFila(int row, const QString& flag, long anoMes);
+  // The store row the cells of row give (flag as EscribeFila's).
+  FilaMes FilaDe(int row, const QString& flag) const;
 
   // ---- Rows another workstation changed meanwhile ----
   // A save writes over a loaded row only while the row still holds what the
@@ -424,6 +467,7 @@ class MesGrid {
   // The stored payslips of the employees whose rows a copy replaced.
   bool InvalidaReemplazados(const std::vector<std::pair<long, QString>>& empleados, const QString& origen);
   std::vector<MesGridCol> cols_;
+  Almacen almacen_;
   MesBusqueda barra_;
   Items items_;
   QWidget* ventana_ = nullptr;
