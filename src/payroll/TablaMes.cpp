@@ -1,6 +1,8 @@
 #include "TablaMes.h"
 
 #include "Conv.h"
+#include "Db.h"
+#include "GrabaTx.h"
 #include "Log.h"
 
 namespace {
@@ -29,6 +31,17 @@ const CampoMes* TablaMes::Campo(const QString& nombre) const {
   for (const CampoMes& c : campos)
     if (nombre.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) == 0) return &c;
   return nullptr;
+}
+
+EjecutaMes EjecutaMesEn(GrabaTx& tx) {
+  return [&tx](const QString& sql, const QVariantList& v, long) {
+    tx.Exec(sql, v);
+    return !tx.Failed();
+  };
+}
+
+EjecutaMes EjecutaMesDirecto(bool bMsg) {
+  return [bMsg](const QString& sql, const QVariantList& v, long) { return ExecSqlParams(gDbConn, sql, v, bMsg) >= 0; };
 }
 
 bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long anoMes, const FilaMes& f,

@@ -66,6 +66,13 @@ struct FilaMes {
 // load read; the imports and the engine one that runs it in their group.
 using EjecutaMes = std::function<bool(const QString& sql, const QVariantList& valores, long id)>;
 
+class GrabaTx;
+// The runners of the writers outside the month frame: the statements of a
+// group (an import, the payroll run), or plain statements on the open
+// connection inside the caller's transaction (bMsg: a failure is shown too).
+EjecutaMes EjecutaMesEn(GrabaTx& tx);
+EjecutaMes EjecutaMesDirecto(bool bMsg = true);
+
 // Writes row f of t by its flag: "I" inserts it in company idEmpresa and
 // month anoMes (with t.alInsertar), "U" rewrites the given columns of the
 // stored row f.id (with t.alActualizar), "D" deletes the stored row

@@ -10,11 +10,11 @@ namespace {
 
 class TablaMesTest : public PayrollFullDbTest {
  protected:
-  // Runs the statements as the imports do, remembering them.
+  // Runs the statements as the engine does, remembering them.
   EjecutaMes Ejecuta() {
-    return [this](const QString& sql, const QVariantList& v, long) {
+    return [this](const QString& sql, const QVariantList& v, long id) {
       sentencias << sql;
-      return ExecSqlParams(gDbConn, sql, v, false) >= 0;
+      return EjecutaMesDirecto(false)(sql, v, id);
     };
   }
   QStringList sentencias;
