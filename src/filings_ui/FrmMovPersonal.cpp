@@ -33,6 +33,7 @@
 #include "LstUtil.h"
 #include "Log.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"

@@ -24,6 +24,7 @@
 #include "KeyFilters.h"
 #include "KovEnv.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"

@@ -30,6 +30,7 @@
 #include "Log.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "MovAusencia.h"
 #include "Msg.h"

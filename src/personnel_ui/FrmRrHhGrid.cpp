@@ -1,4 +1,5 @@
 #include "FrmRrHhGrid.h"
+#include "MesGridVentana.h"
 
 #include <QApplication>
 #include <QDate>
