@@ -654,8 +654,7 @@ void FrmReliquidaciones::AplicarModMasiva() {
   // Every employee of the company the user may see, active or not.
   QString sql = QStringLiteral("SELECT Empleados.idEmpl, ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(" FROM Empleados WHERE Empleados.idEmpresa=?");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
-  sql += SqlEmplEnCCostosUsuario(QStringLiteral("Empleados"));
+  sql += SqlEmplVisibles({.empl = QStringLiteral("Empleados"), .porSueldos = true});
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.idEmpl");
   std::vector<std::pair<long, QString>> empl;
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa)});
