@@ -301,7 +301,7 @@ void FrmReliquidaciones::LoadGrid() {
       QStringLiteral(" FROM (Reliquidacion re INNER JOIN Empleados ON re.idEmpresa=Empleados.idEmpresa AND "
                      "re.idEmpl=Empleados.idEmpl) LEFT JOIN Sueldos ON re.idEmpresa=Sueldos.idEmpresa AND "
                      "re.idEmpl=Sueldos.idEmpl AND re.AnoMes=Sueldos.AnoMes WHERE re.AnoMes=? AND re.idEmpresa=?");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("Sueldos"));
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, re.idEmpl, "
                         "re.AnoMesInicio, re.idReliq");
