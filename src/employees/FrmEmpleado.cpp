@@ -720,7 +720,7 @@ void FrmEmpleado::LoadEmpleado() {
       "SegAccPat, SubTrabJoven, TipoTrab, FRecVacac, TipoTrabajo, AjVacaProg, SinImpto, TipoJorn, TipoDiscap, "
       "TasaIndemTE, CodSind, BaseVacaAnual, idPais, DirecNro, DirecDpto FROM Empleados WHERE idEmpl=");
   sql += StrNum(mIdEmpl) + QStringLiteral(" AND idEmpresa=") + StrNum(gIdEmpresa);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   RsPtr rs = mIdEmpl > 0 ? OpenRs(gDbConn, sql) : RsPtr();
   if (rs && !rs->Eof()) {
     auto v = [&](const char* c) { return FldVal(rs, QString::fromLatin1(c)); };
@@ -1523,7 +1523,7 @@ bool FrmEmpleado::SaveEmpleadoEnTrans() {
   set("BaseVacaAnual", SqlNumTxt(tx_BaseVaca->Text()));
   QString sql = QStringLiteral("UPDATE Empleados SET ") + a.join(QStringLiteral(", ")) + QStringLiteral(" WHERE idEmpl=") +
                 StrNum(mIdEmpl) + QStringLiteral(" And idEmpresa=") + StrNum(gIdEmpresa);
-  if (!gVerRolPrivado) sql += QStringLiteral(" And (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   const long n = ExecSql(gDbConn, sql);
   if (n < 0) return false;
   if (n == 0) {

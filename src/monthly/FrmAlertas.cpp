@@ -108,7 +108,7 @@ void FrmAlertas::LlenaEmpleados() {
   LstAddItem(cb, kTodos, 0, true);
   QString sql = QStringLiteral("SELECT ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(", idEmpl FROM Empleados WHERE idEmpresa=? AND Activo=1");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, RUT");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa)});
   while (rs && !rs->Eof()) {
@@ -127,7 +127,7 @@ void FrmAlertas::LoadAlertas() {
                 SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(" FROM Alertas a LEFT JOIN Empleados ON a.idEmpresa=Empleados.idEmpresa AND "
                                "a.idEmpl=Empleados.idEmpl WHERE a.idEmpresa=? AND a.AnoMes=?");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (a.idEmpl=0 OR RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .salvo = QStringLiteral("a.idEmpl=0")});
   // The alerts for every employee first, on either engine.
   sql += QStringLiteral(" ORDER BY CASE WHEN a.idEmpl=0 THEN 0 ELSE 1 END, Empleados.ApPaterno, Empleados.Nombres, "
                         "Empleados.ApMaterno, a.idAlerta");

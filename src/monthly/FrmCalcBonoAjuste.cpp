@@ -220,7 +220,7 @@ void FrmCalcBonoAjuste::LoadBonoAjuste() {
                                "Bonos ON Sueldos.AnoMes=Bonos.AnoMes AND Sueldos.idEmpresa=Bonos.idEmpresa AND "
                                "Sueldos.idEmpl=Bonos.idEmpl WHERE Sueldos.idEmpresa=? AND Sueldos.AnoMes=?") +
                 SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("Sueldos")) + QStringLiteral(" AND Bonos.bInverso > 0");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += QStringLiteral(" ORDER BY ") + SqlNombreEmpl(false, QStringLiteral("Empleados"), false) +
          QStringLiteral(", Empleados.RUT, Bonos.bInverso");
   Grid->SetRedraw(false);

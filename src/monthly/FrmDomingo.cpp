@@ -152,7 +152,7 @@ void FrmDomingo::LoadGrid(bool copia) {
     vals << V(mv_->IdEmpl());
   }
   sql += SqlFiltroCCosto(mv_->CCostoFiltro());
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   if (copia) sql += QStringLiteral(" AND Empleados.Activo=1");
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.Rut, "
                         "h.idHrsDomingo");

@@ -147,7 +147,7 @@ void FrmLicencias::LoadGrid() {
     vals << V(mv_->IdEmpl());
   }
   sql += SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("s"));
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, DiaInicio, idLicencia");
 
   const bool cargando = mg_->Cargando;

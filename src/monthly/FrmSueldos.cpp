@@ -530,7 +530,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
       "LEFT JOIN Sucursales ON s.idEmpresa=Sucursales.idEmpresa AND s.idSucursal=Sucursales.idSucursal");
   sql += QStringLiteral(" WHERE s.AnoMes=%1 AND s.idEmpresa=%2").arg(mesLee).arg(gIdEmpresa);
   sql += SqlFiltroCCosto(LstCurItemDataDef(Cb_CCosto, -1), QStringLiteral("s"));
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += cond;
   if (ck_OrdRut->Value() == 1)
     sql += QStringLiteral(" ORDER BY right(") +
@@ -1080,7 +1080,7 @@ bool FrmSueldos::SaveSueldos() {
                     "Sueldos.idEmpresa=%2 AND Activo=1")
                     .arg(mes)
                     .arg(empr);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += QStringLiteral(" GROUP BY Empleados.idEmpl ");
   RsPtr rs = OpenRs(gDbConn, sql);
   for (; rs && !rs->Eof(); rs->MoveNext()) {

@@ -9,6 +9,7 @@
 #include "ChequeosUi.h"
 #include "Controls.h"
 #include "EmplCombos.h"
+#include "EmplSel.h"
 #include "EmprActual.h"
 #include "FEd3Grid.h"
 #include "GrabaTx.h"
@@ -80,7 +81,7 @@ QString MesVentana::FiltroEmpleados(QVariantList& vals, bool copia, long mes,
     vals << QVariant::fromValue<qlonglong>(idEmpl_);
   }
   w += SqlFiltroCCosto(CCostoFiltro(), tablaSueldos);
-  if (!gVerRolPrivado) w += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  w += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   if (copia)
     w += QStringLiteral(" AND Empleados.Activo=1") +
          SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
