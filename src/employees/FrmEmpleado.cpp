@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "AnoMesEmpr.h"
@@ -21,6 +19,7 @@
 #include "EmplSel.h"
 #include "EmprActual.h"
 #include "FechaTxt.h"
+#include "FormBuilder.h"
 #include "FrmCalendar.h"
 #include "FrmRegiones.h"
 #include "DlgFile.h"
@@ -65,6 +64,31 @@ double NumAlInicio(const QString& text) {
 void Foco(QWidget* w) {
   if (w) w->setFocus();
 }
+TextBox* Caja(const QString& name, QWidget* parent, int maxLen) {
+  auto* t = new TextBox(name, parent);
+  t->SetMaxLength(maxLen);
+  return t;
+}
+// A date box: its keys and its width.
+TextBox* Fecha(TextBox* t) {
+  t->SetKeyFilter(KeyFiltFecha);
+  t->setMaximumWidth(110);
+  return t;
+}
+// The small button beside a date box that opens the calendar.
+CommandButton* Calendario(CommandButton* b) {
+  b->SetStyle(1);
+  b->setFixedWidth(22);
+  return b;
+}
+// A control that takes the free width of its row.
+template <class W>
+W* Ancha(W* w) {
+  QSizePolicy sp = w->sizePolicy();
+  sp.setHorizontalStretch(1);
+  w->setSizePolicy(sp);
+  return w;
+}
 }  // namespace
 
 FrmEmpleado::FrmEmpleado(QWidget* parent) : QDialog(parent), mCbExCaja(std::make_unique<ClsCombo>()) {
@@ -77,377 +101,321 @@ FrmEmpleado::FrmEmpleado(QWidget* parent) : QDialog(parent), mCbExCaja(std::make
 FrmEmpleado::~FrmEmpleado() = default;
 
 // ----------------------------------------------------------------- layout
+// The window from top to bottom: the identity beside the photo, the contract,
+// the tabs and the buttons. Each part creates its controls in the order the
+// tab key goes through them and then lays them out.
 void FrmEmpleado::Construye() {
-  auto* top = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
-  top->addLayout(head);
+  FormBuilder fb(this);
+  fb.SetLabelsFill(true);
+  fb.BeginRow();
+  fb.Add(ConstruyeIdentidad());
+  fb.Add(ConstruyeFoto());
+  fb.EndRow();
+  ConstruyeContrato(fb);
+  Tab_Empl = fb.Tabs(QStringLiteral("Tab_Empl"));
+  ConstruyePrevision(fb);
+  ConstruyeSegCesantia(fb);
+  ConstruyeInfoAdicional(fb);
+  ConstruyeAfVoluntario(fb);
+  ConstruyeDatosPersonales(fb);
+  ConstruyeOtros(fb);
+  ConstruyeBotones(fb);
+}
 
-  auto lbl = [this](const QString& caption) { return new Label(QString(), caption, this); };
-  auto txt = [](const QString& name, QWidget* parent, int maxLen) {
-    auto* t = new TextBox(name, parent);
-    t->SetMaxLength(maxLen);
-    return t;
-  };
-  auto fecha = [&](const QString& name, QWidget* parent) {
-    auto* t = txt(name, parent, 12);
-    t->SetKeyFilter(KeyFiltFecha);
-    t->setMaximumWidth(110);
-    return t;
-  };
-  auto calBtn = [](int i, QWidget* parent) {
-    auto* b = new CommandButton(QStringLiteral("bt_Calendario(%1)").arg(i), QStringLiteral("v"), parent);
-    b->SetStyle(1);
-    b->setFixedWidth(22);
-    return b;
-  };
-
-  // Identity
-  auto* id = new QGridLayout;
-  head->addLayout(id, 1);
-  tx_Rut = txt(QStringLiteral("tx_Rut"), this, 25);
+QWidget* FrmEmpleado::ConstruyeIdentidad() {
+  // Beside the photo, without margins of its own. The tab key reaches the
+  // code last, after the civil status.
+  auto* box = Ancha(new QWidget(this));
+  FormBuilder fb(box);
+  fb.SetLabelsFill(true);
+  box->layout()->setContentsMargins(0, 0, 0, 0);
+  tx_Rut = Caja(QStringLiteral("tx_Rut"), box, 25);
   tx_Rut->SetKeyFilter(KeyFiltRut);
-  Cb_Sr = new ComboBox(QStringLiteral("Cb_Sr"), this);
-  Ch_Activo = new CheckBox(QStringLiteral("Ch_Activo"), QStringLiteral("Vigente"), this);
-  tx_Nombre = txt(QStringLiteral("tx_Nombre"), this, 25);
-  tx_ApPaterno = txt(QStringLiteral("tx_ApPaterno"), this, 25);
-  tx_ApMaterno = txt(QStringLiteral("tx_ApMaterno"), this, 25);
+  Cb_Sr = new ComboBox(QStringLiteral("Cb_Sr"), box);
+  Ch_Activo = new CheckBox(QStringLiteral("Ch_Activo"), QStringLiteral("Vigente"), box);
+  tx_Nombre = Caja(QStringLiteral("tx_Nombre"), box, 25);
+  tx_ApPaterno = Caja(QStringLiteral("tx_ApPaterno"), box, 25);
+  tx_ApMaterno = Caja(QStringLiteral("tx_ApMaterno"), box, 25);
   for (TextBox* t : {tx_Nombre, tx_ApPaterno, tx_ApMaterno}) t->SetKeyFilter(KeyFiltTexto);
-  Tx_FNacim = fecha(QStringLiteral("Tx_FNacim"), this);
-  bt_Calendario[3] = calBtn(3, this);
-  La_Edad = new Label(QStringLiteral("La_Edad"), QString(), this);
-  Cb_Sexo = new ComboBox(QStringLiteral("Cb_Sexo"), this);
-  Cb_Nacionalidad = new ComboBox(QStringLiteral("Cb_Nacionalidad"), this);
-  cb_Pais = new ComboBox(QStringLiteral("cb_Pais"), this);
-  Cb_EstCivil = new ComboBox(QStringLiteral("Cb_EstCivil"), this);
-  Tx_Codigo = txt(QStringLiteral("Tx_Codigo"), this, 10);
+  Tx_FNacim = Fecha(Caja(QStringLiteral("Tx_FNacim"), box, 12));
+  bt_Calendario[3] = Calendario(new CommandButton(QStringLiteral("bt_Calendario(3)"), QStringLiteral("v"), box));
+  La_Edad = new Label(QStringLiteral("La_Edad"), QString(), box);
+  Cb_Sexo = new ComboBox(QStringLiteral("Cb_Sexo"), box);
+  Cb_Nacionalidad = new ComboBox(QStringLiteral("Cb_Nacionalidad"), box);
+  cb_Pais = new ComboBox(QStringLiteral("cb_Pais"), box);
+  Cb_EstCivil = new ComboBox(QStringLiteral("Cb_EstCivil"), box);
+  Tx_Codigo = Caja(QStringLiteral("Tx_Codigo"), box, 10);
   Tx_Codigo->SetKeyFilter(KeyFiltAlfaNum);
   Tx_Codigo->SetToolTipText(QStringLiteral(
       "Código empleado. Puede ser utilizado para diferenciar dos contratos en paralelo de una misma persona."));
-  int r = 0;
-  id->addWidget(lbl(QStringLiteral("RUT:")), r, 0);
-  {
-    auto* row = new QHBoxLayout;
-    row->addWidget(tx_Rut);
-    row->addWidget(Cb_Sr);
-    row->addWidget(Ch_Activo);
-    row->addWidget(lbl(QStringLiteral("Código:")));
-    row->addWidget(Tx_Codigo);
-    id->addLayout(row, r++, 1);
-  }
-  id->addWidget(lbl(QStringLiteral("Nombres:")), r, 0);
-  id->addWidget(tx_Nombre, r++, 1);
-  id->addWidget(lbl(QStringLiteral("Apell. Paterno:")), r, 0);
-  id->addWidget(tx_ApPaterno, r++, 1);
-  id->addWidget(lbl(QStringLiteral("Apell. Materno:")), r, 0);
-  id->addWidget(tx_ApMaterno, r++, 1);
-  id->addWidget(lbl(QStringLiteral("Fecha Nacimiento:")), r, 0);
-  {
-    auto* row = new QHBoxLayout;
-    row->addWidget(Tx_FNacim);
-    row->addWidget(bt_Calendario[3]);
-    row->addWidget(lbl(QStringLiteral("Edad:")));
-    row->addWidget(La_Edad);
-    row->addWidget(lbl(QStringLiteral("Sexo:")));
-    row->addWidget(Cb_Sexo);
-    row->addStretch();
-    id->addLayout(row, r++, 1);
-  }
-  id->addWidget(lbl(QStringLiteral("Nacionalidad:")), r, 0);
-  {
-    auto* row = new QHBoxLayout;
-    row->addWidget(Cb_Nacionalidad);
-    row->addWidget(cb_Pais);
-    row->addWidget(Cb_EstCivil);
-    id->addLayout(row, r++, 1);
-  }
 
-  // Photo
-  auto* foto = new QVBoxLayout;
-  head->addLayout(foto);
-  Pc_Foto = new PictureBox(QStringLiteral("Pc_Foto"), this);
+  fb.BeginFieldRow(QStringLiteral("RUT:"));
+  fb.Add(tx_Rut);
+  fb.Add(Cb_Sr);
+  fb.Add(Ch_Activo);
+  fb.Add(Tx_Codigo, QStringLiteral("Código:"));
+  fb.EndRow();
+  fb.Add(tx_Nombre, QStringLiteral("Nombres:"));
+  fb.Add(tx_ApPaterno, QStringLiteral("Apell. Paterno:"));
+  fb.Add(tx_ApMaterno, QStringLiteral("Apell. Materno:"));
+  fb.BeginFieldRow(QStringLiteral("Fecha Nacimiento:"));
+  fb.Add(Tx_FNacim);
+  fb.Add(bt_Calendario[3]);
+  fb.Add(La_Edad, QStringLiteral("Edad:"));
+  fb.Add(Cb_Sexo, QStringLiteral("Sexo:"));
+  fb.Stretch();
+  fb.EndRow();
+  fb.BeginFieldRow(QStringLiteral("Nacionalidad:"));
+  fb.Add(Cb_Nacionalidad);
+  fb.Add(cb_Pais);
+  fb.Add(Cb_EstCivil);
+  fb.EndRow();
+  return box;
+}
+
+QWidget* FrmEmpleado::ConstruyeFoto() {
+  auto* box = new QWidget(this);
+  FormBuilder fb(box);
+  box->layout()->setContentsMargins(0, 0, 0, 0);
+  Pc_Foto = new PictureBox(QStringLiteral("Pc_Foto"), box);
   Pc_Foto->setFixedSize(135, 160);
   Pc_Foto->SetStretch(true);
-  foto->addWidget(lbl(QStringLiteral("    Foto     270 x 320")));
-  foto->addWidget(Pc_Foto);
-  {
-    auto* row = new QHBoxLayout;
-    Bt_Add = new CommandButton(QStringLiteral("Bt_Add"), QStringLiteral("..."), this);
-    Bt_Add->setToolTip(QStringLiteral("Agregar foto"));
-    bt_Del = new CommandButton(QStringLiteral("bt_Del"), QStringLiteral("X"), this);
-    row->addWidget(Bt_Add);
-    row->addWidget(bt_Del);
-    foto->addLayout(row);
-  }
-  foto->addStretch();
+  fb.Lbl(QString(), QStringLiteral("    Foto     270 x 320"));
+  fb.Add(Pc_Foto);
+  fb.BeginRow();
+  Bt_Add = fb.InlineButton(QStringLiteral("Bt_Add"), QStringLiteral("..."));
+  Bt_Add->setToolTip(QStringLiteral("Agregar foto"));
+  bt_Del = fb.InlineButton(QStringLiteral("bt_Del"), QStringLiteral("X"));
+  fb.EndRow();
+  fb.Stretch();
+  return box;
+}
 
-  // Contract
-  Fr_Contrato = new Frame(QStringLiteral("Fr_Contrato"), QStringLiteral("Contrato"), this);
-  top->addWidget(Fr_Contrato);
-  auto* ct = new QGridLayout(Fr_Contrato);
-  tx_FIngreso = fecha(QStringLiteral("tx_FIngreso"), Fr_Contrato);
-  bt_Calendario[0] = calBtn(0, Fr_Contrato);
-  la_Antig = new Label(QStringLiteral("la_Antig"), QString(), Fr_Contrato);
-  tx_FTermino = fecha(QStringLiteral("tx_FTermino"), Fr_Contrato);
-  bt_Calendario[1] = calBtn(1, Fr_Contrato);
-  Cb_TPlazo = new ComboBox(QStringLiteral("Cb_TPlazo"), Fr_Contrato);
+void FrmEmpleado::ConstruyeContrato(FormBuilder& fb) {
+  Fr_Contrato = fb.BeginFrame(QStringLiteral("Fr_Contrato"), QStringLiteral("Contrato"));
+  fb.BeginRow();
+  tx_FIngreso = Fecha(fb.Text(QStringLiteral("tx_FIngreso"), QStringLiteral("Fecha Contrato:"), 12));
+  bt_Calendario[0] = Calendario(fb.InlineButton(QStringLiteral("bt_Calendario(0)"), QStringLiteral("v")));
+  la_Antig = fb.Lbl(QStringLiteral("la_Antig"), QString());
+  fb.Lbl(QString(), QStringLiteral("años"));
+  tx_FTermino = Fecha(fb.Text(QStringLiteral("tx_FTermino"), QStringLiteral("Fecha Término:"), 12));
+  bt_Calendario[1] = Calendario(fb.InlineButton(QStringLiteral("bt_Calendario(1)"), QStringLiteral("v")));
+  Cb_TPlazo = fb.Combo(QStringLiteral("Cb_TPlazo"), QString());
   Cb_TPlazo->setToolTip(QStringLiteral("Plazo del contrato"));
-  bt_VacProp = new CommandButton(QStringLiteral("bt_VacProp"), QStringLiteral("V.P."), Fr_Contrato);
+  bt_VacProp = fb.InlineButton(QStringLiteral("bt_VacProp"), QStringLiteral("V.P."));
   bt_VacProp->setToolTip(QStringLiteral("Cálculo de Vacaciones Proporcionales"));
-  Tx_Cargo = txt(QStringLiteral("Tx_Cargo"), Fr_Contrato, 50);
-  cb_Sindic = new ComboBox(QStringLiteral("cb_Sindic"), Fr_Contrato);
+  fb.Stretch();
+  fb.EndRow();
+  fb.BeginRow();
+  Tx_Cargo = Ancha(fb.Text(QStringLiteral("Tx_Cargo"), QStringLiteral("Cargo:"), 50));
+  cb_Sindic = fb.Combo(QStringLiteral("cb_Sindic"), QStringLiteral("Sindicato:"));
   cb_Sindic->setMinimumWidth(90);
-  Tx_FDesdeSindic = fecha(QStringLiteral("Tx_FDesdeSindic"), Fr_Contrato);
+  Tx_FDesdeSindic = Fecha(fb.Text(QStringLiteral("Tx_FDesdeSindic"), QStringLiteral("F. Ingreso:"), 12));
   Tx_FDesdeSindic->SetToolTipText(QStringLiteral("Fecha de ingreso al sindicato"));
-  bt_FDesdeSindic = new CommandButton(QStringLiteral("bt_FDesdeSindic"), QStringLiteral("?"), Fr_Contrato);
+  bt_FDesdeSindic = fb.InlineButton(QStringLiteral("bt_FDesdeSindic"), QStringLiteral("?"));
   bt_FDesdeSindic->setFixedWidth(22);
-  cb_TipoJorn = new ComboBox(QStringLiteral("cb_TipoJorn"), Fr_Contrato);
+  fb.EndRow();
+  fb.BeginRow();
+  cb_TipoJorn = Ancha(fb.Combo(QStringLiteral("cb_TipoJorn"), QStringLiteral("Tipo Jorn:")));
   cb_TipoJorn->setToolTip(QStringLiteral("Tipo de Jornada Laboral"));
-  Ch_RolPrivado = new CheckBox(QStringLiteral("Ch_RolPrivado"), QStringLiteral("Rol Privado"), Fr_Contrato);
-  Ck_ColMovFija =
-      new CheckBox(QStringLiteral("Ck_ColMovFija"), QStringLiteral("Colación y Movilizacion fija"), Fr_Contrato);
+  Ch_RolPrivado = fb.Check(QStringLiteral("Ch_RolPrivado"), QStringLiteral("Rol Privado"));
+  Ck_ColMovFija = fb.Check(QStringLiteral("Ck_ColMovFija"), QStringLiteral("Colación y Movilizacion fija"));
   Ck_ColMovFija->setToolTip(QStringLiteral("No depende de los días de vacaciones"));
-  Tx_Obs = txt(QStringLiteral("Tx_Obs"), Fr_Contrato, 60);
-  Bt_MovPersonal =
-      new CommandButton(QStringLiteral("Bt_MovPersonal"), QStringLiteral("Registrar Cambio Contrato..."), Fr_Contrato);
+  fb.EndRow();
+  fb.BeginRow();
+  Tx_Obs = Ancha(fb.Text(QStringLiteral("Tx_Obs"), QStringLiteral("Observaciones:"), 60));
+  Bt_MovPersonal = fb.InlineButton(QStringLiteral("Bt_MovPersonal"), QStringLiteral("Registrar Cambio Contrato..."));
   Bt_MovPersonal->setToolTip(QStringLiteral("Registrar movimiento de personal si hay cambio de contrato (Previred)"));
-  {
-    auto* row = new QHBoxLayout;
-    row->addWidget(new Label(QString(), QStringLiteral("Fecha Contrato:"), Fr_Contrato));
-    row->addWidget(tx_FIngreso);
-    row->addWidget(bt_Calendario[0]);
-    row->addWidget(la_Antig);
-    row->addWidget(new Label(QString(), QStringLiteral("años"), Fr_Contrato));
-    row->addWidget(new Label(QString(), QStringLiteral("Fecha Término:"), Fr_Contrato));
-    row->addWidget(tx_FTermino);
-    row->addWidget(bt_Calendario[1]);
-    row->addWidget(Cb_TPlazo);
-    row->addWidget(bt_VacProp);
-    row->addStretch();
-    ct->addLayout(row, 0, 0, 1, 2);
-    auto* row2 = new QHBoxLayout;
-    row2->addWidget(new Label(QString(), QStringLiteral("Cargo:"), Fr_Contrato));
-    row2->addWidget(Tx_Cargo, 1);
-    row2->addWidget(new Label(QString(), QStringLiteral("Sindicato:"), Fr_Contrato));
-    row2->addWidget(cb_Sindic);
-    row2->addWidget(new Label(QString(), QStringLiteral("F. Ingreso:"), Fr_Contrato));
-    row2->addWidget(Tx_FDesdeSindic);
-    row2->addWidget(bt_FDesdeSindic);
-    ct->addLayout(row2, 1, 0, 1, 2);
-    auto* row3 = new QHBoxLayout;
-    row3->addWidget(new Label(QString(), QStringLiteral("Tipo Jorn:"), Fr_Contrato));
-    row3->addWidget(cb_TipoJorn, 1);
-    row3->addWidget(Ch_RolPrivado);
-    row3->addWidget(Ck_ColMovFija);
-    ct->addLayout(row3, 2, 0, 1, 2);
-    auto* row4 = new QHBoxLayout;
-    row4->addWidget(new Label(QString(), QStringLiteral("Observaciones:"), Fr_Contrato));
-    row4->addWidget(Tx_Obs, 1);
-    row4->addWidget(Bt_MovPersonal);
-    ct->addLayout(row4, 3, 0, 1, 2);
-  }
+  fb.EndRow();
+  fb.EndFrame();
+}
 
-  // Tabs
-  Tab_Empl = new TabStrip(QStringLiteral("Tab_Empl"), this);
-  top->addWidget(Tab_Empl, 1);
-  auto page = [this](const QString& caption) {
-    QWidget* p = Tab_Empl->AddTab(caption);
-    auto* g = new QGridLayout(p);
-    g->setColumnStretch(1, 1);
-    return std::make_pair(p, g);
-  };
-  auto addRow = [](QGridLayout* g, QWidget* parent, const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-    const int rr = g->rowCount();
-    if (!caption.isEmpty()) g->addWidget(new Label(QString(), caption, parent), rr, 0);
-    if (extra) {
-      auto* row = new QHBoxLayout;
-      row->addWidget(w);
-      row->addWidget(extra);
-      row->addStretch();
-      g->addLayout(row, rr, 1);
-    } else {
-      g->addWidget(w, rr, 1);
-    }
-  };
-  {
-    auto [p, g] = page(QStringLiteral("Previsión"));
-    Op_Regimen[0] = new OptionButton(QStringLiteral("Op_Regimen(0)"), QStringLiteral("Regimen Actual"), p);
-    Op_Regimen[1] = new OptionButton(QStringLiteral("Op_Regimen(1)"), QStringLiteral("Regimen Antiguo (IPS)"), p);
-    Op_Regimen[1]->setToolTip(QStringLiteral("Afiliados al sistema de pensiones antiguo IPS (ex INP)"));
-    cb_AFP = new ComboBox(QStringLiteral("cb_AFP"), p);
-    cb_Isapre = new ComboBox(QStringLiteral("cb_Isapre"), p);
-    Ck_Pension = new CheckBox(QStringLiteral("Ck_Pension"), QStringLiteral("  Pensionado"), p);
-    Cb_ExCajaReg = new ComboBox(QStringLiteral("Cb_ExCajaReg"), p);
-    tx_PorcRegAnt = txt(QStringLiteral("tx_PorcRegAnt"), p, 8);
-    tx_PorcRegAnt->SetAlignment(1);
-    tx_PorcRegAnt->SetKeyFilter(KeyFiltDecimal);
-    tx_PorcRegAnt->SetToolTipText(QStringLiteral("No debe incluir 7% de salud"));
-    tx_PorcRegAnt->setMaximumWidth(90);
-    auto* ops = new QHBoxLayout;
-    ops->addWidget(Op_Regimen[0]);
-    ops->addWidget(Op_Regimen[1]);
-    ops->addStretch();
-    g->addLayout(ops, 0, 0, 1, 2);
-    addRow(g, p, QStringLiteral("A.F.P.:"), cb_AFP, Ck_Pension);
-    addRow(g, p, QStringLiteral("Salud:"), cb_Isapre);
-    addRow(g, p, QStringLiteral("Ex caja regimen antiguo:"), Cb_ExCajaReg);
-    addRow(g, p, QStringLiteral("Tasa:"), tx_PorcRegAnt, new Label(QString(), QStringLiteral("%"), p));
-    g->setRowStretch(g->rowCount(), 1);
-  }
-  {
-    auto [p, g] = page(QStringLiteral("Seguro Cesantía"));
-    Cb_SegCes = new ComboBox(QStringLiteral("Cb_SegCes"), p);
-    Cb_AFPRec = new ComboBox(QStringLiteral("Cb_AFPRec"), p);
-    Ck_Patronal = new CheckBox(QStringLiteral("Ck_Patronal"), QStringLiteral("Sueldo Patronal"), p);
-    Ck_Patronal->setToolTip(QStringLiteral("Para socios."));
-    Ck_SegAccPat = new CheckBox(QStringLiteral("Ck_SegAccPat"), QStringLiteral("Acogido Seg. Accidentes"), p);
-    addRow(g, p, QStringLiteral("Seguro de Cesantía:"), Cb_SegCes);
-    addRow(g, p, QStringLiteral("AFP Recaudadora:"), Cb_AFPRec);
-    addRow(g, p, QString(), Ck_Patronal, Ck_SegAccPat);
-    g->setRowStretch(g->rowCount(), 1);
-  }
-  {
-    auto [p, g] = page(QStringLiteral("Info. Adicional"));
-    Tx_FIngAFP = fecha(QStringLiteral("Tx_FIngAFP"), p);
-    Tx_FIngAFP->SetToolTipText(QStringLiteral("En el sistema de AFPs"));
-    bt_Calendario[2] = calBtn(2, p);
-    Tx_AnosPrevios = txt(QStringLiteral("Tx_AnosPrevios"), p, 2);
-    Tx_AnosPrevios->SetToolTipText(QStringLiteral("Años cotizados antes de ingresar a la empresa"));
-    tx_MesesPrevios = txt(QStringLiteral("tx_MesesPrevios"), p, 2);
-    tx_MesesPrevios->SetToolTipText(QStringLiteral("Meses cotizados antes de ingresar a la empresa"));
-    Tx_VacaUsadas = txt(QStringLiteral("Tx_VacaUsadas"), p, 3);
-    Tx_VacaUsadas->SetToolTipText(QStringLiteral("Días hábiles anteriores al uso de este sistema o de ingreso."));
-    Tx_FRecVacac = fecha(QStringLiteral("Tx_FRecVacac"), p);
-    Tx_FRecVacac->SetToolTipText(QStringLiteral("Para el cálculo de vacaciones devengadas"));
-    bt_Calendario[4] = calBtn(4, p);
-    tx_AjVacaProg = txt(QStringLiteral("tx_AjVacaProg"), p, 2);
-    tx_AjVacaProg->SetToolTipText(QStringLiteral("Días a descontar de las Vacaciones Progresivas calculadas"));
-    tx_BaseVaca = txt(QStringLiteral("tx_BaseVaca"), p, 2);
-    tx_BaseVaca->SetToolTipText(QStringLiteral("Días hábiles de vacaciones cada 12 meses de trabajo."));
-    for (TextBox* t : {Tx_AnosPrevios, tx_MesesPrevios, Tx_VacaUsadas, tx_AjVacaProg, tx_BaseVaca}) {
-      t->SetKeyFilter(KeyFiltEntero);
-      t->setMaximumWidth(50);
-    }
-    Ck_TrAgricola = new CheckBox(QStringLiteral("Ck_TrAgricola"), QStringLiteral("Trabajador Agrícola"), p);
-    ck_Profe = new CheckBox(QStringLiteral("ck_Profe"), QStringLiteral("Profesor"), p);
-    ck_TrCasaPart = new CheckBox(QStringLiteral("ck_TrCasaPart"), QStringLiteral("Trabajador casa particular"), p);
-    Ck_SubTrabJoven = new CheckBox(QStringLiteral("Ck_SubTrabJoven"), QStringLiteral("Subsidio Trabajador Joven"), p);
-    ck_SinImpto = new CheckBox(QStringLiteral("ck_SinImpto"), QStringLiteral("No paga impuesto (Isla de Pascua)"), p);
-    ck_SinImpto->setToolTip(QStringLiteral("Residente de Isla de Pascua"));
-    Ck_NoLibroRemu =
-        new CheckBox(QStringLiteral("Ck_NoLibroRemu"), QStringLiteral("No incluir en Libro de Remuneraciones"), p);
-    Ck_NoLibroRemu->setToolTip(QStringLiteral("Tampoco se incluye en las exportaciones."));
-    addRow(g, p, QStringLiteral("Fecha primera cotización:"), Tx_FIngAFP, bt_Calendario[2]);
-    addRow(g, p, QStringLiteral("Años/Meses anteriores cotizando:"), Tx_AnosPrevios, tx_MesesPrevios);
-    addRow(g, p, QStringLiteral("Días de vacaciones ya usados:"), Tx_VacaUsadas);
-    addRow(g, p, QStringLiteral("Fecha reconocimiento vacaciones:"), Tx_FRecVacac, bt_Calendario[4]);
-    addRow(g, p, QStringLiteral("Ajuste Vacaciones Progresivas:"), tx_AjVacaProg);
-    addRow(g, p, QStringLiteral("Días vacaciones cada 12 meses:"), tx_BaseVaca);
-    const int c0 = g->rowCount();
-    g->addWidget(Ck_TrAgricola, 0, 2);
-    g->addWidget(ck_Profe, 1, 2);
-    g->addWidget(ck_TrCasaPart, 2, 2);
-    g->addWidget(Ck_SubTrabJoven, 3, 2);
-    g->addWidget(ck_SinImpto, 4, 2);
-    g->addWidget(Ck_NoLibroRemu, 5, 2);
-    g->setRowStretch(c0, 1);
-  }
-  {
-    auto [p, g] = page(QStringLiteral("Afiliado Voluntario"));
-    Tx_RutAfVol = txt(QStringLiteral("Tx_RutAfVol"), p, 15);
-    Tx_ApPaternoAfVol = txt(QStringLiteral("Tx_ApPaternoAfVol"), p, 12);
-    Tx_ApMaternoAfVol = txt(QStringLiteral("Tx_ApMaternoAfVol"), p, 12);
-    Tx_NombresAfVol = txt(QStringLiteral("Tx_NombresAfVol"), p, 25);
-    Ch_AfVolActivo = new CheckBox(QStringLiteral("Ch_AfVolActivo"), QStringLiteral("Vigente"), p);
-    addRow(g, p, QStringLiteral("RUT:"), Tx_RutAfVol, Ch_AfVolActivo);
-    addRow(g, p, QStringLiteral("Apellido Paterno:"), Tx_ApPaternoAfVol);
-    addRow(g, p, QStringLiteral("Apellido Materno:"), Tx_ApMaternoAfVol);
-    addRow(g, p, QStringLiteral("Nombres:"), Tx_NombresAfVol);
-    g->setRowStretch(g->rowCount(), 1);
-  }
-  {
-    auto [p, g] = page(QStringLiteral("Datos personales"));
-    Tx_Dir = txt(QStringLiteral("Tx_Dir"), p, 60);
-    tx_DirNro = txt(QStringLiteral("tx_DirNro"), p, 15);
-    tx_DirDpto = txt(QStringLiteral("tx_DirDpto"), p, 15);
-    cb_Region = new ComboBox(QStringLiteral("cb_Region"), p);
-    bt_Regiones = new CommandButton(QStringLiteral("bt_Regiones"), QStringLiteral("..."), p);
-    bt_Regiones->setToolTip(QStringLiteral("Administración de Regiones, Ciudades y Comunas"));
-    bt_Regiones->setFixedWidth(30);
-    cb_Provinc = new ComboBox(QStringLiteral("cb_Provinc"), p);
-    Cb_Comuna = new ComboBox(QStringLiteral("Cb_Comuna"), p);
-    Tx_Tel = txt(QStringLiteral("Tx_Tel"), p, 12);
-    Tx_Cel = txt(QStringLiteral("Tx_Cel"), p, 12);
-    for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetKeyFilter(KeyFiltFono);
-    Tx_email = txt(QStringLiteral("Tx_email"), p, 50);
-    addRow(g, p, QStringLiteral("Dirección:"), Tx_Dir);
-    {
-      const int rr = g->rowCount();
-      auto* row = new QHBoxLayout;
-      row->addWidget(new Label(QString(), QStringLiteral("Número:"), p));
-      row->addWidget(tx_DirNro);
-      row->addWidget(new Label(QString(), QStringLiteral("Dpto:"), p));
-      row->addWidget(tx_DirDpto);
-      row->addStretch();
-      g->addLayout(row, rr, 1);
-    }
-    addRow(g, p, QStringLiteral("Región:"), cb_Region, bt_Regiones);
-    addRow(g, p, QStringLiteral("Provincia:"), cb_Provinc);
-    addRow(g, p, QStringLiteral("Comuna:"), Cb_Comuna);
-    {
-      const int rr = g->rowCount();
-      g->addWidget(new Label(QString(), QStringLiteral("Teléfono:"), p), rr, 0);
-      auto* row = new QHBoxLayout;
-      row->addWidget(Tx_Tel);
-      row->addWidget(new Label(QString(), QStringLiteral("Celular:"), p));
-      row->addWidget(Tx_Cel);
-      row->addStretch();
-      g->addLayout(row, rr, 1);
-    }
-    addRow(g, p, QStringLiteral("e-mail:"), Tx_email);
-    Fr_Banco = new Frame(QStringLiteral("Fr_Banco"), QStringLiteral("Banco"), p);
-    auto* bg = new QGridLayout(Fr_Banco);
-    Cb_Banco = new ComboBox(QStringLiteral("Cb_Banco"), Fr_Banco);
-    Cb_TCuenta = new ComboBox(QStringLiteral("Cb_TCuenta"), Fr_Banco);
-    Tx_NroCta = txt(QStringLiteral("Tx_NroCta"), Fr_Banco, 20);
-    bg->addWidget(Cb_Banco, 0, 0, 1, 2);
-    bg->addWidget(Cb_TCuenta, 1, 0, 1, 2);
-    bg->addWidget(new Label(QString(), QStringLiteral("Nro. Cuenta:"), Fr_Banco), 2, 0);
-    bg->addWidget(Tx_NroCta, 2, 1);
-    bg->setRowStretch(3, 1);
-    g->addWidget(Fr_Banco, 0, 2, g->rowCount(), 1);
-    g->setRowStretch(g->rowCount(), 1);
-  }
-  {
-    auto [p, g] = page(QStringLiteral("Otros"));
-    cb_TipoDiscap = new ComboBox(QStringLiteral("cb_TipoDiscap"), p);
-    cb_TipoDiscap->setToolTip(QStringLiteral("Tipo Jornada"));
-    tx_TasaIndemTE = txt(QStringLiteral("tx_TasaIndemTE"), p, 5);
-    tx_TasaIndemTE->SetKeyFilter(KeyFiltDecimalPos);
-    tx_TasaIndemTE->setMaximumWidth(70);
-    addRow(g, p, QStringLiteral("Tipo Discapacidad:"), cb_TipoDiscap);
-    addRow(g, p, QStringLiteral("Tasa indemnización a todo evento:"), tx_TasaIndemTE,
-           new Label(QString(), QStringLiteral("%"), p));
-    g->setRowStretch(g->rowCount(), 1);
-  }
+void FrmEmpleado::ConstruyePrevision(FormBuilder& fb) {
+  // The tab key goes from the AFP to the health insurer, then to the pension.
+  QWidget* p = fb.BeginTab(Tab_Empl, QStringLiteral("Previsión"));
+  Op_Regimen[0] = new OptionButton(QStringLiteral("Op_Regimen(0)"), QStringLiteral("Regimen Actual"), p);
+  Op_Regimen[1] = new OptionButton(QStringLiteral("Op_Regimen(1)"), QStringLiteral("Regimen Antiguo (IPS)"), p);
+  Op_Regimen[1]->setToolTip(QStringLiteral("Afiliados al sistema de pensiones antiguo IPS (ex INP)"));
+  cb_AFP = new ComboBox(QStringLiteral("cb_AFP"), p);
+  cb_Isapre = new ComboBox(QStringLiteral("cb_Isapre"), p);
+  Ck_Pension = new CheckBox(QStringLiteral("Ck_Pension"), QStringLiteral("  Pensionado"), p);
+  Cb_ExCajaReg = new ComboBox(QStringLiteral("Cb_ExCajaReg"), p);
+  tx_PorcRegAnt = Caja(QStringLiteral("tx_PorcRegAnt"), p, 8);
+  tx_PorcRegAnt->SetAlignment(1);
+  tx_PorcRegAnt->SetKeyFilter(KeyFiltDecimal);
+  tx_PorcRegAnt->SetToolTipText(QStringLiteral("No debe incluir 7% de salud"));
+  tx_PorcRegAnt->setMaximumWidth(90);
 
-  // Buttons
-  auto* btns = new QHBoxLayout;
-  top->addLayout(btns);
-  auto btn = [&](CommandButton*& b, const char* name, const char* caption) {
-    b = new CommandButton(QString::fromLatin1(name), QString::fromUtf8(caption), this);
-    btns->addWidget(b);
+  fb.BeginRow();
+  fb.Add(Op_Regimen[0]);
+  fb.Add(Op_Regimen[1]);
+  fb.Stretch();
+  fb.EndRow();
+  fb.BeginFieldRow(QStringLiteral("A.F.P.:"));
+  fb.Add(cb_AFP);
+  fb.Add(Ck_Pension);
+  fb.Stretch();
+  fb.EndRow();
+  fb.Add(cb_Isapre, QStringLiteral("Salud:"));
+  fb.Add(Cb_ExCajaReg, QStringLiteral("Ex caja regimen antiguo:"));
+  fb.BeginFieldRow(QStringLiteral("Tasa:"));
+  fb.Add(tx_PorcRegAnt);
+  fb.Lbl(QString(), QStringLiteral("%"));
+  fb.Stretch();
+  fb.EndRow();
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeSegCesantia(FormBuilder& fb) {
+  fb.BeginTab(Tab_Empl, QStringLiteral("Seguro Cesantía"));
+  Cb_SegCes = fb.Combo(QStringLiteral("Cb_SegCes"), QStringLiteral("Seguro de Cesantía:"));
+  Cb_AFPRec = fb.Combo(QStringLiteral("Cb_AFPRec"), QStringLiteral("AFP Recaudadora:"));
+  fb.BeginFieldRow();
+  Ck_Patronal = fb.Check(QStringLiteral("Ck_Patronal"), QStringLiteral("Sueldo Patronal"));
+  Ck_Patronal->setToolTip(QStringLiteral("Para socios."));
+  Ck_SegAccPat = fb.Check(QStringLiteral("Ck_SegAccPat"), QStringLiteral("Acogido Seg. Accidentes"));
+  fb.Stretch();
+  fb.EndRow();
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeInfoAdicional(FormBuilder& fb) {
+  QWidget* p = fb.BeginTab(Tab_Empl, QStringLiteral("Info. Adicional"));
+  // The kinds of worker stand in a third column that starts one row above
+  // the fields.
+  fb.BeginRow();
+  fb.EndRow();
+  auto entero = [](TextBox* t, const QString& tip) {
+    t->SetToolTipText(tip);
+    t->SetKeyFilter(KeyFiltEntero);
+    t->setMaximumWidth(50);
+    return t;
   };
-  btn(Bt_Print, "Bt_Print", "Imprimir");
+  fb.BeginFieldRow(QStringLiteral("Fecha primera cotización:"));
+  Tx_FIngAFP = Fecha(fb.Text(QStringLiteral("Tx_FIngAFP"), QString(), 12));
+  Tx_FIngAFP->SetToolTipText(QStringLiteral("En el sistema de AFPs"));
+  bt_Calendario[2] = Calendario(fb.InlineButton(QStringLiteral("bt_Calendario(2)"), QStringLiteral("v")));
+  fb.Stretch();
+  fb.EndRow();
+  fb.BeginFieldRow(QStringLiteral("Años/Meses anteriores cotizando:"));
+  Tx_AnosPrevios = entero(fb.Text(QStringLiteral("Tx_AnosPrevios"), QString(), 2),
+                          QStringLiteral("Años cotizados antes de ingresar a la empresa"));
+  tx_MesesPrevios = entero(fb.Text(QStringLiteral("tx_MesesPrevios"), QString(), 2),
+                           QStringLiteral("Meses cotizados antes de ingresar a la empresa"));
+  fb.Stretch();
+  fb.EndRow();
+  Tx_VacaUsadas = entero(fb.Text(QStringLiteral("Tx_VacaUsadas"), QStringLiteral("Días de vacaciones ya usados:"), 3),
+                         QStringLiteral("Días hábiles anteriores al uso de este sistema o de ingreso."));
+  fb.BeginFieldRow(QStringLiteral("Fecha reconocimiento vacaciones:"));
+  Tx_FRecVacac = Fecha(fb.Text(QStringLiteral("Tx_FRecVacac"), QString(), 12));
+  Tx_FRecVacac->SetToolTipText(QStringLiteral("Para el cálculo de vacaciones devengadas"));
+  bt_Calendario[4] = Calendario(fb.InlineButton(QStringLiteral("bt_Calendario(4)"), QStringLiteral("v")));
+  fb.Stretch();
+  fb.EndRow();
+  tx_AjVacaProg = entero(fb.Text(QStringLiteral("tx_AjVacaProg"), QStringLiteral("Ajuste Vacaciones Progresivas:"), 2),
+                         QStringLiteral("Días a descontar de las Vacaciones Progresivas calculadas"));
+  tx_BaseVaca = entero(fb.Text(QStringLiteral("tx_BaseVaca"), QStringLiteral("Días vacaciones cada 12 meses:"), 2),
+                       QStringLiteral("Días hábiles de vacaciones cada 12 meses de trabajo."));
+  Ck_TrAgricola = new CheckBox(QStringLiteral("Ck_TrAgricola"), QStringLiteral("Trabajador Agrícola"), p);
+  ck_Profe = new CheckBox(QStringLiteral("ck_Profe"), QStringLiteral("Profesor"), p);
+  ck_TrCasaPart = new CheckBox(QStringLiteral("ck_TrCasaPart"), QStringLiteral("Trabajador casa particular"), p);
+  Ck_SubTrabJoven = new CheckBox(QStringLiteral("Ck_SubTrabJoven"), QStringLiteral("Subsidio Trabajador Joven"), p);
+  ck_SinImpto = new CheckBox(QStringLiteral("ck_SinImpto"), QStringLiteral("No paga impuesto (Isla de Pascua)"), p);
+  ck_SinImpto->setToolTip(QStringLiteral("Residente de Isla de Pascua"));
+  Ck_NoLibroRemu =
+      new CheckBox(QStringLiteral("Ck_NoLibroRemu"), QStringLiteral("No incluir en Libro de Remuneraciones"), p);
+  Ck_NoLibroRemu->setToolTip(QStringLiteral("Tampoco se incluye en las exportaciones."));
+  auto* g = static_cast<QGridLayout*>(p->layout());
+  int r = 0;
+  for (CheckBox* c : {Ck_TrAgricola, ck_Profe, ck_TrCasaPart, Ck_SubTrabJoven, ck_SinImpto, Ck_NoLibroRemu})
+    g->addWidget(c, r++, 2);
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeAfVoluntario(FormBuilder& fb) {
+  // The tab key reaches "Vigente" after the names.
+  QWidget* p = fb.BeginTab(Tab_Empl, QStringLiteral("Afiliado Voluntario"));
+  Tx_RutAfVol = Caja(QStringLiteral("Tx_RutAfVol"), p, 15);
+  Tx_ApPaternoAfVol = Caja(QStringLiteral("Tx_ApPaternoAfVol"), p, 12);
+  Tx_ApMaternoAfVol = Caja(QStringLiteral("Tx_ApMaternoAfVol"), p, 12);
+  Tx_NombresAfVol = Caja(QStringLiteral("Tx_NombresAfVol"), p, 25);
+  Ch_AfVolActivo = new CheckBox(QStringLiteral("Ch_AfVolActivo"), QStringLiteral("Vigente"), p);
+  fb.BeginFieldRow(QStringLiteral("RUT:"));
+  fb.Add(Tx_RutAfVol);
+  fb.Add(Ch_AfVolActivo);
+  fb.Stretch(0);
+  fb.EndRow();
+  fb.Add(Tx_ApPaternoAfVol, QStringLiteral("Apellido Paterno:"));
+  fb.Add(Tx_ApMaternoAfVol, QStringLiteral("Apellido Materno:"));
+  fb.Add(Tx_NombresAfVol, QStringLiteral("Nombres:"));
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeDatosPersonales(FormBuilder& fb) {
+  QWidget* p = fb.BeginTab(Tab_Empl, QStringLiteral("Datos personales"));
+  // The bank stands in a third column whose top is one row above the fields.
+  fb.BeginRow();
+  fb.EndRow();
+  Tx_Dir = fb.Text(QStringLiteral("Tx_Dir"), QStringLiteral("Dirección:"), 60);
+  fb.BeginFieldRow();
+  tx_DirNro = fb.Text(QStringLiteral("tx_DirNro"), QStringLiteral("Número:"), 15);
+  tx_DirDpto = fb.Text(QStringLiteral("tx_DirDpto"), QStringLiteral("Dpto:"), 15);
+  fb.Stretch(0);
+  fb.EndRow();
+  fb.BeginFieldRow(QStringLiteral("Región:"));
+  cb_Region = fb.Combo(QStringLiteral("cb_Region"), QString());
+  bt_Regiones = fb.InlineButton(QStringLiteral("bt_Regiones"), QStringLiteral("..."));
+  bt_Regiones->setToolTip(QStringLiteral("Administración de Regiones, Ciudades y Comunas"));
+  bt_Regiones->setFixedWidth(30);
+  fb.Stretch();
+  fb.EndRow();
+  cb_Provinc = fb.Combo(QStringLiteral("cb_Provinc"), QStringLiteral("Provincia:"));
+  Cb_Comuna = fb.Combo(QStringLiteral("Cb_Comuna"), QStringLiteral("Comuna:"));
+  fb.BeginFieldRow(QStringLiteral("Teléfono:"));
+  Tx_Tel = fb.Text(QStringLiteral("Tx_Tel"), QString(), 12);
+  Tx_Cel = fb.Text(QStringLiteral("Tx_Cel"), QStringLiteral("Celular:"), 12);
+  for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetKeyFilter(KeyFiltFono);
+  fb.Stretch(0);
+  fb.EndRow();
+  Tx_email = fb.Text(QStringLiteral("Tx_email"), QStringLiteral("e-mail:"), 50);
+  Fr_Banco = new Frame(QStringLiteral("Fr_Banco"), QStringLiteral("Banco"), p);
+  {
+    FormBuilder b(Fr_Banco);
+    b.SetLabelsFill(true);
+    Cb_Banco = b.Combo(QStringLiteral("Cb_Banco"), QString());
+    Cb_TCuenta = b.Combo(QStringLiteral("Cb_TCuenta"), QString());
+    Tx_NroCta = b.Text(QStringLiteral("Tx_NroCta"), QStringLiteral("Nro. Cuenta:"), 20);
+    b.Stretch();
+  }
+  auto* g = static_cast<QGridLayout*>(p->layout());
+  g->addWidget(Fr_Banco, 0, 2, g->rowCount(), 1);
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeOtros(FormBuilder& fb) {
+  fb.BeginTab(Tab_Empl, QStringLiteral("Otros"));
+  cb_TipoDiscap = fb.Combo(QStringLiteral("cb_TipoDiscap"), QStringLiteral("Tipo Discapacidad:"));
+  cb_TipoDiscap->setToolTip(QStringLiteral("Tipo Jornada"));
+  fb.BeginFieldRow(QStringLiteral("Tasa indemnización a todo evento:"));
+  tx_TasaIndemTE = fb.Text(QStringLiteral("tx_TasaIndemTE"), QString(), 5);
+  tx_TasaIndemTE->SetKeyFilter(KeyFiltDecimalPos);
+  tx_TasaIndemTE->setMaximumWidth(70);
+  fb.Lbl(QString(), QStringLiteral("%"));
+  fb.Stretch();
+  fb.EndRow();
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeBotones(FormBuilder& fb) {
+  Bt_Print = fb.LeadButton(QStringLiteral("Bt_Print"), QStringLiteral("Imprimir"));
   Bt_Print->setToolTip(QStringLiteral("Imprimir Ficha"));
-  btn(Bt_PrtContr, "Bt_PrtContr", "Imprimir Contrato");
-  btn(Bt_PrtFiniq, "Bt_PrtFiniq", "Imprimir Finiquito");
-  btn(Bt_ViewMovPersonal, "Bt_ViewMovPersonal", "Mov. Personal...");
+  Bt_PrtContr = fb.LeadButton(QStringLiteral("Bt_PrtContr"), QStringLiteral("Imprimir Contrato"));
+  Bt_PrtFiniq = fb.LeadButton(QStringLiteral("Bt_PrtFiniq"), QStringLiteral("Imprimir Finiquito"));
+  Bt_ViewMovPersonal = fb.LeadButton(QStringLiteral("Bt_ViewMovPersonal"), QStringLiteral("Mov. Personal..."));
   Bt_ViewMovPersonal->setToolTip(QStringLiteral("Movimiento personal"));
-  btn(Bt_InfoComplementaria, "Bt_InfoComplementaria", "Info. RRHH");
-  btns->addStretch();
-  btn(bt_Aceptar, "bt_Aceptar", "Aceptar");
-  btn(Bt_Cancelar, "Bt_Cancelar", "Cancelar");
-  Bt_Cancelar->SetCancel(true);
+  Bt_InfoComplementaria = fb.LeadButton(QStringLiteral("Bt_InfoComplementaria"), QStringLiteral("Info. RRHH"));
+  bt_Aceptar = fb.Button(QStringLiteral("bt_Aceptar"), QStringLiteral("Aceptar"));
+  Bt_Cancelar = fb.Button(QStringLiteral("Bt_Cancelar"), QStringLiteral("Cancelar"), FormBuilder::Cancel);
 }
 
 void FrmEmpleado::Conecta() {

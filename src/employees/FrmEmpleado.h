@@ -24,6 +24,7 @@ class CheckBox;
 class ClsCombo;
 class ComboBox;
 class CommandButton;
+class FormBuilder;
 class Frame;
 class Label;
 class OptionButton;
@@ -171,7 +172,18 @@ class FrmEmpleado : public QDialog {
   void MovPersPorContrato();
 
  private:
+  // The window's parts, top to bottom.
   void Construye();
+  QWidget* ConstruyeIdentidad();
+  QWidget* ConstruyeFoto();
+  void ConstruyeContrato(FormBuilder& fb);
+  void ConstruyePrevision(FormBuilder& fb);
+  void ConstruyeSegCesantia(FormBuilder& fb);
+  void ConstruyeInfoAdicional(FormBuilder& fb);
+  void ConstruyeAfVoluntario(FormBuilder& fb);
+  void ConstruyeDatosPersonales(FormBuilder& fb);
+  void ConstruyeOtros(FormBuilder& fb);
+  void ConstruyeBotones(FormBuilder& fb);
   void Conecta();
   void FormLoad();
   void LoadEmpleado();
