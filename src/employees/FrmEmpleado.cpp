@@ -69,6 +69,9 @@ TextBox* Caja(const QString& name, QWidget* parent, int maxLen) {
   t->SetMaxLength(maxLen);
   return t;
 }
+// A column of the employee's row.
+QVariant Campo(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)); }
+long CampoLng(const RsPtr& rs, const char* col) { return static_cast<long>(Campo(rs, col).toLongLong()); }
 // A date box: its keys and its width.
 TextBox* Fecha(TextBox* t) {
   t->SetKeyFilter(KeyFiltFecha);
@@ -580,13 +583,34 @@ void FrmEmpleado::FView(long idEmpl) {
 void FrmEmpleado::FormLoad() {
   mCargando = true;
   mResultado = 2;
+  ValoresIniciales();
+  LlenaListas();
+  LoadEmpleado();
+  HabilitaControles();
+  if (mModo == 3) {
+    EnableFormCtrls(this, false);
+    Bt_Print->setEnabled(true);
+  }
+  ClearDataChanged(this);
+  // A new employee's maternal surname counts as edited, so the check asks
+  // about a short one.
+  if (mModo == 1) tx_ApMaterno->SetDataChanged(true);
+  mCargando = false;
+}
+
+// What a new file shows before its lists are filled.
+void FrmEmpleado::ValoresIniciales() {
   for (CommandButton* b : bt_Calendario) SetBtnImDown(b);
   Tab_Empl->SetTab(0);
   Ch_Activo->SetValue(1);
   Op_Regimen[0]->SetValue(true);
   tx_BaseVaca->SetText(QStringLiteral("15"));
   SetDateTxt(tx_FIngreso, HoyDayNum(), kFmtFecha);
+}
 
+// Fills the lists: the fixed ones and the database's (institutions,
+// countries, the company's unions).
+void FrmEmpleado::LlenaListas() {
   Cb_Sr->Clear();
   for (const char* s : {"", "Sr.", "Sra.", "Srta."}) Cb_Sr->AddItem(QString::fromLatin1(s));
   Cb_Sr->SetListIndex(0);
@@ -655,18 +679,6 @@ void FrmEmpleado::FormLoad() {
                  QStringLiteral(", CodSind FROM Sindicatos WHERE RutSind > 0 AND idEmpresa=") + StrNum(gIdEmpresa) +
                  QStringLiteral(" ORDER BY CodSind"),
              -2, false);
-
-  LoadEmpleado();
-  HabilitaControles();
-  if (mModo == 3) {
-    EnableFormCtrls(this, false);
-    Bt_Print->setEnabled(true);
-  }
-  ClearDataChanged(this);
-  // A new employee's maternal surname counts as edited, so the check asks
-  // about a short one.
-  if (mModo == 1) tx_ApMaterno->SetDataChanged(true);
-  mCargando = false;
 }
 
 void FrmEmpleado::LoadEmpleado() {
@@ -691,119 +703,15 @@ void FrmEmpleado::LoadEmpleado() {
   if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
   RsPtr rs = mIdEmpl > 0 ? OpenRs(gDbConn, sql) : RsPtr();
   if (rs && !rs->Eof()) {
-    auto v = [&](const char* c) { return FldVal(rs, QString::fromLatin1(c)); };
-    auto lng = [&](const char* c) { return static_cast<long>(v(c).toLongLong()); };
     const QString rut = TxtDesdeDb(rs->Fields(QStringLiteral("Rut")).Value.toString());
-    tx_Rut->SetText(FmtRut(rut.toDouble()));
-    FldToTextBox(Tx_Cargo, rs->Fields(QStringLiteral("Cargo")));
-    FldToTextBox(tx_Nombre, rs->Fields(QStringLiteral("Nombres")));
-    FldToTextBox(tx_ApPaterno, rs->Fields(QStringLiteral("ApPaterno")));
-    FldToTextBox(tx_ApMaterno, rs->Fields(QStringLiteral("ApMaterno")));
-    FldToTextBox(Tx_Codigo, rs->Fields(QStringLiteral("Codigo")));
-    Tx_Codigo->SetText(Tx_Codigo->Text().trimmed());
-    FldToTextBox(Tx_Obs, rs->Fields(QStringLiteral("Obs")));
-    Tx_Obs->SetText(Tx_Obs->Text().trimmed());
-    SetDateTxt(tx_FIngreso, lng("FIngreso"), kFmtFecha);
-    mFIngresoOrig = lng("FIngreso");
-    LstSelItemData(Cb_Sexo, lng("Sexo"));
-    LstSelItemData(Cb_Nacionalidad, lng("Nacional"));
-    LstSelItemData(cb_Pais, lng("idPais"));
-    SetDateTxt(Tx_FIngAFP, lng("FIngAFP"), kFmtFecha);
-    const long idAfp = lng("idAFP");
-    Op_Regimen[0]->SetValue(idAfp != -1);
-    Op_Regimen[1]->SetValue(idAfp == -1);
-    ApsrSelByText(Cb_Sr, v("Sr").toString().trimmed());
-    Ck_Pension->SetValue(lng("Pensionado") != 0 ? 1 : 0);
-    LstSelItemData(cb_Isapre, lng("idIsapre"));
-    LstSelItemData(cb_AFP, idAfp);
-    if (lng("Regimen") == 1) {
-      mCbExCaja->SelItem(StrNum(lng("IdExCajaReg")));
-      tx_PorcRegAnt->SetText(FmtNumRegional(v("PorcRegAnt").toDouble() * 100, 2));
-    } else {
-      mCbExCaja->SetListIndex(0);
-      Cb_ExCajaReg->setEnabled(false);
-    }
-    TxtSetLocked(tx_PorcRegAnt, lng("Regimen") == 0);
-    mTPlazoOrig = lng("Indefinido");
-    LstSelItemData(Cb_TPlazo, mTPlazoOrig);
-    Ch_RolPrivado->SetValue(lng("RolPrivado") != 0 ? 1 : 0);
-    if (mTPlazoOrig != 1) mFTerminoOrig = lng("FTermino");
-    SetDateTxt(tx_FTermino, lng("FTermino"), kFmtFecha);
-    LstSelItemData(cb_Sindic, lng("CodSind"));
-    if (lng("FDesdeSindic") > 0) {
-      SetDateTxt(Tx_FDesdeSindic, lng("FDesdeSindic"), kFmtFecha);
-    } else {
-      TxtSetLocked(Tx_FDesdeSindic, true);
-      bt_FDesdeSindic->setEnabled(false);
-    }
-    Ch_Activo->SetValue(std::abs(lng("Activo")) ? 1 : 0);
-    Ck_Patronal->SetValue(std::abs(lng("Patronal")) ? 1 : 0);
-    if (Ck_Patronal->Value() == 1) Ck_SegAccPat->SetValue(std::abs(lng("SegAccPat")) ? 1 : 0);
-    LstSelItemData(Cb_SegCes, lng("ConSegCes"));
-    LstSelItemData(Cb_AFPRec, lng("idAFPRecSegCes"));
-    Ck_ColMovFija->SetValue(std::abs(lng("ColMovFija")) ? 1 : 0);
-    Tx_AnosPrevios->SetText(rs->Fields(QStringLiteral("AnosPrevios")).IsNull() ? QString() : StrNum(lng("AnosPrevios")));
-    tx_MesesPrevios->SetText(rs->Fields(QStringLiteral("MesesPrevios")).IsNull() ? QString() : StrNum(lng("MesesPrevios")));
-    Tx_VacaUsadas->SetText(lng("VacaUsadas") > 0 ? StrNum(lng("VacaUsadas")) : QString());
-    FldToTextBox(Tx_Dir, rs->Fields(QStringLiteral("Direc")));
-    Tx_Dir->SetText(Tx_Dir->Text().trimmed());
-    FldToTextBox(tx_DirNro, rs->Fields(QStringLiteral("DirecNro")));
-    FldToTextBox(tx_DirDpto, rs->Fields(QStringLiteral("DirecDpto")));
-    LstSelItemData(cb_Region, lng("CodRegion"));
-    LstSelItemData(cb_Provinc, lng("CodCiudad"));
-    LstSelItemData(Cb_Comuna, lng("CodComuna"));
-    const QString comuna = v("Comuna").toString().trimmed(), ciudad = v("Ciudad").toString().trimmed();
-    if ((!comuna.isEmpty() && lng("CodComuna") == 0) || (!ciudad.isEmpty() && lng("CodCiudad") == 0))
-      MsgAviso(QStringLiteral("Por favor, debe volver a seleccionar:") + kCrLf + QStringLiteral("provincia: '") + ciudad +
-                   "'" + kCrLf + QStringLiteral("y comuna: '") + comuna + "'" + kCrLf +
-                   QStringLiteral("en los Datos Personales del empleado."),
-               MsgStyle::Information);
-    FldToTextBox(Tx_Tel, rs->Fields(QStringLiteral("Tel")));
-    FldToTextBox(Tx_Cel, rs->Fields(QStringLiteral("Cel")));
-    for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetText(t->Text().trimmed());
-    SetDateTxt(Tx_FNacim, lng("FNacim"), kFmtFecha);
-    if (!Blank(Tx_FNacim)) ShowEdad();
-    FldToTextBox(Tx_email, rs->Fields(QStringLiteral("email")));
-    Tx_email->SetText(Tx_email->Text().trimmed());
-    CargaFoto(rut);
-    const double rutAf = TxtDesdeDb(v("RutAfVol").toString()).toDouble();
-    if (rutAf > 0) {
-      Tx_RutAfVol->SetText(FmtRut(rutAf));
-      FldToTextBox(Tx_NombresAfVol, rs->Fields(QStringLiteral("NombresAfVol")));
-      FldToTextBox(Tx_ApPaternoAfVol, rs->Fields(QStringLiteral("ApPaternoAfVol")));
-      FldToTextBox(Tx_ApMaternoAfVol, rs->Fields(QStringLiteral("ApMaternoAfVol")));
-      for (TextBox* t : {Tx_NombresAfVol, Tx_ApPaternoAfVol, Tx_ApMaternoAfVol}) t->SetText(t->Text().trimmed());
-      Ch_AfVolActivo->SetValue(std::abs(lng("AfVolActivo")) ? 1 : 0);
-    }
-    Ck_NoLibroRemu->SetValue(std::abs(lng("NoLibroRemu")) ? 1 : 0);
-    const QString banco = v("Banco").toString().trimmed();
-    if (!banco.isEmpty())
-      MsgAviso(QStringLiteral("Verifique que el banco seleccionado sea '") + banco + QStringLiteral("'."), MsgStyle::Information);
-    if (lng("idBanco") > 0)
-      LstSelItemData(Cb_Banco, lng("idBanco"));
-    else if (!banco.isEmpty()) {
-      const int i = LstFindText(Cb_Banco, banco);
-      if (i >= 0) Cb_Banco->SetListIndex(i);
-    }
-    LstSelItemData(Cb_TCuenta, lng("TipoCta"));
-    FldToTextBox(Tx_NroCta, rs->Fields(QStringLiteral("NroCta")));
-    Tx_NroCta->SetText(Tx_NroCta->Text().trimmed());
-    LstSelItemData(Cb_EstCivil, lng("EstCivil"));
-    Ck_SubTrabJoven->SetValue(std::abs(lng("SubTrabJoven")) ? 1 : 0);
-    const long tipoTrab = lng("TipoTrab");
-    Ck_TrAgricola->SetValue(tipoTrab == 1);
-    ck_Profe->SetValue(tipoTrab == 2);
-    ck_TrCasaPart->SetValue(tipoTrab == 3);
-    SetDateTxt(Tx_FRecVacac, lng("FRecVacac"), kFmtFecha);
-    tx_AjVacaProg->SetText(lng("AjVacaProg") != 0 ? FmtNumRegional(lng("AjVacaProg"), 0) : QString());
-    ck_SinImpto->SetValue(std::abs(lng("SinImpto")) ? 1 : 0);
-    LstSelItemData(cb_TipoJorn, lng("TipoJorn"));
-    LstSelItemData(cb_TipoDiscap, lng("TipoDiscap"));
-    if (!rs->Fields(QStringLiteral("TasaIndemTE")).IsNull()) {
-      QString s = QString::number(v("TasaIndemTE").toDouble() * 100, 'f', 2);
-      tx_TasaIndemTE->SetText(s.replace('.', SepDecimalActual()));
-    }
-    tx_BaseVaca->SetText(rs->Fields(QStringLiteral("BaseVacaAnual")).IsNull() ? QString() : StrNum(lng("BaseVacaAnual")));
+    CargaIdentidad(rs, rut);
+    CargaPrevision(rs);
+    CargaContrato(rs);
+    CargaDatosPersonales(rs, rut);
+    CargaAfVoluntario(rs);
+    Ck_NoLibroRemu->SetValue(std::abs(CampoLng(rs, "NoLibroRemu")) ? 1 : 0);
+    CargaBanco(rs);
+    CargaOtros(rs);
     ShowAntiguedad();
   }
   CloseRs(rs);
@@ -823,6 +731,146 @@ void FrmEmpleado::LoadEmpleado() {
   mModificado = false;
   mCambioContrato = mModo == 1;
   mPatronalClick = false;
+}
+
+// The name and title, the RUT, the position, the dates of the contract and of
+// the first contribution, sex, nationality and country.
+void FrmEmpleado::CargaIdentidad(const RsPtr& rs, const QString& rut) {
+  tx_Rut->SetText(FmtRut(rut.toDouble()));
+  FldToTextBox(Tx_Cargo, rs->Fields(QStringLiteral("Cargo")));
+  FldToTextBox(tx_Nombre, rs->Fields(QStringLiteral("Nombres")));
+  FldToTextBox(tx_ApPaterno, rs->Fields(QStringLiteral("ApPaterno")));
+  FldToTextBox(tx_ApMaterno, rs->Fields(QStringLiteral("ApMaterno")));
+  FldToTextBox(Tx_Codigo, rs->Fields(QStringLiteral("Codigo")));
+  Tx_Codigo->SetText(Tx_Codigo->Text().trimmed());
+  FldToTextBox(Tx_Obs, rs->Fields(QStringLiteral("Obs")));
+  Tx_Obs->SetText(Tx_Obs->Text().trimmed());
+  SetDateTxt(tx_FIngreso, CampoLng(rs, "FIngreso"), kFmtFecha);
+  mFIngresoOrig = CampoLng(rs, "FIngreso");
+  LstSelItemData(Cb_Sexo, CampoLng(rs, "Sexo"));
+  LstSelItemData(Cb_Nacionalidad, CampoLng(rs, "Nacional"));
+  LstSelItemData(cb_Pais, CampoLng(rs, "idPais"));
+  SetDateTxt(Tx_FIngAFP, CampoLng(rs, "FIngAFP"), kFmtFecha);
+  ApsrSelByText(Cb_Sr, Campo(rs, "Sr").toString().trimmed());
+}
+
+// The pension regime, the AFP and the health insurer.
+void FrmEmpleado::CargaPrevision(const RsPtr& rs) {
+  const long idAfp = CampoLng(rs, "idAFP");
+  Op_Regimen[0]->SetValue(idAfp != -1);
+  Op_Regimen[1]->SetValue(idAfp == -1);
+  Ck_Pension->SetValue(CampoLng(rs, "Pensionado") != 0 ? 1 : 0);
+  LstSelItemData(cb_Isapre, CampoLng(rs, "idIsapre"));
+  LstSelItemData(cb_AFP, idAfp);
+  if (CampoLng(rs, "Regimen") == 1) {
+    mCbExCaja->SelItem(StrNum(CampoLng(rs, "IdExCajaReg")));
+    tx_PorcRegAnt->SetText(FmtNumRegional(Campo(rs, "PorcRegAnt").toDouble() * 100, 2));
+  } else {
+    mCbExCaja->SetListIndex(0);
+    Cb_ExCajaReg->setEnabled(false);
+  }
+  TxtSetLocked(tx_PorcRegAnt, CampoLng(rs, "Regimen") == 0);
+}
+
+// The term of the contract, the private roll, the union, whether in force,
+// the unemployment insurance and the years contributed before.
+void FrmEmpleado::CargaContrato(const RsPtr& rs) {
+  mTPlazoOrig = CampoLng(rs, "Indefinido");
+  LstSelItemData(Cb_TPlazo, mTPlazoOrig);
+  Ch_RolPrivado->SetValue(CampoLng(rs, "RolPrivado") != 0 ? 1 : 0);
+  if (mTPlazoOrig != 1) mFTerminoOrig = CampoLng(rs, "FTermino");
+  SetDateTxt(tx_FTermino, CampoLng(rs, "FTermino"), kFmtFecha);
+  LstSelItemData(cb_Sindic, CampoLng(rs, "CodSind"));
+  if (CampoLng(rs, "FDesdeSindic") > 0) {
+    SetDateTxt(Tx_FDesdeSindic, CampoLng(rs, "FDesdeSindic"), kFmtFecha);
+  } else {
+    TxtSetLocked(Tx_FDesdeSindic, true);
+    bt_FDesdeSindic->setEnabled(false);
+  }
+  Ch_Activo->SetValue(std::abs(CampoLng(rs, "Activo")) ? 1 : 0);
+  Ck_Patronal->SetValue(std::abs(CampoLng(rs, "Patronal")) ? 1 : 0);
+  if (Ck_Patronal->Value() == 1) Ck_SegAccPat->SetValue(std::abs(CampoLng(rs, "SegAccPat")) ? 1 : 0);
+  LstSelItemData(Cb_SegCes, CampoLng(rs, "ConSegCes"));
+  LstSelItemData(Cb_AFPRec, CampoLng(rs, "idAFPRecSegCes"));
+  Ck_ColMovFija->SetValue(std::abs(CampoLng(rs, "ColMovFija")) ? 1 : 0);
+  Tx_AnosPrevios->SetText(rs->Fields(QStringLiteral("AnosPrevios")).IsNull() ? QString() : StrNum(CampoLng(rs, "AnosPrevios")));
+  tx_MesesPrevios->SetText(rs->Fields(QStringLiteral("MesesPrevios")).IsNull() ? QString() : StrNum(CampoLng(rs, "MesesPrevios")));
+  Tx_VacaUsadas->SetText(CampoLng(rs, "VacaUsadas") > 0 ? StrNum(CampoLng(rs, "VacaUsadas")) : QString());
+}
+
+// Address, telephones, birth date, e-mail and the photo.
+void FrmEmpleado::CargaDatosPersonales(const RsPtr& rs, const QString& rut) {
+  FldToTextBox(Tx_Dir, rs->Fields(QStringLiteral("Direc")));
+  Tx_Dir->SetText(Tx_Dir->Text().trimmed());
+  FldToTextBox(tx_DirNro, rs->Fields(QStringLiteral("DirecNro")));
+  FldToTextBox(tx_DirDpto, rs->Fields(QStringLiteral("DirecDpto")));
+  LstSelItemData(cb_Region, CampoLng(rs, "CodRegion"));
+  LstSelItemData(cb_Provinc, CampoLng(rs, "CodCiudad"));
+  LstSelItemData(Cb_Comuna, CampoLng(rs, "CodComuna"));
+  const QString comuna = Campo(rs, "Comuna").toString().trimmed(), ciudad = Campo(rs, "Ciudad").toString().trimmed();
+  if ((!comuna.isEmpty() && CampoLng(rs, "CodComuna") == 0) || (!ciudad.isEmpty() && CampoLng(rs, "CodCiudad") == 0))
+    MsgAviso(QStringLiteral("Por favor, debe volver a seleccionar:") + kCrLf + QStringLiteral("provincia: '") + ciudad +
+                 "'" + kCrLf + QStringLiteral("y comuna: '") + comuna + "'" + kCrLf +
+                 QStringLiteral("en los Datos Personales del empleado."),
+             MsgStyle::Information);
+  FldToTextBox(Tx_Tel, rs->Fields(QStringLiteral("Tel")));
+  FldToTextBox(Tx_Cel, rs->Fields(QStringLiteral("Cel")));
+  for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetText(t->Text().trimmed());
+  SetDateTxt(Tx_FNacim, CampoLng(rs, "FNacim"), kFmtFecha);
+  if (!Blank(Tx_FNacim)) ShowEdad();
+  FldToTextBox(Tx_email, rs->Fields(QStringLiteral("email")));
+  Tx_email->SetText(Tx_email->Text().trimmed());
+  CargaFoto(rut);
+}
+
+// The voluntary affiliate.
+void FrmEmpleado::CargaAfVoluntario(const RsPtr& rs) {
+  const double rutAf = TxtDesdeDb(Campo(rs, "RutAfVol").toString()).toDouble();
+  if (rutAf > 0) {
+    Tx_RutAfVol->SetText(FmtRut(rutAf));
+    FldToTextBox(Tx_NombresAfVol, rs->Fields(QStringLiteral("NombresAfVol")));
+    FldToTextBox(Tx_ApPaternoAfVol, rs->Fields(QStringLiteral("ApPaternoAfVol")));
+    FldToTextBox(Tx_ApMaternoAfVol, rs->Fields(QStringLiteral("ApMaternoAfVol")));
+    for (TextBox* t : {Tx_NombresAfVol, Tx_ApPaternoAfVol, Tx_ApMaternoAfVol}) t->SetText(t->Text().trimmed());
+    Ch_AfVolActivo->SetValue(std::abs(CampoLng(rs, "AfVolActivo")) ? 1 : 0);
+  }
+}
+
+// The bank account (a name stored before the bank list is offered for checking).
+void FrmEmpleado::CargaBanco(const RsPtr& rs) {
+  const QString banco = Campo(rs, "Banco").toString().trimmed();
+  if (!banco.isEmpty())
+    MsgAviso(QStringLiteral("Verifique que el banco seleccionado sea '") + banco + QStringLiteral("'."), MsgStyle::Information);
+  if (CampoLng(rs, "idBanco") > 0)
+    LstSelItemData(Cb_Banco, CampoLng(rs, "idBanco"));
+  else if (!banco.isEmpty()) {
+    const int i = LstFindText(Cb_Banco, banco);
+    if (i >= 0) Cb_Banco->SetListIndex(i);
+  }
+  LstSelItemData(Cb_TCuenta, CampoLng(rs, "TipoCta"));
+  FldToTextBox(Tx_NroCta, rs->Fields(QStringLiteral("NroCta")));
+  Tx_NroCta->SetText(Tx_NroCta->Text().trimmed());
+}
+
+// Civil status, the kinds of worker, vacation settings, working day, disability
+// and the severance rate.
+void FrmEmpleado::CargaOtros(const RsPtr& rs) {
+  LstSelItemData(Cb_EstCivil, CampoLng(rs, "EstCivil"));
+  Ck_SubTrabJoven->SetValue(std::abs(CampoLng(rs, "SubTrabJoven")) ? 1 : 0);
+  const long tipoTrab = CampoLng(rs, "TipoTrab");
+  Ck_TrAgricola->SetValue(tipoTrab == 1);
+  ck_Profe->SetValue(tipoTrab == 2);
+  ck_TrCasaPart->SetValue(tipoTrab == 3);
+  SetDateTxt(Tx_FRecVacac, CampoLng(rs, "FRecVacac"), kFmtFecha);
+  tx_AjVacaProg->SetText(CampoLng(rs, "AjVacaProg") != 0 ? FmtNumRegional(CampoLng(rs, "AjVacaProg"), 0) : QString());
+  ck_SinImpto->SetValue(std::abs(CampoLng(rs, "SinImpto")) ? 1 : 0);
+  LstSelItemData(cb_TipoJorn, CampoLng(rs, "TipoJorn"));
+  LstSelItemData(cb_TipoDiscap, CampoLng(rs, "TipoDiscap"));
+  if (!rs->Fields(QStringLiteral("TasaIndemTE")).IsNull()) {
+    QString s = QString::number(Campo(rs, "TasaIndemTE").toDouble() * 100, 'f', 2);
+    tx_TasaIndemTE->SetText(s.replace('.', SepDecimalActual()));
+  }
+  tx_BaseVaca->SetText(rs->Fields(QStringLiteral("BaseVacaAnual")).IsNull() ? QString() : StrNum(CampoLng(rs, "BaseVacaAnual")));
 }
 
 void FrmEmpleado::CargaFoto(const QString& rut) {

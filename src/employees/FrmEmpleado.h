@@ -18,6 +18,7 @@
 #include <QString>
 #include <memory>
 
+#include "Db.h"
 #include "RegAntiguo.h"
 
 class CheckBox;
@@ -185,8 +186,19 @@ class FrmEmpleado : public QDialog {
   void ConstruyeOtros(FormBuilder& fb);
   void ConstruyeBotones(FormBuilder& fb);
   void Conecta();
+  // Opening: the starting values, the lists, then the stored employee in
+  // stages, each one's order kept (a choice fills or clears the next).
   void FormLoad();
+  void ValoresIniciales();
+  void LlenaListas();
   void LoadEmpleado();
+  void CargaIdentidad(const RsPtr& rs, const QString& rut);
+  void CargaPrevision(const RsPtr& rs);
+  void CargaContrato(const RsPtr& rs);
+  void CargaDatosPersonales(const RsPtr& rs, const QString& rut);
+  void CargaAfVoluntario(const RsPtr& rs);
+  void CargaBanco(const RsPtr& rs);
+  void CargaOtros(const RsPtr& rs);
   void HabilitaControles();
   void ShowEdad();
   void ShowAntiguedad();
