@@ -1199,17 +1199,24 @@ bool FrmEmpleado::ChkCambioPrevision() const {
 }
 
 // ----------------------------------------------------------------- validation
+// Refuses the file: the message, the tab (-1: none) and the box to correct.
+bool FrmEmpleado::Rehusa(const QString& msg, int pagina, QWidget* foco) {
+  MsgAviso(msg, MsgStyle::Exclamation);
+  if (pagina >= 0) Tab_Empl->SetTab(pagina);
+  Foco(foco);
+  return false;
+}
+
+// The checks in their order, the questions among them; false at the first
+// refusal (nothing is stored).
 bool FrmEmpleado::ValidaEmpleado() {
-  auto rehusa = [this](const QString& msg, int pagina, QWidget* foco) {
-    MsgAviso(msg, MsgStyle::Exclamation);
-    if (pagina >= 0) Tab_Empl->SetTab(pagina);
-    Foco(foco);
-    return false;
-  };
   mBorraTrasTermino = false;
   mMesTermino = 0;
-  const long hoy = HoyDayNum();
+  return ValidaIdentidad() && ValidaContrato() && ValidaPrevision() && ValidaOtros();
+}
 
+// The RUT and code against the other employees, the names, sex and nationality.
+bool FrmEmpleado::ValidaIdentidad() {
   // 1. Same RUT and code
   if (!Blank(tx_Rut)) {
     QString sql = QStringLiteral("SELECT idEmpl, ") + SqlNombreEmpl(false, QStringLiteral("Empleados"), false) +
@@ -1237,16 +1244,23 @@ bool FrmEmpleado::ValidaEmpleado() {
   const bool extranjero = NacionalExtranjero(static_cast<uint8_t>(Key(Cb_Nacionalidad) & 0xFF));
   if (!TxtValidaNombre(tx_ApMaterno, QStringLiteral("Apellido Materno"), extranjero)) return false;
   // 3, 4
-  if (Cb_Sexo->ListIndex() < 0) return rehusa(QStringLiteral("Debe seleccionar el sexo."), -1, Cb_Sexo);
+  if (Cb_Sexo->ListIndex() < 0) return Rehusa(QStringLiteral("Debe seleccionar el sexo."), -1, Cb_Sexo);
   if (Cb_Nacionalidad->ListIndex() < 0)
-    return rehusa(QStringLiteral("Debe seleccionar la nacionalidad."), -1, Cb_Nacionalidad);
+    return Rehusa(QStringLiteral("Debe seleccionar la nacionalidad."), -1, Cb_Nacionalidad);
+  return true;
+}
+
+// The dates of the contract, of birth and of the first contribution, the position
+// and the union.
+bool FrmEmpleado::ValidaContrato() {
+  const long hoy = HoyDayNum();
   // 5, 6
   const long f = GetDateTxt(tx_FIngreso, false);
-  if (f < 1000) return rehusa(QStringLiteral("Debe ingresar la fecha de inicio del contrato."), -1, tx_FIngreso);
+  if (f < 1000) return Rehusa(QStringLiteral("Debe ingresar la fecha de inicio del contrato."), -1, tx_FIngreso);
   const long t = GetDateTxt(tx_FTermino, false);
   const long k = Key(Cb_TPlazo);
   if (k == 0 && t < 1000)
-    return rehusa(QStringLiteral("Si no tiene término indefinido y no es Por Proyecto, usted debe ingresar la fecha de "
+    return Rehusa(QStringLiteral("Si no tiene término indefinido y no es Por Proyecto, usted debe ingresar la fecha de "
                                  "término."),
                   -1, tx_FTermino);
   if (k == 0 && t - f > 365)
@@ -1259,41 +1273,49 @@ bool FrmEmpleado::ValidaEmpleado() {
                             "soporta este tipo de contrato, por lo tanto al registrar el contrato para Previred debe "
                             "seleccionar Contrato a Plazo Fijo."),
              MsgStyle::Exclamation);
-  if (const QString fuera = ContratoFechasFuera(f, t); !fuera.isEmpty()) return rehusa(fuera, -1, tx_FTermino);
+  if (const QString fuera = ContratoFechasFuera(f, t); !fuera.isEmpty()) return Rehusa(fuera, -1, tx_FTermino);
   // 7
   if (t > 1000 && t < hoy && Ch_Activo->Value() == 1)
     MsgAviso(QStringLiteral("Este empleado está marcado como Vigente pero su contrato ya expiró.") + kCrLf +
                  QStringLiteral("Puede quitar la marca de Vigente para evitar que se muestre en algunas listas."),
              MsgStyle::Information);
   // 8, 9
-  if (Blank(Tx_FNacim)) return rehusa(QStringLiteral("Debe ingresar la fecha de nacimiento."), -1, Tx_FNacim);
+  if (Blank(Tx_FNacim)) return Rehusa(QStringLiteral("Debe ingresar la fecha de nacimiento."), -1, Tx_FNacim);
   const long b = GetDateTxt(Tx_FNacim, false);
-  if (b < hoy - 36500 || b > hoy - 3650) return rehusa(QStringLiteral("Fecha de nacimiento inválida."), -1, Tx_FNacim);
+  if (b < hoy - 36500 || b > hoy - 3650) return Rehusa(QStringLiteral("Fecha de nacimiento inválida."), -1, Tx_FNacim);
   const long a = GetDateTxt(Tx_FIngAFP, false);
   if (a > 100 && (a < b || a > hoy))
-    return rehusa(QStringLiteral("Fecha de primera cotización inválida."), -1, Tx_FIngAFP);
+    return Rehusa(QStringLiteral("Fecha de primera cotización inválida."), -1, Tx_FIngAFP);
   // 10, 11
-  if (Blank(Tx_Cargo)) return rehusa(QStringLiteral("Debe ingresar el cargo"), -1, Tx_Cargo);
+  if (Blank(Tx_Cargo)) return Rehusa(QStringLiteral("Debe ingresar el cargo"), -1, Tx_Cargo);
   if (cb_Sindic->ListIndex() > 0 && GetDateTxt(Tx_FDesdeSindic, false) == 0)
-    return rehusa(QStringLiteral("Debe ingresar la fecha de ingreso al sindicato."), -1, Tx_FDesdeSindic);
+    return Rehusa(QStringLiteral("Debe ingresar la fecha de ingreso al sindicato."), -1, Tx_FDesdeSindic);
+  return true;
+}
+
+// The health insurer, the AFP or the old regime's fund, and the unemployment
+// insurance.
+bool FrmEmpleado::ValidaPrevision() {
+  const long f = GetDateTxt(tx_FIngreso, false);
+  const long t = GetDateTxt(tx_FTermino, false);
   // 12, 13
   const long nac = Key(Cb_Nacionalidad);
   if (mRegimen == 0) {
     if (Key(cb_Isapre) <= 0 && nac < 2)
-      return rehusa(QStringLiteral("Debe seleccionar una Isapre o FONASA."), 0, cb_Isapre);
+      return Rehusa(QStringLiteral("Debe seleccionar una Isapre o FONASA."), 0, cb_Isapre);
     const bool pension = Ck_Pension->Value() == 1;
     if ((!NacionalNoCotiza(static_cast<int16_t>(nac)) && !mEdadPension && cb_AFP->ListIndex() <= 0 && !pension) ||
         (cb_AFP->ListIndex() < 0 && pension))
-      return rehusa(QStringLiteral("Debe seleccionar una AFP o puede seleccionar '") + cb_AFP->List(0) +
+      return Rehusa(QStringLiteral("Debe seleccionar una AFP o puede seleccionar '") + cb_AFP->List(0) +
                         QStringLiteral("' si está pensionado o si tiene más de ") + (Key(Cb_Sexo) == 0 ? "65" : "60") +
                         QStringLiteral(" años."),
                     0, cb_AFP);
   } else if (mCbExCaja->ListIndex() <= 0) {
-    return rehusa(QStringLiteral("Debe seleccionar una Ex-Caja Régimen."), 0, Cb_ExCajaReg);
+    return Rehusa(QStringLiteral("Debe seleccionar una Ex-Caja Régimen."), 0, Cb_ExCajaReg);
   }
   // 14, 15, 16
   if (Cb_SegCes->ListIndex() < 0)
-    return rehusa(QStringLiteral("Seleccione una opción para el Seguro de Cesantía."), 1, Cb_SegCes);
+    return Rehusa(QStringLiteral("Seleccione una opción para el Seguro de Cesantía."), 1, Cb_SegCes);
   const long s = Key(Cb_SegCes);
   {
     RegLiqEmpl r;
@@ -1313,7 +1335,7 @@ bool FrmEmpleado::ValidaEmpleado() {
   }
   if (s == 1 || s == 7) {
     if (Key(Cb_AFPRec) <= 0 && cb_AFP->ListIndex() <= 0)
-      return rehusa(QStringLiteral("Debe seleccionar una AFP Recepcionadora del Seguro de Cesantía"), 1, Cb_AFPRec);
+      return Rehusa(QStringLiteral("Debe seleccionar una AFP Recepcionadora del Seguro de Cesantía"), 1, Cb_AFPRec);
     if (mPatronalClick && Ck_Patronal->Value() == 1 &&
         MsgAviso(QStringLiteral("Sueldo Patronal indica que es dueño o socio con facultades de administración.") + kCrLf +
                      QStringLiteral("Los trabajadores independientes o por cuenta propia no están incluídos en el "
@@ -1329,6 +1351,14 @@ bool FrmEmpleado::ValidaEmpleado() {
                  MsgStyle::YesNo | MsgStyle::Information) != MsgResult::Yes)
       return false;
   }
+  return true;
+}
+
+// The kind of worker, the voluntary affiliate, the months after the end of the
+// contract, the e-mail, the severance rate and the vacation base.
+bool FrmEmpleado::ValidaOtros() {
+  const long t = GetDateTxt(tx_FTermino, false);
+  const long s = Key(Cb_SegCes);
   // 17, 18
   if (ck_Profe->Value() == 1 && Ck_TrAgricola->Value() == 1) {
     MsgAviso(QStringLiteral("No puede marcar Agrícola y Profesor simultaneamente."), MsgStyle::Exclamation);
@@ -1386,7 +1416,7 @@ bool FrmEmpleado::ValidaEmpleado() {
   }
   // 22
   if (!Blank(tx_BaseVaca) && NumAlInicio(tx_BaseVaca->Text()) < 15)
-    return rehusa(QStringLiteral("La base de vacaciones no puede ser menos de 15 días al año."), -1, tx_BaseVaca);
+    return Rehusa(QStringLiteral("La base de vacaciones no puede ser menos de 15 días al año."), -1, tx_BaseVaca);
   // 23
   if (ck_TrCasaPart->Value() == 1 && (s != 6 || std::fabs(RedondeaDec(TxtToDbl(tx_TasaIndemTE->Text()), 2) - 1.11) > 1e-9))
     MsgAviso(QStringLiteral("Si seleccionó Trabajador de Casa Particular debería seleccionar 'Otros Sin Seguro de "

@@ -237,6 +237,13 @@ class FrmEmpleado : public QDialog {
   void FIngresoLostFocus();
   void FTerminoLostFocus();
 
+  // The checks of ValidaEmpleado, in their order.
+  bool ValidaIdentidad();
+  bool ValidaContrato();
+  bool ValidaPrevision();
+  bool ValidaOtros();
+  bool Rehusa(const QString& msg, int pagina, QWidget* foco);
+
   // Saving
   bool PuedeGrabar();
   bool SaveEmpleadoEnTrans();
