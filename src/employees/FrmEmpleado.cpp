@@ -72,6 +72,10 @@ TextBox* Caja(const QString& name, QWidget* parent, int maxLen) {
 // A column of the employee's row.
 QVariant Campo(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)); }
 long CampoLng(const RsPtr& rs, const char* col) { return static_cast<long>(Campo(rs, col).toLongLong()); }
+// One "column=value" of the employee's update.
+void Pon(QStringList& a, const char* col, const QString& v) { a << QString::fromLatin1(col) + "=" + v; }
+QString KeySql(QObject* c) { return StrNum(LstCurItemDataDef(c, -1)); }
+QString FechaSql(TextBox* tb) { return StrNum(GetDateTxt(tb, false)); }
 // A date box: its keys and its width.
 TextBox* Fecha(TextBox* t) {
   t->SetKeyFilter(KeyFiltFecha);
@@ -1469,104 +1473,30 @@ bool FrmEmpleado::SaveEmpleado() {
   return ok;
 }
 
+// The new employee's row, that the update then fills.
+bool FrmEmpleado::CreaFila(long rut) {
+  const long id = InsertOutputId(gDbConn,
+                                 QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Codigo) Values (") + StrNum(gIdEmpresa) +
+                                     ",'" + StrNum(rut) + "'," + T(Tx_Codigo) + " )",
+                                 QStringLiteral("idEmpl"), false);
+  if (id < 1) {
+    MsgAviso(QStringLiteral("No se pudo crear el Enpleado, intente nuevamente"), MsgStyle::Exclamation);
+    return false;
+  }
+  mIdEmpl = id;
+  mFilaCreada = true;
+  return true;
+}
+
 bool FrmEmpleado::SaveEmpleadoEnTrans() {
   const long rut = RutNumero(tx_Rut->Text());
-  if (mModo == 1 && !mFilaCreada) {
-    const long id = InsertOutputId(gDbConn,
-                                   QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Codigo) Values (") + StrNum(gIdEmpresa) +
-                                       ",'" + StrNum(rut) + "'," + T(Tx_Codigo) + " )",
-                                   QStringLiteral("idEmpl"), false);
-    if (id < 1) {
-      MsgAviso(QStringLiteral("No se pudo crear el Enpleado, intente nuevamente"), MsgStyle::Exclamation);
-      return false;
-    }
-    mIdEmpl = id;
-    mFilaCreada = true;
-  }
-  const QString nombre = ArmaNombreEmpl(tx_Nombre->Text(), tx_ApPaterno->Text(), tx_ApMaterno->Text(), false);
+  if (mModo == 1 && !mFilaCreada && !CreaFila(rut)) return false;
   QStringList a;
-  auto set = [&a](const char* col, const QString& v) { a << QString::fromLatin1(col) + "=" + v; };
-  auto key = [](QObject* c) { return StrNum(LstCurItemDataDef(c, -1)); };
-  auto date = [](TextBox* tb) { return StrNum(GetDateTxt(tb, false)); };
-  set("Rut", "'" + StrNum(rut) + "'");
-  set("Codigo", T(Tx_Codigo));
-  set("Nombres", T(tx_Nombre));
-  set("ApPaterno", T(tx_ApPaterno));
-  set("ApMaterno", T(tx_ApMaterno));
-  set("Nombre", "'" + SqlEncStr(nombre).left(50) + "'");
-  set("Obs", T(Tx_Obs));
-  set("Cargo", T(Tx_Cargo));
-  set("Sexo", key(Cb_Sexo));
-  set("Nacional", key(Cb_Nacionalidad));
-  set("idPais", StrNum(LstCurItemDataDef(cb_Pais, 0)));
-  set("FIngreso", date(tx_FIngreso));
-  set("Sr", Cb_Sr->Text().trimmed().isEmpty() ? QStringLiteral("NULL") : "'" + SqlEncStr(Cb_Sr->Text()) + "'");
-  set("Activo", StrNum(Flag(Ch_Activo)));
-  set("Regimen", StrNum(mRegimen));
-  set("Indefinido", key(Cb_TPlazo));
-  set("RolPrivado", StrNum(Ch_RolPrivado->Value() == 1 ? 1 : 0));
-  if (LstCurItemDataDef(cb_Sindic, -1) < 1) {
-    set("CodSind", "0");
-    set("FDesdeSindic", "0");
-  } else {
-    set("CodSind", key(cb_Sindic));
-    set("FDesdeSindic", date(Tx_FDesdeSindic));
-  }
-  set("FTermino", date(tx_FTermino));
-  set("FIngAFP", date(Tx_FIngAFP));
-  set("ConSegCes", key(Cb_SegCes));
-  set("idAFPRecSegCes", key(Cb_AFPRec));
-  set("idIsapre", key(cb_Isapre));
-  set("Pensionado", StrNum(Flag(Ck_Pension)));
-  if (mRegimen != 0) {
-    set("idAFP", "-1");
-    set("PorcRegAnt", StrNumPunto(TxtToDbl(tx_PorcRegAnt->Text()) / 100));
-    const QString caja = mCbExCaja->ListIndex() >= 0 ? mCbExCaja->ItemData() : QStringLiteral("-1");
-    set("IdExCajaReg", StrNum(caja.trimmed().toLong()));
-  } else {
-    set("idAFP", key(cb_AFP));
-    set("PorcRegAnt", "0");
-    set("IdExCajaReg", "0");
-  }
-  set("Direc", T(Tx_Dir));
-  set("DirecNro", SqlQuoteOrNull(tx_DirNro->Text()));
-  set("DirecDpto", SqlQuoteOrNull(tx_DirDpto->Text()));
-  set("CodComuna", key(Cb_Comuna));
-  set("CodCiudad", key(cb_Provinc));
-  set("CodRegion", key(cb_Region));
-  set("Tel", T(Tx_Tel));
-  set("Cel", T(Tx_Cel));
-  set("FNacim", date(Tx_FNacim));
-  set("email", T(Tx_email));
-  set("RutAfVol", "'" + StrNum(std::max<long>(0, RutNumero(Tx_RutAfVol->Text()))) + "'");
-  set("NombresAfVol", T(Tx_NombresAfVol));
-  set("ApPaternoAfVol", T(Tx_ApPaternoAfVol));
-  set("ApMaternoAfVol", T(Tx_ApMaternoAfVol));
-  set("AfVolActivo", StrNum(Flag(Ch_AfVolActivo)));
-  set("ColMovFija", StrNum(Flag(Ck_ColMovFija)));
-  set("AnosPrevios", SqlNumTxt(Tx_AnosPrevios->Text()));
-  set("MesesPrevios", SqlNumTxt(tx_MesesPrevios->Text()));
-  set("VacaUsadas", SqlNumTxt(Tx_VacaUsadas->Text()));
-  set("NoLibroRemu", StrNum(Flag(Ck_NoLibroRemu)));
-  if (LstCurItemDataDef(Cb_Banco, -1) > 0) {
-    set("Banco", "NULL");
-    set("idBanco", key(Cb_Banco));
-  }
-  set("TipoCta", StrNum(std::max<long>(0, LstCurItemDataDef(Cb_TCuenta, -1))));
-  set("NroCta", T(Tx_NroCta));
-  set("Patronal", StrNum(Flag(Ck_Patronal)));
-  set("SegAccPat", StrNum(Flag(Ck_SegAccPat)));
-  set("EstCivil", key(Cb_EstCivil));
-  set("SubTrabJoven", StrNum(Flag(Ck_SubTrabJoven)));
-  set("FRecVacac", date(Tx_FRecVacac));
-  set("TipoTrab", Ck_TrAgricola->Value() == 1 ? "1" : ck_Profe->Value() == 1 ? "2" : ck_TrCasaPart->Value() == 1 ? "3" : "0");
-  set("TipoTrabajo", "0");
-  set("AjVacaProg", StrNum(static_cast<long>(std::fabs(NumAlInicio(tx_AjVacaProg->Text())))));
-  set("SinImpto", StrNum(Flag(ck_SinImpto)));
-  set("TipoJorn", key(cb_TipoJorn));
-  set("TipoDiscap", key(cb_TipoDiscap));
-  set("TasaIndemTE", Blank(tx_TasaIndemTE) ? QStringLiteral("NULL") : StrNumPunto(TxtToDbl(tx_TasaIndemTE->Text()) / 100));
-  set("BaseVacaAnual", SqlNumTxt(tx_BaseVaca->Text()));
+  ColsIdentidad(a, rut);
+  ColsContrato(a);
+  ColsPrevision(a);
+  ColsDatosPersonales(a);
+  ColsOtros(a);
   QString sql = QStringLiteral("UPDATE Empleados SET ") + a.join(QStringLiteral(", ")) + QStringLiteral(" WHERE idEmpl=") +
                 StrNum(mIdEmpl) + QStringLiteral(" And idEmpresa=") + StrNum(gIdEmpresa);
   if (!gVerRolPrivado) sql += QStringLiteral(" And (RolPrivado = 0 OR RolPrivado IS NULL)");
@@ -1578,6 +1508,109 @@ bool FrmEmpleado::SaveEmpleadoEnTrans() {
     return false;
   }
   return true;
+}
+
+// The name, the RUT and code, the position, the contract's start, sex,
+// nationality, title and whether in force.
+void FrmEmpleado::ColsIdentidad(QStringList& a, long rut) const {
+  const QString nombre = ArmaNombreEmpl(tx_Nombre->Text(), tx_ApPaterno->Text(), tx_ApMaterno->Text(), false);
+  Pon(a, "Rut", "'" + StrNum(rut) + "'");
+  Pon(a, "Codigo", T(Tx_Codigo));
+  Pon(a, "Nombres", T(tx_Nombre));
+  Pon(a, "ApPaterno", T(tx_ApPaterno));
+  Pon(a, "ApMaterno", T(tx_ApMaterno));
+  Pon(a, "Nombre", "'" + SqlEncStr(nombre).left(50) + "'");
+  Pon(a, "Obs", T(Tx_Obs));
+  Pon(a, "Cargo", T(Tx_Cargo));
+  Pon(a, "Sexo", KeySql(Cb_Sexo));
+  Pon(a, "Nacional", KeySql(Cb_Nacionalidad));
+  Pon(a, "idPais", StrNum(LstCurItemDataDef(cb_Pais, 0)));
+  Pon(a, "FIngreso", FechaSql(tx_FIngreso));
+  Pon(a, "Sr", Cb_Sr->Text().trimmed().isEmpty() ? QStringLiteral("NULL") : "'" + SqlEncStr(Cb_Sr->Text()) + "'");
+  Pon(a, "Activo", StrNum(Flag(Ch_Activo)));
+}
+
+// The contract's term, the private roll, the union and the first contribution.
+void FrmEmpleado::ColsContrato(QStringList& a) const {
+  Pon(a, "Indefinido", KeySql(Cb_TPlazo));
+  Pon(a, "RolPrivado", StrNum(Ch_RolPrivado->Value() == 1 ? 1 : 0));
+  if (LstCurItemDataDef(cb_Sindic, -1) < 1) {
+    Pon(a, "CodSind", "0");
+    Pon(a, "FDesdeSindic", "0");
+  } else {
+    Pon(a, "CodSind", KeySql(cb_Sindic));
+    Pon(a, "FDesdeSindic", FechaSql(Tx_FDesdeSindic));
+  }
+  Pon(a, "FTermino", FechaSql(tx_FTermino));
+  Pon(a, "FIngAFP", FechaSql(Tx_FIngAFP));
+}
+
+// The regime, the unemployment insurance, the health insurer, the pension and
+// the AFP or the old regime's fund and rate.
+void FrmEmpleado::ColsPrevision(QStringList& a) const {
+  Pon(a, "Regimen", StrNum(mRegimen));
+  Pon(a, "ConSegCes", KeySql(Cb_SegCes));
+  Pon(a, "idAFPRecSegCes", KeySql(Cb_AFPRec));
+  Pon(a, "idIsapre", KeySql(cb_Isapre));
+  Pon(a, "Pensionado", StrNum(Flag(Ck_Pension)));
+  if (mRegimen != 0) {
+    Pon(a, "idAFP", "-1");
+    Pon(a, "PorcRegAnt", StrNumPunto(TxtToDbl(tx_PorcRegAnt->Text()) / 100));
+    const QString caja = mCbExCaja->ListIndex() >= 0 ? mCbExCaja->ItemData() : QStringLiteral("-1");
+    Pon(a, "IdExCajaReg", StrNum(caja.trimmed().toLong()));
+  } else {
+    Pon(a, "idAFP", KeySql(cb_AFP));
+    Pon(a, "PorcRegAnt", "0");
+    Pon(a, "IdExCajaReg", "0");
+  }
+}
+
+// Address, telephones, birth date, e-mail and the voluntary affiliate.
+void FrmEmpleado::ColsDatosPersonales(QStringList& a) const {
+  Pon(a, "Direc", T(Tx_Dir));
+  Pon(a, "DirecNro", SqlQuoteOrNull(tx_DirNro->Text()));
+  Pon(a, "DirecDpto", SqlQuoteOrNull(tx_DirDpto->Text()));
+  Pon(a, "CodComuna", KeySql(Cb_Comuna));
+  Pon(a, "CodCiudad", KeySql(cb_Provinc));
+  Pon(a, "CodRegion", KeySql(cb_Region));
+  Pon(a, "Tel", T(Tx_Tel));
+  Pon(a, "Cel", T(Tx_Cel));
+  Pon(a, "FNacim", FechaSql(Tx_FNacim));
+  Pon(a, "email", T(Tx_email));
+  Pon(a, "RutAfVol", "'" + StrNum(std::max<long>(0, RutNumero(Tx_RutAfVol->Text()))) + "'");
+  Pon(a, "NombresAfVol", T(Tx_NombresAfVol));
+  Pon(a, "ApPaternoAfVol", T(Tx_ApPaternoAfVol));
+  Pon(a, "ApMaternoAfVol", T(Tx_ApMaternoAfVol));
+  Pon(a, "AfVolActivo", StrNum(Flag(Ch_AfVolActivo)));
+}
+
+// Vacations, the bank account, civil status, the kinds of worker, working day,
+// disability and the severance rate.
+void FrmEmpleado::ColsOtros(QStringList& a) const {
+  Pon(a, "ColMovFija", StrNum(Flag(Ck_ColMovFija)));
+  Pon(a, "AnosPrevios", SqlNumTxt(Tx_AnosPrevios->Text()));
+  Pon(a, "MesesPrevios", SqlNumTxt(tx_MesesPrevios->Text()));
+  Pon(a, "VacaUsadas", SqlNumTxt(Tx_VacaUsadas->Text()));
+  Pon(a, "NoLibroRemu", StrNum(Flag(Ck_NoLibroRemu)));
+  if (LstCurItemDataDef(Cb_Banco, -1) > 0) {
+    Pon(a, "Banco", "NULL");
+    Pon(a, "idBanco", KeySql(Cb_Banco));
+  }
+  Pon(a, "TipoCta", StrNum(std::max<long>(0, LstCurItemDataDef(Cb_TCuenta, -1))));
+  Pon(a, "NroCta", T(Tx_NroCta));
+  Pon(a, "Patronal", StrNum(Flag(Ck_Patronal)));
+  Pon(a, "SegAccPat", StrNum(Flag(Ck_SegAccPat)));
+  Pon(a, "EstCivil", KeySql(Cb_EstCivil));
+  Pon(a, "SubTrabJoven", StrNum(Flag(Ck_SubTrabJoven)));
+  Pon(a, "FRecVacac", FechaSql(Tx_FRecVacac));
+  Pon(a, "TipoTrab", Ck_TrAgricola->Value() == 1 ? "1" : ck_Profe->Value() == 1 ? "2" : ck_TrCasaPart->Value() == 1 ? "3" : "0");
+  Pon(a, "TipoTrabajo", "0");
+  Pon(a, "AjVacaProg", StrNum(static_cast<long>(std::fabs(NumAlInicio(tx_AjVacaProg->Text())))));
+  Pon(a, "SinImpto", StrNum(Flag(ck_SinImpto)));
+  Pon(a, "TipoJorn", KeySql(cb_TipoJorn));
+  Pon(a, "TipoDiscap", KeySql(cb_TipoDiscap));
+  Pon(a, "TasaIndemTE", Blank(tx_TasaIndemTE) ? QStringLiteral("NULL") : StrNumPunto(TxtToDbl(tx_TasaIndemTE->Text()) / 100));
+  Pon(a, "BaseVacaAnual", SqlNumTxt(tx_BaseVaca->Text()));
 }
 
 void FrmEmpleado::LlenaLastSaved() {

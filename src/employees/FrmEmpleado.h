@@ -16,6 +16,7 @@
 // written for a user without the private-roll right.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "Db.h"
@@ -247,6 +248,13 @@ class FrmEmpleado : public QDialog {
   // Saving
   bool PuedeGrabar();
   bool SaveEmpleadoEnTrans();
+  bool CreaFila(long rut);
+  // The columns of the employee's update, part by part.
+  void ColsIdentidad(QStringList& a, long rut) const;
+  void ColsContrato(QStringList& a) const;
+  void ColsPrevision(QStringList& a) const;
+  void ColsDatosPersonales(QStringList& a) const;
+  void ColsOtros(QStringList& a) const;
   void LlenaLastSaved();
   void GrabaFoto();
   MovContratoIn DatosContrato() const;
