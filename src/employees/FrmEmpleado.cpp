@@ -425,7 +425,14 @@ void FrmEmpleado::ConstruyeBotones(FormBuilder& fb) {
   Bt_Cancelar = fb.Button(QStringLiteral("Bt_Cancelar"), QStringLiteral("Cancelar"), FormBuilder::Cancel);
 }
 
+// The signals: the buttons, the lists' and choices' rules, the text boxes.
 void FrmEmpleado::Conecta() {
+  ConectaBotones();
+  ConectaOpciones();
+  ConectaCajas();
+}
+
+void FrmEmpleado::ConectaBotones() {
   connect(bt_Aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { reject(); });
   connect(Bt_Print, &QPushButton::clicked, this, [this] { ImprimeFicha(); });
@@ -443,7 +450,9 @@ void FrmEmpleado::Conecta() {
     FrmCalendar cal(this);
     cal.TxSelDate(Tx_FDesdeSindic, true, false);
   });
+}
 
+void FrmEmpleado::ConectaOpciones() {
   auto modif = [this] { mModificado = true; };
   connect(cb_Region, &ComboBox::Click, this, [this] { RegionClick(); });
   connect(cb_Provinc, &ComboBox::Click, this, [this] {
@@ -514,8 +523,10 @@ void FrmEmpleado::Conecta() {
     connect(c, &CheckBox::Click, this, [this, c] { TipoTrabClick(c); });
   connect(Cb_TPlazo, &ComboBox::Click, this, [this] { TPlazoClick(); });
   connect(cb_Sindic, &ComboBox::Click, this, [this] { SindicClick(); });
+}
 
-  // Text fields
+void FrmEmpleado::ConectaCajas() {
+  auto modif = [this] { mModificado = true; };
   for (TextBox* t : {tx_Rut, tx_Nombre, tx_ApPaterno, tx_ApMaterno, Tx_FNacim, Tx_FIngAFP, Tx_FRecVacac, tx_PorcRegAnt,
                      Tx_Tel, Tx_Cel, Tx_RutAfVol, Tx_NombresAfVol, Tx_ApPaternoAfVol, Tx_ApMaternoAfVol, Tx_Cargo,
                      Tx_Dir, Tx_email, Tx_Obs})

@@ -187,6 +187,9 @@ class FrmEmpleado : public QDialog {
   void ConstruyeOtros(FormBuilder& fb);
   void ConstruyeBotones(FormBuilder& fb);
   void Conecta();
+  void ConectaBotones();
+  void ConectaOpciones();
+  void ConectaCajas();
   // Opening: the starting values, the lists, then the stored employee in
   // stages, each one's order kept (a choice fills or clears the next).
   void FormLoad();
