@@ -450,13 +450,7 @@ bool FrmCalcBonoAjuste::GrabaFila(int r, const QString& flag, long mes) {
   const QString nombre = Grid->TextMatrix(r, CJ_EMPL);
   // The expected and obtained net pay of the employee's salary row.
   const auto liquidos = [&](std::optional<long> esp, long obt) {
-    SueldoMes s;
-    s.idEmpresa = gIdEmpresa;
-    s.AnoMes = mes;
-    s.idEmpl = id;
-    s.LiquidoEsp = esp;
-    s.LiquidoObt = obt;
-    return s;
+    return SueldoMes{.idEmpresa = gIdEmpresa, .AnoMes = mes, .idEmpl = id, .LiquidoEsp = esp, .LiquidoObt = obt};
   };
   const SueldoEjecuta ejecuta = [this](const QString& sql, const QVariantList& v) { return mg_->Ejecuta(sql, v); };
   if (esperado < 1) {

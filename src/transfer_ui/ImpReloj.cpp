@@ -80,17 +80,9 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
     const double nOtras = RedondeaDec(minOtras / 60.0, 2);
 
     // The columns of the clock; the licence days only when the file gives them.
-    SueldoMes s;
-    s.idSueldos = idSueldos;
-    s.idEmpresa = gIdEmpresa;
-    s.AnoMes = anoMes;
-    s.idEmpl = idEmpl;
-    s.DiasLicenc = diasLic;
-    s.MinAtrasos = minutos;
-    s.HorasExt = ext50;
-    s.HorasExt100 = ext100;
-    s.OtrasHrsExt = otras;
-    s.nOtrasHrsExt = nOtras;
+    const SueldoMes s{.idSueldos = idSueldos, .idEmpresa = gIdEmpresa, .AnoMes = anoMes, .idEmpl = idEmpl,
+                      .HorasExt = ext50, .HorasExt100 = ext100, .nOtrasHrsExt = nOtras, .OtrasHrsExt = otras,
+                      .MinAtrasos = minutos, .DiasLicenc = diasLic};
     QStringList campos;
     if (!f.Texto(3).isEmpty()) campos << QStringLiteral("DiasLicenc");
     campos << QStringLiteral("MinAtrasos") << QStringLiteral("HorasExt") << QStringLiteral("HorasExt100")
