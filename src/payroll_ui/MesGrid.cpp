@@ -292,7 +292,23 @@ bool MesGrid::EjecutaId(long id, const QString& sql, const QVariantList& values)
 
 void MesGrid::DefineAlmacen(const Almacen& a) {
   almacen_ = a;
-  if (a.tabla) Versiona(QString::fromLatin1(a.tabla->tabla), QString::fromLatin1(a.tabla->campoId), a.tabla->Nombres());
+  VersionaAlmacen();
+}
+
+void MesGrid::SetMueveMesSig(const MueveMesSig& m) {
+  mueve_ = m;
+  VersionaAlmacen();
+}
+
+void MesGrid::VersionaAlmacen() {
+  const TablaMes* t = almacen_.tabla;
+  if (!t) return;
+  QStringList campos;
+  for (const CampoMes& c : t->campos)
+    if (!c.calculado) campos << QString::fromLatin1(c.nombre);
+  // A row moved to the next month by another workstation is not written back.
+  if (mueve_.col >= 0 && t->conMes) campos << QStringLiteral("AnoMes");
+  Versiona(QString::fromLatin1(t->tabla), QString::fromLatin1(t->campoId), campos);
 }
 
 FilaMes MesGrid::FilaDe(int row, const QString& flag) const {
@@ -305,6 +321,7 @@ FilaMes MesGrid::FilaDe(int row, const QString& flag) const {
     if (t.Campo(k.campo) || (t.conMes && k.campo.compare(QLatin1String("AnoMes"), Qt::CaseInsensitive) == 0))
       f.valores[k.campo] = Valor(row, c);
   }
+  if (mueve_.col >= 0 && t.conMes) f.valores[QStringLiteral("AnoMes")] = V(MesDestino(row));
   if (almacen_.valores) almacen_.valores(row, flag, f);
   return f;
 }
@@ -321,10 +338,15 @@ bool MesGrid::EscribeFila(int row, const QString& flag, long anoMes) {
     if (Falla.isEmpty()) Falla = QStringLiteral("No se pudo grabar la fila ") + QString::number(row) + QLatin1Char('.');
     return false;
   }
-  if (almacen_.colIdEmpl < 0 || (almacen_.invalida && !almacen_.invalida(row, flag))) return true;
+  if (almacen_.colIdEmpl < 0) return true;
   const long idEmpl = Clave(grid_->TextMatrix(row, almacen_.colIdEmpl));
-  return InvalidaEmpleado(almacen_.origen, idEmpl, anoMes,
-                          almacen_.colNombre >= 0 ? grid_->TextMatrix(row, almacen_.colNombre) : QString());
+  const QString nombre = almacen_.colNombre >= 0 ? grid_->TextMatrix(row, almacen_.colNombre) : QString();
+  if ((!almacen_.invalida || almacen_.invalida(row, flag)) &&
+      !InvalidaEmpleado(almacen_.origen, idEmpl, anoMes, nombre))
+    return false;
+  // A row moved to the next month changes that month's payslip too.
+  const long destino = mueve_.col >= 0 ? MesDestino(row) : anoMes;
+  return destino == anoMes || InvalidaEmpleado(almacen_.origen, idEmpl, destino, nombre);
 }
 
 bool MesGrid::InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre) {

@@ -367,7 +367,10 @@ class MesGrid {
     // After the mark was switched (the row already flagged).
     std::function<void(int row)> hecho;
   };
-  void SetMueveMesSig(const MueveMesSig& m) { mueve_ = m; }
+  // With a store (DefineAlmacen) the marked row's month goes with the row
+  // (AnoMes, versioned too), and the stored payslip of its employee in the
+  // month after goes as well.
+  void SetMueveMesSig(const MueveMesSig& m);
   bool EsMueveMesSig(int col) const { return mueve_.col >= 0 && col == mueve_.col; }
   long MesDestino(int row) const;
   // After a save: the moved rows belong to the next month now, every mark
@@ -468,6 +471,9 @@ class MesGrid {
   bool InvalidaReemplazados(const std::vector<std::pair<long, QString>>& empleados, const QString& origen);
   std::vector<MesGridCol> cols_;
   Almacen almacen_;
+  // The versioned columns of the store: its own, and the month when a row
+  // can move to the next one.
+  void VersionaAlmacen();
   MesBusqueda barra_;
   Items items_;
   QWidget* ventana_ = nullptr;

@@ -303,5 +303,74 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
   }
 }
 
+// What the payroll run computes from a row (the loan's or deduction's value
+// in pesos, the fund credit's) is no change of the row: a save over a row
+// the run computed meanwhile on another workstation goes through. A row
+// another workstation moved to the next month is refused as any change.
+TEST_P(MesVentanaReglasTest, ARowTheRunComputedMeanwhileIsStillTheRowLoaded) {
+  if (IsSkipped()) return;
+  gPrivilegios = 16;
+  FillListasValor();
+  ExecSql(conn(), QStringLiteral("INSERT INTO Cajas (idCaja, Caja, CodPrevired) VALUES (901, 'Los Andes', '01')"));
+  ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET idCaja=901"));
+  const long e = NuevoEmp(QStringLiteral("11111111"), QStringLiteral("Alba"));
+  Sueldo(e, QString(), QString());
+  struct Caso {
+    const char* nombre;
+    QString tabla, campoId, inserta, calcula;  // inserta: %1 the employee; calcula: %1 the row
+    int colFlag;
+    std::function<std::unique_ptr<QDialog>()> abre;
+    std::function<bool(QDialog&)> graba;
+  };
+  const auto C = []<class F>(const char* nombre, const char* tabla, const char* id, const char* inserta,
+                             const char* calcula, int flag, bool (F::*guarda)()) {
+    return Caso{nombre,
+                QString::fromLatin1(tabla),
+                QString::fromLatin1(id),
+                QString::fromLatin1(inserta),
+                QString::fromLatin1(calcula),
+                flag,
+                [] { return std::unique_ptr<QDialog>(new F(nullptr)); },
+                [guarda](QDialog& d) { return (static_cast<F&>(d).*guarda)(); }};
+  };
+  const std::vector<Caso> casos = {
+      C("préstamos", "Prestamos", "idPrestamo",
+        "INSERT INTO Prestamos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, NCuotas, CuotaActual) "
+        "VALUES (1, 202503, %1, 'Casa', 2, 10000, 3, 1)",
+        "UPDATE Prestamos SET Valor=10000 WHERE idPrestamo=%1", CP_FLAG, &FrmPrestamo::SavePrestamos),
+      C("descuentos", "Descuentos", "idDescuento",
+        "INSERT INTO Descuentos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, CodLRE, Proporc) "
+        "VALUES (1, 202503, %1, 'Casino', 2, 3000, NULL, NULL)",
+        "UPDATE Descuentos SET Valor=3000 WHERE idDescuento=%1", DV_FLAG, &FrmDescuentos::SaveDescuentos),
+      C("créditos caja", "CredCaja", "idCredCaja",
+        "INSERT INTO CredCaja (idEmpresa, AnoMes, idEmpl, idCaja, TipoDesc, TipoValor, ValorCuota, NCuotas, "
+        "CuotaActual, Obs) VALUES (1, 202503, %1, 901, 1, 2, 20000, 10, 3, '')",
+        "UPDATE CredCaja SET ValorCuotaPs=20000 WHERE idCredCaja=%1", CK_FLAG, &FrmCredCajaComp::SaveCredCaja),
+  };
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  for (const Caso& c : casos) {
+    for (const bool mueve : {false, true}) {
+      SCOPED_TRACE(std::string(c.nombre) + (mueve ? ", movida al mes siguiente" : ", calculada"));
+      ExecSql(conn(), QStringLiteral("DELETE FROM ") + c.tabla);
+      const long id = InsertOutputId(conn(), c.inserta.arg(e), c.campoId);
+      ASSERT_GT(id, 0);
+      auto d = c.abre();
+      auto* g = d->findChild<FEd3Grid*>(QStringLiteral("Grid"));
+      g->SetTextMatrix(g->FixedRows(), c.colFlag, QStringLiteral("U"));
+      const QString otroCambio = mueve ? QStringLiteral("UPDATE %1 SET AnoMes=202504 WHERE %2=%3").arg(c.tabla, c.campoId).arg(id)
+                                       : c.calcula.arg(id);
+      ASSERT_GE(ExecSql(otro, otroCambio), 0);
+      Dlg().textos.clear();
+      EXPECT_EQ(c.graba(*d), !mueve) << Dlg().textos.join('|').toStdString();
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT AnoMes FROM %1 WHERE %2=%3").arg(c.tabla, c.campoId).arg(id)),
+                mueve ? 202504 : 202503);
+      if (mueve)
+        EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+                              MsgFilaModificada()));
+    }
+  }
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(MesVentanaReglasTest);
 }  // namespace
