@@ -96,10 +96,7 @@ int FrmCargasRetroactivas::FEdit(long idEmpl, int mes, int ano, QWidget* parent)
 }
 
 void FrmCargasRetroactivas::SetupGrid() {
-  MesGridCol descrip = ColSimple("Descripción", 3000, 1, MesGridCol::Texto);
-  descrip.campo = QStringLiteral("Descrip");
-  descrip.maxLen = 50;
-  descrip.vacioNull = false;
+  MesGridCol descrip = ColMesTexto("Descripción", 3000, QStringLiteral("Descrip"), 50, false);
   descrip.aTexto = [](const QVariant& v) { return v.toString().trimmed(); };
   // The count is stored as typed (a real column).
   MesGridCol cargas = ColMesMonto("Núm. Cargas", 1200, QStringLiteral("NumCargas"));

@@ -124,24 +124,17 @@ int FrmCredCajaComp::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 }
 
 void FrmCredCajaComp::SetupGrid() {
-  // The fund, the kind of deduction and the unit shown; their codes are the
-  // hidden columns written.
-  auto muestra = [](const char* titulo, int ancho, int alinea, const char* campo,
-                    const std::function<QString(long)>& texto) {
-    MesGridCol c = ColSimple(titulo, ancho, alinea);
-    c.campo = QString::fromLatin1(campo);
-    c.graba = false;
-    c.aTexto = [texto](const QVariant& v) { return texto(static_cast<long>(v.toLongLong())); };
-    return c;
+  // The kind of deduction and the unit shown; their codes are the hidden
+  // columns written.
+  auto muestra = [](const char* titulo, int ancho, int alinea, const char* campo, QString (*texto)(long)) {
+    return ColMesMuestra(titulo, ancho, alinea, QString::fromLatin1(campo),
+                         [texto](const QVariant& v) { return texto(static_cast<long>(v.toLongLong())); });
   };
   auto codigo = [](const char* campo) {
     MesGridCol c = ColMesCodigo(QString::fromLatin1(campo));
     c.aTexto = [](const QVariant& v) { return QString::number(v.toLongLong()); };
     return c;
   };
-  MesGridCol obs = ColSimple("Observaciones", 1550, 1, MesGridCol::Texto);
-  obs.campo = QStringLiteral("Obs");
-  obs.maxLen = 20;
   std::vector<MesGridCol> cols = {ColSimple("Empleado", 2900, 1),
                                   ColSimple("Rut", 1050, 7),
                                   ColSimple("Caja de Compensación", 2700, 1),
@@ -150,7 +143,7 @@ void FrmCredCajaComp::SetupGrid() {
                                   ColMesMonto("Valor", 1000, QStringLiteral("ValorCuota"), 2),
                                   ColMesEntero("Cuota N°", 800, QStringLiteral("CuotaActual")),
                                   ColMesEntero("Cuotas", 700, QStringLiteral("NCuotas")),
-                                  obs,
+                                  ColMesTexto("Observaciones", 1550, QStringLiteral("Obs"), 20),
                                   ColSimple("Mes Sig.", 800, 4),
                                   ColMesCodigo(QStringLiteral("idCaja")),
                                   ColMesIdEmpl(),

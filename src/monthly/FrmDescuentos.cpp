@@ -124,24 +124,10 @@ int FrmDescuentos::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 }
 
 void FrmDescuentos::SetupGrid() {
-  MesGridCol descrip = ColSimple("Descripción", 3100, 1, MesGridCol::Texto);
-  descrip.campo = QStringLiteral("Descrip");
-  descrip.maxLen = 50;
-  // The unit and the LRE item shown; their codes are the hidden columns written.
-  MesGridCol tipo = ColSimple("Tipo", 500, 4);
-  tipo.campo = QStringLiteral("TipoValor");
-  tipo.graba = false;
-  tipo.aTexto = [](const QVariant& v) {
-    return !v.isNull() && v.toInt() >= 0 && v.toInt() <= 4 ? TxtTipoValor[static_cast<size_t>(v.toInt())] : QString();
-  };
+  // A unit out of the list shows nothing, nor does its code.
+  const auto tipoValido = [](const QVariant& v) { return !v.isNull() && v.toInt() >= 0 && v.toInt() <= 4; };
   MesGridCol tipoValor = ColMesCodigo(QStringLiteral("TipoValor"));
-  tipoValor.aTexto = [](const QVariant& v) {
-    return !v.isNull() && v.toInt() >= 0 && v.toInt() <= 4 ? QString::number(v.toInt()) : QString();
-  };
-  MesGridCol lre = ColSimple("Tipo LRE", 3000, 1);
-  lre.campo = QStringLiteral("CodLRE");
-  lre.graba = false;
-  lre.aTexto = [](const QVariant& v) { return v.toLongLong() > 0 ? TxtLre(v.toLongLong()) : QString(); };
+  tipoValor.aTexto = [tipoValido](const QVariant& v) { return tipoValido(v) ? QString::number(v.toInt()) : QString(); };
   // No code: NULL; the list's empty entry chosen: 0 (shown empty).
   MesGridCol codLre = ColMesCodigo(QStringLiteral("CodLRE"), true);
   codLre.aTexto = [](const QVariant& v) { return v.toLongLong() > 0 ? QString::number(v.toLongLong()) : QString(); };
@@ -152,10 +138,17 @@ void FrmDescuentos::SetupGrid() {
   proporc.aDb = [](const QString& t) { return V(t.isEmpty() ? 0 : SiNoToByte(t, 2)); };
   std::vector<MesGridCol> cols = {ColSimple("Empleado", 3000, 1),
                                   ColSimple("RUT", 1050, 7),
-                                  descrip,
-                                  tipo,
+                                  ColMesTexto("Descripción", 3100, QStringLiteral("Descrip"), 50),
+                                  ColMesMuestra("Tipo", 500, 4, QStringLiteral("TipoValor"),
+                                                [tipoValido](const QVariant& v) {
+                                                  return tipoValido(v) ? TxtTipoValor[static_cast<size_t>(v.toInt())]
+                                                                       : QString();
+                                                }),
                                   ColMesMonto("Monto", 1050, QStringLiteral("Monto"), 2),
-                                  lre,
+                                  ColMesMuestra("Tipo LRE", 3000, 1, QStringLiteral("CodLRE"),
+                                                [](const QVariant& v) {
+                                                  return v.toLongLong() > 0 ? TxtLre(v.toLongLong()) : QString();
+                                                }),
                                   codLre,
                                   ColSimple("Mes Sig.", 800, 4),
                                   proporc,

@@ -129,15 +129,10 @@ int FrmPrestamo::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 }
 
 void FrmPrestamo::SetupGrid() {
-  MesGridCol descrip = ColSimple("Descripción", 3100, 1, MesGridCol::Texto);
-  descrip.campo = QStringLiteral("Descrip");
-  descrip.maxLen = 50;
-  // The unit shown; its code (TipoValor) is the hidden column written.
-  MesGridCol tipo = ColSimple("$ / UF", 550, 4);
-  tipo.campo = QStringLiteral("TipoValor");
-  tipo.graba = false;
-  tipo.aTexto = [](const QVariant& v) { return TxtTipoVal(v.toLongLong()); };
-  mg_->DefineGrilla({ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7), descrip, tipo,
+  mg_->DefineGrilla({ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7),
+                     ColMesTexto("Descripción", 3100, QStringLiteral("Descrip"), 50),
+                     ColMesMuestra("$ / UF", 550, 4, QStringLiteral("TipoValor"),
+                                   [](const QVariant& v) { return TxtTipoVal(v.toLongLong()); }),
                      ColMesMonto("Valor Cuota", 1050, QStringLiteral("Monto"), 2),
                      ColMesEntero("N° Cuota", 900, QStringLiteral("CuotaActual")),
                      ColMesEntero("Cant. Cuotas", 1150, QStringLiteral("NCuotas")), ColSimple("Mes Sig.", 800, 4),

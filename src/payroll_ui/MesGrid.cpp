@@ -537,6 +537,20 @@ MesGridCol ColMesCodigo(const QString& campo, bool vacioNull) {
   return c;
 }
 
+MesGridCol ColMesTexto(const char* titulo, int ancho, const QString& campo, int maxLen, bool vacioNull) {
+  return MesGridCol{.titulo = QString::fromUtf8(titulo), .ancho = ancho, .alinea = 1, .editor = MesGridCol::Texto,
+                    .maxLen = maxLen, .campo = campo, .vacioNull = vacioNull};
+}
+
+MesGridCol ColMesMuestra(const char* titulo, int ancho, int alinea, const QString& campo,
+                         const std::function<QString(const QVariant&)>& texto) {
+  MesGridCol c = ColSimple(titulo, ancho, alinea);
+  c.campo = campo;
+  c.graba = false;
+  c.aTexto = texto;
+  return c;
+}
+
 QString MesGrid::Texto(int col, const QVariant& v) const {
   if (col >= static_cast<int>(cols_.size())) return v.toString();
   const MesGridCol& c = cols_[col];

@@ -101,6 +101,13 @@ MesGridCol ColMesEntero(const char* titulo, int ancho, const QString& campo, boo
 // Read and written as a whole number; blank stored as 0 unless vacioNull.
 MesGridCol ColMesCodigo(const QString& campo, bool vacioNull = false);
 inline MesGridCol ColMesIdEmpl() { return ColMesCodigo(QStringLiteral("idEmpl")); }
+// A text typed up to maxLen characters (longer pasted ones cut); a blank
+// cell stored NULL unless vacioNull is false (then one blank).
+MesGridCol ColMesTexto(const char* titulo, int ancho, const QString& campo, int maxLen, bool vacioNull = true);
+// What a stored code shows (a unit, a kind, an item of a list), read from
+// campo and never written: the code itself is a hidden ColMesCodigo column.
+MesGridCol ColMesMuestra(const char* titulo, int ancho, int alinea, const QString& campo,
+                         const std::function<QString(const QVariant&)>& texto);
 
 // The row writer: which table, which fixed columns every statement binds,
 // which column holds the stored row's identity.
