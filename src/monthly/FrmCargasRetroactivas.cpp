@@ -56,9 +56,8 @@ FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, long idEmpl, int m
   resize(860, 500);
 
   mg_ = std::make_unique<MesGrid>(Grid, CR_ID, CR_FLAG);
-  mg_->Versiona(QStringLiteral("CargasRetroactivas"), QStringLiteral("idCargaRetroactiva"),
-                {QStringLiteral("NumCargas"), QStringLiteral("Monto"), QStringLiteral("idEmpl"),
-                 QStringLiteral("Descrip")});
+  mg_->DefineAlmacen(
+      {.tabla = &TablaCargasRetroactivas(), .origen = kTitulo, .colIdEmpl = CR_IDEMPL, .colNombre = CR_EMPL});
   mg_->PrimeraColOculta = CR_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar cargas retroactivas, porque ya han sido utilizadas para la emisión de sueldos "
                       "o el período aún no ha sido creado.");
@@ -98,19 +97,22 @@ int FrmCargasRetroactivas::FEdit(long idEmpl, int mes, int ano, QWidget* parent)
 }
 
 void FrmCargasRetroactivas::SetupGrid() {
-  mg_->DefineGrilla(
-      {ColSimple("Empleado", 3000, 1), ColSimple("Rut", AnchoRutTwips(this), 7), ColSimple("Descripción", 3000, 1),
-       ColSimple("Núm. Cargas", 1200, 7), ColSimple("Monto ($)", 1200, 7)},
-      CR_NCOLS);
+  MesGridCol descrip = ColMesTexto("Descripción", 3000, QStringLiteral("Descrip"), 50, false);
+  descrip.aTexto = [](const QVariant& v) { return v.toString().trimmed(); };
+  // The count is stored as typed (a real column).
+  MesGridCol cargas = ColMesMonto("Núm. Cargas", 1200, QStringLiteral("NumCargas"));
+  cargas.aDb = [](const QString& t) { return QVariant(TxtToDbl(t)); };
+  mg_->DefineGrilla({ColSimple("Empleado", 3000, 1), ColSimple("Rut", AnchoRutTwips(this), 7), descrip, cargas,
+                     ColMesMonto("Monto ($)", 1200, QStringLiteral("Monto")), ColMesIdEmpl()},
+                    CR_NCOLS);
 }
 
 void FrmCargasRetroactivas::Buscar() { mv_->Buscar(); }
 
 void FrmCargasRetroactivas::LoadCargasRetro() {
   const long mes = mg_->AnoMesBuscado;
-  QString sql = QStringLiteral("SELECT idCargaRetroactiva, Empleados.idEmpl, cr.AnoMes, cr.Descrip, cr.NumCargas, "
-                               "cr.Monto, Empleados.Rut, ") +
-                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+  QString sql = QStringLiteral("SELECT ") + TablaMesSelect(TablaCargasRetroactivas(), QStringLiteral("cr")) +
+                QStringLiteral(", cr.AnoMes, Empleados.Rut, ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(" FROM (CargasRetroactivas cr INNER JOIN Empleados ON cr.idEmpresa=Empleados.idEmpresa "
                                "AND cr.idEmpl=Empleados.idEmpl) LEFT JOIN Sueldos ON cr.idEmpresa = Sueldos.idEmpresa "
                                "AND cr.idEmpl = Sueldos.idEmpl AND cr.AnoMes = Sueldos.AnoMes WHERE cr.AnoMes=? AND "
@@ -133,10 +135,6 @@ void FrmCargasRetroactivas::LoadCargasRetro() {
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
     set(CR_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(CR_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
-    set(CR_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString().trimmed());
-    set(CR_NCARGAS, FmtMontoRegional(FldVal(rs, QStringLiteral("NumCargas")).toDouble(), 0));
-    set(CR_MONTO, FmtMontoRegional(FldVal(rs, QStringLiteral("Monto")).toDouble(), 0));
-    set(CR_IDEMPL, QString::number(FldVal(rs, QStringLiteral("idEmpl")).toLongLong()));
   });
   mv_->MuestraNRec(n);
   GridFillRows(Grid, mv_->FilasVacias());
@@ -222,38 +220,8 @@ bool FrmCargasRetroactivas::ValidaCargasRetro() {
   return true;
 }
 
-bool FrmCargasRetroactivas::GrabaFila(int r, const QString& flag, long mes) {
-  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long idEmpl = N(t(CR_IDEMPL));
-  const QString descrip = t(CR_DESCRIP).isEmpty() ? QStringLiteral(" ") : Grid->TextMatrix(r, CR_DESCRIP).left(50);
-  const QVariant ncargas = TxtToDbl(t(CR_NCARGAS)), monto = static_cast<double>(std::llround(TxtToDbl(t(CR_MONTO))));
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO CargasRetroactivas (AnoMes, idEmpl, Descrip, NumCargas, Monto, "
-                                    "idEmpresa) VALUES (?,?,?,?,?,?)"),
-                     {V(mes), V(idEmpl), descrip, ncargas, monto, V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("U")) {
-    if (!mg_->EjecutaFila(
-            r,
-            QStringLiteral("UPDATE CargasRetroactivas SET NumCargas=?, Monto=?, idEmpl=?, Descrip=? "
-                           "WHERE idCargaRetroactiva=? AND idEmpresa=?"),
-            {ncargas, monto, V(idEmpl), descrip, V(N(t(CR_ID))), V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (t(CR_ID).isEmpty()) return true;
-    if (!mg_->EjecutaFila(
-            r, QStringLiteral("DELETE FROM CargasRetroactivas WHERE idCargaRetroactiva=? AND idEmpresa=?"),
-            {V(N(t(CR_ID))), V(gIdEmpresa)}))
-      return false;
-  } else {
-    return true;
-  }
-  return mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, Grid->TextMatrix(r, CR_EMPL));
-}
-
 bool FrmCargasRetroactivas::SaveCargasRetro() {
-  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaCargasRetro(); }, CR_EMPL,
-                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaCargasRetro(); }, CR_EMPL);
 }
 
 int ShowFrmCargasRetroactivas(QWidget* parent) {

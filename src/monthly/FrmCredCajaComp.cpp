@@ -62,10 +62,15 @@ FrmCredCajaComp::FrmCredCajaComp(QWidget* parent, long idEmpl, int mes, int ano)
   resize(1100, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, CK_ID, CK_FLAG);
-  mg_->Versiona(QStringLiteral("CredCaja"), QStringLiteral("idCredCaja"),
-                {QStringLiteral("idEmpl"), QStringLiteral("idCaja"), QStringLiteral("ValorCuota"),
-                 QStringLiteral("TipoValor"), QStringLiteral("NCuotas"), QStringLiteral("CuotaActual"),
-                 QStringLiteral("TipoDesc"), QStringLiteral("Obs")});
+  // A percentage is stored as a fraction.
+  mg_->DefineAlmacen({.tabla = &TablaCredCaja(),
+                      .origen = kTitulo,
+                      .colIdEmpl = CK_IDEMPL,
+                      .colNombre = CK_EMPL,
+                      .valores = [this](int r, const QString&, FilaMes& f) {
+                        if (N(Grid->TextMatrix(r, CK_TIPOVALOR)) == 1)
+                          f.valores[QStringLiteral("ValorCuota")] = TxtToDbl(Grid->TextMatrix(r, CK_VALOR).trimmed()) / 100;
+                      }});
   mg_->PrimeraColOculta = CK_IDCAJA;
   mg_->MsgCerrado = U("No puede modificar el valor de Crédito Personal, porque ya ha sido utilizado para la emisión de "
                       "sueldos o el período aún no ha sido creado.");
@@ -120,16 +125,31 @@ int FrmCredCajaComp::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 }
 
 void FrmCredCajaComp::SetupGrid() {
+  // The kind of deduction and the unit shown; their codes are the hidden
+  // columns written.
+  auto muestra = [](const char* titulo, int ancho, int alinea, const char* campo, QString (*texto)(long)) {
+    return ColMesMuestra(titulo, ancho, alinea, QString::fromLatin1(campo),
+                         [texto](const QVariant& v) { return texto(static_cast<long>(v.toLongLong())); });
+  };
+  auto codigo = [](const char* campo) {
+    MesGridCol c = ColMesCodigo(QString::fromLatin1(campo));
+    c.aTexto = [](const QVariant& v) { return QString::number(v.toLongLong()); };
+    return c;
+  };
   std::vector<MesGridCol> cols = {ColSimple("Empleado", 2900, 1),
                                   ColSimple("Rut", 1050, 7),
                                   ColSimple("Caja de Compensación", 2700, 1),
-                                  ColSimple("Descuento", 1000, 1),
-                                  ColSimple("$ / UF", 550, 4),
-                                  ColSimple("Valor", 1000, 7),
-                                  ColSimple("Cuota N°", 800, 7),
-                                  ColSimple("Cuotas", 700, 7),
-                                  ColSimple("Observaciones", 1550, 1),
-                                  ColSimple("Mes Sig.", 800, 4)};
+                                  muestra("Descuento", 1000, 1, "TipoDesc", TxtTipoDesc),
+                                  muestra("$ / UF", 550, 4, "TipoValor", TxtTipoVal),
+                                  ColMesMonto("Valor", 1000, QStringLiteral("ValorCuota"), 2),
+                                  ColMesEntero("Cuota N°", 800, QStringLiteral("CuotaActual")),
+                                  ColMesEntero("Cuotas", 700, QStringLiteral("NCuotas")),
+                                  ColMesTexto("Observaciones", 1550, QStringLiteral("Obs"), 20),
+                                  ColSimple("Mes Sig.", 800, 4),
+                                  ColMesCodigo(QStringLiteral("idCaja")),
+                                  ColMesIdEmpl(),
+                                  codigo("TipoValor"),
+                                  codigo("TipoDesc")};
   cols[CK_RUT].ancho = AnchoRutTwips(Grid);
   mg_->DefineGrilla(cols, CK_NCOLS);
   for (int t = 0; t <= 4; ++t) LstAddItem(Grid->ColList(CK_TIPODESC), TxtTipoCredCaja[static_cast<size_t>(t)], t, t == 0);
@@ -168,9 +188,9 @@ void FrmCredCajaComp::LoadCredCaja(bool copia, int desde) {
     CloseRs(rs);
   }
   LlenaCajas();
-  QString sql = QStringLiteral("SELECT idCredCaja, cc.idEmpl, cc.idCaja, ValorCuota, NCuotas, CuotaActual, ") +
-                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
-                QStringLiteral(", Empleados.Rut, Caja, TipoValor, cc.Obs, cc.TipoDesc FROM ((CredCaja cc INNER JOIN "
+  QString sql = QStringLiteral("SELECT ") + TablaMesSelect(TablaCredCaja(), QStringLiteral("cc")) +
+                QStringLiteral(", cc.AnoMes, ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+                QStringLiteral(", Empleados.Rut, Caja FROM ((CredCaja cc INNER JOIN "
                                "Empleados ON cc.idEmpresa=Empleados.idEmpresa AND cc.idEmpl=Empleados.idEmpl) INNER JOIN "
                                "Cajas ON cc.idCaja=Cajas.idCaja) LEFT JOIN Sueldos ON cc.idEmpresa=Sueldos.idEmpresa AND "
                                "cc.idEmpl=Sueldos.idEmpl AND cc.AnoMes=Sueldos.AnoMes WHERE cc.AnoMes=? AND cc.idEmpresa=?");
@@ -197,24 +217,19 @@ void FrmCredCajaComp::LoadCredCaja(bool copia, int desde) {
       set(CK_ID, QString::number(num("idCredCaja")));
       mg_->LeeVersion(r, rs);
     }
-    const long tv = num("TipoValor"), td = num("TipoDesc"), ncuotas = num("NCuotas"), cuota = num("CuotaActual");
+    mg_->LlenaFila(r, rs);
+    const long tv = num("TipoValor"), ncuotas = num("NCuotas"), cuota = num("CuotaActual");
     set(CK_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(CK_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
-    set(CK_TIPO, TxtTipoVal(tv));
-    set(CK_TIPODESC, TxtTipoDesc(td));
-    set(CK_CODDESC, QString::number(td));
-    set(CK_NCUOTAS, QString::number(ncuotas));
-    set(CK_CUOTA, QString::number(copia && ncuotas > 0 ? cuota + 1 : cuota));
+    // The copy brings the next instalment.
+    if (copia && ncuotas > 0) set(CK_CUOTA, QString::number(cuota + 1));
     // A percentage is stored as a fraction.
-    const double valor = FldVal(rs, QStringLiteral("ValorCuota")).toDouble();
-    set(CK_VALOR, FmtMontoRegional(tv == 1 ? valor * 100 : valor, 2));
-    set(CK_OBS, FldVal(rs, QStringLiteral("Obs")).toString());
-    set(CK_IDEMPL, QString::number(num("idEmpl")));
+    if (tv == 1) set(CK_VALOR, FmtMontoRegional(FldVal(rs, QStringLiteral("ValorCuota")).toDouble() * 100, 2));
+    // A fund no longer listed is chosen again.
     const long idCaja = num("idCaja");
     const bool hay = LstFindItemData(cajas, idCaja) >= 0;
     set(CK_CAJA, hay ? FldVal(rs, QStringLiteral("Caja")).toString() : QString());
     set(CK_IDCAJA, hay ? QString::number(idCaja) : QStringLiteral("0"));
-    set(CK_TIPOVALOR, QString::number(tv));
     rs->MoveNext();
   }
   CloseRs(rs);
@@ -370,53 +385,15 @@ bool FrmCredCajaComp::ValidaCredCaja() {
   return true;
 }
 
-bool FrmCredCajaComp::GrabaFila(int r, const QString& flag, long mes) {
-  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long idEmpl = N(t(CK_IDEMPL));
-  const long destino = mg_->MesDestino(r);
-  const long tv = N(t(CK_TIPOVALOR));
-  const double v = tv == 1 ? TxtToDbl(t(CK_VALOR)) / 100 : TxtToDbl(t(CK_VALOR));
-  const QVariantList valores{V(idEmpl), V(N(t(CK_IDCAJA))), v, V(tv), V(N(t(CK_NCUOTAS))), V(N(t(CK_CUOTA))),
-                             V(N(t(CK_CODDESC))), t(CK_OBS).left(20), V(destino)};
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO CredCaja (idEmpl, idCaja, ValorCuota, TipoValor, NCuotas, CuotaActual, "
-                                    "TipoDesc, Obs, AnoMes, idEmpresa) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                     valores + QVariantList{V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("U")) {
-    if (!mg_->EjecutaFila(
-            r,
-            QStringLiteral("UPDATE CredCaja SET idEmpl=?, idCaja=?, ValorCuota=?, TipoValor=?, NCuotas=?, "
-                           "CuotaActual=?, TipoDesc=?, Obs=?, AnoMes=? WHERE AnoMes=? AND idEmpresa=? AND "
-                           "idCredCaja=?"),
-            valores + QVariantList{V(mes), V(gIdEmpresa), V(N(t(CK_ID)))}))
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (t(CK_ID).isEmpty()) return true;
-    if (!mg_->EjecutaFila(
-            r, QStringLiteral("DELETE FROM CredCaja WHERE AnoMes=? AND idEmpresa=? AND idCredCaja=?"),
-            {V(mes), V(gIdEmpresa), V(N(t(CK_ID)))}))
-      return false;
-  } else {
-    return true;
-  }
-  // A moved row changes the next month's payslip too.
-  const QString nombre = Grid->TextMatrix(r, CK_EMPL);
-  if (!mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, nombre)) return false;
-  return destino == mes || mg_->InvalidaEmpleado(kTitulo, idEmpl, destino, nombre);
-}
-
 bool FrmCredCajaComp::SaveCredCaja() {
-  return mv_->Acepta(
-      mg_->MsgCerrado, [this] { return ValidaCredCaja(); }, CK_EMPL,
-      [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaCredCaja(); }, CK_EMPL);
 }
 
 void FrmCredCajaComp::CopiarMesAnterior() {
-  mv_->CopiaAgrega(
-      U("No puede copiar valores anteriores al mes actual, ya fueron utilizados en algún proceso o no "
-        "se ha creado período."),
-      QStringLiteral("CredCaja"), CK_IDEMPL, [this](int desde) { LoadCredCaja(true, desde); });
+  mv_->CopiaMesAnterior({.msgCerrado = U("No puede copiar valores anteriores al mes actual, ya fueron utilizados en "
+                                         "algún proceso o no se ha creado período."),
+                         .colTest = CK_IDEMPL,
+                         .carga = [this](int desde) { LoadCredCaja(true, desde); }});
 }
 
 int ShowFrmCredCajaComp(QWidget* parent) {

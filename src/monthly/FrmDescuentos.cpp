@@ -68,10 +68,14 @@ FrmDescuentos::FrmDescuentos(QWidget* parent, long idEmpl, int mes, int ano) : Q
   resize(1080, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, DV_ID, DV_FLAG);
-  mg_->Versiona(QStringLiteral("Descuentos"), QStringLiteral("idDescuento"),
-                {QStringLiteral("Monto"), QStringLiteral("TipoValor"), QStringLiteral("idEmpl"),
-                 QStringLiteral("Descrip"), QStringLiteral("CodLRE"), QStringLiteral("AnoMes"),
-                 QStringLiteral("Proporc")});
+  // The description and the LRE code alone leave the stored payslip as it is.
+  mg_->DefineAlmacen({.tabla = &TablaDescuentos(),
+                      .origen = kTitulo,
+                      .colIdEmpl = DV_IDEMPL,
+                      .colNombre = DV_EMPL,
+                      .invalida = [this](int r, const QString& flag) {
+                        return flag != QLatin1String("U") || Grid->TextMatrix(r, DV_RECALC).trimmed() == QLatin1String("1");
+                      }});
   mg_->PrimeraColOculta = DV_RECALC;
   mg_->MsgCerrado = U("No puede modificar descuentos, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
@@ -121,16 +125,37 @@ int FrmDescuentos::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 }
 
 void FrmDescuentos::SetupGrid() {
+  // A unit out of the list shows nothing, nor does its code.
+  const auto tipoValido = [](const QVariant& v) { return !v.isNull() && v.toInt() >= 0 && v.toInt() <= 4; };
+  MesGridCol tipoValor = ColMesCodigo(QStringLiteral("TipoValor"));
+  tipoValor.aTexto = [tipoValido](const QVariant& v) { return tipoValido(v) ? QString::number(v.toInt()) : QString(); };
+  // No code: NULL; the list's empty entry chosen: 0 (shown empty).
+  MesGridCol codLre = ColMesCodigo(QStringLiteral("CodLRE"), true);
+  codLre.aTexto = [](const QVariant& v) { return v.toLongLong() > 0 ? QString::number(v.toLongLong()) : QString(); };
+  codLre.bloqueada = true;
+  MesGridCol proporc = ColSimple("Proporc.", 850, 4);
+  proporc.campo = QStringLiteral("Proporc");
+  proporc.aTexto = [](const QVariant& v) { return TxtProporc(v); };
+  proporc.aDb = [](const QString& t) { return V(t.isEmpty() ? 0 : SiNoToByte(t, 2)); };
   std::vector<MesGridCol> cols = {ColSimple("Empleado", 3000, 1),
                                   ColSimple("RUT", 1050, 7),
-                                  ColSimple("Descripción", 3100, 1),
-                                  ColSimple("Tipo", 500, 4),
-                                  ColSimple("Monto", 1050, 7),
-                                  ColSimple("Tipo LRE", 3000, 1),
-                                  ColSimple("", 0, 1),
+                                  ColMesTexto("Descripción", 3100, QStringLiteral("Descrip"), 50),
+                                  ColMesMuestra("Tipo", 500, 4, QStringLiteral("TipoValor"),
+                                                [tipoValido](const QVariant& v) {
+                                                  return tipoValido(v) ? TxtTipoValor[static_cast<size_t>(v.toInt())]
+                                                                       : QString();
+                                                }),
+                                  ColMesMonto("Monto", 1050, QStringLiteral("Monto"), 2),
+                                  ColMesMuestra("Tipo LRE", 3000, 1, QStringLiteral("CodLRE"),
+                                                [](const QVariant& v) {
+                                                  return v.toLongLong() > 0 ? TxtLre(v.toLongLong()) : QString();
+                                                }),
+                                  codLre,
                                   ColSimple("Mes Sig.", 800, 4),
-                                  ColSimple("Proporc.", 850, 4)};
-  cols[DV_CODLRE].bloqueada = true;
+                                  proporc,
+                                  ColSimple("", 0, 1),
+                                  ColMesIdEmpl(),
+                                  tipoValor};
   cols[DV_RUT].ancho = AnchoRutTwips(Grid);
   mg_->DefineGrilla(cols, DV_NCOLS);
   for (int t = 2; t <= 3; ++t) LstAddItem(Grid->ColList(DV_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 2);
@@ -188,9 +213,8 @@ void FrmDescuentos::Buscar() { mv_->Buscar(); }
 void FrmDescuentos::LoadDescuentos(bool copia, int desde) {
   const long mes = mg_->AnoMesBuscado;
   const long leido = copia ? AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100)) : mes;
-  QString sql = QStringLiteral("SELECT idDescuento, Empleados.idEmpl, Empleados.Rut, d.AnoMes, Descrip, TipoValor, Monto, "
-                               "CodLRE, d.Proporc, ") +
-                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+  QString sql = QStringLiteral("SELECT ") + TablaMesSelect(TablaDescuentos(), QStringLiteral("d")) +
+                QStringLiteral(", Empleados.Rut, d.AnoMes, ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(" FROM (Descuentos d INNER JOIN Empleados ON d.idEmpresa=Empleados.idEmpresa AND "
                                "d.idEmpl=Empleados.idEmpl) LEFT JOIN Sueldos ON d.idEmpresa=Sueldos.idEmpresa AND "
                                "d.idEmpl=Sueldos.idEmpl AND d.AnoMes=Sueldos.AnoMes WHERE d.AnoMes=? AND d.idEmpresa=?");
@@ -214,22 +238,9 @@ void FrmDescuentos::LoadDescuentos(bool copia, int desde) {
       set(DV_ID, QString::number(num("idDescuento")));
       mg_->LeeVersion(r, rs);
     }
+    mg_->LlenaFila(r, rs);
     set(DV_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(DV_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
-    set(DV_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
-    set(DV_MONTO, FmtMontoRegional(FldVal(rs, QStringLiteral("Monto")).toDouble(), 2));
-    set(DV_IDEMPL, QString::number(num("idEmpl")));
-    const QVariant tv = FldVal(rs, QStringLiteral("TipoValor"));
-    if (!tv.isNull() && tv.toInt() >= 0 && tv.toInt() <= 4) {
-      set(DV_TIPOVALOR, QString::number(tv.toInt()));
-      set(DV_TIPO, TxtTipoValor[static_cast<size_t>(tv.toInt())]);
-    }
-    const long cod = num("CodLRE");
-    if (cod > 0) {
-      set(DV_CODLRE, QString::number(cod));
-      set(DV_LRE, TxtLre(cod));
-    }
-    set(DV_PROPORC, TxtProporc(FldVal(rs, QStringLiteral("Proporc"))));
     rs->MoveNext();
   }
   CloseRs(rs);
@@ -345,53 +356,13 @@ bool FrmDescuentos::ValidaDescuentos() {
   return true;
 }
 
-bool FrmDescuentos::GrabaFila(int r, const QString& flag, long mes) {
-  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long idEmpl = N(t(DV_IDEMPL));
-  const long destino = mg_->MesDestino(r);
-  // No code cell: NULL; the empty entry chosen: 0.
-  const QVariant codLre = t(DV_CODLRE).isEmpty() ? QVariant() : QVariant(static_cast<qlonglong>(N(t(DV_CODLRE))));
-  const QString pr = t(DV_PROPORC);
-  const long proporc = pr.isEmpty() ? 0 : SiNoToByte(pr, 2);
-  const QVariantList valores{TxtToDbl(t(DV_MONTO)), V(N(t(DV_TIPOVALOR))), V(idEmpl), Grid->TextMatrix(r, DV_DESCRIP).left(50),
-                             codLre, V(destino), V(proporc)};
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO Descuentos (Monto, TipoValor, idEmpl, Descrip, CodLRE, AnoMes, Proporc, "
-                                    "idEmpresa) VALUES (?,?,?,?,?,?,?,?)"),
-                     valores + QVariantList{V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("U")) {
-    if (!mg_->EjecutaFila(
-            r,
-            QStringLiteral("UPDATE Descuentos SET Monto=?, TipoValor=?, idEmpl=?, Descrip=?, CodLRE=?, "
-                           "AnoMes=?, Proporc=? WHERE idDescuento=? AND idEmpresa=?"),
-            valores + QVariantList{V(N(t(DV_ID))), V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (t(DV_ID).isEmpty()) return true;
-    if (!mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Descuentos WHERE idDescuento=? AND idEmpresa=?"),
-                          {V(N(t(DV_ID))), V(gIdEmpresa)}))
-      return false;
-  } else {
-    return true;
-  }
-  // Rows a copy brings or removes change the month as much as typed ones.
-  const QString nombre = Grid->TextMatrix(r, DV_EMPL);
-  if ((flag != QLatin1String("U") || t(DV_RECALC) == QLatin1String("1")) &&
-      !mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, nombre))
-    return false;
-  return destino == mes || mg_->InvalidaEmpleado(kTitulo, idEmpl, destino, nombre);
-}
-
 bool FrmDescuentos::SaveDescuentos() {
-  return mv_->Acepta(
-      mg_->MsgCerrado, [this] { return ValidaDescuentos(); }, DV_EMPL,
-      [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaDescuentos(); }, DV_EMPL);
 }
 
 void FrmDescuentos::CopiarMesAnterior() {
-  mv_->CopiaAgrega(mg_->MsgCerrado, QStringLiteral("Descuentos"), DV_IDEMPL,
-                   [this](int desde) { LoadDescuentos(true, desde); });
+  mv_->CopiaMesAnterior(
+      {.msgCerrado = mg_->MsgCerrado, .colTest = DV_IDEMPL, .carga = [this](int desde) { LoadDescuentos(true, desde); }});
 }
 
 int ShowFrmDescuentos(QWidget* parent) {

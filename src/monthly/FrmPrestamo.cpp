@@ -92,11 +92,8 @@ FrmPrestamo::FrmPrestamo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
                    FmtAnoMes(AnoMesAddMeses(mg_->AnoMesBuscado, 1), 2) + QStringLiteral("?") + kCrLf +
                    U("Este cambio afectará el cálculo de este mes y el siguiente.");
           }});
+  mg_->DefineAlmacen({.tabla = &TablaPrestamos(), .origen = kTitulo, .colIdEmpl = CP_IDEMPL, .colNombre = CP_EMPL});
   mg_->BorraFilasDeEmpleados(QStringLiteral("Prestamos"), QStringLiteral("idPrestamo"), kTitulo);
-  mg_->Versiona(QStringLiteral("Prestamos"), QStringLiteral("idPrestamo"),
-                {QStringLiteral("TipoValor"), QStringLiteral("Monto"), QStringLiteral("NCuotas"),
-                 QStringLiteral("CuotaActual"), QStringLiteral("idEmpl"), QStringLiteral("Descrip"),
-                 QStringLiteral("AnoMes")});
   mg_->FiltroTecla(CP_MONTO, KeyFiltDecimal);
   mg_->FiltroTecla(CP_CUOTA, KeyFiltEnteroNeg);
   mg_->FiltroTecla(CP_NCUOTAS, KeyFiltEnteroNeg);
@@ -133,11 +130,15 @@ int FrmPrestamo::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 }
 
 void FrmPrestamo::SetupGrid() {
-  mg_->DefineGrilla(
-      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7), ColSimple("Descripción", 3100, 1),
-       ColSimple("$ / UF", 550, 4), ColSimple("Valor Cuota", 1050, 7), ColSimple("N° Cuota", 900, 7),
-       ColSimple("Cant. Cuotas", 1150, 7), ColSimple("Mes Sig.", 800, 4)},
-      CP_NCOLS);
+  mg_->DefineGrilla({ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7),
+                     ColMesTexto("Descripción", 3100, QStringLiteral("Descrip"), 50),
+                     ColMesMuestra("$ / UF", 550, 4, QStringLiteral("TipoValor"),
+                                   [](const QVariant& v) { return TxtTipoVal(v.toLongLong()); }),
+                     ColMesMonto("Valor Cuota", 1050, QStringLiteral("Monto"), 2),
+                     ColMesEntero("N° Cuota", 900, QStringLiteral("CuotaActual")),
+                     ColMesEntero("Cant. Cuotas", 1150, QStringLiteral("NCuotas")), ColSimple("Mes Sig.", 800, 4),
+                     ColMesCodigo(QStringLiteral("TipoValor")), ColMesIdEmpl()},
+                    CP_NCOLS);
   for (int t = 2; t <= 3; ++t) LstAddItem(Grid->ColList(CP_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 2);
 }
 
@@ -146,9 +147,8 @@ void FrmPrestamo::Buscar() { mv_->Buscar(); }
 void FrmPrestamo::LoadPrestamos(bool copia, int desde) {
   const long mes = mg_->AnoMesBuscado;
   const long leido = copia ? AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100)) : mes;
-  QString sql = QStringLiteral("SELECT idPrestamo, Empleados.idEmpl, Empleados.RUT, Prestamos.AnoMes, Descrip, TipoValor, "
-                               "Monto, NCuotas, CuotaActual, ") +
-                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
+  QString sql = QStringLiteral("SELECT ") + TablaMesSelect(TablaPrestamos(), QStringLiteral("Prestamos")) +
+                QStringLiteral(", Empleados.RUT, Prestamos.AnoMes, ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(" FROM (Prestamos INNER JOIN Empleados ON Prestamos.idEmpresa=Empleados.idEmpresa AND "
                                "Prestamos.idEmpl=Empleados.idEmpl) LEFT JOIN Sueldos ON "
                                "Prestamos.idEmpresa=Sueldos.idEmpresa AND Prestamos.idEmpl=Sueldos.idEmpl AND "
@@ -180,16 +180,11 @@ void FrmPrestamo::LoadPrestamos(bool copia, int desde) {
       set(CP_ID, QString::number(num("idPrestamo")));
       mg_->LeeVersion(r, rs);
     }
-    const long tv = num("TipoValor");
+    mg_->LlenaFila(r, rs);
     set(CP_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(CP_RUT, FmtRut(FldVal(rs, QStringLiteral("RUT")).toDouble()));
-    set(CP_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
-    set(CP_TIPO, TxtTipoVal(tv));
-    set(CP_TIPOVALOR, QString::number(tv));
-    set(CP_NCUOTAS, QString::number(ncuotas));
-    set(CP_CUOTA, QString::number(copia && ncuotas > 0 ? cuota + 1 : cuota));
-    set(CP_MONTO, FmtMontoRegional(FldVal(rs, QStringLiteral("Monto")).toDouble(), 2));
-    set(CP_IDEMPL, QString::number(num("idEmpl")));
+    // The copy brings the next instalment.
+    if (copia && ncuotas > 0) set(CP_CUOTA, QString::number(cuota + 1));
     rs->MoveNext();
   }
   CloseRs(rs);
@@ -319,46 +314,15 @@ bool FrmPrestamo::ValidaPrestamos() {
   return true;
 }
 
-bool FrmPrestamo::GrabaFila(int r, const QString& flag, long mes) {
-  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long idEmpl = N(t(CP_IDEMPL));
-  const long destino = mg_->MesDestino(r);
-  const QVariantList valores{V(N(t(CP_TIPOVALOR))), TxtToDbl(t(CP_MONTO)), V(N(t(CP_NCUOTAS))), V(N(t(CP_CUOTA))),
-                             V(idEmpl), Grid->TextMatrix(r, CP_DESCRIP).left(50), V(destino)};
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO Prestamos (TipoValor, Monto, NCuotas, CuotaActual, idEmpl, Descrip, "
-                                    "AnoMes, idEmpresa) VALUES (?,?,?,?,?,?,?,?)"),
-                     valores + QVariantList{V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("U")) {
-    if (!mg_->EjecutaFila(r, QStringLiteral("UPDATE Prestamos SET TipoValor=?, Monto=?, NCuotas=?, CuotaActual=?, "
-                                           "idEmpl=?, Descrip=?, AnoMes=? WHERE idPrestamo=? AND idEmpresa=?"),
-                          valores + QVariantList{V(N(t(CP_ID))), V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (t(CP_ID).isEmpty()) return true;
-    if (!mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Prestamos WHERE idPrestamo=? AND idEmpresa=?"),
-                          {V(N(t(CP_ID))), V(gIdEmpresa)}))
-      return false;
-  } else {
-    return true;
-  }
-  const QString nombre = Grid->TextMatrix(r, CP_EMPL);
-  if (!mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, nombre)) return false;
-  return destino == mes || mg_->InvalidaEmpleado(kTitulo, idEmpl, destino, nombre);
-}
-
 bool FrmPrestamo::SavePrestamos() {
-  return mv_->Acepta(
-      mg_->MsgCerrado, [this] { return ValidaPrestamos(); }, CP_EMPL,
-      [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaPrestamos(); }, CP_EMPL);
 }
 
 void FrmPrestamo::CopiarMesAnterior() {
-  mv_->CopiaAgrega(
-      U("No puede copiar prestamos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
-        "se ha creado período."),
-      QStringLiteral("Prestamos"), CP_EMPL, [this](int desde) { LoadPrestamos(true, desde); });
+  mv_->CopiaMesAnterior({.msgCerrado = U("No puede copiar prestamos anteriores al mes actual, ya fueron utilizados en "
+                                         "algún proceso o no se ha creado período."),
+                         .colTest = CP_EMPL,
+                         .carga = [this](int desde) { LoadPrestamos(true, desde); }});
 }
 
 FrmPrestamo::CamposPrestamo FrmPrestamo::CamposFila(int r) const {

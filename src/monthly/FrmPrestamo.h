@@ -81,7 +81,6 @@ class FrmPrestamo : public QDialog {
   int AntesEditar(int row, int col, int& maxLen);
   bool ValidaEdit(int row, int col, QString& text);
   void InfoCelda();
-  bool GrabaFila(int row, const QString& flag, long mes);
 
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;

@@ -18,6 +18,7 @@
 #include "Numeros.h"
 #include "PayrollNum.h"
 #include "GrabaTx.h"
+#include "TablaMes.h"
 #include "Tasas.h"
 #include "Topes.h"
 #include "ValoresMes.h"
@@ -77,8 +78,8 @@ bool CargaDescuentosMes(RegLiqEmpl& r) {
   }
   CloseRs(rs);
   for (const Fila& f : filas)
-    ExecSqlParams(gDbConn, QStringLiteral("UPDATE Prestamos SET Valor=? WHERE idEmpresa=? And idPrestamo=? And idEmpl=? AND AnoMes=?"),
-                  {f.valor, Empresa(), f.id, r.idEmpl, r.AnoMes});
+    TablaMesGraba(TablaPrestamos(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
+                  FilaMes{static_cast<long>(f.id), {{QStringLiteral("Valor"), f.valor}}}, EjecutaMesDirecto());
 
   filas.clear();
   r.OtrosDesc = 0;
@@ -100,9 +101,8 @@ bool CargaDescuentosMes(RegLiqEmpl& r) {
   }
   CloseRs(rs);
   for (const Fila& f : filas)
-    ExecSqlParams(gDbConn,
-                  QStringLiteral("UPDATE Descuentos SET Valor=? WHERE idEmpresa=? And idDescuento=? And idEmpl=? AND AnoMes=?"),
-                  {f.valor, Empresa(), f.id, r.idEmpl, r.AnoMes});
+    TablaMesGraba(TablaDescuentos(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
+                  FilaMes{static_cast<long>(f.id), {{QStringLiteral("Valor"), f.valor}}}, EjecutaMesDirecto());
   return true;
 }
 
@@ -124,7 +124,13 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
   GrabaTx tx(gDbConn, QStringLiteral("arrastre_saldo"));
   if (!tx.Started()) return false;
   if (!arrastrar) {
-    tx.Exec(QStringLiteral("DELETE FROM Prestamos") + kCondPrest, kPrest);
+    // The carried loan goes by its identity, as every loan is written.
+    std::vector<long> ids;
+    RsPtr rs = tx.Open(QStringLiteral("SELECT idPrestamo FROM Prestamos") + kCondPrest, kPrest);
+    for (; rs && !rs->Eof(); rs->MoveNext()) ids.push_back(static_cast<long>(FldVal(rs, 0).toLongLong()));
+    if (rs) CloseRs(rs);
+    for (const long id : ids)
+      TablaMesGraba(TablaPrestamos(), QStringLiteral("D"), gIdEmpresa, sig, FilaMes{id, {}}, EjecutaMesEn(tx));
     tx.Exec(QStringLiteral("DELETE FROM Bonos") + kCondBono, kBono);
     if (tx.Failed() || !tx.Commit()) {
       tx.Rollback();
@@ -135,19 +141,32 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
   }
   const int32_t monto = -r.SubLiquido;
   long n = 0;
+  // The loan's statement counts its rows as the bonus's do.
+  const EjecutaMes cuenta = [&tx, &n](const QString& sql, const QVariantList& v, long) {
+    n += tx.Exec(sql, v);
+    return !tx.Failed();
+  };
   bool cambio = true;
   RsPtr rs = tx.Open(QStringLiteral("SELECT idPrestamo, Valor FROM Prestamos") + kCondPrest, kPrest);
   if (rs && !rs->Eof()) {
     const qlonglong id = FldVal(rs, QStringLiteral("idPrestamo")).toLongLong();
     cambio = APesos(FldVal(rs, QStringLiteral("Valor")).toDouble()) != monto;
     CloseRs(rs);
-    n += tx.Exec(QStringLiteral("UPDATE Prestamos SET Monto=?, Valor=?") + kCondPrest + QStringLiteral(" And idPrestamo=?"),
-                 QVariantList{monto, monto} + kPrest + QVariantList{id});
+    TablaMesGraba(TablaPrestamos(), QStringLiteral("U"), gIdEmpresa, sig,
+                  FilaMes{static_cast<long>(id), {{QStringLiteral("Monto"), monto}, {QStringLiteral("Valor"), monto}}},
+                  cuenta);
   } else {
     if (rs) CloseRs(rs);
-    n += tx.Exec(QStringLiteral("INSERT INTO Prestamos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Valor, NCuotas, "
-                                "CuotaActual) VALUES (?,?,?,?,2,?,?,1,1)"),
-                 {Empresa(), sig, r.idEmpl, kDescPrest, monto, monto});
+    TablaMesGraba(TablaPrestamos(), QStringLiteral("I"), gIdEmpresa, sig,
+                  FilaMes{0,
+                          {{QStringLiteral("idEmpl"), r.idEmpl},
+                           {QStringLiteral("Descrip"), kDescPrest},
+                           {QStringLiteral("TipoValor"), 2},
+                           {QStringLiteral("Monto"), monto},
+                           {QStringLiteral("Valor"), monto},
+                           {QStringLiteral("NCuotas"), 1},
+                           {QStringLiteral("CuotaActual"), 1}}},
+                  cuenta);
   }
   if (cambio)
     tx.Exec(QStringLiteral("DELETE FROM Resumen WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"), {Empresa(), sig, r.idEmpl});

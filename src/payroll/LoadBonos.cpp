@@ -11,6 +11,7 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
+#include "TablaMes.h"
 #include "ValoresMes.h"
 
 namespace {
@@ -359,9 +360,8 @@ bool LoadCredCCAF(RegLiqEmpl& r, bool calcular) {
       if (!APesosUnidad(r, QStringLiteral("crédito CCAF"), QStringLiteral("crédito CCAF"), it.Tipo, it.Valor, 0, true,
                         it.ValorPs))
         return false;
-      if (!Update(QStringLiteral("UPDATE CredCaja SET ValorCuotaPS=? WHERE idEmpresa=? AND idEmpl=? AND AnoMes=? AND "
-                                 "idCredCaja=?"),
-                  {it.ValorPs, Emp(), r.idEmpl, r.AnoMes, it.Id}))
+      if (!TablaMesGraba(TablaCredCaja(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
+                         FilaMes{it.Id, {{QStringLiteral("ValorCuotaPs"), it.ValorPs}}}, EjecutaMesDirecto()))
         return false;
     }
     r.CredCCAFValor += it.ValorPs;

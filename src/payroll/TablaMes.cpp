@@ -140,7 +140,7 @@ const TablaMes& TablaPrestamos() {
   static const TablaMes t{.tabla = "Prestamos",
                           .campoId = "idPrestamo",
                           .campos = {C{"TipoValor"}, C{"Monto", R}, C{"NCuotas"}, C{"CuotaActual"}, C{"idEmpl"},
-                                     C{"Descrip", T}, C{"Valor", R}},
+                                     C{"Descrip", T}, C{"Valor", R, nullptr, true}},
                           .copia = TablaMes::Copia::Agrega};
   return t;
 }
@@ -149,7 +149,7 @@ const TablaMes& TablaDescuentos() {
   static const TablaMes t{.tabla = "Descuentos",
                           .campoId = "idDescuento",
                           .campos = {C{"Monto", R}, C{"TipoValor"}, C{"idEmpl"}, C{"Descrip", T}, C{"CodLRE"},
-                                     C{"Proporc"}, C{"Valor", R}},
+                                     C{"Proporc"}, C{"Valor", R, nullptr, true}},
                           .copia = TablaMes::Copia::Agrega};
   return t;
 }
@@ -166,7 +166,7 @@ const TablaMes& TablaIsapreEmp() {
 const TablaMes& TablaCargasRetroactivas() {
   static const TablaMes t{.tabla = "CargasRetroactivas",
                           .campoId = "idCargaRetroactiva",
-                          .campos = {C{"NumCargas"}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T}}};
+                          .campos = {C{"NumCargas", R}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T}}};
   return t;
 }
 
@@ -204,7 +204,8 @@ const TablaMes& TablaCredCaja() {
   static const TablaMes t{.tabla = "CredCaja",
                           .campoId = "idCredCaja",
                           .campos = {C{"idEmpl"}, C{"idCaja"}, C{"ValorCuota", R}, C{"TipoValor"}, C{"NCuotas"},
-                                     C{"CuotaActual"}, C{"TipoDesc"}, C{"Obs", T}},
+                                     C{"CuotaActual"}, C{"TipoDesc"}, C{"Obs", T},
+                                     C{"ValorCuotaPs", R, nullptr, true}},
                           .copia = TablaMes::Copia::Agrega};
   return t;
 }

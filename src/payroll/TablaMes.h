@@ -25,6 +25,10 @@ struct CampoMes {
   // A text column that never holds NULL: an empty or null value is stored as
   // this text (nullptr: stored as given; a bound empty text is stored NULL).
   const char* siVacio = nullptr;
+  // A value the payroll run computes from the row (what an item came to in
+  // pesos): no window writes it, so a row another workstation computed
+  // meanwhile is still the row the window loaded.
+  bool calculado = false;
 };
 
 struct TablaMes {

@@ -384,8 +384,3 @@ void MesGrid::CambiaMueveMesSig(int row) {
   if (mueve_.hecho) mueve_.hecho(row);
 }
 
-long MesGrid::MesDestino(int row) const {
-  if (EsMueveMesSig(mueve_.col) && !grid_->TextMatrix(row, mueve_.col).trimmed().isEmpty())
-    return AnoMesAddMeses(AnoMesBuscado, 1);
-  return AnoMesBuscado;
-}

@@ -118,22 +118,7 @@ class MesGrid : public MesGridTabla {
   // Set by a copy, cleared by a new search.
   bool CopiaHecha = false;
 
-  // ---- A column that moves a row to the month after ("Mes Sig.") ----
-  // The column's edit gesture switches its mark: a marked cell is emptied; an
-  // empty one takes "Si" once the user answers Yes to pregunta() (No by
-  // default). permitido(row) may refuse with its own message. The row is
-  // flagged; the month list is not fixed. MesDestino gives the month a row is
-  // written to: the searched month, or the one after it when marked.
-  struct MueveMesSig {
-    int col = -1;
-    std::function<bool(int row)> permitido;
-    std::function<QString()> pregunta;
-    // After the mark was switched (the row already flagged).
-    std::function<void(int row)> hecho;
-  };
-  void SetMueveMesSig(const MueveMesSig& m) { mueve_ = m; }
-  bool EsMueveMesSig(int col) const { return mueve_.col >= 0 && col == mueve_.col; }
-  long MesDestino(int row) const;
+  // ---- The "Mes Sig." column (MueveMesSig in MesGridTabla) ----
   // After a save: the moved rows belong to the next month now, every mark
   // is emptied (nothing without such a column).
   void LimpiaMueveMesSig();
@@ -202,7 +187,6 @@ class MesGrid : public MesGridTabla {
   void onBeforeEdit(int row, int col, int& kind);
   void onValidate(int row, int col, QString& text, int& cancel);
   std::map<int, Toggle> toggles_;
-  MueveMesSig mueve_;
   void CambiaMueveMesSig(int row);
   std::map<int, std::function<void(int&)>> filtros_;
   QPointer<QObject> llena_;  // the resize filter of LlenaAlCrecer

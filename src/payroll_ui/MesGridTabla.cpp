@@ -202,7 +202,29 @@ bool MesGridTabla::EjecutaId(long id, const QString& sql, const QVariantList& va
 
 void MesGridTabla::DefineAlmacen(const Almacen& a) {
   almacen_ = a;
-  if (a.tabla) Versiona(QString::fromLatin1(a.tabla->tabla), QString::fromLatin1(a.tabla->campoId), a.tabla->Nombres());
+  VersionaAlmacen();
+}
+
+void MesGridTabla::SetMueveMesSig(const MueveMesSig& m) {
+  mueve_ = m;
+  VersionaAlmacen();
+}
+
+void MesGridTabla::VersionaAlmacen() {
+  const TablaMes* t = almacen_.tabla;
+  if (!t) return;
+  QStringList campos;
+  for (const CampoMes& c : t->campos)
+    if (!c.calculado) campos << QString::fromLatin1(c.nombre);
+  // A row moved to the next month by another workstation is not written back.
+  if (mueve_.col >= 0 && t->conMes) campos << QStringLiteral("AnoMes");
+  Versiona(QString::fromLatin1(t->tabla), QString::fromLatin1(t->campoId), campos);
+}
+
+long MesGridTabla::MesDestino(int row) const {
+  if (EsMueveMesSig(mueve_.col) && !grid_->TextMatrix(row, mueve_.col).trimmed().isEmpty())
+    return AnoMesAddMeses(AnoMesBuscado, 1);
+  return AnoMesBuscado;
 }
 
 FilaMes MesGridTabla::FilaDe(int row, const QString& flag) const {
@@ -215,6 +237,7 @@ FilaMes MesGridTabla::FilaDe(int row, const QString& flag) const {
     if (t.Campo(k.campo) || (t.conMes && k.campo.compare(QLatin1String("AnoMes"), Qt::CaseInsensitive) == 0))
       f.valores[k.campo] = Valor(row, c);
   }
+  if (mueve_.col >= 0 && t.conMes) f.valores[QStringLiteral("AnoMes")] = V(MesDestino(row));
   if (almacen_.valores) almacen_.valores(row, flag, f);
   return f;
 }
@@ -231,10 +254,15 @@ bool MesGridTabla::EscribeFila(int row, const QString& flag, long anoMes) {
     if (Falla.isEmpty()) Falla = QStringLiteral("No se pudo grabar la fila ") + QString::number(row) + QLatin1Char('.');
     return false;
   }
-  if (almacen_.colIdEmpl < 0 || (almacen_.invalida && !almacen_.invalida(row, flag))) return true;
+  if (almacen_.colIdEmpl < 0) return true;
   const long idEmpl = ClaveCelda(grid_->TextMatrix(row, almacen_.colIdEmpl));
-  return InvalidaEmpleado(almacen_.origen, idEmpl, anoMes,
-                          almacen_.colNombre >= 0 ? grid_->TextMatrix(row, almacen_.colNombre) : QString());
+  const QString nombre = almacen_.colNombre >= 0 ? grid_->TextMatrix(row, almacen_.colNombre) : QString();
+  if ((!almacen_.invalida || almacen_.invalida(row, flag)) &&
+      !InvalidaEmpleado(almacen_.origen, idEmpl, anoMes, nombre))
+    return false;
+  // A row moved to the next month changes that month's payslip too.
+  const long destino = mueve_.col >= 0 ? MesDestino(row) : anoMes;
+  return destino == anoMes || InvalidaEmpleado(almacen_.origen, idEmpl, destino, nombre);
 }
 
 bool MesGridTabla::InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre) {
@@ -561,6 +589,20 @@ MesGridCol ColMesCodigo(const QString& campo, bool vacioNull) {
   MesGridCol c = ColMesEntero("", 0, campo, vacioNull);
   c.alinea = 1;
   c.editor = MesGridCol::Ninguno;
+  return c;
+}
+
+MesGridCol ColMesTexto(const char* titulo, int ancho, const QString& campo, int maxLen, bool vacioNull) {
+  return MesGridCol{.titulo = QString::fromUtf8(titulo), .ancho = ancho, .alinea = 1, .editor = MesGridCol::Texto,
+                    .maxLen = maxLen, .campo = campo, .vacioNull = vacioNull};
+}
+
+MesGridCol ColMesMuestra(const char* titulo, int ancho, int alinea, const QString& campo,
+                         const std::function<QString(const QVariant&)>& texto) {
+  MesGridCol c = ColSimple(titulo, ancho, alinea);
+  c.campo = campo;
+  c.graba = false;
+  c.aTexto = texto;
   return c;
 }
 

@@ -74,6 +74,13 @@ MesGridCol ColMesEntero(const char* titulo, int ancho, const QString& campo, boo
 // Read and written as a whole number; blank stored as 0 unless vacioNull.
 MesGridCol ColMesCodigo(const QString& campo, bool vacioNull = false);
 inline MesGridCol ColMesIdEmpl() { return ColMesCodigo(QStringLiteral("idEmpl")); }
+// A text typed up to maxLen characters (longer pasted ones cut); a blank
+// cell stored NULL unless vacioNull is false (then one blank).
+MesGridCol ColMesTexto(const char* titulo, int ancho, const QString& campo, int maxLen, bool vacioNull = true);
+// What a stored code shows (a unit, a kind, an item of a list), read from
+// campo and never written: the code itself is a hidden ColMesCodigo column.
+MesGridCol ColMesMuestra(const char* titulo, int ancho, int alinea, const QString& campo,
+                         const std::function<QString(const QVariant&)>& texto);
 
 // The row writer: which table, which fixed columns every statement binds,
 // which column holds the stored row's identity.
@@ -223,6 +230,26 @@ class MesGridTabla {
   // The store row the cells of row give (flag as EscribeFila's).
   FilaMes FilaDe(int row, const QString& flag) const;
 
+  // ---- A column that moves a row to the month after ("Mes Sig.") ----
+  // The column's edit gesture switches its mark: a marked cell is emptied; an
+  // empty one takes "Si" once the user answers Yes to pregunta() (No by
+  // default). permitido(row) may refuse with its own message. The row is
+  // flagged; the month list is not fixed. MesDestino gives the month a row is
+  // written to: the searched month, or the one after it when marked.
+  struct MueveMesSig {
+    int col = -1;
+    std::function<bool(int row)> permitido;
+    std::function<QString()> pregunta;
+    // After the mark was switched (the row already flagged).
+    std::function<void(int row)> hecho;
+  };
+  // With a store (DefineAlmacen) the marked row's month goes with the row
+  // (AnoMes, versioned too), and the stored payslip of its employee in the
+  // month after goes as well.
+  void SetMueveMesSig(const MueveMesSig& m);
+  bool EsMueveMesSig(int col) const { return mueve_.col >= 0 && col == mueve_.col; }
+  long MesDestino(int row) const;
+
   // ---- Rows another workstation changed meanwhile ----
   // A save writes over a loaded row only while the row still holds what the
   // load read: the UPDATE or DELETE of a "U" or "D" row also compares the
@@ -283,6 +310,7 @@ class MesGridTabla {
 
  protected:
   FEd3Grid* grid_;
+  MueveMesSig mueve_;
   int keyCol_, flagCol_;
   Items items_;
   std::vector<MesGridCol> cols_;
@@ -303,6 +331,9 @@ class MesGridTabla {
   // hecho updates the grid (flags, new keys), the copy's list is emptied and
   // the notices of the stale payslips shown; after a failure they are
   // dropped.
+  // The versioned columns of the store: its own but the computed ones, and
+  // the month when a row can move to the next one.
+  void VersionaAlmacen();
   bool Transaccion(GrabaTx& tx, const std::function<bool()>& escribe, const std::function<void()>& hecho);
   // The comparison of the stored row id with what was read (empty when the
   // row was never read), its values appended to vals.

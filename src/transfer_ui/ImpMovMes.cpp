@@ -17,6 +17,7 @@
 #include "Numeros.h"
 #include "ReglasEntrada.h"
 #include "Rut.h"
+#include "TablaMes.h"
 
 namespace {
 // A whole-number column after the amount: its table column and range.
@@ -27,6 +28,7 @@ struct ColRango {
 
 struct TipoMov {
   ImpTipo tipo;
+  const TablaMes* tabla = nullptr;
   ItemMes item;
   QStringList columnas;  // after AnoMes, idEmpresa, idEmpl, Descrip, Monto
   std::vector<ColRango> rangos;
@@ -36,21 +38,25 @@ struct TipoMov {
 bool TipoMovDe(const QString& tipo, long anoMes, TipoMov& t) {
   if (tipo == QLatin1String("Bonos")) {
     t.tipo = ImpTipo::Bonos;
+    t.tabla = &TablaBonos();
     t.item = ItemMes::Bono;
     t.rangos = {{"Imponible", 1, 4}, {"TipoValor", 2, 4}, {"SemCorrida", 0, 1}, {"Gratif", 0, 1},
                 {"HExtra", 0, 1},    {"Proporc", 0, 1},   {"CodLRE", 2101, 2499}, {"Cuota", 0, 99}};
     t.colTipoValor = 5;
   } else if (tipo == QLatin1String("Anticipos")) {
     t.tipo = ImpTipo::Anticipos;
+    t.tabla = &TablaAnticipos();
     t.item = ItemMes::Anticipo;
     t.rangos = {{"Dia", 1, DiasDelAnoMes(anoMes)}};
   } else if (tipo == QLatin1String("Descuentos")) {
     t.tipo = ImpTipo::Descuentos;
+    t.tabla = &TablaDescuentos();
     t.item = ItemMes::Descuento;
     t.rangos = {{"TipoValor", 2, 3}, {"CodLRE", 3101, 3199}};
     t.colTipoValor = 4;
   } else if (tipo == QLatin1String("Prestamos")) {
     t.tipo = ImpTipo::Prestamos;
+    t.tabla = &TablaPrestamos();
     t.item = ItemMes::Prestamo;
     t.rangos = {{"NCuotas", 1, 48}, {"CuotaActual", 1, 48}, {"TipoValor", 2, 3}};
     t.colTipoValor = 6;
@@ -70,16 +76,11 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
   }
   const QString campoMonto = QString(ImpFormatoDe(tipo.tipo).Cols[2].Campo).remove(QLatin1Char('*')).trimmed();
   const QString& log = args.Tipo;
-  QString sql = QStringLiteral("INSERT INTO ") + args.Tipo + QStringLiteral(" ( AnoMes, idEmpresa, idEmpl, Descrip, Monto");
-  QString marcas = QStringLiteral("?, ?, ?, ?, ?");
-  for (const QString& c : tipo.columnas) {
-    sql += QStringLiteral(", ") + c;
-    marcas += QStringLiteral(", ?");
-  }
-  sql += QStringLiteral(" ) VALUES (") + marcas + QStringLiteral(" )");
-  // An empty description is stored as one blank (a bound empty text would be NULL).
-  QString sqlSinDescrip = sql;
-  sqlSinDescrip.replace(QStringLiteral("VALUES (?, ?, ?, ?,"), QStringLiteral("VALUES (?, ?, ?, ' ',"));
+  // The table's store, but an empty description is stored as one blank (a
+  // bound blank would be stored NULL).
+  TablaMes tabla = *tipo.tabla;
+  for (CampoMes& c : tabla.campos)
+    if (qstrcmp(c.nombre, "Descrip") == 0) c.siVacio = " ";
 
   WriteLogMes(QStringLiteral("Importando ") + args.Tipo + QStringLiteral(", archivos: ") + args.Archivo +
               QStringLiteral(", ") + DbServerName(gDbConn).toString());
@@ -181,11 +182,17 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
         AddImpLogLine(log, pre + QStringLiteral(": es igual a la ") + ImpLinea(igual) + QStringLiteral("; se importa."),
                       false);
       }
-      if (descrip.isEmpty()) valores.removeAt(3);
+      // An imported bonus keeps the adjustment mark empty, as imports always
+      // left it.
+      FilaMes fila{0, {{QStringLiteral("idEmpl"), valores[2]}, {QStringLiteral("Descrip"), valores[3]},
+                       {QStringLiteral("Monto"), monto}}};
+      for (qsizetype i = 0; i < tipo.columnas.size(); ++i) fila.valores[tipo.columnas[i]] = valores[5 + i];
+      if (tipo.tipo == ImpTipo::Bonos) fila.valores[QStringLiteral("bInverso")] = QVariant();
       // The row and the discard of the employee-month's stored payslip, together.
       GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
       if (tx.Started()) {
-        if (tx.Exec(descrip.isEmpty() ? sqlSinDescrip : sql, valores) < 1) tx.MarcaFalla(gDbErrDesc);
+        if (!TablaMesGraba(tabla, QStringLiteral("I"), gIdEmpresa, args.AnoMes, fila, EjecutaMesEn(tx)))
+          tx.MarcaFalla(gDbErrDesc);
         if (!tx.Failed() && !BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, args.AnoMes,
                                                QStringLiteral("Rut: ") + rut, false, true, false))
           tx.MarcaFalla(QStringLiteral("liquidación guardada"));

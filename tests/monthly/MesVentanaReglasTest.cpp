@@ -66,6 +66,39 @@ const std::vector<Ventana>& Ventanas() {
   return v;
 }
 
+// A window's stored row another workstation changes between the load and
+// the save: the row's insert and the other's change (%1 the employee, the row).
+struct Caso {
+  const char* nombre;
+  QString tabla, campoId, inserta, cambia;
+  int colFlag;
+  // What the payroll run computes from the row, for a window whose rows can
+  // move to the next month ("" none).
+  QString calcula;
+  std::function<std::unique_ptr<QDialog>()> abre;
+  std::function<bool(QDialog&)> graba;
+  std::function<MesGrid*(QDialog&)> marco;  // the window's frame, when it shows it
+};
+template <class F>
+Caso C(const char* nombre, const char* tabla, const char* id, QString inserta, QString cambia, int flag,
+       bool (F::*guarda)(), QString calcula = {}) {
+  return Caso{nombre,
+              QString::fromLatin1(tabla),
+              QString::fromLatin1(id),
+              std::move(inserta),
+              std::move(cambia),
+              flag,
+              std::move(calcula),
+              [] { return std::unique_ptr<QDialog>(new F(nullptr)); },
+              [guarda](QDialog& d) { return (static_cast<F&>(d).*guarda)(); },
+              [](QDialog& d) -> MesGrid* {
+                if constexpr (requires(F& f) { f.Frame(); })
+                  return &static_cast<F&>(d).Frame();
+                else
+                  return nullptr;
+              }};
+}
+
 class MesVentanaReglasTest : public SueldosTest {
  protected:
   void SetUp() override {
@@ -150,31 +183,6 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
   const auto conFondo = [afp, apv](QString sql) {
     return sql.replace(QLatin1String("<afp>"), QString::number(afp)).replace(QLatin1String("<apv>"), QString::number(apv));
   };
-  struct Caso {
-    const char* nombre;
-    QString tabla, campoId, inserta, cambia;  // inserta: %1 the employee; cambia: %1 the row
-    int colFlag;
-    std::function<std::unique_ptr<QDialog>()> abre;
-    std::function<bool(QDialog&)> graba;
-    std::function<MesGrid*(QDialog&)> marco;  // the window's frame, when it shows it
-  };
-  const auto C = []<class F>(const char* nombre, const char* tabla, const char* id, QString inserta,
-                             QString cambia, int flag, bool (F::*guarda)()) {
-    return Caso{nombre,
-                QString::fromLatin1(tabla),
-                QString::fromLatin1(id),
-                std::move(inserta),
-                std::move(cambia),
-                flag,
-                [] { return std::unique_ptr<QDialog>(new F(nullptr)); },
-                [guarda](QDialog& d) { return (static_cast<F&>(d).*guarda)(); },
-                [](QDialog& d) -> MesGrid* {
-                  if constexpr (requires(F& f) { f.Frame(); })
-                    return &static_cast<F&>(d).Frame();
-                  else
-                    return nullptr;
-                }};
-  };
   const std::vector<Caso> casos = {
       C("bonos", "Bonos", "idBono",
         "INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Imponible, SemCorrida, "
@@ -204,11 +212,18 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
         "INSERT INTO Descuentos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, CodLRE, Proporc) "
         "VALUES (1, "
         "202503, %1, 'Casino', 2, 3000.5, NULL, NULL)",
-        "UPDATE Descuentos SET CodLRE=0 WHERE idDescuento=%1", DV_FLAG, &FrmDescuentos::SaveDescuentos),
+        "UPDATE Descuentos SET CodLRE=0 WHERE idDescuento=%1", DV_FLAG, &FrmDescuentos::SaveDescuentos,
+        "UPDATE Descuentos SET Valor=3000 WHERE idDescuento=%1"),
+      C("préstamos", "Prestamos", "idPrestamo",
+        "INSERT INTO Prestamos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, NCuotas, CuotaActual) "
+        "VALUES (1, 202503, %1, 'Casa', 2, 10000, 3, 1)",
+        "UPDATE Prestamos SET NCuotas=4 WHERE idPrestamo=%1", CP_FLAG, &FrmPrestamo::SavePrestamos,
+        "UPDATE Prestamos SET Valor=10000 WHERE idPrestamo=%1"),
       C("créditos caja", "CredCaja", "idCredCaja",
         "INSERT INTO CredCaja (idEmpresa, AnoMes, idEmpl, idCaja, TipoDesc, TipoValor, ValorCuota, NCuotas, "
         "CuotaActual, Obs) VALUES (1, 202503, %1, 901, 1, 2, 20000, 10, 3, '')",
-        "UPDATE CredCaja SET CuotaActual=4 WHERE idCredCaja=%1", CK_FLAG, &FrmCredCajaComp::SaveCredCaja),
+        "UPDATE CredCaja SET CuotaActual=4 WHERE idCredCaja=%1", CK_FLAG, &FrmCredCajaComp::SaveCredCaja,
+        "UPDATE CredCaja SET ValorCuotaPs=20000 WHERE idCredCaja=%1"),
       C("salud", "IsapreEmp", "idIsapreEmp",
         "INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, NumContrato) VALUES (1, "
         "202503, %1, 3, "
@@ -299,6 +314,26 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
           EXPECT_EQ(g->TextMatrix(fila, c.colFlag), QStringLiteral("U"));
         EXPECT_FALSE(gDbConn->InTrans());
       }
+    }
+    // What the payroll run computes from a row (what it came to in pesos) is
+    // no change of the row: the save goes through. A row the other moved to
+    // the next month is refused as any change.
+    if (c.calcula.isEmpty()) continue;
+    for (const bool mueve : {false, true}) {
+      SCOPED_TRACE(std::string(c.nombre) + (mueve ? ", movida al mes siguiente" : ", calculada"));
+      ExecSql(conn(), QStringLiteral("DELETE FROM ") + c.tabla);
+      const long id = InsertOutputId(conn(), c.inserta.arg(e), c.campoId);
+      ASSERT_GT(id, 0);
+      auto d = c.abre();
+      auto* g = d->findChild<FEd3Grid*>(QStringLiteral("Grid"));
+      g->SetTextMatrix(g->FixedRows(), c.colFlag, QStringLiteral("U"));
+      ASSERT_GE(ExecSql(otro, mueve ? QStringLiteral("UPDATE %1 SET AnoMes=202504 WHERE %2=%3").arg(c.tabla, c.campoId).arg(id)
+                                    : c.calcula.arg(id)),
+                0);
+      Dlg().textos.clear();
+      EXPECT_EQ(c.graba(*d), !mueve) << Dlg().textos.join('|').toStdString();
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT AnoMes FROM %1 WHERE %2=%3").arg(c.tabla, c.campoId).arg(id)),
+                mueve ? 202504 : 202503);
     }
   }
 }
