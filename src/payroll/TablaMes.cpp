@@ -28,8 +28,9 @@ QStringList TablaMes::Nombres() const {
 }
 
 const CampoMes* TablaMes::Campo(const QString& nombre) const {
-  for (const CampoMes& c : campos)
-    if (nombre.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) == 0) return &c;
+  for (const auto* l : {&campos, &calculados})
+    for (const CampoMes& c : *l)
+      if (nombre.compare(QLatin1String(c.nombre), Qt::CaseInsensitive) == 0) return &c;
   return nullptr;
 }
 
@@ -214,7 +215,8 @@ const TablaMes& TablaAPVEmp() {
                           .campoId = "idAPVEmp",
                           .campos = {C{"idEmpl"}, C{"idAPV"}, C{"idRegimen"}, C{"ValorAPV", R}, C{"TipoAPV"},
                                      C{"NumContrato", T, ""}, C{"FormaPago"}, C{"TipoDepConv"}, C{"ValorDepConv", R}},
-                          .copia = TablaMes::Copia::PorEmpleado};
+                          .copia = TablaMes::Copia::PorEmpleado,
+                          .calculados = {C{"ValorAPVPs"}, C{"ValorDepConvPs"}}};
   return t;
 }
 
@@ -223,7 +225,8 @@ const TablaMes& TablaAPVCEmp() {
                           .campoId = "idAPVCEmp",
                           .campos = {C{"idEmpl"}, C{"idAPV"}, C{"idRegimen"}, C{"TipoAPV"}, C{"ValorEmpleado", R},
                                      C{"ValorEmpresa", R}, C{"NumContrato", T, " "}, C{"FormaPago"}},
-                          .copia = TablaMes::Copia::PorEmpleado};
+                          .copia = TablaMes::Copia::PorEmpleado,
+                          .calculados = {C{"ValorPsEmpleado"}, C{"ValorPsEmpresa"}}};
   return t;
 }
 
@@ -233,7 +236,8 @@ const TablaMes& TablaCuenta2Emp() {
                           .campos = {C{"idEmpl"}, C{"idAFP"}, C{"TipoCuenta2"}, C{"ValorCuenta2", R},
                                      C{"NumContrato", T, ""}},
                           .alActualizar = {{"ValorCuenta2Ps", 0}},
-                          .copia = TablaMes::Copia::PorEmpleado};
+                          .copia = TablaMes::Copia::PorEmpleado,
+                          .calculados = {C{"ValorCuenta2Ps", R}}};
   return t;
 }
 

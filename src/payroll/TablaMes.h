@@ -46,8 +46,15 @@ struct TablaMes {
   std::vector<std::pair<const char*, QVariant>> alActualizar{};
   Copia copia = Copia::Ninguna;
   bool conMes = true;  // false: the rows belong to no month (AnoMes is not written)
+  // Columns only the payroll run writes (the pesos it computed from the
+  // row): no window shows or compares them, so a run between a window's
+  // load and its save does not count as another user's change.
+  std::vector<CampoMes> calculados{};
 
+  // The written columns (without calculados): those a window's save
+  // compares with what its load read.
   QStringList Nombres() const;
+  // A written or computed column by name (any case), nullptr when none.
   const CampoMes* Campo(const QString& nombre) const;
 };
 
