@@ -249,3 +249,11 @@ const TablaMes& TablaAfiliadoVoluntario() {
                           .copia = TablaMes::Copia::PorEmpleado};
   return t;
 }
+
+const TablaMes& TablaEmplCCostosAdv() {
+  static const TablaMes t{.tabla = "EmplCCostosAdv",
+                          .campoId = "IdEmplCCostoAdv",
+                          .campos = {C{"idEmpl"}, C{"IdCCostoAdv"}, C{"Porcentaje", R}},
+                          .copia = TablaMes::Copia::PorEmpleado};
+  return t;
+}

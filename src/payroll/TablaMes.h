@@ -112,3 +112,5 @@ const TablaMes& TablaAPVEmp();
 const TablaMes& TablaAPVCEmp();
 const TablaMes& TablaCuenta2Emp();
 const TablaMes& TablaAfiliadoVoluntario();
+// An employee's month split over advanced cost centres, one row per centre.
+const TablaMes& TablaEmplCCostosAdv();
