@@ -257,3 +257,28 @@ const TablaMes& TablaEmplCCostosAdv() {
                           .copia = TablaMes::Copia::PorEmpleado};
   return t;
 }
+
+const TablaMes& TablaReliquidacion() {
+  static const TablaMes t{
+      .tabla = "Reliquidacion",
+      .campoId = "idReliq",
+      .campos = {C{"Monto"}, C{"ImpTrib"}, C{"idEmpl"}, C{"AnoMesInicio"}, C{"AnoMesTermino"}, C{"Descrip", T}},
+      // A new one counts as not calculated (no CCAF difference).
+      .alInsertar = {{"UTMsMes", 0}, {"FijoMes", 0}, {"DifImpuesto", 0}, {"DifAFP", 0}, {"DifIsapre", 0},
+                     {"DifCCAF", QVariant()}, {"DifSegCesEmpl", 0}, {"DifSegCesEmpr", 0}, {"DifSISEmpr", 0},
+                     {"DifSegAcc", 0}, {"DifRetenc3P", 0}, {"Saldo", 0}},
+      .calculados = {C{"UTMsMes", R}, C{"FijoMes"}, C{"DifImpuesto"}, C{"DifAFP"}, C{"DifIsapre"}, C{"DifCCAF"},
+                     C{"DifSegCesEmpl"}, C{"DifSegCesEmpr"}, C{"DifSISEmpr"}, C{"DifSegAcc"}, C{"DifRetenc3P"},
+                     C{"Saldo"}, C{"Fecha"}, C{"FVersion"}}};
+  return t;
+}
+
+const TablaMes& TablaDetReliq() {
+  static const TablaMes t{.tabla = "DetReliq",
+                          .campoId = "idDetRel",
+                          .campos = {C{"idReliq"}, C{"idEmpl"}, C{"TotTrib"}, C{"ImponPrev"}, C{"Afp"}, C{"Salud"},
+                                     C{"ImptoCert"}, C{"Impto"}, C{"SisEmpr"}, C{"SisEmpl"}, C{"SegCesEmpr"},
+                                     C{"SegCesEmpl"}, C{"BaseImpto"}, C{"RebZona"}, C{"SegAcc"}, C{"CCAF"},
+                                     C{"Retenc3P"}}};
+  return t;
+}

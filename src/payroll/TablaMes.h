@@ -114,3 +114,8 @@ const TablaMes& TablaCuenta2Emp();
 const TablaMes& TablaAfiliadoVoluntario();
 // An employee's month split over advanced cost centres, one row per centre.
 const TablaMes& TablaEmplCCostosAdv();
+// A reliquidation paid in its month (the months it covers, the amount) and
+// the differences its calculation computes; its detail, one row per month
+// covered, written by the calculation only.
+const TablaMes& TablaReliquidacion();
+const TablaMes& TablaDetReliq();
