@@ -282,3 +282,10 @@ const TablaMes& TablaDetReliq() {
                                      C{"Retenc3P"}}};
   return t;
 }
+
+const TablaMes& TablaAsistDiario() {
+  static const TablaMes t{.tabla = "AsistDiario",
+                          .campoId = "idAsist",
+                          .campos = {C{"idEmpl"}, C{"DiasTrab", R}, C{"DiasFest", R}, C{"Diario"}}};
+  return t;
+}

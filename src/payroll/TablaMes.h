@@ -119,3 +119,6 @@ const TablaMes& TablaEmplCCostosAdv();
 // covered, written by the calculation only.
 const TablaMes& TablaReliquidacion();
 const TablaMes& TablaDetReliq();
+// The attendance of a daily-paid employee's month (one row per
+// employee-month).
+const TablaMes& TablaAsistDiario();
