@@ -289,3 +289,12 @@ const TablaMes& TablaAsistDiario() {
                           .campos = {C{"idEmpl"}, C{"DiasTrab", R}, C{"DiasFest", R}, C{"Diario"}}};
   return t;
 }
+
+const TablaMes& TablaMovPersonal() {
+  static const TablaMes t{.tabla = "MovPersonal",
+                          .campoId = "idMovPersonal",
+                          .campos = {C{"idEmpl"}, C{"TipoMov"}, C{"Desde"}, C{"Hasta"}, C{"Reduc21227", R},
+                                     C{"ImponPactado"}, C{"PRenta21227", R}, C{"PlanUF21227", R},
+                                     C{"PagoAFC21227"}}};
+  return t;
+}

@@ -122,3 +122,6 @@ const TablaMes& TablaDetReliq();
 // The attendance of a daily-paid employee's month (one row per
 // employee-month).
 const TablaMes& TablaAsistDiario();
+// The personnel movements of a month (hirings, terminations, leaves, the
+// Law 21.227 suspensions and reductions).
+const TablaMes& TablaMovPersonal();
