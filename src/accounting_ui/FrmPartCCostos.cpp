@@ -92,6 +92,9 @@ FrmPartCCostos::FrmPartCCostos(QWidget* parent) : QDialog(parent) {
   resize(1150, 600);
 
   mg_ = std::make_unique<MesGrid>(Grid, PC_IDEMPL, PC_FLAG);
+  // A grid row is an employee; each of its blocks is a stored line of the
+  // store, written by GrabaFila (the frame's row writer takes one line a row).
+  mg_->DefineAlmacen({.tabla = &TablaEmplCCostosAdv(), .origen = kTitulo});
   mg_->MsgCerrado = QString::fromUtf8("No puede modificar participaciones, porque ya han sido utilizadas para la emisión "
                                       "de reportes o el período aún no ha sido creado.");
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
@@ -538,23 +541,20 @@ bool FrmPartCCostos::GrabaFila(int r) {
     if (marca.isEmpty()) continue;
     const long cc = N(Grid->TextMatrix(r, Col(k, B_ID)));
     const long linea = N(Grid->TextMatrix(r, Col(k, B_IDLINEA)));
-    const double porc = TxtToDbl(Grid->TextMatrix(r, Col(k, B_PORC)).trimmed());
-    bool ok = true;
-    if (marca == QLatin1String("I")) {
-      if (cc > 0)
-        ok = mg_->Ejecuta(QStringLiteral("INSERT INTO EmplCCostosAdv (idEmpl, IdEmpresa, AnoMes, IdCCostoAdv, Porcentaje) "
-                                         "VALUES (?,?,?,?,?)"),
-                          {V(e), V(gIdEmpresa), V(mes), V(cc), porc});
-    } else if (marca == QLatin1String("U") && cc > 0) {
-      ok = mg_->Ejecuta(QStringLiteral("UPDATE EmplCCostosAdv SET IdEmpl = ?, IdCCostoAdv = ?, Porcentaje = ? WHERE "
-                                       "IdEmplCCostoAdv = ? AND idEmpresa = ?"),
-                        {V(e), V(cc), porc, V(linea), V(gIdEmpresa)}, true);
-    } else if (linea > 0) {
-      // "D", or a line whose centre was cleared: never stored with centre 0.
-      ok = mg_->Ejecuta(QStringLiteral("DELETE FROM EmplCCostosAdv WHERE IdEmplCCostoAdv = ? AND idEmpresa = ?"),
-                        {V(linea), V(gIdEmpresa)});
-    }
-    if (!ok) return false;
+    const FilaMes f{linea, {{QStringLiteral("idEmpl"), V(e)},
+                            {QStringLiteral("IdCCostoAdv"), V(cc)},
+                            {QStringLiteral("Porcentaje"), TxtToDbl(Grid->TextMatrix(r, Col(k, B_PORC)).trimmed())}}};
+    // An update must find its line (another user may have deleted it); a
+    // line already gone is deleted all the same.
+    const QString accion = marca == QLatin1String("I") ? (cc > 0 ? QStringLiteral("I") : QString())
+                           : marca == QLatin1String("U") && cc > 0 ? QStringLiteral("U")
+                           : linea > 0 ? QStringLiteral("D")  // "D", or a line whose centre was cleared
+                                       : QString();
+    if (!TablaMesGraba(TablaEmplCCostosAdv(), accion, gIdEmpresa, mes, f,
+                       [this, &accion](const QString& sql, const QVariantList& vals, long) {
+                         return mg_->Ejecuta(sql, vals, accion == QLatin1String("U"));
+                       }))
+      return false;
   }
   return true;
 }
@@ -600,27 +600,19 @@ bool FrmPartCCostos::SavePartCC() {
 }
 
 void FrmPartCCostos::CopiarMesAnterior() {
-  if (!mv_->PuedeEscribir(QString::fromUtf8("No puede copiar participaciones en centros de costo anteriores al mes "
-                                            "actual, ya fueron utilizadas en algún proceso o no se ha creado período.")))
-    return;
-  if (!mg_->HayMesAnteriorActivos(QStringLiteral("EmplCCostosAdv"))) return;
+  const QString msgCerrado = QString::fromUtf8("No puede copiar participaciones en centros de costo anteriores al mes "
+                                               "actual, ya fueron utilizadas en algún proceso o no se ha creado período.");
+  if (!mv_->PuedeEscribir(msgCerrado)) return;
+  // A month the window cannot show is not copied either (a month without
+  // lines has none too many: the copy then says there is nothing to copy).
   const long mes = mg_->AnoMesBuscado;
-  const long previo = AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100));
-  if (HayDemasiadasLineas(previo, true)) return;
-  if (!Grid->TextMatrix(mg_->FirstRow(), PC_IDEMPL).trimmed().isEmpty()) {
-    if (MsgAviso(QString::fromUtf8("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") +
-                     QStringLiteral("\r\n") + QString::fromUtf8("¿Desea continuar?"),
-                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
-      return;
-    // The month's employees shown (deleted rows too) give way to the copy;
-    // those of an earlier copy stay in the list.
-    for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-      const long e = N(Grid->TextMatrix(r, PC_IDEMPL));
-      if (e > 0 && !mg_->Reemplazo.contains(e)) mg_->Reemplazo << e;
-    }
-  }
-  LoadPartCC(true);
-  LockFiltros();
+  if (HayDemasiadasLineas(AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100)), true)) return;
+  // The month's employees shown (deleted rows too) give way to the copy; the
+  // copy needs no right beyond the window's.
+  mv_->CopiaMesAnterior({.msgCerrado = msgCerrado, .colTest = PC_IDEMPL, .sinPrivilegio = true, .carga = [this](int) {
+                           LoadPartCC(true);
+                           LockFiltros();
+                         }});
 }
 
 int FrmPartCCostos::Imprime(PrintTarget& target) {

@@ -566,11 +566,14 @@ bool FrmMovPersonal::GrabaFila(int r, const QString& flag, long anoMes, QStringL
   const long idEmpl = N(Grid->TextMatrix(r, CM_IDEMPL));
   const int code = Codigo(r);
   const long id = N(Grid->TextMatrix(r, CM_ID));
+  if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) return true;
+  // A changed movement must still be there (another user may have deleted it).
+  const auto ejecuta = [&](const QString& sql, const QVariantList& vals, long) {
+    return mg_->Ejecuta(sql, vals, flag == QLatin1String("U"));
+  };
   if (flag == QLatin1String("D")) {
     if (T(r, CM_ID).isEmpty()) return true;
-    if (!mg_->Ejecuta(QStringLiteral("DELETE FROM MovPersonal WHERE AnoMes=? AND idEmpresa=? AND idMovPersonal=?"),
-                      {V(anoMes), V(gIdEmpresa), V(id)}))
-      return false;
+    if (!TablaMesGraba(TablaMovPersonal(), flag, gIdEmpresa, anoMes, {id, {}}, ejecuta)) return false;
     // The termination causes of a termination movement go with it.
     if (code == 2 && !mg_->Ejecuta(QStringLiteral("DELETE FROM CausaFiniq WHERE idEmpresa=? AND idMovPersonal=? AND idEmpl=?"),
                                    {V(gIdEmpresa), V(id), V(idEmpl)}))
@@ -580,30 +583,17 @@ bool FrmMovPersonal::GrabaFila(int r, const QString& flag, long anoMes, QStringL
                QString::number(idEmpl) + QStringLiteral(", TipoMov=") + QString::number(code);
   } else {
     const bool susp = EsSuspension(code);
-    const QVariantList valores{V(idEmpl),
-                               V(code),
-                               V(N(Grid->TextMatrix(r, CM_SDESDE))),
-                               V(N(Grid->TextMatrix(r, CM_SHASTA))),
-                               TxtToDbl(T(r, CM_REDUC)) / 100,
-                               V(static_cast<long>(std::trunc(TxtToDbl(T(r, CM_IMPON))))),
-                               TxtToDbl(T(r, CM_PRENTA)) / 100,
-                               TxtToDbl(T(r, CM_PLANUF)),
-                               V(susp ? std::lround(TxtToDbl(T(r, CM_AFC))) : 0)};
-    if (flag == QLatin1String("I")) {
-      if (!mg_->Ejecuta(QStringLiteral("INSERT INTO MovPersonal (idEmpl, TipoMov, Desde, Hasta, Reduc21227, ImponPactado, "
-                                       "PRenta21227, PlanUF21227, PagoAFC21227, AnoMes, idEmpresa) VALUES "
-                                       "(?,?,?,?,?,?,?,?,?,?,?)"),
-                        valores + QVariantList{V(anoMes), V(gIdEmpresa)}))
-        return false;
-    } else if (flag == QLatin1String("U")) {
-      if (!mg_->Ejecuta(QStringLiteral("UPDATE MovPersonal SET idEmpl=?, TipoMov=?, Desde=?, Hasta=?, Reduc21227=?, "
-                                       "ImponPactado=?, PRenta21227=?, PlanUF21227=?, PagoAFC21227=? WHERE idEmpresa=? "
-                                       "AND AnoMes=? AND idMovPersonal=?"),
-                        valores + QVariantList{V(gIdEmpresa), V(anoMes), V(id)}, true))
-        return false;
-    } else {
-      return true;
-    }
+    const FilaMes f{id,
+                    {{QStringLiteral("idEmpl"), V(idEmpl)},
+                     {QStringLiteral("TipoMov"), V(code)},
+                     {QStringLiteral("Desde"), V(N(Grid->TextMatrix(r, CM_SDESDE)))},
+                     {QStringLiteral("Hasta"), V(N(Grid->TextMatrix(r, CM_SHASTA)))},
+                     {QStringLiteral("Reduc21227"), TxtToDbl(T(r, CM_REDUC)) / 100},
+                     {QStringLiteral("ImponPactado"), V(static_cast<long>(std::trunc(TxtToDbl(T(r, CM_IMPON)))))},
+                     {QStringLiteral("PRenta21227"), TxtToDbl(T(r, CM_PRENTA)) / 100},
+                     {QStringLiteral("PlanUF21227"), TxtToDbl(T(r, CM_PLANUF))},
+                     {QStringLiteral("PagoAFC21227"), V(susp ? std::lround(TxtToDbl(T(r, CM_AFC))) : 0)}}};
+    if (!TablaMesGraba(TablaMovPersonal(), flag, gIdEmpresa, anoMes, f, ejecuta)) return false;
   }
   return mg_->InvalidaEmpleado(kTitulo, idEmpl, anoMes, Grid->TextMatrix(r, CM_EMPL));
 }

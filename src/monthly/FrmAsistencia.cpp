@@ -315,26 +315,25 @@ bool FrmAsistencia::GrabaFila(int r, const QString& flag, long mes) {
   qint64 diario = 0;
   for (int d = 1; d <= nDias_; ++d)
     if (!Grid->TextMatrix(r, ColDia(d)).trimmed().isEmpty()) diario += qint64{1} << (d - 1);
-  const QVariantList valores{DiasDb(Grid->TextMatrix(r, CAS_TRAB)), DiasDb(Grid->TextMatrix(r, CAS_FEST)),
-                             QVariant(diario)};
-  const QVariantList clave{V(mes), V(idEmpl), V(gIdEmpresa)};
-  const QString actualiza = QStringLiteral("UPDATE AsistDiario SET DiasTrab=?, DiasFest=?, Diario=? WHERE AnoMes=? AND "
-                                           "idEmpl=? AND idEmpresa=?");
-  if (flag == QLatin1String("I")) {
-    // One row per employee-month, kept by the table's unique key: a row
-    // another workstation stored meanwhile refuses the whole save, so that
-    // its values are seen before being replaced.
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) "
-                                    "VALUES (?, ?, ?, ?, ?, ?)"),
-                      clave + valores)) {
-      if (DbClaveRepetida(gDbConn)) mg_->Falla = MsgFilaModificada();
-      return false;
-    }
-  } else if (flag == QLatin1String("U")) {
-    if (!mg_->Ejecuta(actualiza, valores + clave, true)) return false;
-  } else {
-    return true;
-  }
+  // The window never deletes a row: the salary row's deletion takes it.
+  const bool inserta = flag == QLatin1String("I");
+  if (!inserta && flag != QLatin1String("U")) return true;
+  FilaMes f{N(Grid->TextMatrix(r, CAS_ID)),
+            {{QStringLiteral("DiasTrab"), DiasDb(Grid->TextMatrix(r, CAS_TRAB))},
+             {QStringLiteral("DiasFest"), DiasDb(Grid->TextMatrix(r, CAS_FEST))},
+             {QStringLiteral("Diario"), QVariant(diario)}}};
+  if (inserta) f.valores[QStringLiteral("idEmpl")] = V(idEmpl);
+  // One row per employee-month, kept by the table's unique key: a row
+  // another workstation stored meanwhile refuses the whole save, so that
+  // its values are seen before being replaced; a row it deleted refuses it
+  // too.
+  if (!TablaMesGraba(TablaAsistDiario(), flag, gIdEmpresa, mes, f,
+                     [&](const QString& sql, const QVariantList& vals, long) {
+                       if (mg_->Ejecuta(sql, vals, !inserta)) return true;
+                       if (inserta && DbClaveRepetida(gDbConn)) mg_->Falla = MsgFilaModificada();
+                       return false;
+                     }))
+    return false;
   return mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, Grid->TextMatrix(r, CAS_EMPL));
 }
 

@@ -23,8 +23,8 @@ MesAhorroCfg CfgAPVC() {
   MesAhorroCfg c;
   c.nombre = QStringLiteral("FrmPorcAPVC");
   c.titulo = QStringLiteral("Ahorro Previsional Voluntario Colectivo  (APVC)");
-  c.tabla = QStringLiteral("APVCEmp");
-  c.campoId = QStringLiteral("idAPVCEmp");
+  c.tabla = &TablaAPVCEmp();
+  c.valores = {{AC_VALOREMPL, AC_TIPOCOD, 2}, {AC_VALOREMPR, AC_TIPOCOD, 2}};
   c.colIdEmpl = AC_IDEMPL;
   c.colKey = AC_ID;
   c.colFlag = AC_FLAG;
@@ -52,10 +52,6 @@ FrmPorcAPVC::FrmPorcAPVC(QWidget* parent, long idEmpl, int mes, int ano) : MesAh
   mg_->FiltroTecla(AC_VALOREMPL, KeyFiltDecimal);
   mg_->FiltroTecla(AC_VALOREMPR, KeyFiltDecimal);
   resize(1150, 560);
-  mg_->Versiona(QStringLiteral("APVCEmp"), QStringLiteral("idAPVCEmp"),
-                {QStringLiteral("idEmpl"), QStringLiteral("idAPV"), QStringLiteral("idRegimen"),
-                 QStringLiteral("TipoAPV"), QStringLiteral("ValorEmpleado"), QStringLiteral("ValorEmpresa"),
-                 QStringLiteral("NumContrato"), QStringLiteral("FormaPago")});
   Abre(idEmpl, mes, ano);
 }
 
@@ -70,11 +66,18 @@ void FrmPorcAPVC::SetUpGrid() {
   std::vector<C> cols = {
       ColSimple("Empleado", 3000, 1, C::Lista),           ColSimple("Rut", AnchoRutTwips(this), 7, C::Ninguno),
       ColSimple("Entidad Financiera", 1500, 1, C::Lista), ColSimple("Régimen", 850, 4, C::Lista),
-      ColSimple("Tipo Valor", 900, 1, C::Lista),          ColSimple("Valor Empleado", 1200, 7, C::Texto),
-      ColSimple("Valor Empresa", 1200, 7, C::Texto),      ColSimple("Forma de Pago", 1200, 1, C::Lista),
-      ColSimple("N° Contrato", 1000, 1, C::Texto)};
+      ColSimple("Tipo Valor", 900, 1, C::Lista),
+      ColAhorroValor("Valor Empleado", 1200, QStringLiteral("ValorEmpleado")),
+      ColAhorroValor("Valor Empresa", 1200, QStringLiteral("ValorEmpresa")),
+      ColSimple("Forma de Pago", 1200, 1, C::Lista),
+      ColAhorroContrato("N° Contrato", 1000)};
   cols[AC_RUT].bloqueada = true;
   cols.resize(AC_NCOLS);
+  cols[AC_FORMAPAGOCOD] = ColMesCodigo(QStringLiteral("FormaPago"));
+  cols[AC_IDAPV] = ColMesCodigo(QStringLiteral("idAPV"));
+  cols[AC_IDEMPL] = ColMesIdEmpl();
+  cols[AC_TIPOCOD] = ColMesCodigo(QStringLiteral("TipoAPV"));
+  cols[AC_REGIMENCOD] = ColMesCodigo(QStringLiteral("idRegimen"));
   mg_->DefineColumnas(cols);
   FillListRs(Grid->ColList(AC_APV), gDbConn, QStringLiteral("SELECT APV, idAPV FROM NombresAPV ORDER BY APV"), -1, false);
   for (int t = 1; t <= 2; ++t) LstAddItem(Grid->ColList(AC_REGIMEN), TxtRegimenAPV[static_cast<size_t>(t)], t, t == 2);
@@ -100,21 +103,12 @@ void FrmPorcAPVC::Carga(bool copia) {
   CargaFilas(sql, vals, copia, [this](int r, const RsPtr& rs) {
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
     auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
-    const long tipo = num("TipoAPV"), reg = num("idRegimen"), forma = num("FormaPago");
     set(AC_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(AC_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
     set(AC_APV, FldVal(rs, QStringLiteral("APV")).toString().trimmed());
-    set(AC_REGIMEN, TxtRegimenCod(reg));
-    set(AC_REGIMENCOD, QString::number(reg));
-    set(AC_TIPO, TxtTipoValorCod(tipo));
-    set(AC_VALOREMPL, FmtValorGuardado(static_cast<int>(tipo), FldVal(rs, QStringLiteral("ValorEmpleado")).toDouble(), 2));
-    set(AC_VALOREMPR, FmtValorGuardado(static_cast<int>(tipo), FldVal(rs, QStringLiteral("ValorEmpresa")).toDouble(), 2));
-    set(AC_CONTRATO, FldVal(rs, QStringLiteral("NumContrato")).toString().trimmed());
-    set(AC_FORMAPAGO, TxtFormaPagoCod(forma));
-    set(AC_FORMAPAGOCOD, QString::number(forma));
-    set(AC_IDEMPL, QString::number(num("idEmpl")));
-    set(AC_IDAPV, QString::number(num("idAPV")));
-    set(AC_TIPOCOD, QString::number(tipo));
+    set(AC_REGIMEN, TxtRegimenCod(num("idRegimen")));
+    set(AC_TIPO, TxtTipoValorCod(num("TipoAPV")));
+    set(AC_FORMAPAGO, TxtFormaPagoCod(num("FormaPago")));
   });
 }
 
@@ -205,29 +199,6 @@ bool FrmPorcAPVC::Valida() {
           T(i, AC_APV) == T(j, AC_APV) && T(i, AC_CONTRATO).compare(T(j, AC_CONTRATO), Qt::CaseInsensitive) == 0)
         return Falla(j, AC_APV, U("El APV Colectivo del empleado '") + T(i, AC_EMPL) + U("' está repetido."));
   return true;
-}
-
-bool FrmPorcAPVC::GrabaFila(int r, const QString& flag, long mes) {
-  const int tipo = static_cast<int>(N(r, AC_TIPOCOD));
-  const QVariantList valores{V(N(r, AC_IDEMPL)),   V(N(r, AC_IDAPV)), V(N(r, AC_REGIMENCOD)), V(tipo),
-                             ValorAhorroDb(tipo, T(r, AC_VALOREMPL)), ValorAhorroDb(tipo, T(r, AC_VALOREMPR)),
-                             TxtAhorroDb(Grid->TextMatrix(r, AC_CONTRATO), 20),               V(N(r, AC_FORMAPAGOCOD))};
-  if (flag == QLatin1String("I"))
-    return mg_->Ejecuta(QStringLiteral("INSERT INTO APVCEmp (idEmpl, idAPV, idRegimen, TipoAPV, ValorEmpleado, "
-                                       "ValorEmpresa, NumContrato, FormaPago, AnoMes, idEmpresa) VALUES "
-                                       "(?,?,?,?,?,?,COALESCE(?,' '),?,?,?)"),
-                        valores + QVariantList{V(mes), V(gIdEmpresa)});
-  if (flag == QLatin1String("U"))
-    return mg_->EjecutaFila(
-        r,
-        QStringLiteral(
-            "UPDATE APVCEmp SET idEmpl=?, idAPV=?, idRegimen=?, TipoAPV=?, ValorEmpleado=?, "
-            "ValorEmpresa=?, NumContrato=COALESCE(?,' '), FormaPago=? WHERE AnoMes=? AND idEmpresa=? AND "
-            "idAPVCEmp=?"),
-        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, AC_ID))});
-  return mg_->EjecutaFila(
-      r, QStringLiteral("DELETE FROM APVCEmp WHERE AnoMes=? AND idEmpresa=? AND idAPVCEmp=?"),
-      {V(mes), V(gIdEmpresa), V(N(r, AC_ID))});
 }
 
 int ShowFrmPorcAPVC(QWidget* parent) {

@@ -28,8 +28,8 @@ MesAhorroCfg CfgAPVI() {
   MesAhorroCfg c;
   c.nombre = QStringLiteral("FrmPorcAPVI");
   c.titulo = U("Ahorro Previsional Voluntario Individual (APVI) y Depósito Convenido");
-  c.tabla = QStringLiteral("APVEmp");
-  c.campoId = QStringLiteral("idAPVEmp");
+  c.tabla = &TablaAPVEmp();
+  c.valores = {{AI_VALORAPV, AI_TIPOAPVCOD, 5}, {AI_VALORDC, AI_TIPODCCOD, 5}};
   c.colIdEmpl = AI_IDEMPL;
   c.colKey = AI_ID;
   c.colFlag = AI_FLAG;
@@ -53,10 +53,6 @@ MesAhorroCfg CfgAPVI() {
 FrmPorcAPVI::FrmPorcAPVI(QWidget* parent, long idEmpl, int mes, int ano) : MesAhorro(parent, CfgAPVI()) {
   mg_->FiltroTecla(AI_VALORAPV, KeyFiltDecimal);
   resize(1150, 560);
-  mg_->Versiona(QStringLiteral("APVEmp"), QStringLiteral("idAPVEmp"),
-                {QStringLiteral("idEmpl"), QStringLiteral("idAPV"), QStringLiteral("idRegimen"),
-                 QStringLiteral("ValorAPV"), QStringLiteral("TipoAPV"), QStringLiteral("NumContrato"),
-                 QStringLiteral("FormaPago"), QStringLiteral("TipoDepConv"), QStringLiteral("ValorDepConv")});
   Abre(idEmpl, mes, ano);
 }
 
@@ -72,10 +68,16 @@ void FrmPorcAPVI::SetUpGrid() {
       ColSimple("Empleado", 3000, 1, C::Lista), ColSimple("Rut", AnchoRutTwips(this), 7, C::Ninguno),
       ColSimple("Entidad", 1500, 1, C::Lista),  ColSimple("Forma", 900, 1, C::Lista),
       ColSimple("Régimen", 850, 1, C::Lista),   ColSimple("Tipo", 900, 1, C::Lista),
-      ColSimple("Valor", 1000, 7, C::Texto),    ColSimple("N° Contrato", 1100, 1, C::Texto),
-      ColSimple("Tipo", 1000, 1, C::Lista),     ColSimple("Valor", 1000, 7, C::Texto)};
+      ColAhorroValor("Valor", 1000, QStringLiteral("ValorAPV")), ColAhorroContrato("N° Contrato", 1100),
+      ColSimple("Tipo", 1000, 1, C::Lista),     ColAhorroValor("Valor", 1000, QStringLiteral("ValorDepConv"))};
   cols[AI_RUT].bloqueada = true;
   cols.resize(AI_NCOLS);
+  cols[AI_FORMAPAGOCOD] = ColMesCodigo(QStringLiteral("FormaPago"));
+  cols[AI_REGIMENCOD] = ColMesCodigo(QStringLiteral("idRegimen"));
+  cols[AI_IDAPV] = ColMesCodigo(QStringLiteral("idAPV"));
+  cols[AI_IDEMPL] = ColMesIdEmpl();
+  cols[AI_TIPOAPVCOD] = ColMesCodigo(QStringLiteral("TipoAPV"));
+  cols[AI_TIPODCCOD] = ColMesCodigo(QStringLiteral("TipoDepConv"));
   mg_->DefineColumnas(cols);
   const char* const linea2[] = {"", "", "Financiera", "de Pago", "", "APVI", "APVI", "", "Dep. Conv", "Dep. Conv."};
   for (int c = 0; c < AI_FORMAPAGOCOD; ++c) Grid->SetTextMatrix(1, c, QString::fromUtf8(linea2[c]));
@@ -105,24 +107,14 @@ void FrmPorcAPVI::Carga(bool copia) {
   CargaFilas(sql, vals, copia, [this](int r, const RsPtr& rs) {
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
     auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
-    const long tipo = num("TipoAPV"), tipoDc = num("TipoDepConv"), reg = num("idRegimen"), forma = num("FormaPago");
     set(AI_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(AI_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
     set(AI_APV, FldVal(rs, QStringLiteral("APV")).toString().trimmed());
-    set(AI_REGIMEN, TxtRegimenCod(reg));
-    set(AI_REGIMENCOD, QString::number(reg));
+    set(AI_REGIMEN, TxtRegimenCod(num("idRegimen")));
     set(AI_PATRONAL, QString::number(std::abs(num("Patronal"))));
-    set(AI_TIPOAPV, TxtTipoValorCod(tipo));
-    set(AI_VALORAPV, FmtValorGuardado(static_cast<int>(tipo), FldVal(rs, QStringLiteral("ValorAPV")).toDouble(), 5));
-    set(AI_CONTRATO, FldVal(rs, QStringLiteral("NumContrato")).toString().trimmed());
-    set(AI_FORMAPAGO, TxtFormaPagoCod(forma));
-    set(AI_FORMAPAGOCOD, QString::number(forma));
-    set(AI_IDEMPL, QString::number(num("idEmpl")));
-    set(AI_IDAPV, QString::number(num("idAPV")));
-    set(AI_TIPOAPVCOD, QString::number(tipo));
-    set(AI_TIPODCCOD, QString::number(tipoDc));
-    set(AI_TIPODC, TxtTipoValorCod(tipoDc));
-    set(AI_VALORDC, FmtValorGuardado(static_cast<int>(tipoDc), FldVal(rs, QStringLiteral("ValorDepConv")).toDouble(), 5));
+    set(AI_TIPOAPV, TxtTipoValorCod(num("TipoAPV")));
+    set(AI_FORMAPAGO, TxtFormaPagoCod(num("FormaPago")));
+    set(AI_TIPODC, TxtTipoValorCod(num("TipoDepConv")));
   });
 }
 
@@ -285,30 +277,6 @@ bool FrmPorcAPVI::Valida() {
                      U("El APVI del empleado '") + T(i, AI_EMPL) +
                          U("' está repetido para la misma entidad financiera y número de contrato."));
   return true;
-}
-
-bool FrmPorcAPVI::GrabaFila(int r, const QString& flag, long mes) {
-  const int tipo = static_cast<int>(N(r, AI_TIPOAPVCOD)), tipoDc = static_cast<int>(N(r, AI_TIPODCCOD));
-  const QVariantList valores{V(N(r, AI_IDEMPL)),       V(N(r, AI_IDAPV)),   V(N(r, AI_REGIMENCOD)),
-                             ValorAhorroDb(tipo, T(r, AI_VALORAPV)),       V(tipo),
-                             TxtAhorroDb(T(r, AI_CONTRATO), 20),           V(N(r, AI_FORMAPAGOCOD)),
-                             V(tipoDc),                                    ValorAhorroDb(tipoDc, T(r, AI_VALORDC))};
-  if (flag == QLatin1String("I"))
-    return mg_->Ejecuta(QStringLiteral("INSERT INTO APVEmp (idEmpl, idAPV, idRegimen, ValorAPV, TipoAPV, NumContrato, "
-                                       "FormaPago, TipoDepConv, ValorDepConv, AnoMes, idEmpresa) VALUES "
-                                       "(?,?,?,?,?,COALESCE(?,''),?,?,?,?,?)"),
-                        valores + QVariantList{V(mes), V(gIdEmpresa)});
-  if (flag == QLatin1String("U"))
-    return mg_->EjecutaFila(
-        r,
-        QStringLiteral(
-            "UPDATE APVEmp SET idEmpl=?, idAPV=?, idRegimen=?, ValorAPV=?, TipoAPV=?, "
-            "NumContrato=COALESCE(?,''), FormaPago=?, TipoDepConv=?, ValorDepConv=? WHERE AnoMes=? AND "
-            "idEmpresa=? AND idAPVEmp=?"),
-        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, AI_ID))});
-  return mg_->EjecutaFila(r,
-                          QStringLiteral("DELETE FROM APVEmp WHERE AnoMes=? AND idEmpresa=? AND idAPVEmp=?"),
-                          {V(mes), V(gIdEmpresa), V(N(r, AI_ID))});
 }
 
 int ShowFrmPorcAPVI(QWidget* parent) {

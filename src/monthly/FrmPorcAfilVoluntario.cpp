@@ -8,7 +8,6 @@
 #include "EmplSel.h"
 #include "FEd3Grid.h"
 #include "KeyFilters.h"
-#include "KovEnv.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
 #include "Msg.h"
@@ -23,8 +22,8 @@ MesAhorroCfg CfgAfilVoluntario() {
   MesAhorroCfg c;
   c.nombre = QStringLiteral("FrmPorcAfilVoluntario");
   c.titulo = U("Afiliado Voluntario (Cónyugue)");
-  c.tabla = QStringLiteral("AfiliadoVoluntario");
-  c.campoId = QStringLiteral("idAfVol");
+  c.tabla = &TablaAfiliadoVoluntario();
+  c.valores = {{CV_CAPITALIZACION, CV_TIPOCOD, 2}, {CV_AHORRO, CV_TIPOCOD, 2}};
   c.colIdEmpl = CV_IDEMPL;
   c.colKey = CV_ID;
   c.colFlag = CV_FLAG;
@@ -49,9 +48,6 @@ FrmPorcAfilVoluntario::FrmPorcAfilVoluntario(QWidget* parent, long idEmpl, int m
   mg_->FiltroTecla(CV_CAPITALIZACION, KeyFiltDecimal);
   mg_->FiltroTecla(CV_AHORRO, KeyFiltDecimal);
   resize(1150, 520);
-  mg_->Versiona(QStringLiteral("AfiliadoVoluntario"), QStringLiteral("idAfVol"),
-                {QStringLiteral("idEmpl"), QStringLiteral("idAFP"), QStringLiteral("TipoAfVol"),
-                 QStringLiteral("ValorCapVol"), QStringLiteral("ValorAhorroVol")});
   Abre(idEmpl, mes, ano);
 }
 
@@ -68,10 +64,15 @@ void FrmPorcAfilVoluntario::SetUpGrid() {
                          ColSimple("Afiliado Voluntario", 2750, 1, C::Ninguno),
                          ColSimple("Entidad Financiera", 1500, 1, C::Lista),
                          ColSimple("Tipo Valor", 900, 1, C::Lista),
-                         ColSimple("Capitalización", 1200, 7, C::Texto),
-                         ColSimple("Ahorro", 1200, 7, C::Texto)};
+                         ColAhorroValor("Capitalización", 1200, QStringLiteral("ValorCapVol")),
+                         ColAhorroValor("Ahorro", 1200, QStringLiteral("ValorAhorroVol"))};
   cols[CV_RUT].bloqueada = true;
   cols.resize(CV_NCOLS);
+  // The mark of the affiliate's last contribution, copied with the row.
+  cols[CV_ULTIMA] = C{.editor = C::SiNo, .campo = QStringLiteral("UltimaCotizacion")};
+  cols[CV_IDAFP] = ColMesCodigo(QStringLiteral("idAFP"));
+  cols[CV_IDEMPL] = ColMesIdEmpl();
+  cols[CV_TIPOCOD] = ColMesCodigo(QStringLiteral("TipoAfVol"));
   mg_->DefineColumnas(cols);
   FillListRs(Grid->ColList(CV_AFP), gDbConn, QStringLiteral("SELECT AFP, idAFP FROM AFP ORDER BY AFP"), -1, false);
   for (int t = 1; t <= 3; ++t) LstAddItem(Grid->ColList(CV_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 1);
@@ -92,19 +93,11 @@ void FrmPorcAfilVoluntario::Carga(bool copia) {
          QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, Empleados.RUT");
   CargaFilas(sql, vals, copia, [this](int r, const RsPtr& rs) {
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
-    auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
-    const long tipo = num("TipoAfVol");
     set(CV_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(CV_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
     set(CV_AFILIADO, FmtNombrePropio(FldVal(rs, QStringLiteral("NombreAfVol")).toString()));
     set(CV_AFP, FldVal(rs, QStringLiteral("AFP")).toString().trimmed());
-    set(CV_TIPO, TxtTipoValorCod(tipo));
-    set(CV_CAPITALIZACION, FmtValorGuardado(static_cast<int>(tipo), FldVal(rs, QStringLiteral("ValorCapVol")).toDouble(), 2));
-    set(CV_AHORRO, FmtValorGuardado(static_cast<int>(tipo), FldVal(rs, QStringLiteral("ValorAhorroVol")).toDouble(), 2));
-    set(CV_ULTIMA, num("UltimaCotizacion") != 0 ? KovEnv.TxtNoSi[1] : QString());
-    set(CV_IDEMPL, QString::number(num("idEmpl")));
-    set(CV_IDAFP, QString::number(num("idAFP")));
-    set(CV_TIPOCOD, QString::number(tipo));
+    set(CV_TIPO, TxtTipoValorCod(FldVal(rs, QStringLiteral("TipoAfVol")).toLongLong()));
   });
 }
 
@@ -189,23 +182,10 @@ bool FrmPorcAfilVoluntario::Valida() {
   return true;
 }
 
-bool FrmPorcAfilVoluntario::GrabaFila(int r, const QString& flag, long mes) {
-  const int tipo = static_cast<int>(N(r, CV_TIPOCOD));
-  const QVariantList valores{V(N(r, CV_IDEMPL)), V(N(r, CV_IDAFP)), V(tipo), ValorAhorroDb(tipo, T(r, CV_CAPITALIZACION)),
-                             ValorAhorroDb(tipo, T(r, CV_AHORRO))};
-  if (flag == QLatin1String("I"))
-    return mg_->Ejecuta(QStringLiteral("INSERT INTO AfiliadoVoluntario (idEmpl, idAFP, TipoAfVol, ValorCapVol, "
-                                       "ValorAhorroVol, UltimaCotizacion, AnoMes, idEmpresa) VALUES (?,?,?,?,?,?,?,?)"),
-                        valores + QVariantList{V(T(r, CV_ULTIMA) == KovEnv.TxtNoSi[1] ? 1 : 0), V(mes), V(gIdEmpresa)});
-  if (flag == QLatin1String("U"))
-    return mg_->EjecutaFila(
-        r,
-        QStringLiteral("UPDATE AfiliadoVoluntario SET idEmpl=?, idAFP=?, TipoAfVol=?, ValorCapVol=?, "
-                       "ValorAhorroVol=? WHERE AnoMes=? AND idEmpresa=? AND idAfVol=?"),
-        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, CV_ID))});
-  return mg_->EjecutaFila(
-      r, QStringLiteral("DELETE FROM AfiliadoVoluntario WHERE AnoMes=? AND idEmpresa=? AND idAfVol=?"),
-      {V(mes), V(gIdEmpresa), V(N(r, CV_ID))});
+void FrmPorcAfilVoluntario::ValoresFila(int, const QString& flag, FilaMes& f) {
+  // The last-contribution mark is set when the row is created (or copied);
+  // a change of the row leaves the stored one as it is.
+  if (flag != QLatin1String("I")) f.valores.remove(QStringLiteral("UltimaCotizacion"));
 }
 
 int ShowFrmPorcAfilVoluntario(QWidget* parent) {

@@ -23,7 +23,7 @@ class FrmPorcAfilVoluntario : public MesAhorro {
   void SetUpGrid() override;
   void Carga(bool copia) override;
   bool Valida() override;
-  bool GrabaFila(int row, const QString& flag, long anoMes) override;
+  void ValoresFila(int row, const QString& flag, FilaMes& f) override;
   int AntesEditar(int row, int col, int& maxLen) override;
   bool ValidaEdit(int row, int col, QString& text) override;
 };

@@ -22,8 +22,8 @@ MesAhorroCfg CfgCuenta2() {
   MesAhorroCfg c;
   c.nombre = QStringLiteral("FrmPorcCuenta2");
   c.titulo = QStringLiteral("Cuenta de Ahorro Voluntario AFP (Cuenta 2)");
-  c.tabla = QStringLiteral("Cuenta2Emp");
-  c.campoId = QStringLiteral("idCuenta2Emp");
+  c.tabla = &TablaCuenta2Emp();
+  c.valores = {{C2_VALOR, C2_TIPOCOD, 5}};
   c.colIdEmpl = C2_IDEMPL;
   c.colKey = C2_ID;
   c.colFlag = C2_FLAG;
@@ -57,9 +57,6 @@ FrmPorcCuenta2::FrmPorcCuenta2(QWidget* parent, long idEmpl, int mes, int ano) :
   mg_->OrdenColumnas = true;
   mg_->FiltroTecla(C2_VALOR, KeyFiltDecimal);
   resize(1000, 520);
-  mg_->Versiona(QStringLiteral("Cuenta2Emp"), QStringLiteral("idCuenta2Emp"),
-                {QStringLiteral("idEmpl"), QStringLiteral("IdAFP"), QStringLiteral("TipoCuenta2"),
-                 QStringLiteral("ValorCuenta2"), QStringLiteral("NumContrato")});
   Abre(idEmpl, mes, ano);
 }
 
@@ -76,10 +73,13 @@ void FrmPorcCuenta2::SetUpGrid() {
       {.titulo = QStringLiteral("RUT"), .ancho = AnchoRutTwips(this), .alinea = 7, .bloqueada = true},
       {.titulo = QStringLiteral("Entidad Financiera"), .ancho = 1500, .alinea = 1, .editor = C::Lista},
       {.titulo = QStringLiteral("Tipo "), .ancho = 1000, .alinea = 1, .editor = C::Lista},
-      {.titulo = QStringLiteral("Valor"), .ancho = 1300, .alinea = 7, .editor = C::Texto},
-      {.titulo = U("N° Contrato"), .ancho = 2000, .alinea = 1, .editor = C::Texto, .maxLen = 20},
+      ColAhorroValor("Valor", 1300, QStringLiteral("ValorCuenta2")),
+      ColAhorroContrato("N° Contrato", 2000),
   };
   cols.resize(C2_NCOLS);
+  cols[C2_IDEMPL] = ColMesIdEmpl();
+  cols[C2_IDAFP] = ColMesCodigo(QStringLiteral("idAFP"));
+  cols[C2_TIPOCOD] = ColMesCodigo(QStringLiteral("TipoCuenta2"));
   mg_->DefineColumnas(cols);
   FillListRs(Grid->ColList(C2_AFP), gDbConn, QStringLiteral("SELECT AFP, idAFP FROM AFP ORDER BY AFP"), -1, false);
   for (int t = 1; t <= 3; ++t) LstAddItem(Grid->ColList(C2_TIPO), TxtTipoValor[static_cast<size_t>(t)], t, t == 1);
@@ -98,16 +98,10 @@ void FrmPorcCuenta2::Carga(bool copia) {
          QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, Empleados.RUT, AFP, idCuenta2Emp");
   CargaFilas(sql, vals, copia, [this](int r, const RsPtr& rs) {
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
-    const long tipo = FldVal(rs, QStringLiteral("TipoCuenta2")).toLongLong();
     set(C2_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(C2_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
     set(C2_AFP, FmtNombrePropio(FldVal(rs, QStringLiteral("AFP")).toString()));
-    set(C2_TIPO, TxtTipoValorCod(tipo));
-    set(C2_VALOR, FmtValorGuardado(static_cast<int>(tipo), FldVal(rs, QStringLiteral("ValorCuenta2")).toDouble(), 5));
-    set(C2_CONTRATO, FldVal(rs, QStringLiteral("NumContrato")).toString().trimmed());
-    set(C2_IDEMPL, QString::number(FldVal(rs, QStringLiteral("idEmpl")).toLongLong()));
-    set(C2_IDAFP, QString::number(FldVal(rs, QStringLiteral("IdAFP")).toLongLong()));
-    set(C2_TIPOCOD, QString::number(tipo));
+    set(C2_TIPO, TxtTipoValorCod(FldVal(rs, QStringLiteral("TipoCuenta2")).toLongLong()));
     set(C2_AFPLIBRE, QString::number(FldVal(rs, QStringLiteral("Regimen")).toLongLong()));
   });
 }
@@ -189,26 +183,6 @@ bool FrmPorcCuenta2::Valida() {
           T(i, C2_AFP) == T(j, C2_AFP) && T(i, C2_CONTRATO) == T(j, C2_CONTRATO))
         return Falla(j, C2_AFP, U("La AFP del empleado '") + T(i, C2_EMPL) + U("' está repetida."));
   return true;
-}
-
-bool FrmPorcCuenta2::GrabaFila(int r, const QString& flag, long mes) {
-  const int tipo = static_cast<int>(N(r, C2_TIPOCOD));
-  const QVariantList valores{V(N(r, C2_IDEMPL)), V(N(r, C2_IDAFP)), V(tipo), ValorAhorroDb(tipo, T(r, C2_VALOR)),
-                             TxtAhorroDb(Grid->TextMatrix(r, C2_CONTRATO), 20)};
-  if (flag == QLatin1String("I"))
-    return mg_->Ejecuta(QStringLiteral("INSERT INTO Cuenta2Emp (idEmpl, idAFP, TipoCuenta2, ValorCuenta2, NumContrato, "
-                                       "AnoMes, idEmpresa) VALUES (?,?,?,?,COALESCE(?,''),?,?)"),
-                        valores + QVariantList{V(mes), V(gIdEmpresa)});
-  if (flag == QLatin1String("U"))
-    return mg_->EjecutaFila(
-        r,
-        QStringLiteral("UPDATE Cuenta2Emp SET idEmpl=?, idAFP=?, TipoCuenta2=?, ValorCuenta2=?, "
-                       "NumContrato=COALESCE(?,''), ValorCuenta2Ps=0 WHERE AnoMes=? AND idEmpresa=? AND "
-                       "idCuenta2Emp=?"),
-        valores + QVariantList{V(mes), V(gIdEmpresa), V(N(r, C2_ID))});
-  return mg_->EjecutaFila(
-      r, QStringLiteral("DELETE FROM Cuenta2Emp WHERE AnoMes=? AND idEmpresa=? AND idCuenta2Emp=?"),
-      {V(mes), V(gIdEmpresa), V(N(r, C2_ID))});
 }
 
 int ShowFrmPorcCuenta2(QWidget* parent) {

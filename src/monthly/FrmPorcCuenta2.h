@@ -23,7 +23,6 @@ class FrmPorcCuenta2 : public MesAhorro {
   void SetUpGrid() override;
   void Carga(bool copia) override;
   bool Valida() override;
-  bool GrabaFila(int row, const QString& flag, long anoMes) override;
   int AntesEditar(int row, int col, int& maxLen) override;
   bool ValidaEdit(int row, int col, QString& text) override;
 };

@@ -70,7 +70,17 @@ MesAhorro::MesAhorro(QWidget* parent, const MesAhorroCfg& cfg) : QDialog(parent)
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
   mg_->EditAceptado = [this](int, int) { mv_->FijaFiltro(); };
-  mg_->BorraFilasDeEmpleados(cfg_.tabla, QStringLiteral("idEmpl"), cfg_.titulo);
+  mg_->DefineAlmacen({.tabla = cfg_.tabla,
+                      .origen = cfg_.titulo,
+                      .colIdEmpl = cfg_.colIdEmpl,
+                      .colNombre = 0,
+                      .valores = [this](int r, const QString& flag, FilaMes& f) {
+                        for (const MesAhorroCfg::Valor& v : cfg_.valores)
+                          f.valores[mg_->Columnas()[v.col].campo] =
+                              ValorAhorroDb(static_cast<int>(N(r, v.colTipo)), T(r, v.col));
+                        ValoresFila(r, flag, f);
+                      }});
+  mg_->BorraFilasDeEmpleados(QString::fromLatin1(cfg_.tabla->tabla), QStringLiteral("idEmpl"), cfg_.titulo);
   mg_->LlenaAlCrecer(cfg_.filasVacias >= 0 ? cfg_.filasVacias : 5);
 
   MesVentanaOpc opc;
@@ -159,7 +169,14 @@ void MesAhorro::CargaFilas(const QString& sql, const QVariantList& vals, bool co
   const bool cargando = mg_->Cargando;
   mg_->Cargando = true;
   Grid->SetRedraw(false);
-  mg_->Carga(sql, vals, cfg_.campoId, copia, -1, llena);
+  mg_->Carga(sql, vals, QString::fromLatin1(cfg_.tabla->campoId), copia, -1, [&](int r, const RsPtr& rs) {
+    llena(r, rs);
+    // A value shows by the kind its row's code gives (a percentage ×100).
+    for (const MesAhorroCfg::Valor& v : cfg_.valores)
+      Grid->SetTextMatrix(r, v.col,
+                          FmtValorGuardado(static_cast<int>(N(r, v.colTipo)),
+                                           FldVal(rs, mg_->Columnas()[v.col].campo).toDouble(), v.decimales));
+  });
   mv_->MuestraNRec(Grid->Rows() - mg_->FirstRow());
   GridFillRows(Grid, cfg_.filasVacias >= 0 ? cfg_.filasVacias : mv_->FilasVacias());
   Grid->SetRedraw(true);
@@ -183,21 +200,13 @@ long MesAhorro::EmplElegido() { return LstCurItemDataDef(Grid->ColList(0), -1); 
 bool MesAhorro::FilaConEmpleado(int r) const { return Grid->RowHeight(r) > 0 && !T(r, 0).isEmpty(); }
 
 void MesAhorro::CopiarMesAnterior() {
-  if (!mv_->PuedeEscribir(QString::fromUtf8(kMsgCopiaCerrado))) return;
-  if (!ChkCopiaMesPriv()) return;
-  if (!mg_->HayMesAnteriorActivos(cfg_.tabla)) return;
-  if (!mg_->PreparaCopiaReemplaza(cfg_.colIdEmpl)) return;
-  Carga(true);
-  mv_->FijaFiltro();
+  mv_->CopiaMesAnterior(
+      {.msgCerrado = QString::fromUtf8(kMsgCopiaCerrado), .colTest = cfg_.colIdEmpl, .carga = [this](int) {
+         Carga(true);
+       }});
 }
 
-bool MesAhorro::Graba() {
-  return mv_->Acepta(cfg_.msgCerrado, [this] { return Valida(); }, 0, [this](int r, const QString& flag, long anoMes) {
-    if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) return true;
-    if (flag == QLatin1String("D") && T(r, cfg_.colKey).isEmpty()) return true;
-    return GrabaFila(r, flag, anoMes) && mg_->InvalidaEmpleado(cfg_.titulo, N(r, cfg_.colIdEmpl), anoMes, T(r, 0));
-  });
-}
+bool MesAhorro::Graba() { return mv_->Acepta(cfg_.msgCerrado, [this] { return Valida(); }, 0); }
 
 double UFMesAhorro(long anoMes) {
   const double uf = ValorUFMes(static_cast<int32_t>(anoMes), 0);
@@ -220,7 +229,19 @@ double ValorAhorroDb(int tipo, const QString& text) {
   return tipo == 1 ? v / 100 : v;
 }
 
-QVariant TxtAhorroDb(const QString& text, int n) { return text.trimmed().left(n); }
+MesGridCol ColAhorroValor(const char* titulo, int ancho, const QString& campo) {
+  MesGridCol c = ColSimple(titulo, ancho, 7, MesGridCol::Texto);
+  c.campo = campo;
+  return c;
+}
+
+MesGridCol ColAhorroContrato(const char* titulo, int ancho) {
+  MesGridCol c = ColSimple(titulo, ancho, 1, MesGridCol::Texto);
+  c.campo = QStringLiteral("NumContrato");
+  c.maxLen = 20;
+  c.aTexto = [](const QVariant& v) { return v.toString().trimmed(); };
+  return c;
+}
 
 QString TxtTipoValorCod(long t) { return t >= 1 && t <= 4 ? TxtTipoValor[static_cast<size_t>(t)] : QString(); }
 QString TxtFormaPagoCod(long t) { return t >= 1 && t <= 2 ? TxtTipoAPV[static_cast<size_t>(t)] : QString(); }

@@ -7,15 +7,19 @@
 //   - Opening: the notice that the data are not in the payroll sheets, then
 //     the month (the working month from the menu; the employee and month of
 //     the monthly salary sheet through FEdit), the window's grid and a search.
+//   - The row is its table's store's (TablaMes.h): the columns that carry a
+//     database column are read by the frame's load and written by its row
+//     writer; the window keeps its texts, checks and the values whose kind
+//     another column gives.
 //   - "&Copiar mes anterior": the previous month's rows of the active
-//     employees replace the month's rows; the replaced employees' stored rows
-//     are deleted first at the save (MesGrid::Reemplazo, cleared by every
-//     search).
+//     employees replace the month's rows (the store's copy per employee);
+//     the replaced employees' stored rows are deleted first at the save
+//     (MesGrid::Reemplazo, cleared by every search).
 //   - "Aceptar": the rights (privilege 16, an open month, the searched month)
 //     in the action, the window's checks, then one transaction: the replaced
-//     employees' rows, every flagged row (bound values, the company in every
-//     WHERE) and each touched employee-month's stored payslip. A failure
-//     rolls all back, says so and keeps the window.
+//     employees' rows, every flagged row through the store and each touched
+//     employee-month's stored payslip. A failure rolls all back, says so and
+//     keeps the window.
 //   - Values by kind (1 percentage, 2 pesos, 3 UF): a stored percentage is a
 //     fraction and is always shown ×100, so that a row saved untouched keeps
 //     its value; a typed percentage below 1 is taken as a fraction.
@@ -27,17 +31,24 @@
 #include <memory>
 
 #include "Db.h"
+#include "MesGrid.h"
 
 class ComboBox;
 class CommandButton;
 class FEd3Grid;
 class Label;
-class MesGrid;
 class MesVentana;
 
 struct MesAhorroCfg {
   QString nombre, titulo;     // window object name and caption
-  QString tabla, campoId;     // the table and its identity column
+  const TablaMes* tabla = nullptr;  // the store of the rows
+  // The value columns whose kind (1 percentage, 2 pesos, 3 UF) is the code
+  // in colTipo: shown by FmtValorGuardado with that many decimals, stored by
+  // ValorAhorroDb.
+  struct Valor {
+    int col = 0, colTipo = 0, decimales = 0;
+  };
+  std::vector<Valor> valores;
   int colIdEmpl = 0, colKey = 0, colFlag = 0, primeraOculta = 0;
   int fixedRows = 1;
   bool copyExcel = true;      // the "Copiar" button
@@ -86,8 +97,9 @@ class MesAhorro : public QDialog {
   virtual void SetUpGrid() = 0;
   virtual void Carga(bool copia) = 0;
   virtual bool Valida() = 0;
-  // The row's statement inside the save's transaction (MesGrid::Ejecuta).
-  virtual bool GrabaFila(int row, const QString& flag, long anoMes) = 0;
+  // What the row writes besides its cells (the values were converted by
+  // kind already); nothing unless the window says.
+  virtual void ValoresFila(int /*row*/, const QString& /*flag*/, FilaMes& /*f*/) {}
   virtual int AntesEditar(int row, int col, int& maxLen) = 0;
   virtual bool ValidaEdit(int row, int col, QString& text) = 0;
 
@@ -135,9 +147,12 @@ QString FmtValorGuardado(int tipo, double v, int dec);
 QString FmtValorTipeado(int tipo, const QString& text, int dec);
 // The value to store: a percentage as a fraction.
 double ValorAhorroDb(int tipo, const QString& text);
-// A contract number to store: trimmed, at most n characters (a blank one
-// binds as NULL: the statements put their own blank in its place).
-QVariant TxtAhorroDb(const QString& text, int n);
+// The value column of a savings window (the store's column campo): typed as
+// text, shown and stored by kind (MesAhorroCfg::valores).
+MesGridCol ColAhorroValor(const char* titulo, int ancho, const QString& campo);
+// The contract number (NumContrato): typed as text of at most 20
+// characters, shown trimmed; a blank one is stored as the store's blank.
+MesGridCol ColAhorroContrato(const char* titulo, int ancho);
 // The texts of the start-up lists by code ("" out of range).
 QString TxtTipoValorCod(long t);
 QString TxtFormaPagoCod(long t);

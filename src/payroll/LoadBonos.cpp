@@ -36,6 +36,12 @@ bool UnidadInvalida(const RegLiqEmpl& r, const QString& item, int unidad) {
 // the database layer and refuses the month.
 bool Update(const QString& sql, const QVariantList& v) { return ExecSqlParams(gDbConn, sql, v, true) >= 0; }
 
+// The pesos the run computed for a savings row (id) of the employee's month,
+// through the table's store; a failure is shown and refuses the month.
+bool GrabaPesos(const TablaMes& t, const RegLiqEmpl& r, long id, const QVariantMap& pesos) {
+  return TablaMesGraba(t, QStringLiteral("U"), gIdEmpresa, r.AnoMes, FilaMes{id, pesos}, EjecutaMesDirecto(true));
+}
+
 // Pesos of a savings value by unit: 1 a fraction of base, 2 pesos, 3 UF.
 // False when the unit is not one the caller converts or the value is too large.
 bool APesosUnidad(const RegLiqEmpl& r, const QString& item, const QString& itemUf, int unidad, double valor,
@@ -211,9 +217,8 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
           !APesosUnidad(r, QStringLiteral("APVC empresa"), QStringLiteral("APVC empresa"), it.Tipo, it.Valor2, 0, true,
                         it.ValorPs2))
         return false;
-      if (!Update(QStringLiteral("UPDATE APVCEmp SET ValorPsEmpleado=?, ValorPsEmpresa=? WHERE idEmpresa=? AND "
-                                 "idEmpl=? AND AnoMes=? AND idAPVCEmp=?"),
-                  {it.ValorPs, it.ValorPs2, Emp(), r.idEmpl, r.AnoMes, it.Id}))
+      if (!GrabaPesos(TablaAPVCEmp(), r, it.Id, {{QStringLiteral("ValorPsEmpleado"), it.ValorPs},
+                                                 {QStringLiteral("ValorPsEmpresa"), it.ValorPs2}}))
         return false;
     }
     r.APVCEmpl += it.ValorPs;
@@ -237,9 +242,8 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
                           it.ValorDepConv, r.BaseAPV, false, it.ValorDepConvPs))
           return false;
       }
-      if (!Update(QStringLiteral("UPDATE APVEmp SET ValorAPVPs=?, ValorDepConvPs=? WHERE idEmpresa=? AND idEmpl=? AND "
-                                 "AnoMes=? AND idAPVEmp=?"),
-                  {it.ValorPs, it.ValorDepConvPs, Emp(), r.idEmpl, r.AnoMes, it.Id}))
+      if (!GrabaPesos(TablaAPVEmp(), r, it.Id, {{QStringLiteral("ValorAPVPs"), it.ValorPs},
+                                                {QStringLiteral("ValorDepConvPs"), it.ValorDepConvPs}}))
         return false;
     }
     r.APV += it.ValorPs;
@@ -289,9 +293,7 @@ bool LoadCta2(RegLiqEmpl& r, bool calcular) {
       if (!APesosUnidad(r, QStringLiteral("Cuenta 2"), QStringLiteral("Cuenta 2"), it.Tipo, it.Valor, r.BaseAPV, false,
                         it.ValorPs))
         return false;
-      if (!Update(QStringLiteral("UPDATE Cuenta2Emp SET ValorCuenta2Ps=? WHERE idEmpresa=? AND idEmpl=? AND AnoMes=? "
-                                 "AND idCuenta2Emp=?"),
-                  {it.ValorPs, Emp(), r.idEmpl, r.AnoMes, it.Id}))
+      if (!GrabaPesos(TablaCuenta2Emp(), r, it.Id, {{QStringLiteral("ValorCuenta2Ps"), it.ValorPs}}))
         return false;
     }
     r.AFPCuenta2 += it.ValorPs;

@@ -15,6 +15,7 @@
 #include "PayrollNum.h"
 #include "GrabaTx.h"
 #include "SaveLiq.h"
+#include "TablaMes.h"
 
 namespace {
 double RD(double x, int n) { return RedondeaDec(x, n); }
@@ -135,8 +136,11 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
         GrabaTx tx(gDbConn, QStringLiteral("reliq_m7"));
         if (!tx.Started()) return false;
         tx.Exec(QStringLiteral("DELETE FROM DetReliq") + condDet, {emp, idEmpl, idReliq});
-        tx.Exec(QStringLiteral("UPDATE Reliquidacion SET DifIsapre=NULL, DifCCAF=NULL") + condDet, {emp, idEmpl, idReliq});
-        if (tx.Failed() || !tx.Commit()) {
+        const bool ok = TablaMesGraba(TablaReliquidacion(), QStringLiteral("U"), gIdEmpresa, pago,
+                                      {idReliq, {{QStringLiteral("DifIsapre"), QVariant()},
+                                                 {QStringLiteral("DifCCAF"), QVariant()}}},
+                                      EjecutaMesEn(tx));
+        if (!ok || tx.Failed() || !tx.Commit()) {
           tx.Rollback();
           tx.ShowFailureSql();
         }
@@ -169,21 +173,35 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
 
   GrabaTx tx(gDbConn, QStringLiteral("reliquidacion"));
   if (!tx.Started()) return false;
+  // The reliquidation's detail is rewritten whole: one row per month covered.
   tx.Exec(QStringLiteral("DELETE FROM DetReliq") + condDet, {emp, idEmpl, idReliq});
+  // The detail's figures, in the order of FilaDet::v.
+  static const char* const kDet[15] = {"TotTrib",    "ImponPrev",  "Afp",       "Salud",  "ImptoCert",
+                                       "Impto",      "SisEmpr",    "SisEmpl",   "SegCesEmpr", "SegCesEmpl",
+                                       "BaseImpto",  "RebZona",    "SegAcc",    "CCAF",   "Retenc3P"};
+  bool ok = true;
   for (const FilaDet& f : filas) {
-    QVariantList vals{idReliq, idEmpl, f.AnoMes, emp};
-    for (double x : f.v) vals << APesos(x);
-    tx.Exec(QStringLiteral("INSERT INTO DetReliq (idReliq, idEmpl, AnoMes, idEmpresa, TotTrib, ImponPrev, Afp, Salud, ImptoCert, "
-                           "Impto, SisEmpr, SisEmpl, SegCesEmpr, SegCesEmpl, BaseImpto, RebZona, SegAcc, CCAF, Retenc3P) "
-                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-            vals);
+    FilaMes d{0, {{QStringLiteral("idReliq"), idReliq}, {QStringLiteral("idEmpl"), idEmpl}}};
+    for (int i = 0; i < 15; ++i) d.valores[QString::fromLatin1(kDet[i])] = APesos(f.v[i]);
+    ok = ok && TablaMesGraba(TablaDetReliq(), QStringLiteral("I"), gIdEmpresa, f.AnoMes, d, EjecutaMesEn(tx));
   }
-  tx.Exec(QStringLiteral("UPDATE Reliquidacion SET DifImpuesto=?, DifAFP=?, DifIsapre=?, DifCCAF=?, DifSegCesEmpr=?, "
-                         "DifSegCesEmpl=?, DifSegAcc=?, DifSISEmpr=?, DifRetenc3P=?, Saldo=?, UTMsMes=?, FijoMes=?, Fecha=?, "
-                         "FVersion=? WHERE idReliq=? AND idEmpl=? AND idEmpresa=?"),
-          {difImpto, difAfp, difIsapre, difCCAF, difSCEmpr, difSCEmpl, difAcc, difSIS, difRet, saldo, utmsMes, fijoMes,
-           QVariant::fromValue<qlonglong>(gFechaServidor), VersionFecha(), idReliq, idEmpl, emp});
-  if (tx.Failed() || !tx.Commit()) {
+  const FilaMes res{idReliq,
+                    {{QStringLiteral("DifImpuesto"), difImpto},
+                     {QStringLiteral("DifAFP"), difAfp},
+                     {QStringLiteral("DifIsapre"), difIsapre},
+                     {QStringLiteral("DifCCAF"), difCCAF},
+                     {QStringLiteral("DifSegCesEmpr"), difSCEmpr},
+                     {QStringLiteral("DifSegCesEmpl"), difSCEmpl},
+                     {QStringLiteral("DifSegAcc"), difAcc},
+                     {QStringLiteral("DifSISEmpr"), difSIS},
+                     {QStringLiteral("DifRetenc3P"), difRet},
+                     {QStringLiteral("Saldo"), saldo},
+                     {QStringLiteral("UTMsMes"), utmsMes},
+                     {QStringLiteral("FijoMes"), fijoMes},
+                     {QStringLiteral("Fecha"), QVariant::fromValue<qlonglong>(gFechaServidor)},
+                     {QStringLiteral("FVersion"), VersionFecha()}}};
+  ok = ok && TablaMesGraba(TablaReliquidacion(), QStringLiteral("U"), gIdEmpresa, pago, res, EjecutaMesEn(tx));
+  if (!ok || tx.Failed() || !tx.Commit()) {
     tx.Rollback();
     tx.ShowFailureSql();
     return false;

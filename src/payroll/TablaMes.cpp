@@ -11,7 +11,9 @@ constexpr auto E = CampoMes::Entero;
 constexpr auto R = CampoMes::Real;
 constexpr auto T = CampoMes::Texto;
 
-QString Nombre(const char* c) { return QString::fromLatin1(c); }
+QString Nombre(const char* c) {
+  return QString::fromLatin1(c);
+}
 
 // The placeholder of column c: a column that never holds NULL takes its
 // blank text in the statement (a bound empty text is stored NULL).
@@ -41,7 +43,9 @@ EjecutaMes EjecutaMesEn(GrabaTx& tx) {
 }
 
 EjecutaMes EjecutaMesDirecto(bool bMsg) {
-  return [bMsg](const QString& sql, const QVariantList& v, long) { return ExecSqlParams(gDbConn, sql, v, bMsg) >= 0; };
+  return [bMsg](const QString& sql, const QVariantList& v, long) {
+    return ExecSqlParams(gDbConn, sql, v, bMsg) >= 0;
+  };
 }
 
 bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long anoMes, const FilaMes& f,
@@ -83,8 +87,9 @@ bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long 
       vals << v;
     }
     while (marcas.size() < cols.size()) marcas << QStringLiteral("?");
-    return ejecuta(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) +
-                       QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
+    return ejecuta(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") +
+                       cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                       marcas.join(QLatin1Char(',')) + QLatin1Char(')'),
                    vals, 0);
   }
   QStringList sets;
@@ -95,8 +100,9 @@ bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long 
     vals << v;
   }
   if (sets.isEmpty()) return true;
-  return ejecuta(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + dondeId,
-                 vals + QVariantList{V(idEmpresa), V(f.id)}, f.id);
+  return ejecuta(
+      QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + dondeId,
+      vals + QVariantList{V(idEmpresa), V(f.id)}, f.id);
 }
 
 QString TablaMesSelect(const TablaMes& t, const QString& alias) {
@@ -119,9 +125,9 @@ const TablaMes& TablaAnticipos() {
 const TablaMes& TablaBonos() {
   static const TablaMes t{.tabla = "Bonos",
                           .campoId = "idBono",
-                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T}, C{"Imponible"},
-                                     C{"SemCorrida"}, C{"Gratif"}, C{"HExtra"}, C{"Proporc"}, C{"CodLRE"}, C{"Cuota"},
-                                     C{"bInverso"}, C{"Valor", R}},
+                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T},
+                                     C{"Imponible"}, C{"SemCorrida"}, C{"Gratif"}, C{"HExtra"}, C{"Proporc"},
+                                     C{"CodLRE"}, C{"Cuota"}, C{"bInverso"}, C{"Valor", R}},
                           .alInsertar = {{"bInverso", 0}},
                           .alActualizar = {{"Valor", QVariant()}},
                           .copia = TablaMes::Copia::Reemplaza};
@@ -129,18 +135,19 @@ const TablaMes& TablaBonos() {
 }
 
 const TablaMes& TablaBonosAdm() {
-  static const TablaMes t{.tabla = "BonosAdm",
-                          .campoId = "idBonoAdm",
-                          .campos = {C{"idEmpl"}, C{"idTBono"}, C{"TipoValor"}, C{"Monto", R}, C{"Cuota"}, C{"Valor", R}},
-                          .copia = TablaMes::Copia::Reemplaza};
+  static const TablaMes t{
+      .tabla = "BonosAdm",
+      .campoId = "idBonoAdm",
+      .campos = {C{"idEmpl"}, C{"idTBono"}, C{"TipoValor"}, C{"Monto", R}, C{"Cuota"}, C{"Valor", R}},
+      .copia = TablaMes::Copia::Reemplaza};
   return t;
 }
 
 const TablaMes& TablaPrestamos() {
   static const TablaMes t{.tabla = "Prestamos",
                           .campoId = "idPrestamo",
-                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"NCuotas"}, C{"CuotaActual"}, C{"idEmpl"},
-                                     C{"Descrip", T}, C{"Valor", R, nullptr, true}},
+                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"NCuotas"}, C{"CuotaActual"},
+                                     C{"idEmpl"}, C{"Descrip", T}, C{"Valor", R, nullptr, true}},
                           .copia = TablaMes::Copia::Agrega};
   return t;
 }
@@ -171,16 +178,17 @@ const TablaMes& TablaCargasRetroactivas() {
 }
 
 const TablaMes& TablaHorasDomingo() {
-  static const TablaMes t{.tabla = "HorasDomingo",
-                          .campoId = "idHrsDomingo",
-                          .campos = {C{"idEmpl"}, C{"Dia"}, C{"Horas", R}, C{"HrsExtra", R}, C{"PorcAdic", R},
-                                     C{"PorcExtra", R}},
-                          .copia = TablaMes::Copia::Reemplaza};
+  static const TablaMes t{
+      .tabla = "HorasDomingo",
+      .campoId = "idHrsDomingo",
+      .campos = {C{"idEmpl"}, C{"Dia"}, C{"Horas", R}, C{"HrsExtra", R}, C{"PorcAdic", R}, C{"PorcExtra", R}},
+      .copia = TablaMes::Copia::Reemplaza};
   return t;
 }
 
 const TablaMes& TablaAlertas() {
-  static const TablaMes t{.tabla = "Alertas", .campoId = "idAlerta", .campos = {C{"idEmpl"}, C{"Mensaje", T}}};
+  static const TablaMes t{
+      .tabla = "Alertas", .campoId = "idAlerta", .campos = {C{"idEmpl"}, C{"Mensaje", T}}};
   return t;
 }
 
@@ -195,36 +203,40 @@ const TablaMes& TablaLicencias() {
 const TablaMes& TablaDiasLibres() {
   static const TablaMes t{.tabla = "DiasLibres",
                           .campoId = "idDia",
-                          .campos = {C{"DiaInicio"}, C{"nDias", R}, C{"nHabiles", R}, C{"nHoras", R}, C{"idEmpl"},
-                                     C{"Tipo"}, C{"Ano"}, C{"IdMovPersonal"}}};
+                          .campos = {C{"DiaInicio"}, C{"nDias", R}, C{"nHabiles", R}, C{"nHoras", R},
+                                     C{"idEmpl"}, C{"Tipo"}, C{"Ano"}, C{"IdMovPersonal"}}};
   return t;
 }
 
 const TablaMes& TablaCredCaja() {
-  static const TablaMes t{.tabla = "CredCaja",
-                          .campoId = "idCredCaja",
-                          .campos = {C{"idEmpl"}, C{"idCaja"}, C{"ValorCuota", R}, C{"TipoValor"}, C{"NCuotas"},
-                                     C{"CuotaActual"}, C{"TipoDesc"}, C{"Obs", T},
-                                     C{"ValorCuotaPs", R, nullptr, true}},
-                          .copia = TablaMes::Copia::Agrega};
+  static const TablaMes t{
+      .tabla = "CredCaja",
+      .campoId = "idCredCaja",
+      .campos = {C{"idEmpl"}, C{"idCaja"}, C{"ValorCuota", R}, C{"TipoValor"}, C{"NCuotas"}, C{"CuotaActual"},
+                 C{"TipoDesc"}, C{"Obs", T}, C{"ValorCuotaPs", R, nullptr, true}},
+      .copia = TablaMes::Copia::Agrega};
   return t;
 }
 
 const TablaMes& TablaAPVEmp() {
-  static const TablaMes t{.tabla = "APVEmp",
-                          .campoId = "idAPVEmp",
-                          .campos = {C{"idEmpl"}, C{"idAPV"}, C{"idRegimen"}, C{"ValorAPV", R}, C{"TipoAPV"},
-                                     C{"NumContrato", T, ""}, C{"FormaPago"}, C{"TipoDepConv"}, C{"ValorDepConv", R}},
-                          .copia = TablaMes::Copia::PorEmpleado};
+  static const TablaMes t{
+      .tabla = "APVEmp",
+      .campoId = "idAPVEmp",
+      .campos = {C{"idEmpl"}, C{"idAPV"}, C{"idRegimen"}, C{"ValorAPV", R}, C{"TipoAPV"},
+                 C{"NumContrato", T, ""}, C{"FormaPago"}, C{"TipoDepConv"}, C{"ValorDepConv", R},
+                 C{"ValorAPVPs", E, nullptr, true}, C{"ValorDepConvPs", E, nullptr, true}},
+      .copia = TablaMes::Copia::PorEmpleado};
   return t;
 }
 
 const TablaMes& TablaAPVCEmp() {
-  static const TablaMes t{.tabla = "APVCEmp",
-                          .campoId = "idAPVCEmp",
-                          .campos = {C{"idEmpl"}, C{"idAPV"}, C{"idRegimen"}, C{"TipoAPV"}, C{"ValorEmpleado", R},
-                                     C{"ValorEmpresa", R}, C{"NumContrato", T, " "}, C{"FormaPago"}},
-                          .copia = TablaMes::Copia::PorEmpleado};
+  static const TablaMes t{
+      .tabla = "APVCEmp",
+      .campoId = "idAPVCEmp",
+      .campos = {C{"idEmpl"}, C{"idAPV"}, C{"idRegimen"}, C{"TipoAPV"}, C{"ValorEmpleado", R},
+                 C{"ValorEmpresa", R}, C{"NumContrato", T, " "}, C{"FormaPago"},
+                 C{"ValorPsEmpleado", E, nullptr, true}, C{"ValorPsEmpresa", E, nullptr, true}},
+      .copia = TablaMes::Copia::PorEmpleado};
   return t;
 }
 
@@ -232,7 +244,7 @@ const TablaMes& TablaCuenta2Emp() {
   static const TablaMes t{.tabla = "Cuenta2Emp",
                           .campoId = "idCuenta2Emp",
                           .campos = {C{"idEmpl"}, C{"idAFP"}, C{"TipoCuenta2"}, C{"ValorCuenta2", R},
-                                     C{"NumContrato", T, ""}},
+                                     C{"NumContrato", T, ""}, C{"ValorCuenta2Ps", R, nullptr, true}},
                           .alActualizar = {{"ValorCuenta2Ps", 0}},
                           .copia = TablaMes::Copia::PorEmpleado};
   return t;
@@ -244,5 +256,78 @@ const TablaMes& TablaAfiliadoVoluntario() {
                           .campos = {C{"idEmpl"}, C{"idAFP"}, C{"TipoAfVol"}, C{"ValorCapVol", R},
                                      C{"ValorAhorroVol", R}, C{"UltimaCotizacion"}},
                           .copia = TablaMes::Copia::PorEmpleado};
+  return t;
+}
+
+const TablaMes& TablaEmplCCostosAdv() {
+  static const TablaMes t{.tabla = "EmplCCostosAdv",
+                          .campoId = "IdEmplCCostoAdv",
+                          .campos = {C{"idEmpl"}, C{"IdCCostoAdv"}, C{"Porcentaje", R}},
+                          .copia = TablaMes::Copia::PorEmpleado};
+  return t;
+}
+
+const TablaMes& TablaReliquidacion() {
+  static const TablaMes t{.tabla = "Reliquidacion",
+                          .campoId = "idReliq",
+                          .campos = {C{"Monto"},
+                                     C{"ImpTrib"},
+                                     C{"idEmpl"},
+                                     C{"AnoMesInicio"},
+                                     C{"AnoMesTermino"},
+                                     C{"Descrip", T},
+                                     C{"UTMsMes", R, nullptr, true},
+                                     C{"FijoMes", E, nullptr, true},
+                                     C{"DifImpuesto", E, nullptr, true},
+                                     C{"DifAFP", E, nullptr, true},
+                                     C{"DifIsapre", E, nullptr, true},
+                                     C{"DifCCAF", E, nullptr, true},
+                                     C{"DifSegCesEmpl", E, nullptr, true},
+                                     C{"DifSegCesEmpr", E, nullptr, true},
+                                     C{"DifSISEmpr", E, nullptr, true},
+                                     C{"DifSegAcc", E, nullptr, true},
+                                     C{"DifRetenc3P", E, nullptr, true},
+                                     C{"Saldo", E, nullptr, true},
+                                     C{"Fecha", E, nullptr, true},
+                                     C{"FVersion", E, nullptr, true}},
+                          // A new one counts as not calculated (no CCAF difference).
+                          .alInsertar = {{"UTMsMes", 0},
+                                         {"FijoMes", 0},
+                                         {"DifImpuesto", 0},
+                                         {"DifAFP", 0},
+                                         {"DifIsapre", 0},
+                                         {"DifCCAF", QVariant()},
+                                         {"DifSegCesEmpl", 0},
+                                         {"DifSegCesEmpr", 0},
+                                         {"DifSISEmpr", 0},
+                                         {"DifSegAcc", 0},
+                                         {"DifRetenc3P", 0},
+                                         {"Saldo", 0}}};
+  return t;
+}
+
+const TablaMes& TablaDetReliq() {
+  static const TablaMes t{
+      .tabla = "DetReliq",
+      .campoId = "idDetRel",
+      .campos = {C{"idReliq"}, C{"idEmpl"}, C{"TotTrib"}, C{"ImponPrev"}, C{"Afp"}, C{"Salud"},
+                 C{"ImptoCert"}, C{"Impto"}, C{"SisEmpr"}, C{"SisEmpl"}, C{"SegCesEmpr"}, C{"SegCesEmpl"},
+                 C{"BaseImpto"}, C{"RebZona"}, C{"SegAcc"}, C{"CCAF"}, C{"Retenc3P"}}};
+  return t;
+}
+
+const TablaMes& TablaAsistDiario() {
+  static const TablaMes t{.tabla = "AsistDiario",
+                          .campoId = "idAsist",
+                          .campos = {C{"idEmpl"}, C{"DiasTrab", R}, C{"DiasFest", R}, C{"Diario"}}};
+  return t;
+}
+
+const TablaMes& TablaMovPersonal() {
+  static const TablaMes t{
+      .tabla = "MovPersonal",
+      .campoId = "idMovPersonal",
+      .campos = {C{"idEmpl"}, C{"TipoMov"}, C{"Desde"}, C{"Hasta"}, C{"Reduc21227", R}, C{"ImponPactado"},
+                 C{"PRenta21227", R}, C{"PlanUF21227", R}, C{"PagoAFC21227"}}};
   return t;
 }

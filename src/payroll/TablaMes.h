@@ -51,7 +51,9 @@ struct TablaMes {
   Copia copia = Copia::Ninguna;
   bool conMes = true;  // false: the rows belong to no month (AnoMes is not written)
 
+  // The columns, the computed ones included.
   QStringList Nombres() const;
+  // A column by name (any case), nullptr when none.
   const CampoMes* Campo(const QString& nombre) const;
 };
 
@@ -109,3 +111,16 @@ const TablaMes& TablaAPVEmp();
 const TablaMes& TablaAPVCEmp();
 const TablaMes& TablaCuenta2Emp();
 const TablaMes& TablaAfiliadoVoluntario();
+// An employee's month split over advanced cost centres, one row per centre.
+const TablaMes& TablaEmplCCostosAdv();
+// A reliquidation paid in its month (the months it covers, the amount) and
+// the differences its calculation computes; its detail, one row per month
+// covered, written by the calculation only.
+const TablaMes& TablaReliquidacion();
+const TablaMes& TablaDetReliq();
+// The attendance of a daily-paid employee's month (one row per
+// employee-month).
+const TablaMes& TablaAsistDiario();
+// The personnel movements of a month (hirings, terminations, leaves, the
+// Law 21.227 suspensions and reductions).
+const TablaMes& TablaMovPersonal();

@@ -130,6 +130,15 @@ bool MesGridTabla::Ejecuta(const QString& sql, const QVariantList& values, bool 
   return true;
 }
 
+long MesGridTabla::EjecutaNuevo(const QString& sql, const QVariantList& values, const QString& campoId) {
+  // Both engines return the new identity with RETURNING.
+  RsPtr rs = OpenRsParams(gDbConn, sql + QStringLiteral(" RETURNING ") + campoId, values, false);
+  const long id = rs && !rs->Eof() ? static_cast<long>(FldVal(rs, 0).toLongLong()) : 0;
+  if (rs) CloseRs(rs);
+  if (id <= 0) Falla = FallaDb();
+  return id;
+}
+
 void MesGridTabla::Versiona(const QString& tabla, const QString& campoId, const QStringList& campos) {
   version_ = {tabla, campoId, campos};
   leidos_.clear();

@@ -195,6 +195,9 @@ class MesGridTabla {
   // the cause and MuestraFalla shows it after the rollback: "No se pudieron
   // grabar los cambios; no se guardó ninguno." and the cause.
   bool Ejecuta(const QString& sql, const QVariantList& values, bool debeTocar = false);
+  // An INSERT ... VALUES of one row inside Graba: the new row's identity
+  // (column campoId), 0 on failure (Falla keeps the cause).
+  long EjecutaNuevo(const QString& sql, const QVariantList& values, const QString& campoId);
   bool InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre);
   // The same with the notice of the deletion only when conAviso (a window
   // that silences it for the rest of its life).

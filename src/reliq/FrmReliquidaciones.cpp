@@ -485,52 +485,36 @@ bool FrmReliquidaciones::GrabaFila(int r, const QString& flag, long& newKey, lon
   auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
   const long idEmpl = N(t(CRL_IDEMPL));
   const long id = N(t(CRL_ID));
-  const QVariantList datos{V(N(t(CRL_MONTO))), V(TipoReliq(static_cast<int>(N(t(CRL_IMPTRIB))))), V(idEmpl),
-                           V(N(t(CRL_INICIO))), V(N(t(CRL_TERMINO))), V(mes), t(CRL_DESCRIP).left(50)};
-  // The results a change makes stale: counted as not calculated (no CCAF
-  // difference) until the calculation writes them again.
-  const QString sinResultados = QStringLiteral(
-      "UTMsMes=0, FijoMes=0, DifImpuesto=0, DifAFP=0, DifIsapre=0, DifCCAF=NULL, DifSegCesEmpl=0, DifSegCesEmpr=0, "
-      "DifSISEmpr=0, DifSegAcc=0, DifRetenc3P=0, Saldo=0");
-  if (flag == QLatin1String("I")) {
-    const QString sql =
-        QStringLiteral("INSERT INTO Reliquidacion (idEmpresa, idEmpl, AnoMes, Descrip, Monto, AnoMesInicio, AnoMesTermino, "
-                       "ImpTrib, UTMsMes, FijoMes, DifImpuesto, DifAFP, DifIsapre, DifCCAF, DifSegCesEmpl, DifSegCesEmpr, "
-                       "DifSISEmpr, DifSegAcc, DifRetenc3P, Saldo) VALUES (%1, %2, %3, '%4', %5, %6, %7, %8, 0, 0, 0, 0, 0, "
-                       "NULL, 0, 0, 0, 0, 0, 0)")
-            .arg(gIdEmpresa)
-            .arg(idEmpl)
-            .arg(mes)
-            .arg(SqlEncStr(t(CRL_DESCRIP).left(50)))
-            .arg(N(t(CRL_MONTO)))
-            .arg(N(t(CRL_INICIO)))
-            .arg(N(t(CRL_TERMINO)))
-            .arg(TipoReliq(static_cast<int>(N(t(CRL_IMPTRIB)))));
-    newKey = InsertOutputId(gDbConn, sql, QStringLiteral("idReliq"), false);
-    if (newKey <= 0) {
-      mg_->Falla = gDbErrDesc.trimmed().isEmpty() ? QStringLiteral("Error de base de datos.") : gDbErrDesc.trimmed();
-      return false;
-    }
-  } else if (flag == QLatin1String("U")) {
-    const bool marcada = !t(CRL_MARCA).isEmpty();
-    const QString sets = QStringLiteral("Monto=?, ImpTrib=?, idEmpl=?, AnoMesInicio=?, AnoMesTermino=?, AnoMes=?, Descrip=?") +
-                         (marcada ? QStringLiteral(", ") + sinResultados : QString());
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE Reliquidacion SET ") + sets + QStringLiteral(" WHERE idReliq=? AND idEmpresa=?"),
-                      datos + QVariantList{V(id), V(gIdEmpresa)}, true))
-      return false;
-    if (marcada &&
-        !mg_->Ejecuta(QStringLiteral("DELETE FROM DetReliq WHERE idReliq=? AND idEmpresa=?"), {V(id), V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (id > 0) {
-      const QVariantList k{V(id), V(idEmpl), V(gIdEmpresa)};
-      if (!mg_->Ejecuta(QStringLiteral("DELETE FROM DetReliq WHERE idReliq=? AND idEmpl=? AND idEmpresa=?"), k) ||
-          !mg_->Ejecuta(QStringLiteral("DELETE FROM Reliquidacion WHERE idReliq=? AND idEmpl=? AND idEmpresa=?"), k))
-        return false;
-    }
-  } else {
-    return true;
-  }
+  if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) return true;
+  if (flag == QLatin1String("D") && id <= 0) return true;
+  // The detail of a reliquidation (one row per month covered) is its
+  // calculation's: it goes with the row, or when a change makes it stale.
+  auto borraDetalle = [&] {
+    return mg_->Ejecuta(QStringLiteral("DELETE FROM DetReliq WHERE idReliq=? AND idEmpresa=?"), {V(id), V(gIdEmpresa)});
+  };
+  const bool marcada = !t(CRL_MARCA).isEmpty();
+  FilaMes f{id,
+            {{QStringLiteral("Monto"), V(N(t(CRL_MONTO)))},
+             {QStringLiteral("ImpTrib"), V(TipoReliq(static_cast<int>(N(t(CRL_IMPTRIB)))))},
+             {QStringLiteral("idEmpl"), V(idEmpl)},
+             {QStringLiteral("AnoMesInicio"), V(N(t(CRL_INICIO)))},
+             {QStringLiteral("AnoMesTermino"), V(N(t(CRL_TERMINO)))},
+             {QStringLiteral("AnoMes"), V(mes)},
+             {QStringLiteral("Descrip"), t(CRL_DESCRIP).left(50)}}};
+  if (flag == QLatin1String("U") && marcada)
+    // The results a change makes stale: counted as not calculated (no CCAF
+    // difference) until the calculation writes them again.
+    for (const auto& [c, v] : TablaReliquidacion().alInsertar) f.valores[QString::fromLatin1(c)] = v;
+  if (flag == QLatin1String("D") && !borraDetalle()) return false;
+  // A new row's identity comes back for the calculation after the save; a
+  // changed row must still be there (another user may have deleted it).
+  const bool ok = TablaMesGraba(TablaReliquidacion(), flag, gIdEmpresa, mes, f,
+                                [&](const QString& sql, const QVariantList& vals, long idFila) {
+                                  if (idFila > 0) return mg_->Ejecuta(sql, vals, flag == QLatin1String("U"));
+                                  newKey = mg_->EjecutaNuevo(sql, vals, QStringLiteral("idReliq"));
+                                  return newKey > 0;
+                                });
+  if (!ok || (flag == QLatin1String("U") && marcada && !borraDetalle())) return false;
   if (idEmpl > 0 && !empleados.contains(idEmpl)) empleados << idEmpl;
   return true;
 }

@@ -650,6 +650,17 @@ TEST_P(AhorroTest, AfiliadoCopia) {
   ASSERT_TRUE(f.Graba());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT UltimaCotizacion FROM AfiliadoVoluntario WHERE AnoMes=%1").arg(kMes)), 1);
   EXPECT_EQ(Filas("AfiliadoVoluntario"), 1);
+  // The mark is written when the row is created only: a change of the row
+  // leaves the stored one, whatever the hidden cell holds.
+  {
+    FrmPorcAfilVoluntario h;
+    ASSERT_EQ(T(h, F0, CV_IDEMPL), QString::number(a));
+    h.Grid->SetTextMatrix(F0, CV_ULTIMA, QString());
+    ASSERT_TRUE(Tipea(h.Grid, F0, CV_CAPITALIZACION, "3"));
+    ASSERT_TRUE(h.Graba());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT UltimaCotizacion FROM AfiliadoVoluntario WHERE AnoMes=%1").arg(kMes)), 1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorCapVol FROM AfiliadoVoluntario WHERE AnoMes=%1").arg(kMes)), 3);
+  }
   // A user who may not see the private roll, with such employees: no copy.
   ExecSql(conn(), QStringLiteral("UPDATE Empleados SET RolPrivado=1 WHERE idEmpl=%1").arg(b));
   gVerRolPrivado = false;

@@ -77,6 +77,43 @@ TEST_P(TablaMesTest, AColumnNotInTheTableWritesNothing) {
   EXPECT_EQ(N("SELECT Count(*) FROM Anticipos"), 0);
 }
 
+// The pesos the payroll run computes from a savings row are written through
+// the row's store, yet a window's save never compares them with what its
+// load read: a run between the load and the save is no other user's change.
+// A user's change of a Cuenta 2 row clears its computed pesos.
+TEST_P(TablaMesTest, TheRunsComputedPesosAreWrittenButNeverCompared) {
+  if (IsSkipped()) return;
+  struct Caso {
+    const TablaMes& t;
+    QVariantMap fila, pesos;
+  };
+  const Caso casos[] = {
+      {TablaAPVEmp(), {{"idEmpl", V(41)}, {"TipoAPV", 2}, {"ValorAPV", 50000.0}},
+       {{"ValorAPVPs", 50000}, {"ValorDepConvPs", 1000}}},
+      {TablaAPVCEmp(), {{"idEmpl", V(41)}, {"TipoAPV", 2}, {"ValorEmpleado", 100.0}},
+       {{"ValorPsEmpleado", 100}, {"ValorPsEmpresa", 200}}},
+      {TablaCuenta2Emp(), {{"idEmpl", V(41)}, {"TipoCuenta2", 2}, {"ValorCuenta2", 12345.0}},
+       {{"ValorCuenta2Ps", 12345}}},
+  };
+  for (const Caso& c : casos) {
+    const QString tabla = QString::fromLatin1(c.t.tabla), id = QString::fromLatin1(c.t.campoId);
+    ASSERT_TRUE(TablaMesGraba(c.t, QStringLiteral("I"), 3, 202403, {0, c.fila}, Ejecuta())) << c.t.tabla;
+    const long fila = static_cast<long>(N("SELECT Max(" + id + ") FROM " + tabla));
+    ASSERT_TRUE(TablaMesGraba(c.t, QStringLiteral("U"), 3, 202403, {fila, c.pesos}, Ejecuta())) << c.t.tabla;
+    for (auto it = c.pesos.cbegin(); it != c.pesos.cend(); ++it) {
+      EXPECT_EQ(N("SELECT " + it.key() + " FROM " + tabla + " WHERE " + id + "=" + QString::number(fila)),
+                it.value().toDouble())
+          << it.key().toStdString();
+      // Computed: the month frame never compares it with what its load read.
+      const CampoMes* campo = c.t.Campo(it.key());
+      EXPECT_TRUE(campo && campo->calculado) << it.key().toStdString();
+    }
+  }
+  const long c2 = static_cast<long>(N("SELECT Max(idCuenta2Emp) FROM Cuenta2Emp"));
+  ASSERT_TRUE(TablaMesGraba(TablaCuenta2Emp(), QStringLiteral("U"), 3, 202403, {c2, {{"ValorCuenta2", 1.0}}}, Ejecuta()));
+  EXPECT_EQ(N("SELECT ValorCuenta2Ps FROM Cuenta2Emp WHERE idCuenta2Emp=" + QString::number(c2)), 0);
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(TablaMesTest);
 
 }  // namespace
