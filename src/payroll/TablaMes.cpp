@@ -90,6 +90,7 @@ bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long 
   QStringList sets;
   for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QLatin1Char('=') + marcas[i];
   for (const auto& [c, v] : t.alActualizar) {
+    if (f.conservaCalculados) break;
     if (cols.contains(Nombre(c), Qt::CaseInsensitive)) continue;
     sets << Nombre(c) + QStringLiteral("=?");
     vals << v;
@@ -119,9 +120,9 @@ const TablaMes& TablaAnticipos() {
 const TablaMes& TablaBonos() {
   static const TablaMes t{.tabla = "Bonos",
                           .campoId = "idBono",
-                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T}, C{"Imponible"},
+                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T, " "}, C{"Imponible"},
                                      C{"SemCorrida"}, C{"Gratif"}, C{"HExtra"}, C{"Proporc"}, C{"CodLRE"}, C{"Cuota"},
-                                     C{"bInverso"}, C{"Valor", R}},
+                                     C{"bInverso"}, C{"Valor"}},
                           .alInsertar = {{"bInverso", 0}},
                           .alActualizar = {{"Valor", QVariant()}},
                           .copia = TablaMes::Copia::Reemplaza};
@@ -132,6 +133,7 @@ const TablaMes& TablaBonosAdm() {
   static const TablaMes t{.tabla = "BonosAdm",
                           .campoId = "idBonoAdm",
                           .campos = {C{"idEmpl"}, C{"idTBono"}, C{"TipoValor"}, C{"Monto", R}, C{"Cuota"}, C{"Valor", R}},
+                          .alActualizar = {{"Valor", QVariant()}},
                           .copia = TablaMes::Copia::Reemplaza};
   return t;
 }

@@ -292,7 +292,13 @@ bool MesGrid::EjecutaId(long id, const QString& sql, const QVariantList& values)
 
 void MesGrid::DefineAlmacen(const Almacen& a) {
   almacen_ = a;
-  if (a.tabla) Versiona(QString::fromLatin1(a.tabla->tabla), QString::fromLatin1(a.tabla->campoId), a.tabla->Nombres());
+  if (!a.tabla) return;
+  // What the payroll run computes from a row (the values an update clears)
+  // is no part of what the user loaded: a run meanwhile changed no input.
+  QStringList campos = a.tabla->Nombres();
+  for (const auto& [c, v] : a.tabla->alActualizar)
+    campos.removeIf([c](const QString& n) { return n.compare(QLatin1String(c), Qt::CaseInsensitive) == 0; });
+  Versiona(QString::fromLatin1(a.tabla->tabla), QString::fromLatin1(a.tabla->campoId), campos);
 }
 
 FilaMes MesGrid::FilaDe(int row, const QString& flag) const {
@@ -309,14 +315,17 @@ FilaMes MesGrid::FilaDe(int row, const QString& flag) const {
   return f;
 }
 
+EjecutaMes MesGrid::Ejecutor() {
+  return [this](const QString& sql, const QVariantList& vals, long id) {
+    return id > 0 ? EjecutaId(id, sql, vals) : Ejecuta(sql, vals);
+  };
+}
+
 bool MesGrid::EscribeFila(int row, const QString& flag, long anoMes) {
   if (!almacen_.tabla) return false;
   const FilaMes f = FilaDe(row, flag);
   if (flag == QLatin1String("D") && f.id <= 0) return true;
-  const bool ok = TablaMesGraba(*almacen_.tabla, flag, gIdEmpresa, anoMes, f,
-                                [this](const QString& sql, const QVariantList& vals, long id) {
-                                  return id > 0 ? EjecutaId(id, sql, vals) : Ejecuta(sql, vals);
-                                });
+  const bool ok = TablaMesGraba(*almacen_.tabla, flag, gIdEmpresa, anoMes, f, Ejecutor());
   if (!ok) {
     if (Falla.isEmpty()) Falla = QStringLiteral("No se pudo grabar la fila ") + QString::number(row) + QLatin1Char('.');
     return false;
