@@ -17,6 +17,7 @@
 #include "Numeros.h"
 #include "ReglasEntrada.h"
 #include "Rut.h"
+#include "TablaMes.h"
 
 namespace {
 // A whole-number column after the amount: its table column and range.
@@ -31,6 +32,7 @@ struct TipoMov {
   QStringList columnas;  // after AnoMes, idEmpresa, idEmpl, Descrip, Monto
   std::vector<ColRango> rangos;
   int colTipoValor = 0;  // the file column of the value type; 0: always pesos
+  const TablaMes* tabla = nullptr;  // the store the rows are written through (nullptr: the statement)
 };
 
 bool TipoMovDe(const QString& tipo, long anoMes, TipoMov& t) {
@@ -40,6 +42,7 @@ bool TipoMovDe(const QString& tipo, long anoMes, TipoMov& t) {
     t.rangos = {{"Imponible", 1, 4}, {"TipoValor", 2, 4}, {"SemCorrida", 0, 1}, {"Gratif", 0, 1},
                 {"HExtra", 0, 1},    {"Proporc", 0, 1},   {"CodLRE", 2101, 2499}, {"Cuota", 0, 99}};
     t.colTipoValor = 5;
+    t.tabla = &TablaBonos();
   } else if (tipo == QLatin1String("Anticipos")) {
     t.tipo = ImpTipo::Anticipos;
     t.item = ItemMes::Anticipo;
@@ -181,11 +184,27 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
         AddImpLogLine(log, pre + QStringLiteral(": es igual a la ") + ImpLinea(igual) + QStringLiteral("; se importa."),
                       false);
       }
+      FilaMes fila;
+      if (tipo.tabla) {
+        // An imported row leaves every column the file does not give unset
+        // (a bonus's adjustment mark too); the store keeps an empty
+        // description as one blank.
+        fila.valores[QStringLiteral("idEmpl")] = valores[2];
+        fila.valores[QStringLiteral("Descrip")] = descrip;
+        fila.valores[QStringLiteral("Monto")] = monto;
+        for (int i = 0; i < tipo.columnas.size(); ++i) fila.valores[tipo.columnas[i]] = valores[5 + i];
+        for (const auto& [c, v] : tipo.tabla->alInsertar)
+          if (!fila.valores.contains(QString::fromLatin1(c))) fila.valores[QString::fromLatin1(c)] = QVariant();
+      }
       if (descrip.isEmpty()) valores.removeAt(3);
       // The row and the discard of the employee-month's stored payslip, together.
       GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
       if (tx.Started()) {
-        if (tx.Exec(descrip.isEmpty() ? sqlSinDescrip : sql, valores) < 1) tx.MarcaFalla(gDbErrDesc);
+        const bool escrito =
+            tipo.tabla ? TablaMesGraba(*tipo.tabla, QStringLiteral("I"), gIdEmpresa, args.AnoMes, fila,
+                                       [&tx](const QString& q, const QVariantList& v, long) { return tx.Exec(q, v) >= 1; })
+                       : tx.Exec(descrip.isEmpty() ? sqlSinDescrip : sql, valores) >= 1;
+        if (!escrito) tx.MarcaFalla(gDbErrDesc);
         if (!tx.Failed() && !BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, args.AnoMes,
                                                QStringLiteral("Rut: ") + rut, false, true, false))
           tx.MarcaFalla(QStringLiteral("liquidación guardada"));
