@@ -194,8 +194,14 @@ void FrmBonosCentr::LoadBonosAdm(bool copia, bool desdeBonos) {
     set(CC_FINIQ, FechaAntesDeAnoMes(static_cast<int32_t>(num("FTermino")), static_cast<int32_t>(mesCarga_))
                       ? QStringLiteral("1")
                       : QStringLiteral("0"));
-    // The copy of a bonus in instalments is its next instalment.
-    if (copia && num("Cuota") > 1) set(CC_CUOTAS, QString::number(num("Cuota") - 1));
+    // No instalments shows empty (the record's NULL itself, which the
+    // field's value reads as 0); the copy of a bonus in instalments is its
+    // next instalment.
+    const QVariant cuota = rs->Fields(QStringLiteral("Cuota")).Value;
+    if (cuota.isNull())
+      set(CC_CUOTAS, QString());
+    else if (copia && num("Cuota") > 1)
+      set(CC_CUOTAS, QString::number(num("Cuota") - 1));
   });
   mv_->MuestraNRec(n);
   GridFillRows(Grid, mv_->FilasVacias());

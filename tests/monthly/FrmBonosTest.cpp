@@ -536,6 +536,7 @@ TEST_P(BonosTest, ElValorDelCalculoNoEsUnCambioAjeno) {
   ExecSql(conn(), QStringLiteral("UPDATE Bonos SET Valor=10000 WHERE idBono=%1").arg(b));
   ExecSql(conn(), QStringLiteral("UPDATE BonosAdm SET Valor=3000 WHERE idBonoAdm=%1").arg(c));
   ASSERT_TRUE(Tipea(f.Grid, F0, CB_MONTO, "12000"));
+  EXPECT_EQ(g.Grid->TextMatrix(F0, CC_CUOTAS), "") << "no instalments";
   ASSERT_TRUE(Tipea(g.Grid, F0, CC_MONTO, "4000"));
   Dlg().Limpia();
   ASSERT_TRUE(f.SaveBonos()) << Dlg().textos.join('|').toStdString();
@@ -543,7 +544,9 @@ TEST_P(BonosTest, ElValorDelCalculoNoEsUnCambioAjeno) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Bonos WHERE Monto=12000 AND Valor IS NULL AND idBono=%1").arg(b)),
             1);
   EXPECT_EQ(
-      Scalar(QStringLiteral("SELECT Count(*) FROM BonosAdm WHERE Monto=4000 AND Valor IS NULL AND idBonoAdm=%1").arg(c)),
+      Scalar(QStringLiteral("SELECT Count(*) FROM BonosAdm WHERE Monto=4000 AND Valor IS NULL AND Cuota IS NULL AND "
+                            "idBonoAdm=%1")
+                 .arg(c)),
       1);
 }
 
