@@ -4,6 +4,7 @@
 #include "FEd3Grid.h"
 #include "GridClip.h"
 #include "LstUtil.h"
+#include "MesGrid.h"
 #include "Numeros.h"
 #include "SisListas.h"
 #include "TxtCtl.h"
@@ -59,6 +60,12 @@ QString TxtMontoPlano(double v) {
   QString t = StrNumPunto(v);
   t.replace(QLatin1Char('.'), SepDecimalActual());
   return t;
+}
+
+MesGridCol ColBonoCodigo(const char* campo) {
+  MesGridCol c = ColMesCodigo(QString::fromLatin1(campo));
+  c.aTexto = [](const QVariant& v) { return QString::number(v.toLongLong()); };
+  return c;
 }
 
 QString TxtProporc(long v) { return v >= 0 && v <= 2 ? TxtNoSiSinVac[static_cast<size_t>(v)] : QString::number(v); }

@@ -6,6 +6,7 @@
 
 class ComboBox;
 class FEd3Grid;
+struct MesGridCol;
 
 // Classes 1 "Imp. y Trib." ... 4 "Imp. y no Trib." (short, in the grids) and
 // their long texts (tool tips); "" for 0 or a code out of range.
@@ -27,6 +28,9 @@ double MontoBonoDb(const QString& texto, int tipoValor);
 QString TxtMontoPlano(double v);
 // The text of a proportionality code: "No", "Si", "Sin Vacac." (other codes as numbers).
 QString TxtProporc(long v);
+// A hidden code column of the bonus grids (a class, a value type): shown as
+// stored, NULL as 0, so a row never looks as if it had none.
+MesGridCol ColBonoCodigo(const char* campo);
 // The info line of the current cell: its column caption, and the LRE code
 // after the "Tipo LRE" column's caption.
 QString InfoCeldaBono(FEd3Grid* grid, int colTipoLre, int colCodLre);

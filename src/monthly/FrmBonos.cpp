@@ -73,11 +73,16 @@ FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(par
     if (c == CB_TIPOLRE) InfoCelda();
   };
   mg_->BorraFilasDeEmpleados(QStringLiteral("Bonos"), QStringLiteral("idBono"), kTitulo);
-  mg_->Versiona(QStringLiteral("Bonos"), QStringLiteral("idBono"),
-                {QStringLiteral("TipoValor"), QStringLiteral("Monto"), QStringLiteral("idEmpl"), QStringLiteral("Descrip"),
-                 QStringLiteral("Imponible"), QStringLiteral("SemCorrida"), QStringLiteral("Gratif"),
-                 QStringLiteral("HExtra"), QStringLiteral("Proporc"), QStringLiteral("CodLRE"), QStringLiteral("Cuota"),
-                 QStringLiteral("bInverso")});
+  mg_->DefineAlmacen({.tabla = &TablaBonos(),
+                      .origen = kTitulo,
+                      .colIdEmpl = CB_IDEMPL,
+                      .colNombre = CB_EMPL,
+                      .valores = [this](int r, const QString&, FilaMes& f) { ValoresFila(r, f); },
+                      // A description alone leaves the pay as it was: the
+                      // payslip goes when the row is deleted or its pay changed.
+                      .invalida = [this](int r, const QString& flag) {
+                        return flag == QLatin1String("D") || N(Grid->TextMatrix(r, CB_CAMBIO)) != 0;
+                      }});
   mg_->FiltroTecla(CB_MONTO, KeyFiltDecimalPos);
   mg_->FiltroTecla(CB_CUOTAS, KeyFiltEntero);
   mg_->LlenaAlCrecer(3);
@@ -116,12 +121,31 @@ int FrmBonos::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 }
 
 void FrmBonos::SetupGrid() {
+  // The description and the amount are written by ValoresFila (the
+  // adjustment mark, the value type); a flag shows its stored 0/1.
+  MesGridCol descrip = ColSimple("Descripción", 4000, 1, MesGridCol::Texto);
+  descrip.campo = QStringLiteral("Descrip");
+  MesGridCol monto = ColSimple("Monto", 1200, 7);
+  monto.campo = QStringLiteral("Monto");
+  auto bandera = [](const char* campo) {
+    MesGridCol c = ColMesCodigo(QString::fromLatin1(campo));
+    c.aTexto = [](const QVariant& v) { return v.toLongLong() != 0 ? QStringLiteral("1") : QStringLiteral("0"); };
+    return c;
+  };
+  // An LRE item shown only when set; an unknown negative one as -1.
+  MesGridCol codLre = ColMesCodigo(QStringLiteral("CodLRE"));
+  codLre.aTexto = [](const QVariant& v) {
+    const long cod = v.toLongLong();
+    return cod == 0 ? QString() : QString::number(cod > 0 ? cod : -1);
+  };
   mg_->DefineGrilla(
-      {ColSimple("Empleado", 2900, 1), ColSimple("Rut", AnchoRutTwips(this), 7),
-       ColSimple("Sindicaliz.", 800, 4), ColSimple("Descripción", 4000, 1), ColSimple("Tipo", 500, 4),
-       ColSimple("Monto", 1200, 7), ColSimple("Tipo LRE", 3000, 1), ColSimple("Tipo bono", 1300, 4),
+      {ColSimple("Empleado", 2900, 1), ColSimple("Rut", AnchoRutTwips(this), 7), ColSimple("Sindicaliz.", 800, 4),
+       descrip, ColSimple("Tipo", 500, 4), monto, ColSimple("Tipo LRE", 3000, 1), ColSimple("Tipo bono", 1300, 4),
        ColSimple("Sem corrid.", 850, 4), ColSimple("Gratific.", 850, 4), ColSimple("Val. Hora", 850, 4),
-       ColSimple("Proporc.", 850, 4), ColSimple("Cuotas", 700, 7)},
+       ColSimple("Proporc.", 850, 4), ColMesEntero("Cuotas", 700, QStringLiteral("Cuota"), true),
+       // hidden
+       ColMesIdEmpl(), ColBonoCodigo("Imponible"), bandera("SemCorrida"), bandera("Gratif"), bandera("HExtra"),
+       ColMesCodigo(QStringLiteral("Proporc")), ColBonoCodigo("TipoValor"), MesGridCol{}, MesGridCol{}, MesGridCol{}, codLre},
       CB_NCOLS);
   FillListaClases(Grid->ColList(CB_TIPOBONO));
   FillListaLre(Grid->ColList(CB_TIPOLRE));
@@ -167,20 +191,12 @@ void FrmBonos::LoadBonos(bool copia) {
     auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
     set(CB_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(CB_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
-    set(CB_IDEMPL, QString::number(num("idEmpl")));
     set(CB_SINDIC, SiNo(FldVal(rs, QStringLiteral("FDesdeSindic")).toDouble() > 0));
     const long tv = num("TipoValor");
-    set(CB_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
     set(CB_MONTO, FmtMontoBono(FldVal(rs, QStringLiteral("Monto")).toDouble(), static_cast<int>(tv)));
-    const long clase = num("Imponible");
-    set(CB_TIPOBONO, TxtClaseBono(static_cast<int>(clase)));
-    set(CB_IMPON, QString::number(clase));
-    const std::pair<int, const char*> flags[] = {{CB_SEMCORR, "SemCorrida"}, {CB_GRATIF, "Gratif"}, {CB_VALHORA, "HExtra"}};
-    for (const auto& [c, f] : flags) {
-      const long v = num(f) != 0 ? 1 : 0;
-      set(c, SiNo(v));
-      set(c - CB_SEMCORR + CB_SEMCORRV, QString::number(v));
-    }
+    set(CB_TIPOBONO, TxtClaseBono(static_cast<int>(num("Imponible"))));
+    for (const int c : {CB_SEMCORR, CB_GRATIF, CB_VALHORA})
+      set(c, SiNo(N(Grid->TextMatrix(r, c - CB_SEMCORR + CB_SEMCORRV))));
     long prop = num("Proporc");
     if (prop < 0 || prop > 99) {
       // Out of the known values: taken as "Si" and stored so at the next save.
@@ -189,22 +205,20 @@ void FrmBonos::LoadBonos(bool copia) {
     }
     set(CB_PROPORC, TxtProporc(prop));
     set(CB_PROPORCV, QString::number(prop));
-    set(CB_TIPOVALOR, QString::number(tv));
     set(CB_TIPO, TxtTipoVal(tv));
     set(CB_TSUELDO, QString::number(num("TSueldo")));
     if (num("bInverso") != 0) {
       set(CB_AJUSTE, QStringLiteral("A"));
-      set(CB_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString() + QString::fromUtf8(kMarcaAjuste));
+      set(CB_DESCRIP, Grid->TextMatrix(r, CB_DESCRIP) + QString::fromUtf8(kMarcaAjuste));
     }
     const bool finiq = FechaAntesDeAnoMes(static_cast<int32_t>(num("FTermino")), static_cast<int32_t>(mesCarga_));
     set(CB_FINIQ, finiq ? QStringLiteral("1") : QStringLiteral("0"));
+    // The copy of a bonus in instalments is its next instalment; no
+    // instalments shows 0.
     const long cuota = num("Cuota");
     set(CB_CUOTAS, QString::number(copia && cuota > 1 ? cuota - 1 : cuota));
     const long cod = num("CodLRE");
-    if (cod != 0) {
-      set(CB_CODLRE, QString::number(cod > 0 ? cod : -1));
-      set(CB_TIPOLRE, TxtCodLre(static_cast<int>(cod)));
-    }
+    if (cod != 0) set(CB_TIPOLRE, TxtCodLre(static_cast<int>(cod)));
     // A copied row is new pay of its month: its payslip is computed again.
     if (copia) set(CB_CAMBIO, QStringLiteral("1"));
   });
@@ -438,49 +452,22 @@ bool FrmBonos::ValidaBonos() {
   return true;
 }
 
-bool FrmBonos::GrabaFila(int r, const QString& flag, long mes) {
-  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long idEmpl = N(t(CB_IDEMPL));
-  const long tv = N(t(CB_TIPOVALOR));
+void FrmBonos::ValoresFila(int r, FilaMes& f) const {
+  // The amount in the unit of its value type (a rate as a fraction).
+  const int tv = static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR)));
+  f.valores[QStringLiteral("Monto")] = MontoBonoDb(Grid->TextMatrix(r, CB_MONTO), tv);
+  // An adjustment bonus shows its mark after the description; the mark is
+  // never stored.
   QString descrip = Grid->TextMatrix(r, CB_DESCRIP);
-  if (t(CB_AJUSTE) == QLatin1String("A") && descrip.endsWith(QString::fromUtf8(kMarcaAjuste)))
+  if (Grid->TextMatrix(r, CB_AJUSTE).trimmed() == QLatin1String("A") && descrip.endsWith(QString::fromUtf8(kMarcaAjuste)))
     descrip.chop(static_cast<int>(QString::fromUtf8(kMarcaAjuste).size()));
-  const QVariant cuota = t(CB_CUOTAS).isEmpty() ? QVariant() : V(N(t(CB_CUOTAS)));
-  const QVariantList valores{V(tv),           MontoBonoDb(t(CB_MONTO), static_cast<int>(tv)),
-                             V(idEmpl),       descrip.trimmed(),
-                             V(N(t(CB_IMPON))), V(N(t(CB_SEMCORRV))),
-                             V(N(t(CB_GRATIFV))), V(N(t(CB_HEXTRAV))),
-                             V(N(t(CB_PROPORCV))), V(N(t(CB_CODLRE))),
-                             cuota};
-  bool cambio = N(t(CB_CAMBIO)) != 0;
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO Bonos (TipoValor, Monto, idEmpl, Descrip, Imponible, SemCorrida, Gratif, "
-                                    "HExtra, Proporc, CodLRE, Cuota, idEmpresa, AnoMes, bInverso) VALUES "
-                                    "(?,?,?,?,?,?,?,?,?,?,?,?,?,0)"),
-                     valores + QVariantList{V(gIdEmpresa), V(mes)}))
-      return false;
-  } else if (flag == QLatin1String("U")) {
-    if (!mg_->EjecutaFila(r, QStringLiteral("UPDATE Bonos SET TipoValor=?, Monto=?, Valor=NULL, idEmpl=?, Descrip=?, "
-                                           "Imponible=?, SemCorrida=?, Gratif=?, HExtra=?, Proporc=?, CodLRE=?, Cuota=? "
-                                           "WHERE idEmpresa=? AND idBono=?"),
-                          valores + QVariantList{V(gIdEmpresa), V(N(t(CB_ID)))}))
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (t(CB_ID).isEmpty()) return true;
-    if (!mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idBono=?"),
-                          {V(gIdEmpresa), V(N(t(CB_ID)))}))
-      return false;
-    cambio = true;
-  } else {
-    return true;
-  }
-  return !cambio || mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, Grid->TextMatrix(r, CB_EMPL));
+  f.valores[QStringLiteral("Descrip")] = descrip.trimmed();
 }
 
 bool FrmBonos::SaveBonos() {
   return mv_->Acepta(
       mg_->MsgCerrado, [this] { return ValidaBonos(); }, CB_EMPL,
-      [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); }, {},
+      [this](int r, const QString& flag, long anoMes) { return mg_->EscribeFila(r, flag, anoMes); }, {},
       [this] {
         // Months up to February 2020 knew no adjustment mark: none left empty.
         return mg_->AnoMesBuscado > 202002 ||
@@ -490,24 +477,10 @@ bool FrmBonos::SaveBonos() {
 }
 
 void FrmBonos::CopiarMesAnterior() {
-  if (!mv_->PuedeEscribir(U("No puede copiar bonos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
-                            "se ha creado período.")))
-    return;
-  if (!ChkCopiaMesPriv()) return;
-  if (!mg_->HayMesAnteriorActivos(QStringLiteral("Bonos"))) return;
-  if (!Grid->TextMatrix(mg_->FirstRow(), CB_EMPL).trimmed().isEmpty()) {
-    if (MsgAviso(U("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
-                     U("¿Desea continuar?"),
-                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
-      return;
-    // The month's stored rows (hidden deleted ones too) give way to the copy.
-    for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-      const long id = N(Grid->TextMatrix(r, CB_ID));
-      if (id > 0 && !mg_->Reemplazo.contains(id)) mg_->Reemplazo << id;
-    }
-  }
-  LoadBonos(true);
-  mv_->FijaFiltro();
+  mv_->CopiaMesAnterior({.msgCerrado = U("No puede copiar bonos anteriores al mes actual, ya fueron utilizados en algún "
+                                         "proceso o no se ha creado período."),
+                         .colTest = CB_EMPL,
+                         .carga = [this](int) { LoadBonos(true); }});
 }
 
 int ShowFrmBonos(QWidget* parent) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <memory>
 
+struct FilaMes;
 class ComboBox;
 class CommandButton;
 class FEd3Grid;
@@ -74,7 +75,8 @@ class FrmBonos : public QDialog {
   void Toggle(int row, int col);
   void InfoCelda();
   void TipOf(int col, int row);
-  bool GrabaFila(int row, const QString& flag, long mes);
+  // The values of row's store row its cells don't give as they stand.
+  void ValoresFila(int row, FilaMes& f) const;
 
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;

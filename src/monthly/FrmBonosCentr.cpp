@@ -61,9 +61,15 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
   resize(1050, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, CC_ID, CC_FLAG);
-  mg_->Versiona(QStringLiteral("BonosAdm"), QStringLiteral("idBonoAdm"),
-                {QStringLiteral("idEmpl"), QStringLiteral("idTBono"), QStringLiteral("TipoValor"),
-                 QStringLiteral("Monto"), QStringLiteral("Cuota")});
+  mg_->DefineAlmacen({.tabla = &TablaBonosAdm(),
+                      .origen = kTitulo,
+                      .colIdEmpl = CC_IDEMPL,
+                      .colNombre = CC_EMPL,
+                      // The amount in the unit of its value type (a rate as a fraction).
+                      .valores = [this](int r, const QString&, FilaMes& f) {
+                        f.valores[QStringLiteral("Monto")] = MontoBonoDb(
+                            Grid->TextMatrix(r, CC_MONTO), static_cast<int>(N(Grid->TextMatrix(r, CC_TIPOVALOR))));
+                      }});
   mg_->PrimeraColOculta = CC_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar bonos, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
@@ -94,10 +100,14 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
   LstAddItem(cb_TBono, QStringLiteral("(todos)"), 0, true);
   FillListRs(cb_TBono, gDbConn, tipos.arg(QStringLiteral("CodTBono")).arg(gIdEmpresa), -2, false);
   mv_->AgregaFiltro(cb_TBono);
+  MesGridCol monto = ColSimple("Monto", 1200, 7);
+  monto.campo = QStringLiteral("Monto");
   mg_->DefineGrilla(
-      {ColSimple("Empleado", 2900, 1), ColSimple("Rut", AnchoRutTwips(this), 7),
-       ColSimple("Sindicaliz.", 800, 4), ColSimple("Cód. Bono", 1000, 1), ColSimple("Descripción", 4000, 1),
-       ColSimple("Tipo", 500, 4), ColSimple("Monto", 1200, 7), ColSimple("Cuotas", 700, 7)},
+      {ColSimple("Empleado", 2900, 1), ColSimple("Rut", AnchoRutTwips(this), 7), ColSimple("Sindicaliz.", 800, 4),
+       ColSimple("Cód. Bono", 1000, 1), ColSimple("Descripción", 4000, 1), ColSimple("Tipo", 500, 4), monto,
+       ColMesEntero("Cuotas", 700, QStringLiteral("Cuota"), true),
+       // hidden
+       ColMesIdEmpl(), ColMesCodigo(QStringLiteral("idTBono")), ColBonoCodigo("TipoValor")},
       CC_NCOLS);
   FillListRs(Grid->ColList(CC_CODBONO), gDbConn, tipos.arg(QStringLiteral("CodTBono")).arg(gIdEmpresa), -2, false);
   FillListRs(Grid->ColList(CC_DESCRIP), gDbConn, tipos.arg(QStringLiteral("Descrip")).arg(gIdEmpresa), -2, false);
@@ -174,24 +184,24 @@ void FrmBonosCentr::LoadBonosAdm(bool copia, bool desdeBonos) {
     auto num = [&](const char* f) { return FldVal(rs, QString::fromLatin1(f)).toLongLong(); };
     set(CC_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(CC_RUT, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
-    set(CC_IDEMPL, QString::number(num("idEmpl")));
-    set(CC_IDTBONO, QString::number(num("idTBono")));
     set(CC_CODBONO, FldVal(rs, QStringLiteral("CodTBono")).toString());
     set(CC_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
     set(CC_SINDIC, KovEnv.TxtNoSi[FldVal(rs, QStringLiteral("FDesdeSindic")).toDouble() > 0 ? 1 : 0]);
     const long tv = num("TipoValor");
     set(CC_MONTO, FmtMontoBono(FldVal(rs, QStringLiteral("Monto")).toDouble(), static_cast<int>(tv)));
-    set(CC_TIPOVALOR, QString::number(tv));
     set(CC_TIPO, tv >= 1 && tv <= 4 ? TxtTipoValor[static_cast<size_t>(tv)] : QString());
     set(CC_TSUELDO, QString::number(num("TSueldo")));
     set(CC_FINIQ, FechaAntesDeAnoMes(static_cast<int32_t>(num("FTermino")), static_cast<int32_t>(mesCarga_))
                       ? QStringLiteral("1")
                       : QStringLiteral("0"));
-    const QVariant cuota = FldVal(rs, QStringLiteral("Cuota"));
-    if (copia && cuota.toLongLong() > 1)
-      set(CC_CUOTAS, QString::number(cuota.toLongLong() - 1));
-    else
-      set(CC_CUOTAS, rs->Fields(QStringLiteral("Cuota")).Value.isNull() ? QString() : QString::number(cuota.toLongLong()));
+    // No instalments shows empty (the record's NULL itself, which the
+    // field's value reads as 0); the copy of a bonus in instalments is its
+    // next instalment.
+    const QVariant cuota = rs->Fields(QStringLiteral("Cuota")).Value;
+    if (cuota.isNull())
+      set(CC_CUOTAS, QString());
+    else if (copia && num("Cuota") > 1)
+      set(CC_CUOTAS, QString::number(num("Cuota") - 1));
   });
   mv_->MuestraNRec(n);
   GridFillRows(Grid, mv_->FilasVacias());
@@ -308,38 +318,8 @@ bool FrmBonosCentr::ValidaBonosAdm() {
   return true;
 }
 
-bool FrmBonosCentr::GrabaFila(int r, const QString& flag, long mes) {
-  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long tv = N(t(CC_TIPOVALOR));
-  const QVariant cuota = t(CC_CUOTAS).isEmpty() ? QVariant() : V(N(t(CC_CUOTAS)));
-  const QVariantList valores{V(N(t(CC_IDEMPL))), V(N(t(CC_IDTBONO))), V(tv),
-                             MontoBonoDb(t(CC_MONTO), static_cast<int>(tv)), cuota};
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO BonosAdm (idEmpl, idTBono, TipoValor, Monto, Cuota, idEmpresa, AnoMes) "
-                                     "VALUES (?,?,?,?,?,?,?)"),
-                      valores + QVariantList{V(gIdEmpresa), V(mes)}))
-      return false;
-  } else if (flag == QLatin1String("U")) {
-    if (!mg_->EjecutaFila(
-            r,
-            QStringLiteral("UPDATE BonosAdm SET idEmpl=?, idTBono=?, TipoValor=?, Monto=?, Valor=NULL, "
-                           "Cuota=? WHERE idEmpresa=? AND idBonoAdm=?"),
-            valores + QVariantList{V(gIdEmpresa), V(N(t(CC_ID)))}))
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (!t(CC_ID).isEmpty() &&
-        !mg_->EjecutaFila(r, QStringLiteral("DELETE FROM BonosAdm WHERE idEmpresa=? AND idBonoAdm=?"),
-                          {V(gIdEmpresa), V(N(t(CC_ID)))}))
-      return false;
-  } else {
-    return true;
-  }
-  return mg_->InvalidaEmpleado(kTitulo, N(t(CC_IDEMPL)), mes, Grid->TextMatrix(r, CC_EMPL));
-}
-
 bool FrmBonosCentr::SaveBonosAdm() {
-  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaBonosAdm(); }, CC_EMPL,
-                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaBonosAdm(); }, CC_EMPL);
 }
 
 long FrmBonosCentr::CuentaActivos(const QString& tabla, long anoMes) {
@@ -354,38 +334,32 @@ long FrmBonosCentr::CuentaActivos(const QString& tabla, long anoMes) {
   return n;
 }
 
-void FrmBonosCentr::CopiarMesAnterior() {
-  if (!mv_->PuedeEscribir(U("No puede copiar bonos anteriores al mes actual, ya fueron utilizados en algún proceso o no "
-                            "se ha creado período.")))
-    return;
-  if (!ChkCopiaMesPriv()) return;
+bool FrmBonosCentr::HayOrigenCopia() {
   const long mes = mg_->AnoMesBuscado;
   const long previo = AnoMesPrevio(static_cast<int16_t>(mes / 100), static_cast<int16_t>(mes % 100));
-  bool desdeBonos = false;
-  if (CuentaActivos(QStringLiteral("BonosAdm"), previo) <= 0) {
-    if (CuentaActivos(QStringLiteral("Bonos"), mes) > 0 || CuentaActivos(QStringLiteral("Bonos"), previo) <= 0) {
-      Dialogs().messageBox(U(kNoHayCentr), MsgStyle::Exclamation, windowTitle());
-      return;
-    }
-    if (MsgAviso(U("No hay Bonos Centralizados en el mes anterior para copiar.") + kCrLf +
-                     U("¿Desea copiarlos desde los Bonos no centralizados desde ") + FmtAnoMes(previo, 2) +
-                     QStringLiteral("?") + kCrLf + U("Si cambió la descripción que tenían, no podrá reconocerlos."),
-                 MsgStyle::YesNo | MsgStyle::Question) != MsgResult::Yes)
-      return;
-    desdeBonos = true;
+  desdeBonos_ = false;
+  if (CuentaActivos(QStringLiteral("BonosAdm"), previo) > 0) return true;
+  // No centralised bonuses the month before: those of the month before's
+  // non-centralised bonuses that match a type, while this month has none.
+  if (CuentaActivos(QStringLiteral("Bonos"), mes) > 0 || CuentaActivos(QStringLiteral("Bonos"), previo) <= 0) {
+    Dialogs().messageBox(U(kNoHayCentr), MsgStyle::Exclamation, windowTitle());
+    return false;
   }
-  if (!Grid->TextMatrix(mg_->FirstRow(), CC_EMPL).trimmed().isEmpty()) {
-    if (MsgAviso(U("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
-                     U("¿Desea continuar?"),
-                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
-      return;
-    for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-      const long id = N(Grid->TextMatrix(r, CC_ID));
-      if (id > 0 && !mg_->Reemplazo.contains(id)) mg_->Reemplazo << id;
-    }
-  }
-  LoadBonosAdm(true, desdeBonos);
-  mv_->FijaFiltro();
+  if (MsgAviso(U("No hay Bonos Centralizados en el mes anterior para copiar.") + kCrLf +
+                   U("¿Desea copiarlos desde los Bonos no centralizados desde ") + FmtAnoMes(previo, 2) +
+                   QStringLiteral("?") + kCrLf + U("Si cambió la descripción que tenían, no podrá reconocerlos."),
+               MsgStyle::YesNo | MsgStyle::Question) != MsgResult::Yes)
+    return false;
+  desdeBonos_ = true;
+  return true;
+}
+
+void FrmBonosCentr::CopiarMesAnterior() {
+  mv_->CopiaMesAnterior({.msgCerrado = U("No puede copiar bonos anteriores al mes actual, ya fueron utilizados en algún "
+                                         "proceso o no se ha creado período."),
+                         .colTest = CC_EMPL,
+                         .carga = [this](int) { LoadBonosAdm(true, desdeBonos_); },
+                         .hayOrigen = [this] { return HayOrigenCopia(); }});
 }
 
 int ShowFrmBonosCentr(QWidget* parent) {

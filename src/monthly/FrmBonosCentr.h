@@ -64,11 +64,14 @@ class FrmBonosCentr : public QDialog {
   // The type of column CC_IDTBONO into code and description; its text for col.
   QString SetTBonoFila(int row, int col);
   long CuentaActivos(const QString& tabla, long anoMes);
-  bool GrabaFila(int row, const QString& flag, long mes);
+  // The guard of "Copiar mes anterior": the month before has centralised
+  // bonuses, or the user takes its non-centralised ones (desdeBonos_).
+  bool HayOrigenCopia();
 
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;
   long mesCarga_ = 0;
+  bool desdeBonos_ = false;  // the copy under way comes from the non-centralised bonuses
 };
 
 // The menu entry "Bonos Centralizados..." and the toolbar's "&Bonos".

@@ -35,6 +35,7 @@
 #include "Privilegios.h"
 #include "Rut.h"
 #include "SueldoMes.h"
+#include "TablaMes.h"
 #include "TxtCtl.h"
 
 namespace {
@@ -459,7 +460,7 @@ bool FrmCalcBonoAjuste::GrabaFila(int r, const QString& flag, long mes) {
     // then the employee's other adjustment bonuses of the month.
     const long idBono = N(t(CJ_IDBONO));
     if ((idBono > 0 &&
-         !mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idBono=?"), {V(gIdEmpresa), V(idBono)})) ||
+         !TablaMesGraba(TablaBonos(), QStringLiteral("D"), gIdEmpresa, mes, FilaMes{.id = idBono}, mg_->Ejecutor())) ||
         !SueldoMesActualizaCampos(liquidos(std::nullopt, 0), {QStringLiteral("LiquidoEsp")}, ejecuta) ||
         !mg_->Ejecuta(QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idEmpl=? AND AnoMes=? AND bInverso<>0"),
                       {V(gIdEmpresa), V(id), V(mes)}))
@@ -472,19 +473,26 @@ bool FrmCalcBonoAjuste::GrabaFila(int r, const QString& flag, long mes) {
     if (!SueldoMesActualizaCampos(liquidos(esperado, N(t(CJ_LIQUIDO))),
                                   {QStringLiteral("LiquidoEsp"), QStringLiteral("LiquidoObt")}, ejecuta))
       return false;
-    if (bono > 0 && N(t(CJ_IDBONO)) <= 0) {
-      if (!mg_->Ejecuta(QStringLiteral("INSERT INTO Bonos (idEmpl, AnoMes, Descrip, Monto, Imponible, idEmpresa, TipoValor, "
-                                      "SemCorrida, Gratif, HExtra, Proporc, bInverso, CodLRE) "
-                                      "VALUES (?,?,?,?,1,?,2,0,1,0,0,?,2111)"),
-                        {V(id), V(mes), descrip, V(bono), V(gIdEmpresa), V(tipo)}))
-        return false;
-    } else if (N(t(CJ_IDBONO)) > 0) {
-      if (!mg_->EjecutaFila(r,
-                            QStringLiteral("UPDATE Bonos SET Descrip=?, Monto=?, bInverso=? WHERE idEmpresa=? AND "
-                                           "idEmpl=? AND AnoMes=? AND idBono=?"),
-                            {descrip, V(bono), V(tipo), V(gIdEmpresa), V(id), V(mes), V(N(t(CJ_IDBONO)))}))
-        return false;
+    // The bonus row: an imponible bonus in pesos of LRE item 2111, marked by
+    // its kind of adjustment (1 "Sueldo", 2 "Bono"). What the run computed
+    // for it stays: the payslip goes below when the amount changed.
+    const long idBono = N(t(CJ_IDBONO));
+    FilaMes f{.id = idBono,
+              .valores = {{QStringLiteral("Descrip"), descrip},
+                          {QStringLiteral("Monto"), V(bono)},
+                          {QStringLiteral("bInverso"), V(tipo)}},
+              .conservaCalculados = true};
+    QString accion;
+    if (bono > 0 && idBono <= 0) {
+      accion = QStringLiteral("I");
+      const std::pair<const char*, long> fijos[] = {{"idEmpl", id},   {"Imponible", 1}, {"TipoValor", 2},
+                                                    {"SemCorrida", 0}, {"Gratif", 1},    {"HExtra", 0},
+                                                    {"Proporc", 0},    {"CodLRE", 2111}};
+      for (const auto& [c, v] : fijos) f.valores[QString::fromLatin1(c)] = V(v);
+    } else if (idBono > 0) {
+      accion = QStringLiteral("U");
     }
+    if (!TablaMesGraba(TablaBonos(), accion, gIdEmpresa, mes, f, mg_->Ejecutor())) return false;
   }
   if (t(CJ_BONO) == t(CJ_BONOCARGADO) && esperado >= 1) return true;
   return mg_->InvalidaEmpleado(kTitulo, id, mes, nombre);

@@ -170,17 +170,26 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
   }
   if (cambio)
     tx.Exec(QStringLiteral("DELETE FROM Resumen WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"), {Empresa(), sig, r.idEmpl});
+  // The month's bonus row through its store; n counts the rows written.
+  const EjecutaMes cuentaBono = [&](const QString& sql, const QVariantList& v, long) {
+    n += tx.Exec(sql, v);
+    return !tx.Failed();
+  };
+  FilaMes bono{.valores = {{QStringLiteral("Monto"), monto}, {QStringLiteral("Valor"), monto}}};
   rs = tx.Open(QStringLiteral("SELECT idBono FROM Bonos") + kCondBono, kBono);
   if (rs && !rs->Eof()) {
-    const qlonglong id = FldVal(rs, QStringLiteral("idBono")).toLongLong();
+    bono.id = static_cast<long>(FldVal(rs, QStringLiteral("idBono")).toLongLong());
     CloseRs(rs);
-    n += tx.Exec(QStringLiteral("UPDATE Bonos SET Monto=?, Valor=?") + kCondBono + QStringLiteral(" And idBono=?"),
-                 QVariantList{monto, monto} + kBono + QVariantList{id});
+    TablaMesGraba(TablaBonos(), QStringLiteral("U"), gIdEmpresa, r.AnoMes, bono, cuentaBono);
   } else {
     if (rs) CloseRs(rs);
-    n += tx.Exec(QStringLiteral("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, Imponible, TipoValor, Monto, Valor) "
-                                "VALUES (?,?,?,?,2,2,?,?)"),
-                 {Empresa(), r.AnoMes, r.idEmpl, kDescBono, monto, monto});
+    // A non-imponible bonus in pesos; the adjustment mark is left unset.
+    bono.valores[QStringLiteral("idEmpl")] = r.idEmpl;
+    bono.valores[QStringLiteral("Descrip")] = kDescBono;
+    bono.valores[QStringLiteral("Imponible")] = 2;
+    bono.valores[QStringLiteral("TipoValor")] = 2;
+    bono.valores[QStringLiteral("bInverso")] = QVariant();
+    TablaMesGraba(TablaBonos(), QStringLiteral("I"), gIdEmpresa, r.AnoMes, bono, cuentaBono);
   }
   // Both rows or neither: a failed statement, or one that touched no row or
   // more than one, leaves the month as it was.

@@ -73,8 +73,9 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
       "tb.Proporc, tb.CodLRE FROM BonosAdm as b INNER JOIN TiposBono tb ON b.idEmpresa=tb.idEmpresa And "
       "b.idTBono=tb.idTBono WHERE b.idEmpresa=? And b.idEmpl=? AND b.AnoMes=? ORDER BY b.idBonoAdm, b.TipoValor, "
       "tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, tb.Proporc");
-  const QString upd[2] = {QStringLiteral("UPDATE Bonos SET Valor=? WHERE idEmpresa=? And idBono=?"),
-                          QStringLiteral("UPDATE BonosAdm SET Valor=? WHERE idEmpresa=? And idBonoAdm=?")};
+  // The value the month pays of each bonus, kept in its row.
+  const TablaMes* tablas[2] = {&TablaBonos(), &TablaBonosAdm()};
+  const EjecutaMes graba = EjecutaMesDirecto(true);
   const QString sqls[2] = {sql1, sql2};
   for (int pass = 0; pass < 2; ++pass) {
     RsPtr rs = OpenRsParams(gDbConn, sqls[pass], {Emp(), r.idEmpl, r.AnoMes}, true, QStringLiteral("LoadBonosLiq"));
@@ -126,7 +127,10 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
       if (semCorr && codLre != 2104) r.BonoSemCorr += valor;
       if (Dbl(rs, "Gratif") != 0 && codLre != 2203) r.BonoGratif += valor;
       if (Dbl(rs, "HExtra") != 0 && codLre != 2102) r.BonoHExtra += valor;
-      if (guardar && !Update(upd[pass], {valor, Emp(), FldVal(rs, QStringLiteral("Id"))})) {
+      if (guardar && !TablaMesGraba(*tablas[pass], QStringLiteral("U"), gIdEmpresa, r.AnoMes,
+                                    FilaMes{.id = static_cast<long>(FldVal(rs, QStringLiteral("Id")).toLongLong()),
+                                            .valores = {{QStringLiteral("Valor"), valor}}},
+                                    graba)) {
         CloseRs(rs);
         return false;
       }

@@ -95,6 +95,7 @@ bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long 
   QStringList sets;
   for (int i = 0; i < cols.size(); ++i) sets << cols[i] + QLatin1Char('=') + marcas[i];
   for (const auto& [c, v] : t.alActualizar) {
+    if (f.conservaCalculados) break;
     if (cols.contains(Nombre(c), Qt::CaseInsensitive)) continue;
     sets << Nombre(c) + QStringLiteral("=?");
     vals << v;
@@ -125,9 +126,9 @@ const TablaMes& TablaAnticipos() {
 const TablaMes& TablaBonos() {
   static const TablaMes t{.tabla = "Bonos",
                           .campoId = "idBono",
-                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T},
-                                     C{"Imponible"}, C{"SemCorrida"}, C{"Gratif"}, C{"HExtra"}, C{"Proporc"},
-                                     C{"CodLRE"}, C{"Cuota"}, C{"bInverso"}, C{"Valor", R}},
+                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T, " "}, C{"Imponible"},
+                                     C{"SemCorrida"}, C{"Gratif"}, C{"HExtra"}, C{"Proporc"}, C{"CodLRE"}, C{"Cuota"},
+                                     C{"bInverso"}, C{"Valor", E, nullptr, true}},
                           .alInsertar = {{"bInverso", 0}},
                           .alActualizar = {{"Valor", QVariant()}},
                           .copia = TablaMes::Copia::Reemplaza};
@@ -135,11 +136,11 @@ const TablaMes& TablaBonos() {
 }
 
 const TablaMes& TablaBonosAdm() {
-  static const TablaMes t{
-      .tabla = "BonosAdm",
-      .campoId = "idBonoAdm",
-      .campos = {C{"idEmpl"}, C{"idTBono"}, C{"TipoValor"}, C{"Monto", R}, C{"Cuota"}, C{"Valor", R}},
-      .copia = TablaMes::Copia::Reemplaza};
+  static const TablaMes t{.tabla = "BonosAdm",
+                          .campoId = "idBonoAdm",
+                          .campos = {C{"idEmpl"}, C{"idTBono"}, C{"TipoValor"}, C{"Monto", R}, C{"Cuota"}, C{"Valor", R, nullptr, true}},
+                          .alActualizar = {{"Valor", QVariant()}},
+                          .copia = TablaMes::Copia::Reemplaza};
   return t;
 }
 

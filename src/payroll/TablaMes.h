@@ -64,6 +64,10 @@ struct TablaMes {
 struct FilaMes {
   long id = 0;
   QVariantMap valores;
+  // "U": the values the payroll run computed stay as stored (TablaMes::
+  // alActualizar is not applied), for a writer that changes the row on the
+  // run's behalf or discards the payslip itself.
+  bool conservaCalculados = false;
 };
 
 // Runs one statement of a row's write: sql with its bound values, id the

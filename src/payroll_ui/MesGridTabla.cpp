@@ -251,14 +251,17 @@ FilaMes MesGridTabla::FilaDe(int row, const QString& flag) const {
   return f;
 }
 
+EjecutaMes MesGridTabla::Ejecutor() {
+  return [this](const QString& sql, const QVariantList& vals, long id) {
+    return id > 0 ? EjecutaId(id, sql, vals) : Ejecuta(sql, vals);
+  };
+}
+
 bool MesGridTabla::EscribeFila(int row, const QString& flag, long anoMes) {
   if (!almacen_.tabla) return false;
   const FilaMes f = FilaDe(row, flag);
   if (flag == QLatin1String("D") && f.id <= 0) return true;
-  const bool ok = TablaMesGraba(*almacen_.tabla, flag, gIdEmpresa, anoMes, f,
-                                [this](const QString& sql, const QVariantList& vals, long id) {
-                                  return id > 0 ? EjecutaId(id, sql, vals) : Ejecuta(sql, vals);
-                                });
+  const bool ok = TablaMesGraba(*almacen_.tabla, flag, gIdEmpresa, anoMes, f, Ejecutor());
   if (!ok) {
     if (Falla.isEmpty()) Falla = QStringLiteral("No se pudo grabar la fila ") + QString::number(row) + QLatin1Char('.');
     return false;

@@ -207,7 +207,8 @@ class MesGridTabla {
 
   // ---- The row written by its table's store ----
   // A window whose rows are rows of one month table (TablaMes.h) names the
-  // store once: the versioned columns become the table's, and EscribeFila
+  // store once: the versioned columns become the table's (less those the
+  // payroll run computes, TablaMes::alActualizar), and EscribeFila
   // writes a row from its cells. Each column of the column table whose
   // database column belongs to the table (or is its month) gives its value
   // (Valor, so the column's conversions hold), the key column the stored
@@ -230,6 +231,9 @@ class MesGridTabla {
   // passes none): the row as a store row, written by its flag into month
   // anoMes, then its payslip.
   bool EscribeFila(int row, const QString& flag, long anoMes);
+  // The runner of a store's statements inside Graba: an UPDATE or DELETE of
+  // a loaded row (id > 0) with the version check, an INSERT as it stands.
+  EjecutaMes Ejecutor();
   // The store row the cells of row give (flag as EscribeFila's).
   FilaMes FilaDe(int row, const QString& flag) const;
 

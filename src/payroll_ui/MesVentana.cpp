@@ -219,7 +219,7 @@ void MesVentana::CopiaMesAnterior(const CopiaMes& c) {
   }
   if (!PuedeEscribir(c.msgCerrado)) return;
   if (!c.sinPrivilegio && !ChkCopiaMesPriv()) return;
-  if (!mg_.HayMesAnteriorActivos(tabla)) return;
+  if (c.hayOrigen ? !c.hayOrigen() : !mg_.HayMesAnteriorActivos(tabla)) return;
   if (t->copia == TablaMes::Copia::PorEmpleado) {
     if (!mg_.PreparaCopiaReemplaza(c.colTest)) return;
   } else if (!grid_->TextMatrix(mg_.FirstRow(), c.colTest).trimmed().isEmpty()) {

@@ -173,7 +173,7 @@ class MesVentana {
   bool Acepta(const QString& msgCerrado, const std::function<bool()>& valida, int testCol);
   // "&Copiar mes anterior" as the window's store copies (TablaMes::copia):
   //   - Reemplaza: the guards with msgCerrado, ChkCopiaMesPriv (unless
-  //     sinPrivilegio), a previous month with active rows of the table; when
+  //     sinPrivilegio), a previous month with active rows of the table (or hayOrigen); when
   //     the first row shows something in colTest the user confirms that the
   //     month's rows are lost, and every stored row shown (deleted ones too)
   //     joins MesGrid::Reemplazo; then carga(first row);
@@ -186,6 +186,9 @@ class MesVentana {
     int colTest = 0;
     bool sinPrivilegio = false;
     std::function<void(int desde)> carga;
+    // The window's own check that the month before has something to copy,
+    // with its own messages (instead of active rows of the table).
+    std::function<bool()> hayOrigen{};
   };
   void CopiaMesAnterior(const CopiaMes& c);
   // "&Copiar mes anterior" that replaces or appends: the guards with

@@ -10,6 +10,7 @@
 #include "Numeros.h"
 #include "ReglasEntrada.h"
 #include "Rut.h"
+#include "TablaMes.h"
 
 
 bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
@@ -57,9 +58,12 @@ bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
     }
     const bool ok = ImpGraba(
         [&](GrabaTx& tx) {
-          if (tx.Exec(QStringLiteral("INSERT INTO BonosAdm ( idEmpresa, AnoMes, idEmpl, idTBono, Monto, TipoValor, Cuota ) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                      {V(gIdEmpresa), V(anoMes), V(idEmpl), V(idTBono), monto, tipoValor, cuota}) < 1)
+          const FilaMes fila{.valores = {{QStringLiteral("idEmpl"), V(idEmpl)},
+                                         {QStringLiteral("idTBono"), V(idTBono)},
+                                         {QStringLiteral("Monto"), monto},
+                                         {QStringLiteral("TipoValor"), tipoValor},
+                                         {QStringLiteral("Cuota"), cuota}}};
+          if (!TablaMesGraba(TablaBonosAdm(), QStringLiteral("I"), gIdEmpresa, anoMes, fila, EjecutaMesEn(tx)))
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);

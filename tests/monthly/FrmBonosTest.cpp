@@ -516,6 +516,40 @@ TEST_P(BonosTest, BonosCentralizados) {
   EXPECT_EQ(Dlg().textos, QStringList{"No existen Bonos Centralizados en el mes anterior para copiar."});
 }
 
+// The value the payroll run keeps in a bonus row is no input: a run between
+// the load and the save refuses nothing, and the changed row drops the
+// value, a non-centralised bonus and a centralised one alike.
+TEST_P(BonosTest, ElValorDelCalculoNoEsUnCambioAjeno) {
+  if (IsSkipped()) return;
+  const long a = NuevoEmp("11111111", "Alba");
+  const long b = Bono(a, "Turno", 2, 10000, 1, 2110);
+  const long t = Tipo("PROD", "Produccion");
+  const long c = InsertOutputId(conn(),
+                                QStringLiteral("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, TipoValor, Monto) "
+                                               "VALUES (1, %1, %2, %3, 2, 3000)")
+                                    .arg(a)
+                                    .arg(kMes)
+                                    .arg(t),
+                                "idBonoAdm");
+  FrmBonos f;
+  FrmBonosCentr g;
+  ExecSql(conn(), QStringLiteral("UPDATE Bonos SET Valor=10000 WHERE idBono=%1").arg(b));
+  ExecSql(conn(), QStringLiteral("UPDATE BonosAdm SET Valor=3000 WHERE idBonoAdm=%1").arg(c));
+  ASSERT_TRUE(Tipea(f.Grid, F0, CB_MONTO, "12000"));
+  EXPECT_EQ(g.Grid->TextMatrix(F0, CC_CUOTAS), "") << "no instalments";
+  ASSERT_TRUE(Tipea(g.Grid, F0, CC_MONTO, "4000"));
+  Dlg().Limpia();
+  ASSERT_TRUE(f.SaveBonos()) << Dlg().textos.join('|').toStdString();
+  ASSERT_TRUE(g.SaveBonosAdm()) << Dlg().textos.join('|').toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Bonos WHERE Monto=12000 AND Valor IS NULL AND idBono=%1").arg(b)),
+            1);
+  EXPECT_EQ(
+      Scalar(QStringLiteral("SELECT Count(*) FROM BonosAdm WHERE Monto=4000 AND Valor IS NULL AND Cuota IS NULL AND "
+                            "idBonoAdm=%1")
+                 .arg(c)),
+      1);
+}
+
 // Renders the three windows into PNG files when ZDR_SCREENSHOT_DIR names a
 // folder, to look at them.
 TEST_P(BonosTest, Capturas) {

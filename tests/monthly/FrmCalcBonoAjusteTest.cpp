@@ -292,6 +292,25 @@ TEST_P(BonoAjusteTest, UnBonoQueOtroEquipoCambioRechazaLaGrabacion) {
   }
 }
 
+// A new text for the bonus alone: the value the payroll run computed for it
+// and the payslip stay as they were.
+TEST_P(BonoAjusteTest, SoloElTextoDejaElValorYLaLiquidacion) {
+  if (IsSkipped()) return;
+  const long a = Emp("11111111", "Alba");
+  const long id = BonoAj(a, 1, 7000);
+  ExecSql(conn(), QStringLiteral("UPDATE Bonos SET Valor=7000 WHERE idBono=%1").arg(id));
+  ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET LiquidoEsp=600000, LiquidoObt=600010 WHERE idEmpl=%1").arg(a));
+  ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, %1, %2)").arg(kMes).arg(a));
+  FrmCalcBonoAjuste f;
+  ASSERT_EQ(T(f, F0, CJ_IDBONO), QString::number(id));
+  f.Tx_Descrip->SetText("Ajuste marzo");
+  f.Grid->SetTextMatrix(F0, CJ_FLAG, "U");
+  ASSERT_TRUE(f.Aceptar()) << Dlg().textos.join('|').toStdString();
+  EXPECT_EQ(Val(QStringLiteral("SELECT Descrip FROM Bonos WHERE idBono=%1").arg(id)).toString(), "Ajuste marzo");
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Valor FROM Bonos WHERE idBono=%1").arg(id)), 7000);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpl=%1").arg(a)), 1);
+}
+
 // The closing questions: marked rows first, then rows not calculated; a
 // changed row left uncalculated keeps what is stored; No to the question
 // after a failed row leaves the later rows marked.

@@ -461,6 +461,8 @@ TEST_P(ArrastreTest, CarriedRepeatedChangedAndDeleted) {
   Calcula(202305, -35000);
   EXPECT_EQ(Prest(202306).toInt(), 35000);
   EXPECT_EQ(Bono(202305).toInt(), 35000);
+  // The carry bonus is no adjustment bonus and never had the mark set.
+  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Bonos WHERE bInverso IS NULL AND idEmpresa=3 AND idEmpl=7")), 1);
   EXPECT_EQ(Resumenes(202306), 0);
   ASSERT_EQ(TestDialogs().messages().size(), 1);
   EXPECT_EQ(TestDialogs().messages()[0], QStringLiteral("Se eliminó la liquidación de ") + FmtAnoMes(202306, 0) +

@@ -42,6 +42,13 @@ TEST_P(TablaMesTest, ARowIsWrittenByItsFlagAndOnlyInItsCompany) {
   ASSERT_TRUE(TablaMesGraba(t, QStringLiteral("U"), 3, 202403, {f.id, {{"Monto", 30000.0}}}, Ejecuta()));
   EXPECT_EQ(N("SELECT Monto FROM Bonos WHERE idBono=" + QString::number(f.id)), 30000);
   EXPECT_EQ(N("SELECT Count(*) FROM Bonos WHERE Valor IS NULL AND idBono=" + QString::number(f.id)), 1);
+  // A writer that keeps what the run computed (it discards the payslip by
+  // its own rule) leaves the value as stored.
+  ASSERT_TRUE(TablaMesGraba(t, QStringLiteral("U"), 3, 202403, {f.id, {{"Valor", 30000.0}}}, Ejecuta()));
+  ASSERT_TRUE(TablaMesGraba(t, QStringLiteral("U"), 3, 202403, {f.id, {{"Descrip", QStringLiteral("Bono")}}, true},
+                            Ejecuta()));
+  EXPECT_EQ(N("SELECT Valor FROM Bonos WHERE idBono=" + QString::number(f.id)), 30000);
+  EXPECT_FALSE(sentencias.last().contains(QLatin1String("Valor"))) << sentencias.last().toStdString();
 
   // Another company's identity: nothing written, nothing deleted.
   ASSERT_TRUE(TablaMesGraba(t, QStringLiteral("U"), 4, 202403, {f.id, {{"Monto", 1.0}}}, Ejecuta()));

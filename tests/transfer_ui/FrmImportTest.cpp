@@ -83,6 +83,8 @@ TEST_P(FrmImportTest, ExaminarImportsTheChosenFile) {
   TestDialogs().answerText(elegido);
   f->Bt_Examinar->click();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Bonos WHERE idEmpl=%1 AND AnoMes=202212").arg(id)), 1);
+  // What the file does not give stays unset: the adjustment mark too.
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM Bonos WHERE bInverso IS NULL AND Valor IS NULL"), 1);
   EXPECT_EQ(f->Ck_Bonos->Value(), 0) << "a kind imported without errors is unticked";
   // Unticked during a run of "Examinar...", the box rebuilds the note.
   EXPECT_TRUE(f->Tx_Nota->Text().startsWith(f->m_NotaBase));
