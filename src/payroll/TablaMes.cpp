@@ -187,7 +187,7 @@ const TablaMes& TablaAlertas() {
 const TablaMes& TablaLicencias() {
   static const TablaMes t{.tabla = "Licencias",
                           .campoId = "idLicencia",
-                          .campos = {C{"DiaInicio"}, C{"nDias"}, C{"AccidenteTrabajo"}, C{"Parcial"},
+                          .campos = {C{"DiaInicio"}, C{"nDias", R}, C{"AccidenteTrabajo"}, C{"Parcial"},
                                      C{"NumLicencia", T, " "}, C{"idEmpl"}, C{"IdMovPersonal"}}};
   return t;
 }
