@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "GrabaTx.h"
 #include "Log.h"
+#include "SqlTexto.h"
 
 namespace {
 using C = CampoMes;
@@ -36,6 +37,23 @@ const CampoMes* TablaMes::Campo(const QString& nombre) const {
 EjecutaMes EjecutaMesEn(GrabaTx& tx) {
   return [&tx](const QString& sql, const QVariantList& v, long) {
     tx.Exec(sql, v);
+    return !tx.Failed();
+  };
+}
+
+EjecutaMes EjecutaMesEn(GrabaTx& tx, const TablaMes& t, long& idNuevo) {
+  return [&tx, &idNuevo, id = Nombre(t.campoId), tabla = Nombre(t.tabla)](const QString& sql, const QVariantList& v, long fila) {
+    if (fila > 0 || !sql.startsWith(QLatin1String("INSERT"))) {
+      tx.Exec(sql, v);
+      return !tx.Failed();
+    }
+    idNuevo = 0;
+    const QString conId = SqlDevuelveId(gDbDialect, sql, id);
+    if (RsPtr rs = conId.isEmpty() ? nullptr : tx.Open(conId, v)) {
+      if (!rs->Eof()) idNuevo = FldVal(rs, 0).toLongLong();
+      CloseRs(rs);
+    }
+    if (idNuevo <= 0 && !tx.Failed()) tx.MarcaFalla(QStringLiteral("No se obtuvo el registro agregado en ") + tabla);
     return !tx.Failed();
   };
 }
@@ -196,7 +214,7 @@ const TablaMes& TablaDiasLibres() {
   static const TablaMes t{.tabla = "DiasLibres",
                           .campoId = "idDia",
                           .campos = {C{"DiaInicio"}, C{"nDias", R}, C{"nHabiles", R}, C{"nHoras", R}, C{"idEmpl"},
-                                     C{"Tipo"}, C{"Ano"}, C{"IdMovPersonal"}}};
+                                     C{"Tipo"}, C{"Ano"}, C{"IdMovPersonal"}, C{"IdInicio"}}};
   return t;
 }
 
