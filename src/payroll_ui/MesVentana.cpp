@@ -9,6 +9,7 @@
 #include "ChequeosUi.h"
 #include "Controls.h"
 #include "EmplCombos.h"
+#include "EmplSel.h"
 #include "EmprActual.h"
 #include "FEd3Grid.h"
 #include "GrabaTx.h"
@@ -80,7 +81,7 @@ QString MesVentana::FiltroEmpleados(QVariantList& vals, bool copia, long mes,
     vals << QVariant::fromValue<qlonglong>(idEmpl_);
   }
   w += SqlFiltroCCosto(CCostoFiltro(), tablaSueldos);
-  if (!gVerRolPrivado) w += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  w += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   if (copia)
     w += QStringLiteral(" AND Empleados.Activo=1") +
          SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
@@ -229,7 +230,7 @@ void MesVentana::CopiaMesAnterior(const CopiaMes& c) {
     // The month's stored rows (hidden deleted ones too) give way to the copy;
     // those an earlier copy replaced stay in the list.
     for (int r = mg_.FirstRow(); r < grid_->Rows(); ++r) {
-      const long id = Clave(grid_->TextMatrix(r, mg_.KeyCol()));
+      const long id = ClaveCelda(grid_->TextMatrix(r, mg_.KeyCol()));
       if (id > 0 && !mg_.Reemplazo.contains(id)) mg_.Reemplazo << id;
     }
   }
