@@ -69,39 +69,52 @@ QList<long> MesGridTabla::FilasReemplazadas(long idEmpl) const {
   return it == filasReemplazo_.end() ? QList<long>() : it->second;
 }
 
-bool MesGridTabla::Graba(int testCol, const std::function<bool(int, const QString&, long&)>& escribe,
-                    const std::function<bool()>& extra, const std::function<bool()>& antes) {
-  Falla.clear();
-  if (!gDbConn->BeginTrans()) {
-    Falla = QStringLiteral("No se pudo iniciar la transacción.");
-    return false;
-  }
-  std::vector<std::pair<int, long>> hechas;  // row, new key (0 none)
+bool MesGridTabla::Transaccion(GrabaTx& tx, const std::function<bool()>& escribe,
+                               const std::function<void()>& hecho) {
   releidos_.clear();
-  bool ok = Reemplazo.isEmpty() || !BorraReemplazo || BorraReemplazo(Reemplazo);
-  if (ok && antes) ok = antes();
-  for (int r = FirstRow(); ok && r < grid_->Rows(); ++r) {
-    const QString flag = Flag(r);
-    if (flag.isEmpty() || grid_->TextMatrix(r, testCol).trimmed().isEmpty()) continue;
-    long nueva = 0;
-    ok = escribe(r, flag, nueva);
-    if (ok) hechas.emplace_back(r, nueva);
-  }
-  if (ok && extra) ok = extra();
-  if (ok) ok = gDbConn->CommitTrans();
+  bool ok = tx.Started();
+  if (ok) ok = Reemplazo.isEmpty() || !BorraReemplazo || BorraReemplazo(Reemplazo);
+  if (ok) ok = escribe() && !tx.Failed();
+  if (ok)
+    ok = tx.Commit();
+  else
+    tx.Rollback();
   ConfirmaVersiones(ok);
   if (!ok) {
-    gDbConn->RollbackTrans();
+    if (Falla.isEmpty()) Falla = tx.FailText();
     BorraLiqDescartarAvisos();
     return false;
   }
-  for (const auto& [r, key] : hechas) {
-    if (key > 0) grid_->SetTextMatrix(r, keyCol_, QString::number(key));
-    grid_->SetTextMatrix(r, flagCol_, QString());
-  }
+  if (hecho) hecho();
   Reemplazo.clear();
   BorraLiqMostrarAvisos();
   return true;
+}
+
+bool MesGridTabla::Graba(int testCol, const std::function<bool(int, const QString&, long&)>& escribe,
+                         const std::function<bool()>& extra, const std::function<bool()>& antes) {
+  Falla.clear();
+  std::vector<std::pair<int, long>> hechas;  // row, new key (0 none)
+  GrabaTx tx;
+  return Transaccion(
+      tx,
+      [&] {
+        if (antes && !antes()) return false;
+        for (int r = FirstRow(); r < grid_->Rows(); ++r) {
+          const QString flag = Flag(r);
+          if (flag.isEmpty() || grid_->TextMatrix(r, testCol).trimmed().isEmpty()) continue;
+          long nueva = 0;
+          if (!escribe(r, flag, nueva)) return false;
+          hechas.emplace_back(r, nueva);
+        }
+        return !extra || extra();
+      },
+      [&] {
+        for (const auto& [r, key] : hechas) {
+          if (key > 0) grid_->SetTextMatrix(r, keyCol_, QString::number(key));
+          grid_->SetTextMatrix(r, flagCol_, QString());
+        }
+      });
 }
 
 bool MesGridTabla::Ejecuta(const QString& sql, const QVariantList& values, bool debeTocar) {
@@ -507,19 +520,23 @@ bool MesGridTabla::Guarda(const MesGridEscritor& e, const MesGridGuarda& g) {
   if (grid_->IsEditing() && !grid_->CommitEdit()) return false;
   if (g.valida && !g.valida()) return false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  Falla.clear();
   GrabaTx tx;
-  releidos_.clear();
-  const QList<long> tocados = Escribe(tx, e);
-  if (g.invalida && !tx.Failed()) g.invalida(tx, tocados);
-  const bool ok = tx.CommitVentana();
-  ConfirmaVersiones(ok);
+  const bool ok = Transaccion(
+      tx,
+      [&] {
+        const QList<long> tocados = Escribe(tx, e);
+        if (g.invalida && !tx.Failed()) g.invalida(tx, tocados);
+        return !tx.Failed();
+      },
+      [&] {
+        for (int r = FirstRow(); r < grid_->Rows(); ++r) grid_->SetTextMatrix(r, flagCol_, QString());
+      });
+  QApplication::restoreOverrideCursor();
   if (!ok) {
-    BorraLiqDescartarAvisos();
+    tx.ShowFailure();
     return false;
   }
-  for (int r = FirstRow(); r < grid_->Rows(); ++r) grid_->SetTextMatrix(r, flagCol_, QString());
-  Reemplazo.clear();
-  BorraLiqMostrarAvisos();
   if (g.avisos) g.avisos();
   return true;
 }

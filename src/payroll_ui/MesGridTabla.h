@@ -296,6 +296,14 @@ class MesGridTabla {
   } version_;
   std::map<long, QVariantList> leidos_, releidos_;
   std::map<long, QList<long>> filasReemplazo_;  // employee: keys of its replaced rows
+  // The one transaction of every save of the rows (Graba, Guarda): under
+  // tx, the rows a copy replaced (BorraReemplazo), then escribe; committed
+  // when both passed and tx holds no failure, otherwise rolled back with
+  // the cause in Falla (the failed statement's, or tx's). After the commit
+  // hecho updates the grid (flags, new keys), the copy's list is emptied and
+  // the notices of the stale payslips shown; after a failure they are
+  // dropped.
+  bool Transaccion(GrabaTx& tx, const std::function<bool()>& escribe, const std::function<void()>& hecho);
   // The comparison of the stored row id with what was read (empty when the
   // row was never read), its values appended to vals.
   QString DondeSinCambio(long id, QVariantList& vals) const;
