@@ -7,6 +7,7 @@
 #include "Log.h"
 #include "Msg.h"
 #include "Regional.h"
+#include "SqlTexto.h"
 
 namespace {
 long ToLong(const QVariant& v) {
@@ -16,9 +17,8 @@ long ToLong(const QVariant& v) {
 }
 }  // namespace
 
-long InsertOutputId(const DbConn& conn, const QString& sqlIn, const QString& idCol, bool bMsg) {
-  const int d = gDbDialect;
-  if (d != DbDialectId::SqlServer && d != DbDialectId::SQLite && d != DbDialectId::PostgreSql) return 0;
+QString SqlDevuelveId(int d, const QString& sqlIn, const QString& idCol) {
+  if (d != DbDialectId::SqlServer && d != DbDialectId::SQLite && d != DbDialectId::PostgreSql) return {};
   static const QRegularExpression valuesRe(QStringLiteral(" VALUES "), QRegularExpression::CaseInsensitiveOption);
   QString sql = sqlIn;
   if (d == DbDialectId::SqlServer) {
@@ -29,6 +29,12 @@ long InsertOutputId(const DbConn& conn, const QString& sqlIn, const QString& idC
     while (sql.endsWith(';')) sql = sql.left(sql.size() - 1).trimmed();
     sql += QStringLiteral(" RETURNING ") + idCol;
   }
+  return sql;
+}
+
+long InsertOutputId(const DbConn& conn, const QString& sqlIn, const QString& idCol, bool bMsg) {
+  const QString sql = SqlDevuelveId(gDbDialect, sqlIn, idCol);
+  if (sql.isEmpty()) return 0;
   RsPtr rs = OpenRs(conn, sql, bMsg, QString(), true);
   if (!rs) return 0;
   long id = 0;

@@ -7,3 +7,6 @@
 QString SqlRight(int dialect, const QString& x, const QString& n);
 // The number of characters of a text expression.
 QString SqlLen(int dialect, const QString& x);
+// An INSERT ... VALUES that also returns the new row's identity idCol as a
+// one-row result ("" when the dialect cannot).
+QString SqlDevuelveId(int dialect, const QString& sql, const QString& idCol);

@@ -13,6 +13,7 @@
 #include "BorraLiq.h"
 #include "ClsCombo.h"
 #include "Controls.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmplCompartido.h"
@@ -43,6 +44,7 @@
 #include "RrHhListas.h"
 #include "SisListas.h"
 #include "SueldoMes.h"
+#include "TablaMes.h"
 #include "Tasas.h"
 #include "TxtCtl.h"
 
@@ -1832,6 +1834,33 @@ void FrmEmpleado::MovPersPorContrato() {
   CierraPlanMov(p);
 }
 
+namespace {
+// The employee's health rows of the working month after his institution
+// changed: deleted (none chosen) or moved to the new one (FONASA takes the
+// legal percentage alone: its plan goes to 0). Inside the caller's
+// transaction; false when a statement failed.
+bool GrabaIsapreMes(long idEmpl, bool borra, long nIsapre) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapreEmp FROM IsapreEmp WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
+                          {V(gIdEmpresa), V(gAnoMesActual), V(idEmpl)});
+  if (!rs) return false;
+  QList<long> ids;
+  for (; !rs->Eof(); rs->MoveNext()) ids << FldVal(rs, 0).toLongLong();
+  CloseRs(rs);
+  FilaMes f;
+  if (!borra) {
+    f.valores[QStringLiteral("idIsapre")] = V(nIsapre);
+    if (nIsapre == 1) f.valores[QStringLiteral("ValorUf")] = 0;
+  }
+  for (long id : ids) {
+    f.id = id;
+    if (!TablaMesGraba(TablaIsapreEmp(), borra ? QStringLiteral("D") : QStringLiteral("U"), gIdEmpresa, gAnoMesActual, f,
+                       EjecutaMesDirecto()))
+      return false;
+  }
+  return true;
+}
+}  // namespace
+
 void FrmEmpleado::Aceptar() {
   if (!PuedeGrabar()) return;
   if (!ValidaEmpleado()) return;
@@ -1889,13 +1918,7 @@ void FrmEmpleado::Aceptar() {
     return;
   }
   if (!SaveEmpleadoEnTrans()) return falla();
-  const QString w = QStringLiteral(" WHERE idEmpresa=") + StrNum(gIdEmpresa) + QStringLiteral(" And AnoMes=") +
-                    StrNum(gAnoMesActual) + QStringLiteral(" And idEmpl=") + StrNum(mIdEmpl);
-  if (isapre == IsapreBorra && ExecDelete(gDbConn, QStringLiteral("IsapreEmp"), w.trimmed()) < 0) return falla();
-  if (isapre == IsapreActualiza &&
-      ExecSql(gDbConn, QStringLiteral("UPDATE IsapreEmp SET idIsapre=") + StrNum(nIsapre) +
-                           (nIsapre == 1 ? QStringLiteral(", ValorUF=0") : QString()) + w) < 0)
-    return falla();
+  if (isapre != IsapreNada && !GrabaIsapreMes(mIdEmpl, isapre == IsapreBorra, nIsapre)) return falla();
   if (borraLiq &&
       !BorraLiqPorCambio(origen, gIdEmpresa, mIdEmpl, gAnoMesActual, NombreProper(), true, true, false))
     return falla();

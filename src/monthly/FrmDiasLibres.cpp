@@ -90,10 +90,13 @@ FrmDiasLibres::FrmDiasLibres(QWidget* parent, long idEmpl, int mes, int ano) : Q
   resize(1000, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, DL_ID, DL_FLAG);
-  mg_->Versiona(
-      QStringLiteral("DiasLibres"), QStringLiteral("idDia"),
-      {QStringLiteral("DiaInicio"), QStringLiteral("nDias"), QStringLiteral("nHabiles"),
-       QStringLiteral("nHoras"), QStringLiteral("idEmpl"), QStringLiteral("Tipo"), QStringLiteral("Ano")});
+  // The row's Previred movement is written first (GrabaFila): the row
+  // stores its id.
+  mg_->DefineAlmacen({.tabla = &TablaDiasLibres(),
+                      .origen = kTitulo,
+                      .colIdEmpl = DL_IDEMPL,
+                      .colNombre = DL_EMPL,
+                      .valores = [this](int, const QString&, FilaMes& f) { f.valores[QStringLiteral("IdMovPersonal")] = V(movFila_); }});
   mg_->PrimeraColOculta = DL_HABFIJO;
   mg_->MsgCerrado = kMsgCerrado;
   mg_->PuedeEditarFila = [this](int r, int c) { return PuedeEditarFila(r, c); };
@@ -135,13 +138,30 @@ int FrmDiasLibres::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 
 void FrmDiasLibres::SetupGrid() {
   using C = MesGridCol;
-  std::vector<C> cols = {ColSimple("Empleado", 3100, 1, C::Lista),  ColSimple("Rut", 1050, 7),
-                         ColSimple("Día inicio", 800, 7, C::Texto), ColSimple("# Días", 700, 7, C::Texto),
-                         ColSimple("Hábiles", 700, 7, C::Texto),    ColSimple("Horas", 600, 7, C::Texto),
-                         ColSimple("Tipo", 1700, 1, C::Lista),      ColSimple("", 0, 1),
-                         ColSimple("Año Vac.", 900, 7, C::Texto)};
+  // The cells as the row stores them: the day and the year read plainly and
+  // whole, the days and hours as typed (a blank one 0).
+  auto con = [](C c, const char* campo, std::function<QVariant(const QString&)> aDb) {
+    c.campo = QString::fromLatin1(campo);
+    c.aDb = std::move(aDb);
+    return c;
+  };
+  auto numero = [&](const char* titulo, int ancho, const char* campo) {
+    return con(ColSimple(titulo, ancho, 7, C::Texto), campo, [](const QString& t) { return QVariant(TxtToDbl(t)); });
+  };
+  std::vector<C> cols = {ColSimple("Empleado", 3100, 1, C::Lista),
+                         ColSimple("Rut", 1050, 7),
+                         con(ColSimple("Día inicio", 800, 7, C::Texto), "DiaInicio",
+                             [](const QString& t) { return V(Entero(Plano(t))); }),
+                         numero("# Días", 700, "nDias"),
+                         numero("Hábiles", 700, "nHabiles"),
+                         numero("Horas", 600, "nHoras"),
+                         ColSimple("Tipo", 1700, 1, C::Lista),
+                         ColMesCodigo(QStringLiteral("Tipo")),
+                         con(ColSimple("Año Vac.", 900, 7, C::Texto), "Ano",
+                             [](const QString& t) { return V(static_cast<long>(Plano(t))); })};
   cols.resize(DL_NCOLS);
   cols[DL_RUT].ancho = AnchoRutTwips(Grid);
+  cols[DL_IDEMPL] = ColMesIdEmpl();
   mg_->DefineGrilla(cols, DL_NCOLS);
   for (int t = 1; t <= 6; ++t)
     if (!TxtTipoDiaLibre[static_cast<size_t>(t)].isEmpty())
@@ -388,17 +408,14 @@ bool FrmDiasLibres::GrabaFila(int r, const QString& flag, long anoMes) {
   const FilaMov fila{QStringLiteral("DiasLibres"), QStringLiteral("idDia"), flag == QLatin1String("I") ? 0 : key};
   if (flag == QLatin1String("D")) {
     if (t(DL_ID).trimmed().isEmpty()) return true;
-    if (!mg_->EjecutaFila(r,
-                          QStringLiteral("DELETE FROM DiasLibres WHERE idDia=? AND idEmpresa=? AND idEmpl=?"),
-                          {V(key), V(gIdEmpresa), V(e)}))
-      return false;
+    if (!mg_->EscribeFila(r, flag, anoMes)) return false;
     if (!SueltaMovFila(idMov, e, fila)) {
       mg_->Falla = gDbErrDesc.trimmed();
       return false;
     }
     logs_ << U("Elimina ") + t(DL_TIPO) + QStringLiteral(": ") + nombre + U(", días ") + t(DL_NDIAS) + QStringLiteral("/") +
                  t(DL_HABILES);
-    return mg_->InvalidaEmpleado(kTitulo, e, anoMes, nombre);
+    return true;
   }
   if (flag != QLatin1String("I") && flag != QLatin1String("U")) return true;
   // The Previred movement: an unpaid permit (4) or an absence (11) of at
@@ -414,23 +431,10 @@ bool FrmDiasLibres::GrabaFila(int r, const QString& flag, long anoMes) {
                  U(": no se pudo registrar el movimiento de personal de ") + nombre + QStringLiteral(".");
     return false;
   }
-  const QVariantList valores{V(Entero(Plano(t(DL_DIAINI)))), TxtToDbl(t(DL_NDIAS).trimmed()), TxtToDbl(t(DL_HABILES).trimmed()),
-                             TxtToDbl(t(DL_HORAS).trimmed()), V(e), V(tipo), V(static_cast<long>(Plano(t(DL_ANO)))), V(mov)};
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO DiasLibres (DiaInicio, nDias, nHabiles, nHoras, idEmpl, Tipo, Ano, "
-                                    "IdMovPersonal, AnoMes, idEmpresa) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                     valores + QVariantList{V(anoMes), V(gIdEmpresa)}))
-      return false;
-  } else if (!mg_->EjecutaFila(
-                 r,
-                 QStringLiteral("UPDATE DiasLibres SET DiaInicio=?, nDias=?, nHabiles=?, nHoras=?, "
-                                "idEmpl=?, Tipo=?, Ano=?, IdMovPersonal=? WHERE idDia=? AND idEmpresa=?"),
-                 valores + QVariantList{V(key), V(gIdEmpresa)})) {
-    return false;
-  }
   // Every kind changes the payslip: vacations too (weekly rest, bonuses
   // without vacation, meal and transport).
-  return mg_->InvalidaEmpleado(kTitulo, e, anoMes, nombre);
+  movFila_ = mov;
+  return mg_->EscribeFila(r, flag, anoMes);
 }
 
 bool FrmDiasLibres::SaveGrid() {

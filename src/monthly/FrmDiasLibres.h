@@ -98,6 +98,7 @@ class FrmDiasLibres : public QDialog {
   std::unique_ptr<MesVentana> mv_;
   int diasMes_ = 31;
   bool avisoHabiles_ = false;
+  long movFila_ = 0;  // the movement of the row being written
   QStringList logs_;  // the deletions' log lines, written after the commit
 };
 

@@ -43,9 +43,6 @@ QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<
 // A value by its unit: UF with four decimals, anything else whole.
 QString FmtPorUnidad(double v, long unidad) { return FmtMontoRegional(v, unidad == 3 ? 4 : 0); }
 QString FmtPlan(double v) { return FmtMontoRegional(v, v >= kTopeUf ? 0 : 4); }
-// A typed number as stored: NULL for a blank cell.
-QVariant NumDb(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(TxtToDbl(t.trimmed())); }
-QVariant CodDb(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : V(N(t)); }
 }  // namespace
 
 FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
@@ -69,10 +66,7 @@ FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, long idEmpl, int mes, int ano) : Q
   resize(1000, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, CI_ID, CI_FLAG);
-  mg_->Versiona(QStringLiteral("IsapreEmp"), QStringLiteral("idIsapreEmp"),
-                {QStringLiteral("ValorUf"), QStringLiteral("AdicSalud"), QStringLiteral("monAdicSalud"),
-                 QStringLiteral("Valor"), QStringLiteral("TipoValor"), QStringLiteral("idEmpl"),
-                 QStringLiteral("idIsapre"), QStringLiteral("NumContrato")});
+  mg_->DefineAlmacen({.tabla = &TablaIsapreEmp(), .origen = kTitulo, .colIdEmpl = CI_IDEMPL, .colNombre = CI_EMPL});
   mg_->PrimeraColOculta = CI_IDISAPRE;
   mg_->MsgCerrado = U("No puede modificar imposiciones isapre, porque ya han sido utilizados para la emisión de "
                       "sueldos o el período aún no ha sido creado.");
@@ -112,11 +106,25 @@ int FrmIsapreEmpl::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 }
 
 void FrmIsapreEmpl::SetupGrid() {
-  mg_->DefineGrilla(
-      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7), ColSimple("Isapre / FONASA", 2100, 1),
-       ColSimple("Plan en UF", 1000, 7), ColSimple("Adicional", 1000, 7), ColSimple("$/UF", 500, 4),
-       ColSimple("GES", 1000, 7), ColSimple("$/UF", 500, 4), ColSimple("N° Contrato (FUN)", 1600, 1)},
-      CI_NCOLS);
+  // The amounts are shown by their unit (the window formats them) and a
+  // blank one is stored NULL; so is a blank unit.
+  auto monto = [](const char* titulo, int ancho, const char* campo) {
+    return ColMesMonto(titulo, ancho, QString::fromLatin1(campo), -1, true);
+  };
+  MesGridCol fun = ColSimple("N° Contrato (FUN)", 1600, 1, MesGridCol::Texto);
+  fun.campo = QStringLiteral("NumContrato");
+  fun.maxLen = 16;
+  fun.vacioNull = false;
+  std::vector<MesGridCol> cols{ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7),
+                               ColSimple("Isapre / FONASA", 2100, 1), monto("Plan en UF", 1000, "ValorUf"),
+                               monto("Adicional", 1000, "AdicSalud"), ColSimple("$/UF", 500, 4),
+                               monto("GES", 1000, "Valor"), ColSimple("$/UF", 500, 4), fun};
+  cols.resize(CI_NCOLS);
+  cols[CI_IDISAPRE] = ColMesCodigo(QStringLiteral("idIsapre"));
+  cols[CI_IDEMPL] = ColMesIdEmpl();
+  cols[CI_MONADIC] = ColMesCodigo(QStringLiteral("monAdicSalud"), true);
+  cols[CI_TIPOVALOR] = ColMesCodigo(QStringLiteral("TipoValor"), true);
+  mg_->DefineGrilla(cols, CI_NCOLS);
   cbEmpl_ = std::make_unique<ClsCombo>();
   cbEmpl_->SetControl(Grid->ColList(CI_EMPL));
   cbIsapre_ = std::make_unique<ClsCombo>();
@@ -422,40 +430,8 @@ bool FrmIsapreEmpl::ValidaIsapreEmp() {
   return true;
 }
 
-bool FrmIsapreEmpl::GrabaFila(int r, const QString& flag, long mes) {
-  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long idEmpl = N(t(CI_IDEMPL));
-  const QString fun = t(CI_FUN).isEmpty() ? QStringLiteral(" ") : Grid->TextMatrix(r, CI_FUN).left(16);
-  const QVariantList valores{NumDb(t(CI_PLAN)),     NumDb(t(CI_ADIC)),   CodDb(t(CI_MONADIC)), NumDb(t(CI_GES)),
-                             CodDb(t(CI_TIPOVALOR)), V(idEmpl),          V(N(t(CI_IDISAPRE))), fun};
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO IsapreEmp (ValorUf, AdicSalud, monAdicSalud, Valor, TipoValor, idEmpl, "
-                                    "idIsapre, NumContrato, AnoMes, idEmpresa) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-                     valores + QVariantList{V(mes), V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("U")) {
-    if (!mg_->EjecutaFila(
-            r,
-            QStringLiteral("UPDATE IsapreEmp SET ValorUf=?, AdicSalud=?, monAdicSalud=?, Valor=?, "
-                           "TipoValor=?, idEmpl=?, idIsapre=?, NumContrato=? WHERE AnoMes=? AND "
-                           "idEmpresa=? AND idIsapreEmp=?"),
-            valores + QVariantList{V(mes), V(gIdEmpresa), V(N(t(CI_ID)))}))
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (t(CI_ID).isEmpty()) return true;
-    if (!mg_->EjecutaFila(
-            r, QStringLiteral("DELETE FROM IsapreEmp WHERE AnoMes=? AND idEmpresa=? AND idIsapreEmp=?"),
-            {V(mes), V(gIdEmpresa), V(N(t(CI_ID)))}))
-      return false;
-  } else {
-    return true;
-  }
-  return mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, Grid->TextMatrix(r, CI_EMPL));
-}
-
 bool FrmIsapreEmpl::SaveIsapreEmp() {
-  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaIsapreEmp(); }, CI_EMPL,
-                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaIsapreEmp(); }, CI_EMPL);
 }
 
 void FrmIsapreEmpl::CopiarMesAnterior() {

@@ -72,7 +72,6 @@ class FrmIsapreEmpl : public QDialog {
   void FillCbEmpl(long anoMes);
   int AntesEditar(int row, int col, int& maxLen);
   bool ValidaEdit(int row, int col, QString& text);
-  bool GrabaFila(int row, const QString& flag, long mes);
 
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;

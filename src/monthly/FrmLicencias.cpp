@@ -61,9 +61,13 @@ FrmLicencias::FrmLicencias(QWidget* parent, long idEmpl, int mes, int ano) : QDi
   resize(960, 520);
 
   mg_ = std::make_unique<MesGrid>(Grid, CL_ID, CL_FLAG);
-  mg_->Versiona(QStringLiteral("Licencias"), QStringLiteral("idLicencia"),
-                {QStringLiteral("DiaInicio"), QStringLiteral("nDias"), QStringLiteral("AccidenteTrabajo"),
-                 QStringLiteral("Parcial"), QStringLiteral("NumLicencia"), QStringLiteral("idEmpl")});
+  // The row's Previred movement is written first (GrabaFila): the row
+  // stores its id.
+  mg_->DefineAlmacen({.tabla = &TablaLicencias(),
+                      .origen = kTitulo,
+                      .colIdEmpl = CL_IDEMPL,
+                      .colNombre = CL_EMPL,
+                      .valores = [this](int, const QString&, FilaMes& f) { f.valores[QStringLiteral("IdMovPersonal")] = V(movFila_); }});
   mg_->PrimeraColOculta = CL_IDEMPL;
   mg_->MsgCerrado = kMsgCerrado;
   mg_->PuedeEditarFila = [this](int r, int c) { return PuedeEditarFila(r, c); };
@@ -112,15 +116,29 @@ int FrmLicencias::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 
 void FrmLicencias::SetupGrid() {
   using C = MesGridCol;
+  // A Yes/No stored 1/0; a third state read from the database ("?") keeps
+  // its stored 2.
+  auto siNo = [](const char* titulo, int ancho, const char* campo) {
+    C c = ColSimple(titulo, ancho, 4);
+    c.campo = QString::fromLatin1(campo);
+    c.aDb = [](const QString& t) { return V(SiNoToByte(t, 2)); };
+    return c;
+  };
+  // Whole days, as the movement takes them (halves to the even neighbour).
+  C dias = ColMesEntero("# Días", 1000, QStringLiteral("nDias"));
+  dias.aDb = [](const QString& t) { return QVariant(static_cast<double>(Entero(t))); };
+  C numLic = ColSimple("Num. Licencia", 1900, 1, C::Texto);
+  numLic.campo = QStringLiteral("NumLicencia");
+  numLic.maxLen = 15;
   std::vector<C> cols = {ColSimple("Empleado", 3000, 1, C::Lista),
                          ColSimple("RUT", 1050, 7),
-                         ColSimple("Día Inicio", 1100, 7, C::Texto),
-                         ColSimple("# Días", 1000, 7, C::Texto),
-                         ColSimple("Parcial", 600, 4),
-                         ColSimple("Acc. Trabajo", 1000, 4),
-                         ColSimple("Num. Licencia", 1900, 1, C::Texto)};
+                         ColMesEntero("Día Inicio", 1100, QStringLiteral("DiaInicio")),
+                         dias,
+                         siNo("Parcial", 600, "Parcial"),
+                         siNo("Acc. Trabajo", 1000, "AccidenteTrabajo"),
+                         numLic};
   cols.resize(CL_NCOLS);
-  cols[CL_RUT].ancho = AnchoRutTwips(Grid);
+  cols[CL_IDEMPL] = ColMesIdEmpl();
   mg_->DefineGrilla(cols, CL_NCOLS);
 }
 
@@ -270,6 +288,9 @@ bool FrmLicencias::ValidaGrid() {
   return true;
 }
 
+// The row goes through the store; beside it its Previred movement (code 3
+// over the leave's days): written before the row, whose IdMovPersonal takes
+// its id, and released after the row's deletion.
 bool FrmLicencias::GrabaFila(int r, const QString& flag, long anoMes) {
   auto t = [&](int c) { return Grid->TextMatrix(r, c); };
   const long e = Entero(t(CL_IDEMPL)), key = Entero(t(CL_ID)), idMov = Entero(t(CL_IDMOV));
@@ -277,15 +298,12 @@ bool FrmLicencias::GrabaFila(int r, const QString& flag, long anoMes) {
   const FilaMov fila{QStringLiteral("Licencias"), QStringLiteral("idLicencia"), flag == QLatin1String("I") ? 0 : key};
   if (flag == QLatin1String("D")) {
     if (t(CL_ID).trimmed().isEmpty()) return true;
-    if (!mg_->EjecutaFila(
-            r, QStringLiteral("DELETE FROM Licencias WHERE idLicencia=? AND idEmpresa=? AND idEmpl=?"),
-            {V(key), V(gIdEmpresa), V(e)}))
-      return false;
+    if (!mg_->EscribeFila(r, flag, anoMes)) return false;
     if (!SueltaMovFila(idMov, e, fila)) {
       mg_->Falla = gDbErrDesc.trimmed();
       return false;
     }
-    return mg_->InvalidaEmpleado(kTitulo, e, anoMes, nombre);
+    return true;
   }
   if (flag != QLatin1String("I") && flag != QLatin1String("U")) return true;
   const long desde = DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100),
@@ -300,24 +318,8 @@ bool FrmLicencias::GrabaFila(int r, const QString& flag, long anoMes) {
                              : U("Datos inválidos en línea ") + QString::number(r) + QStringLiteral(".");
     return false;
   }
-  // An empty form number is stored as one blank.
-  const QString numLic = t(CL_NUMLIC).trimmed().isEmpty() ? QString() : t(CL_NUMLIC).left(15);
-  const QVariantList valores{V(Entero(t(CL_DIAINI))), static_cast<double>(dias), V(SiNoToByte(t(CL_ACCIDENTE), 2)),
-                             V(SiNoToByte(t(CL_PARCIAL), 2)), numLic, V(e), V(mov)};
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO Licencias (DiaInicio, nDias, AccidenteTrabajo, Parcial, NumLicencia, "
-                                    "idEmpl, IdMovPersonal, AnoMes, idEmpresa) VALUES (?,?,?,?,COALESCE(NULLIF(?,''),' '),?,?,?,?)"),
-                     valores + QVariantList{V(anoMes), V(gIdEmpresa)}))
-      return false;
-  } else if (!mg_->EjecutaFila(
-                 r,
-                 QStringLiteral("UPDATE Licencias SET DiaInicio=?, nDias=?, AccidenteTrabajo=?, Parcial=?, "
-                                "NumLicencia=COALESCE(NULLIF(?,''),' '), idEmpl=?, IdMovPersonal=? WHERE "
-                                "idLicencia=? AND idEmpresa=?"),
-                 valores + QVariantList{V(key), V(gIdEmpresa)})) {
-    return false;
-  }
-  return mg_->InvalidaEmpleado(kTitulo, e, anoMes, nombre);
+  movFila_ = mov;
+  return mg_->EscribeFila(r, flag, anoMes);
 }
 
 bool FrmLicencias::SaveGrid() {

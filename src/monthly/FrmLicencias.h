@@ -65,6 +65,7 @@ class FrmLicencias : public QDialog {
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;
   int diasMes_ = 31;
+  long movFila_ = 0;  // the movement of the row being written
 };
 
 // The menu entry "Licencias Médicas..." and the toolbar's "Licencias".

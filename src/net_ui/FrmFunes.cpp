@@ -33,6 +33,7 @@
 #include "Privilegios.h"
 #include "Regional.h"
 #include "RegFiles.h"
+#include "TablaMes.h"
 
 namespace {
 
@@ -429,24 +430,38 @@ bool FrmFunes::SaveFunes() {
       sinPlan << QString::number(n.RutAfi) + QLatin1Char('-') + n.DvAfi + QLatin1Char(' ') + NombreAviso(n);
       continue;
     }
-    long id = 0;
+    // The employee's rows of the month take the plan; none, a new row.
+    QList<long> ids;
     RsPtr rs = tx.Open(QStringLiteral("SELECT IdIsapreEmp FROM IsapreEmp WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
                        {V(gIdEmpresa), V(periodo_), V(n.idEmpl)});
     if (!rs) {
       ok = false;
       break;
     }
-    if (!rs->Eof()) id = FldLng(rs, QStringLiteral("IdIsapreEmp"));
+    for (; !rs->Eof(); rs->MoveNext()) ids << FldLng(rs, QStringLiteral("IdIsapreEmp"));
     CloseRs(rs);
-    long rc;
-    if (id < 1)
-      rc = tx.Exec(QStringLiteral("INSERT INTO IsapreEmp ( idEmpresa, AnoMes, idEmpl, ValorUF, AdicSalud, monAdicSalud, "
-                                  "NumContrato, idIsapre, TipoValor, Valor ) VALUES ( ?, ?, ?, ?, ?, ?, ?, ?, 0, 0 )"),
-                   {V(gIdEmpresa), V(periodo_), V(n.idEmpl), v, a, V(m), QString::number(n.Folio), V(n.idIsapre)});
-    else
-      rc = tx.Exec(QStringLiteral("UPDATE IsapreEmp SET ValorUF=?, AdicSalud=?, monAdicSalud=?, NumContrato=?, idIsapre=? "
-                                  "WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
-                   {v, a, V(m), QString::number(n.Folio), V(n.idIsapre), V(gIdEmpresa), V(periodo_), V(n.idEmpl)});
+    const long id = ids.isEmpty() ? 0 : ids.first();
+    long rc = 0;
+    const EjecutaMes ejecuta = [&](const QString& sql, const QVariantList& vals, long) {
+      const long k = tx.Exec(sql, vals);
+      if (k > 0) rc += k;
+      return !tx.Failed();
+    };
+    FilaMes f{0, {{QStringLiteral("ValorUf"), v},
+                  {QStringLiteral("AdicSalud"), a},
+                  {QStringLiteral("monAdicSalud"), V(m)},
+                  {QStringLiteral("NumContrato"), QString::number(n.Folio)},
+                  {QStringLiteral("idIsapre"), V(n.idIsapre)}}};
+    if (ids.isEmpty()) {
+      f.valores[QStringLiteral("idEmpl")] = V(n.idEmpl);
+      f.valores[QStringLiteral("TipoValor")] = 0;
+      f.valores[QStringLiteral("Valor")] = 0;
+      TablaMesGraba(TablaIsapreEmp(), QStringLiteral("I"), gIdEmpresa, periodo_, f, ejecuta);
+    }
+    for (long i : ids) {
+      f.id = i;
+      if (!TablaMesGraba(TablaIsapreEmp(), QStringLiteral("U"), gIdEmpresa, periodo_, f, ejecuta)) break;
+    }
     WriteLogMes(QStringLiteral("Funes Proc: Rut:") + QString::number(n.RutAfi) + QStringLiteral(", IdIsapreEmp=") +
                 QString::number(id) + QStringLiteral(", Rc=") + QString::number(tx.Failed() ? -1 : rc));
     if (tx.Failed()) {

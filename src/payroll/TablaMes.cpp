@@ -4,6 +4,7 @@
 #include "Db.h"
 #include "GrabaTx.h"
 #include "Log.h"
+#include "SqlTexto.h"
 
 namespace {
 using C = CampoMes;
@@ -38,6 +39,25 @@ const CampoMes* TablaMes::Campo(const QString& nombre) const {
 EjecutaMes EjecutaMesEn(GrabaTx& tx) {
   return [&tx](const QString& sql, const QVariantList& v, long) {
     tx.Exec(sql, v);
+    return !tx.Failed();
+  };
+}
+
+EjecutaMes EjecutaMesEn(GrabaTx& tx, const TablaMes& t, long& idNuevo) {
+  return [&tx, &idNuevo, id = Nombre(t.campoId), tabla = Nombre(t.tabla)](const QString& sql,
+                                                                          const QVariantList& v, long fila) {
+    if (fila > 0 || !sql.startsWith(QLatin1String("INSERT"))) {
+      tx.Exec(sql, v);
+      return !tx.Failed();
+    }
+    idNuevo = 0;
+    const QString conId = SqlDevuelveId(gDbDialect, sql, id);
+    if (RsPtr rs = conId.isEmpty() ? nullptr : tx.Open(conId, v)) {
+      if (!rs->Eof()) idNuevo = FldVal(rs, 0).toLongLong();
+      CloseRs(rs);
+    }
+    if (idNuevo <= 0 && !tx.Failed())
+      tx.MarcaFalla(QStringLiteral("No se obtuvo el registro agregado en ") + tabla);
     return !tx.Failed();
   };
 }
@@ -126,9 +146,9 @@ const TablaMes& TablaAnticipos() {
 const TablaMes& TablaBonos() {
   static const TablaMes t{.tabla = "Bonos",
                           .campoId = "idBono",
-                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T, " "}, C{"Imponible"},
-                                     C{"SemCorrida"}, C{"Gratif"}, C{"HExtra"}, C{"Proporc"}, C{"CodLRE"}, C{"Cuota"},
-                                     C{"bInverso"}, C{"Valor", E, nullptr, true}},
+                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T, " "},
+                                     C{"Imponible"}, C{"SemCorrida"}, C{"Gratif"}, C{"HExtra"}, C{"Proporc"},
+                                     C{"CodLRE"}, C{"Cuota"}, C{"bInverso"}, C{"Valor", E, nullptr, true}},
                           .alInsertar = {{"bInverso", 0}},
                           .alActualizar = {{"Valor", QVariant()}},
                           .copia = TablaMes::Copia::Reemplaza};
@@ -138,7 +158,8 @@ const TablaMes& TablaBonos() {
 const TablaMes& TablaBonosAdm() {
   static const TablaMes t{.tabla = "BonosAdm",
                           .campoId = "idBonoAdm",
-                          .campos = {C{"idEmpl"}, C{"idTBono"}, C{"TipoValor"}, C{"Monto", R}, C{"Cuota"}, C{"Valor", R, nullptr, true}},
+                          .campos = {C{"idEmpl"}, C{"idTBono"}, C{"TipoValor"}, C{"Monto", R}, C{"Cuota"},
+                                     C{"Valor", R, nullptr, true}},
                           .alActualizar = {{"Valor", QVariant()}},
                           .copia = TablaMes::Copia::Reemplaza};
   return t;
@@ -196,7 +217,7 @@ const TablaMes& TablaAlertas() {
 const TablaMes& TablaLicencias() {
   static const TablaMes t{.tabla = "Licencias",
                           .campoId = "idLicencia",
-                          .campos = {C{"DiaInicio"}, C{"nDias"}, C{"AccidenteTrabajo"}, C{"Parcial"},
+                          .campos = {C{"DiaInicio"}, C{"nDias", R}, C{"AccidenteTrabajo"}, C{"Parcial"},
                                      C{"NumLicencia", T, " "}, C{"idEmpl"}, C{"IdMovPersonal"}}};
   return t;
 }
@@ -205,7 +226,7 @@ const TablaMes& TablaDiasLibres() {
   static const TablaMes t{.tabla = "DiasLibres",
                           .campoId = "idDia",
                           .campos = {C{"DiaInicio"}, C{"nDias", R}, C{"nHabiles", R}, C{"nHoras", R},
-                                     C{"idEmpl"}, C{"Tipo"}, C{"Ano"}, C{"IdMovPersonal"}}};
+                                     C{"idEmpl"}, C{"Tipo"}, C{"Ano"}, C{"IdMovPersonal"}, C{"IdInicio"}}};
   return t;
 }
 

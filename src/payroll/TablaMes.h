@@ -81,6 +81,9 @@ class GrabaTx;
 // group (an import, the payroll run), or plain statements on the open
 // connection inside the caller's transaction (bMsg: a failure is shown too).
 EjecutaMes EjecutaMesEn(GrabaTx& tx);
+// The same for a group that needs the identity of the row it inserts (rows
+// that point at the first one): an insert of t leaves it in idNuevo.
+EjecutaMes EjecutaMesEn(GrabaTx& tx, const TablaMes& t, long& idNuevo);
 EjecutaMes EjecutaMesDirecto(bool bMsg = true);
 
 // Writes row f of t by its flag: "I" inserts it in company idEmpresa and

@@ -21,6 +21,7 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "RegLiqEmpl.h"
+#include "TablaMes.h"
 #include "Tasas.h"
 
 namespace {
@@ -254,9 +255,8 @@ bool FrmEmitirLiq::ValidaDatosEmpl(long idEmpl, const QString& label, bool conAl
           MsgAviso(m, MsgStyle::Exclamation);
           return false;
         }
-        if (ExecSql(gDbConn, "INSERT INTO IsapreEmp (AnoMes,idEmpl,idIsapre,ValorUf,idEmpresa) VALUES (" + StrNum(anoMes) +
-                                 "," + StrNum(idEmpl) + ",1,0," + StrNum(gIdEmpresa) + ")") < 0)
-          return false;
+        const FilaMes fonasa{0, {{"idEmpl", V(idEmpl)}, {"idIsapre", 1}, {"ValorUf", 0}}};
+        if (!TablaMesGraba(TablaIsapreEmp(), "I", gIdEmpresa, anoMes, fonasa, EjecutaMesDirecto())) return false;
         MsgAviso("Se agregó la Imposición de FONASA del empleado " + label + kCrLf + "para el período " +
                      FmtAnoMes(anoMes, 0),
                  MsgStyle::Information);

@@ -14,6 +14,7 @@
 #include "MovPersonal.h"
 #include "Numeros.h"
 #include "Rut.h"
+#include "TablaMes.h"
 
 namespace {
 
@@ -89,9 +90,14 @@ int16_t FrmImport::ImpAusencias(long anoMes, const QString& archivo) {
           long idMov = 0;
           if (dias > 0 && mov > 0 && (idMov = AddMovPersonal(idEmpl, static_cast<int16_t>(mov), desde, hasta)) <= 0)
             tx.MarcaFalla(QStringLiteral("movimiento de personal"));
-          if (tx.Exec(QStringLiteral("INSERT INTO DiasLibres ( idEmpresa, AnoMes, idEmpl, Tipo, DiaInicio, nDias, nHabiles, "
-                                     "nHoras, IdMovPersonal ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {V(gIdEmpresa), V(anoMes), V(idEmpl), tipo, dia, dias, habiles, horas, V(idMov)}) < 1)
+          const FilaMes fila{0, {{QStringLiteral("idEmpl"), V(idEmpl)},
+                                 {QStringLiteral("Tipo"), tipo},
+                                 {QStringLiteral("DiaInicio"), dia},
+                                 {QStringLiteral("nDias"), dias},
+                                 {QStringLiteral("nHabiles"), habiles},
+                                 {QStringLiteral("nHoras"), horas},
+                                 {QStringLiteral("IdMovPersonal"), V(idMov)}}};
+          if (!TablaMesGraba(TablaDiasLibres(), QStringLiteral("I"), gIdEmpresa, anoMes, fila, EjecutaMesEn(tx)))
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);

@@ -11,6 +11,7 @@
 #include "MovPersonal.h"
 #include "Numeros.h"
 #include "Rut.h"
+#include "TablaMes.h"
 
 namespace {
 
@@ -68,9 +69,14 @@ bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
         [&](GrabaTx& tx) {
           const long idMov = AddMovPersonal(idEmpl, 3, desde, desde + dias - 1);
           if (idMov <= 0) tx.MarcaFalla(QStringLiteral("movimiento de personal"));
-          if (tx.Exec(QStringLiteral("INSERT INTO Licencias ( idEmpresa, AnoMes, idEmpl, DiaInicio, nDias, Parcial, "
-                                     "AccidenteTrabajo, NumLicencia, IdMovPersonal ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {V(gIdEmpresa), V(anoMes), V(idEmpl), dia, dias, parcial, accidente, numero, V(idMov)}) < 1)
+          const FilaMes fila{0, {{QStringLiteral("idEmpl"), V(idEmpl)},
+                                 {QStringLiteral("DiaInicio"), dia},
+                                 {QStringLiteral("nDias"), dias},
+                                 {QStringLiteral("Parcial"), parcial},
+                                 {QStringLiteral("AccidenteTrabajo"), accidente},
+                                 {QStringLiteral("NumLicencia"), numero},
+                                 {QStringLiteral("IdMovPersonal"), V(idMov)}}};
+          if (!TablaMesGraba(TablaLicencias(), QStringLiteral("I"), gIdEmpresa, anoMes, fila, EjecutaMesEn(tx)))
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);

@@ -9,6 +9,7 @@
 #include "MovPersonal.h"
 #include "Numeros.h"
 #include "Rut.h"
+#include "TablaMes.h"
 #include "TxtPayroll.h"
 
 #include <cmath>
@@ -83,9 +84,14 @@ void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, double
     CloseRs(rs);
   }
   if (primero == 0) {
-    tx.Exec(QStringLiteral("INSERT INTO DiasLibres (idEmpresa, idEmpl, AnoMes, DiaInicio, nDias, nHabiles, Tipo, "
-                           "IdMovPersonal) VALUES (?, ?, ?, 1, ?, ?, 6, ?)"),
-            clave);
+    TablaMesGraba(TablaDiasLibres(), QStringLiteral("I"), gIdEmpresa, anoMes,
+                  {0, {{QStringLiteral("idEmpl"), QVariant::fromValue<qlonglong>(idEmpl)},
+                       {QStringLiteral("DiaInicio"), 1},
+                       {QStringLiteral("nDias"), dias},
+                       {QStringLiteral("nHabiles"), habiles},
+                       {QStringLiteral("Tipo"), 6},
+                       {QStringLiteral("IdMovPersonal"), QVariant::fromValue<qlonglong>(idMov)}}},
+                  EjecutaMesEn(tx));
   } else {
     QVariantList mas = clave;
     mas << QVariant::fromValue<qlonglong>(primero);

@@ -8,6 +8,7 @@
 #include "ImpTexto.h"
 #include "Numeros.h"
 #include "Rut.h"
+#include "TablaMes.h"
 
 namespace {
 constexpr long kFonasa = 1;  // the public insurer's id in Isapres
@@ -65,11 +66,15 @@ int16_t FrmImport::ImpSalud(long anoMes, const QString& archivo) {
     auto nulo = [](bool hay, const QVariant& v) { return hay ? v : QVariant(); };
     const bool ok = ImpGraba(
         [&](GrabaTx& tx) {
-          if (tx.Exec(QStringLiteral("INSERT INTO IsapreEmp ( AnoMes, idEmpresa, idEmpl, idIsapre, ValorUF, AdicSalud, "
-                                     "monAdicSalud, Valor, TipoValor, NumContrato ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {V(anoMes), V(gIdEmpresa), V(idEmpl), V(idIsapre), valorUF, nulo(adic > 0, adic),
-                       nulo(monAdic >= 1, monAdic), nulo(ges > 0, ges), nulo(monGes >= 1, monGes),
-                       nulo(!contrato.isEmpty(), contrato)}) < 1)
+          const FilaMes fila{0, {{QStringLiteral("idEmpl"), V(idEmpl)},
+                                 {QStringLiteral("idIsapre"), V(idIsapre)},
+                                 {QStringLiteral("ValorUf"), valorUF},
+                                 {QStringLiteral("AdicSalud"), nulo(adic > 0, adic)},
+                                 {QStringLiteral("monAdicSalud"), nulo(monAdic >= 1, monAdic)},
+                                 {QStringLiteral("Valor"), nulo(ges > 0, ges)},
+                                 {QStringLiteral("TipoValor"), nulo(monGes >= 1, monGes)},
+                                 {QStringLiteral("NumContrato"), nulo(!contrato.isEmpty(), contrato)}}};
+          if (!TablaMesGraba(TablaIsapreEmp(), QStringLiteral("I"), gIdEmpresa, anoMes, fila, EjecutaMesEn(tx)))
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);

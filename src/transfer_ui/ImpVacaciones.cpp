@@ -18,6 +18,7 @@
 #include "Privilegios.h"
 #include "Rut.h"
 #include "SisListas.h"
+#include "TablaMes.h"
 
 namespace {
 
@@ -162,16 +163,24 @@ int16_t FrmImport::ImpVacaciones(const QString& archivo) {
         if (tx.Failed()) return;
         const int h = DiasHabilesEntre(static_cast<int32_t>(p.desde), static_cast<int32_t>(p.hasta));
         habiles.push_back(h);
-        const QString sql = QStringLiteral("INSERT INTO DiasLibres (idEmpresa, Tipo, Ano, IdMovPersonal, nHoras, idEmpl, "
-                                           "AnoMes, DiaInicio, nDias, nHabiles, IdInicio) VALUES (") +
-                            StrNum(gIdEmpresa) + QStringLiteral(", 1, 0, 0, 0, ") + StrNum(idEmpl) + QStringLiteral(", ") +
-                            StrNum(p.anoMes) + QStringLiteral(", ") + StrNum(p.dia()) + QStringLiteral(", ") +
-                            StrNum(p.nDias()) + QStringLiteral(", ") + StrNum(h) + QStringLiteral(", ") + StrNum(idPrimero) +
-                            QStringLiteral(")");
-        if (idPrimero == 0)
-          idPrimero = tx.InsertId(sql, QStringLiteral("idDia"));
-        else if (tx.Exec(sql) < 1)
+        // The first row's identity links the others to it.
+        long idNuevo = 0;
+        const FilaMes fila{0, {{QStringLiteral("Tipo"), 1},
+                               {QStringLiteral("Ano"), 0},
+                               {QStringLiteral("IdMovPersonal"), 0},
+                               {QStringLiteral("nHoras"), 0},
+                               {QStringLiteral("idEmpl"), V(idEmpl)},
+                               {QStringLiteral("DiaInicio"), p.dia()},
+                               {QStringLiteral("nDias"), V(p.nDias())},
+                               {QStringLiteral("nHabiles"), h},
+                               {QStringLiteral("IdInicio"), V(idPrimero)}}};
+        if (idPrimero == 0) {
+          if (TablaMesGraba(TablaDiasLibres(), QStringLiteral("I"), gIdEmpresa, p.anoMes, fila,
+                            EjecutaMesEn(tx, TablaDiasLibres(), idNuevo)))
+            idPrimero = idNuevo;
+        } else if (!TablaMesGraba(TablaDiasLibres(), QStringLiteral("I"), gIdEmpresa, p.anoMes, fila, EjecutaMesEn(tx))) {
           tx.MarcaFalla(gDbErrDesc);
+        }
         if (borraLiq && !tx.Failed() &&
             !BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, p.anoMes, QString(), false, true, false))
           tx.MarcaFalla(QStringLiteral("liquidación guardada"));

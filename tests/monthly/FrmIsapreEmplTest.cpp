@@ -113,6 +113,36 @@ TEST_P(IsapreEmplTest, ValoresYUnidades) {
   EXPECT_EQ(f.Grid->ColList(CI_ISAPRE)->findText("-Antigua"), -1);
 }
 
+// The row stored as the cells give it: amounts with their units, a blank
+// amount, unit or contract number NULL.
+TEST_P(IsapreEmplTest, LaFilaGrabadaEsLaDeLasCeldas) {
+  if (IsSkipped()) return;
+  const long a = Emp("11111111", "Alba", 3), b = Emp("22222222", "Bravo", 5);
+  const long pa = Plan(a, 3, 2.5), pb = Plan(b, 5, 3);
+  {
+    FrmIsapreEmpl f;
+    ASSERT_EQ(T(f, F0, CI_IDEMPL), QString::number(a));
+    ASSERT_TRUE(Tipea(f.Grid, F0, CI_GES, "0,5"));
+    ASSERT_TRUE(Tipea(f.Grid, F0, CI_ADIC, "25000"));
+    ASSERT_TRUE(Tipea(f.Grid, F0, CI_FUN, "FUN-9"));
+    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CI_PLAN, "3,1"));
+    ASSERT_TRUE(f.SaveIsapreEmp());
+  }
+  const QString fila = QStringLiteral(" FROM IsapreEmp WHERE idIsapreEmp=%1 AND idEmpresa=1 AND AnoMes=%2").arg(pa).arg(kMes);
+  EXPECT_EQ(Scalar("SELECT ValorUf * 10" + fila), 25);
+  EXPECT_EQ(Scalar("SELECT Valor * 10" + fila), 5);
+  EXPECT_EQ(Scalar("SELECT TipoValor" + fila), 3);
+  EXPECT_EQ(Scalar("SELECT AdicSalud" + fila), 25000);
+  EXPECT_EQ(Scalar("SELECT monAdicSalud" + fila), 2);
+  EXPECT_EQ(Scalar("SELECT Count(*)" + fila + " AND NumContrato='FUN-9' AND idIsapre=3 AND idEmpl=" + QString::number(a)), 1);
+  const QString otra = QStringLiteral(" FROM IsapreEmp WHERE idIsapreEmp=%1").arg(pb);
+  EXPECT_EQ(Scalar("SELECT ValorUf * 10" + otra), 31);
+  EXPECT_EQ(Scalar("SELECT Count(*)" + otra +
+                   " AND Valor IS NULL AND TipoValor IS NULL AND AdicSalud IS NULL AND monAdicSalud IS NULL AND "
+                   "NumContrato IS NULL AND idIsapre=5"),
+            1);
+}
+
 // The load: a FONASA row with a plan value is corrected and flagged; an
 // insurer other than the personal file's is named; the remaining active
 // employees of the current system with a salary row are offered.

@@ -3,6 +3,7 @@
 
 #include "Conv.h"
 #include "Db.h"
+#include "GrabaTx.h"
 #include "PayrollTestSupport.h"
 #include "TablaMes.h"
 
@@ -119,6 +120,41 @@ TEST_P(TablaMesTest, TheRunsComputedPesosAreWrittenButNeverCompared) {
   const long c2 = static_cast<long>(N("SELECT Max(idCuenta2Emp) FROM Cuenta2Emp"));
   ASSERT_TRUE(TablaMesGraba(TablaCuenta2Emp(), QStringLiteral("U"), 3, 202403, {c2, {{"ValorCuenta2", 1.0}}}, Ejecuta()));
   EXPECT_EQ(N("SELECT ValorCuenta2Ps FROM Cuenta2Emp WHERE idCuenta2Emp=" + QString::number(c2)), 0);
+}
+
+// Rows of a group that point at the first one (a vacation over several
+// months): the first insert gives back its identity, the others store it;
+// a row refused leaves none of the group.
+TEST_P(TablaMesTest, AGroupInsertGivesBackTheNewIdentity) {
+  if (IsSkipped()) return;
+  const TablaMes& t = TablaDiasLibres();
+  auto fila = [](int dia, long inicio) {
+    return FilaMes{0, {{"idEmpl", V(41)}, {"Tipo", 1}, {"DiaInicio", dia}, {"nDias", 2.0}, {"IdInicio", V(inicio)}}};
+  };
+  long id = 0;
+  {
+    GrabaTx tx(gDbConn, QStringLiteral("vacaciones"));
+    ASSERT_TRUE(tx.Started());
+    ASSERT_TRUE(TablaMesGraba(t, QStringLiteral("I"), 3, 202403, fila(30, 0), EjecutaMesEn(tx, t, id)));
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(TablaMesGraba(t, QStringLiteral("I"), 3, 202404, fila(1, id), EjecutaMesEn(tx)));
+    ASSERT_TRUE(tx.Commit());
+  }
+  EXPECT_EQ(N("SELECT Count(*) FROM DiasLibres d INNER JOIN DiasLibres p ON d.IdInicio=p.idDia WHERE p.AnoMes=202403 "
+              "AND p.DiaInicio=30 AND d.AnoMes=202404 AND d.idEmpresa=3"),
+            1);
+
+  // A later statement of the group fails: the first row goes too.
+  long otro = 0;
+  {
+    GrabaTx tx(gDbConn, QStringLiteral("vacaciones"));
+    ASSERT_TRUE(tx.Started());
+    ASSERT_TRUE(TablaMesGraba(t, QStringLiteral("I"), 3, 202405, fila(30, 0), EjecutaMesEn(tx, t, otro)));
+    EXPECT_GT(otro, 0);
+    tx.Exec(QStringLiteral("INSERT INTO TablaQueNoExiste (x) VALUES (1)"));
+    EXPECT_FALSE(tx.Commit());
+  }
+  EXPECT_EQ(N("SELECT Count(*) FROM DiasLibres WHERE AnoMes=202405"), 0);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(TablaMesTest);
