@@ -10,6 +10,7 @@
 #include "AppState.h"
 #include "ContrMasiv.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "DialogService.h"
 #include "EmprActual.h"
 #include "FEd3Grid.h"
@@ -31,11 +32,6 @@
 
 namespace {
 const QString kFechasInvalidas = QStringLiteral("Fechas inválidas.");
-
-struct Reloj {
-  Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
 
 long Numero(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 }  // namespace
@@ -91,7 +87,7 @@ FrmContrMasiv::FrmContrMasiv(QWidget* parent) : QDialog(parent) {
 
   connect(bt_Buscar, &QPushButton::clicked, this, [this] {
     if (pendGuardar_) return;  // a load would drop the pending changes
-    Reloj reloj;
+    CursorEspera reloj;
     QCoreApplication::processEvents();
     LoadGrid();
   });
@@ -102,7 +98,7 @@ FrmContrMasiv::FrmContrMasiv(QWidget* parent) : QDialog(parent) {
     if (pendGuardar_ || pendBuscar_) return;
     bt_Export->setEnabled(false);
     {
-      Reloj reloj;
+      CursorEspera reloj;
       QCoreApplication::processEvents();
       ExportCsv();
     }
@@ -325,7 +321,7 @@ bool FrmContrMasiv::SaveGrid() {
   const QString update = ContrMasivSqlUpdate();
   bool ok = false;
   {
-    Reloj reloj;
+    CursorEspera reloj;
     ok = mg_->Graba(
         kCmColEmpl,
         [this, &update](int r, const QString& flag, long& nueva) {

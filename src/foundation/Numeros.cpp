@@ -139,6 +139,8 @@ QString StrNumPunto(double value) {
   return s;
 }
 
+QString StrNumRegional(double value) { return StrNumPunto(value).replace(QLatin1Char('.'), SepDecimalActual()); }
+
 QString StrNum(long long value) { return QString::number(value); }
 
 QString TxtNumPunto(const QString& text) { return StrNumPunto(TxtToDbl(text)); }
