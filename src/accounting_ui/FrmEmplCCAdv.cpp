@@ -85,7 +85,7 @@ void FrmEmplCCAdv::LoadEmplCCAdv() {
                                " LEFT JOIN Sueldos as s ON EmplCCostosAdv.IdEmpresa = s.idEmpresa AND "
                                "EmplCCostosAdv.IdEmpl = s.idEmpl AND EmplCCostosAdv.AnoMes = s.AnoMes"
                                " WHERE Empleados.idEmpresa = ? AND EmplCCostosAdv.AnoMes = ?");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += SqlFiltroCCosto(-1, QStringLiteral("s"));
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", Empleados.RUT, CCostosAdv.Descripcion");
 

@@ -23,6 +23,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -277,7 +278,7 @@ void FrmPartCCostos::LoadPartCC(bool copia) {
                                "EmplCCostosAdv.idEmpresa = CCostosAdv.idEmpresa And EmplCCostosAdv.IdCCostoAdv = "
                                "CCostosAdv.IdCCostoAdv WHERE Empleados.idEmpresa=? AND EmplCCostosAdv.AnoMes=?");
   if (copia) sql += QStringLiteral(" AND Activo=1");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   if (!filtroNombre_.isEmpty()) sql += QStringLiteral(" AND ") + SqlLikeWords(gDbConn, filtroNombre_, nombreExpr, 3);
   if (!filtroCargo_.isEmpty()) sql += QStringLiteral(" AND ") + SqlLikeWords(gDbConn, filtroCargo_, QStringLiteral("Cargo"), 3);
   sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, Empleados.IdEmpl, IdEmplCCostoAdv");

@@ -8,6 +8,7 @@
 #include "Controls.h"
 #include "Conv.h"
 #include "Db.h"
+#include "EmplSel.h"
 #include "EmprActual.h"
 #include "FlexGrid.h"
 #include "FrmTrCCostosAdv.h"
@@ -165,7 +166,7 @@ void FrmRepCCostosAdv::CalcTotCCostoAdv() {
     sql += QStringLiteral(" AND cc.IdCCostoAdv = ?");
     val << V(idCC);
   }
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("e")});
   sql += SqlFiltroCCosto(-1, QStringLiteral("s"));
   sql += QStringLiteral(" GROUP BY cc.IdCCostoAdv, cc.Descripcion ORDER BY cc.Descripcion, cc.IdCCostoAdv");
 

@@ -11,6 +11,7 @@
 #include "Fechas.h"
 #include "GrabaTx.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "GridClip.h"
 #include "GridFill.h"
 #include "GridLook.h"

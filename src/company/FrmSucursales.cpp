@@ -10,6 +10,7 @@
 #include "Fechas.h"
 #include "GrabaTx.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "GridClip.h"
 #include "GridLook.h"
 #include "GridRows.h"

@@ -115,7 +115,7 @@ void FrmCertificados::LoadGrid() {
                      " WHERE Empleados.idEmpresa=") +
       QString::number(gIdEmpresa);
   if (ch_Inactivos->Value() != 1) sql += QStringLiteral(" AND Empleados.Activo=1");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += SqlFiltroCCosto(LstCurItemDataDef(Cb_CCosto, -1), QStringLiteral("Sueldos"));
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.Rut, "
                         "Empleados.Codigo");

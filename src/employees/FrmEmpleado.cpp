@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "AnoMesEmpr.h"
@@ -21,6 +19,7 @@
 #include "EmplSel.h"
 #include "EmprActual.h"
 #include "FechaTxt.h"
+#include "FormBuilder.h"
 #include "FrmCalendar.h"
 #include "FrmRegiones.h"
 #include "DlgFile.h"
@@ -65,6 +64,38 @@ double NumAlInicio(const QString& text) {
 void Foco(QWidget* w) {
   if (w) w->setFocus();
 }
+TextBox* Caja(const QString& name, QWidget* parent, int maxLen) {
+  auto* t = new TextBox(name, parent);
+  t->SetMaxLength(maxLen);
+  return t;
+}
+// A column of the employee's row.
+QVariant Campo(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)); }
+long CampoLng(const RsPtr& rs, const char* col) { return static_cast<long>(Campo(rs, col).toLongLong()); }
+// One "column=value" of the employee's update.
+void Pon(QStringList& a, const char* col, const QString& v) { a << QString::fromLatin1(col) + "=" + v; }
+QString KeySql(QObject* c) { return StrNum(LstCurItemDataDef(c, -1)); }
+QString FechaSql(TextBox* tb) { return StrNum(GetDateTxt(tb, false)); }
+// A date box: its keys and its width.
+TextBox* Fecha(TextBox* t) {
+  t->SetKeyFilter(KeyFiltFecha);
+  t->setMaximumWidth(110);
+  return t;
+}
+// The small button beside a date box that opens the calendar.
+CommandButton* Calendario(CommandButton* b) {
+  b->SetStyle(1);
+  b->setFixedWidth(22);
+  return b;
+}
+// A control that takes the free width of its row.
+template <class W>
+W* Ancha(W* w) {
+  QSizePolicy sp = w->sizePolicy();
+  sp.setHorizontalStretch(1);
+  w->setSizePolicy(sp);
+  return w;
+}
 }  // namespace
 
 FrmEmpleado::FrmEmpleado(QWidget* parent) : QDialog(parent), mCbExCaja(std::make_unique<ClsCombo>()) {
@@ -77,380 +108,331 @@ FrmEmpleado::FrmEmpleado(QWidget* parent) : QDialog(parent), mCbExCaja(std::make
 FrmEmpleado::~FrmEmpleado() = default;
 
 // ----------------------------------------------------------------- layout
+// The window from top to bottom: the identity beside the photo, the contract,
+// the tabs and the buttons. Each part creates its controls in the order the
+// tab key goes through them and then lays them out.
 void FrmEmpleado::Construye() {
-  auto* top = new QVBoxLayout(this);
-  auto* head = new QHBoxLayout;
-  top->addLayout(head);
+  FormBuilder fb(this);
+  fb.SetLabelsFill(true);
+  fb.BeginRow();
+  fb.Add(ConstruyeIdentidad());
+  fb.Add(ConstruyeFoto());
+  fb.EndRow();
+  ConstruyeContrato(fb);
+  Tab_Empl = fb.Tabs(QStringLiteral("Tab_Empl"));
+  ConstruyePrevision(fb);
+  ConstruyeSegCesantia(fb);
+  ConstruyeInfoAdicional(fb);
+  ConstruyeAfVoluntario(fb);
+  ConstruyeDatosPersonales(fb);
+  ConstruyeOtros(fb);
+  ConstruyeBotones(fb);
+}
 
-  auto lbl = [this](const QString& caption) { return new Label(QString(), caption, this); };
-  auto txt = [](const QString& name, QWidget* parent, int maxLen) {
-    auto* t = new TextBox(name, parent);
-    t->SetMaxLength(maxLen);
-    return t;
-  };
-  auto fecha = [&](const QString& name, QWidget* parent) {
-    auto* t = txt(name, parent, 12);
-    t->SetKeyFilter(KeyFiltFecha);
-    t->setMaximumWidth(110);
-    return t;
-  };
-  auto calBtn = [](int i, QWidget* parent) {
-    auto* b = new CommandButton(QStringLiteral("bt_Calendario(%1)").arg(i), QStringLiteral("v"), parent);
-    b->SetStyle(1);
-    b->setFixedWidth(22);
-    return b;
-  };
-
-  // Identity
-  auto* id = new QGridLayout;
-  head->addLayout(id, 1);
-  tx_Rut = txt(QStringLiteral("tx_Rut"), this, 25);
+QWidget* FrmEmpleado::ConstruyeIdentidad() {
+  // Beside the photo, without margins of its own. The tab key reaches the
+  // code last, after the civil status.
+  auto* box = Ancha(new QWidget(this));
+  FormBuilder fb(box);
+  fb.SetLabelsFill(true);
+  box->layout()->setContentsMargins(0, 0, 0, 0);
+  tx_Rut = Caja(QStringLiteral("tx_Rut"), box, 25);
   tx_Rut->SetKeyFilter(KeyFiltRut);
-  Cb_Sr = new ComboBox(QStringLiteral("Cb_Sr"), this);
-  Ch_Activo = new CheckBox(QStringLiteral("Ch_Activo"), QStringLiteral("Vigente"), this);
-  tx_Nombre = txt(QStringLiteral("tx_Nombre"), this, 25);
-  tx_ApPaterno = txt(QStringLiteral("tx_ApPaterno"), this, 25);
-  tx_ApMaterno = txt(QStringLiteral("tx_ApMaterno"), this, 25);
+  Cb_Sr = new ComboBox(QStringLiteral("Cb_Sr"), box);
+  Ch_Activo = new CheckBox(QStringLiteral("Ch_Activo"), QStringLiteral("Vigente"), box);
+  tx_Nombre = Caja(QStringLiteral("tx_Nombre"), box, 25);
+  tx_ApPaterno = Caja(QStringLiteral("tx_ApPaterno"), box, 25);
+  tx_ApMaterno = Caja(QStringLiteral("tx_ApMaterno"), box, 25);
   for (TextBox* t : {tx_Nombre, tx_ApPaterno, tx_ApMaterno}) t->SetKeyFilter(KeyFiltTexto);
-  Tx_FNacim = fecha(QStringLiteral("Tx_FNacim"), this);
-  bt_Calendario[3] = calBtn(3, this);
-  La_Edad = new Label(QStringLiteral("La_Edad"), QString(), this);
-  Cb_Sexo = new ComboBox(QStringLiteral("Cb_Sexo"), this);
-  Cb_Nacionalidad = new ComboBox(QStringLiteral("Cb_Nacionalidad"), this);
-  cb_Pais = new ComboBox(QStringLiteral("cb_Pais"), this);
-  Cb_EstCivil = new ComboBox(QStringLiteral("Cb_EstCivil"), this);
-  Tx_Codigo = txt(QStringLiteral("Tx_Codigo"), this, 10);
+  Tx_FNacim = Fecha(Caja(QStringLiteral("Tx_FNacim"), box, 12));
+  bt_Calendario[3] = Calendario(new CommandButton(QStringLiteral("bt_Calendario(3)"), QStringLiteral("v"), box));
+  La_Edad = new Label(QStringLiteral("La_Edad"), QString(), box);
+  Cb_Sexo = new ComboBox(QStringLiteral("Cb_Sexo"), box);
+  Cb_Nacionalidad = new ComboBox(QStringLiteral("Cb_Nacionalidad"), box);
+  cb_Pais = new ComboBox(QStringLiteral("cb_Pais"), box);
+  Cb_EstCivil = new ComboBox(QStringLiteral("Cb_EstCivil"), box);
+  Tx_Codigo = Caja(QStringLiteral("Tx_Codigo"), box, 10);
   Tx_Codigo->SetKeyFilter(KeyFiltAlfaNum);
   Tx_Codigo->SetToolTipText(QStringLiteral(
       "Código empleado. Puede ser utilizado para diferenciar dos contratos en paralelo de una misma persona."));
-  int r = 0;
-  id->addWidget(lbl(QStringLiteral("RUT:")), r, 0);
-  {
-    auto* row = new QHBoxLayout;
-    row->addWidget(tx_Rut);
-    row->addWidget(Cb_Sr);
-    row->addWidget(Ch_Activo);
-    row->addWidget(lbl(QStringLiteral("Código:")));
-    row->addWidget(Tx_Codigo);
-    id->addLayout(row, r++, 1);
-  }
-  id->addWidget(lbl(QStringLiteral("Nombres:")), r, 0);
-  id->addWidget(tx_Nombre, r++, 1);
-  id->addWidget(lbl(QStringLiteral("Apell. Paterno:")), r, 0);
-  id->addWidget(tx_ApPaterno, r++, 1);
-  id->addWidget(lbl(QStringLiteral("Apell. Materno:")), r, 0);
-  id->addWidget(tx_ApMaterno, r++, 1);
-  id->addWidget(lbl(QStringLiteral("Fecha Nacimiento:")), r, 0);
-  {
-    auto* row = new QHBoxLayout;
-    row->addWidget(Tx_FNacim);
-    row->addWidget(bt_Calendario[3]);
-    row->addWidget(lbl(QStringLiteral("Edad:")));
-    row->addWidget(La_Edad);
-    row->addWidget(lbl(QStringLiteral("Sexo:")));
-    row->addWidget(Cb_Sexo);
-    row->addStretch();
-    id->addLayout(row, r++, 1);
-  }
-  id->addWidget(lbl(QStringLiteral("Nacionalidad:")), r, 0);
-  {
-    auto* row = new QHBoxLayout;
-    row->addWidget(Cb_Nacionalidad);
-    row->addWidget(cb_Pais);
-    row->addWidget(Cb_EstCivil);
-    id->addLayout(row, r++, 1);
-  }
 
-  // Photo
-  auto* foto = new QVBoxLayout;
-  head->addLayout(foto);
-  Pc_Foto = new PictureBox(QStringLiteral("Pc_Foto"), this);
-  Pc_Foto->setFixedSize(135, 160);
-  Pc_Foto->SetStretch(true);
-  foto->addWidget(lbl(QStringLiteral("    Foto     270 x 320")));
-  foto->addWidget(Pc_Foto);
-  {
-    auto* row = new QHBoxLayout;
-    Bt_Add = new CommandButton(QStringLiteral("Bt_Add"), QStringLiteral("..."), this);
-    Bt_Add->setToolTip(QStringLiteral("Agregar foto"));
-    bt_Del = new CommandButton(QStringLiteral("bt_Del"), QStringLiteral("X"), this);
-    row->addWidget(Bt_Add);
-    row->addWidget(bt_Del);
-    foto->addLayout(row);
-  }
-  foto->addStretch();
-
-  // Contract
-  Fr_Contrato = new Frame(QStringLiteral("Fr_Contrato"), QStringLiteral("Contrato"), this);
-  top->addWidget(Fr_Contrato);
-  auto* ct = new QGridLayout(Fr_Contrato);
-  tx_FIngreso = fecha(QStringLiteral("tx_FIngreso"), Fr_Contrato);
-  bt_Calendario[0] = calBtn(0, Fr_Contrato);
-  la_Antig = new Label(QStringLiteral("la_Antig"), QString(), Fr_Contrato);
-  tx_FTermino = fecha(QStringLiteral("tx_FTermino"), Fr_Contrato);
-  bt_Calendario[1] = calBtn(1, Fr_Contrato);
-  Cb_TPlazo = new ComboBox(QStringLiteral("Cb_TPlazo"), Fr_Contrato);
-  Cb_TPlazo->setToolTip(QStringLiteral("Plazo del contrato"));
-  bt_VacProp = new CommandButton(QStringLiteral("bt_VacProp"), QStringLiteral("V.P."), Fr_Contrato);
-  bt_VacProp->setToolTip(QStringLiteral("Cálculo de Vacaciones Proporcionales"));
-  Tx_Cargo = txt(QStringLiteral("Tx_Cargo"), Fr_Contrato, 50);
-  cb_Sindic = new ComboBox(QStringLiteral("cb_Sindic"), Fr_Contrato);
-  cb_Sindic->setMinimumWidth(90);
-  Tx_FDesdeSindic = fecha(QStringLiteral("Tx_FDesdeSindic"), Fr_Contrato);
-  Tx_FDesdeSindic->SetToolTipText(QStringLiteral("Fecha de ingreso al sindicato"));
-  bt_FDesdeSindic = new CommandButton(QStringLiteral("bt_FDesdeSindic"), QStringLiteral("?"), Fr_Contrato);
-  bt_FDesdeSindic->setFixedWidth(22);
-  cb_TipoJorn = new ComboBox(QStringLiteral("cb_TipoJorn"), Fr_Contrato);
-  cb_TipoJorn->setToolTip(QStringLiteral("Tipo de Jornada Laboral"));
-  Ch_RolPrivado = new CheckBox(QStringLiteral("Ch_RolPrivado"), QStringLiteral("Rol Privado"), Fr_Contrato);
-  Ck_ColMovFija =
-      new CheckBox(QStringLiteral("Ck_ColMovFija"), QStringLiteral("Colación y Movilizacion fija"), Fr_Contrato);
-  Ck_ColMovFija->setToolTip(QStringLiteral("No depende de los días de vacaciones"));
-  Tx_Obs = txt(QStringLiteral("Tx_Obs"), Fr_Contrato, 60);
-  Bt_MovPersonal =
-      new CommandButton(QStringLiteral("Bt_MovPersonal"), QStringLiteral("Registrar Cambio Contrato..."), Fr_Contrato);
-  Bt_MovPersonal->setToolTip(QStringLiteral("Registrar movimiento de personal si hay cambio de contrato (Previred)"));
-  {
-    auto* row = new QHBoxLayout;
-    row->addWidget(new Label(QString(), QStringLiteral("Fecha Contrato:"), Fr_Contrato));
-    row->addWidget(tx_FIngreso);
-    row->addWidget(bt_Calendario[0]);
-    row->addWidget(la_Antig);
-    row->addWidget(new Label(QString(), QStringLiteral("años"), Fr_Contrato));
-    row->addWidget(new Label(QString(), QStringLiteral("Fecha Término:"), Fr_Contrato));
-    row->addWidget(tx_FTermino);
-    row->addWidget(bt_Calendario[1]);
-    row->addWidget(Cb_TPlazo);
-    row->addWidget(bt_VacProp);
-    row->addStretch();
-    ct->addLayout(row, 0, 0, 1, 2);
-    auto* row2 = new QHBoxLayout;
-    row2->addWidget(new Label(QString(), QStringLiteral("Cargo:"), Fr_Contrato));
-    row2->addWidget(Tx_Cargo, 1);
-    row2->addWidget(new Label(QString(), QStringLiteral("Sindicato:"), Fr_Contrato));
-    row2->addWidget(cb_Sindic);
-    row2->addWidget(new Label(QString(), QStringLiteral("F. Ingreso:"), Fr_Contrato));
-    row2->addWidget(Tx_FDesdeSindic);
-    row2->addWidget(bt_FDesdeSindic);
-    ct->addLayout(row2, 1, 0, 1, 2);
-    auto* row3 = new QHBoxLayout;
-    row3->addWidget(new Label(QString(), QStringLiteral("Tipo Jorn:"), Fr_Contrato));
-    row3->addWidget(cb_TipoJorn, 1);
-    row3->addWidget(Ch_RolPrivado);
-    row3->addWidget(Ck_ColMovFija);
-    ct->addLayout(row3, 2, 0, 1, 2);
-    auto* row4 = new QHBoxLayout;
-    row4->addWidget(new Label(QString(), QStringLiteral("Observaciones:"), Fr_Contrato));
-    row4->addWidget(Tx_Obs, 1);
-    row4->addWidget(Bt_MovPersonal);
-    ct->addLayout(row4, 3, 0, 1, 2);
-  }
-
-  // Tabs
-  Tab_Empl = new TabStrip(QStringLiteral("Tab_Empl"), this);
-  top->addWidget(Tab_Empl, 1);
-  auto page = [this](const QString& caption) {
-    QWidget* p = Tab_Empl->AddTab(caption);
-    auto* g = new QGridLayout(p);
-    g->setColumnStretch(1, 1);
-    return std::make_pair(p, g);
-  };
-  auto addRow = [](QGridLayout* g, QWidget* parent, const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-    const int rr = g->rowCount();
-    if (!caption.isEmpty()) g->addWidget(new Label(QString(), caption, parent), rr, 0);
-    if (extra) {
-      auto* row = new QHBoxLayout;
-      row->addWidget(w);
-      row->addWidget(extra);
-      row->addStretch();
-      g->addLayout(row, rr, 1);
-    } else {
-      g->addWidget(w, rr, 1);
-    }
-  };
-  {
-    auto [p, g] = page(QStringLiteral("Previsión"));
-    Op_Regimen[0] = new OptionButton(QStringLiteral("Op_Regimen(0)"), QStringLiteral("Regimen Actual"), p);
-    Op_Regimen[1] = new OptionButton(QStringLiteral("Op_Regimen(1)"), QStringLiteral("Regimen Antiguo (IPS)"), p);
-    Op_Regimen[1]->setToolTip(QStringLiteral("Afiliados al sistema de pensiones antiguo IPS (ex INP)"));
-    cb_AFP = new ComboBox(QStringLiteral("cb_AFP"), p);
-    cb_Isapre = new ComboBox(QStringLiteral("cb_Isapre"), p);
-    Ck_Pension = new CheckBox(QStringLiteral("Ck_Pension"), QStringLiteral("  Pensionado"), p);
-    Cb_ExCajaReg = new ComboBox(QStringLiteral("Cb_ExCajaReg"), p);
-    tx_PorcRegAnt = txt(QStringLiteral("tx_PorcRegAnt"), p, 8);
-    tx_PorcRegAnt->SetAlignment(1);
-    tx_PorcRegAnt->SetKeyFilter(KeyFiltDecimal);
-    tx_PorcRegAnt->SetToolTipText(QStringLiteral("No debe incluir 7% de salud"));
-    tx_PorcRegAnt->setMaximumWidth(90);
-    auto* ops = new QHBoxLayout;
-    ops->addWidget(Op_Regimen[0]);
-    ops->addWidget(Op_Regimen[1]);
-    ops->addStretch();
-    g->addLayout(ops, 0, 0, 1, 2);
-    addRow(g, p, QStringLiteral("A.F.P.:"), cb_AFP, Ck_Pension);
-    addRow(g, p, QStringLiteral("Salud:"), cb_Isapre);
-    addRow(g, p, QStringLiteral("Ex caja regimen antiguo:"), Cb_ExCajaReg);
-    addRow(g, p, QStringLiteral("Tasa:"), tx_PorcRegAnt, new Label(QString(), QStringLiteral("%"), p));
-    g->setRowStretch(g->rowCount(), 1);
-  }
-  {
-    auto [p, g] = page(QStringLiteral("Seguro Cesantía"));
-    Cb_SegCes = new ComboBox(QStringLiteral("Cb_SegCes"), p);
-    Cb_AFPRec = new ComboBox(QStringLiteral("Cb_AFPRec"), p);
-    Ck_Patronal = new CheckBox(QStringLiteral("Ck_Patronal"), QStringLiteral("Sueldo Patronal"), p);
-    Ck_Patronal->setToolTip(QStringLiteral("Para socios."));
-    Ck_SegAccPat = new CheckBox(QStringLiteral("Ck_SegAccPat"), QStringLiteral("Acogido Seg. Accidentes"), p);
-    addRow(g, p, QStringLiteral("Seguro de Cesantía:"), Cb_SegCes);
-    addRow(g, p, QStringLiteral("AFP Recaudadora:"), Cb_AFPRec);
-    addRow(g, p, QString(), Ck_Patronal, Ck_SegAccPat);
-    g->setRowStretch(g->rowCount(), 1);
-  }
-  {
-    auto [p, g] = page(QStringLiteral("Info. Adicional"));
-    Tx_FIngAFP = fecha(QStringLiteral("Tx_FIngAFP"), p);
-    Tx_FIngAFP->SetToolTipText(QStringLiteral("En el sistema de AFPs"));
-    bt_Calendario[2] = calBtn(2, p);
-    Tx_AnosPrevios = txt(QStringLiteral("Tx_AnosPrevios"), p, 2);
-    Tx_AnosPrevios->SetToolTipText(QStringLiteral("Años cotizados antes de ingresar a la empresa"));
-    tx_MesesPrevios = txt(QStringLiteral("tx_MesesPrevios"), p, 2);
-    tx_MesesPrevios->SetToolTipText(QStringLiteral("Meses cotizados antes de ingresar a la empresa"));
-    Tx_VacaUsadas = txt(QStringLiteral("Tx_VacaUsadas"), p, 3);
-    Tx_VacaUsadas->SetToolTipText(QStringLiteral("Días hábiles anteriores al uso de este sistema o de ingreso."));
-    Tx_FRecVacac = fecha(QStringLiteral("Tx_FRecVacac"), p);
-    Tx_FRecVacac->SetToolTipText(QStringLiteral("Para el cálculo de vacaciones devengadas"));
-    bt_Calendario[4] = calBtn(4, p);
-    tx_AjVacaProg = txt(QStringLiteral("tx_AjVacaProg"), p, 2);
-    tx_AjVacaProg->SetToolTipText(QStringLiteral("Días a descontar de las Vacaciones Progresivas calculadas"));
-    tx_BaseVaca = txt(QStringLiteral("tx_BaseVaca"), p, 2);
-    tx_BaseVaca->SetToolTipText(QStringLiteral("Días hábiles de vacaciones cada 12 meses de trabajo."));
-    for (TextBox* t : {Tx_AnosPrevios, tx_MesesPrevios, Tx_VacaUsadas, tx_AjVacaProg, tx_BaseVaca}) {
-      t->SetKeyFilter(KeyFiltEntero);
-      t->setMaximumWidth(50);
-    }
-    Ck_TrAgricola = new CheckBox(QStringLiteral("Ck_TrAgricola"), QStringLiteral("Trabajador Agrícola"), p);
-    ck_Profe = new CheckBox(QStringLiteral("ck_Profe"), QStringLiteral("Profesor"), p);
-    ck_TrCasaPart = new CheckBox(QStringLiteral("ck_TrCasaPart"), QStringLiteral("Trabajador casa particular"), p);
-    Ck_SubTrabJoven = new CheckBox(QStringLiteral("Ck_SubTrabJoven"), QStringLiteral("Subsidio Trabajador Joven"), p);
-    ck_SinImpto = new CheckBox(QStringLiteral("ck_SinImpto"), QStringLiteral("No paga impuesto (Isla de Pascua)"), p);
-    ck_SinImpto->setToolTip(QStringLiteral("Residente de Isla de Pascua"));
-    Ck_NoLibroRemu =
-        new CheckBox(QStringLiteral("Ck_NoLibroRemu"), QStringLiteral("No incluir en Libro de Remuneraciones"), p);
-    Ck_NoLibroRemu->setToolTip(QStringLiteral("Tampoco se incluye en las exportaciones."));
-    addRow(g, p, QStringLiteral("Fecha primera cotización:"), Tx_FIngAFP, bt_Calendario[2]);
-    addRow(g, p, QStringLiteral("Años/Meses anteriores cotizando:"), Tx_AnosPrevios, tx_MesesPrevios);
-    addRow(g, p, QStringLiteral("Días de vacaciones ya usados:"), Tx_VacaUsadas);
-    addRow(g, p, QStringLiteral("Fecha reconocimiento vacaciones:"), Tx_FRecVacac, bt_Calendario[4]);
-    addRow(g, p, QStringLiteral("Ajuste Vacaciones Progresivas:"), tx_AjVacaProg);
-    addRow(g, p, QStringLiteral("Días vacaciones cada 12 meses:"), tx_BaseVaca);
-    const int c0 = g->rowCount();
-    g->addWidget(Ck_TrAgricola, 0, 2);
-    g->addWidget(ck_Profe, 1, 2);
-    g->addWidget(ck_TrCasaPart, 2, 2);
-    g->addWidget(Ck_SubTrabJoven, 3, 2);
-    g->addWidget(ck_SinImpto, 4, 2);
-    g->addWidget(Ck_NoLibroRemu, 5, 2);
-    g->setRowStretch(c0, 1);
-  }
-  {
-    auto [p, g] = page(QStringLiteral("Afiliado Voluntario"));
-    Tx_RutAfVol = txt(QStringLiteral("Tx_RutAfVol"), p, 15);
-    Tx_ApPaternoAfVol = txt(QStringLiteral("Tx_ApPaternoAfVol"), p, 12);
-    Tx_ApMaternoAfVol = txt(QStringLiteral("Tx_ApMaternoAfVol"), p, 12);
-    Tx_NombresAfVol = txt(QStringLiteral("Tx_NombresAfVol"), p, 25);
-    Ch_AfVolActivo = new CheckBox(QStringLiteral("Ch_AfVolActivo"), QStringLiteral("Vigente"), p);
-    addRow(g, p, QStringLiteral("RUT:"), Tx_RutAfVol, Ch_AfVolActivo);
-    addRow(g, p, QStringLiteral("Apellido Paterno:"), Tx_ApPaternoAfVol);
-    addRow(g, p, QStringLiteral("Apellido Materno:"), Tx_ApMaternoAfVol);
-    addRow(g, p, QStringLiteral("Nombres:"), Tx_NombresAfVol);
-    g->setRowStretch(g->rowCount(), 1);
-  }
-  {
-    auto [p, g] = page(QStringLiteral("Datos personales"));
-    Tx_Dir = txt(QStringLiteral("Tx_Dir"), p, 60);
-    tx_DirNro = txt(QStringLiteral("tx_DirNro"), p, 15);
-    tx_DirDpto = txt(QStringLiteral("tx_DirDpto"), p, 15);
-    cb_Region = new ComboBox(QStringLiteral("cb_Region"), p);
-    bt_Regiones = new CommandButton(QStringLiteral("bt_Regiones"), QStringLiteral("..."), p);
-    bt_Regiones->setToolTip(QStringLiteral("Administración de Regiones, Ciudades y Comunas"));
-    bt_Regiones->setFixedWidth(30);
-    cb_Provinc = new ComboBox(QStringLiteral("cb_Provinc"), p);
-    Cb_Comuna = new ComboBox(QStringLiteral("Cb_Comuna"), p);
-    Tx_Tel = txt(QStringLiteral("Tx_Tel"), p, 12);
-    Tx_Cel = txt(QStringLiteral("Tx_Cel"), p, 12);
-    for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetKeyFilter(KeyFiltFono);
-    Tx_email = txt(QStringLiteral("Tx_email"), p, 50);
-    addRow(g, p, QStringLiteral("Dirección:"), Tx_Dir);
-    {
-      const int rr = g->rowCount();
-      auto* row = new QHBoxLayout;
-      row->addWidget(new Label(QString(), QStringLiteral("Número:"), p));
-      row->addWidget(tx_DirNro);
-      row->addWidget(new Label(QString(), QStringLiteral("Dpto:"), p));
-      row->addWidget(tx_DirDpto);
-      row->addStretch();
-      g->addLayout(row, rr, 1);
-    }
-    addRow(g, p, QStringLiteral("Región:"), cb_Region, bt_Regiones);
-    addRow(g, p, QStringLiteral("Provincia:"), cb_Provinc);
-    addRow(g, p, QStringLiteral("Comuna:"), Cb_Comuna);
-    {
-      const int rr = g->rowCount();
-      g->addWidget(new Label(QString(), QStringLiteral("Teléfono:"), p), rr, 0);
-      auto* row = new QHBoxLayout;
-      row->addWidget(Tx_Tel);
-      row->addWidget(new Label(QString(), QStringLiteral("Celular:"), p));
-      row->addWidget(Tx_Cel);
-      row->addStretch();
-      g->addLayout(row, rr, 1);
-    }
-    addRow(g, p, QStringLiteral("e-mail:"), Tx_email);
-    Fr_Banco = new Frame(QStringLiteral("Fr_Banco"), QStringLiteral("Banco"), p);
-    auto* bg = new QGridLayout(Fr_Banco);
-    Cb_Banco = new ComboBox(QStringLiteral("Cb_Banco"), Fr_Banco);
-    Cb_TCuenta = new ComboBox(QStringLiteral("Cb_TCuenta"), Fr_Banco);
-    Tx_NroCta = txt(QStringLiteral("Tx_NroCta"), Fr_Banco, 20);
-    bg->addWidget(Cb_Banco, 0, 0, 1, 2);
-    bg->addWidget(Cb_TCuenta, 1, 0, 1, 2);
-    bg->addWidget(new Label(QString(), QStringLiteral("Nro. Cuenta:"), Fr_Banco), 2, 0);
-    bg->addWidget(Tx_NroCta, 2, 1);
-    bg->setRowStretch(3, 1);
-    g->addWidget(Fr_Banco, 0, 2, g->rowCount(), 1);
-    g->setRowStretch(g->rowCount(), 1);
-  }
-  {
-    auto [p, g] = page(QStringLiteral("Otros"));
-    cb_TipoDiscap = new ComboBox(QStringLiteral("cb_TipoDiscap"), p);
-    cb_TipoDiscap->setToolTip(QStringLiteral("Tipo Jornada"));
-    tx_TasaIndemTE = txt(QStringLiteral("tx_TasaIndemTE"), p, 5);
-    tx_TasaIndemTE->SetKeyFilter(KeyFiltDecimalPos);
-    tx_TasaIndemTE->setMaximumWidth(70);
-    addRow(g, p, QStringLiteral("Tipo Discapacidad:"), cb_TipoDiscap);
-    addRow(g, p, QStringLiteral("Tasa indemnización a todo evento:"), tx_TasaIndemTE,
-           new Label(QString(), QStringLiteral("%"), p));
-    g->setRowStretch(g->rowCount(), 1);
-  }
-
-  // Buttons
-  auto* btns = new QHBoxLayout;
-  top->addLayout(btns);
-  auto btn = [&](CommandButton*& b, const char* name, const char* caption) {
-    b = new CommandButton(QString::fromLatin1(name), QString::fromUtf8(caption), this);
-    btns->addWidget(b);
-  };
-  btn(Bt_Print, "Bt_Print", "Imprimir");
-  Bt_Print->setToolTip(QStringLiteral("Imprimir Ficha"));
-  btn(Bt_PrtContr, "Bt_PrtContr", "Imprimir Contrato");
-  btn(Bt_PrtFiniq, "Bt_PrtFiniq", "Imprimir Finiquito");
-  btn(Bt_ViewMovPersonal, "Bt_ViewMovPersonal", "Mov. Personal...");
-  Bt_ViewMovPersonal->setToolTip(QStringLiteral("Movimiento personal"));
-  btn(Bt_InfoComplementaria, "Bt_InfoComplementaria", "Info. RRHH");
-  btns->addStretch();
-  btn(bt_Aceptar, "bt_Aceptar", "Aceptar");
-  btn(Bt_Cancelar, "Bt_Cancelar", "Cancelar");
-  Bt_Cancelar->SetCancel(true);
+  fb.BeginFieldRow(QStringLiteral("RUT:"));
+  fb.Add(tx_Rut);
+  fb.Add(Cb_Sr);
+  fb.Add(Ch_Activo);
+  fb.Add(Tx_Codigo, QStringLiteral("Código:"));
+  fb.EndRow();
+  fb.Add(tx_Nombre, QStringLiteral("Nombres:"));
+  fb.Add(tx_ApPaterno, QStringLiteral("Apell. Paterno:"));
+  fb.Add(tx_ApMaterno, QStringLiteral("Apell. Materno:"));
+  fb.BeginFieldRow(QStringLiteral("Fecha Nacimiento:"));
+  fb.Add(Tx_FNacim);
+  fb.Add(bt_Calendario[3]);
+  fb.Add(La_Edad, QStringLiteral("Edad:"));
+  fb.Add(Cb_Sexo, QStringLiteral("Sexo:"));
+  fb.Stretch();
+  fb.EndRow();
+  fb.BeginFieldRow(QStringLiteral("Nacionalidad:"));
+  fb.Add(Cb_Nacionalidad);
+  fb.Add(cb_Pais);
+  fb.Add(Cb_EstCivil);
+  fb.EndRow();
+  return box;
 }
 
+QWidget* FrmEmpleado::ConstruyeFoto() {
+  auto* box = new QWidget(this);
+  FormBuilder fb(box);
+  box->layout()->setContentsMargins(0, 0, 0, 0);
+  Pc_Foto = new PictureBox(QStringLiteral("Pc_Foto"), box);
+  Pc_Foto->setFixedSize(135, 160);
+  Pc_Foto->SetStretch(true);
+  fb.Lbl(QString(), QStringLiteral("    Foto     270 x 320"));
+  fb.Add(Pc_Foto);
+  fb.BeginRow();
+  Bt_Add = fb.InlineButton(QStringLiteral("Bt_Add"), QStringLiteral("..."));
+  Bt_Add->setToolTip(QStringLiteral("Agregar foto"));
+  bt_Del = fb.InlineButton(QStringLiteral("bt_Del"), QStringLiteral("X"));
+  fb.EndRow();
+  fb.Stretch();
+  return box;
+}
+
+void FrmEmpleado::ConstruyeContrato(FormBuilder& fb) {
+  Fr_Contrato = fb.BeginFrame(QStringLiteral("Fr_Contrato"), QStringLiteral("Contrato"));
+  fb.BeginRow();
+  tx_FIngreso = Fecha(fb.Text(QStringLiteral("tx_FIngreso"), QStringLiteral("Fecha Contrato:"), 12));
+  bt_Calendario[0] = Calendario(fb.InlineButton(QStringLiteral("bt_Calendario(0)"), QStringLiteral("v")));
+  la_Antig = fb.Lbl(QStringLiteral("la_Antig"), QString());
+  fb.Lbl(QString(), QStringLiteral("años"));
+  tx_FTermino = Fecha(fb.Text(QStringLiteral("tx_FTermino"), QStringLiteral("Fecha Término:"), 12));
+  bt_Calendario[1] = Calendario(fb.InlineButton(QStringLiteral("bt_Calendario(1)"), QStringLiteral("v")));
+  Cb_TPlazo = fb.Combo(QStringLiteral("Cb_TPlazo"), QString());
+  Cb_TPlazo->setToolTip(QStringLiteral("Plazo del contrato"));
+  bt_VacProp = fb.InlineButton(QStringLiteral("bt_VacProp"), QStringLiteral("V.P."));
+  bt_VacProp->setToolTip(QStringLiteral("Cálculo de Vacaciones Proporcionales"));
+  fb.Stretch();
+  fb.EndRow();
+  fb.BeginRow();
+  Tx_Cargo = Ancha(fb.Text(QStringLiteral("Tx_Cargo"), QStringLiteral("Cargo:"), 50));
+  cb_Sindic = fb.Combo(QStringLiteral("cb_Sindic"), QStringLiteral("Sindicato:"));
+  cb_Sindic->setMinimumWidth(90);
+  Tx_FDesdeSindic = Fecha(fb.Text(QStringLiteral("Tx_FDesdeSindic"), QStringLiteral("F. Ingreso:"), 12));
+  Tx_FDesdeSindic->SetToolTipText(QStringLiteral("Fecha de ingreso al sindicato"));
+  bt_FDesdeSindic = fb.InlineButton(QStringLiteral("bt_FDesdeSindic"), QStringLiteral("?"));
+  bt_FDesdeSindic->setFixedWidth(22);
+  fb.EndRow();
+  fb.BeginRow();
+  cb_TipoJorn = Ancha(fb.Combo(QStringLiteral("cb_TipoJorn"), QStringLiteral("Tipo Jorn:")));
+  cb_TipoJorn->setToolTip(QStringLiteral("Tipo de Jornada Laboral"));
+  Ch_RolPrivado = fb.Check(QStringLiteral("Ch_RolPrivado"), QStringLiteral("Rol Privado"));
+  Ck_ColMovFija = fb.Check(QStringLiteral("Ck_ColMovFija"), QStringLiteral("Colación y Movilizacion fija"));
+  Ck_ColMovFija->setToolTip(QStringLiteral("No depende de los días de vacaciones"));
+  fb.EndRow();
+  fb.BeginRow();
+  Tx_Obs = Ancha(fb.Text(QStringLiteral("Tx_Obs"), QStringLiteral("Observaciones:"), 60));
+  Bt_MovPersonal = fb.InlineButton(QStringLiteral("Bt_MovPersonal"), QStringLiteral("Registrar Cambio Contrato..."));
+  Bt_MovPersonal->setToolTip(QStringLiteral("Registrar movimiento de personal si hay cambio de contrato (Previred)"));
+  fb.EndRow();
+  fb.EndFrame();
+}
+
+void FrmEmpleado::ConstruyePrevision(FormBuilder& fb) {
+  // The tab key goes from the AFP to the health insurer, then to the pension.
+  QWidget* p = fb.BeginTab(Tab_Empl, QStringLiteral("Previsión"));
+  Op_Regimen[0] = new OptionButton(QStringLiteral("Op_Regimen(0)"), QStringLiteral("Regimen Actual"), p);
+  Op_Regimen[1] = new OptionButton(QStringLiteral("Op_Regimen(1)"), QStringLiteral("Regimen Antiguo (IPS)"), p);
+  Op_Regimen[1]->setToolTip(QStringLiteral("Afiliados al sistema de pensiones antiguo IPS (ex INP)"));
+  cb_AFP = new ComboBox(QStringLiteral("cb_AFP"), p);
+  cb_Isapre = new ComboBox(QStringLiteral("cb_Isapre"), p);
+  Ck_Pension = new CheckBox(QStringLiteral("Ck_Pension"), QStringLiteral("  Pensionado"), p);
+  Cb_ExCajaReg = new ComboBox(QStringLiteral("Cb_ExCajaReg"), p);
+  tx_PorcRegAnt = Caja(QStringLiteral("tx_PorcRegAnt"), p, 8);
+  tx_PorcRegAnt->SetAlignment(1);
+  tx_PorcRegAnt->SetKeyFilter(KeyFiltDecimal);
+  tx_PorcRegAnt->SetToolTipText(QStringLiteral("No debe incluir 7% de salud"));
+  tx_PorcRegAnt->setMaximumWidth(90);
+
+  fb.BeginRow();
+  fb.Add(Op_Regimen[0]);
+  fb.Add(Op_Regimen[1]);
+  fb.Stretch();
+  fb.EndRow();
+  fb.BeginFieldRow(QStringLiteral("A.F.P.:"));
+  fb.Add(cb_AFP);
+  fb.Add(Ck_Pension);
+  fb.Stretch();
+  fb.EndRow();
+  fb.Add(cb_Isapre, QStringLiteral("Salud:"));
+  fb.Add(Cb_ExCajaReg, QStringLiteral("Ex caja regimen antiguo:"));
+  fb.BeginFieldRow(QStringLiteral("Tasa:"));
+  fb.Add(tx_PorcRegAnt);
+  fb.Lbl(QString(), QStringLiteral("%"));
+  fb.Stretch();
+  fb.EndRow();
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeSegCesantia(FormBuilder& fb) {
+  fb.BeginTab(Tab_Empl, QStringLiteral("Seguro Cesantía"));
+  Cb_SegCes = fb.Combo(QStringLiteral("Cb_SegCes"), QStringLiteral("Seguro de Cesantía:"));
+  Cb_AFPRec = fb.Combo(QStringLiteral("Cb_AFPRec"), QStringLiteral("AFP Recaudadora:"));
+  fb.BeginFieldRow();
+  Ck_Patronal = fb.Check(QStringLiteral("Ck_Patronal"), QStringLiteral("Sueldo Patronal"));
+  Ck_Patronal->setToolTip(QStringLiteral("Para socios."));
+  Ck_SegAccPat = fb.Check(QStringLiteral("Ck_SegAccPat"), QStringLiteral("Acogido Seg. Accidentes"));
+  fb.Stretch();
+  fb.EndRow();
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeInfoAdicional(FormBuilder& fb) {
+  QWidget* p = fb.BeginTab(Tab_Empl, QStringLiteral("Info. Adicional"));
+  // The kinds of worker stand in a third column that starts one row above
+  // the fields.
+  fb.BeginRow();
+  fb.EndRow();
+  auto entero = [](TextBox* t, const QString& tip) {
+    t->SetToolTipText(tip);
+    t->SetKeyFilter(KeyFiltEntero);
+    t->setMaximumWidth(50);
+    return t;
+  };
+  fb.BeginFieldRow(QStringLiteral("Fecha primera cotización:"));
+  Tx_FIngAFP = Fecha(fb.Text(QStringLiteral("Tx_FIngAFP"), QString(), 12));
+  Tx_FIngAFP->SetToolTipText(QStringLiteral("En el sistema de AFPs"));
+  bt_Calendario[2] = Calendario(fb.InlineButton(QStringLiteral("bt_Calendario(2)"), QStringLiteral("v")));
+  fb.Stretch();
+  fb.EndRow();
+  fb.BeginFieldRow(QStringLiteral("Años/Meses anteriores cotizando:"));
+  Tx_AnosPrevios = entero(fb.Text(QStringLiteral("Tx_AnosPrevios"), QString(), 2),
+                          QStringLiteral("Años cotizados antes de ingresar a la empresa"));
+  tx_MesesPrevios = entero(fb.Text(QStringLiteral("tx_MesesPrevios"), QString(), 2),
+                           QStringLiteral("Meses cotizados antes de ingresar a la empresa"));
+  fb.Stretch();
+  fb.EndRow();
+  Tx_VacaUsadas = entero(fb.Text(QStringLiteral("Tx_VacaUsadas"), QStringLiteral("Días de vacaciones ya usados:"), 3),
+                         QStringLiteral("Días hábiles anteriores al uso de este sistema o de ingreso."));
+  fb.BeginFieldRow(QStringLiteral("Fecha reconocimiento vacaciones:"));
+  Tx_FRecVacac = Fecha(fb.Text(QStringLiteral("Tx_FRecVacac"), QString(), 12));
+  Tx_FRecVacac->SetToolTipText(QStringLiteral("Para el cálculo de vacaciones devengadas"));
+  bt_Calendario[4] = Calendario(fb.InlineButton(QStringLiteral("bt_Calendario(4)"), QStringLiteral("v")));
+  fb.Stretch();
+  fb.EndRow();
+  tx_AjVacaProg = entero(fb.Text(QStringLiteral("tx_AjVacaProg"), QStringLiteral("Ajuste Vacaciones Progresivas:"), 2),
+                         QStringLiteral("Días a descontar de las Vacaciones Progresivas calculadas"));
+  tx_BaseVaca = entero(fb.Text(QStringLiteral("tx_BaseVaca"), QStringLiteral("Días vacaciones cada 12 meses:"), 2),
+                       QStringLiteral("Días hábiles de vacaciones cada 12 meses de trabajo."));
+  Ck_TrAgricola = new CheckBox(QStringLiteral("Ck_TrAgricola"), QStringLiteral("Trabajador Agrícola"), p);
+  ck_Profe = new CheckBox(QStringLiteral("ck_Profe"), QStringLiteral("Profesor"), p);
+  ck_TrCasaPart = new CheckBox(QStringLiteral("ck_TrCasaPart"), QStringLiteral("Trabajador casa particular"), p);
+  Ck_SubTrabJoven = new CheckBox(QStringLiteral("Ck_SubTrabJoven"), QStringLiteral("Subsidio Trabajador Joven"), p);
+  ck_SinImpto = new CheckBox(QStringLiteral("ck_SinImpto"), QStringLiteral("No paga impuesto (Isla de Pascua)"), p);
+  ck_SinImpto->setToolTip(QStringLiteral("Residente de Isla de Pascua"));
+  Ck_NoLibroRemu =
+      new CheckBox(QStringLiteral("Ck_NoLibroRemu"), QStringLiteral("No incluir en Libro de Remuneraciones"), p);
+  Ck_NoLibroRemu->setToolTip(QStringLiteral("Tampoco se incluye en las exportaciones."));
+  auto* g = static_cast<QGridLayout*>(p->layout());
+  int r = 0;
+  for (CheckBox* c : {Ck_TrAgricola, ck_Profe, ck_TrCasaPart, Ck_SubTrabJoven, ck_SinImpto, Ck_NoLibroRemu})
+    g->addWidget(c, r++, 2);
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeAfVoluntario(FormBuilder& fb) {
+  // The tab key reaches "Vigente" after the names.
+  QWidget* p = fb.BeginTab(Tab_Empl, QStringLiteral("Afiliado Voluntario"));
+  Tx_RutAfVol = Caja(QStringLiteral("Tx_RutAfVol"), p, 15);
+  Tx_ApPaternoAfVol = Caja(QStringLiteral("Tx_ApPaternoAfVol"), p, 12);
+  Tx_ApMaternoAfVol = Caja(QStringLiteral("Tx_ApMaternoAfVol"), p, 12);
+  Tx_NombresAfVol = Caja(QStringLiteral("Tx_NombresAfVol"), p, 25);
+  Ch_AfVolActivo = new CheckBox(QStringLiteral("Ch_AfVolActivo"), QStringLiteral("Vigente"), p);
+  fb.BeginFieldRow(QStringLiteral("RUT:"));
+  fb.Add(Tx_RutAfVol);
+  fb.Add(Ch_AfVolActivo);
+  fb.Stretch(0);
+  fb.EndRow();
+  fb.Add(Tx_ApPaternoAfVol, QStringLiteral("Apellido Paterno:"));
+  fb.Add(Tx_ApMaternoAfVol, QStringLiteral("Apellido Materno:"));
+  fb.Add(Tx_NombresAfVol, QStringLiteral("Nombres:"));
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeDatosPersonales(FormBuilder& fb) {
+  QWidget* p = fb.BeginTab(Tab_Empl, QStringLiteral("Datos personales"));
+  // The bank stands in a third column whose top is one row above the fields.
+  fb.BeginRow();
+  fb.EndRow();
+  Tx_Dir = fb.Text(QStringLiteral("Tx_Dir"), QStringLiteral("Dirección:"), 60);
+  fb.BeginFieldRow();
+  tx_DirNro = fb.Text(QStringLiteral("tx_DirNro"), QStringLiteral("Número:"), 15);
+  tx_DirDpto = fb.Text(QStringLiteral("tx_DirDpto"), QStringLiteral("Dpto:"), 15);
+  fb.Stretch(0);
+  fb.EndRow();
+  fb.BeginFieldRow(QStringLiteral("Región:"));
+  cb_Region = fb.Combo(QStringLiteral("cb_Region"), QString());
+  bt_Regiones = fb.InlineButton(QStringLiteral("bt_Regiones"), QStringLiteral("..."));
+  bt_Regiones->setToolTip(QStringLiteral("Administración de Regiones, Ciudades y Comunas"));
+  bt_Regiones->setFixedWidth(30);
+  fb.Stretch();
+  fb.EndRow();
+  cb_Provinc = fb.Combo(QStringLiteral("cb_Provinc"), QStringLiteral("Provincia:"));
+  Cb_Comuna = fb.Combo(QStringLiteral("Cb_Comuna"), QStringLiteral("Comuna:"));
+  fb.BeginFieldRow(QStringLiteral("Teléfono:"));
+  Tx_Tel = fb.Text(QStringLiteral("Tx_Tel"), QString(), 12);
+  Tx_Cel = fb.Text(QStringLiteral("Tx_Cel"), QStringLiteral("Celular:"), 12);
+  for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetKeyFilter(KeyFiltFono);
+  fb.Stretch(0);
+  fb.EndRow();
+  Tx_email = fb.Text(QStringLiteral("Tx_email"), QStringLiteral("e-mail:"), 50);
+  Fr_Banco = new Frame(QStringLiteral("Fr_Banco"), QStringLiteral("Banco"), p);
+  {
+    FormBuilder b(Fr_Banco);
+    b.SetLabelsFill(true);
+    Cb_Banco = b.Combo(QStringLiteral("Cb_Banco"), QString());
+    Cb_TCuenta = b.Combo(QStringLiteral("Cb_TCuenta"), QString());
+    Tx_NroCta = b.Text(QStringLiteral("Tx_NroCta"), QStringLiteral("Nro. Cuenta:"), 20);
+    b.Stretch();
+  }
+  auto* g = static_cast<QGridLayout*>(p->layout());
+  g->addWidget(Fr_Banco, 0, 2, g->rowCount(), 1);
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeOtros(FormBuilder& fb) {
+  fb.BeginTab(Tab_Empl, QStringLiteral("Otros"));
+  cb_TipoDiscap = fb.Combo(QStringLiteral("cb_TipoDiscap"), QStringLiteral("Tipo Discapacidad:"));
+  cb_TipoDiscap->setToolTip(QStringLiteral("Tipo Jornada"));
+  fb.BeginFieldRow(QStringLiteral("Tasa indemnización a todo evento:"));
+  tx_TasaIndemTE = fb.Text(QStringLiteral("tx_TasaIndemTE"), QString(), 5);
+  tx_TasaIndemTE->SetKeyFilter(KeyFiltDecimalPos);
+  tx_TasaIndemTE->setMaximumWidth(70);
+  fb.Lbl(QString(), QStringLiteral("%"));
+  fb.Stretch();
+  fb.EndRow();
+  fb.EndTab();
+}
+
+void FrmEmpleado::ConstruyeBotones(FormBuilder& fb) {
+  Bt_Print = fb.LeadButton(QStringLiteral("Bt_Print"), QStringLiteral("Imprimir"));
+  Bt_Print->setToolTip(QStringLiteral("Imprimir Ficha"));
+  Bt_PrtContr = fb.LeadButton(QStringLiteral("Bt_PrtContr"), QStringLiteral("Imprimir Contrato"));
+  Bt_PrtFiniq = fb.LeadButton(QStringLiteral("Bt_PrtFiniq"), QStringLiteral("Imprimir Finiquito"));
+  Bt_ViewMovPersonal = fb.LeadButton(QStringLiteral("Bt_ViewMovPersonal"), QStringLiteral("Mov. Personal..."));
+  Bt_ViewMovPersonal->setToolTip(QStringLiteral("Movimiento personal"));
+  Bt_InfoComplementaria = fb.LeadButton(QStringLiteral("Bt_InfoComplementaria"), QStringLiteral("Info. RRHH"));
+  bt_Aceptar = fb.Button(QStringLiteral("bt_Aceptar"), QStringLiteral("Aceptar"));
+  Bt_Cancelar = fb.Button(QStringLiteral("Bt_Cancelar"), QStringLiteral("Cancelar"), FormBuilder::Cancel);
+}
+
+// The signals: the buttons, the lists' and choices' rules, the text boxes.
 void FrmEmpleado::Conecta() {
+  ConectaBotones();
+  ConectaOpciones();
+  ConectaCajas();
+}
+
+void FrmEmpleado::ConectaBotones() {
   connect(bt_Aceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
   connect(Bt_Cancelar, &QPushButton::clicked, this, [this] { reject(); });
   connect(Bt_Print, &QPushButton::clicked, this, [this] { ImprimeFicha(); });
@@ -468,7 +450,9 @@ void FrmEmpleado::Conecta() {
     FrmCalendar cal(this);
     cal.TxSelDate(Tx_FDesdeSindic, true, false);
   });
+}
 
+void FrmEmpleado::ConectaOpciones() {
   auto modif = [this] { mModificado = true; };
   connect(cb_Region, &ComboBox::Click, this, [this] { RegionClick(); });
   connect(cb_Provinc, &ComboBox::Click, this, [this] {
@@ -539,8 +523,10 @@ void FrmEmpleado::Conecta() {
     connect(c, &CheckBox::Click, this, [this, c] { TipoTrabClick(c); });
   connect(Cb_TPlazo, &ComboBox::Click, this, [this] { TPlazoClick(); });
   connect(cb_Sindic, &ComboBox::Click, this, [this] { SindicClick(); });
+}
 
-  // Text fields
+void FrmEmpleado::ConectaCajas() {
+  auto modif = [this] { mModificado = true; };
   for (TextBox* t : {tx_Rut, tx_Nombre, tx_ApPaterno, tx_ApMaterno, Tx_FNacim, Tx_FIngAFP, Tx_FRecVacac, tx_PorcRegAnt,
                      Tx_Tel, Tx_Cel, Tx_RutAfVol, Tx_NombresAfVol, Tx_ApPaternoAfVol, Tx_ApMaternoAfVol, Tx_Cargo,
                      Tx_Dir, Tx_email, Tx_Obs})
@@ -612,13 +598,34 @@ void FrmEmpleado::FView(long idEmpl) {
 void FrmEmpleado::FormLoad() {
   mCargando = true;
   mResultado = 2;
+  ValoresIniciales();
+  LlenaListas();
+  LoadEmpleado();
+  HabilitaControles();
+  if (mModo == 3) {
+    EnableFormCtrls(this, false);
+    Bt_Print->setEnabled(true);
+  }
+  ClearDataChanged(this);
+  // A new employee's maternal surname counts as edited, so the check asks
+  // about a short one.
+  if (mModo == 1) tx_ApMaterno->SetDataChanged(true);
+  mCargando = false;
+}
+
+// What a new file shows before its lists are filled.
+void FrmEmpleado::ValoresIniciales() {
   for (CommandButton* b : bt_Calendario) SetBtnImDown(b);
   Tab_Empl->SetTab(0);
   Ch_Activo->SetValue(1);
   Op_Regimen[0]->SetValue(true);
   tx_BaseVaca->SetText(QStringLiteral("15"));
   SetDateTxt(tx_FIngreso, HoyDayNum(), kFmtFecha);
+}
 
+// Fills the lists: the fixed ones and the database's (institutions,
+// countries, the company's unions).
+void FrmEmpleado::LlenaListas() {
   Cb_Sr->Clear();
   for (const char* s : {"", "Sr.", "Sra.", "Srta."}) Cb_Sr->AddItem(QString::fromLatin1(s));
   Cb_Sr->SetListIndex(0);
@@ -687,18 +694,6 @@ void FrmEmpleado::FormLoad() {
                  QStringLiteral(", CodSind FROM Sindicatos WHERE RutSind > 0 AND idEmpresa=") + StrNum(gIdEmpresa) +
                  QStringLiteral(" ORDER BY CodSind"),
              -2, false);
-
-  LoadEmpleado();
-  HabilitaControles();
-  if (mModo == 3) {
-    EnableFormCtrls(this, false);
-    Bt_Print->setEnabled(true);
-  }
-  ClearDataChanged(this);
-  // A new employee's maternal surname counts as edited, so the check asks
-  // about a short one.
-  if (mModo == 1) tx_ApMaterno->SetDataChanged(true);
-  mCargando = false;
 }
 
 void FrmEmpleado::LoadEmpleado() {
@@ -720,122 +715,18 @@ void FrmEmpleado::LoadEmpleado() {
       "SegAccPat, SubTrabJoven, TipoTrab, FRecVacac, TipoTrabajo, AjVacaProg, SinImpto, TipoJorn, TipoDiscap, "
       "TasaIndemTE, CodSind, BaseVacaAnual, idPais, DirecNro, DirecDpto FROM Empleados WHERE idEmpl=");
   sql += StrNum(mIdEmpl) + QStringLiteral(" AND idEmpresa=") + StrNum(gIdEmpresa);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   RsPtr rs = mIdEmpl > 0 ? OpenRs(gDbConn, sql) : RsPtr();
   if (rs && !rs->Eof()) {
-    auto v = [&](const char* c) { return FldVal(rs, QString::fromLatin1(c)); };
-    auto lng = [&](const char* c) { return static_cast<long>(v(c).toLongLong()); };
     const QString rut = TxtDesdeDb(rs->Fields(QStringLiteral("Rut")).Value.toString());
-    tx_Rut->SetText(FmtRut(rut.toDouble()));
-    FldToTextBox(Tx_Cargo, rs->Fields(QStringLiteral("Cargo")));
-    FldToTextBox(tx_Nombre, rs->Fields(QStringLiteral("Nombres")));
-    FldToTextBox(tx_ApPaterno, rs->Fields(QStringLiteral("ApPaterno")));
-    FldToTextBox(tx_ApMaterno, rs->Fields(QStringLiteral("ApMaterno")));
-    FldToTextBox(Tx_Codigo, rs->Fields(QStringLiteral("Codigo")));
-    Tx_Codigo->SetText(Tx_Codigo->Text().trimmed());
-    FldToTextBox(Tx_Obs, rs->Fields(QStringLiteral("Obs")));
-    Tx_Obs->SetText(Tx_Obs->Text().trimmed());
-    SetDateTxt(tx_FIngreso, lng("FIngreso"), kFmtFecha);
-    mFIngresoOrig = lng("FIngreso");
-    LstSelItemData(Cb_Sexo, lng("Sexo"));
-    LstSelItemData(Cb_Nacionalidad, lng("Nacional"));
-    LstSelItemData(cb_Pais, lng("idPais"));
-    SetDateTxt(Tx_FIngAFP, lng("FIngAFP"), kFmtFecha);
-    const long idAfp = lng("idAFP");
-    Op_Regimen[0]->SetValue(idAfp != -1);
-    Op_Regimen[1]->SetValue(idAfp == -1);
-    ApsrSelByText(Cb_Sr, v("Sr").toString().trimmed());
-    Ck_Pension->SetValue(lng("Pensionado") != 0 ? 1 : 0);
-    LstSelItemData(cb_Isapre, lng("idIsapre"));
-    LstSelItemData(cb_AFP, idAfp);
-    if (lng("Regimen") == 1) {
-      mCbExCaja->SelItem(StrNum(lng("IdExCajaReg")));
-      tx_PorcRegAnt->SetText(FmtNumRegional(v("PorcRegAnt").toDouble() * 100, 2));
-    } else {
-      mCbExCaja->SetListIndex(0);
-      Cb_ExCajaReg->setEnabled(false);
-    }
-    TxtSetLocked(tx_PorcRegAnt, lng("Regimen") == 0);
-    mTPlazoOrig = lng("Indefinido");
-    LstSelItemData(Cb_TPlazo, mTPlazoOrig);
-    Ch_RolPrivado->SetValue(lng("RolPrivado") != 0 ? 1 : 0);
-    if (mTPlazoOrig != 1) mFTerminoOrig = lng("FTermino");
-    SetDateTxt(tx_FTermino, lng("FTermino"), kFmtFecha);
-    LstSelItemData(cb_Sindic, lng("CodSind"));
-    if (lng("FDesdeSindic") > 0) {
-      SetDateTxt(Tx_FDesdeSindic, lng("FDesdeSindic"), kFmtFecha);
-    } else {
-      TxtSetLocked(Tx_FDesdeSindic, true);
-      bt_FDesdeSindic->setEnabled(false);
-    }
-    Ch_Activo->SetValue(std::abs(lng("Activo")) ? 1 : 0);
-    Ck_Patronal->SetValue(std::abs(lng("Patronal")) ? 1 : 0);
-    if (Ck_Patronal->Value() == 1) Ck_SegAccPat->SetValue(std::abs(lng("SegAccPat")) ? 1 : 0);
-    LstSelItemData(Cb_SegCes, lng("ConSegCes"));
-    LstSelItemData(Cb_AFPRec, lng("idAFPRecSegCes"));
-    Ck_ColMovFija->SetValue(std::abs(lng("ColMovFija")) ? 1 : 0);
-    Tx_AnosPrevios->SetText(rs->Fields(QStringLiteral("AnosPrevios")).IsNull() ? QString() : StrNum(lng("AnosPrevios")));
-    tx_MesesPrevios->SetText(rs->Fields(QStringLiteral("MesesPrevios")).IsNull() ? QString() : StrNum(lng("MesesPrevios")));
-    Tx_VacaUsadas->SetText(lng("VacaUsadas") > 0 ? StrNum(lng("VacaUsadas")) : QString());
-    FldToTextBox(Tx_Dir, rs->Fields(QStringLiteral("Direc")));
-    Tx_Dir->SetText(Tx_Dir->Text().trimmed());
-    FldToTextBox(tx_DirNro, rs->Fields(QStringLiteral("DirecNro")));
-    FldToTextBox(tx_DirDpto, rs->Fields(QStringLiteral("DirecDpto")));
-    LstSelItemData(cb_Region, lng("CodRegion"));
-    LstSelItemData(cb_Provinc, lng("CodCiudad"));
-    LstSelItemData(Cb_Comuna, lng("CodComuna"));
-    const QString comuna = v("Comuna").toString().trimmed(), ciudad = v("Ciudad").toString().trimmed();
-    if ((!comuna.isEmpty() && lng("CodComuna") == 0) || (!ciudad.isEmpty() && lng("CodCiudad") == 0))
-      MsgAviso(QStringLiteral("Por favor, debe volver a seleccionar:") + kCrLf + QStringLiteral("provincia: '") + ciudad +
-                   "'" + kCrLf + QStringLiteral("y comuna: '") + comuna + "'" + kCrLf +
-                   QStringLiteral("en los Datos Personales del empleado."),
-               MsgStyle::Information);
-    FldToTextBox(Tx_Tel, rs->Fields(QStringLiteral("Tel")));
-    FldToTextBox(Tx_Cel, rs->Fields(QStringLiteral("Cel")));
-    for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetText(t->Text().trimmed());
-    SetDateTxt(Tx_FNacim, lng("FNacim"), kFmtFecha);
-    if (!Blank(Tx_FNacim)) ShowEdad();
-    FldToTextBox(Tx_email, rs->Fields(QStringLiteral("email")));
-    Tx_email->SetText(Tx_email->Text().trimmed());
-    CargaFoto(rut);
-    const double rutAf = TxtDesdeDb(v("RutAfVol").toString()).toDouble();
-    if (rutAf > 0) {
-      Tx_RutAfVol->SetText(FmtRut(rutAf));
-      FldToTextBox(Tx_NombresAfVol, rs->Fields(QStringLiteral("NombresAfVol")));
-      FldToTextBox(Tx_ApPaternoAfVol, rs->Fields(QStringLiteral("ApPaternoAfVol")));
-      FldToTextBox(Tx_ApMaternoAfVol, rs->Fields(QStringLiteral("ApMaternoAfVol")));
-      for (TextBox* t : {Tx_NombresAfVol, Tx_ApPaternoAfVol, Tx_ApMaternoAfVol}) t->SetText(t->Text().trimmed());
-      Ch_AfVolActivo->SetValue(std::abs(lng("AfVolActivo")) ? 1 : 0);
-    }
-    Ck_NoLibroRemu->SetValue(std::abs(lng("NoLibroRemu")) ? 1 : 0);
-    const QString banco = v("Banco").toString().trimmed();
-    if (!banco.isEmpty())
-      MsgAviso(QStringLiteral("Verifique que el banco seleccionado sea '") + banco + QStringLiteral("'."), MsgStyle::Information);
-    if (lng("idBanco") > 0)
-      LstSelItemData(Cb_Banco, lng("idBanco"));
-    else if (!banco.isEmpty()) {
-      const int i = LstFindText(Cb_Banco, banco);
-      if (i >= 0) Cb_Banco->SetListIndex(i);
-    }
-    LstSelItemData(Cb_TCuenta, lng("TipoCta"));
-    FldToTextBox(Tx_NroCta, rs->Fields(QStringLiteral("NroCta")));
-    Tx_NroCta->SetText(Tx_NroCta->Text().trimmed());
-    LstSelItemData(Cb_EstCivil, lng("EstCivil"));
-    Ck_SubTrabJoven->SetValue(std::abs(lng("SubTrabJoven")) ? 1 : 0);
-    const long tipoTrab = lng("TipoTrab");
-    Ck_TrAgricola->SetValue(tipoTrab == 1);
-    ck_Profe->SetValue(tipoTrab == 2);
-    ck_TrCasaPart->SetValue(tipoTrab == 3);
-    SetDateTxt(Tx_FRecVacac, lng("FRecVacac"), kFmtFecha);
-    tx_AjVacaProg->SetText(lng("AjVacaProg") != 0 ? FmtNumRegional(lng("AjVacaProg"), 0) : QString());
-    ck_SinImpto->SetValue(std::abs(lng("SinImpto")) ? 1 : 0);
-    LstSelItemData(cb_TipoJorn, lng("TipoJorn"));
-    LstSelItemData(cb_TipoDiscap, lng("TipoDiscap"));
-    if (!rs->Fields(QStringLiteral("TasaIndemTE")).IsNull()) {
-      QString s = QString::number(v("TasaIndemTE").toDouble() * 100, 'f', 2);
-      tx_TasaIndemTE->SetText(s.replace('.', SepDecimalActual()));
-    }
-    tx_BaseVaca->SetText(rs->Fields(QStringLiteral("BaseVacaAnual")).IsNull() ? QString() : StrNum(lng("BaseVacaAnual")));
+    CargaIdentidad(rs, rut);
+    CargaPrevision(rs);
+    CargaContrato(rs);
+    CargaDatosPersonales(rs, rut);
+    CargaAfVoluntario(rs);
+    Ck_NoLibroRemu->SetValue(std::abs(CampoLng(rs, "NoLibroRemu")) ? 1 : 0);
+    CargaBanco(rs);
+    CargaOtros(rs);
     ShowAntiguedad();
   }
   CloseRs(rs);
@@ -855,6 +746,146 @@ void FrmEmpleado::LoadEmpleado() {
   mModificado = false;
   mCambioContrato = mModo == 1;
   mPatronalClick = false;
+}
+
+// The name and title, the RUT, the position, the dates of the contract and of
+// the first contribution, sex, nationality and country.
+void FrmEmpleado::CargaIdentidad(const RsPtr& rs, const QString& rut) {
+  tx_Rut->SetText(FmtRut(rut.toDouble()));
+  FldToTextBox(Tx_Cargo, rs->Fields(QStringLiteral("Cargo")));
+  FldToTextBox(tx_Nombre, rs->Fields(QStringLiteral("Nombres")));
+  FldToTextBox(tx_ApPaterno, rs->Fields(QStringLiteral("ApPaterno")));
+  FldToTextBox(tx_ApMaterno, rs->Fields(QStringLiteral("ApMaterno")));
+  FldToTextBox(Tx_Codigo, rs->Fields(QStringLiteral("Codigo")));
+  Tx_Codigo->SetText(Tx_Codigo->Text().trimmed());
+  FldToTextBox(Tx_Obs, rs->Fields(QStringLiteral("Obs")));
+  Tx_Obs->SetText(Tx_Obs->Text().trimmed());
+  SetDateTxt(tx_FIngreso, CampoLng(rs, "FIngreso"), kFmtFecha);
+  mFIngresoOrig = CampoLng(rs, "FIngreso");
+  LstSelItemData(Cb_Sexo, CampoLng(rs, "Sexo"));
+  LstSelItemData(Cb_Nacionalidad, CampoLng(rs, "Nacional"));
+  LstSelItemData(cb_Pais, CampoLng(rs, "idPais"));
+  SetDateTxt(Tx_FIngAFP, CampoLng(rs, "FIngAFP"), kFmtFecha);
+  ApsrSelByText(Cb_Sr, Campo(rs, "Sr").toString().trimmed());
+}
+
+// The pension regime, the AFP and the health insurer.
+void FrmEmpleado::CargaPrevision(const RsPtr& rs) {
+  const long idAfp = CampoLng(rs, "idAFP");
+  Op_Regimen[0]->SetValue(idAfp != -1);
+  Op_Regimen[1]->SetValue(idAfp == -1);
+  Ck_Pension->SetValue(CampoLng(rs, "Pensionado") != 0 ? 1 : 0);
+  LstSelItemData(cb_Isapre, CampoLng(rs, "idIsapre"));
+  LstSelItemData(cb_AFP, idAfp);
+  if (CampoLng(rs, "Regimen") == 1) {
+    mCbExCaja->SelItem(StrNum(CampoLng(rs, "IdExCajaReg")));
+    tx_PorcRegAnt->SetText(FmtNumRegional(Campo(rs, "PorcRegAnt").toDouble() * 100, 2));
+  } else {
+    mCbExCaja->SetListIndex(0);
+    Cb_ExCajaReg->setEnabled(false);
+  }
+  TxtSetLocked(tx_PorcRegAnt, CampoLng(rs, "Regimen") == 0);
+}
+
+// The term of the contract, the private roll, the union, whether in force,
+// the unemployment insurance and the years contributed before.
+void FrmEmpleado::CargaContrato(const RsPtr& rs) {
+  mTPlazoOrig = CampoLng(rs, "Indefinido");
+  LstSelItemData(Cb_TPlazo, mTPlazoOrig);
+  Ch_RolPrivado->SetValue(CampoLng(rs, "RolPrivado") != 0 ? 1 : 0);
+  if (mTPlazoOrig != 1) mFTerminoOrig = CampoLng(rs, "FTermino");
+  SetDateTxt(tx_FTermino, CampoLng(rs, "FTermino"), kFmtFecha);
+  LstSelItemData(cb_Sindic, CampoLng(rs, "CodSind"));
+  if (CampoLng(rs, "FDesdeSindic") > 0) {
+    SetDateTxt(Tx_FDesdeSindic, CampoLng(rs, "FDesdeSindic"), kFmtFecha);
+  } else {
+    TxtSetLocked(Tx_FDesdeSindic, true);
+    bt_FDesdeSindic->setEnabled(false);
+  }
+  Ch_Activo->SetValue(std::abs(CampoLng(rs, "Activo")) ? 1 : 0);
+  Ck_Patronal->SetValue(std::abs(CampoLng(rs, "Patronal")) ? 1 : 0);
+  if (Ck_Patronal->Value() == 1) Ck_SegAccPat->SetValue(std::abs(CampoLng(rs, "SegAccPat")) ? 1 : 0);
+  LstSelItemData(Cb_SegCes, CampoLng(rs, "ConSegCes"));
+  LstSelItemData(Cb_AFPRec, CampoLng(rs, "idAFPRecSegCes"));
+  Ck_ColMovFija->SetValue(std::abs(CampoLng(rs, "ColMovFija")) ? 1 : 0);
+  Tx_AnosPrevios->SetText(rs->Fields(QStringLiteral("AnosPrevios")).IsNull() ? QString() : StrNum(CampoLng(rs, "AnosPrevios")));
+  tx_MesesPrevios->SetText(rs->Fields(QStringLiteral("MesesPrevios")).IsNull() ? QString() : StrNum(CampoLng(rs, "MesesPrevios")));
+  Tx_VacaUsadas->SetText(CampoLng(rs, "VacaUsadas") > 0 ? StrNum(CampoLng(rs, "VacaUsadas")) : QString());
+}
+
+// Address, telephones, birth date, e-mail and the photo.
+void FrmEmpleado::CargaDatosPersonales(const RsPtr& rs, const QString& rut) {
+  FldToTextBox(Tx_Dir, rs->Fields(QStringLiteral("Direc")));
+  Tx_Dir->SetText(Tx_Dir->Text().trimmed());
+  FldToTextBox(tx_DirNro, rs->Fields(QStringLiteral("DirecNro")));
+  FldToTextBox(tx_DirDpto, rs->Fields(QStringLiteral("DirecDpto")));
+  LstSelItemData(cb_Region, CampoLng(rs, "CodRegion"));
+  LstSelItemData(cb_Provinc, CampoLng(rs, "CodCiudad"));
+  LstSelItemData(Cb_Comuna, CampoLng(rs, "CodComuna"));
+  const QString comuna = Campo(rs, "Comuna").toString().trimmed(), ciudad = Campo(rs, "Ciudad").toString().trimmed();
+  if ((!comuna.isEmpty() && CampoLng(rs, "CodComuna") == 0) || (!ciudad.isEmpty() && CampoLng(rs, "CodCiudad") == 0))
+    MsgAviso(QStringLiteral("Por favor, debe volver a seleccionar:") + kCrLf + QStringLiteral("provincia: '") + ciudad +
+                 "'" + kCrLf + QStringLiteral("y comuna: '") + comuna + "'" + kCrLf +
+                 QStringLiteral("en los Datos Personales del empleado."),
+             MsgStyle::Information);
+  FldToTextBox(Tx_Tel, rs->Fields(QStringLiteral("Tel")));
+  FldToTextBox(Tx_Cel, rs->Fields(QStringLiteral("Cel")));
+  for (TextBox* t : {Tx_Tel, Tx_Cel}) t->SetText(t->Text().trimmed());
+  SetDateTxt(Tx_FNacim, CampoLng(rs, "FNacim"), kFmtFecha);
+  if (!Blank(Tx_FNacim)) ShowEdad();
+  FldToTextBox(Tx_email, rs->Fields(QStringLiteral("email")));
+  Tx_email->SetText(Tx_email->Text().trimmed());
+  CargaFoto(rut);
+}
+
+// The voluntary affiliate.
+void FrmEmpleado::CargaAfVoluntario(const RsPtr& rs) {
+  const double rutAf = TxtDesdeDb(Campo(rs, "RutAfVol").toString()).toDouble();
+  if (rutAf > 0) {
+    Tx_RutAfVol->SetText(FmtRut(rutAf));
+    FldToTextBox(Tx_NombresAfVol, rs->Fields(QStringLiteral("NombresAfVol")));
+    FldToTextBox(Tx_ApPaternoAfVol, rs->Fields(QStringLiteral("ApPaternoAfVol")));
+    FldToTextBox(Tx_ApMaternoAfVol, rs->Fields(QStringLiteral("ApMaternoAfVol")));
+    for (TextBox* t : {Tx_NombresAfVol, Tx_ApPaternoAfVol, Tx_ApMaternoAfVol}) t->SetText(t->Text().trimmed());
+    Ch_AfVolActivo->SetValue(std::abs(CampoLng(rs, "AfVolActivo")) ? 1 : 0);
+  }
+}
+
+// The bank account (a name stored before the bank list is offered for checking).
+void FrmEmpleado::CargaBanco(const RsPtr& rs) {
+  const QString banco = Campo(rs, "Banco").toString().trimmed();
+  if (!banco.isEmpty())
+    MsgAviso(QStringLiteral("Verifique que el banco seleccionado sea '") + banco + QStringLiteral("'."), MsgStyle::Information);
+  if (CampoLng(rs, "idBanco") > 0)
+    LstSelItemData(Cb_Banco, CampoLng(rs, "idBanco"));
+  else if (!banco.isEmpty()) {
+    const int i = LstFindText(Cb_Banco, banco);
+    if (i >= 0) Cb_Banco->SetListIndex(i);
+  }
+  LstSelItemData(Cb_TCuenta, CampoLng(rs, "TipoCta"));
+  FldToTextBox(Tx_NroCta, rs->Fields(QStringLiteral("NroCta")));
+  Tx_NroCta->SetText(Tx_NroCta->Text().trimmed());
+}
+
+// Civil status, the kinds of worker, vacation settings, working day, disability
+// and the severance rate.
+void FrmEmpleado::CargaOtros(const RsPtr& rs) {
+  LstSelItemData(Cb_EstCivil, CampoLng(rs, "EstCivil"));
+  Ck_SubTrabJoven->SetValue(std::abs(CampoLng(rs, "SubTrabJoven")) ? 1 : 0);
+  const long tipoTrab = CampoLng(rs, "TipoTrab");
+  Ck_TrAgricola->SetValue(tipoTrab == 1);
+  ck_Profe->SetValue(tipoTrab == 2);
+  ck_TrCasaPart->SetValue(tipoTrab == 3);
+  SetDateTxt(Tx_FRecVacac, CampoLng(rs, "FRecVacac"), kFmtFecha);
+  tx_AjVacaProg->SetText(CampoLng(rs, "AjVacaProg") != 0 ? FmtNumRegional(CampoLng(rs, "AjVacaProg"), 0) : QString());
+  ck_SinImpto->SetValue(std::abs(CampoLng(rs, "SinImpto")) ? 1 : 0);
+  LstSelItemData(cb_TipoJorn, CampoLng(rs, "TipoJorn"));
+  LstSelItemData(cb_TipoDiscap, CampoLng(rs, "TipoDiscap"));
+  if (!rs->Fields(QStringLiteral("TasaIndemTE")).IsNull()) {
+    QString s = QString::number(Campo(rs, "TasaIndemTE").toDouble() * 100, 'f', 2);
+    tx_TasaIndemTE->SetText(s.replace('.', SepDecimalActual()));
+  }
+  tx_BaseVaca->SetText(rs->Fields(QStringLiteral("BaseVacaAnual")).IsNull() ? QString() : StrNum(CampoLng(rs, "BaseVacaAnual")));
 }
 
 void FrmEmpleado::CargaFoto(const QString& rut) {
@@ -1183,17 +1214,24 @@ bool FrmEmpleado::ChkCambioPrevision() const {
 }
 
 // ----------------------------------------------------------------- validation
+// Refuses the file: the message, the tab (-1: none) and the box to correct.
+bool FrmEmpleado::Rehusa(const QString& msg, int pagina, QWidget* foco) {
+  MsgAviso(msg, MsgStyle::Exclamation);
+  if (pagina >= 0) Tab_Empl->SetTab(pagina);
+  Foco(foco);
+  return false;
+}
+
+// The checks in their order, the questions among them; false at the first
+// refusal (nothing is stored).
 bool FrmEmpleado::ValidaEmpleado() {
-  auto rehusa = [this](const QString& msg, int pagina, QWidget* foco) {
-    MsgAviso(msg, MsgStyle::Exclamation);
-    if (pagina >= 0) Tab_Empl->SetTab(pagina);
-    Foco(foco);
-    return false;
-  };
   mBorraTrasTermino = false;
   mMesTermino = 0;
-  const long hoy = HoyDayNum();
+  return ValidaIdentidad() && ValidaContrato() && ValidaPrevision() && ValidaOtros();
+}
 
+// The RUT and code against the other employees, the names, sex and nationality.
+bool FrmEmpleado::ValidaIdentidad() {
   // 1. Same RUT and code
   if (!Blank(tx_Rut)) {
     QString sql = QStringLiteral("SELECT idEmpl, ") + SqlNombreEmpl(false, QStringLiteral("Empleados"), false) +
@@ -1221,16 +1259,23 @@ bool FrmEmpleado::ValidaEmpleado() {
   const bool extranjero = NacionalExtranjero(static_cast<uint8_t>(Key(Cb_Nacionalidad) & 0xFF));
   if (!TxtValidaNombre(tx_ApMaterno, QStringLiteral("Apellido Materno"), extranjero)) return false;
   // 3, 4
-  if (Cb_Sexo->ListIndex() < 0) return rehusa(QStringLiteral("Debe seleccionar el sexo."), -1, Cb_Sexo);
+  if (Cb_Sexo->ListIndex() < 0) return Rehusa(QStringLiteral("Debe seleccionar el sexo."), -1, Cb_Sexo);
   if (Cb_Nacionalidad->ListIndex() < 0)
-    return rehusa(QStringLiteral("Debe seleccionar la nacionalidad."), -1, Cb_Nacionalidad);
+    return Rehusa(QStringLiteral("Debe seleccionar la nacionalidad."), -1, Cb_Nacionalidad);
+  return true;
+}
+
+// The dates of the contract, of birth and of the first contribution, the position
+// and the union.
+bool FrmEmpleado::ValidaContrato() {
+  const long hoy = HoyDayNum();
   // 5, 6
   const long f = GetDateTxt(tx_FIngreso, false);
-  if (f < 1000) return rehusa(QStringLiteral("Debe ingresar la fecha de inicio del contrato."), -1, tx_FIngreso);
+  if (f < 1000) return Rehusa(QStringLiteral("Debe ingresar la fecha de inicio del contrato."), -1, tx_FIngreso);
   const long t = GetDateTxt(tx_FTermino, false);
   const long k = Key(Cb_TPlazo);
   if (k == 0 && t < 1000)
-    return rehusa(QStringLiteral("Si no tiene término indefinido y no es Por Proyecto, usted debe ingresar la fecha de "
+    return Rehusa(QStringLiteral("Si no tiene término indefinido y no es Por Proyecto, usted debe ingresar la fecha de "
                                  "término."),
                   -1, tx_FTermino);
   if (k == 0 && t - f > 365)
@@ -1243,41 +1288,49 @@ bool FrmEmpleado::ValidaEmpleado() {
                             "soporta este tipo de contrato, por lo tanto al registrar el contrato para Previred debe "
                             "seleccionar Contrato a Plazo Fijo."),
              MsgStyle::Exclamation);
-  if (const QString fuera = ContratoFechasFuera(f, t); !fuera.isEmpty()) return rehusa(fuera, -1, tx_FTermino);
+  if (const QString fuera = ContratoFechasFuera(f, t); !fuera.isEmpty()) return Rehusa(fuera, -1, tx_FTermino);
   // 7
   if (t > 1000 && t < hoy && Ch_Activo->Value() == 1)
     MsgAviso(QStringLiteral("Este empleado está marcado como Vigente pero su contrato ya expiró.") + kCrLf +
                  QStringLiteral("Puede quitar la marca de Vigente para evitar que se muestre en algunas listas."),
              MsgStyle::Information);
   // 8, 9
-  if (Blank(Tx_FNacim)) return rehusa(QStringLiteral("Debe ingresar la fecha de nacimiento."), -1, Tx_FNacim);
+  if (Blank(Tx_FNacim)) return Rehusa(QStringLiteral("Debe ingresar la fecha de nacimiento."), -1, Tx_FNacim);
   const long b = GetDateTxt(Tx_FNacim, false);
-  if (b < hoy - 36500 || b > hoy - 3650) return rehusa(QStringLiteral("Fecha de nacimiento inválida."), -1, Tx_FNacim);
+  if (b < hoy - 36500 || b > hoy - 3650) return Rehusa(QStringLiteral("Fecha de nacimiento inválida."), -1, Tx_FNacim);
   const long a = GetDateTxt(Tx_FIngAFP, false);
   if (a > 100 && (a < b || a > hoy))
-    return rehusa(QStringLiteral("Fecha de primera cotización inválida."), -1, Tx_FIngAFP);
+    return Rehusa(QStringLiteral("Fecha de primera cotización inválida."), -1, Tx_FIngAFP);
   // 10, 11
-  if (Blank(Tx_Cargo)) return rehusa(QStringLiteral("Debe ingresar el cargo"), -1, Tx_Cargo);
+  if (Blank(Tx_Cargo)) return Rehusa(QStringLiteral("Debe ingresar el cargo"), -1, Tx_Cargo);
   if (cb_Sindic->ListIndex() > 0 && GetDateTxt(Tx_FDesdeSindic, false) == 0)
-    return rehusa(QStringLiteral("Debe ingresar la fecha de ingreso al sindicato."), -1, Tx_FDesdeSindic);
+    return Rehusa(QStringLiteral("Debe ingresar la fecha de ingreso al sindicato."), -1, Tx_FDesdeSindic);
+  return true;
+}
+
+// The health insurer, the AFP or the old regime's fund, and the unemployment
+// insurance.
+bool FrmEmpleado::ValidaPrevision() {
+  const long f = GetDateTxt(tx_FIngreso, false);
+  const long t = GetDateTxt(tx_FTermino, false);
   // 12, 13
   const long nac = Key(Cb_Nacionalidad);
   if (mRegimen == 0) {
     if (Key(cb_Isapre) <= 0 && nac < 2)
-      return rehusa(QStringLiteral("Debe seleccionar una Isapre o FONASA."), 0, cb_Isapre);
+      return Rehusa(QStringLiteral("Debe seleccionar una Isapre o FONASA."), 0, cb_Isapre);
     const bool pension = Ck_Pension->Value() == 1;
     if ((!NacionalNoCotiza(static_cast<int16_t>(nac)) && !mEdadPension && cb_AFP->ListIndex() <= 0 && !pension) ||
         (cb_AFP->ListIndex() < 0 && pension))
-      return rehusa(QStringLiteral("Debe seleccionar una AFP o puede seleccionar '") + cb_AFP->List(0) +
+      return Rehusa(QStringLiteral("Debe seleccionar una AFP o puede seleccionar '") + cb_AFP->List(0) +
                         QStringLiteral("' si está pensionado o si tiene más de ") + (Key(Cb_Sexo) == 0 ? "65" : "60") +
                         QStringLiteral(" años."),
                     0, cb_AFP);
   } else if (mCbExCaja->ListIndex() <= 0) {
-    return rehusa(QStringLiteral("Debe seleccionar una Ex-Caja Régimen."), 0, Cb_ExCajaReg);
+    return Rehusa(QStringLiteral("Debe seleccionar una Ex-Caja Régimen."), 0, Cb_ExCajaReg);
   }
   // 14, 15, 16
   if (Cb_SegCes->ListIndex() < 0)
-    return rehusa(QStringLiteral("Seleccione una opción para el Seguro de Cesantía."), 1, Cb_SegCes);
+    return Rehusa(QStringLiteral("Seleccione una opción para el Seguro de Cesantía."), 1, Cb_SegCes);
   const long s = Key(Cb_SegCes);
   {
     RegLiqEmpl r;
@@ -1297,7 +1350,7 @@ bool FrmEmpleado::ValidaEmpleado() {
   }
   if (s == 1 || s == 7) {
     if (Key(Cb_AFPRec) <= 0 && cb_AFP->ListIndex() <= 0)
-      return rehusa(QStringLiteral("Debe seleccionar una AFP Recepcionadora del Seguro de Cesantía"), 1, Cb_AFPRec);
+      return Rehusa(QStringLiteral("Debe seleccionar una AFP Recepcionadora del Seguro de Cesantía"), 1, Cb_AFPRec);
     if (mPatronalClick && Ck_Patronal->Value() == 1 &&
         MsgAviso(QStringLiteral("Sueldo Patronal indica que es dueño o socio con facultades de administración.") + kCrLf +
                      QStringLiteral("Los trabajadores independientes o por cuenta propia no están incluídos en el "
@@ -1313,6 +1366,14 @@ bool FrmEmpleado::ValidaEmpleado() {
                  MsgStyle::YesNo | MsgStyle::Information) != MsgResult::Yes)
       return false;
   }
+  return true;
+}
+
+// The kind of worker, the voluntary affiliate, the months after the end of the
+// contract, the e-mail, the severance rate and the vacation base.
+bool FrmEmpleado::ValidaOtros() {
+  const long t = GetDateTxt(tx_FTermino, false);
+  const long s = Key(Cb_SegCes);
   // 17, 18
   if (ck_Profe->Value() == 1 && Ck_TrAgricola->Value() == 1) {
     MsgAviso(QStringLiteral("No puede marcar Agrícola y Profesor simultaneamente."), MsgStyle::Exclamation);
@@ -1370,7 +1431,7 @@ bool FrmEmpleado::ValidaEmpleado() {
   }
   // 22
   if (!Blank(tx_BaseVaca) && NumAlInicio(tx_BaseVaca->Text()) < 15)
-    return rehusa(QStringLiteral("La base de vacaciones no puede ser menos de 15 días al año."), -1, tx_BaseVaca);
+    return Rehusa(QStringLiteral("La base de vacaciones no puede ser menos de 15 días al año."), -1, tx_BaseVaca);
   // 23
   if (ck_TrCasaPart->Value() == 1 && (s != 6 || std::fabs(RedondeaDec(TxtToDbl(tx_TasaIndemTE->Text()), 2) - 1.11) > 1e-9))
     MsgAviso(QStringLiteral("Si seleccionó Trabajador de Casa Particular debería seleccionar 'Otros Sin Seguro de "
@@ -1423,107 +1484,33 @@ bool FrmEmpleado::SaveEmpleado() {
   return ok;
 }
 
+// The new employee's row, that the update then fills.
+bool FrmEmpleado::CreaFila(long rut) {
+  const long id = InsertOutputId(gDbConn,
+                                 QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Codigo) Values (") + StrNum(gIdEmpresa) +
+                                     ",'" + StrNum(rut) + "'," + T(Tx_Codigo) + " )",
+                                 QStringLiteral("idEmpl"), false);
+  if (id < 1) {
+    MsgAviso(QStringLiteral("No se pudo crear el Enpleado, intente nuevamente"), MsgStyle::Exclamation);
+    return false;
+  }
+  mIdEmpl = id;
+  mFilaCreada = true;
+  return true;
+}
+
 bool FrmEmpleado::SaveEmpleadoEnTrans() {
   const long rut = RutNumero(tx_Rut->Text());
-  if (mModo == 1 && !mFilaCreada) {
-    const long id = InsertOutputId(gDbConn,
-                                   QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Codigo) Values (") + StrNum(gIdEmpresa) +
-                                       ",'" + StrNum(rut) + "'," + T(Tx_Codigo) + " )",
-                                   QStringLiteral("idEmpl"), false);
-    if (id < 1) {
-      MsgAviso(QStringLiteral("No se pudo crear el Enpleado, intente nuevamente"), MsgStyle::Exclamation);
-      return false;
-    }
-    mIdEmpl = id;
-    mFilaCreada = true;
-  }
-  const QString nombre = ArmaNombreEmpl(tx_Nombre->Text(), tx_ApPaterno->Text(), tx_ApMaterno->Text(), false);
+  if (mModo == 1 && !mFilaCreada && !CreaFila(rut)) return false;
   QStringList a;
-  auto set = [&a](const char* col, const QString& v) { a << QString::fromLatin1(col) + "=" + v; };
-  auto key = [](QObject* c) { return StrNum(LstCurItemDataDef(c, -1)); };
-  auto date = [](TextBox* tb) { return StrNum(GetDateTxt(tb, false)); };
-  set("Rut", "'" + StrNum(rut) + "'");
-  set("Codigo", T(Tx_Codigo));
-  set("Nombres", T(tx_Nombre));
-  set("ApPaterno", T(tx_ApPaterno));
-  set("ApMaterno", T(tx_ApMaterno));
-  set("Nombre", "'" + SqlEncStr(nombre).left(50) + "'");
-  set("Obs", T(Tx_Obs));
-  set("Cargo", T(Tx_Cargo));
-  set("Sexo", key(Cb_Sexo));
-  set("Nacional", key(Cb_Nacionalidad));
-  set("idPais", StrNum(LstCurItemDataDef(cb_Pais, 0)));
-  set("FIngreso", date(tx_FIngreso));
-  set("Sr", Cb_Sr->Text().trimmed().isEmpty() ? QStringLiteral("NULL") : "'" + SqlEncStr(Cb_Sr->Text()) + "'");
-  set("Activo", StrNum(Flag(Ch_Activo)));
-  set("Regimen", StrNum(mRegimen));
-  set("Indefinido", key(Cb_TPlazo));
-  set("RolPrivado", StrNum(Ch_RolPrivado->Value() == 1 ? 1 : 0));
-  if (LstCurItemDataDef(cb_Sindic, -1) < 1) {
-    set("CodSind", "0");
-    set("FDesdeSindic", "0");
-  } else {
-    set("CodSind", key(cb_Sindic));
-    set("FDesdeSindic", date(Tx_FDesdeSindic));
-  }
-  set("FTermino", date(tx_FTermino));
-  set("FIngAFP", date(Tx_FIngAFP));
-  set("ConSegCes", key(Cb_SegCes));
-  set("idAFPRecSegCes", key(Cb_AFPRec));
-  set("idIsapre", key(cb_Isapre));
-  set("Pensionado", StrNum(Flag(Ck_Pension)));
-  if (mRegimen != 0) {
-    set("idAFP", "-1");
-    set("PorcRegAnt", StrNumPunto(TxtToDbl(tx_PorcRegAnt->Text()) / 100));
-    const QString caja = mCbExCaja->ListIndex() >= 0 ? mCbExCaja->ItemData() : QStringLiteral("-1");
-    set("IdExCajaReg", StrNum(caja.trimmed().toLong()));
-  } else {
-    set("idAFP", key(cb_AFP));
-    set("PorcRegAnt", "0");
-    set("IdExCajaReg", "0");
-  }
-  set("Direc", T(Tx_Dir));
-  set("DirecNro", SqlQuoteOrNull(tx_DirNro->Text()));
-  set("DirecDpto", SqlQuoteOrNull(tx_DirDpto->Text()));
-  set("CodComuna", key(Cb_Comuna));
-  set("CodCiudad", key(cb_Provinc));
-  set("CodRegion", key(cb_Region));
-  set("Tel", T(Tx_Tel));
-  set("Cel", T(Tx_Cel));
-  set("FNacim", date(Tx_FNacim));
-  set("email", T(Tx_email));
-  set("RutAfVol", "'" + StrNum(std::max<long>(0, RutNumero(Tx_RutAfVol->Text()))) + "'");
-  set("NombresAfVol", T(Tx_NombresAfVol));
-  set("ApPaternoAfVol", T(Tx_ApPaternoAfVol));
-  set("ApMaternoAfVol", T(Tx_ApMaternoAfVol));
-  set("AfVolActivo", StrNum(Flag(Ch_AfVolActivo)));
-  set("ColMovFija", StrNum(Flag(Ck_ColMovFija)));
-  set("AnosPrevios", SqlNumTxt(Tx_AnosPrevios->Text()));
-  set("MesesPrevios", SqlNumTxt(tx_MesesPrevios->Text()));
-  set("VacaUsadas", SqlNumTxt(Tx_VacaUsadas->Text()));
-  set("NoLibroRemu", StrNum(Flag(Ck_NoLibroRemu)));
-  if (LstCurItemDataDef(Cb_Banco, -1) > 0) {
-    set("Banco", "NULL");
-    set("idBanco", key(Cb_Banco));
-  }
-  set("TipoCta", StrNum(std::max<long>(0, LstCurItemDataDef(Cb_TCuenta, -1))));
-  set("NroCta", T(Tx_NroCta));
-  set("Patronal", StrNum(Flag(Ck_Patronal)));
-  set("SegAccPat", StrNum(Flag(Ck_SegAccPat)));
-  set("EstCivil", key(Cb_EstCivil));
-  set("SubTrabJoven", StrNum(Flag(Ck_SubTrabJoven)));
-  set("FRecVacac", date(Tx_FRecVacac));
-  set("TipoTrab", Ck_TrAgricola->Value() == 1 ? "1" : ck_Profe->Value() == 1 ? "2" : ck_TrCasaPart->Value() == 1 ? "3" : "0");
-  set("TipoTrabajo", "0");
-  set("AjVacaProg", StrNum(static_cast<long>(std::fabs(NumAlInicio(tx_AjVacaProg->Text())))));
-  set("SinImpto", StrNum(Flag(ck_SinImpto)));
-  set("TipoJorn", key(cb_TipoJorn));
-  set("TipoDiscap", key(cb_TipoDiscap));
-  set("TasaIndemTE", Blank(tx_TasaIndemTE) ? QStringLiteral("NULL") : StrNumPunto(TxtToDbl(tx_TasaIndemTE->Text()) / 100));
-  set("BaseVacaAnual", SqlNumTxt(tx_BaseVaca->Text()));
+  ColsIdentidad(a, rut);
+  ColsContrato(a);
+  ColsPrevision(a);
+  ColsDatosPersonales(a);
+  ColsOtros(a);
   QString sql = QStringLiteral("UPDATE Empleados SET ") + a.join(QStringLiteral(", ")) + QStringLiteral(" WHERE idEmpl=") +
                 StrNum(mIdEmpl) + QStringLiteral(" And idEmpresa=") + StrNum(gIdEmpresa);
-  if (!gVerRolPrivado) sql += QStringLiteral(" And (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   const long n = ExecSql(gDbConn, sql);
   if (n < 0) return false;
   if (n == 0) {
@@ -1532,6 +1519,109 @@ bool FrmEmpleado::SaveEmpleadoEnTrans() {
     return false;
   }
   return true;
+}
+
+// The name, the RUT and code, the position, the contract's start, sex,
+// nationality, title and whether in force.
+void FrmEmpleado::ColsIdentidad(QStringList& a, long rut) const {
+  const QString nombre = ArmaNombreEmpl(tx_Nombre->Text(), tx_ApPaterno->Text(), tx_ApMaterno->Text(), false);
+  Pon(a, "Rut", "'" + StrNum(rut) + "'");
+  Pon(a, "Codigo", T(Tx_Codigo));
+  Pon(a, "Nombres", T(tx_Nombre));
+  Pon(a, "ApPaterno", T(tx_ApPaterno));
+  Pon(a, "ApMaterno", T(tx_ApMaterno));
+  Pon(a, "Nombre", "'" + SqlEncStr(nombre).left(50) + "'");
+  Pon(a, "Obs", T(Tx_Obs));
+  Pon(a, "Cargo", T(Tx_Cargo));
+  Pon(a, "Sexo", KeySql(Cb_Sexo));
+  Pon(a, "Nacional", KeySql(Cb_Nacionalidad));
+  Pon(a, "idPais", StrNum(LstCurItemDataDef(cb_Pais, 0)));
+  Pon(a, "FIngreso", FechaSql(tx_FIngreso));
+  Pon(a, "Sr", Cb_Sr->Text().trimmed().isEmpty() ? QStringLiteral("NULL") : "'" + SqlEncStr(Cb_Sr->Text()) + "'");
+  Pon(a, "Activo", StrNum(Flag(Ch_Activo)));
+}
+
+// The contract's term, the private roll, the union and the first contribution.
+void FrmEmpleado::ColsContrato(QStringList& a) const {
+  Pon(a, "Indefinido", KeySql(Cb_TPlazo));
+  Pon(a, "RolPrivado", StrNum(Ch_RolPrivado->Value() == 1 ? 1 : 0));
+  if (LstCurItemDataDef(cb_Sindic, -1) < 1) {
+    Pon(a, "CodSind", "0");
+    Pon(a, "FDesdeSindic", "0");
+  } else {
+    Pon(a, "CodSind", KeySql(cb_Sindic));
+    Pon(a, "FDesdeSindic", FechaSql(Tx_FDesdeSindic));
+  }
+  Pon(a, "FTermino", FechaSql(tx_FTermino));
+  Pon(a, "FIngAFP", FechaSql(Tx_FIngAFP));
+}
+
+// The regime, the unemployment insurance, the health insurer, the pension and
+// the AFP or the old regime's fund and rate.
+void FrmEmpleado::ColsPrevision(QStringList& a) const {
+  Pon(a, "Regimen", StrNum(mRegimen));
+  Pon(a, "ConSegCes", KeySql(Cb_SegCes));
+  Pon(a, "idAFPRecSegCes", KeySql(Cb_AFPRec));
+  Pon(a, "idIsapre", KeySql(cb_Isapre));
+  Pon(a, "Pensionado", StrNum(Flag(Ck_Pension)));
+  if (mRegimen != 0) {
+    Pon(a, "idAFP", "-1");
+    Pon(a, "PorcRegAnt", StrNumPunto(TxtToDbl(tx_PorcRegAnt->Text()) / 100));
+    const QString caja = mCbExCaja->ListIndex() >= 0 ? mCbExCaja->ItemData() : QStringLiteral("-1");
+    Pon(a, "IdExCajaReg", StrNum(caja.trimmed().toLong()));
+  } else {
+    Pon(a, "idAFP", KeySql(cb_AFP));
+    Pon(a, "PorcRegAnt", "0");
+    Pon(a, "IdExCajaReg", "0");
+  }
+}
+
+// Address, telephones, birth date, e-mail and the voluntary affiliate.
+void FrmEmpleado::ColsDatosPersonales(QStringList& a) const {
+  Pon(a, "Direc", T(Tx_Dir));
+  Pon(a, "DirecNro", SqlQuoteOrNull(tx_DirNro->Text()));
+  Pon(a, "DirecDpto", SqlQuoteOrNull(tx_DirDpto->Text()));
+  Pon(a, "CodComuna", KeySql(Cb_Comuna));
+  Pon(a, "CodCiudad", KeySql(cb_Provinc));
+  Pon(a, "CodRegion", KeySql(cb_Region));
+  Pon(a, "Tel", T(Tx_Tel));
+  Pon(a, "Cel", T(Tx_Cel));
+  Pon(a, "FNacim", FechaSql(Tx_FNacim));
+  Pon(a, "email", T(Tx_email));
+  Pon(a, "RutAfVol", "'" + StrNum(std::max<long>(0, RutNumero(Tx_RutAfVol->Text()))) + "'");
+  Pon(a, "NombresAfVol", T(Tx_NombresAfVol));
+  Pon(a, "ApPaternoAfVol", T(Tx_ApPaternoAfVol));
+  Pon(a, "ApMaternoAfVol", T(Tx_ApMaternoAfVol));
+  Pon(a, "AfVolActivo", StrNum(Flag(Ch_AfVolActivo)));
+}
+
+// Vacations, the bank account, civil status, the kinds of worker, working day,
+// disability and the severance rate.
+void FrmEmpleado::ColsOtros(QStringList& a) const {
+  Pon(a, "ColMovFija", StrNum(Flag(Ck_ColMovFija)));
+  Pon(a, "AnosPrevios", SqlNumTxt(Tx_AnosPrevios->Text()));
+  Pon(a, "MesesPrevios", SqlNumTxt(tx_MesesPrevios->Text()));
+  Pon(a, "VacaUsadas", SqlNumTxt(Tx_VacaUsadas->Text()));
+  Pon(a, "NoLibroRemu", StrNum(Flag(Ck_NoLibroRemu)));
+  if (LstCurItemDataDef(Cb_Banco, -1) > 0) {
+    Pon(a, "Banco", "NULL");
+    Pon(a, "idBanco", KeySql(Cb_Banco));
+  }
+  Pon(a, "TipoCta", StrNum(std::max<long>(0, LstCurItemDataDef(Cb_TCuenta, -1))));
+  Pon(a, "NroCta", T(Tx_NroCta));
+  Pon(a, "Patronal", StrNum(Flag(Ck_Patronal)));
+  Pon(a, "SegAccPat", StrNum(Flag(Ck_SegAccPat)));
+  Pon(a, "EstCivil", KeySql(Cb_EstCivil));
+  Pon(a, "SubTrabJoven", StrNum(Flag(Ck_SubTrabJoven)));
+  Pon(a, "FRecVacac", FechaSql(Tx_FRecVacac));
+  Pon(a, "TipoTrab", Ck_TrAgricola->Value() == 1 ? "1" : ck_Profe->Value() == 1 ? "2" : ck_TrCasaPart->Value() == 1 ? "3" : "0");
+  Pon(a, "TipoTrabajo", "0");
+  Pon(a, "AjVacaProg", StrNum(static_cast<long>(std::fabs(NumAlInicio(tx_AjVacaProg->Text())))));
+  Pon(a, "SinImpto", StrNum(Flag(ck_SinImpto)));
+  Pon(a, "TipoJorn", KeySql(cb_TipoJorn));
+  Pon(a, "TipoDiscap", KeySql(cb_TipoDiscap));
+  Pon(a, "TasaIndemTE", Blank(tx_TasaIndemTE) ? QStringLiteral("NULL") : StrNumPunto(TxtToDbl(tx_TasaIndemTE->Text()) / 100));
+  Pon(a, "BaseVacaAnual", SqlNumTxt(tx_BaseVaca->Text()));
 }
 
 void FrmEmpleado::LlenaLastSaved() {

@@ -16,14 +16,17 @@
 // written for a user without the private-roll right.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
+#include "Db.h"
 #include "RegAntiguo.h"
 
 class CheckBox;
 class ClsCombo;
 class ComboBox;
 class CommandButton;
+class FormBuilder;
 class Frame;
 class Label;
 class OptionButton;
@@ -171,10 +174,35 @@ class FrmEmpleado : public QDialog {
   void MovPersPorContrato();
 
  private:
+  // The window's parts, top to bottom.
   void Construye();
+  QWidget* ConstruyeIdentidad();
+  QWidget* ConstruyeFoto();
+  void ConstruyeContrato(FormBuilder& fb);
+  void ConstruyePrevision(FormBuilder& fb);
+  void ConstruyeSegCesantia(FormBuilder& fb);
+  void ConstruyeInfoAdicional(FormBuilder& fb);
+  void ConstruyeAfVoluntario(FormBuilder& fb);
+  void ConstruyeDatosPersonales(FormBuilder& fb);
+  void ConstruyeOtros(FormBuilder& fb);
+  void ConstruyeBotones(FormBuilder& fb);
   void Conecta();
+  void ConectaBotones();
+  void ConectaOpciones();
+  void ConectaCajas();
+  // Opening: the starting values, the lists, then the stored employee in
+  // stages, each one's order kept (a choice fills or clears the next).
   void FormLoad();
+  void ValoresIniciales();
+  void LlenaListas();
   void LoadEmpleado();
+  void CargaIdentidad(const RsPtr& rs, const QString& rut);
+  void CargaPrevision(const RsPtr& rs);
+  void CargaContrato(const RsPtr& rs);
+  void CargaDatosPersonales(const RsPtr& rs, const QString& rut);
+  void CargaAfVoluntario(const RsPtr& rs);
+  void CargaBanco(const RsPtr& rs);
+  void CargaOtros(const RsPtr& rs);
   void HabilitaControles();
   void ShowEdad();
   void ShowAntiguedad();
@@ -213,9 +241,23 @@ class FrmEmpleado : public QDialog {
   void FIngresoLostFocus();
   void FTerminoLostFocus();
 
+  // The checks of ValidaEmpleado, in their order.
+  bool ValidaIdentidad();
+  bool ValidaContrato();
+  bool ValidaPrevision();
+  bool ValidaOtros();
+  bool Rehusa(const QString& msg, int pagina, QWidget* foco);
+
   // Saving
   bool PuedeGrabar();
   bool SaveEmpleadoEnTrans();
+  bool CreaFila(long rut);
+  // The columns of the employee's update, part by part.
+  void ColsIdentidad(QStringList& a, long rut) const;
+  void ColsContrato(QStringList& a) const;
+  void ColsPrevision(QStringList& a) const;
+  void ColsDatosPersonales(QStringList& a) const;
+  void ColsOtros(QStringList& a) const;
   void LlenaLastSaved();
   void GrabaFoto();
   MovContratoIn DatosContrato() const;

@@ -263,7 +263,7 @@ void FrmListaEmpl::LoadListaEmpl() {
       gAnoMesActual > 0 ? DiaSerial(static_cast<int>(gAnoMesActual / 100), static_cast<int>(gAnoMesActual % 100), 1) : 0;
   if (ch_Inactivos->Value() != 1)
     where += QStringLiteral(" And Empleados.Activo=1") + SqlFiltroVigentes(primerDia, QStringLiteral("Empleados"));
-  if (!gVerRolPrivado) where += QStringLiteral(" And (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  where += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   tx_Nombre->SetText(tx_Nombre->Text().trimmed());
   const QString busca = tx_Nombre->Text();
   if (!busca.isEmpty()) {

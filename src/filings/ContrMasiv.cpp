@@ -5,6 +5,7 @@
 #include "AppState.h"
 #include "Conv.h"
 #include "Db.h"
+#include "EmplSel.h"
 #include "EmprActual.h"
 #include "EnvUtil.h"
 #include "Fechas.h"
@@ -281,7 +282,7 @@ bool ContrMasivCarga(long desde, long hasta, int& codDT2Empresa, std::vector<CmF
                                "e.idEmpresa=r.idEmpresa And e.idEmpl=r.idEmpl) LEFT JOIN Comunas as cTrab ON "
                                "e.CodComuna=cTrab.CodComuna) LEFT JOIN Paises ON e.idPais=Paises.idPais WHERE "
                                "e.idEmpresa=? And e.FIngreso BETWEEN ? And ?");
-  if (!gVerRolPrivado) sql += QStringLiteral(" And (e.RolPrivado=0 Or e.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("e")});
   sql += QStringLiteral(" GROUP BY ") + lista + QStringLiteral(" ORDER BY e.Nombres, e.idEmpl");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa), V(desde), V(hasta)}, true, QStringLiteral("FrmContrMasiv.LoadGrid"));
   if (!rs) return false;

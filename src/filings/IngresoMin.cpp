@@ -20,7 +20,7 @@ std::optional<std::vector<CandidatoIngMin>> IngresoMinCandidatos(int ano, int me
                                " WHERE r.idEmpresa=? And r.AnoMes=? And r.TotTribut + r.ValNoTrab < ?"
                                " And (s.HorasSem between 30 and 45)");
   // Phones and accounts of the private roll only for a user who sees it.
-  if (!gVerRolPrivado) sql += QStringLiteral(" And (e.RolPrivado = 0 OR e.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("e")});
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", e.Rut");
   RsPtr rs = OpenRsParams(gDbConn, sql,
                           {QVariant::fromValue<qlonglong>(gIdEmpresa), ano * 100 + mes, QVariant::fromValue<qlonglong>(static_cast<qlonglong>(maximo))}, true,

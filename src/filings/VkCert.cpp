@@ -63,11 +63,7 @@ bool GrabaArchivoCert(PrevArchivo& f) {
   return false;
 }
 
-QString RolPrivado(const QString& alias) {
-  return gVerRolPrivado ? QString()
-                        : QStringLiteral(" AND (") + alias + QStringLiteral(".RolPrivado = 0 OR ") + alias +
-                              QStringLiteral(".RolPrivado IS NULL)");
-}
+QString RolPrivado(const QString& alias) { return SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = alias}); }
 
 }  // namespace
 
@@ -378,8 +374,7 @@ int32_t WriteSucursalesCsv(VkExport& x) {
                     "s.idSucursal=suc.idSucursal) INNER JOIN Comunas c ON suc.CodComuna=c.CodComuna WHERE s.idEmpresa=") +
                 StrNum(gIdEmpresa) + QStringLiteral(" AND s.AnoMes BETWEEN ") + StrNum(ano * 100L + 1) +
                 QStringLiteral(" AND ") + StrNum(ano * 100L + 12) + QStringLiteral(" AND s.idSucursal > 0");
-  if (!gFiltroCCostoUsr.trimmed().isEmpty())
-    sql += QStringLiteral(" AND s.idCCosto IN ( ") + CCostoIdsSql(gFiltroCCostoUsr) + QStringLiteral(" )");
+  sql += SqlEmplVisibles({.partes = Visible::CCostos, .ccosto = QStringLiteral("s")});
   sql += QStringLiteral(
       " GROUP BY c.CodComuna, suc.Tipo, s.idSucursal, suc.RolAvaluo, suc.RolPatente, s.idEmpl"
       " ORDER BY s.idEmpl, Count(*) DESC, Max(s.AnoMes) DESC");

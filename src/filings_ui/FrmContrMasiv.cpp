@@ -25,6 +25,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "Msg.h"
 #include "Numeros.h"
 #include "Privilegios.h"

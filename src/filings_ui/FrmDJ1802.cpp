@@ -106,8 +106,7 @@ void FrmDJ1802::LoadGrid() {
                     .arg(gIdEmpresa)
                     .arg(y * 100 + 1)
                     .arg(y * 100 + 12);
-  const QString ccostos = CCostoIdsSql(gFiltroCCostoUsr);
-  if (!ccostos.isEmpty()) sql += QStringLiteral(" And Sueldos.idCCosto IN ( ") + ccostos + QStringLiteral(" )");
+  sql += SqlEmplVisibles({.partes = Visible::CCostos, .ccosto = QStringLiteral("Sueldos")});
   sql += QStringLiteral(
       " GROUP BY c.idComuna, c.CodComuna, c.Comuna, suc.Tipo, suc.Sucursal, suc.RolAvaluo, suc.RolPatente, "
       "Sueldos.idEmpl ORDER BY Sueldos.idEmpl, Count(*) Desc, Max(Sueldos.AnoMes) Desc");

@@ -33,6 +33,7 @@
 #include "LstUtil.h"
 #include "Log.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -230,7 +231,7 @@ void FrmMovPersonal::LoadGrid() {
     vals << V(mv_->IdEmpl());
   }
   // Private-roll employees only for the users who may see them.
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.Rut, mp.Desde");
 
   const bool cargando = mg_->Cargando;

@@ -217,7 +217,7 @@ void FrmNomina::Cargar() {
   sql += SqlFiltroCCosto(LstCurItemDataDef(cbCCosto_, -1), sueldos ? QStringLiteral("r") : QStringLiteral("s"));
   const long idBanco = LstCurItemDataDef(cbBanco_, -1);
   if (idBanco != -1) sql += QStringLiteral(" AND Empleados.idBanco=") + QString::number(idBanco);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   const QString nombre = SqlNombreEmpl(false, QStringLiteral("Empleados"), false);
   sql += QStringLiteral(" GROUP BY ") + nombre + cols + QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(",RUT");
 

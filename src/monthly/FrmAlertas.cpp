@@ -15,6 +15,7 @@
 #include "GridRows.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -52,8 +53,8 @@ FrmAlertas::FrmAlertas(QWidget* parent) : QDialog(parent) {
   resize(820, 480);
 
   mg_ = std::make_unique<MesGrid>(Grid, AL_ID, AL_FLAG);
-  mg_->Versiona(QStringLiteral("Alertas"), QStringLiteral("idAlerta"),
-                {QStringLiteral("idEmpl"), QStringLiteral("Mensaje")});
+  // Alerts belong to no payslip: no payslip goes with their change.
+  mg_->DefineAlmacen({.tabla = &TablaAlertas(), .origen = kTitulo});
   mg_->PrimeraColOculta = AL_IDEMPL;
   mg_->FilasNuevas = 0;
   mg_->CreceAlAbrir = true;
@@ -92,7 +93,9 @@ void FrmAlertas::SetupGrid() {
   GridStdAlign(Grid, false);
   using C = MesGridCol;
   std::vector<C> cols = {C{.titulo = QStringLiteral("Nombre"), .ancho = 3000, .alinea = 1},
-                         C{.titulo = QStringLiteral("Mensaje"), .ancho = 6000, .alinea = 1}};
+                         C{.titulo = QStringLiteral("Mensaje"), .ancho = 6000, .alinea = 1, .editor = C::Texto,
+                           .campo = QStringLiteral("Mensaje")},
+                         ColMesIdEmpl()};
   cols.resize(AL_NCOLS);
   mg_->DefineColumnas(cols);
 }
@@ -105,7 +108,7 @@ void FrmAlertas::LlenaEmpleados() {
   LstAddItem(cb, kTodos, 0, true);
   QString sql = QStringLiteral("SELECT ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(", idEmpl FROM Empleados WHERE idEmpresa=? AND Activo=1");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, RUT");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa)});
   while (rs && !rs->Eof()) {
@@ -124,7 +127,7 @@ void FrmAlertas::LoadAlertas() {
                 SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(" FROM Alertas a LEFT JOIN Empleados ON a.idEmpresa=Empleados.idEmpresa AND "
                                "a.idEmpl=Empleados.idEmpl WHERE a.idEmpresa=? AND a.AnoMes=?");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (a.idEmpl=0 OR RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .salvo = QStringLiteral("a.idEmpl=0")});
   // The alerts for every employee first, on either engine.
   sql += QStringLiteral(" ORDER BY CASE WHEN a.idEmpl=0 THEN 0 ELSE 1 END, Empleados.ApPaterno, Empleados.Nombres, "
                         "Empleados.ApMaterno, a.idAlerta");
@@ -137,10 +140,9 @@ void FrmAlertas::LoadAlertas() {
     const long idEmpl = FldVal(rs, QStringLiteral("idEmpl")).toLongLong();
     Grid->SetTextMatrix(r, AL_ID, QString::number(FldVal(rs, QStringLiteral("idAlerta")).toLongLong()));
     mg_->LeeVersion(r, rs);
-    Grid->SetTextMatrix(r, AL_IDEMPL, QString::number(idEmpl));
+    mg_->LlenaFila(r, rs);
     Grid->SetTextMatrix(r, AL_NOMBRE,
                         idEmpl == 0 ? kTodos : FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
-    Grid->SetTextMatrix(r, AL_MENSAJE, FldVal(rs, QStringLiteral("Mensaje")).toString());
     rs->MoveNext();
   }
   CloseRs(rs);
@@ -190,27 +192,8 @@ bool FrmAlertas::ValidaAlertas() {
   return true;
 }
 
-bool FrmAlertas::GrabaFila(int r, const QString& flag, long mes) {
-  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  if (flag == QLatin1String("I"))
-    return mg_->Ejecuta(QStringLiteral("INSERT INTO Alertas (idEmpresa, AnoMes, idEmpl, Mensaje) VALUES (?,?,?,?)"),
-                        {V(gIdEmpresa), V(mes), V(N(t(AL_IDEMPL))), Grid->TextMatrix(r, AL_MENSAJE)});
-  if (flag == QLatin1String("U"))
-    return mg_->EjecutaFila(
-        r,
-        QStringLiteral(
-            "UPDATE Alertas SET idEmpl=?, Mensaje=? WHERE AnoMes=? AND idEmpresa=? AND idAlerta=?"),
-        {V(N(t(AL_IDEMPL))), Grid->TextMatrix(r, AL_MENSAJE), V(mes), V(gIdEmpresa), V(N(t(AL_ID)))});
-  if (flag == QLatin1String("D") && !t(AL_ID).isEmpty())
-    return mg_->EjecutaFila(
-        r, QStringLiteral("DELETE FROM Alertas WHERE AnoMes=? AND idEmpresa=? AND idAlerta=?"),
-        {V(mes), V(gIdEmpresa), V(N(t(AL_ID)))});
-  return true;
-}
-
 bool FrmAlertas::SaveAlertas() {
-  return mv_->Acepta(QString(), [this] { return ValidaAlertas(); }, AL_NOMBRE,
-                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
+  return mv_->Acepta(QString(), [this] { return ValidaAlertas(); }, AL_NOMBRE);
 }
 
 int ShowFrmAlertas(QWidget* parent) {

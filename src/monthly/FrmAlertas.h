@@ -50,7 +50,6 @@ class FrmAlertas : public QDialog {
   bool PuedeEditarFila(int row, int col);
   int AntesEditar(int row, int col, int& maxLen);
   bool ValidaEdit(int row, int col, QString& text);
-  bool GrabaFila(int row, const QString& flag, long mes);
 
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;

@@ -35,6 +35,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -70,9 +71,7 @@ FrmAnticipo::FrmAnticipo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
   resize(820, 520);
 
   mg_ = std::make_unique<MesGrid>(Grid, CA_ID, CA_FLAG);
-  mg_->Versiona(
-      QStringLiteral("Anticipos"), QStringLiteral("idAnticip"),
-      {QStringLiteral("Monto"), QStringLiteral("idEmpl"), QStringLiteral("Descrip"), QStringLiteral("Dia")});
+  mg_->DefineAlmacen({.tabla = &TablaAnticipos(), .origen = kTitulo, .colIdEmpl = CA_IDEMPL, .colNombre = CA_EMPL});
   mg_->PrimeraColOculta = CA_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar anticipos, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
@@ -115,10 +114,13 @@ int FrmAnticipo::FEdit(long idEmpl, int mes, int ano, QWidget* parent) {
 }
 
 void FrmAnticipo::SetupGrid() {
-  mg_->DefineGrilla(
-      {ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7), ColSimple("Descripción", 3100, 1),
-       ColSimple("Día", 400, 7), ColSimple("Monto ($)", 1050, 7)},
-      CA_NCOLS);
+  MesGridCol descrip = ColSimple("Descripción", 3100, 1, MesGridCol::Texto);
+  descrip.campo = QStringLiteral("Descrip");
+  descrip.maxLen = 50;
+  mg_->DefineGrilla({ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7), descrip,
+                     ColMesEntero("Día", 400, QStringLiteral("Dia")), ColMesMonto("Monto ($)", 1050, QStringLiteral("Monto")),
+                     ColMesIdEmpl()},
+                    CA_NCOLS);
 }
 
 void FrmAnticipo::Buscar() { mv_->Buscar(); }
@@ -144,10 +146,6 @@ void FrmAnticipo::LoadAnticipos(bool copia) {
     ++n;
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
     set(CA_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
-    set(CA_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
-    set(CA_DIA, QString::number(FldVal(rs, QStringLiteral("Dia")).toLongLong()));
-    set(CA_MONTO, FmtMontoRegional(FldVal(rs, QStringLiteral("Monto")).toDouble(), 0));
-    set(CA_IDEMPL, QString::number(FldVal(rs, QStringLiteral("idEmpl")).toLongLong()));
     set(CA_RUT, FmtRut(FldVal(rs, QStringLiteral("RUT")).toDouble()));
   });
   mv_->MuestraNRec(n);
@@ -237,58 +235,15 @@ bool FrmAnticipo::ValidaAnticipos() {
   return true;
 }
 
-bool FrmAnticipo::GrabaFila(int r, const QString& flag, long mes) {
-  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long idEmpl = N(t(CA_IDEMPL));
-  const QString descrip = t(CA_DESCRIP).isEmpty() ? QStringLiteral(" ") : Grid->TextMatrix(r, CA_DESCRIP).left(50);
-  const QVariant monto = TxtToDbl(t(CA_MONTO));
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO Anticipos (AnoMes, idEmpl, Descrip, Dia, Monto, idEmpresa) VALUES "
-                                    "(?,?,?,?,?,?)"),
-                     {V(mes), V(idEmpl), descrip, V(N(t(CA_DIA))), monto, V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("U")) {
-    if (!mg_->EjecutaFila(
-            r,
-            QStringLiteral("UPDATE Anticipos SET Monto=?, idEmpl=?, Descrip=?, Dia=? WHERE idAnticip=? "
-                           "AND idEmpresa=?"),
-            {monto, V(idEmpl), descrip, V(N(t(CA_DIA))), V(N(t(CA_ID))), V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (t(CA_ID).isEmpty()) return true;
-    if (!mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Anticipos WHERE idAnticip=? AND idEmpresa=?"),
-                          {V(N(t(CA_ID))), V(gIdEmpresa)}))
-      return false;
-  } else {
-    return true;
-  }
-  return mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, Grid->TextMatrix(r, CA_EMPL));
-}
-
 bool FrmAnticipo::SaveAnticipos() {
-  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaAnticipos(); }, CA_EMPL,
-                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaAnticipos(); }, CA_EMPL);
 }
 
 void FrmAnticipo::CopiarMesAnterior() {
-  if (!mv_->PuedeEscribir(U("No puede copiar anticipos anteriores al mes actual, ya fueron utilizados en algún proceso "
-                            "o no se ha creado período.")))
-    return;
-  if (!ChkCopiaMesPriv()) return;
-  if (!mg_->HayMesAnteriorActivos(QStringLiteral("Anticipos"))) return;
-  if (!Grid->TextMatrix(mg_->FirstRow(), CA_EMPL).trimmed().isEmpty()) {
-    if (MsgAviso(U("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
-                     U("¿Desea continuar?"),
-                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
-      return;
-    // The month's stored rows (hidden deleted ones too) give way to the copy.
-    for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-      const long id = N(Grid->TextMatrix(r, CA_ID));
-      if (id > 0 && !mg_->Reemplazo.contains(id)) mg_->Reemplazo << id;
-    }
-  }
-  LoadAnticipos(true);
-  mv_->FijaFiltro();
+  mv_->CopiaMesAnterior({.msgCerrado = U("No puede copiar anticipos anteriores al mes actual, ya fueron utilizados en "
+                                         "algún proceso o no se ha creado período."),
+                         .colTest = CA_EMPL,
+                         .carga = [this](int) { LoadAnticipos(true); }});
 }
 
 QList<qint64> FrmAnticipo::MontosEfectivo() const {

@@ -93,7 +93,6 @@ class FrmAnticipo : public QDialog {
   int AntesEditar(int row, int col, int& maxLen);
   bool ValidaEdit(int row, int col, QString& text);
   bool DiaValido(long dia) const;
-  bool GrabaFila(int row, const QString& flag, long mes);
 
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;

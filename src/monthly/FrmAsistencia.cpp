@@ -24,6 +24,7 @@
 #include "KeyFilters.h"
 #include "KovEnv.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -183,7 +184,7 @@ void FrmAsistencia::LoadGrid() {
                                "ON s.AnoMes = a.AnoMes And s.idEmpl = a.idEmpl And s.idEmpresa = a.idEmpresa WHERE "
                                "s.AnoMes=? And s.TSueldo=2 AND s.idEmpresa=?") +
                 SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("s"));
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.Rut, a.idAsist");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(mes), V(gIdEmpresa)});
   if (!rs) return fin();

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -25,6 +26,7 @@
 #include "Liquidacion.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -32,6 +34,7 @@
 #include "ParamEmpr.h"
 #include "Privilegios.h"
 #include "Rut.h"
+#include "SueldoMes.h"
 #include "TxtCtl.h"
 
 namespace {
@@ -219,7 +222,7 @@ void FrmCalcBonoAjuste::LoadBonoAjuste() {
                                "Bonos ON Sueldos.AnoMes=Bonos.AnoMes AND Sueldos.idEmpresa=Bonos.idEmpresa AND "
                                "Sueldos.idEmpl=Bonos.idEmpl WHERE Sueldos.idEmpresa=? AND Sueldos.AnoMes=?") +
                 SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("Sueldos")) + QStringLiteral(" AND Bonos.bInverso > 0");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += QStringLiteral(" ORDER BY ") + SqlNombreEmpl(false, QStringLiteral("Empleados"), false) +
          QStringLiteral(", Empleados.RUT, Bonos.bInverso");
   Grid->SetRedraw(false);
@@ -446,14 +449,18 @@ bool FrmCalcBonoAjuste::GrabaFila(int r, const QString& flag, long mes) {
   if (id < 1 || sinSueldo_.contains(r)) return true;
   const long esperado = N(t(CJ_ESPERADO));
   const QString nombre = Grid->TextMatrix(r, CJ_EMPL);
+  // The expected and obtained net pay of the employee's salary row.
+  const auto liquidos = [&](std::optional<long> esp, long obt) {
+    return SueldoMes{.idEmpresa = gIdEmpresa, .AnoMes = mes, .idEmpl = id, .LiquidoEsp = esp, .LiquidoObt = obt};
+  };
+  const SueldoEjecuta ejecuta = [this](const QString& sql, const QVariantList& v) { return mg_->Ejecuta(sql, v); };
   if (esperado < 1) {
     // The bonus the row shows goes only while it holds what the load read;
     // then the employee's other adjustment bonuses of the month.
     const long idBono = N(t(CJ_IDBONO));
     if ((idBono > 0 &&
          !mg_->EjecutaFila(r, QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idBono=?"), {V(gIdEmpresa), V(idBono)})) ||
-        !mg_->Ejecuta(QStringLiteral("UPDATE Sueldos SET LiquidoEsp=NULL WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?"),
-                      {V(gIdEmpresa), V(id), V(mes)}) ||
+        !SueldoMesActualizaCampos(liquidos(std::nullopt, 0), {QStringLiteral("LiquidoEsp")}, ejecuta) ||
         !mg_->Ejecuta(QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idEmpl=? AND AnoMes=? AND bInverso<>0"),
                       {V(gIdEmpresa), V(id), V(mes)}))
       return false;
@@ -462,9 +469,8 @@ bool FrmCalcBonoAjuste::GrabaFila(int r, const QString& flag, long mes) {
     if (t(CJ_LIQUIDO).isEmpty()) return true;
     const long bono = N(t(CJ_BONO)), tipo = N(t(CJ_TIPOCOD));
     const QString descrip = Tx_Descrip->Text();
-    if (!mg_->Ejecuta(QStringLiteral("UPDATE Sueldos SET LiquidoEsp=?, LiquidoObt=? WHERE idEmpresa=? AND idEmpl=? AND "
-                                    "AnoMes=?"),
-                      {V(esperado), V(N(t(CJ_LIQUIDO))), V(gIdEmpresa), V(id), V(mes)}))
+    if (!SueldoMesActualizaCampos(liquidos(esperado, N(t(CJ_LIQUIDO))),
+                                  {QStringLiteral("LiquidoEsp"), QStringLiteral("LiquidoObt")}, ejecuta))
       return false;
     if (bono > 0 && N(t(CJ_IDBONO)) <= 0) {
       if (!mg_->Ejecuta(QStringLiteral("INSERT INTO Bonos (idEmpl, AnoMes, Descrip, Monto, Imponible, idEmpresa, TipoValor, "

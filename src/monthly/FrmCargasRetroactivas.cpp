@@ -22,6 +22,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -119,7 +120,7 @@ void FrmCargasRetroactivas::LoadCargasRetro() {
     sql += QStringLiteral(" AND Empleados.idEmpl = ?");
     vals << V(mv_->IdEmpl());
   }
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += SqlFiltroCCosto(mv_->CCostoFiltro()) +
          QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.Rut, "
                         "cr.idCargaRetroactiva");

@@ -30,6 +30,7 @@
 #include "Log.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "MovAusencia.h"
 #include "Msg.h"
@@ -170,7 +171,7 @@ void FrmDiasLibres::LoadGrid() {
     vals << V(mv_->IdEmpl());
   }
   sql += SqlFiltroCCosto(mv_->CCostoFiltro());
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, DiaInicio, idDia");
 
   const bool cargando = mg_->Cargando;

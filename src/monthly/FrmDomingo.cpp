@@ -21,6 +21,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -52,9 +53,7 @@ FrmDomingo::FrmDomingo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog
   resize(780, 520);
 
   mg_ = std::make_unique<MesGrid>(Grid, CD_ID, CD_FLAG);
-  mg_->Versiona(QStringLiteral("HorasDomingo"), QStringLiteral("idHrsDomingo"),
-                {QStringLiteral("idEmpl"), QStringLiteral("Dia"), QStringLiteral("Horas"),
-                 QStringLiteral("HrsExtra"), QStringLiteral("PorcAdic"), QStringLiteral("PorcExtra")});
+  mg_->DefineAlmacen({.tabla = &TablaHorasDomingo(), .origen = kTitulo, .colIdEmpl = CD_IDEMPL, .colNombre = CD_EMPL});
   mg_->PrimeraColOculta = CD_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar horas, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
@@ -104,17 +103,20 @@ void FrmDomingo::SetColsDomingo() {
   using C = MesGridCol;
   auto num = [](const char* t, int ancho, int dec, double escala, const char* campo) {
     return C{.titulo = QString::fromUtf8(t), .ancho = ancho, .alinea = 7, .editor = C::Numero, .maxLen = 5,
-             .decimales = dec, .escala = escala, .campo = QString::fromLatin1(campo)};
+             .decimales = dec, .escala = escala, .campo = QString::fromLatin1(campo), .vacioNull = false};
   };
+  // The day is chosen from the month's Sundays and stored as its number.
+  C dia = ColMesEntero("Día", 700, QStringLiteral("Dia"));
+  dia.editor = C::Lista;
   std::vector<C> cols = {
       C{.titulo = QStringLiteral("Empleado"), .ancho = 3000, .alinea = 1, .editor = C::Lista},
       C{.titulo = QStringLiteral("Rut"), .ancho = AnchoRutTwips(this), .alinea = 7, .bloqueada = true},
-      C{.titulo = U("Día"), .ancho = 700, .alinea = 7, .editor = C::Lista, .campo = QStringLiteral("Dia")},
+      dia,
       num("% Adicional", 1000, 1, 100, "PorcAdic"),
       num("Horas", 1050, 2, 1, "Horas"),
       num("Hrs. Extra", 1050, 2, 1, "HrsExtra"),
       num("% Hr. Extra", 1000, 1, 100, "PorcExtra"),
-      C{.campo = QStringLiteral("idEmpl")},
+      ColMesIdEmpl(),
   };
   cols.resize(CD_NCOLS);
   mg_->DefineColumnas(cols);
@@ -150,7 +152,7 @@ void FrmDomingo::LoadGrid(bool copia) {
     vals << V(mv_->IdEmpl());
   }
   sql += SqlFiltroCCosto(mv_->CCostoFiltro());
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   if (copia) sql += QStringLiteral(" AND Empleados.Activo=1");
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.Rut, "
                         "h.idHrsDomingo");
@@ -247,56 +249,15 @@ bool FrmDomingo::ValidaGrid() {
   return true;
 }
 
-bool FrmDomingo::GrabaFila(int r, const QString& flag, long mes) {
-  auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long idEmpl = N(t(CD_IDEMPL));
-  const QVariantList valores{V(N(t(CD_DIA))), TxtToDbl(t(CD_HORAS)), TxtToDbl(t(CD_HRSEXTRA)),
-                             TxtToDbl(t(CD_PORCADIC)) / 100, TxtToDbl(t(CD_PORCEXTRA)) / 100};
-  if (flag == QLatin1String("I")) {
-    if (!mg_->Ejecuta(QStringLiteral("INSERT INTO HorasDomingo (idEmpresa, AnoMes, idEmpl, Dia, Horas, HrsExtra, PorcAdic, "
-                                    "PorcExtra) VALUES (?,?,?,?,?,?,?,?)"),
-                     QVariantList{V(gIdEmpresa), V(mes), V(idEmpl)} + valores))
-      return false;
-  } else if (flag == QLatin1String("U")) {
-    if (!mg_->EjecutaFila(
-            r,
-            QStringLiteral("UPDATE HorasDomingo SET idEmpl=?, Dia=?, Horas=?, HrsExtra=?, PorcAdic=?, "
-                           "PorcExtra=? WHERE idHrsDomingo=? AND idEmpresa=?"),
-            QVariantList{V(idEmpl)} + valores + QVariantList{V(N(t(CD_ID))), V(gIdEmpresa)}))
-      return false;
-  } else if (flag == QLatin1String("D")) {
-    if (!t(CD_ID).isEmpty() &&
-        !mg_->EjecutaFila(r, QStringLiteral("DELETE FROM HorasDomingo WHERE idHrsDomingo=? AND idEmpresa=?"),
-                          {V(N(t(CD_ID))), V(gIdEmpresa)}))
-      return false;
-  } else {
-    return true;
-  }
-  return mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, Grid->TextMatrix(r, CD_EMPL));
-}
-
 bool FrmDomingo::SaveGrid() {
-  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaGrid(); }, CD_EMPL,
-                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
+  return mv_->Acepta(mg_->MsgCerrado, [this] { return ValidaGrid(); }, CD_EMPL);
 }
 
 void FrmDomingo::CopiarMesAnterior() {
-  if (!mv_->PuedeEscribir(U("No puede copiar horas, porque el período está cerrado."))) return;
-  if (!mg_->HayMesAnteriorActivos(QStringLiteral("HorasDomingo"))) return;
-  if (!Grid->TextMatrix(mg_->FirstRow(), CD_EMPL).trimmed().isEmpty()) {
-    if (MsgAviso(U("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
-                     U("¿Desea continuar?"),
-                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
-      return;
-    // The stored rows the grid shows (hidden deleted ones too) give way to
-    // the copy; those an earlier copy replaced stay in the list.
-    for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-      const long id = N(Grid->TextMatrix(r, CD_ID));
-      if (id > 0 && !mg_->Reemplazo.contains(id)) mg_->Reemplazo << id;
-    }
-  }
-  LoadGrid(true);
-  mv_->FijaFiltro();
+  mv_->CopiaMesAnterior({.msgCerrado = U("No puede copiar horas, porque el período está cerrado."),
+                         .colTest = CD_EMPL,
+                         .sinPrivilegio = true,
+                         .carga = [this](int) { LoadGrid(true); }});
 }
 
 int ShowFrmDomingo(QWidget* parent) {

@@ -76,7 +76,6 @@ class FrmDomingo : public QDialog {
   void SetColsDomingo();
   int AntesEditar(int row, int col, int& maxLen);
   bool ValidaEdit(int row, int col, QString& text);
-  bool GrabaFila(int row, const QString& flag, long mes);
 
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;

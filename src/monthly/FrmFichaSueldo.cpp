@@ -470,7 +470,7 @@ void FrmFichaSueldo::Prepara(long idEmpl) {
 void FrmFichaSueldo::LlenaEmpleados() {
   mCbEmpl->Clear();
   const QString empr = QString::number(gIdEmpresa);
-  const QString priv = gVerRolPrivado ? QString() : QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  const QString priv = SqlEmplVisibles({.partes = Visible::RolPrivado});
   const QString nombre = SqlNombreEmpl(true, QStringLiteral("Empleados"), false);
   const long mes = AnoMesSel();
   auto agrega = [this](const QString& sql, bool propio, bool unaVez) {
@@ -633,7 +633,7 @@ void FrmFichaSueldo::LoadFichaMes(bool copia) {
                     .arg(r)
                     .arg(gIdEmpresa)
                     .arg(idEmpl);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   if (copia) sql += QStringLiteral(" AND Activo=1");
   bool alTope = false;
   mIdSueldos = 0;
@@ -1009,7 +1009,7 @@ bool FrmFichaSueldo::SaveFichaMes() {
                     .arg(mes)
                     .arg(empr)
                     .arg(idEmpl);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   RsPtr rs = OpenRs(gDbConn, sql);
   const double dias = rs && !rs->Eof() ? FldVal(rs, 0).toDouble() : 0;
   CloseRs(rs);

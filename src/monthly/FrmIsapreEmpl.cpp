@@ -24,6 +24,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -139,10 +140,9 @@ void FrmIsapreEmpl::FillCbEmpl(long anoMes) {
                                "Empleados.idEmpresa=%1 AND Activo=1")
                     .arg(gIdEmpresa);
   if (mv_->IdEmpl() > 0) sql += QStringLiteral(" AND Empleados.idEmpl = %1").arg(mv_->IdEmpl());
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   const long cc = mv_->CCostoFiltro();
-  if (!gFiltroCCostoUsr.isEmpty() && cc <= 0)
-    sql += QStringLiteral(" AND Sueldos.idCCosto IN (") + CCostoIdsSql(gFiltroCCostoUsr) + QLatin1Char(')');
+  if (cc <= 0) sql += SqlEmplVisibles({.partes = Visible::CCostos, .ccosto = QStringLiteral("Sueldos")});
   sql += QStringLiteral(" AND Sueldos.AnoMes IN (%1,%2)")
              .arg(anoMes)
              .arg(AnoMesPrevio(static_cast<int16_t>(anoMes / 100), static_cast<int16_t>(anoMes % 100)));
@@ -170,7 +170,7 @@ void FrmIsapreEmpl::LoadIsapreEmp(bool copia, int desde) {
   for (int r = mg_->FirstRow(); r < desde && r < Grid->Rows(); ++r)
     if (!Grid->TextMatrix(r, CI_IDEMPL).trimmed().isEmpty()) guardados << QString::number(N(Grid->TextMatrix(r, CI_IDEMPL)));
   if (!guardados.isEmpty()) condCopia += QStringLiteral(" AND NOT Empleados.idEmpl IN (") + guardados.join(',') + ')';
-  const QString rolPriv = gVerRolPrivado ? QString() : QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  const QString rolPriv = SqlEmplVisibles({.partes = Visible::RolPrivado});
 
   QString sql = QStringLiteral("SELECT m.idIsapreEmp, m.idEmpl, m.AnoMes, Empleados.RUT, Empleados.idIsapre as idIsapreO, "
                                "m.idIsapre, m.ValorUf, m.Valor, m.TipoValor, ") +
@@ -259,8 +259,7 @@ void FrmIsapreEmpl::LoadIsapreEmp(bool copia, int desde) {
       q += QStringLiteral(" AND s.idCCosto=?");
       qv << V(cc);
     }
-    if (!gFiltroCCostoUsr.isEmpty())
-      q += QStringLiteral(" AND s.idCCosto IN (") + CCostoIdsSql(gFiltroCCostoUsr) + QLatin1Char(')');
+    q += SqlEmplVisibles({.partes = Visible::CCostos, .ccosto = QStringLiteral("s")});
     if (!cargados.isEmpty()) q += QStringLiteral(" AND NOT Empleados.idEmpl IN (") + cargados.join(',') + ')';
     q += condCopia + QStringLiteral(" ORDER BY ") + SqlNombreEmpl(false, QStringLiteral("Empleados"), false) +
          QStringLiteral(", Empleados.idEmpl");

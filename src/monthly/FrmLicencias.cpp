@@ -22,6 +22,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "MovAusencia.h"
 #include "Msg.h"
@@ -146,7 +147,7 @@ void FrmLicencias::LoadGrid() {
     vals << V(mv_->IdEmpl());
   }
   sql += SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("s"));
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, DiaInicio, idLicencia");
 
   const bool cargando = mg_->Cargando;

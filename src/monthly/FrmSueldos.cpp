@@ -58,34 +58,137 @@
 namespace {
 constexpr long kPrivRemu = 16;
 
-struct ColDef {
-  const char* h1;
-  const char* h2;
-  int width;  // -1 grid default
-};
-const ColDef kCols[37] = {
-    {"", "Empleado", 3000},        {"", "RUT", 1050},
-    {"Centro", "Costo", 900},      {"", "Sucursal", 900},
-    {"Tipo", "Sueldo", 800},       {"Sueldo Base", "o Diario", 1060},
-    {"Imponible", "Seg. Cesan.", 1060}, {"Imponible", "SIS", 1060},
-    {"1% Adic.", "AFP", 800},      {"Asignación", "Familiar", 1060},
-    {"Tramo Asig.", "Familiar", 900}, {"Asignación", "Colación", 1060},
-    {"Asignación", "Moviliz.", 900}, {"", "Gratificación", 1000},
-    {"Bono", "", 1060},            {"", "Comisión", 1000},
-    {"Mayor", "Retención", -1},    {"Días", "Mensuales", 860},
-    {"Horas", "Seman.", 700},      {"Días", "Seman.", 700},
-    {"Horas", "Ext. 50%", 800},    {"Horas", "Ext. 100%", 800},
-    {"Cant. Otras", "Horas Ext.", 700}, {"Valor Otras", "Horas Ext.", 900},
-    {"Días no", "Trabajados", 900}, {"Minutos", "Atrasos", 800},
-    {"Días Lic.", "x Empresa", -1}, {"Zona", "Extrema", 800},
-    {"Cargas", "Famil.", 600},     {"Cargas", "Matern.", 600},
-    {"Cargas", "Invál.", 600},     {"Seguro", "Covid-19", 800},
-    {"AFP con", "FCS", 800},       {"Rebaja", "Base Impto.", -1},
-    {"Trabaj.", "Pesado", 700},    {"LRE Bono", "", 2000},
-    {"Retenc.", "3%", 700},
-};
-
 QString Num(double v) { return StrNumPunto(v); }
+QString SiOVacio(bool on) { return on ? KovEnv.TxtNoSi[1] : QString(); }
+
+// ---- The column table ----
+// Each column's cell text from the stored value (the load) and its value from
+// the cell's text (the row handed to the Sueldos store).
+using ATexto = std::function<QString(const QVariant&)>;
+using ADb = std::function<QVariant(const QString&)>;
+// An amount with a mask; a NULL shows empty.
+ATexto Mascara(int dec) {
+  return [dec](const QVariant& v) { return v.isNull() ? QString() : FmtMontoMes(v.toDouble(), dec); };
+}
+// The same with zero empty and no trailing decimal zeros.
+ATexto MascaraOpt(int dec) {
+  return [dec](const QVariant& v) { return v.isNull() ? QString() : FmtMontoOpt(v.toDouble(), dec); };
+}
+// A number as stored; a NULL shows empty.
+QString Guardado(const QVariant& v) { return v.isNull() ? QString() : Num(v.toDouble()); }
+// A hidden figure: a NULL is 0.
+QString Plano(const QVariant& v) { return Num(v.toDouble()); }
+QString Tal(const QVariant& v) { return v.toString(); }
+// A blank amount is NULL; otherwise the whole pesos of the text.
+QVariant Opcional(const QString& t) {
+  if (t.trimmed().isEmpty()) return QVariant();
+  return V(static_cast<long>(std::llround(TxtToDbl(t))));
+}
+QVariant Real(const QString& t) { return TxtToDbl(t); }
+QVariant Entero(const QString& t) { return V(static_cast<long>(std::llround(TxtToDbl(t)))); }
+// The hidden figures and the counts: the number the text begins with, rounded
+// or (keys, days) cut.
+QVariant Inicial(const QString& t) { return V(static_cast<long>(std::llround(NumInicial(t)))); }
+QVariant Corta(const QString& t) { return V(static_cast<long>(NumInicial(t))); }
+QVariant Si(const QString& t) { return t == KovEnv.TxtNoSi[1] ? 1 : 0; }
+
+MesGridCol Col(const char* titulo, int ancho, int alinea, MesGridCol::Editor editor = MesGridCol::Ninguno,
+               int maxLen = 0, ATexto aTexto = {}, ADb aDb = {}) {
+  MesGridCol c = ColSimple(titulo, ancho, alinea, editor);
+  c.maxLen = maxLen;
+  c.aTexto = std::move(aTexto);
+  c.aDb = std::move(aDb);
+  return c;
+}
+// A typed amount in pesos, blank when not given.
+MesGridCol Monto(const char* titulo, int ancho) {
+  return Col(titulo, ancho, 7, MesGridCol::Numero, 0, Mascara(0), Opcional);
+}
+MesGridCol Marca(const char* titulo, ADb aDb = Si) {
+  return Col(titulo, 800, 4, MesGridCol::SiNo, 0, [](const QVariant& v) { return SiOVacio(v.toInt() != 0); },
+             std::move(aDb));
+}
+// A hidden column of the row's figures and keys.
+MesGridCol Oculta(ATexto aTexto = Plano, ADb aDb = Inicial) {
+  MesGridCol c = Col("", 0, 7, MesGridCol::Ninguno, 0, std::move(aTexto), std::move(aDb));
+  c.bloqueada = true;
+  return c;
+}
+
+// The upper heading row of the shown columns; the column table holds the
+// lower one. Width -1 is the grid's default width.
+const char* const kArriba[C_IDEMPL] = {
+    "",          "",          "Centro",      "",           "Tipo",      "Sueldo Base", "Imponible", "Imponible",
+    "1% Adic.",  "Asignación", "Tramo Asig.", "Asignación", "Asignación", "",           "Bono",      "",
+    "Mayor",     "Días",      "Horas",       "Días",       "Horas",     "Horas",       "Cant. Otras", "Valor Otras",
+    "Días no",   "Minutos",   "Días Lic.",   "Zona",       "Cargas",    "Cargas",      "Cargas",    "Seguro",
+    "AFP con",   "Rebaja",    "Trabaj.",     "LRE Bono",   "Retenc."};
+
+std::vector<MesGridCol> ColumnasSueldos(int anchoRut) {
+  using C = MesGridCol;
+  std::vector<MesGridCol> t(C_NCOLS, Oculta());
+  t[C_EMPL] = Col("Empleado", 3000, 1, C::Lista, 0, [](const QVariant& v) { return FmtNombrePropio(v.toString()); });
+  t[C_RUT] = Col("RUT", anchoRut, 9, C::Ninguno, 0, [](const QVariant& v) { return FmtRut(v.toDouble()); });
+  t[C_RUT].bloqueada = true;
+  t[C_CCOSTO] = Col("Costo", 900, 1, C::Lista, 0, Tal);
+  t[C_SUCURSAL] = Col("Sucursal", 900, 1, C::Lista, 0, Tal);
+  t[C_TSUELDO] = Col("Sueldo", 800, 9, C::Lista, 0, [](const QVariant& v) {
+    const int ts = v.toInt();
+    return ts >= 0 && ts <= 2 ? TxtTipoSueldo[ts] : QString();
+  });
+  // Below 3000 the base salary is in UF (two decimals).
+  t[C_SUELDOBASE] = Col("o Diario", 1060, 7, C::Numero, 0, [](const QVariant& v) {
+    const double b = v.toDouble();
+    return FmtMontoMes(b, b >= 3000 ? 0 : 2);
+  }, Real);
+  t[C_IMPSEGCES] = Monto("Seg. Cesan.", 1060);
+  t[C_IMPSIS] = Monto("SIS", 1060);
+  t[C_ADICAFP] = Marca("AFP");
+  t[C_ASIGFAM] = Monto("Familiar", 1060);
+  t[C_TRAMO] = Col("Familiar", 900, 1, C::Lista);
+  t[C_COLAC] = Monto("Colación", 1060);
+  t[C_MOVILIZ] = Monto("Moviliz.", 900);
+  t[C_GRATIF] = Monto("Gratificación", 1000);
+  t[C_BONO] = Monto("", 1060);
+  t[C_COMISION] = Monto("Comisión", 1000);
+  t[C_MAYORRET] = Monto("Retención", -1);
+  t[C_DIASMES] = Col("Mensuales", 860, 7, C::Numero, 2, Guardado, Corta);
+  t[C_HORASSEM] = Col("Seman.", 700, 7, C::Numero, 4, Mascara(1), Real);
+  t[C_DIASSEM] = Col("Seman.", 700, 7, C::Numero, 3, Guardado, Real);
+  t[C_HEXT50] = Col("Ext. 50%", 800, 7, C::Numero, 6, MascaraOpt(2), Real);
+  t[C_HEXT100] = Col("Ext. 100%", 800, 7, C::Numero, 6, MascaraOpt(2), Real);
+  t[C_NOTRASHEXT] = Col("Horas Ext.", 900, 7, C::Numero, 0, MascaraOpt(2), Real);
+  t[C_OTRASHEXT] = Col("Horas Ext.", 900, 7, C::Numero, 0, MascaraOpt(0), Entero);
+  t[C_DIASNOTRAB] = Col("Trabajados", 900, 7, C::Numero, 4, MascaraOpt(1), Real);
+  t[C_MINATRASOS] = Col("Atrasos", 800, 7, C::Numero, 4, MascaraOpt(0), Entero);
+  t[C_DIASLIC] = Col("x Empresa", -1, 7, C::Numero, 2, MascaraOpt(0), Entero);
+  t[C_ZONA] = Col("Extrema", 800, 1, C::Lista);
+  t[C_NCARGASFAM] = Col("Famil.", 600, 7, C::Numero, 2, MascaraOpt(0), Inicial);
+  t[C_NCARGASMAT] = Col("Matern.", 600, 7, C::Numero, 2, MascaraOpt(0), Inicial);
+  t[C_NCARGASINV] = Col("Invál.", 600, 7, C::Numero, 2, MascaraOpt(0), Inicial);
+  t[C_SEGCOVID] = Marca("Covid-19");
+  t[C_AFPFCS] = Marca("FCS");
+  t[C_REBBIMPTO] = Col("Base Impto.", -1, 7, C::Numero, 0, MascaraOpt(0), Opcional);
+  t[C_TPESADO] = Col("Pesado", 700, 7, C::Lista);
+  t[C_BONOLRE] = Col("", 2000, 1, C::Lista);
+  // Retention marked "Si" only when stored as 1.
+  t[C_RETENC3P] = Marca("3%", [](const QString& x) { return QVariant(static_cast<int>(SiNoToByte(x, 2))); });
+  t[C_RETENC3P].ancho = 700;
+  t[C_RETENC3P].aTexto = [](const QVariant& v) { return SiOVacio(v.toInt() == 1); };
+  t[C_IDEMPL] = Oculta(Tal, Corta);
+  t[C_IDCCOSTO] = Oculta(Plano, Corta);
+  t[C_IDSUELDOS] = Oculta(Tal, Corta);
+  // The heavy work's rate, its percentage in the hidden column.
+  t[C_PTPESADOPCT] = Oculta(Plano, [](const QString& x) { return QVariant(NumInicial(x) / 100); });
+  // A bracket beyond D is none.
+  t[C_TRAMOCOD] = Oculta(Plano, [](const QString& x) {
+    const double tramo = NumInicial(x);
+    return QVariant(tramo >= 0 && tramo <= 4 ? static_cast<int>(std::llround(tramo)) : 0);
+  });
+  t[C_FLAG] = Oculta({}, {});
+  return t;
+}
+
 // The columns the load reads, in the order it selects them: each one is read
 // by its position (a grid of thousands of rows reads some fifty per row).
 enum CampoSueldo {
@@ -117,26 +220,37 @@ QString SelectSueldos() {
 
 QVariant V(const RsPtr& rs, CampoSueldo f) { return FldVal(rs, f); }
 double D(const RsPtr& rs, CampoSueldo f) { return V(rs, f).toDouble(); }
-// An amount shown with a mask; a NULL shows empty.
-QString Mask(const RsPtr& rs, CampoSueldo f, int dec) {
+// A field as read, a NULL as a null value (for the columns that show it empty).
+QVariant Dato(const RsPtr& rs, CampoSueldo f) {
   const Field c = rs->Fields(f);
-  return c.IsNull() ? QString() : FmtMontoMes(FldVal(c).toDouble(), dec);
-}
-QString MaskOpt(const RsPtr& rs, CampoSueldo f, int dec) {
-  const Field c = rs->Fields(f);
-  return c.IsNull() ? QString() : FmtMontoOpt(FldVal(c).toDouble(), dec);
-}
-QString SiOVacio(bool on) { return on ? KovEnv.TxtNoSi[1] : QString(); }
-// A number shown as stored; a NULL shows empty.
-QString Guardado(const RsPtr& rs, CampoSueldo f) {
-  const Field c = rs->Fields(f);
-  return c.IsNull() ? QString() : Num(FldVal(c).toDouble());
+  return c.IsNull() ? QVariant() : FldVal(c);
 }
 }  // namespace
 
 FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   gResForm = 2;
   setWindowTitle(QStringLiteral("Detalle de Sueldos - ") + FmtNombrePropio(gEmprRazonSoc));
+  ArmaVentana();
+  ArmaGrilla();
+  LlenaListas();
+  SetColsSueldos();
+  ArmaMesVentana();
+  Conecta();
+  Buscar();
+  Tx_Nota->SetText(
+      U("Nota: Si el Sueldo Base es menor que 3000 mensual o 100 diario, se entiende que es en UF. Si es mensual y "
+        "en Sueldo Base se ingresa -1, se usa el IMM. Si es mensual y en Sueldo Base se ingresa -2, se usa el tope "
+        "AFP. Los \"Dias no trabajados\" se refiere a días sin goce de sueldo. Los \"Dias Lic. x Empresa\" se "
+        "refiere a los días de licencia que la empresa paga voluntariamente. Para calcular automáticamente la "
+        "gratificación, usando el IMM, ingrese un -1 en Gratificación. Si se deja en blanco la columna \"Imponible "
+        "Seg. Cesan\" o \"Imponible SIS\" el sistema determina el imponible correspondiente para hacer el cálculo "
+        "del empleador."));
+  AplicaOpcionesVista();
+}
+
+// The skeleton: the filter bar, the grid with the note under it, the buttons
+// on the right with the row count at their foot, the view options.
+void FrmSueldos::ArmaVentana() {
   FormBuilder fb(this, QString(), FormBuilder::ButtonsRight);
   Frame1 = fb.BeginFrame(QStringLiteral("Frame1"), QString());
   fb.BeginRow();
@@ -185,7 +299,11 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
       botones->addSpacerItem(bajoNRec_);
     }
   resize(1100, 640);
+}
 
+// The month-grid frame of the grid: keys, versioned columns, the closed
+// month, the toggles and the window's edit rules.
+void FrmSueldos::ArmaGrilla() {
   mg_ = std::make_unique<MesGrid>(Grid, C_IDSUELDOS, C_FLAG);
   mg_->PrimeraColOculta = C_IDEMPL;
   // A row another workstation changed since the load refuses the save.
@@ -196,8 +314,8 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   mg_->SetToggle(C_SEGCOVID, {202106, U("Esto aplica desde junio 2021."), false});
   mg_->SetToggle(C_AFPFCS, {202106, U("Esto aplica desde junio 2021."), false});
   mg_->SetToggle(C_RETENC3P, {202109, U("Esto aplica desde septiembre 2021."), true});
+  // The name is chosen row after row.
   mg_->PuedeEditarFila = [this](int r, int c) {
-    if (c == C_RUT) return false;
     if (c == C_EMPL && r > mg_->FirstRow() && Grid->TextMatrix(r - 1, C_EMPL).isEmpty()) return false;
     return true;
   };
@@ -224,8 +342,10 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   }
   mg_->LlenaAlCrecer(0);
   connect(Grid, &FEd3Grid::MouseMove, this, [this](int, int, int, int) { TipOf(Grid->MouseCol()); });
+}
 
-  // Lists of the list columns.
+// The lists of the list columns and of the filter.
+void FrmSueldos::LlenaListas() {
   mCbEmpl = std::make_unique<ClsCombo>();
   mCbEmpl->SetControl(Grid->ColList(C_EMPL));
   mCbTramo = std::make_unique<ClsCombo>();
@@ -259,9 +379,11 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
     for (const LreCodigo& e : LreHaberes)
       if (e.Codigo / 100 == 21) LstAddItem(b, e.Texto, e.Codigo);
   }
-  SetColsSueldos();
+}
 
-  // The frame of the month windows: filter, states, guards, delete, print, copy.
+// The month window's shared behaviour: filter, states, guards, delete,
+// print, copy; the load and the replaced rows of a copy.
+void FrmSueldos::ArmaMesVentana() {
   MesVentanaOpc opc;
   opc.botonesEscritura << QStringLiteral("Bt_ModMasiv");
   opc.botonesLibres << QStringLiteral("bt_Calculadora");
@@ -304,6 +426,9 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
     }
     return true;
   };
+}
+
+void FrmSueldos::Conecta() {
   connect(bt_Ok, &QPushButton::clicked, this, [this] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = SaveSueldos();
@@ -320,16 +445,10 @@ FrmSueldos::FrmSueldos(QWidget* parent) : QDialog(parent) {
   connect(Bt_Copy, &QPushButton::clicked, this, &FrmSueldos::CopyMesAnterior);
   connect(bt_Del, &QPushButton::clicked, this, &FrmSueldos::DelSueldos);
   connect(Bt_ModMasiv, &QPushButton::clicked, this, &FrmSueldos::ModMasivSueldos);
+}
 
-  Buscar();
-  Tx_Nota->SetText(
-      U("Nota: Si el Sueldo Base es menor que 3000 mensual o 100 diario, se entiende que es en UF. Si es mensual y "
-        "en Sueldo Base se ingresa -1, se usa el IMM. Si es mensual y en Sueldo Base se ingresa -2, se usa el tope "
-        "AFP. Los \"Dias no trabajados\" se refiere a días sin goce de sueldo. Los \"Dias Lic. x Empresa\" se "
-        "refiere a los días de licencia que la empresa paga voluntariamente. Para calcular automáticamente la "
-        "gratificación, usando el IMM, ingrese un -1 en Gratificación. Si se deja en blanco la columna \"Imponible "
-        "Seg. Cesan\" o \"Imponible SIS\" el sistema determina el imponible correspondiente para hacer el cálculo "
-        "del empleador."));
+// The view options as the user left them (gOptSueldos).
+void FrmSueldos::AplicaOpcionesVista() {
   const OptSueldos o = gOptSueldos;
   const std::pair<CheckBox*, int16_t> opts[] = {
       {Ch_VerMinAtrasos, o.VerMinAtrasos}, {Ch_VerHorasExtra100, o.VerHorasExtra100},
@@ -354,47 +473,35 @@ FrmSueldos::~FrmSueldos() = default;
 long FrmSueldos::MesFiltro() const { return LstCurItemDataDef(cb_Ano, -1) * 100 + LstCurItemDataDef(cb_Mes, -1); }
 
 void FrmSueldos::SetColsSueldos() {
+  // The columns exist before the frame's standard alignment, so that every
+  // heading is centred.
   Grid->SetCols(C_NCOLS);
-  Grid->SetFixedRows(2);
+  mg_->DefineGrilla(ColumnasSueldos(AnchoRutTwips(Grid)), C_NCOLS, 2);
   if (Grid->Rows() < 3) Grid->SetRows(3);
-  GridStdAlign(Grid, false);
-  for (int c = 0; c < C_NCOLS; ++c) {
-    const int w = c == C_RUT ? AnchoRutTwips(Grid) : c < C_IDEMPL ? kCols[c].width : 0;
-    if (w >= 0) Grid->SetColWidth(c, w);
-    if (c < C_IDEMPL) {
-      Grid->SetTextMatrix(0, c, U(kCols[c].h1));
-      Grid->SetTextMatrix(1, c, U(kCols[c].h2));
-    } else {
-      Grid->SetTextMatrix(0, c, QString());
-      Grid->SetTextMatrix(1, c, QString());
-    }
+  for (int c = 0; c < C_IDEMPL; ++c) {
+    Grid->SetTextMatrix(0, c, U(kArriba[c]));
+    Grid->SetTextMatrix(1, c, mg_->Columnas()[c].titulo);
   }
   if (gEmprOpciones.PrtLiq == 0) {
-    Grid->SetColWidth(C_BONO, 1060);
     Grid->SetTextMatrix(1, C_BONO, gRegAnoMesEmpr.TxBono);
-    Grid->SetColWidth(C_BONOLRE, 2000);
     Grid->SetTextMatrix(1, C_BONOLRE, gRegAnoMesEmpr.TxBono);
   } else {
-    for (int c : {C_BONO, C_BONOLRE}) {
-      Grid->SetColWidth(c, 0);
-      Grid->SetTextMatrix(0, c, QString());
-      Grid->SetTextMatrix(1, c, QString());
-    }
+    for (int c : {C_BONO, C_BONOLRE}) MuestraCol(c, 0);
   }
-  Grid->SetColAlignment(C_EMPL, 1);
-  for (int c = C_SUELDOBASE; c < C_NCOLS; ++c) Grid->SetColAlignment(c, 7);
-  for (int c : {C_CCOSTO, C_SUCURSAL, C_TRAMO, C_ZONA, C_BONOLRE}) Grid->SetColAlignment(c, 1);
-  for (int c : {C_ADICAFP, C_SEGCOVID, C_AFPFCS, C_RETENC3P}) Grid->SetColAlignment(c, 4);
 }
 
-void FrmSueldos::SaveOptSueldos(CheckBox* ck, int col, int width, const QString& h1, const QString& h2,
-                                const QString& key) {
+void FrmSueldos::MuestraCol(int col, int ancho) {
+  const bool ver = ancho != 0;
+  Grid->SetColWidth(col, ancho);
+  Grid->SetTextMatrix(0, col, ver ? U(kArriba[col]) : QString());
+  Grid->SetTextMatrix(1, col, ver ? mg_->Columnas()[col].titulo : QString());
+}
+
+void FrmSueldos::SaveOptSueldos(CheckBox* ck, int col, const QString& key) {
   const bool on = ck->Value() == 1;
   const bool redraw = Grid->Redraw();
   Grid->SetRedraw(false);
-  Grid->SetColWidth(col, on ? width : 0);
-  Grid->SetTextMatrix(0, col, on ? h1 : QString());
-  Grid->SetTextMatrix(1, col, on ? h2 : QString());
+  MuestraCol(col, on ? mg_->Columnas()[col].ancho : 0);
   Grid->SetRedraw(redraw);
   WriteIniKey(gIniFile, QStringLiteral("Opt-Su-") + QString::number(gEmprRut), key,
               on ? QStringLiteral("1") : QStringLiteral("0"));
@@ -403,30 +510,28 @@ void FrmSueldos::SaveOptSueldos(CheckBox* ck, int col, int width, const QString&
 void FrmSueldos::OptClick(CheckBox* ck) {
   const int16_t v = ck->Value() == 1 ? 1 : 0;
   OptSueldos& o = gOptSueldos;
-  auto col = [&](int c, int w, const QString& key) { SaveOptSueldos(ck, c, w, U(kCols[c].h1), U(kCols[c].h2), key); };
-  if (ck == Ch_VerMinAtrasos) {
-    col(C_MINATRASOS, 800, QStringLiteral("VerMinAtrasos"));
-    o.VerMinAtrasos = v;
-  } else if (ck == Ch_VerHorasExtra100) {
-    col(C_HEXT100, 800, QStringLiteral("VerHorasExtra100"));
-    o.VerHorasExtra100 = v;
-  } else if (ck == Ch_VerOtrasHorasExtra) {
-    col(C_NOTRASHEXT, 900, QStringLiteral("VerOtrasHorasExtra"));
-    col(C_OTRASHEXT, 900, QStringLiteral("VerOtrasHorasExtra"));
-    o.VerOtrasHorasExtra = v;
-  } else if (ck == Ch_VerDiasSemanales) {
-    col(C_DIASSEM, 700, QStringLiteral("VerDiasSemanales"));
-    o.VerDiasSemanales = v;
-  } else if (ck == Ch_VerZona) {
-    col(C_ZONA, 800, QStringLiteral("VerZona"));
-    o.VerZona = v;
-  } else if (ck == ck_VerCCosto) {
-    col(C_CCOSTO, 900, QStringLiteral("VerCCosto"));
-    o.VerCCosto = v;
-  } else if (ck == ck_VerSucursal) {
-    SaveOptSueldos(ck, C_SUCURSAL, 900, QString(), QStringLiteral("Sucursal"), QStringLiteral("VerSucursal"));
-    o.VerSucursal = v;
-  } else if (ck == Ch_FixNombre) {
+  // Each option shows or hides its columns at their widths of the column table.
+  const struct {
+    CheckBox* ck;
+    std::vector<int> cols;
+    const char* clave;
+    int16_t OptSueldos::*opcion;
+  } opciones[] = {
+      {Ch_VerMinAtrasos, {C_MINATRASOS}, "VerMinAtrasos", &OptSueldos::VerMinAtrasos},
+      {Ch_VerHorasExtra100, {C_HEXT100}, "VerHorasExtra100", &OptSueldos::VerHorasExtra100},
+      {Ch_VerOtrasHorasExtra, {C_NOTRASHEXT, C_OTRASHEXT}, "VerOtrasHorasExtra", &OptSueldos::VerOtrasHorasExtra},
+      {Ch_VerDiasSemanales, {C_DIASSEM}, "VerDiasSemanales", &OptSueldos::VerDiasSemanales},
+      {Ch_VerZona, {C_ZONA}, "VerZona", &OptSueldos::VerZona},
+      {ck_VerCCosto, {C_CCOSTO}, "VerCCosto", &OptSueldos::VerCCosto},
+      {ck_VerSucursal, {C_SUCURSAL}, "VerSucursal", &OptSueldos::VerSucursal},
+  };
+  for (const auto& op : opciones) {
+    if (op.ck != ck) continue;
+    for (int c : op.cols) SaveOptSueldos(ck, c, QString::fromLatin1(op.clave));
+    o.*op.opcion = v;
+    return;
+  }
+  if (ck == Ch_FixNombre) {
     Grid->SetFixedCols(v ? 1 : 0);
     WriteIniKey(gIniFile, QStringLiteral("Opt-Su-") + QString::number(gEmprRut), QStringLiteral("FixNombre"),
                 QString::number(v));
@@ -435,21 +540,11 @@ void FrmSueldos::OptClick(CheckBox* ck) {
 }
 
 void FrmSueldos::ColsAsigFam(bool porTramo) {
-  auto set = [this](int c, int w, const QString& h1, const QString& h2) {
-    Grid->SetColWidth(c, w);
-    Grid->SetTextMatrix(0, c, h1);
-    Grid->SetTextMatrix(1, c, h2);
-  };
-  if (porTramo) {
-    set(C_ASIGFAM, 0, QString(), QString());
-    set(C_TRAMO, 900, U("Tramo Asig."), QStringLiteral("Familiar"));
-    set(C_NCARGASFAM, 600, QStringLiteral("Cargas"), QStringLiteral("Famil."));
-    set(C_NCARGASMAT, 600, QStringLiteral("Cargas"), QStringLiteral("Matern."));
-    set(C_NCARGASINV, 600, QStringLiteral("Cargas"), U("Invál."));
-  } else {
-    set(C_ASIGFAM, 1100, U("Asignación"), QStringLiteral("Familiar"));
-    for (int c : {C_TRAMO, C_NCARGASFAM, C_NCARGASMAT, C_NCARGASINV}) set(c, 0, QString(), QString());
-  }
+  // By amount the one column, wider than at the start; by bracket the bracket
+  // and the three counts.
+  MuestraCol(C_ASIGFAM, porTramo ? 0 : 1100);
+  for (int c : {C_TRAMO, C_NCARGASFAM, C_NCARGASMAT, C_NCARGASINV})
+    MuestraCol(c, porTramo ? mg_->Columnas()[c].ancho : 0);
 }
 
 void FrmSueldos::Buscar() { mv_->Buscar(); }
@@ -466,60 +561,9 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
   }
   int r0 = fr;
   const long p = AnoMesPrevio(static_cast<int16_t>(s / 100), static_cast<int16_t>(s % 100));
-  double ufP = 0, ufS = 0, immP = 0, immS = 0;
-  bool copiaBono = true;
+  CopiaSueldos k;
   QString cond;
-  if (copia) {
-    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT AnoMes, ValorUF, IMM FROM UF  WHERE AnoMes BETWEEN %1 AND %2")
-                                    .arg(p)
-                                    .arg(s));
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-      if (FldVal(rs, 0).toLongLong() == p) {
-        ufP = FldVal(rs, 1).toDouble();
-        immP = FldVal(rs, 2).toDouble();
-      } else {
-        ufS = FldVal(rs, 1).toDouble();
-        immS = FldVal(rs, 2).toDouble();
-      }
-    }
-    CloseRs(rs);
-    if (ufS <= 0)
-      MsgAviso(U("¡¡ATENCION!!\nNo se ha ingresado el valor de la UF para este mes.\nSi tiene sueldos iguales al "
-                 "Sueldo Empresarial, no se actualizarán."),
-               MsgStyle::Exclamation);
-    // Neither an employee no longer current nor one whose termination falls
-    // before the new month is carried into it.
-    cond += QStringLiteral(" AND Activo=1") +
-            SqlFiltroVigentes(DiaSerial(static_cast<int>(s / 100), static_cast<int>(s % 100), 1), QStringLiteral("Empleados"));
-    if (soloFaltantes) {
-      QStringList ids;
-      r0 = Grid->Rows();
-      for (int r = fr; r < Grid->Rows(); ++r) {
-        const long id = static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDEMPL)));
-        if (id <= 0) {
-          r0 = r;
-          break;
-        }
-        ids << QString::number(id);
-      }
-      if (!ids.isEmpty()) cond += QStringLiteral(" And Not s.idEmpl IN (") + ids.join(',') + QStringLiteral(")");
-    }
-    if (!gRegAnoMesEmpr.TxBono.isEmpty()) {
-      RsPtr rb = OpenRs(gDbConn,
-                        QStringLiteral("SELECT TxBono FROM AnoMesEmpr WHERE AnoMes=%1 AND idEmpresa=%2").arg(p).arg(gIdEmpresa));
-      const QString prev = rb && !rb->Eof() ? FldVal(rb, 0).toString().trimmed() : QString();
-      CloseRs(rb);
-      for (int i = 1; i <= 4 && !prev.isEmpty(); ++i) {
-        if (prev.compare(TxtBonoMes[i].Nombre, Qt::CaseInsensitive) != 0) continue;
-        if (TxtBonoMes[i].Marca) {
-          gRegAnoMesEmpr.TxBono.clear();
-          Grid->SetTextMatrix(1, C_BONO, QString());
-          copiaBono = false;
-        }
-        break;
-      }
-    }
-  }
+  if (copia) k = PreparaCopia(s, p, soloFaltantes, r0, cond);
   ColsAsigFam(gRegAnoMesEmpr.AsigFamPorTramo);
   const long mesLee = copia ? p : s;
   QString sql = SelectSueldos();
@@ -530,7 +574,7 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
       "LEFT JOIN Sucursales ON s.idEmpresa=Sucursales.idEmpresa AND s.idSucursal=Sucursales.idSucursal");
   sql += QStringLiteral(" WHERE s.AnoMes=%1 AND s.idEmpresa=%2").arg(mesLee).arg(gIdEmpresa);
   sql += SqlFiltroCCosto(LstCurItemDataDef(Cb_CCosto, -1), QStringLiteral("s"));
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += cond;
   if (ck_OrdRut->Value() == 1)
     sql += QStringLiteral(" ORDER BY right(") +
@@ -539,111 +583,110 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
   else
     sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, RUT, CCostos.CCosto");
 
+  CargaFilas(sql, r0, copia, k);
+}
+
+// The values a copy of the month before needs: the UF and minimum income of
+// both months (a warning when the new month has no UF), the conditions on the
+// employees carried (current ones, and with soloFaltantes those the grid does
+// not show yet, from row r0 on), and whether the bonus is carried (not after
+// a one-off bonus of the month before).
+FrmSueldos::CopiaSueldos FrmSueldos::PreparaCopia(long s, long p, bool soloFaltantes, int& r0, QString& cond) {
+  CopiaSueldos k;
+  k.mes = s;
+  k.previo = p;
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT AnoMes, ValorUF, IMM FROM UF  WHERE AnoMes BETWEEN %1 AND %2")
+                                  .arg(p)
+                                  .arg(s));
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    if (FldVal(rs, 0).toLongLong() == p) {
+      k.ufP = FldVal(rs, 1).toDouble();
+      k.immP = FldVal(rs, 2).toDouble();
+    } else {
+      k.ufS = FldVal(rs, 1).toDouble();
+      k.immS = FldVal(rs, 2).toDouble();
+    }
+  }
+  CloseRs(rs);
+  if (k.ufS <= 0)
+    MsgAviso(U("¡¡ATENCION!!\nNo se ha ingresado el valor de la UF para este mes.\nSi tiene sueldos iguales al "
+               "Sueldo Empresarial, no se actualizarán."),
+             MsgStyle::Exclamation);
+  // Neither an employee no longer current nor one whose termination falls
+  // before the new month is carried into it.
+  cond += QStringLiteral(" AND Activo=1") +
+          SqlFiltroVigentes(DiaSerial(static_cast<int>(s / 100), static_cast<int>(s % 100), 1), QStringLiteral("Empleados"));
+  if (soloFaltantes) {
+    QStringList ids;
+    r0 = Grid->Rows();
+    for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+      const long id = static_cast<long>(NumInicial(Grid->TextMatrix(r, C_IDEMPL)));
+      if (id <= 0) {
+        r0 = r;
+        break;
+      }
+      ids << QString::number(id);
+    }
+    if (!ids.isEmpty()) cond += QStringLiteral(" And Not s.idEmpl IN (") + ids.join(',') + QStringLiteral(")");
+  }
+  if (!gRegAnoMesEmpr.TxBono.isEmpty()) {
+    RsPtr rb = OpenRs(gDbConn,
+                      QStringLiteral("SELECT TxBono FROM AnoMesEmpr WHERE AnoMes=%1 AND idEmpresa=%2").arg(p).arg(gIdEmpresa));
+    const QString prev = rb && !rb->Eof() ? FldVal(rb, 0).toString().trimmed() : QString();
+    CloseRs(rb);
+    for (int i = 1; i <= 4 && !prev.isEmpty(); ++i) {
+      if (prev.compare(TxtBonoMes[i].Nombre, Qt::CaseInsensitive) != 0) continue;
+      if (TxtBonoMes[i].Marca) {
+        gRegAnoMesEmpr.TxBono.clear();
+        Grid->SetTextMatrix(1, C_BONO, QString());
+        k.bono = false;
+      }
+      break;
+    }
+  }
+  return k;
+}
+
+// The base salary a copied row carries into the new month: an employer's own
+// salary at the pension fund's cap, and a monthly salary between the old and
+// the new minimum income, follow the new month's values (counted in n).
+double FrmSueldos::BaseCopiada(const RsPtr& rs, const CopiaSueldos& k, CuentaCarga& n) const {
+  double base = D(rs, F_SUELDOBASE);
+  const int reg = V(rs, F_REGIMEN).toInt();
+  if (V(rs, F_PATRONAL).toInt() != 0) {
+    if (base >= 3000) {
+      if (k.ufP > 0 && k.ufS > 0 && RedondeaDec(TopeImpAFP(k.previo, reg) * k.ufP, 0) == base) {
+        base = RedondeaDec(TopeImpAFP(k.mes, reg) * k.ufS, 0);
+        ++n.empr;
+      }
+    } else if (TopeImpAFP(k.previo, reg) == base) {
+      base = TopeImpAFP(k.mes, reg);
+      ++n.empr;
+    }
+  }
+  if (V(rs, F_TSUELDO).toInt() == 1 && base >= 3000 && k.immP > 0 && k.immP < k.immS && base >= k.immP &&
+      base < k.immS) {
+    base = k.immS;
+    ++n.imm;
+  }
+  return base;
+}
+
+// The rows of sql from row r0 on (a copy's as new rows), the row count, and
+// the notices of the salaries a copy brought up to date.
+void FrmSueldos::CargaFilas(const QString& sql, int r0, bool copia, const CopiaSueldos& k) {
+  const int fr = Grid->FixedRows();
   mg_->Cargando = true;
   Grid->SetRedraw(false);
   Grid->SetRows(r0);
-  int r = r0, nEmpr = 0, nImm = 0, nDiario = 0;
+  int r = r0;
+  CuentaCarga n;
   RsPtr rs = OpenRs(gDbConn, sql);
   Grid->SetRows(r0 + (rs ? static_cast<int>(rs->RecordCount()) : 0));
   for (; rs && !rs->Eof(); rs->MoveNext(), ++r) {
-    auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
-    if (copia) set(C_FLAG, QStringLiteral("I"));
-    double base = D(rs, F_SUELDOBASE);
-    const int tSueldo = V(rs, F_TSUELDO).toInt();
-    if (copia) {
-      const int reg = V(rs, F_REGIMEN).toInt();
-      if (V(rs, F_PATRONAL).toInt() != 0) {
-        if (base >= 3000) {
-          if (ufP > 0 && ufS > 0 && RedondeaDec(TopeImpAFP(p, reg) * ufP, 0) == base) {
-            base = RedondeaDec(TopeImpAFP(s, reg) * ufS, 0);
-            ++nEmpr;
-          }
-        } else if (TopeImpAFP(p, reg) == base) {
-          base = TopeImpAFP(s, reg);
-          ++nEmpr;
-        }
-      }
-      if (tSueldo == 1 && base >= 3000 && immP > 0 && immP < immS && base >= immP && base < immS) {
-        base = immS;
-        ++nImm;
-      }
-    }
-    set(C_EMPL, FmtNombrePropio(V(rs, F_NOMBRE).toString()));
-    set(C_RUT, FmtRut(D(rs, F_RUT)));
-    set(C_CCOSTO, V(rs, F_CCOSTO).toString());
-    set(C_SUCURSAL, V(rs, F_SUCURSAL).toString());
-    if (tSueldo >= 0 && tSueldo <= 2) set(C_TSUELDO, TxtTipoSueldo[tSueldo]);
-    set(C_SUELDOBASE, FmtMontoMes(base, base >= 3000 ? 0 : 2));
-    if (V(rs, F_CONSEGCES).toInt() == 1) set(C_IMPSEGCES, Mask(rs, F_IMPSEGCES, 0));
-    set(C_IMPSIS, Mask(rs, F_IMPSIS, 0));
-    set(C_ADICAFP, SiOVacio(V(rs, F_ADICAFP).toInt() != 0));
-    set(C_ASIGFAM, Mask(rs, F_ASIGFAMILIAR, 0));
-    const int tramo = V(rs, F_TRAMOASIGFAM).toInt();
-    set(C_COLAC, Mask(rs, F_COLAC, 0));
-    set(C_MOVILIZ, Mask(rs, F_MOVILIZ, 0));
-    set(C_GRATIF, Mask(rs, F_GRATIFIC, 0));
-    if (copiaBono) set(C_BONO, Mask(rs, F_BONO, 0));
-    set(C_COMISION, Mask(rs, F_COMISION, 0));
-    set(C_MAYORRET, Mask(rs, F_MAYORRET, 0));
-    set(C_DIASMES, Guardado(rs, F_DIASMENSUALES));
-    set(C_HORASSEM, Mask(rs, F_HORASSEM, 1));
-    set(C_DIASSEM, Guardado(rs, F_DIASSEMANA));
-    if (!copia) {
-      set(C_HEXT50, FmtMontoOpt(D(rs, F_HORASEXT), 2));
-      set(C_HEXT100, FmtMontoOpt(D(rs, F_HORASEXT100), 2));
-      set(C_NOTRASHEXT, FmtMontoOpt(D(rs, F_NOTRASHRSEXT), 2));
-      set(C_OTRASHEXT, FmtMontoOpt(D(rs, F_OTRASHRSEXT), 0));
-      set(C_DIASNOTRAB, MaskOpt(rs, F_DIASNOTRAB, 1));
-      set(C_MINATRASOS, MaskOpt(rs, F_MINATRASOS, 0));
-      set(C_LIQOBT, Num(D(rs, F_LIQUIDOOBT)));
-      set(C_DIASNOTRABINI, Num(D(rs, F_DIASNOTRAB)));
-    }
-    set(C_DIASLIC, MaskOpt(rs, F_DIASLICENC, 0));
-    const long idZona = V(rs, F_IDZONA).toLongLong();
-    set(C_ZONA, idZona < 0 ? QStringLiteral("(no aplica)") : V(rs, F_ZONA).toString());
-    set(C_NCARGASFAM, MaskOpt(rs, F_NCARGASFAM, 0));
-    set(C_NCARGASMAT, MaskOpt(rs, F_NCARGASMAT, 0));
-    set(C_NCARGASINV, MaskOpt(rs, F_NCARGASINV, 0));
-    set(C_SEGCOVID, SiOVacio(V(rs, F_SEGCOVID).toInt() != 0));
-    set(C_AFPFCS, SiOVacio(V(rs, F_AFP_FCS).toInt() != 0));
-    set(C_REBBIMPTO, MaskOpt(rs, F_REBBIMPTOEX, 0));
-    const double pt = D(rs, F_PTPESADO);
-    if (pt != 0) {
-      set(C_TPESADO, QStringLiteral(" %1%").arg(RedondeaDec(pt * 100, 0)));
-      set(C_PTPESADOPCT, Num(RedondeaDec(pt * 100, 0)));
-    }
-    const int codLre = V(rs, F_CODBONOLRE).toInt();
-    if (gEmprOpciones.PrtLiq == 0) {
-      const int ix = IdxCodLREHaber(static_cast<int16_t>(codLre));
-      if (ix > 0) set(C_BONOLRE, LreHaberes[ix].Texto);
-      set(C_CODBONOLRE, QString::number(codLre));
-    }
-    set(C_RETENC3P, SiOVacio(V(rs, F_RETENC3P).toInt() == 1));
-    set(C_IDEMPL, V(rs, F_IDEMPL).toString());
-    set(C_LIQESP, Num(D(rs, F_LIQUIDOESP)));
-    set(C_TSUELDOCOD, QString::number(tSueldo));
-    set(C_IDCCOSTO, Num(D(rs, F_IDCCOSTO)));
-    set(C_IDSUCURSAL, Num(D(rs, F_IDSUCURSAL)));
-    set(C_IDZONA, QString::number(idZona < 0 ? -1 : idZona));
-    set(C_CONSEGCES, Num(D(rs, F_CONSEGCES)));
-    set(C_FINGRESO, Num(D(rs, F_FINGRESO)));
-    set(C_FTERMINO, Num(D(rs, F_FTERMINO)));
-    set(C_NACIONAL, Num(D(rs, F_NACIONAL)));
-    set(C_IDSUELDOS, V(rs, F_IDSUELDOS).toString());
-    if (!copia) mg_->LeeVersion(r, rs);
-    if (tramo < 0 || tramo > 4) {
-      set(C_TRAMOCOD, QStringLiteral("0"));
-      GridRowFlag(Grid, r, QStringLiteral("U"), C_IDSUELDOS, C_FLAG);
-    } else {
-      set(C_TRAMOCOD, QString::number(tramo));
-      const int pos = mCbTramo->SelItem(QString::number(tramo));
-      set(C_TRAMO, mCbTramo->List(pos));
-    }
-    if (tSueldo == 2) ++nDiario;
-    if (copia) {
-      set(C_IDSUELDOS, QString());
-      GridRowFlag(Grid, r, QStringLiteral("U"), C_IDSUELDOS, C_FLAG);
-    }
+    const double base = copia ? BaseCopiada(rs, k, n) : D(rs, F_SUELDOBASE);
+    LlenaFila(r, rs, copia, k.bono, base);
+    if (V(rs, F_TSUELDO).toInt() == 2) ++n.diario;
   }
   CloseRs(rs);
   if (r <= fr) gOptSueldos.FixNombre = 0;
@@ -652,16 +695,103 @@ void FrmSueldos::LoadSueldos(bool copia, bool soloFaltantes) {
   if (Grid->Rows() > fr) Grid->SetRow(fr);
   Grid->SetRedraw(true);
   mg_->Cargando = false;
-  if (nEmpr > 0)
-    MsgAviso(QStringLiteral("Se actualizaron %1 remuneraciones de Sueldo Empresarial.").arg(nEmpr),
+  if (n.empr > 0)
+    MsgAviso(QStringLiteral("Se actualizaron %1 remuneraciones de Sueldo Empresarial.").arg(n.empr),
              MsgStyle::Information);
-  if (nImm > 0) MsgAviso(QStringLiteral("Se actualizaron %1 remuneraciones de IMM.").arg(nImm), MsgStyle::Information);
-  if (copia && nDiario > 0)
+  if (n.imm > 0) MsgAviso(QStringLiteral("Se actualizaron %1 remuneraciones de IMM.").arg(n.imm), MsgStyle::Information);
+  if (copia && n.diario > 0)
     MsgAviso(U("ATENCIÓN") + kCrLf + kCrLf + QStringLiteral("Hay %1 empleados con sueldo diario, debe actualizar la "
                                                            "cantidad de días laborales para este mes")
-                                                    .arg(nDiario) +
+                                                    .arg(n.diario) +
                  kCrLf + U("dado que esto afecta el cálculo de la Semana Corrida."),
              MsgStyle::Information);
+}
+
+// One record into row r, each cell as the column table shows it; base is the
+// base salary to show (a copy's brought up to date). A copied row is new ("I"),
+// without the month's overtime, absences and net pay, and with the bonus only
+// when conBono.
+void FrmSueldos::LlenaFila(int r, const RsPtr& rs, bool copia, bool conBono, double base) {
+  const auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
+  const auto pon = [&](int c, CampoSueldo f) { set(c, mg_->Texto(c, Dato(rs, f))); };
+  if (copia) set(C_FLAG, QStringLiteral("I"));
+  const int tSueldo = V(rs, F_TSUELDO).toInt();
+  pon(C_EMPL, F_NOMBRE);
+  pon(C_RUT, F_RUT);
+  pon(C_CCOSTO, F_CCOSTO);
+  pon(C_SUCURSAL, F_SUCURSAL);
+  pon(C_TSUELDO, F_TSUELDO);
+  set(C_SUELDOBASE, mg_->Texto(C_SUELDOBASE, base));
+  if (V(rs, F_CONSEGCES).toInt() == 1) pon(C_IMPSEGCES, F_IMPSEGCES);
+  pon(C_IMPSIS, F_IMPSIS);
+  pon(C_ADICAFP, F_ADICAFP);
+  pon(C_ASIGFAM, F_ASIGFAMILIAR);
+  pon(C_COLAC, F_COLAC);
+  pon(C_MOVILIZ, F_MOVILIZ);
+  pon(C_GRATIF, F_GRATIFIC);
+  if (conBono) pon(C_BONO, F_BONO);
+  pon(C_COMISION, F_COMISION);
+  pon(C_MAYORRET, F_MAYORRET);
+  pon(C_DIASMES, F_DIASMENSUALES);
+  pon(C_HORASSEM, F_HORASSEM);
+  pon(C_DIASSEM, F_DIASSEMANA);
+  if (!copia) {
+    pon(C_HEXT50, F_HORASEXT);
+    pon(C_HEXT100, F_HORASEXT100);
+    pon(C_NOTRASHEXT, F_NOTRASHRSEXT);
+    pon(C_OTRASHEXT, F_OTRASHRSEXT);
+    pon(C_DIASNOTRAB, F_DIASNOTRAB);
+    pon(C_MINATRASOS, F_MINATRASOS);
+    pon(C_LIQOBT, F_LIQUIDOOBT);
+    pon(C_DIASNOTRABINI, F_DIASNOTRAB);
+  }
+  pon(C_DIASLIC, F_DIASLICENC);
+  const long idZona = V(rs, F_IDZONA).toLongLong();
+  set(C_ZONA, idZona < 0 ? QStringLiteral("(no aplica)") : V(rs, F_ZONA).toString());
+  pon(C_NCARGASFAM, F_NCARGASFAM);
+  pon(C_NCARGASMAT, F_NCARGASMAT);
+  pon(C_NCARGASINV, F_NCARGASINV);
+  pon(C_SEGCOVID, F_SEGCOVID);
+  pon(C_AFPFCS, F_AFP_FCS);
+  pon(C_REBBIMPTO, F_REBBIMPTOEX);
+  const double pt = D(rs, F_PTPESADO);
+  if (pt != 0) {
+    set(C_TPESADO, QStringLiteral(" %1%").arg(RedondeaDec(pt * 100, 0)));
+    set(C_PTPESADOPCT, Num(RedondeaDec(pt * 100, 0)));
+  }
+  const int codLre = V(rs, F_CODBONOLRE).toInt();
+  if (gEmprOpciones.PrtLiq == 0) {
+    const int ix = IdxCodLREHaber(static_cast<int16_t>(codLre));
+    if (ix > 0) set(C_BONOLRE, LreHaberes[ix].Texto);
+    set(C_CODBONOLRE, QString::number(codLre));
+  }
+  pon(C_RETENC3P, F_RETENC3P);
+  pon(C_IDEMPL, F_IDEMPL);
+  pon(C_LIQESP, F_LIQUIDOESP);
+  set(C_TSUELDOCOD, QString::number(tSueldo));
+  pon(C_IDCCOSTO, F_IDCCOSTO);
+  pon(C_IDSUCURSAL, F_IDSUCURSAL);
+  set(C_IDZONA, QString::number(idZona < 0 ? -1 : idZona));
+  pon(C_CONSEGCES, F_CONSEGCES);
+  pon(C_FINGRESO, F_FINGRESO);
+  pon(C_FTERMINO, F_FTERMINO);
+  pon(C_NACIONAL, F_NACIONAL);
+  pon(C_IDSUELDOS, F_IDSUELDOS);
+  if (!copia) mg_->LeeVersion(r, rs);
+  // A bracket beyond D is none, and the row is written again.
+  const int tramo = V(rs, F_TRAMOASIGFAM).toInt();
+  if (tramo < 0 || tramo > 4) {
+    set(C_TRAMOCOD, QStringLiteral("0"));
+    GridRowFlag(Grid, r, QStringLiteral("U"), C_IDSUELDOS, C_FLAG);
+  } else {
+    set(C_TRAMOCOD, QString::number(tramo));
+    const int pos = mCbTramo->SelItem(QString::number(tramo));
+    set(C_TRAMO, mCbTramo->List(pos));
+  }
+  if (copia) {
+    set(C_IDSUELDOS, QString());
+    GridRowFlag(Grid, r, QStringLiteral("U"), C_IDSUELDOS, C_FLAG);
+  }
 }
 
 int FrmSueldos::AntesEditar(int r, int c, int& len) {
@@ -692,8 +822,6 @@ int FrmSueldos::AntesEditar(int r, int c, int& len) {
   }
   const long mes = mg_->AnoMesBuscado;
   switch (c) {
-    case C_CCOSTO: case C_SUCURSAL: case C_TSUELDO: case C_TRAMO: case C_ZONA: case C_TPESADO: case C_BONOLRE:
-      return FEd3Grid::EditList;
     // An amount's cell takes the whole of what is typed or pasted: a longer
     // text is refused by the amount's rule, never cut to its first digits.
     case C_IMPSEGCES: return NumInicial(Grid->TextMatrix(r, C_CONSEGCES)) == 1 ? txt(0) : 0;
@@ -708,14 +836,13 @@ int FrmSueldos::AntesEditar(int r, int c, int& len) {
         return 0;
       }
       return txt(4);
-    case C_DIASMES: case C_DIASLIC: case C_NCARGASFAM: case C_NCARGASMAT: case C_NCARGASINV: return txt(2);
-    case C_HORASSEM: return txt(4);
-    case C_DIASSEM: return txt(3);
-    case C_HEXT50: case C_HEXT100: return txt(6);
-    case C_IMPSIS: case C_ASIGFAM: case C_COLAC: case C_MOVILIZ: case C_GRATIF: case C_BONO: case C_COMISION:
-    case C_MAYORRET: case C_NOTRASHEXT: return txt(0);
-    default: return 0;
+    default: break;
   }
+  // The other columns as the column table says: a list, or a number typed up
+  // to the column's length.
+  const MesGridCol& k = mg_->Columnas()[static_cast<size_t>(c)];
+  if (k.editor == MesGridCol::Lista) return FEd3Grid::EditList;
+  return k.editor == MesGridCol::Numero ? txt(k.maxLen) : 0;
 }
 
 bool FrmSueldos::EligeEmpleado(int r, QString& text) {
@@ -775,10 +902,6 @@ bool FrmSueldos::EligeEmpleado(int r, QString& text) {
   if (Grid->TextMatrix(r, C_GRATIF).trimmed().isEmpty()) Grid->SetTextMatrix(r, C_GRATIF, QStringLiteral("-1"));
   return true;
 }
-
-namespace {
-SueldoMes SueldoDeFila(const std::function<QString(int)>& cell, long mes);
-}  // namespace
 
 bool FrmSueldos::ValidaEdit(int r, int c, QString& t) {
   switch (c) {
@@ -969,25 +1092,25 @@ bool FrmSueldos::ValidaSueldos() {
   return true;
 }
 
-namespace {
-
-// The salary row of one grid row (cells as shown), for the Sueldos store.
-SueldoMes SueldoDeFila(const std::function<QString(int)>& cell, long mes) {
+// The salary row of one grid row (cells as shown), for the Sueldos store:
+// each value as its column of the column table reads the cell's text.
+SueldoMes FrmSueldos::SueldoDeFila(const std::function<QString(int)>& cell, long mes) const {
+  const std::vector<MesGridCol>& cols = mg_->Columnas();
+  const auto val = [&](int c) { return cols[static_cast<size_t>(c)].aDb(cell(c)); };
+  const auto opt = [&](int c) -> std::optional<long> {
+    const QVariant v = val(c);
+    if (v.isNull()) return std::nullopt;
+    return static_cast<long>(v.toLongLong());
+  };
+  const auto lng = [&](int c) { return static_cast<long>(val(c).toLongLong()); };
+  const auto ent = [&](int c) { return val(c).toInt(); };
+  const auto dbl = [&](int c) { return val(c).toDouble(); };
   SueldoMes s;
-  s.idSueldos = static_cast<long>(NumInicial(cell(C_IDSUELDOS)));
+  s.idSueldos = lng(C_IDSUELDOS);
   s.idEmpresa = gIdEmpresa;
   s.AnoMes = mes;
-  s.idEmpl = static_cast<long>(NumInicial(cell(C_IDEMPL)));
-  const auto opt = [&](int c) -> std::optional<long> {
-    if (cell(c).trimmed().isEmpty()) return std::nullopt;
-    return static_cast<long>(std::llround(TxtToDbl(cell(c))));
-  };
-  const auto reg = [&](int c) { return TxtToDbl(cell(c)); };
-  const auto regInt = [&](int c) { return static_cast<long>(std::llround(TxtToDbl(cell(c)))); };
-  const auto pl = [&](int c) { return static_cast<long>(std::llround(NumInicial(cell(c)))); };
-  const auto si = [&](int c) { return cell(c) == KovEnv.TxtNoSi[1] ? 1 : 0; };
-  const double tramo = NumInicial(cell(C_TRAMOCOD));
-  s.SueldoBase = reg(C_SUELDOBASE);
+  s.idEmpl = lng(C_IDEMPL);
+  s.SueldoBase = dbl(C_SUELDOBASE);
   s.ImpSegCes = opt(C_IMPSEGCES);
   s.ImpSIS = opt(C_IMPSIS);
   s.Bono = opt(C_BONO);
@@ -996,37 +1119,36 @@ SueldoMes SueldoDeFila(const std::function<QString(int)>& cell, long mes) {
   s.Gratific = opt(C_GRATIF);
   s.Colac = opt(C_COLAC);
   s.Moviliz = opt(C_MOVILIZ);
-  s.DiasNoTrab = reg(C_DIASNOTRAB);
+  s.DiasNoTrab = dbl(C_DIASNOTRAB);
   s.AsigFamiliar = opt(C_ASIGFAM);
-  s.DiasSemana = reg(C_DIASSEM);
-  s.HorasSem = reg(C_HORASSEM);
-  s.HorasExt = reg(C_HEXT50);
-  s.HorasExt100 = reg(C_HEXT100);
-  s.OtrasHrsExt = regInt(C_OTRASHEXT);
-  s.nOtrasHrsExt = reg(C_NOTRASHEXT);
-  s.MinAtrasos = regInt(C_MINATRASOS);
-  s.DiasMensuales = static_cast<int>(NumInicial(cell(C_DIASMES)));
-  s.DiasLicenc = regInt(C_DIASLIC);
-  s.idCCosto = static_cast<long>(NumInicial(cell(C_IDCCOSTO)));
-  s.NCargasFam = static_cast<int>(pl(C_NCARGASFAM));
-  s.NCargasMat = static_cast<int>(pl(C_NCARGASMAT));
-  s.NCargasInv = static_cast<int>(pl(C_NCARGASINV));
-  s.LiquidoEsp = pl(C_LIQESP);
-  s.LiquidoObt = pl(C_LIQOBT);
-  s.TramoAsigFam = tramo >= 0 && tramo <= 4 ? static_cast<int>(std::llround(tramo)) : 0;
-  s.idZona = static_cast<int>(pl(C_IDZONA));
-  s.TSueldo = static_cast<int>(pl(C_TSUELDOCOD));
-  s.PTPesado = NumInicial(cell(C_PTPESADOPCT)) / 100;
-  s.idSucursal = pl(C_IDSUCURSAL);
+  s.DiasSemana = dbl(C_DIASSEM);
+  s.HorasSem = dbl(C_HORASSEM);
+  s.HorasExt = dbl(C_HEXT50);
+  s.HorasExt100 = dbl(C_HEXT100);
+  s.OtrasHrsExt = lng(C_OTRASHEXT);
+  s.nOtrasHrsExt = dbl(C_NOTRASHEXT);
+  s.MinAtrasos = lng(C_MINATRASOS);
+  s.DiasMensuales = ent(C_DIASMES);
+  s.DiasLicenc = lng(C_DIASLIC);
+  s.idCCosto = lng(C_IDCCOSTO);
+  s.NCargasFam = ent(C_NCARGASFAM);
+  s.NCargasMat = ent(C_NCARGASMAT);
+  s.NCargasInv = ent(C_NCARGASINV);
+  s.LiquidoEsp = lng(C_LIQESP);
+  s.LiquidoObt = lng(C_LIQOBT);
+  s.TramoAsigFam = ent(C_TRAMOCOD);
+  s.idZona = ent(C_IDZONA);
+  s.TSueldo = ent(C_TSUELDOCOD);
+  s.PTPesado = dbl(C_PTPESADOPCT);
+  s.idSucursal = lng(C_IDSUCURSAL);
   s.RebBImptoEx = opt(C_REBBIMPTO);
-  s.AdicAfp = si(C_ADICAFP);
-  s.SegCovid = si(C_SEGCOVID);
-  s.AFP_FCS = si(C_AFPFCS);
-  s.CodBonoLRE = static_cast<int>(pl(C_CODBONOLRE));
-  s.Retenc3P = SiNoToByte(cell(C_RETENC3P), 2);
+  s.AdicAfp = ent(C_ADICAFP);
+  s.SegCovid = ent(C_SEGCOVID);
+  s.AFP_FCS = ent(C_AFPFCS);
+  s.CodBonoLRE = ent(C_CODBONOLRE);
+  s.Retenc3P = ent(C_RETENC3P);
   return s;
 }
-}  // namespace
 
 bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes) {
   auto cell = [&](int c) { return Grid->TextMatrix(r, c); };
@@ -1080,7 +1202,7 @@ bool FrmSueldos::SaveSueldos() {
                     "Sueldos.idEmpresa=%2 AND Activo=1")
                     .arg(mes)
                     .arg(empr);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += QStringLiteral(" GROUP BY Empleados.idEmpl ");
   RsPtr rs = OpenRs(gDbConn, sql);
   for (; rs && !rs->Eof(); rs->MoveNext()) {

@@ -4,13 +4,18 @@
 // month; cells are typed; Aceptar checks every row and stores the changed
 // ones in one transaction with the Previred movements they imply and the
 // deletion of the month's stale payslips. Built on the month-grid frame
-// (MesGrid).
+// (MesGrid): its column table holds the columns' headings, widths,
+// alignments, editors, cell formats and stored values.
 //
 // Rights are checked in the actions: Aceptar refuses without privilege 16,
 // in a closed month, or while the filter shows another month than the rows.
 #include <QDialog>
 #include <QString>
+#include <functional>
 #include <memory>
+
+#include "Db.h"
+#include "SueldoMes.h"
 
 class CheckBox;
 class ClsCombo;
@@ -55,7 +60,8 @@ class FrmSueldos : public QDialog {
   bool CopySueldos();
   // The clipboard title block.
   QStringList TituloCopia() const;
-  // Column set-up (also after a view option changed).
+  // The column table (MesGrid::DefineGrilla) with the two heading rows and
+  // the bonus columns of the company's payslip.
   void SetColsSueldos();
   // Bt_Copy: fills the month from the previous month's rows, replacing the
   // rows shown or adding the missing employees. Only the grid changes; the
@@ -115,8 +121,34 @@ class FrmSueldos : public QDialog {
   long MesFiltro() const;
   // The question of bt_Del for n rows from r1.
   QString PreguntaElimina(int r1, int n) const;
-  void SaveOptSueldos(CheckBox* ck, int col, int width, const QString& h1, const QString& h2, const QString& key);
+  // The stages of the construction.
+  void ArmaVentana();
+  void ArmaGrilla();
+  void LlenaListas();
+  void ArmaMesVentana();
+  void Conecta();
+  void AplicaOpcionesVista();
+  // Shows column col at width ancho with both headings of the column table,
+  // or (0) hides it.
+  void MuestraCol(int col, int ancho);
+  // A view option's column shown at its width of the column table or hidden,
+  // and the option written to the user's INI under key.
+  void SaveOptSueldos(CheckBox* ck, int col, const QString& key);
   void OptClick(CheckBox* ck);
+  // The stages of the load.
+  struct CopiaSueldos {
+    long mes = 0, previo = 0;
+    double ufP = 0, ufS = 0, immP = 0, immS = 0;  // UF and minimum income of the month before and the new one
+    bool bono = true;                             // the bonus is carried
+  };
+  struct CuentaCarga {
+    int empr = 0, imm = 0, diario = 0;  // employers' salaries and minimum incomes brought up to date; daily salaries
+  };
+  CopiaSueldos PreparaCopia(long s, long p, bool soloFaltantes, int& r0, QString& cond);
+  double BaseCopiada(const RsPtr& rs, const CopiaSueldos& k, CuentaCarga& n) const;
+  void CargaFilas(const QString& sql, int r0, bool copia, const CopiaSueldos& k);
+  void LlenaFila(int r, const RsPtr& rs, bool copia, bool conBono, double base);
+  SueldoMes SueldoDeFila(const std::function<QString(int)>& cell, long mes) const;
   // Fills the name column's list of employees the first time it is needed
   // after a search (a month of thousands of rows opens without it).
   void LlenaEmpleados();

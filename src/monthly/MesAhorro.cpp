@@ -13,6 +13,7 @@
 #include "Conv.h"
 #include "DialogService.h"
 #include "EmplCombos.h"
+#include "EmplSel.h"
 #include "EmprActual.h"
 #include "FEd3Grid.h"
 #include "Fechas.h"
@@ -21,6 +22,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Numeros.h"
@@ -136,7 +138,7 @@ QString MesAhorro::Filtros(bool copia, bool vigentes, QVariantList& vals, const 
     s += QStringLiteral(" AND Empleados.idEmpl=?");
     vals << V(mv_->IdEmpl());
   }
-  if (!gVerRolPrivado) s += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  s += SqlEmplVisibles({.partes = Visible::RolPrivado});
   s += SqlFiltroCCosto(mv_->CCostoFiltro(), QString());
   if (copia) {
     if (!copiaExtra.isEmpty()) {

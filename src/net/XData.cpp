@@ -11,6 +11,7 @@
 #include "AppState.h"
 #include "Db.h"
 #include "EmprActual.h"
+#include "EmplSel.h"
 #include "Encodings.h"
 #include "EnvUtil.h"
 #include "FechaTxt.h"
@@ -586,12 +587,10 @@ void xdtChequeaAvisos(int32_t periodo, std::vector<XdtNotifRec>& notices, int co
     n.FTermino = static_cast<int32_t>(FldDbl(rs, QStringLiteral("FTermino")));
     CloseRs(rs);
     const int32_t idEmpl = n.idEmpl;
-    if (!gFiltroCCostoUsr.trimmed().isEmpty()) {
-      // The list holds whole numbers only (it is built from ids).
+    if (CCostosRestringidos()) {
       RsPtr cc = OpenRsParams(gDbConn,
-                              QStringLiteral("SELECT idCCosto FROM Sueldos WHERE idEmpresa=? And idEmpl=? And AnoMes=? "
-                                             "And idCCosto IN (") +
-                                  gFiltroCCostoUsr + QStringLiteral(")"),
+                              QStringLiteral("SELECT idCCosto FROM Sueldos WHERE idEmpresa=? And idEmpl=? And AnoMes=?") +
+                                  SqlEmplVisibles({.partes = Visible::CCostos, .ccosto = QStringLiteral("Sueldos")}),
                               {emp, QVariant::fromValue<qlonglong>(idEmpl), QVariant::fromValue<qlonglong>(gAnoMesActual)});
       if (!cc || cc->Eof()) {
         n.idEmpl = 0;

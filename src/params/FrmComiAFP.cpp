@@ -1,4 +1,5 @@
 #include "FrmComiAFP.h"
+#include "MesGridVentana.h"
 
 #include <QApplication>
 #include <QDate>

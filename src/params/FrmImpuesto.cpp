@@ -18,6 +18,7 @@
 #include "ListasForm.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "Msg.h"
 #include "Privilegios.h"
 #include "TxtCtl.h"

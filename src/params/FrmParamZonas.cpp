@@ -1,4 +1,5 @@
 #include "FrmParamZonas.h"
+#include "MesGridVentana.h"
 
 #include <QDate>
 #include <QVBoxLayout>

@@ -8,6 +8,7 @@
 #include "Db.h"
 #include "GrabaTx.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "GridLook.h"
 #include "GridRows.h"
 #include "KeyFilters.h"

@@ -6,6 +6,7 @@
 #include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
+#include "EmplSel.h"
 #include "Fechas.h"
 #include "Log.h"
 #include "Msg.h"
@@ -91,7 +92,7 @@ int16_t ChkLiqFaltantesReporte(int32_t anoMes, int32_t anoMesHasta, int16_t idCC
     sql += QStringLiteral(" AND s.idCCosto=?");
     v << idCCosto;
   }
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   const int16_t n = A16(Cuenta(sql, v, QStringLiteral("ChkLiqFaltantesReporte")));
   if (n > 0)
     MsgAviso(QStringLiteral("Falta calcular ") + QString::number(n) +

@@ -88,12 +88,28 @@ QString CCostoIdsSql(const QString& lista) {
   return ids.isEmpty() ? QStringLiteral("0") : ids.join(',');
 }
 
-QString SqlEmplEnCCostosUsuario(const QString& tabla) {
-  // An employee with a salary row in one of the allowed centres.
-  const QString filtro = CCostoIdsSql(gFiltroCCostoUsr);
-  if (filtro.isEmpty()) return QString();
-  return " AND EXISTS (SELECT 1 FROM Sueldos sr WHERE sr.idEmpresa=" + tabla + ".idEmpresa And sr.idEmpl=" + tabla +
-         ".idEmpl And sr.idCCosto IN ( " + filtro + " ))";
+bool CCostosRestringidos() { return !CCostoIdsSql(gFiltroCCostoUsr).isEmpty(); }
+
+QString SqlEmplVisibles(const EmplVisibles& v) {
+  QString s;
+  if (v.partes != Visible::CCostos && !gVerRolPrivado) {
+    const QString col = v.empl.isEmpty() ? QStringLiteral("RolPrivado") : v.empl + QStringLiteral(".RolPrivado");
+    s += QStringLiteral(" AND (");
+    if (!v.salvo.isEmpty()) s += v.salvo + QStringLiteral(" OR ");
+    s += col + QStringLiteral(" = 0 OR ") + col + QStringLiteral(" IS NULL)");
+  }
+  if (v.partes == Visible::RolPrivado) return s;
+  const QString ids = CCostoIdsSql(gFiltroCCostoUsr);
+  if (ids.isEmpty()) return s;
+  if (v.porSueldos) {
+    // An employee with a salary row in one of the allowed centres.
+    s += QStringLiteral(" AND EXISTS (SELECT 1 FROM Sueldos sf WHERE sf.idEmpresa=") + v.empl +
+         QStringLiteral(".idEmpresa AND sf.idEmpl=") + v.empl + QStringLiteral(".idEmpl");
+    if (!v.mesSueldo.isEmpty()) s += QStringLiteral(" AND sf.AnoMes=") + v.mesSueldo;
+    return s + QStringLiteral(" AND sf.idCCosto IN ( ") + ids + QStringLiteral(" ))");
+  }
+  Q_ASSERT(!v.ccosto.isEmpty());
+  return s + QStringLiteral(" AND ") + v.ccosto + QStringLiteral(".idCCosto IN ( ") + ids + QStringLiteral(" )");
 }
 
 QString SqlEmplSel(bool soloActivos, bool soloRegActual, bool ocultaRolPriv, long idEmpl, long idCCosto, long periodo,
@@ -112,10 +128,10 @@ QString SqlEmplSel(bool soloActivos, bool soloRegActual, bool ocultaRolPriv, lon
     if (rs) CloseRs(rs);
     if (!conSueldos) soloActivos = true;
   }
-  const QString filtro = CCostoIdsSql(gFiltroCCostoUsr);
+  const bool restringido = CCostosRestringidos();
   QString s = "SELECT " + SqlNombreEmpl(true, "Empleados", false) +
               ", Empleados.idEmpl, Empleados.RUT, Count(*) as N FROM Empleados";
-  if (!filtro.isEmpty())
+  if (restringido)
     s += " INNER JOIN Sueldos ON Empleados.idEmpresa=Sueldos.idEmpresa And Empleados.idEmpl=Sueldos.idEmpl";
   else if (conSueldos && (periodo > 1000 || idCCosto > 0))
     s += " LEFT JOIN Sueldos ON Empleados.idEmpresa=Sueldos.idEmpresa And Empleados.idEmpl=Sueldos.idEmpl";
@@ -123,11 +139,11 @@ QString SqlEmplSel(bool soloActivos, bool soloRegActual, bool ocultaRolPriv, lon
   if (idEmpl > 0) s += " AND Empleados.IdEmpl = " + QString::number(idEmpl);
   else if (soloActivos) s += " AND Empleados.Activo=1";
   if (soloRegActual) s += " AND Empleados.Regimen = 0";
-  if (ocultaRolPriv && !gVerRolPrivado) s += " AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)";
+  if (ocultaRolPriv) s += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = "Empleados"});
   if (soloAfVol)
     s += " AND Not Empleados.RutAfVol IS NULL And Empleados.RutAfVol <> ' ' And Empleados.RutAfVol <> '0'";
   if (idCCosto > 0 && conSueldos) s += " AND Sueldos.IdCCosto= " + QString::number(idCCosto);
-  else if (!filtro.isEmpty()) s += " AND Sueldos.idCCosto IN ( " + filtro + " )";
+  else s += SqlEmplVisibles({.partes = Visible::CCostos, .ccosto = "Sueldos"});
   if (sinPatronal) s += " And (Empleados.Patronal IS NULL Or Empleados.Patronal = 0)";
   if (conSueldos && periodo > 1000) {
     if (esAno)
@@ -153,7 +169,7 @@ QString SqlClsEmplSel(bool soloActivos, bool soloRegActual, bool ocultaRolPriv, 
   s += " WHERE Empleados.idEmpresa=" + emp;
   if (soloActivos) s += " AND Activo=1";
   if (soloRegActual) s += " AND Regimen = 0";
-  if (ocultaRolPriv && !gVerRolPrivado) s += " AND (RolPrivado = 0 OR RolPrivado IS NULL)";
+  if (ocultaRolPriv) s += SqlEmplVisibles({.partes = Visible::RolPrivado});
   if (idEmpl != 0) s += " AND Empleados.IdEmpl = " + QString::number(idEmpl);
   if (conCC) {
     if (periodo < 10000) {
@@ -166,7 +182,7 @@ QString SqlClsEmplSel(bool soloActivos, bool soloRegActual, bool ocultaRolPriv, 
     }
     s += " AND Sueldos.IdCCosto= " + QString::number(idCCosto);
   }
-  s += SqlEmplEnCCostosUsuario("Empleados");
+  s += SqlEmplVisibles({.partes = Visible::CCostos, .empl = "Empleados", .porSueldos = true});
   if (!inclNoLibro) s += " AND Empleados.NoLibroRemu=0";
   s += " ORDER BY " + SqlNombreEmpl(false, "Empleados", false) + ", Empleados.idEmpl, Empleados.Rut ";
   return s;

@@ -21,10 +21,37 @@ QString ArmaNombreEmpl(const QString& nombres, const QString& apPaterno, const Q
 // The whole numbers of a comma-separated cost-centre list joined by ","
 // ("" for an empty list; "0", which matches nothing, when the text holds none).
 QString CCostoIdsSql(const QString& lista);
-// The user's cost-centre restriction on the employees of table or alias
-// tabla: " AND EXISTS" a salary row of the employee in one of the allowed
-// centres ("" when the user sees every centre).
-QString SqlEmplEnCCostosUsuario(const QString& tabla);
+// Whether the user sees only some cost centres of the open company.
+bool CCostosRestringidos();
+
+// Which part of the rule of the employees a user may see a query applies.
+enum class Visible {
+  RolPrivado,  // the private roll hidden from a user without that right
+  CCostos,     // only the user's cost centres
+  Ambos,
+};
+// Where the rule reads its columns.
+struct EmplVisibles {
+  Visible partes = Visible::Ambos;
+  // Table or alias of Empleados holding RolPrivado; "" leaves the column bare.
+  QString empl{};
+  // Table or alias of the row's idCCosto (Sueldos, Resumen, ...).
+  QString ccosto{};
+  // The centres through a salary row of the employee of empl instead of a
+  // column of the query: EXISTS a Sueldos row in an allowed centre.
+  bool porSueldos = false;
+  // With porSueldos: the month that salary row must be of ("" any month).
+  QString mesSueldo{};
+  // A condition under which a row passes the private-roll check whatever the
+  // employee (the alerts for every employee: "a.idEmpl=0").
+  QString salvo{};
+};
+// The WHERE fragment of the employees the user may see, each part starting
+// with " AND ": "(e.RolPrivado = 0 OR e.RolPrivado IS NULL)" unless the user
+// may see the private roll, "r.idCCosto IN ( ids )" when the user sees only
+// some centres. "" when nothing restricts the user. The ids are the whole
+// numbers of the stored list (see CCostoIdsSql), never its text.
+QString SqlEmplVisibles(const EmplVisibles& v);
 
 // The query of the employee combo (see FillCbEmplSel). It runs the salary-row
 // check itself.

@@ -200,6 +200,32 @@ bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols, const SueldoEjecuta
   return ExecSqlParams(gDbConn, sql, vals) == 1;
 }
 
+bool SueldoMesActualizaCampos(const SueldoMes& s, const QStringList& campos, const SueldoEjecuta& ejecuta) {
+  if (campos.isEmpty()) return false;
+  const QStringList todas = SueldoMesColumnas(SueldoCols::Todas);
+  const QVariantList valores = Valores(s);
+  QStringList sets;
+  QVariantList vals;
+  for (const QString& c : campos) {
+    const int i = todas.indexOf(c);
+    if (i < 0) {
+      WriteLogMes(QStringLiteral("SueldoMes: columna desconocida ") + c);
+      return false;
+    }
+    sets << c + QStringLiteral("=?");
+    vals << valores.at(i);
+  }
+  QString sql = QStringLiteral("UPDATE Sueldos SET ") + sets.join(QStringLiteral(", ")) +
+                QStringLiteral(" WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?");
+  vals << V(s.idEmpresa) << V(s.AnoMes) << V(s.idEmpl);
+  if (s.idSueldos > 0) {
+    sql += QStringLiteral(" AND idSueldos=?");
+    vals << V(s.idSueldos);
+  }
+  if (ejecuta) return ejecuta(sql, vals);
+  return ExecSqlParams(gDbConn, sql, vals) >= 0;
+}
+
 bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols, const SueldoEjecuta& ejecuta) {
   const QVariantList k = {V(s.idEmpresa), V(s.AnoMes), V(s.idEmpl)};
   if (flag == QLatin1String("I")) {

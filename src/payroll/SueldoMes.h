@@ -1,8 +1,9 @@
 #pragma once
 // The store of the monthly salary inputs of one employee (a Sueldos row): one
 // row per company, month and employee. The salary-detail grid (its copy of
-// the previous month and its mass change included), the monthly sheet and the
-// personal file read and write Sueldos through these routines only. They run
+// the previous month and its mass change included), the monthly sheet, the
+// personal file, the time clock's import and the adjustment bonus read and
+// write Sueldos through these routines only. They run
 // inside the caller's transaction when one is open.
 //
 // Amounts that the user may leave blank are optional: an empty one is stored
@@ -86,6 +87,16 @@ using SueldoEjecuta = std::function<bool(const QString& sql, const QVariantList&
 // row of s's company, month and employee); false on failure or when that row
 // is gone (or as ejecuta says, when given).
 bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols = SueldoCols::Todas, const SueldoEjecuta& ejecuta = {});
+
+// Sets only the columns campos (names of SueldoMesColumnas(Todas)) of the
+// row of s's company, month and employee to s's values, bound, leaving the
+// others as stored; with s.idSueldos set, only while that row is still the
+// one stored. A writer of a few columns (the time clock's import, the
+// adjustment bonus) calls it inside its own transaction: through ejecuta when
+// given (which says whether it passed), otherwise true when the statement ran
+// (a row that is not there changes nothing). False for a column not in the
+// row.
+bool SueldoMesActualizaCampos(const SueldoMes& s, const QStringList& campos, const SueldoEjecuta& ejecuta = {});
 
 // A row writer's one call, by the row's flag: "I" stores s, taking over a row
 // of the same company, month and employee written meanwhile by another window

@@ -9,6 +9,7 @@
 #include "ChequeosUi.h"
 #include "Controls.h"
 #include "EmplCombos.h"
+#include "EmplSel.h"
 #include "EmprActual.h"
 #include "FEd3Grid.h"
 #include "GrabaTx.h"
@@ -80,7 +81,7 @@ QString MesVentana::FiltroEmpleados(QVariantList& vals, bool copia, long mes,
     vals << QVariant::fromValue<qlonglong>(idEmpl_);
   }
   w += SqlFiltroCCosto(CCostoFiltro(), tablaSueldos);
-  if (!gVerRolPrivado) w += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  w += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   if (copia)
     w += QStringLiteral(" AND Empleados.Activo=1") +
          SqlFiltroVigentes(DiaSerial(static_cast<int>(mes / 100), static_cast<int>(mes % 100), 1),
@@ -195,6 +196,46 @@ bool MesVentana::Acepta(const QString& msgCerrado, const std::function<bool()>& 
   gResForm = 1;
   mg_.LimpiaMueveMesSig();
   return true;
+}
+
+bool MesVentana::Acepta(const QString& msgCerrado, const std::function<bool()>& valida, int testCol) {
+  return Acepta(msgCerrado, valida, testCol,
+                [this](int r, const QString& flag, long anoMes) { return mg_.EscribeFila(r, flag, anoMes); });
+}
+
+void MesVentana::CopiaMesAnterior(const CopiaMes& c) {
+  const TablaMes* t = mg_.Tabla();
+  if (!t) return;
+  const QString tabla = QString::fromLatin1(t->tabla);
+  switch (t->copia) {
+    case TablaMes::Copia::Agrega:
+      CopiaAgrega(c.msgCerrado, tabla, c.colTest, c.carga);
+      return;
+    case TablaMes::Copia::Reemplaza:
+    case TablaMes::Copia::PorEmpleado:
+      break;
+    default:
+      return;
+  }
+  if (!PuedeEscribir(c.msgCerrado)) return;
+  if (!c.sinPrivilegio && !ChkCopiaMesPriv()) return;
+  if (!mg_.HayMesAnteriorActivos(tabla)) return;
+  if (t->copia == TablaMes::Copia::PorEmpleado) {
+    if (!mg_.PreparaCopiaReemplaza(c.colTest)) return;
+  } else if (!grid_->TextMatrix(mg_.FirstRow(), c.colTest).trimmed().isEmpty()) {
+    if (MsgAviso(QString::fromUtf8("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.") + kCrLf +
+                     QString::fromUtf8("¿Desea continuar?"),
+                 MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
+      return;
+    // The month's stored rows (hidden deleted ones too) give way to the copy;
+    // those an earlier copy replaced stay in the list.
+    for (int r = mg_.FirstRow(); r < grid_->Rows(); ++r) {
+      const long id = ClaveCelda(grid_->TextMatrix(r, mg_.KeyCol()));
+      if (id > 0 && !mg_.Reemplazo.contains(id)) mg_.Reemplazo << id;
+    }
+  }
+  c.carga(mg_.FirstRow());
+  FijaFiltro();
 }
 
 void MesVentana::CopiaAgrega(const QString& msgCerrado, const QString& tabla, int colTest,

@@ -168,6 +168,26 @@ class MesVentana {
   bool Acepta(const QString& msgCerrado, const std::function<bool()>& valida, int testCol,
               const EscribeFila& escribe, const std::function<bool()>& extra = {},
               const std::function<bool()>& antes = {});
+  // The same with the frame's writer of the window's store
+  // (MesGrid::EscribeFila).
+  bool Acepta(const QString& msgCerrado, const std::function<bool()>& valida, int testCol);
+  // "&Copiar mes anterior" as the window's store copies (TablaMes::copia):
+  //   - Reemplaza: the guards with msgCerrado, ChkCopiaMesPriv (unless
+  //     sinPrivilegio), a previous month with active rows of the table; when
+  //     the first row shows something in colTest the user confirms that the
+  //     month's rows are lost, and every stored row shown (deleted ones too)
+  //     joins MesGrid::Reemplazo; then carga(first row);
+  //   - PorEmpleado: the same guards, then MesGrid::PreparaCopiaReemplaza with
+  //     colTest as the employee's id column; then carga(first row);
+  //   - Agrega: CopiaAgrega with colTest.
+  // The filter is fixed after a copy.
+  struct CopiaMes {
+    QString msgCerrado;
+    int colTest = 0;
+    bool sinPrivilegio = false;
+    std::function<void(int desde)> carga;
+  };
+  void CopiaMesAnterior(const CopiaMes& c);
   // "&Copiar mes anterior" that replaces or appends: the guards with
   // msgCerrado, ChkCopiaMesPriv, a previous month with active rows of tabla,
   // then the question whether to replace the month's rows (No appends below

@@ -197,7 +197,7 @@ void FrmEmitirLiq::FillLstEmplMes() {
       " LEFT JOIN CCostos ON Sueldos.idEmpresa = CCostos.idEmpresa And Sueldos.idCCosto = CCostos.idCCosto");
   sql += QStringLiteral(" WHERE Sueldos.idEmpresa=") + QString::number(gIdEmpresa) +
          QStringLiteral(" AND Sueldos.AnoMes=") + QString::number(mes);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += SqlFiltroCCosto(LstCurItemData(cbCCosto_), QString());
   if (ord == 1)
     sql += QStringLiteral(" ORDER BY ") +
@@ -224,7 +224,7 @@ void FrmEmitirLiq::FillLstEmplReliq() {
       "Resumen.AnoMes");
   sql += QStringLiteral(" WHERE s.idEmpresa=") + QString::number(gIdEmpresa) + QStringLiteral(" AND s.AnoMes=") +
          QString::number(mes) + QStringLiteral(" And s.FijoMes > 0");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   if (ord == 1)
     sql += QStringLiteral(" ORDER BY ") +
            RutOrden() +

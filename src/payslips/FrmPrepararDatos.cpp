@@ -141,7 +141,6 @@ void FrmPrepararDatos::RevisarDatosMes() {
   const long emp = gIdEmpresa;
   const QString mesTxt = StrNum(mes);
   const long anterior = AnoMesAddMeses(mes, -1);
-  const QString filtroCC = CCostosIdList(gFiltroCCostoUsr);
   bool problema = false;
   auto Problema = [&](const QString& t) {
     AddLinea(t);
@@ -218,7 +217,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
                          " as p LEFT JOIN Sueldos as s ON p.idEmpresa=s.idEmpresa And p.idEmpl=s.idEmpl And "
                          "p.AnoMes=s.AnoMes WHERE p.idEmpresa=" +
                          StrNum(emp);
-    const QString cc = filtroCC.isEmpty() ? QString() : " And s.idCCosto IN (" + filtroCC + ")";
+    const QString cc = SqlEmplVisibles({.partes = Visible::CCostos, .ccosto = "s"});
     const long a = std::lround(Valor(base + " And p.AnoMes=" + StrNum(anterior) + " And CuotaActual < NCuotas" + cc));
     const long b = std::lround(Valor(base + " And p.AnoMes=" + mesTxt + " And CuotaActual > 1" + cc));
     if (b < a)
@@ -394,12 +393,11 @@ void FrmPrepararDatos::ChkSinSueldo(const QString& tabla, long anoMes, const QSt
 }
 
 bool FrmPrepararDatos::ChkSinDatosMes(const QString& tabla, long anoMes, const QString& label) {
-  const QString cc = CCostosIdList(gFiltroCCostoUsr);
   const double n = Valor("SELECT Count(*) as n FROM " + tabla +
                          " as p LEFT JOIN Sueldos as s ON p.idEmpresa=s.idEmpresa And p.idEmpl=s.idEmpl And "
                          "p.AnoMes=s.AnoMes WHERE p.idEmpresa=" +
                          StrNum(gIdEmpresa) + " And p.AnoMes=" + StrNum(anoMes) +
-                         (cc.isEmpty() ? QString() : " And s.idCCosto IN (" + cc + ")"));
+                         SqlEmplVisibles({.partes = Visible::CCostos, .ccosto = "s"}));
   if (n <= 0) {
     AddLinea("En este mes no se registran datos en " + label + ".");
     return false;

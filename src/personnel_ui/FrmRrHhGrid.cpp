@@ -1,4 +1,5 @@
 #include "FrmRrHhGrid.h"
+#include "MesGridVentana.h"
 
 #include <QApplication>
 #include <QDate>
@@ -367,7 +368,7 @@ void FrmRrHhGrid::LoadRh() {
   if (!Tx_Nombre->Text().trimmed().isEmpty())
     sql += QStringLiteral(" AND ") +
            SqlLikeWords(gDbConn, Tx_Nombre->Text(), SqlNombreEmpl(false, QStringLiteral("Empleados"), false), 3);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, RUT") + cfg_.ordenMas;
 
   mg_->Cargando = true;

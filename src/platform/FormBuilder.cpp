@@ -47,6 +47,11 @@ FormBuilder::FormBuilder(QWidget* form, const QString& caption, ButtonPlace plac
   levels_.push_back({form, content});
 }
 
+Qt::Alignment FormBuilder::labelAlignment(bool wide) const {
+  if (labelsFill_ && !wide) return {};
+  return Qt::AlignLeft | (wide ? Qt::AlignTop : Qt::AlignVCenter);
+}
+
 void FormBuilder::place(QWidget* w, const QString& label, bool wide, bool natural) {
   Level& lv = levels_.back();
   Label* la = nullptr;
@@ -55,12 +60,16 @@ void FormBuilder::place(QWidget* w, const QString& label, bool wide, bool natura
     la->setBuddy(w);
   }
   if (lv.line) {
+    if (lv.lineLabel) {
+      lv.lineLabel->setBuddy(w);
+      lv.lineLabel = nullptr;
+    }
     if (la) lv.line->addWidget(la);
     lv.line->addWidget(w, wide ? 1 : 0);
     return;
   }
   if (la) {
-    lv.grid->addWidget(la, lv.row, 0, Qt::AlignLeft | (wide ? Qt::AlignTop : Qt::AlignVCenter));
+    lv.grid->addWidget(la, lv.row, 0, labelAlignment(wide));
     lv.grid->addWidget(w, lv.row, 1);
   } else if (natural) {
     lv.grid->addWidget(w, lv.row, 0, 1, 2, Qt::AlignLeft);
@@ -128,6 +137,13 @@ CommandButton* FormBuilder::Button(const QString& name, const QString& caption, 
   setupButton(b, role);
   if (buttons_->property("atRight").toBool()) buttons_->insertWidget(buttons_->count() - 1, b);
   else buttons_->addWidget(b);
+  return b;
+}
+
+CommandButton* FormBuilder::LeadButton(const QString& name, const QString& caption, ButtonRole role) {
+  auto* b = new CommandButton(name, caption, form_);
+  setupButton(b, role);
+  buttons_->insertWidget(leadButtons_++, b);
   return b;
 }
 
@@ -241,19 +257,31 @@ void FormBuilder::BeginRow() {
   lv.grid->addLayout(lv.line, lv.row, 0, 1, 2);
 }
 
+void FormBuilder::BeginFieldRow(const QString& label) {
+  Level& lv = levels_.back();
+  if (lv.line) return;
+  if (!label.isEmpty()) {
+    lv.lineLabel = new Label(QString(), label, lv.box);
+    lv.grid->addWidget(lv.lineLabel, lv.row, 0, labelAlignment(false));
+  }
+  lv.line = new QHBoxLayout;
+  lv.grid->addLayout(lv.line, lv.row, 1);
+}
+
 void FormBuilder::EndRow() {
   Level& lv = levels_.back();
   if (!lv.line) return;
   lv.line = nullptr;
+  lv.lineLabel = nullptr;
   ++lv.row;
 }
 
-void FormBuilder::Stretch() {
+void FormBuilder::Stretch(int factor) {
   Level& lv = levels_.back();
   if (lv.line) {
-    lv.line->addStretch(1);
+    lv.line->addStretch(factor);
     return;
   }
-  lv.grid->setRowStretch(lv.row, 1);
+  lv.grid->setRowStretch(lv.row, factor);
   ++lv.row;
 }

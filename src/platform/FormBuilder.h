@@ -36,6 +36,10 @@ class FormBuilder {
                        ButtonPlace place = ButtonsBottom);
 
   QWidget* form() const { return form_; }
+  // Labels of the label column as wide as the column (as tall as their row)
+  // rather than as their text: the form printer wraps a label's text at the
+  // label's width. Applies to the labels made after the call.
+  void SetLabelsFill(bool fill) { labelsFill_ = fill; }
 
   TextBox* Text(const QString& name, const QString& label, int maxLength = 0);
   TextBoxML* Memo(const QString& name, const QString& label, int maxLength = 0);
@@ -47,6 +51,9 @@ class FormBuilder {
   Label* Lbl(const QString& name, const QString& caption);
   // A button of the button row / column.
   CommandButton* Button(const QString& name, const QString& caption, ButtonRole role = Normal);
+  // A button at the start of the button row (left) or column (top), before
+  // those of Button, in the order given.
+  CommandButton* LeadButton(const QString& name, const QString& caption, ButtonRole role = Normal);
   // A button among the controls (beside a box, in a frame).
   CommandButton* InlineButton(const QString& name, const QString& caption, ButtonRole role = Normal);
   FlexGrid* Grid(const QString& name);
@@ -72,9 +79,13 @@ class FormBuilder {
   void EndScroll();
   // Side by side: the controls until EndRow share one row.
   void BeginRow();
+  // Side by side in the column of the labelled controls, so that they line
+  // up with them: label (none when empty) stands where theirs do.
+  void BeginFieldRow(const QString& label = QString());
   void EndRow();
-  // Room that takes the free height (or width inside a row).
-  void Stretch();
+  // Room that takes the free height (or width inside a row). Inside a row,
+  // factor 0 shares the free width with the row's boxes that grow.
+  void Stretch(int factor = 1);
 
  private:
   struct Level {
@@ -82,6 +93,7 @@ class FormBuilder {
     QGridLayout* grid;
     int row = 0;
     QHBoxLayout* line = nullptr;  // open row
+    Label* lineLabel = nullptr;   // the label of an open field row, until its first control
     bool hasWide = false;         // a control that takes the free height
   };
   void place(QWidget* w, const QString& label, bool wide, bool natural = false);
@@ -89,8 +101,11 @@ class FormBuilder {
   void EndTop();
   QWidget* parentNow() const { return levels_.back().box; }
   void setupButton(CommandButton* b, ButtonRole role);
+  Qt::Alignment labelAlignment(bool wide) const;
 
   QWidget* form_;
   QBoxLayout* buttons_ = nullptr;
+  int leadButtons_ = 0;
+  bool labelsFill_ = false;
   std::vector<Level> levels_;
 };

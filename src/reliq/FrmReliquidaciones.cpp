@@ -30,6 +30,7 @@
 #include "KeyFilters.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "MesVentana.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -299,7 +300,7 @@ void FrmReliquidaciones::LoadGrid() {
       QStringLiteral(" FROM (Reliquidacion re INNER JOIN Empleados ON re.idEmpresa=Empleados.idEmpresa AND "
                      "re.idEmpl=Empleados.idEmpl) LEFT JOIN Sueldos ON re.idEmpresa=Sueldos.idEmpresa AND "
                      "re.idEmpl=Sueldos.idEmpl AND re.AnoMes=Sueldos.AnoMes WHERE re.AnoMes=? AND re.idEmpresa=?");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += SqlFiltroCCosto(mv_->CCostoFiltro(), QStringLiteral("Sueldos"));
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, re.idEmpl, "
                         "re.AnoMesInicio, re.idReliq");
@@ -657,8 +658,7 @@ void FrmReliquidaciones::AplicarModMasiva() {
   // Every employee of the company the user may see, active or not.
   QString sql = QStringLiteral("SELECT Empleados.idEmpl, ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
                 QStringLiteral(" FROM Empleados WHERE Empleados.idEmpresa=?");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
-  sql += SqlEmplEnCCostosUsuario(QStringLiteral("Empleados"));
+  sql += SqlEmplVisibles({.empl = QStringLiteral("Empleados"), .porSueldos = true});
   sql += QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.idEmpl");
   std::vector<std::pair<long, QString>> empl;
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa)});

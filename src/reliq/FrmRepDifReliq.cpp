@@ -196,7 +196,7 @@ void FrmRepDifReliq::LoadReport() {
                      " LEFT JOIN IsapreEmp as ie ON s.idEmpresa=ie.idEmpresa AND s.idEmpl=ie.idEmpl AND s.AnoMes=ie.AnoMes)"
                      " LEFT JOIN Isapres as i ON ie.idIsapre=i.idIsapre"
                      " WHERE re.AnoMes=? AND re.idEmpresa=?");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado});
   sql += SqlFiltroCCosto(cbCCosto_ ? LstCurItemDataDef(cbCCosto_, -1) : -1, QStringLiteral("s"));
   sql += QStringLiteral(" ORDER BY ApPaterno, Nombres, ApMaterno, re.idEmpl, re.idReliq");
 

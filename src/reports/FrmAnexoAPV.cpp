@@ -104,9 +104,7 @@ void FrmAnexoAPV::LoadAnexoApv() {
     sql += QStringLiteral(" AND APVEmp.idAPV=?");
     args << V(idApv);
   }
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
-  const QString filtro = CCostoIdsSql(gFiltroCCostoUsr);
-  if (!filtro.isEmpty()) sql += QStringLiteral(" AND Resumen.idCCosto IN ( ") + filtro + QStringLiteral(" )");
+  sql += SqlEmplVisibles({.empl = QStringLiteral("Empleados"), .ccosto = QStringLiteral("Resumen")});
   sql += QStringLiteral(" ORDER BY NombresAPV.APV, Empleados.ApPaterno, Empleados.ApMaterno, Empleados.Nombres, "
                         "Empleados.RUT");
   RsPtr rs = OpenRsParams(gDbConn, sql, args);

@@ -148,9 +148,7 @@ void FrmAnexoCaja::LoadAnexoCaja() {
           " INNER JOIN EmplHist ON Resumen.idEmpresa=EmplHist.idEmpresa AND Resumen.idEmpl=EmplHist.idEmpl AND "
           "Resumen.AnoMes=EmplHist.AnoMes"
           " WHERE Resumen.AnoMes=? AND Empleados.idEmpresa=? AND EmplHist.Patronal = 0");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
-  const QString filtro = CCostoIdsSql(gFiltroCCostoUsr);
-  if (!filtro.isEmpty()) sql += QStringLiteral(" AND Resumen.idCCosto IN ( ") + filtro + QStringLiteral(" )");
+  sql += SqlEmplVisibles({.empl = QStringLiteral("Empleados"), .ccosto = QStringLiteral("Resumen")});
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", Empleados.Rut");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(anoMes), V(gIdEmpresa)});
 

@@ -163,7 +163,7 @@ void FrmAnexoINP::LoadAnexoIps() {
     sql += QStringLiteral(" AND (i.idIsapre = 1 OR i.idIsapre IS NULL") +
            (sinCaja ? QStringLiteral(" Or Resumen.AsigFamiliar > 0 )") : QStringLiteral(" )"));
   sql += SqlFiltroCCosto(idCC, QStringLiteral("Resumen"));
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", Empleados.Rut");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(anoMes), V(gIdEmpresa)});
 

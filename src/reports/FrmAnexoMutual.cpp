@@ -149,9 +149,7 @@ void FrmAnexoMutual::LoadAnexoMutual() {
                     "e.SegAccPat, r.ImponSanna FROM Empleados as e INNER JOIN Resumen as r ON e.idEmpresa=r.idEmpresa "
                     "And e.idEmpl=r.idEmpl WHERE r.AnoMes=? AND e.idEmpresa=? And (r.SegAcc <> 0 OR r.CotAcc21227 <> 0 "
                     "OR r.SegAccEmpl <> 0 OR r.SegAccSanna <> 0)");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)");
-  const QString filtro = CCostoIdsSql(gFiltroCCostoUsr);
-  if (!filtro.isEmpty()) sql += QStringLiteral(" AND r.idCCosto IN ( ") + filtro + QStringLiteral(" )");
+  sql += SqlEmplVisibles({.empl = QStringLiteral("e"), .ccosto = QStringLiteral("r")});
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", e.Rut");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(anoMes), V(gIdEmpresa)});
 
@@ -195,13 +193,9 @@ void FrmAnexoMutual::LoadAnexoMutual() {
                     " as Nombre, Empleados.Rut FROM Empleados INNER JOIN Licencias ON "
                     "Empleados.idEmpresa=Licencias.idEmpresa And Empleados.idEmpl=Licencias.idEmpl WHERE "
                     "Empleados.idEmpresa=? AND Licencias.AnoMes=? And Licencias.nDias >= ?");
-    if (!gVerRolPrivado) q += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
     // Leave rows follow the user's cost centres through the month's salary row.
-    if (!filtro.isEmpty())
-      q += QStringLiteral(
-               " AND EXISTS (SELECT 1 FROM Sueldos sf WHERE sf.idEmpresa=Empleados.idEmpresa AND "
-               "sf.idEmpl=Empleados.idEmpl AND sf.AnoMes=Licencias.AnoMes AND sf.idCCosto IN ( ") +
-           filtro + QStringLiteral(" ))");
+    q += SqlEmplVisibles(
+        {.empl = QStringLiteral("Empleados"), .porSueldos = true, .mesSueldo = QStringLiteral("Licencias.AnoMes")});
     if (!ids.isEmpty()) q += QStringLiteral(" And Not Empleados.idEmpl IN (") + ids.join(QLatin1Char(',')) + QStringLiteral(")");
     q += QStringLiteral(" ORDER BY ") + nom + QStringLiteral(", Empleados.Rut");
     RsPtr rl = OpenRsParams(gDbConn, q, {V(gIdEmpresa), V(anoMes), V(mes.DiasMes)});

@@ -162,14 +162,7 @@ int ShowFrmCertifSueldos(QWidget* parent) { return AbreReporte<FrmCertifSueldos>
 // The employees the user may see: the private roll only with that right, the
 // restricted cost centres only through salary rows in them.
 QString FrmCertifSueldos::FiltroLista(const QString& a) const {
-  QString f;
-  if (!gVerRolPrivado)
-    f += QStringLiteral(" AND (") + a + QStringLiteral(".RolPrivado = 0 OR ") + a + QStringLiteral(".RolPrivado IS NULL)");
-  if (!gFiltroCCostoUsr.trimmed().isEmpty())
-    f += QStringLiteral(" AND EXISTS (SELECT 1 FROM Sueldos sf WHERE sf.idEmpresa=") + a +
-         QStringLiteral(".idEmpresa AND sf.idEmpl=") + a + QStringLiteral(".idEmpl AND sf.idCCosto IN ( ") +
-         CCostoIdsSql(gFiltroCCostoUsr) + QStringLiteral(" ))");
-  return f;
+  return SqlEmplVisibles({.empl = a, .porSueldos = true});
 }
 
 void FrmCertifSueldos::FillEmpleados(bool inclNoLibro) {

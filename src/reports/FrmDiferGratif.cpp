@@ -107,9 +107,7 @@ bool FrmDiferGratif::LoadReport() {
   QString filtro = QStringLiteral(" WHERE r.idEmpresa = ") + StrNum(gIdEmpresa) +
                    QStringLiteral(" and (r.AnoMes between ") + StrNum(ano * 100 + 1) + QStringLiteral(" and ") +
                    StrNum(ano * 100 + 12) + QStringLiteral(") and r.SueldoBase > 0");
-  if (!gVerRolPrivado) filtro += QStringLiteral(" and (e.RolPrivado = 0 OR e.RolPrivado IS NULL)");
-  if (!gFiltroCCostoUsr.trimmed().isEmpty())
-    filtro += QStringLiteral(" and r.idCCosto IN ( ") + CCostoIdsSql(gFiltroCCostoUsr) + QStringLiteral(" )");
+  filtro += SqlEmplVisibles({.empl = QStringLiteral("e"), .ccosto = QStringLiteral("r")});
   const QString desde = QStringLiteral(
       " FROM (Resumen as r INNER JOIN Empleados as e ON r.idEmpresa = e.idEmpresa and r.idEmpl = e.idEmpl)"
       " INNER JOIN UF ON r.AnoMes=UF.AnoMes");

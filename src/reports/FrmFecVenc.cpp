@@ -98,7 +98,7 @@ void FrmFecVenc::LoadFecVenc() {
   // user's cost centres through the latest salary month.
   const QString nombre = SqlNombreEmpl(true, QStringLiteral("e"), false);
   QString visibles = QStringLiteral(" AND e.Activo = 1");
-  if (!gVerRolPrivado) visibles += QStringLiteral(" AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)");
+  visibles += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("e")});
   const QString filtroCC = SqlFiltroCCosto(-1, QStringLiteral("s"));
   const QString ultSueldo = filtroCC.isEmpty()
                                 ? QString()

@@ -108,7 +108,7 @@ void FrmFiltroEmpleados::LoadFiltroEmpl() {
                           "r.AnoMes");
   sql += QStringLiteral(" WHERE e.idEmpresa=") + StrNum(gIdEmpresa) + QStringLiteral(" And s.AnoMes=") + StrNum(anoMes);
   sql += SqlFiltroCCosto(-1, QStringLiteral("s"));
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("e")});
   sql += cond + QStringLiteral(" ORDER BY ") + SqlNombreEmpl(false, QStringLiteral("e"), false) +
          QStringLiteral(", e.idEmpl");
 

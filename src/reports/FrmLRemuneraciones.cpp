@@ -527,7 +527,7 @@ void FrmLRemuneraciones::LoadLibroRemu() {
     sql += QStringLiteral(" AND (r.AnoMes Between ") + QString::number(desde) + QStringLiteral(" And ") +
            QString::number(hasta) + QStringLiteral(")");
   sql += SqlFiltroCCosto(idCCostoSel, QStringLiteral("r"));
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += QStringLiteral(" GROUP BY ") + SqlNombreEmpl(false, QStringLiteral("Empleados"), false) + grupo;
   sql += QStringLiteral(" ORDER BY ");
   if (ordCC) sql += QStringLiteral("cc.CCosto,");

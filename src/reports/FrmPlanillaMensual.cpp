@@ -505,7 +505,7 @@ void FrmPlanillaMensual::LoadPlanillaMes() {
   if (todosCC) sql += QStringLiteral(" LEFT JOIN CCostos cc ON r.idEmpresa=cc.idEmpresa And r.idCCosto=cc.idCCosto");
   sql += QStringLiteral(" WHERE e.idEmpresa=") + QString::number(gIdEmpresa) + filtroPeriodo +
          SqlFiltroCCosto(idCC, QStringLiteral("r"));
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("e")});
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", e.RUT, e.Codigo, r.AnoMes");
 
   accAFP_.assign(verNomb ? 11 : 1, InstResumenRec{});

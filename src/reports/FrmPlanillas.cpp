@@ -28,14 +28,6 @@ const char* const kNotaSumas =
 
 QString FechaTxt(double serial) { return FmtDatePattern(serial, QStringLiteral("dd/mm/yyyy")); }
 
-// Filter of the private roll and of the user's cost centres.
-QString FiltroUsuario(const QString& rolPrivado, const QString& ccosto) {
-  QString w;
-  if (!gVerRolPrivado) w += QStringLiteral(" AND (") + rolPrivado + QStringLiteral(" = 0 OR ") + rolPrivado + QStringLiteral(" IS NULL)");
-  if (!gFiltroCCostoUsr.isEmpty()) w += QStringLiteral(" AND ") + ccosto + QStringLiteral(" IN ( ") + gFiltroCCostoUsr + QStringLiteral(" )");
-  return w;
-}
-
 }  // namespace
 
 FrmPlanillaBase::FrmPlanillaBase(QWidget* parent, const QString& name, const QString& caption, const QString& listName,
@@ -145,7 +137,7 @@ PlanillaMiembro FrmPlanillaAFP::Miembro() const {
           QString::number(gIdEmpresa) + QStringLiteral(" AND r.AnoMes=") + QString::number(anoMes) +
           QStringLiteral(" AND (EmplHist.idAFP=") + key + QStringLiteral(" Or EmplHist.idAFPSegCes=") + key +
           QStringLiteral(") AND Empleados.NoLibroRemu=0") +
-          FiltroUsuario(QStringLiteral("Empleados.RolPrivado"), QStringLiteral("r.idCCosto")) +
+          SqlEmplVisibles({.empl = QStringLiteral("Empleados"), .ccosto = QStringLiteral("r")}) +
           QStringLiteral(" ORDER BY Empleados.ApPaterno,Empleados.ApMaterno,Empleados.Nombres, ") +
           SqlRutOrden(QStringLiteral("Empleados.Rut"));
   m.CeldaTitulo = QStringLiteral("NombreAFP");
@@ -220,7 +212,7 @@ PlanillaMiembro FrmPlanillaIsapres::Miembro() const {
                          " WHERE Resumen.idEmpresa=") +
           QString::number(gIdEmpresa) + QStringLiteral(" AND Resumen.AnoMes=") + QString::number(AnoMesSel()) +
           QStringLiteral(" AND IsapreEmp.idIsapre=") + key + QStringLiteral(" AND Empleados.NoLibroRemu=0") +
-          FiltroUsuario(QStringLiteral("Empleados.RolPrivado"), QStringLiteral("Resumen.idCCosto")) +
+          SqlEmplVisibles({.empl = QStringLiteral("Empleados"), .ccosto = QStringLiteral("Resumen")}) +
           QStringLiteral(" ORDER BY ApPaterno,ApMaterno,Nombres, ") + SqlRutOrden(QStringLiteral("Empleados.Rut"));
   m.CeldaTitulo = QStringLiteral("NombreIsapre");
   m.TextoTitulo = ConPalabra(QStringLiteral("Isapre"), m.Institucion);

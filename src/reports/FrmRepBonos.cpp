@@ -159,7 +159,7 @@ QString FrmRepBonos::Sql(long periodo, bool anual, int orden, long idCCosto, lon
     cond += QStringLiteral(" And b.AnoMes=") + StrNum(periodo);
   cond += SqlFiltroCCosto(idCCosto, QStringLiteral("s"));
   if (idEmpl != 0) cond += QStringLiteral(" AND Empleados.IdEmpl = ") + StrNum(idEmpl);
-  if (!gVerRolPrivado) cond += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  cond += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
 
   if (desctos_) {
     return QStringLiteral("SELECT b.idDescuento, Empleados.idEmpl, Empleados.Rut, b.AnoMes, b.Descrip, b.TipoValor, "

@@ -7,6 +7,7 @@
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
 #include "Db.h"
+#include "EmplSel.h"
 #include "EmprActual.h"
 #include "FechaTxt.h"
 #include "Fechas.h"
@@ -135,7 +136,7 @@ void FrmRepEmpleados::LoadRepEmpl() {
   } else {
     sql += QStringLiteral(" FROM ((((") + joins + QStringLiteral(" WHERE e.idEmpresa=") + StrNum(gIdEmpresa);
   }
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("e")});
   sql += QStringLiteral(" ORDER BY e.ApPaterno, e.Nombres, e.ApMaterno, e.RUT");
 
   grid_->SetRedraw(false);

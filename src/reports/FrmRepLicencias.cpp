@@ -150,7 +150,7 @@ void FrmRepLicencias::LoadRepDias() {
   sql += QStringLiteral(" And (l.AnoMes > ? Or (l.AnoMes = ? And l.DiaInicio >= ?))"
                         " And (l.AnoMes < ? Or (l.AnoMes = ? And l.DiaInicio + l.nDias - 1 <= ?))");
   val << V(mesD) << V(mesD) << V(diaD) << V(mesH) << V(mesH) << V(diaH);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("e")});
   sql += SqlFiltroCCosto(-1, QStringLiteral("s"));
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", l.AnoMes, l.DiaInicio");
 

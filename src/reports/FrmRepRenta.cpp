@@ -97,9 +97,7 @@ void FrmRepRenta::LoadRentas() {
                     " LEFT JOIN CCostos ON Resumen.idEmpresa = CCostos.idEmpresa And Resumen.idCCosto = CCostos.idCCosto"
                     " WHERE Empleados.idEmpresa=? AND Empleados.Activo=1");
   sql += SqlFiltroCCosto(subTot ? -1 : cc, QStringLiteral("Resumen"));
-  const QString filtro = CCostoIdsSql(gFiltroCCostoUsr);
-  if (!filtro.isEmpty()) sql += QStringLiteral(" AND Resumen.idCCosto IN ( ") + filtro + QStringLiteral(" )");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.empl = QStringLiteral("Empleados"), .ccosto = QStringLiteral("Resumen")});
   if (subTot)
     sql += QStringLiteral(
         " ORDER BY COALESCE(CCostos.CCosto, ''), Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT");

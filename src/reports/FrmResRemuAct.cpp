@@ -229,7 +229,7 @@ void FrmResRemuAct::CalcRentasAct() {
       y + QStringLiteral("01 AND ") + y + QStringLiteral("12 AND Empleados.idEmpresa=") + emp +
       QStringLiteral(" AND r.idEmpresa=") + emp + QStringLiteral(" AND Empleados.NoLibroRemu=0") +
       SqlFiltroCCosto(idCC, QStringLiteral("r"));
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  sql += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", Empleados.RUT, r.AnoMes");
   RsPtr rs = OpenRs(gDbConn, sql);
 

@@ -177,8 +177,7 @@ void FrmResumenSueldos::LoadResSueldosAno() {
           "r.Impto, r.BImponImpUnic, r.TotNoTribut, r.ImponPrev, r.DiasTrab, r.DiasTrabReal, r.DiasTrabLib"
           " FROM Resumen as r WHERE r.idEmpresa=? And r.idEmpl=? AND ") +
       SqlFloor(QStringLiteral("r.AnoMes / 100"), gDbDialect) + QStringLiteral(" = ?");
-  const QString filtro = CCostoIdsSql(gFiltroCCostoUsr);
-  if (!filtro.isEmpty()) sql += QStringLiteral(" AND r.idCCosto IN ( ") + filtro + QStringLiteral(" )");
+  sql += SqlEmplVisibles({.partes = Visible::CCostos, .ccosto = QStringLiteral("r")});
   sql += QStringLiteral(" ORDER BY r.AnoMes");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa), V(id), V(ano)});
   for (; rs && !rs->Eof(); rs->MoveNext()) {

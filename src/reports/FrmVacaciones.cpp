@@ -96,9 +96,7 @@ void FrmVacaciones::LoadReport() {
                 StrNum(gIdEmpresa) + QStringLiteral(" AND NoLibroRemu=0 And FIngreso > 100") +
                 QStringLiteral(" And (FTermino IS NULL OR FTermino =0 OR FTermino >=") + StrNum(iniAno) +
                 QStringLiteral(")") + QStringLiteral(" And s.AnoMes=") + StrNum(ano * 100 + mes);
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (RolPrivado = 0 OR RolPrivado IS NULL)");
-  if (!gFiltroCCostoUsr.trimmed().isEmpty())
-    sql += QStringLiteral(" AND s.idCCosto IN ( ") + CCostoIdsSql(gFiltroCCostoUsr) + QStringLiteral(" )");
+  sql += SqlEmplVisibles({.ccosto = QStringLiteral("s")});
   if (ck_Vig->Value() != 0) sql += QStringLiteral(" AND Empleados.Activo <> 0");
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", RUT");
 

@@ -8,6 +8,7 @@
 #include "AnoMesEmpr.h"
 #include "AppState.h"
 #include "Db.h"
+#include "EmplSel.h"
 #include "FlexGrid.h"
 #include "GridLook.h"
 #include "GridRows.h"
@@ -106,15 +107,13 @@ QString Relleno::CCosto(const QString& tabla) const {
   if (idCCosto_ == -2)
     return QStringLiteral(" AND (") + tabla + QStringLiteral(".idCCosto IS NULL OR ") + tabla +
            QStringLiteral(".idCCosto <= 0)");
-  if (!gFiltroCCostoUsr.isEmpty())
-    return QStringLiteral(" AND ") + tabla + QStringLiteral(".idCCosto IN ( ") + gFiltroCCostoUsr + QStringLiteral(" )");
-  return QString();
+  return SqlEmplVisibles({.partes = Visible::CCostos, .ccosto = tabla});
 }
 
 QString Relleno::WhereResumen(const QString& extra) const {
   QString w = QStringLiteral(" WHERE Resumen.AnoMes=") + QString::number(anoMes_) + QStringLiteral(" AND Resumen.idEmpresa=") +
               QString::number(gIdEmpresa) + QStringLiteral(" AND Empleados.NoLibroRemu=0") + extra;
-  if (!gVerRolPrivado) w += QStringLiteral(" AND (Empleados.RolPrivado = 0 OR Empleados.RolPrivado IS NULL)");
+  w += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   return w + CCosto(QStringLiteral("Resumen"));
 }
 

@@ -139,9 +139,7 @@ void FrmFiniquitados::LoadGrid() {
       "SELECT e.idEmpl, e.Rut, e.Nombre, e.FIngreso, e.FTermino, r.Liquido, r.AnoMes"
       " FROM Empleados e INNER JOIN Resumen r ON r.idEmpresa=e.idEmpresa AND r.idEmpl=e.idEmpl"
       " WHERE e.idEmpresa=? AND r.AnoMes=?");
-  if (!gVerRolPrivado) sql += QStringLiteral(" AND (e.RolPrivado = 0 OR e.RolPrivado IS NULL)");
-  if (!gFiltroCCostoUsr.trimmed().isEmpty())
-    sql += QStringLiteral(" AND r.idCCosto IN ( ") + CCostoIdsSql(gFiltroCCostoUsr) + QStringLiteral(" )");
+  sql += SqlEmplVisibles({.empl = QStringLiteral("e"), .ccosto = QStringLiteral("r")});
   sql += QStringLiteral(" AND (") + cuando.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY e.Nombre, e.idEmpl");
 
   grid_->SetRedraw(false);

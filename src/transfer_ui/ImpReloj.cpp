@@ -11,6 +11,7 @@
 #include "ImpTexto.h"
 #include "Numeros.h"
 #include "Rut.h"
+#include "SueldoMes.h"
 
 
 int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
@@ -78,20 +79,22 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
     ext100 += RedondeaDec(min100 / 60.0, 2);
     const double nOtras = RedondeaDec(minOtras / 60.0, 2);
 
-    QString sql = QStringLiteral("UPDATE Sueldos SET ");
-    QVariantList v;
-    if (!f.Texto(3).isEmpty()) {
-      sql += QStringLiteral("DiasLicenc=?, ");
-      v << V(diasLic);
-    }
-    sql += QStringLiteral("MinAtrasos=?, HorasExt=?, HorasExt100=?, OtrasHrsExt=?, nOtrasHrsExt=? "
-                          "WHERE idEmpresa=? And idEmpl=? And AnoMes=? And idSueldos=?");
-    v << minutos << ext50 << ext100 << V(otras) << nOtras << V(gIdEmpresa) << V(idEmpl) << V(anoMes) << V(idSueldos);
+    // The columns of the clock; the licence days only when the file gives them.
+    const SueldoMes s{.idSueldos = idSueldos, .idEmpresa = gIdEmpresa, .AnoMes = anoMes, .idEmpl = idEmpl,
+                      .HorasExt = ext50, .HorasExt100 = ext100, .nOtrasHrsExt = nOtras, .OtrasHrsExt = otras,
+                      .MinAtrasos = minutos, .DiasLicenc = diasLic};
+    QStringList campos;
+    if (!f.Texto(3).isEmpty()) campos << QStringLiteral("DiasLicenc");
+    campos << QStringLiteral("MinAtrasos") << QStringLiteral("HorasExt") << QStringLiteral("HorasExt100")
+           << QStringLiteral("OtrasHrsExt") << QStringLiteral("nOtrasHrsExt");
     // The salary row, the absence with its movement and the discard of the
     // stored payslip: all of the line or nothing.
     const bool ok = ImpGraba(
         [&](GrabaTx& tx) {
-          if (tx.Exec(sql, v) < 1) tx.MarcaFalla(QStringLiteral("Sueldos"));
+          SueldoMesActualizaCampos(s, campos, [&](const QString& sql, const QVariantList& v) {
+            if (tx.Exec(sql, v) < 1) tx.MarcaFalla(QStringLiteral("Sueldos"));
+            return !tx.Failed();
+          });
           if (!tx.Failed() && noTrab > 0) ImpAusenciaNoTrab(tx, idEmpl, anoMes, primero, noTrab);
         },
         idEmpl, anoMes, rut);

@@ -650,5 +650,24 @@ TEST_P(SueldosTest, AlCambiarDeTamanoLasFilasLlenanLaGrilla) {
   f.hide();
 }
 
+// The window as a user sees it, at the size it opens and with the view
+// options open (ZDR_SCREENSHOT_DIR).
+TEST_P(SueldosTest, Captura) {
+  if (IsSkipped()) return;
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  Sueldo(NuevoEmp("11111111", "Alba"), "SueldoBase, Colac, HorasExt", "650000, 40000, 2.5");
+  Sueldo(NuevoEmp("22222222", "Bravo"), "SueldoBase, Gratific, AdicAfp", "2.5, -1, 1");
+  Sueldo(NuevoEmp("33333333", "Cruz"), "SueldoBase, DiasLicenc, Moviliz", "25000, 3, 15000");
+  FrmSueldos f;
+  f.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + "/FrmSueldos.png"));
+  f.Bt_OptVista->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(f.grab().save(dir + "/FrmSueldos-opciones.png"));
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(SueldosTest);
 }  // namespace

@@ -16,6 +16,7 @@
 #include "GrabaTx.h"
 #include "GridRows.h"
 #include "MesGrid.h"
+#include "MesGridVentana.h"
 #include "ParamsTestSupport.h"
 #include "TestSupport.h"
 

@@ -140,6 +140,46 @@ TEST_P(SueldoMesTest, DeleteTakesTheMonthsDataOfTheEmployee) {
   EXPECT_EQ(N("SELECT Count(*) FROM Sueldos WHERE AnoMes=202402"), 1);
 }
 
+// A writer of a few columns: only those change, an empty one is NULL; a row
+// replaced since it was read (another id), another company's row or a column
+// the row does not have change nothing; the caller's statement runner sees
+// the statement and tells the outcome.
+TEST_P(SueldoMesTest, SomeColumnsOfTheRowOnly) {
+  if (IsSkipped()) return;
+  SueldoMes guardada = Fila(41);
+  guardada.LiquidoEsp = 900;
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("I"), guardada));
+  ExecOk("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, MinAtrasos) VALUES (4, 202403, 41, 7)");
+  const auto fila = [&](long idSueldos) {
+    SueldoMes s = Fila(41);
+    s.idSueldos = idSueldos;
+    s.SueldoBase = 1;
+    s.MinAtrasos = 65;
+    s.HorasExt = 1.5;
+    s.LiquidoEsp = std::nullopt;
+    return s;
+  };
+  const QString fuera = QStringLiteral("SELECT SueldoBase * 1000 + MinAtrasos FROM Sueldos WHERE idEmpresa=3");
+  EXPECT_TRUE(SueldoMesActualizaCampos(fila(guardada.idSueldos + 1000), {QStringLiteral("MinAtrasos")}));
+  EXPECT_FALSE(SueldoMesActualizaCampos(fila(guardada.idSueldos), {QStringLiteral("MinAtrasos"), QStringLiteral("Nada")}));
+  EXPECT_EQ(N(fuera), 650000000);
+  ASSERT_TRUE(SueldoMesActualizaCampos(fila(guardada.idSueldos), {QStringLiteral("MinAtrasos"), QStringLiteral("HorasExt")}));
+  EXPECT_EQ(N(fuera), 650000065);
+  EXPECT_EQ(N("SELECT HorasExt FROM Sueldos WHERE idEmpresa=3"), 1.5);
+  EXPECT_EQ(N("SELECT MinAtrasos FROM Sueldos WHERE idEmpresa=4"), 7);
+  // Without the id, the row of the company, month and employee.
+  long tocadas = -1;
+  ASSERT_TRUE(SueldoMesActualizaCampos(fila(0), {QStringLiteral("LiquidoEsp")},
+                                       [&](const QString& sql, const QVariantList& v) {
+                                         tocadas = ExecSqlParams(gDbConn, sql, v);
+                                         return tocadas == 1;
+                                       }));
+  EXPECT_EQ(tocadas, 1);
+  EXPECT_EQ(N("SELECT Count(*) FROM Sueldos WHERE idEmpresa=3 AND LiquidoEsp IS NULL"), 1);
+  EXPECT_FALSE(SueldoMesActualizaCampos(fila(0), {QStringLiteral("LiquidoEsp")},
+                                        [](const QString&, const QVariantList&) { return false; }));
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(SueldoMesTest);
 
 }  // namespace

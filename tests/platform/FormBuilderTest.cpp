@@ -104,6 +104,58 @@ TEST(FormBuilder, EscClosesThroughTheCancelButtonAndFiltersWork) {
   EXPECT_EQ(cancelled, 1);
 }
 
+// Field rows line up with the labelled controls, lead buttons stand at the
+// start of the button row, labels can fill their column and a row's stretch
+// can share the free width with a box that grows.
+TEST(FormBuilder, FieldRowsLeadButtonsFillingLabelsAndSharedStretch) {
+  for (const bool fill : {false, true}) {
+    QDialog f;
+    FormBuilder fb(&f);
+    fb.SetLabelsFill(fill);
+    auto* nombre = fb.Text(QStringLiteral("tx_Nombre"), QStringLiteral("Nombre completo:"), 40);
+    fb.BeginFieldRow(QStringLiteral("Rut:"));
+    auto* rut = fb.Text(QStringLiteral("tx_Rut"), QString(), 12);
+    auto* vigente = fb.Check(QStringLiteral("ck_Vigente"), QStringLiteral("Vigente"));
+    fb.Stretch();
+    fb.EndRow();
+    fb.BeginFieldRow();
+    auto* fono = fb.Text(QStringLiteral("tx_Fono"), QString(), 12);
+    fb.Stretch(0);
+    fb.EndRow();
+    fb.LeadButton(QStringLiteral("bt_Imprimir"), QStringLiteral("Imprimir"));
+    auto* ok = fb.Button(QStringLiteral("bt_Aceptar"), QStringLiteral("Aceptar"));
+    fb.LeadButton(QStringLiteral("bt_Copiar"), QStringLiteral("Copiar"));
+    f.resize(900, 300);
+    f.show();
+    QApplication::processEvents();
+
+    Label* laNombre = nullptr;
+    Label* laRut = nullptr;
+    for (Label* l : f.findChildren<Label*>()) {
+      if (l->text() == QStringLiteral("Nombre completo:")) laNombre = l;
+      if (l->text() == QStringLiteral("Rut:")) laRut = l;
+    }
+    ASSERT_TRUE(laNombre && laRut);
+    EXPECT_EQ(laRut->buddy(), rut);
+    EXPECT_EQ(laRut->x(), laNombre->x());
+    EXPECT_EQ(rut->x(), nombre->x()) << "the row starts in the field column";
+    EXPECT_GT(vigente->x(), rut->x() + rut->width() - 1);
+    EXPECT_EQ(fono->x(), nombre->x());
+    if (fill)
+      EXPECT_EQ(laRut->width(), laNombre->width());
+    else
+      EXPECT_LT(laRut->width(), laNombre->width());
+    // Stretch(0) leaves the growing box part of the free width; Stretch() all.
+    EXPECT_GT(fono->width(), rut->width());
+
+    auto* imprimir = f.findChild<CommandButton*>(QStringLiteral("bt_Imprimir"));
+    auto* copiar = f.findChild<CommandButton*>(QStringLiteral("bt_Copiar"));
+    EXPECT_EQ(imprimir->x(), laNombre->x());
+    EXPECT_GT(copiar->x(), imprimir->x());
+    EXPECT_GT(ok->x(), copiar->x() + copiar->width() + 100) << "the stretch stands between";
+  }
+}
+
 // With ZDR_SCREENSHOT_DIR set, the sample form is saved there as a picture
 // to look at (Spanish captions and accents).
 TEST(FormBuilder, SampleFormPicture) {

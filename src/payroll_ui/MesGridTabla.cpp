@@ -1,0 +1,577 @@
+#include "MesGridTabla.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "BorraLiq.h"
+#include "ClsPrtFlxGrid.h"
+#include "Controls.h"
+#include "Conv.h"
+#include "Db.h"
+#include "DialogService.h"
+#include "EmplSel.h"
+#include "EmprActual.h"
+#include "FEd3Grid.h"
+#include "Fechas.h"
+#include "FlexGrid.h"
+#include "GrabaTx.h"
+#include "GridClip.h"
+#include "GridLook.h"
+#include "GridRows.h"
+#include "KeyFilters.h"
+#include "KovEnv.h"
+#include "LstUtil.h"
+#include "Msg.h"
+#include "Nombres.h"
+#include "Numeros.h"
+#include "PrintSurface.h"
+#include "Privilegios.h"
+#include "PrtGridFlex.h"
+#include "PrtObjects.h"
+#include "Regional.h"
+#include "SisListas.h"
+#include "TxtCtl.h"
+
+namespace {
+// The cause of the statement that just failed.
+QString FallaDb() {
+  const QString t = gDbErrDesc.trimmed();
+  return t.isEmpty() ? QStringLiteral("Error de base de datos.") : t;
+}
+}  // namespace
+
+long ClaveCelda(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
+
+int MesGridTabla::FirstRow() const { return grid_->FixedRows(); }
+
+QString MesGridTabla::Flag(int row) const { return grid_->TextMatrix(row, flagCol_); }
+
+bool MesGridTabla::HayCambios() const {
+  if (!Reemplazo.isEmpty()) return true;
+  for (int r = FirstRow(); r < grid_->Rows(); ++r)
+    if (!Flag(r).isEmpty()) return true;
+  return false;
+}
+
+void MesGridTabla::ReemplazaFilaDe(long idEmpl, long idFila) {
+  if (Reemplazo.isEmpty()) filasReemplazo_.clear();
+  if (!Reemplazo.contains(idEmpl)) Reemplazo << idEmpl;
+  QList<long>& filas = filasReemplazo_[idEmpl];
+  if (idFila > 0 && !filas.contains(idFila)) filas << idFila;
+}
+
+QList<long> MesGridTabla::FilasReemplazadas(long idEmpl) const {
+  const auto it = filasReemplazo_.find(idEmpl);
+  return it == filasReemplazo_.end() ? QList<long>() : it->second;
+}
+
+bool MesGridTabla::Graba(int testCol, const std::function<bool(int, const QString&, long&)>& escribe,
+                    const std::function<bool()>& extra, const std::function<bool()>& antes) {
+  Falla.clear();
+  if (!gDbConn->BeginTrans()) {
+    Falla = QStringLiteral("No se pudo iniciar la transacción.");
+    return false;
+  }
+  std::vector<std::pair<int, long>> hechas;  // row, new key (0 none)
+  releidos_.clear();
+  bool ok = Reemplazo.isEmpty() || !BorraReemplazo || BorraReemplazo(Reemplazo);
+  if (ok && antes) ok = antes();
+  for (int r = FirstRow(); ok && r < grid_->Rows(); ++r) {
+    const QString flag = Flag(r);
+    if (flag.isEmpty() || grid_->TextMatrix(r, testCol).trimmed().isEmpty()) continue;
+    long nueva = 0;
+    ok = escribe(r, flag, nueva);
+    if (ok) hechas.emplace_back(r, nueva);
+  }
+  if (ok && extra) ok = extra();
+  if (ok) ok = gDbConn->CommitTrans();
+  ConfirmaVersiones(ok);
+  if (!ok) {
+    gDbConn->RollbackTrans();
+    BorraLiqDescartarAvisos();
+    return false;
+  }
+  for (const auto& [r, key] : hechas) {
+    if (key > 0) grid_->SetTextMatrix(r, keyCol_, QString::number(key));
+    grid_->SetTextMatrix(r, flagCol_, QString());
+  }
+  Reemplazo.clear();
+  BorraLiqMostrarAvisos();
+  return true;
+}
+
+bool MesGridTabla::Ejecuta(const QString& sql, const QVariantList& values, bool debeTocar) {
+  const long n = ExecSqlParams(gDbConn, sql, values, false);
+  if (n < 0) {
+    Falla = FallaDb();
+    return false;
+  }
+  if (debeTocar && n == 0) {
+    Falla = QStringLiteral("Otro usuario eliminó un registro que se estaba modificando.");
+    return false;
+  }
+  return true;
+}
+
+void MesGridTabla::Versiona(const QString& tabla, const QString& campoId, const QStringList& campos) {
+  version_ = {tabla, campoId, campos};
+  leidos_.clear();
+}
+
+void MesGridTabla::LeeVersion(int row, const RsPtr& rs) {
+  if (version_.campos.isEmpty() || !rs) return;
+  const long id = ClaveCelda(grid_->TextMatrix(row, keyCol_));
+  if (id <= 0) return;
+  QVariantList v;
+  // The engine's values themselves: what the save compares them with is
+  // the stored row, not what the cells show.
+  for (const QString& c : version_.campos) v << rs->Fields(c).Value;
+  leidos_[id] = v;
+}
+
+QString MesGridTabla::DondeSinCambio(long id, QVariantList& vals) const {
+  const auto it = leidos_.find(id);
+  if (it == leidos_.end()) return {};
+  return SqlIgualLeido(version_.campos, it->second, vals);
+}
+
+QString MesGridTabla::FaltaFila(long id, long n, bool borra,
+                           const std::function<RsPtr(const QString&, const QVariantList&)>& abre) {
+  const QString donde = QStringLiteral(" FROM ") + version_.tabla + QStringLiteral(" WHERE ") + version_.campoId +
+                        QStringLiteral("=?");
+  if (n > 0) {
+    if (borra) return {};
+    // What this save left in the row is what the next save compares with.
+    RsPtr rs = abre(QStringLiteral("SELECT ") + version_.campos.join(QStringLiteral(", ")) + donde, {V(id)});
+    if (rs && !rs->Eof()) {
+      QVariantList v;
+      for (int i = 0; i < version_.campos.size(); ++i) v << rs->Fields(i).Value;
+      releidos_[id] = v;
+    }
+    CloseRs(rs);
+    return {};
+  }
+  RsPtr rs = abre(QStringLiteral("SELECT ") + version_.campoId + donde, {V(id)});
+  const bool sigue = rs && !rs->Eof();
+  CloseRs(rs);
+  if (sigue) return MsgFilaModificada();
+  return borra ? QString() : QStringLiteral("Otro usuario eliminó un registro que se estaba modificando.");
+}
+
+void MesGridTabla::ConfirmaVersiones(bool ok) {
+  if (ok)
+    for (auto& [id, v] : releidos_) leidos_[id] = std::move(v);
+  releidos_.clear();
+}
+
+bool MesGridTabla::EjecutaFila(int row, const QString& sql, const QVariantList& values) {
+  return EjecutaId(ClaveCelda(grid_->TextMatrix(row, keyCol_)), sql, values);
+}
+
+bool MesGridTabla::EjecutaId(long id, const QString& sql, const QVariantList& values) {
+  const bool borra = sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+  if (version_.campos.isEmpty()) return Ejecuta(sql, values, !borra);
+  QVariantList vals = values;
+  const QString donde = DondeSinCambio(id, vals);
+  const long n = ExecSqlParams(gDbConn, sql + donde, vals, false);
+  if (n < 0) {
+    Falla = FallaDb();
+    return false;
+  }
+  Falla = FaltaFila(id, n, borra,
+                    [](const QString& q, const QVariantList& v) { return OpenRsParams(gDbConn, q, v, false); });
+  return Falla.isEmpty();
+}
+
+void MesGridTabla::DefineAlmacen(const Almacen& a) {
+  almacen_ = a;
+  if (a.tabla) Versiona(QString::fromLatin1(a.tabla->tabla), QString::fromLatin1(a.tabla->campoId), a.tabla->Nombres());
+}
+
+FilaMes MesGridTabla::FilaDe(int row, const QString& flag) const {
+  FilaMes f;
+  f.id = ClaveCelda(grid_->TextMatrix(row, keyCol_));
+  const TablaMes& t = *almacen_.tabla;
+  for (int c = 0; c < static_cast<int>(cols_.size()); ++c) {
+    const MesGridCol& k = cols_[c];
+    if (k.campo.isEmpty() || !k.graba || c == keyCol_ || c == flagCol_) continue;
+    if (t.Campo(k.campo) || (t.conMes && k.campo.compare(QLatin1String("AnoMes"), Qt::CaseInsensitive) == 0))
+      f.valores[k.campo] = Valor(row, c);
+  }
+  if (almacen_.valores) almacen_.valores(row, flag, f);
+  return f;
+}
+
+bool MesGridTabla::EscribeFila(int row, const QString& flag, long anoMes) {
+  if (!almacen_.tabla) return false;
+  const FilaMes f = FilaDe(row, flag);
+  if (flag == QLatin1String("D") && f.id <= 0) return true;
+  const bool ok = TablaMesGraba(*almacen_.tabla, flag, gIdEmpresa, anoMes, f,
+                                [this](const QString& sql, const QVariantList& vals, long id) {
+                                  return id > 0 ? EjecutaId(id, sql, vals) : Ejecuta(sql, vals);
+                                });
+  if (!ok) {
+    if (Falla.isEmpty()) Falla = QStringLiteral("No se pudo grabar la fila ") + QString::number(row) + QLatin1Char('.');
+    return false;
+  }
+  if (almacen_.colIdEmpl < 0 || (almacen_.invalida && !almacen_.invalida(row, flag))) return true;
+  const long idEmpl = ClaveCelda(grid_->TextMatrix(row, almacen_.colIdEmpl));
+  return InvalidaEmpleado(almacen_.origen, idEmpl, anoMes,
+                          almacen_.colNombre >= 0 ? grid_->TextMatrix(row, almacen_.colNombre) : QString());
+}
+
+bool MesGridTabla::InvalidaEmpleado(const QString& origen, long idEmpl, long anoMes, const QString& nombre) {
+  return InvalidaEmpleadoAviso(origen, idEmpl, anoMes, nombre, true);
+}
+
+bool MesGridTabla::InvalidaEmpleadoAviso(const QString& origen, long idEmpl, long anoMes, const QString& nombre,
+                                    bool conAviso) {
+  if (BorraLiqPorCambio(origen, gIdEmpresa, idEmpl, anoMes, nombre, conAviso, true, false)) return true;
+  Falla = QStringLiteral("No se pudo eliminar la liquidación guardada de ") + nombre + QStringLiteral(" (") +
+          FmtAnoMes(anoMes, 0) + QStringLiteral(").");
+  return false;
+}
+
+void MesGridTabla::BorraFilasDeEmpleados(const QString& tabla, const QString& campoId, const QString& origen) {
+  BorraReemplazo = [this, tabla, campoId, origen](const QList<long>& ids) {
+    QStringList lista;
+    for (long id : ids) lista << QString::number(id);
+    const QString donde = QStringLiteral(" WHERE t.idEmpresa=? AND t.AnoMes=? AND t.") + campoId + QStringLiteral(" IN (") +
+                          lista.join(QLatin1Char(',')) + QLatin1Char(')');
+    const QVariantList vals{V(gIdEmpresa), V(AnoMesBuscado)};
+    std::vector<std::pair<long, QString>> empleados;
+    RsPtr rs = OpenRsParams(gDbConn,
+                            QStringLiteral("SELECT DISTINCT t.idEmpl, ") +
+                                SqlNombreEmpl(true, QStringLiteral("Empleados"), false) + QStringLiteral(" FROM ") +
+                                tabla + QStringLiteral(" t INNER JOIN Empleados ON t.idEmpresa=Empleados.idEmpresa AND "
+                                                       "t.idEmpl=Empleados.idEmpl") +
+                                donde,
+                            vals, false);
+    if (!rs) {
+      Falla = gDbErrDesc.trimmed();
+      return false;
+    }
+    for (; !rs->Eof(); rs->MoveNext())
+      empleados.emplace_back(FldVal(rs, 0).toLongLong(), FmtNombrePropio(FldVal(rs, 1).toString()));
+    CloseRs(rs);
+    // Each loaded row the copy replaces goes only while it holds what the
+    // load read: one another workstation changed meanwhile refuses the save.
+    const bool versionada = version_.tabla == tabla && !version_.campos.isEmpty();
+    const QString borra = QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + version_.campoId +
+                          QStringLiteral("=? AND idEmpresa=? AND AnoMes=?");
+    if (versionada && version_.campoId == campoId) {
+      for (long id : ids)
+        if (!EjecutaId(id, borra, QVariantList{V(id)} + vals)) return false;
+      return InvalidaReemplazados(empleados, origen);
+    }
+    if (versionada)
+      for (long e : ids)
+        for (long id : FilasReemplazadas(e))
+          if (!EjecutaId(id, borra, QVariantList{V(id)} + vals)) return false;
+    if (!Ejecuta(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + campoId +
+                            QStringLiteral(" IN (") + lista.join(QLatin1Char(',')) +
+                            QStringLiteral(") AND idEmpresa=? AND AnoMes=?"),
+                 vals))
+      return false;
+    return InvalidaReemplazados(empleados, origen);
+  };
+}
+
+bool MesGridTabla::InvalidaReemplazados(const std::vector<std::pair<long, QString>>& empleados, const QString& origen) {
+  for (const auto& [e, nombre] : empleados)
+    if (!InvalidaEmpleado(origen, e, AnoMesBuscado, nombre)) return false;
+  return true;
+}
+
+void MesGridTabla::MuestraFalla() const {
+  MsgAviso(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.") + kCrLf + Falla,
+           MsgStyle::Exclamation);
+}
+
+void MesGridTabla::DefineGrilla(std::vector<MesGridCol> cols, int nCols, int filasFijas) {
+  grid_->SetFixedRows(filasFijas);
+  grid_->SetFixedCols(0);
+  GridStdAlign(grid_, false);
+  cols.resize(static_cast<size_t>(nCols));
+  DefineColumnas(cols);
+}
+
+void MesGridTabla::DefineColumnas(const std::vector<MesGridCol>& cols) {
+  cols_ = cols;
+  grid_->SetCols(static_cast<int>(cols.size()));
+  for (int c = 0; c < static_cast<int>(cols.size()); ++c) {
+    grid_->SetColWidth(c, cols[c].ancho);
+    grid_->SetColAlignment(c, cols[c].alinea);
+    grid_->SetTextMatrix(0, c, cols[c].titulo);
+  }
+}
+
+QString MesGridTabla::Texto(int col, const QVariant& v) const {
+  if (col >= static_cast<int>(cols_.size())) return v.toString();
+  const MesGridCol& c = cols_[col];
+  if (c.aTexto) return c.aTexto(v);
+  if (v.isNull()) return QString();
+  switch (c.editor) {
+    case MesGridCol::Numero:
+      if (c.decimales >= 0) return FmtMontoRegional(v.toDouble() * c.escala, c.decimales);
+      return VarToTxt(v);
+    case MesGridCol::SiNo:
+      return v.toDouble() != 0 ? KovEnv.TxtNoSi[1] : QString();
+    case MesGridCol::Fecha:
+      return v.toDouble() > 0 ? FmtDiaMesAno(static_cast<long>(v.toDouble())) : QString();
+    case MesGridCol::Ninguno:
+      if (v.typeId() != QMetaType::QString) return QString::number(v.toLongLong());
+      return v.toString();
+    case MesGridCol::Lista:
+      return v.toString().trimmed();
+    default:
+      return v.toString();
+  }
+}
+
+QVariant MesGridTabla::Valor(int row, int col) const {
+  const QString t = grid_->TextMatrix(row, col).trimmed();
+  if (col >= static_cast<int>(cols_.size())) return t;
+  const MesGridCol& c = cols_[col];
+  if (c.aDb) return c.aDb(t);
+  switch (c.editor) {
+    case MesGridCol::Numero:
+      if (t.isEmpty()) return c.vacioNull ? QVariant() : QVariant(0);
+      if (c.decimales == 0 && c.escala == 1) return V(std::lround(TxtToDbl(t)));
+      return TxtToDbl(t) / c.escala;
+    case MesGridCol::SiNo:
+      return t == KovEnv.TxtNoSi[1] ? 1 : 0;
+    case MesGridCol::Fecha:
+      if (t.isEmpty()) return QVariant();
+      return V(std::lround(ParseFechaTxt(t)));
+    case MesGridCol::Ninguno:
+      if (t.isEmpty()) return QVariant();
+      return V(ClaveCelda(t));
+    default:
+      if (t.isEmpty()) return c.vacioNull ? QVariant() : QVariant(QStringLiteral(" "));
+      // A pasted text longer than the column takes is cut as typing would.
+      return c.editor == MesGridCol::Texto && c.maxLen > 0 ? t.left(c.maxLen) : t;
+  }
+}
+
+void MesGridTabla::LlenaFila(int row, const RsPtr& rs) {
+  for (int c = 0; c < static_cast<int>(cols_.size()); ++c)
+    if (!cols_[c].campo.isEmpty() && c != keyCol_ && c != flagCol_)
+      grid_->SetTextMatrix(row, c, Texto(c, FldVal(rs, cols_[c].campo)));
+}
+
+void MesGridTabla::Carga(const QString& sql, const QVariantList& values, const QString& campoId, bool copia,
+                    int filasVacias, const std::function<void(int, const RsPtr&)>& llena) {
+  FEd3Grid* g = grid_;
+  g->SetRows(FirstRow());
+  if (!copia) leidos_.clear();
+  RsPtr rs = OpenRsParams(gDbConn, sql, values);
+  if (rs) {
+    while (!rs->Eof()) {
+      const int r = g->Rows();
+      g->SetRows(r + 1);
+      if (copia) {
+        g->SetTextMatrix(r, flagCol_, QStringLiteral("I"));
+      } else {
+        g->SetTextMatrix(r, keyCol_, QString::number(FldVal(rs, campoId).toLongLong()));
+        LeeVersion(r, rs);
+      }
+      LlenaFila(r, rs);
+      if (llena) llena(r, rs);
+      rs->MoveNext();
+    }
+    CloseRs(rs);
+  }
+  if (filasVacias >= 0) GridFillRows(g, filasVacias);
+}
+
+QList<long> MesGridTabla::Escribe(GrabaTx& tx, const MesGridEscritor& e) {
+  FEd3Grid* g = grid_;
+  QList<long> tocados;
+  QStringList campos, marcasCampos;
+  std::vector<int> colsGraba;
+  for (int c = 0; c < static_cast<int>(cols_.size()); ++c) {
+    const MesGridCol& k = cols_[c];
+    if (k.campo.isEmpty() || !k.graba || c == keyCol_ || c == flagCol_) continue;
+    campos << k.campo;
+    marcasCampos << (k.valorSql.isEmpty() ? QStringLiteral("?") : k.valorSql);
+    colsGraba.push_back(c);
+  }
+  for (const auto& x : e.extra) {
+    campos << x.first;
+    marcasCampos << QStringLiteral("?");
+  }
+  const int colId = keyCol_;
+  QString donde;
+  for (const QString& f : e.camposFijos) donde += f + QStringLiteral("=? AND ");
+  // Items of the stored rows a copy of the month before replaces.
+  if (!Reemplazo.isEmpty() && !items_.tabla.isEmpty()) {
+    QStringList ids;
+    for (long k : Reemplazo) ids << QString::number(k);
+    tx.Exec(QStringLiteral("DELETE FROM ") + e.tabla + QStringLiteral(" WHERE ") + donde + items_.campoItem +
+                QStringLiteral(" IN (") + ids.join(QLatin1Char(',')) + QLatin1Char(')'),
+            e.valoresFijos);
+    tocados << Reemplazo;
+  }
+  const QStringList todos = e.camposFijos + campos;
+  QStringList marcas;
+  for (int i = 0; i < e.camposFijos.size(); ++i) marcas << QStringLiteral("?");
+  marcas << marcasCampos;
+  QStringList sets;
+  for (int i = 0; i < campos.size(); ++i)
+    if (campos[i].compare(e.campoId, Qt::CaseInsensitive) != 0) sets << campos[i] + QLatin1Char('=') + marcasCampos[i];
+  const QString ins = QStringLiteral("INSERT INTO ") + e.tabla + QStringLiteral(" (") + todos.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+  const QString whereId = QStringLiteral(" WHERE ") + donde + e.campoId + QStringLiteral("=?");
+  const QString upd = QStringLiteral("UPDATE ") + e.tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + whereId;
+  const QString del = QStringLiteral("DELETE FROM ") + e.tabla + whereId;
+  const bool versionada = !version_.campos.isEmpty() && version_.tabla.compare(e.tabla, Qt::CaseInsensitive) == 0;
+  const QString sel = e.campoTocado.isEmpty()
+                          ? QString()
+                          : QStringLiteral("SELECT ") + e.campoTocado + QStringLiteral(" FROM ") + e.tabla + whereId;
+  auto valores = [&](int r, bool sinId) {
+    QVariantList v;
+    for (size_t i = 0; i < colsGraba.size(); ++i)
+      if (!sinId || cols_[colsGraba[i]].campo.compare(e.campoId, Qt::CaseInsensitive) != 0)
+        v << Valor(r, colsGraba[i]);
+    for (const auto& x : e.extra) v << x.second(r);
+    return v;
+  };
+  auto idDe = [&](int r) -> QVariant {
+    // The identity: the stored key, or the column that carries it (a union's number).
+    for (int c : colsGraba)
+      if (cols_[c].campo.compare(e.campoId, Qt::CaseInsensitive) == 0) return Valor(r, c);
+    return V(ClaveCelda(g->TextMatrix(r, colId)));
+  };
+  for (int pass = e.borradosPrimero ? 0 : 1; pass < 2; ++pass) {
+    for (int r = FirstRow(); r < g->Rows() && !tx.Failed(); ++r) {
+      const QString f = Flag(r);
+      if (f != QLatin1String("I") && f != QLatin1String("U") && f != QLatin1String("D")) continue;
+      if (e.borradosPrimero && (pass == 0) != (f == QLatin1String("D"))) continue;
+      if (e.colPrueba >= 0 && g->TextMatrix(r, e.colPrueba).trimmed().isEmpty()) continue;
+      const bool guardada = !g->TextMatrix(r, colId).trimmed().isEmpty();
+      if (f == QLatin1String("I")) {
+        tx.Exec(ins, e.valoresFijos + valores(r, false));
+      } else {
+        if (f == QLatin1String("D") && !guardada) continue;
+        const QVariantList k = e.valoresFijos + QVariantList{idDe(r)};
+        if (!sel.isEmpty()) {
+          // The value the stored row had before the change is touched too.
+          RsPtr rs = tx.Open(sel, k);
+          if (rs && !rs->Eof()) tocados << FldVal(rs, 0).toLongLong();
+          CloseRs(rs);
+        }
+        const bool borra = f == QLatin1String("D");
+        if (versionada) {
+          const long id = ClaveCelda(g->TextMatrix(r, colId));
+          QVariantList vals = borra ? k : valores(r, true) + k;
+          const QString sinCambio = DondeSinCambio(id, vals);
+          const long n = tx.Exec((borra ? del : upd) + sinCambio, vals);
+          if (!tx.Failed()) {
+            const QString falla =
+                FaltaFila(id, n, borra, [&tx](const QString& q, const QVariantList& v) { return tx.Open(q, v); });
+            if (!falla.isEmpty()) tx.MarcaFalla(falla);
+          }
+        } else if (!borra) {
+          tx.Exec(upd, valores(r, true) + k);
+        } else {
+          tx.Exec(del, k);
+        }
+      }
+      if (e.colTocado >= 0) {
+        const long t = ClaveCelda(g->TextMatrix(r, e.colTocado));
+        if (t > 0) tocados << t;
+      }
+    }
+  }
+  return tocados;
+}
+
+bool MesGridTabla::Guarda(const MesGridEscritor& e, const MesGridGuarda& g) {
+  if (g.privilegio && !ChkPrivUsuario(g.privilegio)) {
+    MsgAviso(QString::fromUtf8(kMsgSinPrivGrabar), 48);
+    return false;
+  }
+  if (MesCerrado && (g.cerradoSiempre || HayCambios())) {
+    MsgAviso(MsgCerrado, 48);
+    return false;
+  }
+  if (!g.msgNoBuscado.isEmpty() && !Buscado && HayCambios()) {
+    MsgAviso(g.msgNoBuscado, 48);
+    return false;
+  }
+  if (grid_->IsEditing() && !grid_->CommitEdit()) return false;
+  if (g.valida && !g.valida()) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  GrabaTx tx;
+  releidos_.clear();
+  const QList<long> tocados = Escribe(tx, e);
+  if (g.invalida && !tx.Failed()) g.invalida(tx, tocados);
+  const bool ok = tx.CommitVentana();
+  ConfirmaVersiones(ok);
+  if (!ok) {
+    BorraLiqDescartarAvisos();
+    return false;
+  }
+  for (int r = FirstRow(); r < grid_->Rows(); ++r) grid_->SetTextMatrix(r, flagCol_, QString());
+  Reemplazo.clear();
+  BorraLiqMostrarAvisos();
+  if (g.avisos) g.avisos();
+  return true;
+}
+
+MesGridCol ColMesMonto(const char* titulo, int ancho, const QString& campo, int decimales, bool vacioNull) {
+  return MesGridCol{.titulo = QString::fromUtf8(titulo), .ancho = ancho, .alinea = 7, .editor = MesGridCol::Numero,
+                    .decimales = decimales, .campo = campo, .vacioNull = vacioNull};
+}
+
+MesGridCol ColMesEntero(const char* titulo, int ancho, const QString& campo, bool vacioNull) {
+  MesGridCol c{.titulo = QString::fromUtf8(titulo), .ancho = ancho, .alinea = 7, .editor = MesGridCol::Numero,
+               .campo = campo, .vacioNull = vacioNull};
+  c.aTexto = [](const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); };
+  c.aDb = [vacioNull](const QString& t) -> QVariant {
+    if (t.isEmpty()) return vacioNull ? QVariant() : QVariant(0);
+    return V(std::lround(TxtToDbl(t)));
+  };
+  return c;
+}
+
+MesGridCol ColMesCodigo(const QString& campo, bool vacioNull) {
+  MesGridCol c = ColMesEntero("", 0, campo, vacioNull);
+  c.alinea = 1;
+  c.editor = MesGridCol::Ninguno;
+  return c;
+}
+
+void InvalidaEmpleadosMes(GrabaTx& tx, const QString& origen, long idEmpresa, long anoMes,
+                          const QList<long>& empleados, const std::function<QString(long)>& nombre) {
+  QList<long> hechos;
+  for (long e : empleados) {
+    if (tx.Failed()) return;
+    if (e <= 0 || hechos.contains(e)) continue;
+    hechos << e;
+    if (!BorraLiqPorCambio(origen, idEmpresa, e, anoMes, nombre ? nombre(e) : QString(), true, true, false))
+      tx.MarcaFalla(QStringLiteral("No se pudo eliminar la liquidación guardada de ") + (nombre ? nombre(e) : QString()) +
+                    QStringLiteral(" (") + FmtAnoMes(anoMes, 0) + QStringLiteral(")."));
+  }
+}
+
+bool GrabaFilasMarcadas(FEd3Grid* grid, int colFlag, bool borradosPrimero,
+                        const std::function<SqlFila(int row, const QString& flag)>& sentencia) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  GrabaTx tx;
+  for (int pass = borradosPrimero ? 0 : 1; pass < 2; ++pass) {
+    for (int r = 1; r < grid->Rows() && !tx.Failed(); ++r) {
+      const QString flag = grid->TextMatrix(r, colFlag);
+      if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) continue;
+      if (borradosPrimero && (pass == 0) != (flag == QLatin1String("D"))) continue;
+      const SqlFila s = sentencia(r, flag);
+      if (!s.sql.isEmpty()) tx.Exec(s.sql, s.values);
+    }
+  }
+  return tx.CommitVentana();
+}
