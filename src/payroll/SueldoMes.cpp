@@ -203,7 +203,7 @@ bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols, const SueldoEjecuta
 bool SueldoMesActualizaCampos(const SueldoMes& s, const QStringList& campos, const SueldoEjecuta& ejecuta) {
   if (campos.isEmpty()) return false;
   const QStringList todas = SueldoMesColumnas(SueldoCols::Todas);
-  const QVariantList valores = Valores(s);
+  const QVariantList valores = ValoresSueldo(s);
   QStringList sets;
   QVariantList vals;
   for (const QString& c : campos) {
