@@ -19,15 +19,12 @@
 #include "LibroRemuFmt.h"
 #include "LstUtil.h"
 #include "Nombres.h"
+#include "Numeros.h"
 #include "Privilegios.h"
 #include "Rut.h"
 #include "ValoresMes.h"
 
 namespace {
-
-QString N(long v) { return QString::number(v); }
-
-double Val(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
 
 QString Iif(const QString& c, const QString& a, const QString& b) { return SqlIif(gDbDialect, c, a, b); }
 
@@ -37,7 +34,7 @@ QString Iif(const QString& c, const QString& a, const QString& b) { return SqlIi
 QString IsapreEmpMes() {
   return QStringLiteral(
              "(SELECT e.idEmpresa, e.AnoMes, e.idEmpl, e.IdIsapre FROM IsapreEmp e WHERE e.idEmpresa = ") +
-         N(gIdEmpresa) +
+         StrNum(gIdEmpresa) +
          QStringLiteral(
              " AND NOT EXISTS (SELECT 1 FROM IsapreEmp e2 WHERE e2.idEmpresa = e.idEmpresa AND e2.AnoMes = e.AnoMes"
              " AND e2.idEmpl = e.idEmpl AND e2.idIsapreEmp < e.idIsapreEmp))");
@@ -48,7 +45,7 @@ QString IsapreEmpMes() {
 QString Mov21227Mes() {
   return QStringLiteral(
              "(SELECT q.idEmpresa, q.AnoMes, q.idEmpl, q.TipoMov, q.ImponPactado FROM QMov21227 q WHERE q.idEmpresa = ") +
-         N(gIdEmpresa) +
+         StrNum(gIdEmpresa) +
          QStringLiteral(
              " AND NOT EXISTS (SELECT 1 FROM QMov21227 q2 WHERE q2.idEmpresa = q.idEmpresa AND q2.AnoMes = q.AnoMes"
              " AND q2.idEmpl = q.idEmpl AND (COALESCE(q2.Desde, 0) < COALESCE(q.Desde, 0) OR (COALESCE(q2.Desde, 0) ="
@@ -59,7 +56,7 @@ QString Mov21227Mes() {
 QString FiltroRolPrivado(const QString& alias) {
   if (gVerRolPrivado) return QString();
   return QStringLiteral(" AND ") + alias + QStringLiteral(".idEmpl NOT IN (SELECT rp.idEmpl FROM Empleados rp WHERE rp.idEmpresa = ") +
-         N(gIdEmpresa) + QStringLiteral(" AND rp.RolPrivado <> 0)");
+         StrNum(gIdEmpresa) + QStringLiteral(" AND rp.RolPrivado <> 0)");
 }
 
 // Deductions whose description starts with "@Fi" are settlement items.
@@ -87,7 +84,7 @@ QString FrmAsientoContable::SufijoMes(long anoMes) const {
 void FrmAsientoContable::Linea(int& fila, int concepto, const QString& texto, double monto, bool debe,
                                const QString& rut, const QString& anoMes) {
   grid_->SetRows(fila + 1);
-  grid_->SetTextMatrix(fila, 0, N(concepto));
+  grid_->SetTextMatrix(fila, 0, StrNum(concepto));
   grid_->SetTextMatrix(fila, 1, texto);
   grid_->SetTextMatrix(fila, 2, debe ? Fmt0(monto) : QStringLiteral("0"));
   grid_->SetTextMatrix(fila, 3, debe ? QStringLiteral("0") : Fmt0(monto));
@@ -101,14 +98,14 @@ bool FrmAsientoContable::DesctosFiniquito(const QString& periodo, int ano, bool 
   monto = 0;
   const QString from = QStringLiteral(
       " FROM Descuentos r INNER JOIN Sueldos s ON r.AnoMes = s.AnoMes AND r.idEmpl = s.idEmpl AND r.idEmpresa = s.idEmpresa");
-  const QString where = periodo + QStringLiteral(" AND r.idEmpresa = ") + N(gIdEmpresa) + CondFiniquito(true) +
+  const QString where = periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CondFiniquito(true) +
                         CCostoFiltro(QStringLiteral("s")) + FiltroRolPrivado(QStringLiteral("r"));
   const bool desde2021 = anual ? ano >= 2021 : ano * 100 + LstCurItemDataDef(cbMes_, -1) >= 202101;
   if (desde2021) {
     RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Sum(r.Valor) as Descto") + from + where, true,
                       QStringLiteral("GenAsiento"));
     if (!rs) return false;
-    if (!rs->Eof()) monto = Val(rs, "Descto");
+    if (!rs->Eof()) monto = FldNum(rs, "Descto");
     CloseRs(rs);
   } else {
     // Before 2021 an amount in UF (value type 3) is worth the UF of its month;
@@ -119,9 +116,9 @@ bool FrmAsientoContable::DesctosFiniquito(const QString& periodo, int ano, bool 
                       true, QStringLiteral("GenAsiento"));
     if (!rs) return false;
     for (; !rs->Eof(); rs->MoveNext()) {
-      double d = Val(rs, "Descto");
-      if (Val(rs, "TipoValor") == 3) {
-        const double uf = ValorUFMes(int32_t(Val(rs, "AnoMes")), 0);
+      double d = FldNum(rs, "Descto");
+      if (FldNum(rs, "TipoValor") == 3) {
+        const double uf = ValorUFMes(int32_t(FldNum(rs, "AnoMes")), 0);
         d = uf > 0 ? d * uf : 0;
       }
       monto += d;
@@ -140,9 +137,9 @@ bool FrmAsientoContable::GenAsiento() {
 
   const bool anual = chResAnual_->Value() == 1;
   const int32_t periodoVal = anual ? ano : ano * 100 + mes;
-  const QString periodo = anual ? QStringLiteral(" WHERE (r.AnoMes BETWEEN ") + N(ano * 100 + 1) + QStringLiteral(" AND ") +
-                                      N(ano * 100 + 12) + QStringLiteral(")")
-                                : QStringLiteral(" WHERE r.AnoMes = ") + N(periodoVal);
+  const QString periodo = anual ? QStringLiteral(" WHERE (r.AnoMes BETWEEN ") + StrNum(ano * 100 + 1) +
+                                      QStringLiteral(" AND ") + StrNum(ano * 100 + 12) + QStringLiteral(")")
+                                : QStringLiteral(" WHERE r.AnoMes = ") + StrNum(periodoVal);
   const bool detAfp = ckDetAfp_->Value() == 1, detIsapre = ckDetIsapre_->Value() == 1, detApv = ckAPV_->Value() == 1,
              detDesctos = ckDesctos_->Value() == 1, detEmpl = chDetEmpl_->Value() == 1;
 
@@ -205,7 +202,7 @@ bool FrmAsientoContable::GenAsiento() {
       QStringLiteral(" isp ON r.AnoMes = isp.AnoMes AND r.idEmpl = isp.idEmpl AND r.idEmpresa = isp.idEmpresa LEFT JOIN ") +
       Mov21227Mes() +
       QStringLiteral(" qm ON r.AnoMes = qm.AnoMes AND r.idEmpl = qm.idEmpl AND r.idEmpresa = qm.idEmpresa") + periodo +
-      QStringLiteral(" AND r.idEmpresa = ") + N(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
+      QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
       FiltroRolPrivado(QStringLiteral("r"));
 
   fallo_ = false;
@@ -216,7 +213,7 @@ bool FrmAsientoContable::GenAsiento() {
   double saldo = 0;
   if (!rs) fallo_ = true;
   if (rs && !rs->Eof()) {
-    auto v = [&rs](const char* n) { return Val(rs, n); };
+    auto v = [&rs](const char* n) { return FldNum(rs, n); };
     auto deb = [&](int code, double m, const QString& texto = QString()) {
       if (m == 0) return;
       Linea(fila, code, texto.isEmpty() ? AsientoConcepto(code) : texto, m, true);
@@ -337,7 +334,7 @@ void FrmAsientoContable::GenDetAfp(const QString& periodo, int& fila) {
           " FROM Resumen r INNER JOIN Sueldos s ON r.AnoMes = s.AnoMes AND r.idEmpl = s.idEmpl AND r.idEmpresa = s.idEmpresa"
           " INNER JOIN EmplHist h ON s.AnoMes = h.AnoMes AND s.idEmpl = h.idEmpl AND s.idEmpresa = h.idEmpresa"
           " INNER JOIN AFP ON h.idAFP = AFP.idAFP") +
-      periodo + QStringLiteral(" AND r.idEmpresa = ") + N(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
+      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
       FiltroRolPrivado(QStringLiteral("r")) +
       QStringLiteral(" GROUP BY h.idAFP, AFP.AFP, r.AnoMes ORDER BY AFP.AFP, r.AnoMes");
   RsPtr rs = OpenRs(gDbConn, sql, true, QStringLiteral("GenDetAfp"));
@@ -346,11 +343,11 @@ void FrmAsientoContable::GenDetAfp(const QString& periodo, int& fila) {
     return;
   }
   for (; !rs->Eof(); rs->MoveNext()) {
-    const long am = long(Val(rs, "AnoMes"));
+    const long am = long(FldNum(rs, "AnoMes"));
     Linea(fila, 90,
           AsientoConcepto(90) + QStringLiteral(": ") + FmtNombrePropio(FldVal(rs, QStringLiteral("AFP")).toString()) +
               SufijoMes(am),
-          Val(rs, "SumAFP"), false, QString(), anual ? N(am) : QString());
+          FldNum(rs, "SumAFP"), false, QString(), anual ? StrNum(am) : QString());
     if (GridCellLimit(grid_, true)) break;
   }
   CloseRs(rs);
@@ -374,7 +371,7 @@ void FrmAsientoContable::GenDetIsapre(const QString& periodo, bool fonasa, int& 
       QStringLiteral(
           " h ON r.AnoMes = h.AnoMes AND r.idEmpl = h.idEmpl AND r.idEmpresa = h.idEmpresa"
           " LEFT JOIN Isapres ON Isapres.IdIsapre = 1") +
-      periodo + QStringLiteral(" AND r.idEmpresa = ") + N(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
+      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
       FiltroRolPrivado(QStringLiteral("r")) + QStringLiteral(" GROUP BY Isapres.Isapre, r.AnoMes ORDER BY r.AnoMes");
   const QString cond = QStringLiteral("h.IdIsapre <> 1");
   const QString sql = fonasa ? sqlFonasa :
@@ -388,7 +385,7 @@ void FrmAsientoContable::GenDetIsapre(const QString& periodo, bool fonasa, int& 
       QStringLiteral(
           " h ON s.AnoMes = h.AnoMes AND s.idEmpl = h.idEmpl AND s.idEmpresa = h.idEmpresa"
           " INNER JOIN Isapres ON h.IdIsapre = Isapres.IdIsapre") +
-      periodo + QStringLiteral(" AND r.idEmpresa = ") + N(gIdEmpresa) + QStringLiteral(" AND ") + cond +
+      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + QStringLiteral(" AND ") + cond +
       CCostoFiltro(QStringLiteral("r")) + FiltroRolPrivado(QStringLiteral("r")) +
       QStringLiteral(" GROUP BY h.IdIsapre, Isapres.Isapre, r.AnoMes ORDER BY Isapres.Isapre, r.AnoMes");
   RsPtr rs = OpenRs(gDbConn, sql, true, QStringLiteral("GenDetIsapre"));
@@ -397,12 +394,12 @@ void FrmAsientoContable::GenDetIsapre(const QString& periodo, bool fonasa, int& 
     return;
   }
   for (; !rs->Eof(); rs->MoveNext()) {
-    const long am = long(Val(rs, "AnoMes"));
-    if (Val(rs, "SumIsapre") == 0) continue;
+    const long am = long(FldNum(rs, "AnoMes"));
+    if (FldNum(rs, "SumIsapre") == 0) continue;
     Linea(fila, 100,
           AsientoConcepto(100) + QStringLiteral(": ") +
               FmtNombrePropio(FldVal(rs, QStringLiteral("Isapre")).toString()) + SufijoMes(am),
-          Val(rs, "SumIsapre"), false, QString(), anual ? N(am) : QString());
+          FldNum(rs, "SumIsapre"), false, QString(), anual ? StrNum(am) : QString());
     if (GridCellLimit(grid_, true)) break;
   }
   CloseRs(rs);
@@ -433,7 +430,7 @@ void FrmAsientoContable::GenDetApv(const QString& periodo, int concepto, int& fi
           " r INNER JOIN Sueldos s ON r.AnoMes = s.AnoMes AND r.idEmpl = s.idEmpl AND r.idEmpresa = s.idEmpresa"
           " INNER JOIN Empleados ON r.idEmpresa = Empleados.idEmpresa AND r.idEmpl = Empleados.idEmpl"
           " INNER JOIN NombresAPV ON r.idAPV = NombresAPV.idAPV") +
-      periodo + QStringLiteral(" AND r.idEmpresa = ") + N(gIdEmpresa) + CCostoFiltro(QStringLiteral("s")) +
+      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("s")) +
       FiltroRolPrivado(QStringLiteral("r")) + QStringLiteral(" GROUP BY r.idEmpl, r.AnoMes, Empleados.Rut, ") + nombre +
       QStringLiteral(", NombresAPV.APV ORDER BY ") + nombre + QStringLiteral(", r.idEmpl, r.AnoMes, NombresAPV.APV");
   RsPtr rs = OpenRs(gDbConn, sql, true, QStringLiteral("GenDetApv"));
@@ -442,11 +439,12 @@ void FrmAsientoContable::GenDetApv(const QString& periodo, int concepto, int& fi
     return;
   }
   for (; !rs->Eof(); rs->MoveNext()) {
-    const long am = long(Val(rs, "AnoMes"));
+    const long am = long(FldNum(rs, "AnoMes"));
     Linea(fila, concepto,
           prefijo + FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()) + QStringLiteral(" - ") +
               FldVal(rs, QStringLiteral("APV")).toString() + SufijoMes(am),
-          Val(rs, "Monto"), false, RutConDigito(FldVal(rs, QStringLiteral("Rut")).toString()), anual ? N(am) : QString());
+          FldNum(rs, "Monto"), false, RutConDigito(FldVal(rs, QStringLiteral("Rut")).toString()),
+          anual ? StrNum(am) : QString());
     if (GridCellLimit(grid_, true)) break;
   }
   CloseRs(rs);
@@ -476,7 +474,7 @@ void FrmAsientoContable::GenDetPrestAnt(const QString& periodo, int concepto, in
       QStringLiteral(
           " r INNER JOIN Sueldos s ON r.AnoMes = s.AnoMes AND r.idEmpresa = s.idEmpresa AND r.idEmpl = s.idEmpl"
           " INNER JOIN Empleados ON r.idEmpresa = Empleados.idEmpresa AND r.idEmpl = Empleados.idEmpl") +
-      periodo + QStringLiteral(" AND r.idEmpresa = ") + N(gIdEmpresa) + CCostoFiltro(QStringLiteral("s")) +
+      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("s")) +
       (concepto == 260 ? CondFiniquito(false) : QString()) + FiltroRolPrivado(QStringLiteral("r")) +
       QStringLiteral(" GROUP BY r.idEmpl, Empleados.Rut, ") + nombre + QStringLiteral(", r.AnoMes ORDER BY ") + nombre +
       QStringLiteral(", r.idEmpl, r.AnoMes");
@@ -486,12 +484,12 @@ void FrmAsientoContable::GenDetPrestAnt(const QString& periodo, int concepto, in
     return;
   }
   for (; !rs->Eof(); rs->MoveNext()) {
-    const long am = long(Val(rs, "AnoMes"));
+    const long am = long(FldNum(rs, "AnoMes"));
     const QString rut = FldVal(rs, QStringLiteral("Rut")).toString();
     const QString quien =
         porRut ? FmtRut(rut.trimmed().toDouble()) : FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString());
-    Linea(fila, concepto, AsientoConcepto(concepto) + QStringLiteral(" - ") + quien + SufijoMes(am), Val(rs, "SumDescto"),
-          false, RutConDigito(rut), anual ? N(am) : QString());
+    Linea(fila, concepto, AsientoConcepto(concepto) + QStringLiteral(" - ") + quien + SufijoMes(am),
+          FldNum(rs, "SumDescto"), false, RutConDigito(rut), anual ? StrNum(am) : QString());
     if (GridCellLimit(grid_, true)) break;
   }
   CloseRs(rs);
@@ -543,7 +541,7 @@ void FrmAsientoContable::GenAsientoEmpl(const QString& periodo, int fila) {
       QStringLiteral(" isp ON r.idEmpresa = isp.idEmpresa AND r.AnoMes = isp.AnoMes AND r.idEmpl = isp.idEmpl LEFT JOIN ") +
       Mov21227Mes() +
       QStringLiteral(" qm ON r.AnoMes = qm.AnoMes AND r.idEmpl = qm.idEmpl AND r.idEmpresa = qm.idEmpresa") + periodo +
-      QStringLiteral(" AND r.idEmpresa = ") + N(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
+      QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
       FiltroRolPrivado(QStringLiteral("r")) + QStringLiteral(" ORDER BY ") +
       (porRut ? SqlRight(gDbDialect, SqlConcat(gDbDialect, QStringLiteral("'000000000000'"), QStringLiteral("Empleados.Rut")), 12)
               : nombre) +
@@ -568,16 +566,16 @@ void FrmAsientoContable::GenAsientoEmpl(const QString& periodo, int fila) {
     // the employee is paid the rest (the family allowances, or nothing), so
     // the difference is added back here as the summary's balance does.
     double liquido = 0;
-    for (const char* n : kMas) liquido += Val(rs, n);
-    for (const char* n : kMenos) liquido -= Val(rs, n);
-    liquido -= std::min(0.0, Val(rs, "SubLiquido"));
+    for (const char* n : kMas) liquido += FldNum(rs, n);
+    for (const char* n : kMenos) liquido -= FldNum(rs, n);
+    liquido -= std::min(0.0, FldNum(rs, "SubLiquido"));
     if (liquido == 0) continue;
-    const long am = long(Val(rs, "AnoMes"));
+    const long am = long(FldNum(rs, "AnoMes"));
     const QString rut = FldVal(rs, QStringLiteral("Rut")).toString();
     const QString quien =
         porRut ? FmtRut(rut.trimmed().toDouble()) : FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString());
     Linea(fila, 290, AsientoConcepto(290) + QStringLiteral(": ") + quien + SufijoMes(am), liquido, false,
-          RutConDigito(rut), anual ? N(am) : QString());
+          RutConDigito(rut), anual ? StrNum(am) : QString());
     if (GridCellLimit(grid_, true)) break;
   }
   CloseRs(rs);

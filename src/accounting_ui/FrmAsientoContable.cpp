@@ -7,6 +7,7 @@
 #include "AppState.h"
 #include "Archivos.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "DialogService.h"
 #include "EmprActual.h"
 #include "FlexGrid.h"
@@ -27,14 +28,8 @@
 
 namespace {
 
-const char* const kCaption = "Reporte para Asiento Contable de Remuneraciones";
+const char* const kCaptionAsiento = "Reporte para Asiento Contable de Remuneraciones";
 constexpr int kPx = 15;  // twips a pixel
-
-class HourGlass {
- public:
-  HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~HourGlass() { QApplication::restoreOverrideCursor(); }
-};
 
 int MesActual() { return gAnoMesActual > 0 ? int(gAnoMesActual % 100) : QDate::currentDate().month(); }
 
@@ -42,7 +37,7 @@ int MesActual() { return gAnoMesActual > 0 ? int(gAnoMesActual % 100) : QDate::c
 
 FrmAsientoContable::FrmAsientoContable(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmAsientoContable"));
-  setWindowTitle(QString::fromUtf8(kCaption));
+  setWindowTitle(QString::fromUtf8(kCaptionAsiento));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(10860 / kPx, 8400 / kPx);
   auto place = [](QWidget* w, int x, int y, int wi, int h) { w->setGeometry(x / kPx, y / kPx, wi / kPx, h / kPx); };
@@ -149,7 +144,7 @@ void FrmAsientoContable::FormLoad() {
   FillCbAnoEmpr(cbAno_, -1, 0);
   FillCbCCostoUsuario(cbCCosto_, true);
   {
-    HourGlass wait;
+    CursorEspera wait;
     GenAsiento();
   }
   EnabBotones(true);
@@ -185,7 +180,7 @@ void FrmAsientoContable::EnabBotones(bool actual) {
 void FrmAsientoContable::SetCkRut() { ckRUT_->setEnabled(ckDesctos_->Value() == 1 || chDetEmpl_->Value() == 1); }
 
 void FrmAsientoContable::BtBuscarClick() {
-  HourGlass wait;
+  CursorEspera wait;
   QApplication::processEvents();
   if (GenAsiento()) EnabBotones(true);
 }
@@ -226,7 +221,7 @@ void FrmAsientoContable::BtPrtClick() {
   if (!gPrtGrid) InitPrtObjects();
   SetPrtAsiento();
   {
-    HourGlass wait;
+    CursorEspera wait;
     gPrtGrid->PrtFlexGrid(Printer());
   }
   gPrtGrid->BuffEnc.clear();

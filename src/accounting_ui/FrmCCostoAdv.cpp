@@ -18,7 +18,7 @@
 #include "Privilegios.h"
 
 namespace {
-const QString kCaption = QStringLiteral("Centro de Costo Avanzado");
+const QString kCaptionCCostoAdv = QStringLiteral("Centro de Costo Avanzado");
 }  // namespace
 
 FrmCCostoAdv::FrmCCostoAdv(int modo, const RegCCostoAdv& reg, QWidget* parent)
@@ -77,11 +77,11 @@ FrmCCostoAdv::FrmCCostoAdv(int modo, const RegCCostoAdv& reg, QWidget* parent)
   if (modo_ == 1) {
     reg_.IdCCostoAdv = 0;
     Tx_Codigo->SetText(NextCodCCostoAdv(reg_));
-    setWindowTitle(QStringLiteral("Nuevo ") + kCaption);
+    setWindowTitle(QStringLiteral("Nuevo ") + kCaptionCCostoAdv);
     Lb_TitCCostoPadre->setText(QStringLiteral("Crear C. Costo bajo: "));
     Tx_CCostoPadre->SetText(PathCCostoAdv(reg_.idPadre));
   } else {
-    setWindowTitle(QStringLiteral("Modifica ") + kCaption);
+    setWindowTitle(QStringLiteral("Modifica ") + kCaptionCCostoAdv);
     Lb_TitCCostoPadre->setText(QStringLiteral("Modificar C. Costo: "));
     Tx_CCostoPadre->SetText(PathCCostoAdv(reg_.IdCCostoAdv));
     RsPtr rs = OpenRsParams(gDbConn,

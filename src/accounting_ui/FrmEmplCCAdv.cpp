@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kCols = 5;
+constexpr int kColsEmplCC = 5;
 constexpr int kColFmt = 4;
 
 // A percentage with only the decimals it has, in the regional decimal sign.
@@ -59,13 +59,14 @@ int ShowFrmEmplCCAdv(QWidget* parent) {
 }
 
 void FrmEmplCCAdv::SetupGrid() {
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsEmplCC);
   GridStdAlign(GridRef(grid_), false);
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"RUT", -1, 7}, {"Nombre", 3200, 1}, {"C. Costo", 1600, 1}, {"Porcentaje", 1000, 7}, {"", 0, 1}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsEmplCC] = {
+      {"RUT", -1, 7}, {"Nombre", 3200, 1}, {"C. Costo", 1600, 1}, {"Porcentaje", 1000, 7}, {"", 0, 1}};
+  for (int c = 0; c < kColsEmplCC; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
     grid_->SetColWidth(c, cols[c].ancho < 0 ? AnchoRutTwips(grid_) : cols[c].ancho);  // -1: the RUTs
     grid_->SetColAlignment(c, cols[c].alin);
@@ -90,7 +91,7 @@ void FrmEmplCCAdv::LoadEmplCCAdv() {
 
   grid_->SetRedraw(false);
   grid_->SetRows(grid_->FixedRows() + 1);
-  for (int c = 0; c < kCols; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
+  for (int c = 0; c < kColsEmplCC; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
   int fila = grid_->FixedRows();
   if (RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa), V(anoMes)})) {
     for (; !rs->Eof(); rs->MoveNext(), ++fila) {

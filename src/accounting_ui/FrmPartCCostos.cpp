@@ -36,7 +36,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Ingreso de Participaciones por Centro de Costo");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 constexpr int kBloques = 10;
 constexpr long kAzul = 0xFF0000;  // RGB 0, 0, 255
 }  // namespace
@@ -355,7 +354,7 @@ void FrmPartCCostos::SetColsPartCC() {
 
 bool FrmPartCCostos::OtroBloqueTiene(int r, int bloque, long idCC) const {
   for (int k = 0; k < kBloques; ++k)
-    if (k != bloque && N(Grid->TextMatrix(r, Col(k, B_ID))) == idCC) return true;
+    if (k != bloque && EnteroTxt(Grid->TextMatrix(r, Col(k, B_ID))) == idCC) return true;
   return false;
 }
 
@@ -429,7 +428,8 @@ bool FrmPartCCostos::ValidaEdit(int r, int c, QString& text) {
     for (int k = 0; k < kBloques; ++k) {
       if (Grid->ColWidth(Col(k, B_SEL)) > 0) Grid->SetTextMatrix(r, Col(k, B_SEL), QStringLiteral(">>"));
       // Stored lines move to the new employee; a cleared one is still deleted.
-      if (N(Grid->TextMatrix(r, Col(k, B_ID))) > 0 && N(Grid->TextMatrix(r, Col(k, B_IDLINEA))) > 0 &&
+      if (EnteroTxt(Grid->TextMatrix(r, Col(k, B_ID))) > 0 &&
+          EnteroTxt(Grid->TextMatrix(r, Col(k, B_IDLINEA))) > 0 &&
           Grid->TextMatrix(r, Col(k, B_FLAG)) != QLatin1String("D"))
         GridRowFlag(Grid, r, QStringLiteral("U"), Col(k, B_IDLINEA), Col(k, B_FLAG), false);
     }
@@ -504,13 +504,13 @@ bool FrmPartCCostos::ChkMesGuardado() {
   QSet<long> borrados(mg_->Reemplazo.begin(), mg_->Reemplazo.end());
   for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
     for (int k = 0; k < kBloques; ++k) {
-      const long l = N(Grid->TextMatrix(r, Col(k, B_IDLINEA)));
+      const long l = EnteroTxt(Grid->TextMatrix(r, Col(k, B_IDLINEA)));
       if (l > 0) conocidas.insert(l);
     }
-    if (mg_->Flag(r) == QLatin1String("D")) borrados.insert(N(Grid->TextMatrix(r, PC_IDEMPL)));
+    if (mg_->Flag(r) == QLatin1String("D")) borrados.insert(EnteroTxt(Grid->TextMatrix(r, PC_IDEMPL)));
   }
   for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-    const long e = N(Grid->TextMatrix(r, PC_IDEMPL));
+    const long e = EnteroTxt(Grid->TextMatrix(r, PC_IDEMPL));
     if (mg_->Flag(r) != QLatin1String("U") || e <= 0 || borrados.contains(e)) continue;
     RsPtr rs = OpenRsParams(gDbConn,
                             QStringLiteral("SELECT IdEmplCCostoAdv FROM EmplCCostosAdv WHERE IdEmpresa=? AND AnoMes=? AND "
@@ -534,13 +534,13 @@ bool FrmPartCCostos::ChkMesGuardado() {
 }
 
 bool FrmPartCCostos::GrabaFila(int r) {
-  const long e = N(Grid->TextMatrix(r, PC_IDEMPL));
+  const long e = EnteroTxt(Grid->TextMatrix(r, PC_IDEMPL));
   const long mes = mg_->AnoMesBuscado;
   for (int k = 0; k < kBloques; ++k) {
     const QString marca = Grid->TextMatrix(r, Col(k, B_FLAG));
     if (marca.isEmpty()) continue;
-    const long cc = N(Grid->TextMatrix(r, Col(k, B_ID)));
-    const long linea = N(Grid->TextMatrix(r, Col(k, B_IDLINEA)));
+    const long cc = EnteroTxt(Grid->TextMatrix(r, Col(k, B_ID)));
+    const long linea = EnteroTxt(Grid->TextMatrix(r, Col(k, B_IDLINEA)));
     const FilaMes f{linea, {{QStringLiteral("idEmpl"), V(e)},
                             {QStringLiteral("IdCCostoAdv"), V(cc)},
                             {QStringLiteral("Porcentaje"), TxtToDbl(Grid->TextMatrix(r, Col(k, B_PORC)).trimmed())}}};
@@ -585,7 +585,7 @@ bool FrmPartCCostos::SavePartCC() {
         for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
           if (mg_->Flag(r) != QLatin1String("D") || Grid->TextMatrix(r, PC_IDEMPL).trimmed().isEmpty()) continue;
           if (!mg_->Ejecuta(QStringLiteral("DELETE FROM EmplCCostosAdv WHERE IdEmpl = ? AND IdEmpresa = ? AND AnoMes = ?"),
-                            {V(N(Grid->TextMatrix(r, PC_IDEMPL))), V(gIdEmpresa), V(mg_->AnoMesBuscado)}))
+                            {V(EnteroTxt(Grid->TextMatrix(r, PC_IDEMPL))), V(gIdEmpresa), V(mg_->AnoMesBuscado)}))
             return false;
         }
         return true;

@@ -20,13 +20,12 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "Privilegios.h"
+#include "PrtGridSrc.h"
 #include "TxtUtil.h"
 
 namespace {
 
-constexpr int kCols = 8;
-constexpr int kAlIzq = 1;
-constexpr int kAlDer = 7;
+constexpr int kColsRepCC = 8;
 
 }  // namespace
 
@@ -107,15 +106,20 @@ void FrmRepCCostosAdv::CbNivelClick() {
 }
 
 void FrmRepCCostosAdv::SetupGrid() {
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsRepCC);
   GridStdAlign(GridRef(grid_), true);
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"", 0, kAlIzq},          {"Centro de Costo", 3500, kAlIzq}, {"Sueldo Base", 1400, kAlDer},
-                   {"Variable", 1400, kAlDer}, {"Haberes", 1400, kAlDer},        {"Descuentos", 1400, kAlDer},
-                   {"Líquido", 1400, kAlDer},  {"Total Empresa", 1400, kAlDer}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsRepCC] = {{"", 0, GridAlign::Left},
+                        {"Centro de Costo", 3500, GridAlign::Left},
+                        {"Sueldo Base", 1400, GridAlign::Right},
+                        {"Variable", 1400, GridAlign::Right},
+                        {"Haberes", 1400, GridAlign::Right},
+                        {"Descuentos", 1400, GridAlign::Right},
+                        {"Líquido", 1400, GridAlign::Right},
+                        {"Total Empresa", 1400, GridAlign::Right}};
+  for (int c = 0; c < kColsRepCC; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
     grid_->SetColWidth(c, cols[c].ancho);
     grid_->SetColAlignment(c, cols[c].alin);
@@ -168,8 +172,8 @@ void FrmRepCCostosAdv::CalcTotCCostoAdv() {
 
   grid_->SetRedraw(false);
   grid_->SetRows(grid_->FixedRows() + 1);
-  for (int c = 0; c < kCols; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
-  std::array<double, kCols> tot{};
+  for (int c = 0; c < kColsRepCC; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
+  std::array<double, kColsRepCC> tot{};
   int fila = grid_->FixedRows();
   if (RsPtr rs = OpenRsParams(gDbConn, sql, val)) {
     for (; !rs->Eof(); rs->MoveNext(), ++fila) {
@@ -180,7 +184,7 @@ void FrmRepCCostosAdv::CalcTotCCostoAdv() {
       grid_->SetTextMatrix(fila, 1, FldVal(rs, QStringLiteral("CCDesc")).toString());
       const double v[] = {n("SumSBase"), n("SumVariable"), haberes, haberes - liquido, liquido,
                           haberes + n("SumCtoEmpr")};
-      for (int c = 2; c < kCols; ++c) {
+      for (int c = 2; c < kColsRepCC; ++c) {
         grid_->SetTextMatrix(fila, c, Fmt0(v[c - 2]));
         // The totals add the cells as shown, in whole pesos.
         tot[static_cast<size_t>(c)] += TxtToDbl(grid_->TextMatrix(fila, c));
@@ -193,7 +197,7 @@ void FrmRepCCostosAdv::CalcTotCCostoAdv() {
   GridFillRows(GridRef(grid_), 1);
   grid_->SetRedraw(true);
   gridTot_->SetTextMatrix(0, 1, QStringLiteral("TOTAL"));
-  for (int c = 2; c < kCols; ++c) gridTot_->SetTextMatrix(0, c, Fmt0(tot[static_cast<size_t>(c)]));
+  for (int c = 2; c < kColsRepCC; ++c) gridTot_->SetTextMatrix(0, c, Fmt0(tot[static_cast<size_t>(c)]));
 }
 
 QString FrmRepCCostosAdv::CopyText() const {

@@ -1,4 +1,5 @@
 #include "Archivos.h"
+#include "CursorEspera.h"
 #include "Err.h"
 #include "FrmConfigEmpr.h"
 
@@ -176,11 +177,6 @@ float NumeroInicial(const QString& text) {
 
 QString DirLogos() { return gAppPath + QStringLiteral("/Logos"); }
 
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 int ShowFrmConfigEmpr(QWidget* parent) {
@@ -487,7 +483,7 @@ void FrmConfigEmpr::ElegirImagen(bool firma) {
                  MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2) != MsgResult::Yes)
       return;
   }
-  WaitCursor wait;
+  CursorEspera wait;
   const QString destNombre =
       (firma ? QStringLiteral("Firma_") : QStringLiteral("Logo_")) + QString::number(gEmprRut) + FileExtOf(nombre);
   QDir().mkpath(DirLogos());

@@ -30,16 +30,11 @@ const QString kMainFile = QStringLiteral("DiZivovi.mdb");
 const QString kCfgFile = QStringLiteral("DiZivovi.cfg");
 const QString kCfgSec = QStringLiteral("MS Sql");
 
-QString AppCaption() {
-  const QString t = QCoreApplication::applicationName();
-  return t.isEmpty() ? QStringLiteral("ZdRemu") : t;
-}
-
 // "Error n, description" and the path, as a plain box with the exclamation icon.
 void ErrorAbrir(const QString& error, const QString& path) {
   Dialogs().messageBox(QStringLiteral("Error ") + QString::number(DbErr::Connect) + QStringLiteral(", ") + error +
                            kCrLf + path,
-                       MsgStyle::Exclamation, AppCaption());
+                       MsgStyle::Exclamation, MsgTitulo());
 }
 
 // A RUT read as a whole number, whether the column holds a number or a text.

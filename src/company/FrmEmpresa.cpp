@@ -31,14 +31,9 @@ std::function<int(QWidget*)> gFrmEmpresaComunas;
 
 namespace {
 
-QString AppCaption() {
-  const QString t = QCoreApplication::applicationName();
-  return t.isEmpty() ? QStringLiteral("ZdRemu") : t;
-}
-
 // A question shown as a plain message box, without the beep of MsgAviso.
 int PlainQuestion(const QString& text) {
-  return Dialogs().messageBox(text, MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2, AppCaption());
+  return Dialogs().messageBox(text, MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2, MsgTitulo());
 }
 
 QString Enc(const QString& text) { return QStringLiteral("'") + SqlEncStr(text) + QStringLiteral("'"); }

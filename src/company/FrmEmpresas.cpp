@@ -7,6 +7,7 @@
 
 #include "AppState.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "FlexGrid.h"
 #include "Fechas.h"
@@ -21,15 +22,6 @@
 #include "TxtCtl.h"
 
 namespace {
-class HourGlass {
- public:
-  HourGlass() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
-  }
-  ~HourGlass() { QApplication::restoreOverrideCursor(); }
-};
-
 QString Txt(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toString(); }
 QString Propio(const RsPtr& rs, const char* name) { return FmtNombrePropio(Txt(rs, name)); }
 }  // namespace
@@ -78,11 +70,11 @@ FrmEmpresas::FrmEmpresas(QWidget* parent) : QDialog(parent) {
   v->addWidget(tx_Info);
 
   connect(ck_NoVig, &CheckBox::Click, this, [this] {
-    HourGlass wait;
+    CursorEspera wait(CursorEspera::Pinta::Eventos);
     LoadListaEmpresas();
   });
   connect(bt_DatEmpr, &QPushButton::clicked, this, [this] {
-    HourGlass wait;
+    CursorEspera wait(CursorEspera::Pinta::Eventos);
     LoadSegurosEmpr();
   });
   connect(Bt_Copy, &QPushButton::clicked, this, [this] { BtCopyClick(); });

@@ -347,6 +347,13 @@ QVariant FldVal(const RsPtr& rs, int index, bool decode = true);
 QString FldStr(const RsPtr& rs, const QString& name);
 long FldLng(const RsPtr& rs, const QString& name);
 double FldDbl(const RsPtr& rs, const QString& name);
+// For the writers that read many numeric fields by an ASCII name: the value
+// as QVariant::toDouble reads it (unlike FldDbl, a text that is not a plain
+// number gives 0), and whether the field is NULL.
+double FldNum(const RsPtr& rs, const char* name);
+bool FldNulo(const RsPtr& rs, const char* name);
+// The value as QVariant::toString gives it (not trimmed), by an ASCII name.
+QString FldTxt(const RsPtr& rs, const char* name);
 
 // A value as the classic text form shows it: numbers with fractions carry the
 // regional decimal sign, so a value put into a text box reads back (TxtToDbl)

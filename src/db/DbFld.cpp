@@ -241,6 +241,10 @@ double FldDbl(const RsPtr& rs, const QString& name) {
   return v.typeId() == QMetaType::QString ? zdrenv::ValNum(v.toString()) : v.toDouble();
 }
 
+double FldNum(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
+bool FldNulo(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }
+QString FldTxt(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toString(); }
+
 short FldMaxLen(const Field& f, short def) {
   return f.DefinedSize >= 1 && f.DefinedSize <= 32767 ? static_cast<short>(f.DefinedSize) : def;
 }

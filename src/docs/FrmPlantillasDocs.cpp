@@ -11,6 +11,7 @@
 #include "AppState.h"
 #include "Archivos.h"
 #include "CamposDoc.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "DlgFile.h"
 #include "DocRtf.h"
@@ -28,11 +29,6 @@
 
 namespace {
 const QString kOrden = QStringLiteral("Debe ingresar ordenadamente por columna los datos.");
-
-struct CursorEspera {
-  CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
 
 QString NomTipo(int code) {
   return code >= 0 && code < static_cast<int>(TxtTipoDocRtf.size()) ? TxtTipoDocRtf[static_cast<size_t>(code)]

@@ -12,6 +12,7 @@
 #include "Archivos.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmplCompartido.h"
@@ -47,15 +48,6 @@ const QString kSinPersona = QStringLiteral("No hay una persona seleccionada.");
 const QStringList kNoCopiar = {QStringLiteral("idEmpl"),   QStringLiteral("FIngreso"),   QStringLiteral("FTermino"),
                                QStringLiteral("FFiniquito"), QStringLiteral("FRecVacac"), QStringLiteral("VacaUsadas"),
                                QStringLiteral("AnosPrevios"), QStringLiteral("MesesPrevios")};
-
-class HourGlass {
- public:
-  HourGlass() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-  }
-  ~HourGlass() { QApplication::restoreOverrideCursor(); }
-};
 
 // The right a button needs; false after telling the user.
 bool TienePriv(long bits) {
@@ -136,7 +128,7 @@ FrmListaEmpl::FrmListaEmpl(QWidget* parent) : QDialog(parent), mRnd(Rnd) {
   bt_Buscar->SetDefault(true);
 
   connect(bt_Buscar, &QPushButton::clicked, this, [this] {
-    HourGlass wait;
+    CursorEspera wait(CursorEspera::Pinta::Eventos);
     LoadListaEmpl();
   });
   connect(Bt_New, &QPushButton::clicked, this, [this] { Nuevo(); });
@@ -445,7 +437,7 @@ void FrmListaEmpl::Duplicar() {
                kAskNo) != MsgResult::Yes)
     return;
   {
-    HourGlass wait;
+    CursorEspera wait(CursorEspera::Pinta::Eventos);
     bool creado = false, falla = false;
     for (int intento = 0; intento < 11 && !creado && !falla; ++intento) {
       const QString codigo = CodigoDupl();
@@ -511,7 +503,7 @@ void FrmListaEmpl::Eliminar() {
                    QStringLiteral("Esto no se puede deshacer."),
                kAskNo) != MsgResult::Yes)
     return;
-  HourGlass wait;
+  CursorEspera wait(CursorEspera::Pinta::Eventos);
   // The salary rows are checked again in the statement itself: one added
   // since the question keeps the employee.
   const long borrados = ExecDelete(gDbConn, QStringLiteral("Empleados"),
@@ -543,7 +535,7 @@ void FrmListaEmpl::Imprimir() {
   p.Total({QString()});
   p.NTotLines = 0;
   {
-    HourGlass wait;
+    CursorEspera wait(CursorEspera::Pinta::Eventos);
     p.PrtFlexGrid(Printer());
   }
   PrtGridDefaults(p);

@@ -57,7 +57,7 @@ struct FilaLeida {
   bool ok = true;
 };
 
-FilaLeida LeeFila(const NominaFila& f, int anchoCta, int anchoMonto, QStringList& rechazos) {
+FilaLeida LeeFilaNomina(const NominaFila& f, int anchoCta, int anchoMonto, QStringList& rechazos) {
   FilaLeida l;
   l.cta = FmtSinSeparadores(f.nroCta);
   l.rut = RutNumero(f.rut);
@@ -89,7 +89,7 @@ BancoRegistros ArmaBCI(const BancoNomina& nom) {
       r.sinCuenta << f.nombre.trimmed();
       continue;
     }
-    const FilaLeida l = LeeFila(f, 18, 0, r.rechazos);
+    const FilaLeida l = LeeFilaNomina(f, 18, 0, r.rechazos);
     if (!l.ok) continue;
     QString nombre = f.nombre;
     nombre.replace(QLatin1Char(','), QLatin1Char(' '));
@@ -115,7 +115,7 @@ BancoRegistros ArmaScotia(const BancoNomina& nom) {
       r.avisos << QStringLiteral("El tipo de cuenta ") + f.nomTipoCta + QStringLiteral(" no es soportada. No se incluye.");
       continue;
     }
-    const FilaLeida l = LeeFila(f, 17, 10, r.rechazos);
+    const FilaLeida l = LeeFilaNomina(f, 17, 10, r.rechazos);
     if (!l.ok) continue;
     QString nombre = FmtNombreBanco(f.nombre);
     nombre.remove(QLatin1Char(','));
@@ -138,7 +138,7 @@ BancoRegistros ArmaSantander(const BancoNomina& nom) {
       leidas[i].ok = false;
       continue;
     }
-    leidas[i] = LeeFila(f, 18, 13, r.rechazos);
+    leidas[i] = LeeFilaNomina(f, 18, 13, r.rechazos);
   }
   // Rows whose RUT ends in "K" first, then the others, each in list order.
   for (const bool k : {true, false})
@@ -171,7 +171,7 @@ BancoRegistros ArmaBancoChile(const BancoNomina& nom) {
       continue;
     }
     const int banco = f.codBanco.trimmed().toInt();
-    const FilaLeida l = LeeFila(f, banco == 1 ? 12 : 22, 11, r.rechazos);
+    const FilaLeida l = LeeFilaNomina(f, banco == 1 ? 12 : 22, 11, r.rechazos);
     if (!l.ok) continue;
     const int n = r.n + 1;
     const QString cuenta = banco == 1 ? FmtCeros(l.cta, 12) + Blancos(10) : Izq(l.cta, 22);

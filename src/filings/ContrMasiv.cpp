@@ -111,7 +111,7 @@ std::vector<CmItem> Items(std::initializer_list<const char*> textos) {
 }
 
 // "05/03/2021" of a day number.
-QString FmtDiaMesAno(long dia) {
+QString FmtFechaDdMmAaaa(long dia) {
   int y = 0, m = 0, d = 0;
   SerialYmd(dia, &y, &m, &d);
   return QString::asprintf("%02d/%02d/%04d", d, m, y);
@@ -416,7 +416,7 @@ bool ContrMasivValida(int col, QString& texto, QString& msg) {
         msg = QStringLiteral("Fecha inválida.");
         return false;
       }
-      texto = FmtDiaMesAno(static_cast<long>(d));
+      texto = FmtFechaDdMmAaaa(static_cast<long>(d));
       return true;
     }
     case CmTipo::Numero: {

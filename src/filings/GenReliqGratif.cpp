@@ -25,7 +25,6 @@
 
 namespace {
 
-
 // Rounded to a whole number, halves away from zero.
 QString Redondo(double v) { return PrevNumTxt(RedondeaDec(v, 0)); }
 
@@ -35,9 +34,6 @@ long Par(double v) { return static_cast<long>(std::nearbyint(v)); }
 QString MesAno(long anoMes) {
   return QStringLiteral("%1%2").arg(anoMes % 100, 2, 10, QLatin1Char('0')).arg(anoMes / 100);
 }
-
-using Fallo = PrevFallo;
-using Fila = PrevFila;
 
 QString SqlReliq(long anoMes, const QString& filtroCCosto) {
   const QString id = QString::number(gIdEmpresa), mes = QString::number(anoMes);
@@ -88,7 +84,7 @@ QString SqlReliq(long anoMes, const QString& filtroCCosto) {
                         "Empleados.Nombres, Sueldos.IdEmpl, Rel.IdReliq");
 }
 
-FilaReliq LeeFila(const Fila& f) {
+FilaReliq LeeFilaReliq(const PrevFila& f) {
   FilaReliq x;
   x.idEmpl = static_cast<long>(f.N("IdEmpl"));
   x.rut = f.T("RUT");
@@ -340,10 +336,10 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
     if (!movs.Lee(QStringLiteral("SELECT IdEmpl, TipoMov, Desde, Hasta FROM MovPersonal WHERE idEmpresa=? And AnoMes=? "
                                  "ORDER BY IdEmpl, Desde"),
                   empMes))
-      throw Fallo{QStringLiteral("no se pudieron leer los movimientos de personal del mes: ") + gDbErrDesc};
+      throw PrevFallo{QStringLiteral("no se pudieron leer los movimientos de personal del mes: ") + gDbErrDesc};
     RsPtr rs = OpenRs(gDbConn, SqlReliq(ctx.anoMes, sel.filtroCCosto), false);
-    if (!rs) throw Fallo{QStringLiteral("la consulta falló: ") + gDbErrDesc};
-    const Fila f(rs);
+    if (!rs) throw PrevFallo{QStringLiteral("la consulta falló: ") + gDbErrDesc};
+    const PrevFila f(rs);
     QString rutAnterior;
     bool avisoRolPrivado = false;
     PrevLinea l;
@@ -366,18 +362,18 @@ PrevResultado GenArchReliqGratif(const PrevSeleccion& sel) {
         ++res.noAgregados;
         continue;
       }
-      const FilaReliq x = LeeFila(f);
+      const FilaReliq x = LeeFilaReliq(f);
       const int mov = DiasMovsPersonal(*movs.De(x.idEmpl), ctx.anoMes, ctx.diasMes);
       ResetPrevLine(l, true);
       if (!LlenaLineaReliq(x, ctx, mov, l, res.obs, rutAnterior)) {
         ++res.noAgregados;
         continue;
       }
-      if (!out.Escribe(l)) throw Fallo{out.Error()};
+      if (!out.Escribe(l)) throw PrevFallo{out.Error()};
       ++escritas;
     }
     CloseRs(rs);
-  } catch (const Fallo& e) {
+  } catch (const PrevFallo& e) {
     out.Descarta();
     return falla(PrevMsgNoGenerado(nombre, e.texto));
   }

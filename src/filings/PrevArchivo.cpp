@@ -10,7 +10,7 @@ namespace {
 
 // A line break, or a TAB that the receiving side may read as a field
 // separator: either would shift the fields after it.
-bool Corta(QChar ch) { return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QLatin1Char('\t'); }
+bool EsCorteDeLinea(QChar ch) { return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QLatin1Char('\t'); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ bool PrevArchivo::EscribeCamposCitados(const QStringList& campos, const QList<in
     }
     QString c = campos[i];
     for (QChar& ch : c)
-      if (ch == sep || Corta(ch)) ch = QLatin1Char(' ');
+      if (ch == sep || EsCorteDeLinea(ch)) ch = QLatin1Char(' ');
     reg += c;
   }
   return Pon(reg);
@@ -50,7 +50,7 @@ bool PrevArchivo::EscribeCamposCitados(const QStringList& campos, const QList<in
 bool PrevArchivo::EscribeLinea(const QString& linea) {
   QString reg = linea;
   for (QChar& ch : reg)
-    if (Corta(ch)) ch = QLatin1Char(' ');
+    if (EsCorteDeLinea(ch)) ch = QLatin1Char(' ');
   return Pon(reg);
 }
 

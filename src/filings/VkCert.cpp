@@ -32,8 +32,6 @@
 namespace {
 
 constexpr double kTopeDepConvUF = 900;
-double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
-bool Nulo(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }
 QString Ent(double v) { return QString::number(static_cast<long long>(RedondeaDec(v, 0))); }
 
 // The first column of a one-row sum (0 over no rows); false when the query failed.
@@ -59,7 +57,7 @@ bool AbreArchivo(PrevArchivo& f) {
   return false;
 }
 
-bool GrabaArchivo(PrevArchivo& f) {
+bool GrabaArchivoCert(PrevArchivo& f) {
   if (f.Graba()) return true;
   MsgAviso(f.Error(), MsgStyle::Exclamation);
   return false;
@@ -163,7 +161,7 @@ int32_t WriteDj1887Csv(VkExport& x) {
     nom.replace(QLatin1Char(';'), QLatin1Char(':'));
     lineas += QStringLiteral("- ") + FmtNombrePropio(nom) + QStringLiteral(", Rut: ") + StrNum(rut) +
               QLatin1Char('-') + RutDigito(rut) + QStringLiteral(", Dep. Conv.: UF ") +
-              FmtMontoPayroll(D(rd, "DepUF"), 0) + QStringLiteral(".-") + kCrLf;
+              FmtMontoPayroll(FldNum(rd, "DepUF"), 0) + QStringLiteral(".-") + kCrLf;
     ++nDep;
   }
   CloseRs(rd);
@@ -254,9 +252,9 @@ int32_t WriteDj1887Csv(VkExport& x) {
     }
     const long idEmpl = FldVal(rs, "idEmpl").toLongLong();
     const QVariantList k{V(gIdEmpresa), V(idEmpl), V(am)};
-    const bool reliq = D(rs, "RelTotTrib") > 0;
+    const bool reliq = FldNum(rs, "RelTotTrib") > 0;
     // Voluntary savings: those of regime 2 lower the tax base up to 50 UF.
-    double apvB = D(rs, "APV"), apvcW = D(rs, "APVCEmpl"), apvcE = 0, dep = D(rs, "DepConv");
+    double apvB = FldNum(rs, "APV"), apvcW = FldNum(rs, "APVCEmpl"), apvcE = 0, dep = FldNum(rs, "DepConv");
     bool ok = true;
     if (apvB > 0) ok = ok && Suma(sqlApv, k, apvB);
     if (apvcW > 0) ok = ok && Suma(sqlApvc, k, apvcW, &apvcE);
@@ -269,49 +267,55 @@ int32_t WriteDj1887Csv(VkExport& x) {
     const double apvDed = std::trunc(std::min(apvB + apvcW, 50 * uf));
     double prev, salud, tax, employer, zona;
     if (reliq) {
-      prev = D(rs, "RelAfp") + D(rs, "RelSegCesEmpl");
-      salud = D(rs, "RelSalud");
-      if (!Nulo(rs, "RelImptoCert"))
-        tax = D(rs, "RelImptoCert");
+      prev = FldNum(rs, "RelAfp") + FldNum(rs, "RelSegCesEmpl");
+      salud = FldNum(rs, "RelSalud");
+      if (!FldNulo(rs, "RelImptoCert"))
+        tax = FldNum(rs, "RelImptoCert");
       else
-        tax = D(rs, "Impto") +
-              RedondeaDec(D(rs, "UTMRel") * RedondeaDec((D(rs, "RelImpto") - D(rs, "Impto")) / utm, 2), 0);
-      employer = D(rs, "RelSisEmpl") + D(rs, "RelSisEmpr") + D(rs, "RelSegAcc") + D(rs, "RelSegCesEmpr");
-      zona = D(rs, "RelRebZona");
+        tax = FldNum(rs, "Impto") +
+              RedondeaDec(
+                  FldNum(rs, "UTMRel") * RedondeaDec((FldNum(rs, "RelImpto") - FldNum(rs, "Impto")) / utm, 2),
+                  0);
+      employer = FldNum(rs, "RelSisEmpl") + FldNum(rs, "RelSisEmpr") + FldNum(rs, "RelSegAcc") +
+                 FldNum(rs, "RelSegCesEmpr");
+      zona = FldNum(rs, "RelRebZona");
     } else {
-      prev = D(rs, "AFP") + D(rs, "SegCes");
-      salud = D(rs, "Isapre");
-      tax = D(rs, "Impto");
-      employer = D(rs, "SegAcc") + D(rs, "SegCesEmpl") + D(rs, "CotAcc21227") + D(rs, "CotSCesEmpr21227");
-      if (D(rs, "Patronal") == 0 || sisPat) employer += D(rs, "CotSisEmpr") + D(rs, "CotSisEmpl") + D(rs, "CotSIS21227");
-      const double afp21227 = D(rs, "CotAfp21227") + D(rs, "CotSCesTrab21227"), salud21227 = D(rs, "CotSalud21227");
-      if (D(rs, "TipoMov") == 15) {
+      prev = FldNum(rs, "AFP") + FldNum(rs, "SegCes");
+      salud = FldNum(rs, "Isapre");
+      tax = FldNum(rs, "Impto");
+      employer = FldNum(rs, "SegAcc") + FldNum(rs, "SegCesEmpl") + FldNum(rs, "CotAcc21227") +
+                 FldNum(rs, "CotSCesEmpr21227");
+      if (FldNum(rs, "Patronal") == 0 || sisPat)
+        employer += FldNum(rs, "CotSisEmpr") + FldNum(rs, "CotSisEmpl") + FldNum(rs, "CotSIS21227");
+      const double afp21227 = FldNum(rs, "CotAfp21227") + FldNum(rs, "CotSCesTrab21227"),
+                   salud21227 = FldNum(rs, "CotSalud21227");
+      if (FldNum(rs, "TipoMov") == 15) {
         prev += afp21227;
         salud += salud21227;
       } else {
         employer += afp21227 + salud21227;
       }
-      zona = D(rs, "RebZona");
+      zona = FldNum(rs, "RebZona");
     }
     const double salud7 = std::min(salud, static_cast<double>(TopeSalud7Pesos(static_cast<int32_t>(am))));
     employer += apvcE + dep + (apvB + apvcW - apvDed);
 
-    const double totTrib = reliq ? D(rs, "RelTotTrib") : D(rs, "TotTribut");
-    double noGrav = D(rs, "TotNoTribut");
-    if (D(rs, "SinImpto") != 0) noGrav += D(rs, "BImponImpUnic");
-    if (D(rs, "FVersion") > 44119) noGrav += D(rs, "AsigFamiliar") + D(rs, "CargasRetro");
-    const double mayorRet = D(rs, "MayorRet");
+    const double totTrib = reliq ? FldNum(rs, "RelTotTrib") : FldNum(rs, "TotTribut");
+    double noGrav = FldNum(rs, "TotNoTribut");
+    if (FldNum(rs, "SinImpto") != 0) noGrav += FldNum(rs, "BImponImpUnic");
+    if (FldNum(rs, "FVersion") > 44119) noGrav += FldNum(rs, "AsigFamiliar") + FldNum(rs, "CargasRetro");
+    const double mayorRet = FldNum(rs, "MayorRet");
     const double rutN = FldVal(rs, "Rut").toString().trimmed().toDouble();
     QString nom = FldVal(rs, "Nombre").toString().trimmed();
     nom.replace(QLatin1Char(';'), QLatin1Char(':'));
-    const bool agric = D(rs, "TipoTrab") == 1;
-    const bool largo = D(rs, "HorasSem") > 30;
+    const bool agric = FldNum(rs, "TipoTrab") == 1;
+    const bool largo = FldNum(rs, "HorasSem") > 30;
     QStringList c{StrNum(am % 100), QString::number(static_cast<long long>(rutN)) + QLatin1Char('-') + RutDigito(rutN),
                   nom, Ent(totTrib), Ent(noGrav)};
     if (ano >= 2013) c << QStringLiteral("0");
-    c << Ent(D(rs, "ImponPrev")) << Ent(prev + salud7 + apvDed + D(rs, "CotTPesado")) << Ent(tax) << Ent(mayorRet)
-      << Ent(zona) << Ent(employer);
-    if (ano >= 2021) c << Ent(D(rs, "Retenc3P"));
+    c << Ent(FldNum(rs, "ImponPrev")) << Ent(prev + salud7 + apvDed + FldNum(rs, "CotTPesado")) << Ent(tax)
+      << Ent(mayorRet) << Ent(zona) << Ent(employer);
+    if (ano >= 2021) c << Ent(FldNum(rs, "Retenc3P"));
     c << QString() << QStringLiteral("0")
       << (largo ? (agric ? QStringLiteral("A") : QStringLiteral("C")) : (agric ? QStringLiteral("B") : QStringLiteral("P")))
       << QString();
@@ -340,7 +344,7 @@ int32_t WriteDj1887Csv(VkExport& x) {
     x.Meses << QStringLiteral("---------\t1887\t") + StrNum(ano);
   }
   if (noIncl > 0) x.Meses << QStringLiteral("No incluidos\t") + StrNum(noIncl);
-  if (!GrabaArchivo(f)) return 75;
+  if (!GrabaArchivoCert(f)) return 75;
   x.Ruts += QStringLiteral("Se generó el archivo ") + ruta + kCrLf;
   return 0;
 }
@@ -415,7 +419,7 @@ int32_t WriteSucursalesCsv(VkExport& x) {
   for (const SucursalCsvRec& e : tally)
     f.EscribeCampos({StrNum(e.Tipo), QString::number(e.CodComuna).rightJustified(5, QLatin1Char('0')), e.RolAvaluo,
                      e.RolPatente, QString::number(e.n).rightJustified(7, QLatin1Char('0'))});
-  if (!GrabaArchivo(f)) return 75;
+  if (!GrabaArchivoCert(f)) return 75;
   x.Meses << QStringLiteral("1802\t") + StrNum(ano) + QLatin1Char('\t') + StrNum(static_cast<long>(tally.size()));
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "AppState.h"
 #include "ContrMasiv.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "DialogService.h"
 #include "EmprActual.h"
 #include "FEd3Grid.h"
@@ -33,12 +34,6 @@
 namespace {
 const QString kFechasInvalidas = QStringLiteral("Fechas inválidas.");
 
-struct Reloj {
-  Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
-
-long Numero(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 }  // namespace
 
 FrmContrMasiv::FrmContrMasiv(QWidget* parent) : QDialog(parent) {
@@ -92,7 +87,7 @@ FrmContrMasiv::FrmContrMasiv(QWidget* parent) : QDialog(parent) {
 
   connect(bt_Buscar, &QPushButton::clicked, this, [this] {
     if (pendGuardar_) return;  // a load would drop the pending changes
-    Reloj reloj;
+    CursorEspera reloj;
     QCoreApplication::processEvents();
     LoadGrid();
   });
@@ -103,7 +98,7 @@ FrmContrMasiv::FrmContrMasiv(QWidget* parent) : QDialog(parent) {
     if (pendGuardar_ || pendBuscar_) return;
     bt_Export->setEnabled(false);
     {
-      Reloj reloj;
+      CursorEspera reloj;
       QCoreApplication::processEvents();
       ExportCsv();
     }
@@ -209,7 +204,7 @@ int FrmContrMasiv::AntesEditar(int row, int col, int& maxLen) {
     case CmTipo::Comuna: {
       FrmSelComuna sel(this);
       int32_t codComuna = 0, codDT = 0;
-      int16_t codDT2 = static_cast<int16_t>(Numero(Grid->TextMatrix(row, col)));
+      int16_t codDT2 = static_cast<int16_t>(EnteroTxt(Grid->TextMatrix(row, col)));
       if (sel.FSelect(codComuna, codDT, codDT2) == 1) {
         if (codDT2 > 0) {
           Grid->SetTextMatrix(row, col, QString::number(codDT2));
@@ -237,7 +232,7 @@ int FrmContrMasiv::AntesEditar(int row, int col, int& maxLen) {
     }
     case CmTipo::Lista: {
       const QString cel = Grid->TextMatrix(row, col).trimmed();
-      LstSelItemData(Grid->ColList(col), cel.isEmpty() ? -1 : Numero(cel));
+      LstSelItemData(Grid->ColList(col), cel.isEmpty() ? -1 : EnteroTxt(cel));
       return FEd3Grid::EditList;
     }
     case CmTipo::Texto:
@@ -312,7 +307,7 @@ bool FrmContrMasiv::SaveGrid() {
   // Every changed row is checked before anything is written.
   int marcadas = 0;
   for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
-    if (mg_->Flag(r).isEmpty() || Numero(Grid->TextMatrix(r, kCmColEmpl)) <= 0) continue;
+    if (mg_->Flag(r).isEmpty() || EnteroTxt(Grid->TextMatrix(r, kCmColEmpl)) <= 0) continue;
     ++marcadas;
     if (!ContrMasivColacionOk(Celdas(r))) {
       MsgAviso(QStringLiteral("La suma de los tiempos de colación Imputable y No Imputable no puede ser mayor que el "
@@ -326,13 +321,13 @@ bool FrmContrMasiv::SaveGrid() {
   const QString update = ContrMasivSqlUpdate();
   bool ok = false;
   {
-    Reloj reloj;
+    CursorEspera reloj;
     ok = mg_->Graba(
         kCmColEmpl,
         [this, &update](int r, const QString& flag, long& nueva) {
-          const long e = Numero(Grid->TextMatrix(r, kCmColEmpl));
+          const long e = EnteroTxt(Grid->TextMatrix(r, kCmColEmpl));
           if (e <= 0) return true;
-          long id = Numero(Grid->TextMatrix(r, kCmColId));
+          long id = EnteroTxt(Grid->TextMatrix(r, kCmColId));
           if (flag == QLatin1String("I")) {
             id = InsertOutputId(gDbConn,
                                 QStringLiteral("INSERT INTO ContrMasiv ( idEmpresa, idEmpl ) VALUES (") +

@@ -8,6 +8,7 @@
 #include "AppState.h"
 #include "Archivos.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -26,15 +27,6 @@
 namespace {
 
 const char* const kCaption = "Empleados por Sucursal";
-
-class HourGlass {
- public:
-  HourGlass() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  ~HourGlass() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -159,7 +151,7 @@ void FrmDJ1802::LoadGrid() {
 }
 
 void FrmDJ1802::BtBuscarClick() {
-  HourGlass wait;
+  CursorEspera wait(CursorEspera::Pinta::SinEntrada);
   LoadGrid();
 }
 

@@ -11,6 +11,7 @@
 #include "Chequeos.h"
 #include "ClsExcel.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "DialogService.h"
 #include "EmprActual.h"
 #include "EnlaceDocs.h"
@@ -32,10 +33,6 @@ namespace {
 constexpr int kCols = 11;
 constexpr int kColId = 10;
 
-struct Reloj {
-  Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 FrmIngresoMin::FrmIngresoMin(QWidget* parent) : QDialog(parent) {
@@ -68,7 +65,7 @@ FrmIngresoMin::FrmIngresoMin(QWidget* parent) : QDialog(parent) {
 
   connect(btSearch_, &CommandButton::Click, this, &FrmIngresoMin::Buscar);
   connect(btExport_, &CommandButton::Click, this, [this] {
-    Reloj reloj;
+    CursorEspera reloj;
     btExport_->setEnabled(false);
     QCoreApplication::processEvents();
     GenPlanilla();
@@ -133,7 +130,7 @@ void FrmIngresoMin::Buscar() {
     return;
   }
   if (!ChkCantLiqVsSueldos(static_cast<int16_t>(ano), static_cast<int16_t>(mes), 0)) return;
-  Reloj reloj;
+  CursorEspera reloj;
   btSearch_->setEnabled(false);
   QCoreApplication::processEvents();
   LoadCandidatos();

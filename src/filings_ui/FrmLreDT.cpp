@@ -8,6 +8,7 @@
 #include "AppState.h"
 #include "Chequeos.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "DialogService.h"
 #include "EmprActual.h"
 #include "EnlaceDocs.h"
@@ -28,10 +29,6 @@
 namespace {
 const QString kSinPrivilegio = QStringLiteral("Este usuario no tiene privilegio para exportar a Previred.");
 
-struct Reloj {
-  Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {
@@ -62,7 +59,7 @@ FrmLreDT::FrmLreDT(QWidget* parent) : QDialog(parent) {
 
   connect(btSearch_, &CommandButton::Click, this, &FrmLreDT::Buscar);
   connect(btExport_, &CommandButton::Click, this, [this] {
-    Reloj reloj;
+    CursorEspera reloj;
     btExport_->setEnabled(false);
     QCoreApplication::processEvents();
     Exportar();
@@ -135,7 +132,7 @@ void FrmLreDT::Buscar() {
   }
   if (!ChkCantLiqVsSueldos(static_cast<int16_t>(ano), static_cast<int16_t>(mes), 0)) return;
   {
-    Reloj reloj;
+    CursorEspera reloj;
     btSearch_->setEnabled(false);
     txNReg_->SetText(QString());
     QCoreApplication::processEvents();

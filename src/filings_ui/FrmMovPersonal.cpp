@@ -51,7 +51,6 @@ namespace {
 const QString kTitulo = QStringLiteral("Movimiento de Personal (Previred)");
 const QString kFmtDia = QStringLiteral("dd/mm/yyyy");
 constexpr long kDesdeLey21227 = 202004;  // the first month of the Law 21.227 movements
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 bool EsSuspension(int code) { return code == 13 || code == 14; }
 bool EsLeyCodigo(int code) { return code >= 13 && code <= 15; }
 QString Linea(int n, const QString& texto) { return QStringLiteral("Línea ") + QString::number(n) + texto; }
@@ -172,7 +171,7 @@ long FrmMovPersonal::IdEmpl() const { return mv_->IdEmpl(); }
 long FrmMovPersonal::AnoMes() const { return mv_->AnoMesFiltro(); }
 
 QString FrmMovPersonal::T(int r, int c) const { return Grid->TextMatrix(r, c).trimmed(); }
-int FrmMovPersonal::Codigo(int r) const { return static_cast<int>(N(Grid->TextMatrix(r, CM_CODIGO))); }
+int FrmMovPersonal::Codigo(int r) const { return static_cast<int>(EnteroTxt(Grid->TextMatrix(r, CM_CODIGO))); }
 bool FrmMovPersonal::EsLey21227(int r) const { return EsLeyCodigo(Codigo(r)) && mg_->AnoMesBuscado >= kDesdeLey21227; }
 
 void FrmMovPersonal::SetupGrid() {
@@ -460,7 +459,7 @@ void FrmMovPersonal::AvisosLey21227(int r, int code) {
                  Grid->TextMatrix(0, CM_PRENTA) + QLatin1Char(' ') + Grid->TextMatrix(1, CM_PRENTA) + QStringLiteral("'."),
              MsgStyle::Information);
   QStringList l;
-  if ((N(Grid->TextMatrix(r, CM_NACIONAL)) & (1 | 2 | 16)) != 0)
+  if ((EnteroTxt(Grid->TextMatrix(r, CM_NACIONAL)) & (1 | 2 | 16)) != 0)
     l << U("Este trabajador está clasificado como extranjero o chileno que no cotiza, probablemente no cumple con los "
            "requisitos para esta ley.");
   l << U("Con esta opción sólo se pagaran las cotizaciones, con un tope del 7% en salud para los días asociados a esta "
@@ -485,13 +484,13 @@ void FrmMovPersonal::AvisosLey21227(int r, int code) {
 
 bool FrmMovPersonal::ValidaLicSuspension(int r) {
   if (!EsSuspension(Codigo(r))) return false;
-  const long empl = N(Grid->TextMatrix(r, CM_IDEMPL));
-  const long ini = N(Grid->TextMatrix(r, CM_SDESDE)), fin = N(Grid->TextMatrix(r, CM_SHASTA));
+  const long empl = EnteroTxt(Grid->TextMatrix(r, CM_IDEMPL));
+  const long ini = EnteroTxt(Grid->TextMatrix(r, CM_SDESDE)), fin = EnteroTxt(Grid->TextMatrix(r, CM_SHASTA));
   for (int i = mg_->FirstRow(); i < Grid->Rows(); ++i) {
     if (i == r) continue;
     if (T(i, CM_IDEMPL).isEmpty()) break;
-    if (!mg_->FilaVisible(i) || N(Grid->TextMatrix(i, CM_IDEMPL)) != empl || Codigo(i) != 3) continue;
-    const long d = N(Grid->TextMatrix(i, CM_SDESDE)), h = N(Grid->TextMatrix(i, CM_SHASTA));
+    if (!mg_->FilaVisible(i) || EnteroTxt(Grid->TextMatrix(i, CM_IDEMPL)) != empl || Codigo(i) != 3) continue;
+    const long d = EnteroTxt(Grid->TextMatrix(i, CM_SDESDE)), h = EnteroTxt(Grid->TextMatrix(i, CM_SHASTA));
     if ((d >= ini && d <= fin) || (h >= ini && h <= fin)) {
       MsgAviso(U("No se puede poner licencias dentro de una Suspensión.") + kCrLf +
                    U("Ponga las licencias a principio de la Suspensión y ponga la Suspención a continuación"),
@@ -526,10 +525,10 @@ bool FrmMovPersonal::ValidaGrid() {
                      U("Si es una Suspensión Total, el sistema puede hacer una estimación tomando el 70% del promedio del "
                        "imponible de los 3 meses anteriores, pero es preferible ingresar el dato entregado por la AFC."),
                  MsgStyle::Exclamation);
-      const long empl = N(Grid->TextMatrix(r, CM_IDEMPL));
+      const long empl = EnteroTxt(Grid->TextMatrix(r, CM_IDEMPL));
       for (int i = r + 1; i < Grid->Rows(); ++i) {
         if (T(i, CM_IDEMPL).isEmpty() || !mg_->FilaVisible(i)) break;
-        if (N(Grid->TextMatrix(i, CM_IDEMPL)) == empl && EsLeyCodigo(Codigo(i))) {
+        if (EnteroTxt(Grid->TextMatrix(i, CM_IDEMPL)) == empl && EsLeyCodigo(Codigo(i))) {
           MsgAviso(T(r, CM_EMPL) + U(" ya tiene otro movimiento asociado a la ley 21.227 este mes."), MsgStyle::Exclamation);
           GridGoCell(Grid, i, CM_TIPO);
           return false;
@@ -537,7 +536,7 @@ bool FrmMovPersonal::ValidaGrid() {
       }
     }
     const MovPersTipo& tipo = MovPersTipos[static_cast<size_t>(code >= 0 && code <= 15 ? code : 0)];
-    const long desde = N(Grid->TextMatrix(r, CM_SDESDE)), hasta = N(Grid->TextMatrix(r, CM_SHASTA));
+    const long desde = EnteroTxt(Grid->TextMatrix(r, CM_SDESDE)), hasta = EnteroTxt(Grid->TextMatrix(r, CM_SHASTA));
     if (desde < 1000 && !tipo.SinDesde) return falla(U("Debe ingresar la fecha inicial del movimiento."), CM_DESDE);
     if (hasta < 1000) {
       if (tipo.ConHasta) return falla(U("Debe ingresar la fecha de término del movimiento."), CM_HASTA);
@@ -563,9 +562,9 @@ bool FrmMovPersonal::ValidaGrid() {
 // ---- Save ----
 
 bool FrmMovPersonal::GrabaFila(int r, const QString& flag, long anoMes, QStringList& log) {
-  const long idEmpl = N(Grid->TextMatrix(r, CM_IDEMPL));
+  const long idEmpl = EnteroTxt(Grid->TextMatrix(r, CM_IDEMPL));
   const int code = Codigo(r);
-  const long id = N(Grid->TextMatrix(r, CM_ID));
+  const long id = EnteroTxt(Grid->TextMatrix(r, CM_ID));
   if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) return true;
   // A changed movement must still be there (another user may have deleted it).
   const auto ejecuta = [&](const QString& sql, const QVariantList& vals, long) {
@@ -586,8 +585,8 @@ bool FrmMovPersonal::GrabaFila(int r, const QString& flag, long anoMes, QStringL
     const FilaMes f{id,
                     {{QStringLiteral("idEmpl"), V(idEmpl)},
                      {QStringLiteral("TipoMov"), V(code)},
-                     {QStringLiteral("Desde"), V(N(Grid->TextMatrix(r, CM_SDESDE)))},
-                     {QStringLiteral("Hasta"), V(N(Grid->TextMatrix(r, CM_SHASTA)))},
+                     {QStringLiteral("Desde"), V(EnteroTxt(Grid->TextMatrix(r, CM_SDESDE)))},
+                     {QStringLiteral("Hasta"), V(EnteroTxt(Grid->TextMatrix(r, CM_SHASTA)))},
                      {QStringLiteral("Reduc21227"), TxtToDbl(T(r, CM_REDUC)) / 100},
                      {QStringLiteral("ImponPactado"), V(static_cast<long>(std::trunc(TxtToDbl(T(r, CM_IMPON)))))},
                      {QStringLiteral("PRenta21227"), TxtToDbl(T(r, CM_PRENTA)) / 100},
@@ -615,7 +614,7 @@ bool FrmMovPersonal::Eliminar() { return mv_->Elimina(); }
 void FrmMovPersonal::CausalFin() {
   if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return;
   const int r = Grid->Row();
-  const long idEmpl = r >= mg_->FirstRow() && r < Grid->Rows() ? N(Grid->TextMatrix(r, CM_IDEMPL)) : 0;
+  const long idEmpl = r >= mg_->FirstRow() && r < Grid->Rows() ? EnteroTxt(Grid->TextMatrix(r, CM_IDEMPL)) : 0;
   if (idEmpl <= 0 || Codigo(r) != 2) {
     MsgAviso(QStringLiteral("Debe seleccionar un movimiento de tipo Finiquito/ Retiro."), MsgStyle::Exclamation);
     return;
@@ -690,7 +689,7 @@ bool FrmMovPersonal::ImportaLinea(int n, const QString& linea, int& fila, long a
   }
   if (idEmpl == 0) return rechaza(QStringLiteral(": el RUT '") + f[0] + QStringLiteral("' no existe en la empresa actual."));
   for (int i = mg_->FirstRow(); i < fila; ++i)
-    if (N(Grid->TextMatrix(i, CM_IDEMPL)) == idEmpl && EsLeyCodigo(Codigo(i)) && Grid->TextMatrix(i, CM_FLAG) != QLatin1String("D"))
+    if (EnteroTxt(Grid->TextMatrix(i, CM_IDEMPL)) == idEmpl && EsLeyCodigo(Codigo(i)) && Grid->TextMatrix(i, CM_FLAG) != QLatin1String("D"))
       return rechaza(QStringLiteral(":  el RUT '") + f[0] + QStringLiteral("' ya tiene un movimiento para la ley 21227."));
   const long desde = GetFechaLinea(n, f[2].trimmed(), anoMes, ultDia);
   const long hasta = GetFechaLinea(n, f[3].trimmed(), anoMes, ultDia);

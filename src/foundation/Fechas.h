@@ -11,6 +11,10 @@
 // years: (2023, 13, 1) is 1 Jan 2024, (2023, 2, 30) is 2 Mar 2023, day 0 is
 // the last day of the previous month.
 long DiaSerial(int year, int month, int day);
+// The day number of the first day of a month given as yyyymm.
+inline long PrimerDiaAnoMes(long anoMes) {
+  return DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), 1);
+}
 // Year, month and day of a day number (or of a date serial's whole part).
 void SerialYmd(double date, int* year, int* month, int* day);
 

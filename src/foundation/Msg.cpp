@@ -5,16 +5,14 @@
 #include "DialogService.h"
 #include "Err.h"
 
-namespace {
-QString AppTitle() {
+QString MsgTitulo() {
   QString t = QCoreApplication::applicationName();
   return t.isEmpty() ? QStringLiteral("ZdRemu") : t;
 }
-}  // namespace
 
 short MsgAviso(const QString& text, int style) {
   Dialogs().beep(style & MsgStyle::IconMask);
-  return static_cast<short>(Dialogs().messageBox(text, style, AppTitle()));
+  return static_cast<short>(Dialogs().messageBox(text, style, MsgTitulo()));
 }
 
 QString ErrNumText(long number, const QString& description) {
@@ -47,7 +45,7 @@ void MsgErrorVB(const QString& text, int style) {
                 ErrNumText(Err.Number, Err.Description);
   if (Err.LastDllError != 0) msg += QStringLiteral("\r\n (DllErr=") + QString::number(Err.LastDllError) + ')';
   if (!text.isEmpty()) msg += '\n' + text;
-  Dialogs().messageBox(msg, style, AppTitle());
+  Dialogs().messageBox(msg, style, MsgTitulo());
 }
 
 void MsgNoDisponible() { MsgAviso(QStringLiteral("Esta opción aún no está disponible."), MsgStyle::Information); }

@@ -115,6 +115,8 @@ bool LeeRegional(const QString& text, double& valor) {
 }
 }  // namespace
 
+long EnteroTxt(const QString& text) { return std::lround(TxtToDbl(text.trimmed())); }
+
 double TxtToDbl(const QString& text) {
   double v = 0;
   LeeRegional(text, v);
@@ -138,6 +140,8 @@ QString StrNumPunto(double value) {
   s.replace(u',', u'.');
   return s;
 }
+
+QString StrNumRegional(double value) { return StrNumPunto(value).replace(QLatin1Char('.'), SepDecimalActual()); }
 
 QString StrNum(long long value) { return QString::number(value); }
 

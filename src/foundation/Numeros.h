@@ -32,11 +32,17 @@ QString MsgNoEsNumero(const QString& campo, const QString& texto);
 // regional thousands sign in the whole part, the decimal sign and an exponent.
 // Empty or unreadable text gives 0.
 double TxtToDbl(const QString& text);
+// The whole number a text holds (a cell's key, id, day or count): TxtToDbl of
+// the trimmed text, rounded half away from zero; 0 when blank.
+long EnteroTxt(const QString& text);
 // True when TxtToDbl reads the text as a number (not for "", "x" or "12-3").
 bool TxtEsNumero(const QString& text);
 // Shortest text of the number (at most 15 significant digits, no grouping)
 // with "." as the decimal sign: the form for SQL text and files.
 QString StrNumPunto(double value);
+// StrNumPunto with the regional decimal sign in force (SepDecimalActual): a
+// number as the user types it, no grouping, no fixed decimals.
+QString StrNumRegional(double value);
 // Decimal text of a whole number, no grouping ("-1234"): the form for keys
 // and counts in SQL text, messages and file names.
 QString StrNum(long long value);
@@ -45,6 +51,8 @@ QString TxtNumPunto(const QString& text);
 // Rounds half away from zero to the given decimals; 15 or more leaves the
 // value unchanged. A value held just below its half still goes up (1.005 -> 1.01).
 double RedondeaDec(double value, int decimals);
+// RedondeaDec to a whole number (half away from zero).
+inline double RedondeaEntero(double value) { return RedondeaDec(value, 0); }
 // A year from a text of two, three or four digits: 0-89 -> 2000-2089,
 // 90-99 -> 1990-1999, 100-999 -> 2100-2999; more than 50 years ahead -> 0.
 int16_t ParseAnoTxt(const QString& text);

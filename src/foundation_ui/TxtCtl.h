@@ -55,3 +55,5 @@ void ModStyleApply(QWidget* form);
 // A number formatted with the given decimals and the regional thousands and
 // decimal signs ("#,##0.00").
 QString FmtMontoRegional(double value, int decimals);
+// Whole pesos in that form ("#,##0").
+inline QString FmtMontoEntero(double value) { return FmtMontoRegional(value, 0); }

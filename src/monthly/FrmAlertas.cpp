@@ -26,7 +26,6 @@
 namespace {
 const QString kTitulo = QStringLiteral("Alertas");
 const QString kTodos = QStringLiteral("(todos)");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 }  // namespace
 
 FrmAlertas::FrmAlertas(QWidget* parent) : QDialog(parent) {

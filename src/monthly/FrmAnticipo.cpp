@@ -49,7 +49,6 @@ std::function<void(const QList<qint64>&, const QString&, QWidget*)> gVerEfectivo
 
 namespace {
 const QString kTitulo = QStringLiteral("Anticipos");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 }  // namespace
 
 FrmAnticipo::FrmAnticipo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
@@ -195,11 +194,11 @@ bool FrmAnticipo::ValidaEdit(int r, int c, QString& text) {
       break;
     }
     case CA_DIA:
-      if (!DiaValido(N(text))) {
+      if (!DiaValido(EnteroTxt(text))) {
         MsgAviso(U("Día inválido"), MsgStyle::Exclamation);
         return false;
       }
-      text = QString::number(N(text));
+      text = QString::number(EnteroTxt(text));
       break;
     case CA_DESCRIP: text = text.left(50); break;
     default: break;
@@ -217,7 +216,7 @@ bool FrmAnticipo::ValidaAnticipos() {
       return false;
     };
     if (Grid->TextMatrix(r, CA_DESCRIP).trimmed().isEmpty()) return falla("Debe ingresar una descripción.", CA_DESCRIP);
-    const long dia = N(Grid->TextMatrix(r, CA_DIA));
+    const long dia = EnteroTxt(Grid->TextMatrix(r, CA_DIA));
     if (dia <= 0) return falla("Debe ingresar el día que se entregó el anticipo.", CA_DIA);
     // A day copied from a longer month is not one of this month.
     if (!DiaValido(dia)) return falla("Día inválido", CA_DIA);
@@ -270,7 +269,7 @@ void FrmAnticipo::Efectivo() {
 }
 
 FrmAnticipo::CamposAnticipo FrmAnticipo::CamposFila(int r) const {
-  return {N(Grid->TextMatrix(r, CA_DIA)), Grid->TextMatrix(r, CA_DESCRIP), Grid->TextMatrix(r, CA_MONTO)};
+  return {EnteroTxt(Grid->TextMatrix(r, CA_DIA)), Grid->TextMatrix(r, CA_DESCRIP), Grid->TextMatrix(r, CA_MONTO)};
 }
 
 void FrmAnticipo::SetCamposCertAntic(const CamposAnticipo& c, long anoMes) {
@@ -288,7 +287,7 @@ void FrmAnticipo::SetCamposCertAntic(const CamposAnticipo& c, long anoMes) {
 void FrmAnticipo::CertAnticipo() {
   const int r = Grid->Row();
   if (r < mg_->FirstRow() || r >= Grid->Rows()) return;
-  const long idEmpl = N(Grid->TextMatrix(r, CA_IDEMPL));
+  const long idEmpl = EnteroTxt(Grid->TextMatrix(r, CA_IDEMPL));
   if (idEmpl <= 0) return;
   // The row's values before a save closes the window.
   const CamposAnticipo campos = CamposFila(r);
@@ -351,7 +350,7 @@ int FrmAnticipo::GenCertAnticipos(long anoMes, long idTipoDoc, bool empresa, boo
   WriteLogMes(QStringLiteral("Generación Certif Anticip: ") + plantilla);
   int n = 0;
   for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-    const long idEmpl = N(Grid->TextMatrix(r, CA_IDEMPL));
+    const long idEmpl = EnteroTxt(Grid->TextMatrix(r, CA_IDEMPL));
     if (idEmpl <= 0) break;
     if (!todas && Grid->TextMatrix(r, CA_DESCRIP) != descrip) continue;
     SetCamposCertAntic(CamposFila(r), anoMes);

@@ -35,9 +35,8 @@
 namespace {
 const QString kTitulo = QStringLiteral("Asistencia para sueldos diarios");
 constexpr long kRojo = 255;
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 // A typed day count as stored: NULL when blank.
-QVariant DiasDb(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(static_cast<double>(N(t))); }
+QVariant DiasDb(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(static_cast<double>(EnteroTxt(t))); }
 const QString kMarca = QStringLiteral("x");
 }  // namespace
 
@@ -261,7 +260,7 @@ bool FrmAsistencia::ValidaEdit(int r, int c, QString& text) {
     const QString carga = Grid->TextMatrix(r, CAS_FESTCARGA).trimmed();
     text = carga.isEmpty() ? QString::number(cuentaMes_) : carga;
   }
-  const long v = N(text);
+  const long v = EnteroTxt(text);
   if (v > 30)
     MsgAviso(U("La cantidad de días supera a los ") + QStringLiteral("30") + U(" para ") + nombre, MsgStyle::Exclamation);
   if (c == CAS_TRAB) {
@@ -311,14 +310,14 @@ bool FrmAsistencia::ValidaGrid() {
 }
 
 bool FrmAsistencia::GrabaFila(int r, const QString& flag, long mes) {
-  const long idEmpl = N(Grid->TextMatrix(r, CAS_IDEMPL));
+  const long idEmpl = EnteroTxt(Grid->TextMatrix(r, CAS_IDEMPL));
   qint64 diario = 0;
   for (int d = 1; d <= nDias_; ++d)
     if (!Grid->TextMatrix(r, ColDia(d)).trimmed().isEmpty()) diario += qint64{1} << (d - 1);
   // The window never deletes a row: the salary row's deletion takes it.
   const bool inserta = flag == QLatin1String("I");
   if (!inserta && flag != QLatin1String("U")) return true;
-  FilaMes f{N(Grid->TextMatrix(r, CAS_ID)),
+  FilaMes f{EnteroTxt(Grid->TextMatrix(r, CAS_ID)),
             {{QStringLiteral("DiasTrab"), DiasDb(Grid->TextMatrix(r, CAS_TRAB))},
              {QStringLiteral("DiasFest"), DiasDb(Grid->TextMatrix(r, CAS_FEST))},
              {QStringLiteral("Diario"), QVariant(diario)}}};

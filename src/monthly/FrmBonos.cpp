@@ -42,7 +42,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Bonos No Centralizados");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 QString SiNo(long v) { return KovEnv.TxtNoSi[v != 0 ? 1 : 0]; }
 QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
 // A pale yellow: the class followed the LRE item.
@@ -81,7 +80,7 @@ FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(par
                       // A description alone leaves the pay as it was: the
                       // payslip goes when the row is deleted or its pay changed.
                       .invalida = [this](int r, const QString& flag) {
-                        return flag == QLatin1String("D") || N(Grid->TextMatrix(r, CB_CAMBIO)) != 0;
+                        return flag == QLatin1String("D") || EnteroTxt(Grid->TextMatrix(r, CB_CAMBIO)) != 0;
                       }});
   mg_->FiltroTecla(CB_MONTO, KeyFiltDecimalPos);
   mg_->FiltroTecla(CB_CUOTAS, KeyFiltEntero);
@@ -196,7 +195,7 @@ void FrmBonos::LoadBonos(bool copia) {
     set(CB_MONTO, FmtMontoBono(FldVal(rs, QStringLiteral("Monto")).toDouble(), static_cast<int>(tv)));
     set(CB_TIPOBONO, TxtClaseBono(static_cast<int>(num("Imponible"))));
     for (const int c : {CB_SEMCORR, CB_GRATIF, CB_VALHORA})
-      set(c, SiNo(N(Grid->TextMatrix(r, c - CB_SEMCORR + CB_SEMCORRV))));
+      set(c, SiNo(EnteroTxt(Grid->TextMatrix(r, c - CB_SEMCORR + CB_SEMCORRV))));
     long prop = num("Proporc");
     if (prop < 0 || prop > 99) {
       // Out of the known values: taken as "Si" and stored so at the next save.
@@ -248,7 +247,7 @@ int FrmBonos::AntesEditar(int r, int c, int& maxLen) {
     case CB_PROPORC:
       return FEd3Grid::EditList;
     case CB_TIPOBONO:
-      return N(t(CB_CODLRE)) > 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
+      return EnteroTxt(t(CB_CODLRE)) > 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
     case CB_MONTO:
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(t(CB_MONTO))));
       // The whole of what is typed or pasted: a longer amount is refused by
@@ -270,16 +269,16 @@ int FrmBonos::AntesEditar(int r, int c, int& maxLen) {
 
 void FrmBonos::Toggle(int r, int c) {
   const int oculta = c - CB_SEMCORR + CB_SEMCORRV;
-  long v = N(Grid->TextMatrix(r, oculta)) != 0 ? 0 : 1;
+  long v = EnteroTxt(Grid->TextMatrix(r, oculta)) != 0 ? 0 : 1;
   if (c == CB_SEMCORR) {
-    if (N(Grid->TextMatrix(r, CB_IMPON)) != 1) {
+    if (EnteroTxt(Grid->TextMatrix(r, CB_IMPON)) != 1) {
       v = 0;
-    } else if (N(Grid->TextMatrix(r, CB_FINIQ)) != 0) {
+    } else if (EnteroTxt(Grid->TextMatrix(r, CB_FINIQ)) != 0) {
       MsgAviso(U("Para el caso de un empleado Finiquitado, el bono no puede afectar la semana corrida."),
                MsgStyle::Exclamation);
       v = 0;
     }
-  } else if (c == CB_VALHORA && v == 0 && N(Grid->TextMatrix(r, CB_TSUELDO)) == 2) {
+  } else if (c == CB_VALHORA && v == 0 && EnteroTxt(Grid->TextMatrix(r, CB_TSUELDO)) == 2) {
     MsgAviso(U("Atención") + kCrLf + U("Para los sueldos diarios, todos los bonos deberían tener marcada esta opción") +
                  kCrLf + U("a excepción que se trate de un bono extraordinario, como por ejemplo, un aguinaldo."),
              MsgStyle::Exclamation);
@@ -298,7 +297,7 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case CB_MONTO:
       if (!CeldaMontoItem(ItemMes::Bono, Grid->TextMatrix(0, c),
-                          static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR))), 2, text))
+                          static_cast<int>(EnteroTxt(Grid->TextMatrix(r, CB_TIPOVALOR))), 2, text))
         return false;
       if (!text.trimmed().isEmpty()) {
         if (Grid->TextMatrix(r, CB_IMPON).trimmed().isEmpty()) {
@@ -309,7 +308,7 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
       break;
     case CB_EMPL: {
       const long id = elegido;
-      if (id != N(Grid->TextMatrix(r, CB_IDEMPL))) {
+      if (id != EnteroTxt(Grid->TextMatrix(r, CB_IDEMPL))) {
         set(CB_IDEMPL, QString::number(id));
         RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT FTermino, Rut FROM Empleados WHERE idEmpresa=? AND idEmpl=?"),
                                 {V(gIdEmpresa), V(id)});
@@ -332,7 +331,7 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
       };
       defecto(CB_SEMCORR, CB_SEMCORRV, 0);
       defecto(CB_GRATIF, CB_GRATIFV, 1);
-      defecto(CB_VALHORA, CB_HEXTRAV, N(Grid->TextMatrix(r, CB_TSUELDO)) == 2 ? 1 : 0);
+      defecto(CB_VALHORA, CB_HEXTRAV, EnteroTxt(Grid->TextMatrix(r, CB_TSUELDO)) == 2 ? 1 : 0);
       defecto(CB_PROPORC, CB_PROPORCV, 0);
       break;
     }
@@ -346,7 +345,7 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
       const long cod = elegido;
       set(CB_CODLRE, QString::number(cod));
       const long clase = cod > 0 ? TBonoLRE(static_cast<int16_t>(cod)) : 1;
-      const long antes = N(Grid->TextMatrix(r, CB_IMPON));
+      const long antes = EnteroTxt(Grid->TextMatrix(r, CB_IMPON));
       if (clase != antes) {
         set(CB_CAMBIO, QStringLiteral("1"));
         if (antes != 0) {
@@ -359,7 +358,7 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
       set(CB_IMPON, QString::number(clase));
       set(CB_TIPOBONO, TxtClaseBono(static_cast<int>(clase)));
       if (cod == 2104) {
-        if (N(Grid->TextMatrix(r, CB_SEMCORRV)) != 1) set(CB_CAMBIO, QStringLiteral("1"));
+        if (EnteroTxt(Grid->TextMatrix(r, CB_SEMCORRV)) != 1) set(CB_CAMBIO, QStringLiteral("1"));
         set(CB_SEMCORRV, QStringLiteral("1"));
         set(CB_SEMCORR, SiNo(1));
       }
@@ -376,7 +375,7 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
     }
     case CB_PROPORC: {
       long v = std::max(0L, elegido);
-      if (N(Grid->TextMatrix(r, CB_FINIQ)) != 0) {
+      if (EnteroTxt(Grid->TextMatrix(r, CB_FINIQ)) != 0) {
         MsgAviso(U("Para el caso de un empleado Finiquitado, el bono no puede ser proporcional."), MsgStyle::Exclamation);
         v = 0;
       }
@@ -401,7 +400,7 @@ void FrmBonos::TipOf(int col, int row) {
   switch (col) {
     case CB_TIPOBONO:
       if (row >= mg_->FirstRow() && row < Grid->Rows())
-        tip = TxtClaseBonoLarga(static_cast<int>(N(Grid->TextMatrix(row, CB_IMPON))));
+        tip = TxtClaseBonoLarga(static_cast<int>(EnteroTxt(Grid->TextMatrix(row, CB_IMPON))));
       break;
     case CB_SEMCORR: tip = QString::fromUtf8(kTipSemCorrida); break;
     case CB_GRATIF: tip = QString::fromUtf8(kTipGratif); break;
@@ -422,7 +421,7 @@ bool FrmBonos::ValidaBonos() {
       GridGoCell(Grid, r, c);
       return false;
     };
-    const long clase = N(Grid->TextMatrix(r, CB_IMPON)), cod = N(Grid->TextMatrix(r, CB_CODLRE));
+    const long clase = EnteroTxt(Grid->TextMatrix(r, CB_IMPON)), cod = EnteroTxt(Grid->TextMatrix(r, CB_CODLRE));
     if (Grid->TextMatrix(r, CB_DESCRIP).trimmed().isEmpty()) return falla("Debe ingresar una descripción.", CB_DESCRIP);
     if (Grid->TextMatrix(r, CB_TIPOVALOR).trimmed().isEmpty())
       return falla("Debe seleccionar un tipo para el monto.", CB_TIPO);
@@ -431,7 +430,7 @@ bool FrmBonos::ValidaBonos() {
     // Pasted or copied amounts pass here without the cell's own check.
     double monto = 0;
     if (!ItemMesMontoAcepta(ItemMes::Bono, Grid->TextMatrix(0, CB_MONTO), montoTxt,
-                            static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR))), monto)) {
+                            static_cast<int>(EnteroTxt(Grid->TextMatrix(r, CB_TIPOVALOR))), monto)) {
       GridGoCell(Grid, r, CB_MONTO);
       return false;
     }
@@ -454,7 +453,7 @@ bool FrmBonos::ValidaBonos() {
 
 void FrmBonos::ValoresFila(int r, FilaMes& f) const {
   // The amount in the unit of its value type (a rate as a fraction).
-  const int tv = static_cast<int>(N(Grid->TextMatrix(r, CB_TIPOVALOR)));
+  const int tv = static_cast<int>(EnteroTxt(Grid->TextMatrix(r, CB_TIPOVALOR)));
   f.valores[QStringLiteral("Monto")] = MontoBonoDb(Grid->TextMatrix(r, CB_MONTO), tv);
   // An adjustment bonus shows its mark after the description; the mark is
   // never stored.

@@ -40,7 +40,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Bonos Centralizados");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 const char* const kNoHayCentr = "No existen Bonos Centralizados en el mes anterior para copiar.";
 }  // namespace
 
@@ -68,7 +67,7 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
                       // The amount in the unit of its value type (a rate as a fraction).
                       .valores = [this](int r, const QString&, FilaMes& f) {
                         f.valores[QStringLiteral("Monto")] = MontoBonoDb(
-                            Grid->TextMatrix(r, CC_MONTO), static_cast<int>(N(Grid->TextMatrix(r, CC_TIPOVALOR))));
+                            Grid->TextMatrix(r, CC_MONTO), static_cast<int>(EnteroTxt(Grid->TextMatrix(r, CC_TIPOVALOR))));
                       }});
   mg_->PrimeraColOculta = CC_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar bonos, porque ya han sido utilizados para la emisión de sueldos o el "
@@ -238,7 +237,7 @@ int FrmBonosCentr::AntesEditar(int r, int c, int& maxLen) {
 QString FrmBonosCentr::SetTBonoFila(int r, int col) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT CodTBono, Descrip, CodLRE FROM TiposBono WHERE idEmpresa=? AND "
                                                   "idTBono=?"),
-                          {V(gIdEmpresa), V(N(Grid->TextMatrix(r, CC_IDTBONO)))});
+                          {V(gIdEmpresa), V(EnteroTxt(Grid->TextMatrix(r, CC_IDTBONO)))});
   if (rs && !rs->Eof()) {
     Grid->SetTextMatrix(r, CC_CODBONO, FldVal(rs, 0).toString());
     Grid->SetTextMatrix(r, CC_DESCRIP, FldVal(rs, 1).toString());
@@ -255,7 +254,7 @@ bool FrmBonosCentr::ValidaEdit(int r, int c, QString& text) {
   const long elegido = LstCurItemDataDef(Grid->ColList(c), -1);
   switch (c) {
     case CC_EMPL: {
-      if (elegido != N(Grid->TextMatrix(r, CC_IDEMPL))) {
+      if (elegido != EnteroTxt(Grid->TextMatrix(r, CC_IDEMPL))) {
         Grid->SetTextMatrix(r, CC_IDEMPL, QString::number(elegido));
         RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT FTermino, Rut FROM Empleados WHERE idEmpresa=? AND idEmpl=?"),
                                 {V(gIdEmpresa), V(elegido)});
@@ -282,7 +281,7 @@ bool FrmBonosCentr::ValidaEdit(int r, int c, QString& text) {
       break;
     case CC_MONTO:
       if (!CeldaMontoItem(ItemMes::Bono, Grid->TextMatrix(0, c),
-                          static_cast<int>(N(Grid->TextMatrix(r, CC_TIPOVALOR))), 2, text))
+                          static_cast<int>(EnteroTxt(Grid->TextMatrix(r, CC_TIPOVALOR))), 2, text))
         return false;
       break;
     default:
@@ -308,7 +307,7 @@ bool FrmBonosCentr::ValidaBonosAdm() {
     // Pasted or copied amounts pass here without the cell's own check.
     double monto = 0;
     if (!ItemMesMontoAcepta(ItemMes::Bono, Grid->TextMatrix(0, CC_MONTO), montoTxt,
-                            static_cast<int>(N(Grid->TextMatrix(r, CC_TIPOVALOR))), monto)) {
+                            static_cast<int>(EnteroTxt(Grid->TextMatrix(r, CC_TIPOVALOR))), monto)) {
       GridGoCell(Grid, r, CC_MONTO);
       return false;
     }

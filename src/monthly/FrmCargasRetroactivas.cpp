@@ -34,7 +34,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Cargas Retroactivas");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 }  // namespace
 
 FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
@@ -189,7 +188,7 @@ bool FrmCargasRetroactivas::ValidaEdit(int r, int c, QString& text) {
       if (text.trimmed().isEmpty()) break;
       text = FmtMontoRegional(TxtToDbl(text.trimmed()), 0);
       const long mes = mg_->AnoMesBuscado;
-      const int16_t tramo = TramoAsigFamEmpl(static_cast<int32_t>(N(Grid->TextMatrix(r, CR_IDEMPL))), static_cast<int32_t>(mes));
+      const int16_t tramo = TramoAsigFamEmpl(static_cast<int32_t>(EnteroTxt(Grid->TextMatrix(r, CR_IDEMPL))), static_cast<int32_t>(mes));
       if (tramo == 0)
         MsgAviso(U("Falta definir el tramo de asignación familiar para este empleado en la ventana de sueldos."),
                  MsgStyle::Exclamation);

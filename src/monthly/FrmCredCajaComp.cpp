@@ -37,7 +37,6 @@
 
 namespace {
 const QString kTitulo = QString::fromUtf8("Descuentos Caja Compensación");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 long Entero(const QString& t) { return static_cast<long>(std::fabs(std::trunc(TxtToDbl(t.trimmed())))); }
 QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
 QString TxtTipoDesc(long v) { return v >= 0 && v <= 4 ? TxtTipoCredCaja[static_cast<size_t>(v)] : QString(); }
@@ -68,7 +67,7 @@ FrmCredCajaComp::FrmCredCajaComp(QWidget* parent, long idEmpl, int mes, int ano)
                       .colIdEmpl = CK_IDEMPL,
                       .colNombre = CK_EMPL,
                       .valores = [this](int r, const QString&, FilaMes& f) {
-                        if (N(Grid->TextMatrix(r, CK_TIPOVALOR)) == 1)
+                        if (EnteroTxt(Grid->TextMatrix(r, CK_TIPOVALOR)) == 1)
                           f.valores[QStringLiteral("ValorCuota")] = TxtToDbl(Grid->TextMatrix(r, CK_VALOR).trimmed()) / 100;
                       }});
   mg_->PrimeraColOculta = CK_IDCAJA;

@@ -37,7 +37,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Descuentos Varios");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 constexpr int kSindPrimero = 3171, kSindUltimo = 3180;  // union fees: 3171 + union number - 1
 QString TxtLre(long cod) {
   const uint8_t i = IdxCodLREDescto(static_cast<int16_t>(cod));
@@ -288,7 +287,7 @@ bool FrmDescuentos::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case DV_MONTO:
       if (!CeldaMontoItem(ItemMes::Descuento, Grid->TextMatrix(0, c),
-                          static_cast<int>(N(Grid->TextMatrix(r, DV_TIPOVALOR))), 2, text))
+                          static_cast<int>(EnteroTxt(Grid->TextMatrix(r, DV_TIPOVALOR))), 2, text))
         return false;
       break;
     case DV_EMPL: {
@@ -341,13 +340,13 @@ bool FrmDescuentos::ValidaDescuentos() {
     // Pasted or copied amounts pass here without the cell's own check.
     double monto = 0;
     if (!ItemMesMontoAcepta(ItemMes::Descuento, Grid->TextMatrix(0, DV_MONTO), t(DV_MONTO),
-                            static_cast<int>(N(t(DV_TIPOVALOR))), monto)) {
+                            static_cast<int>(EnteroTxt(t(DV_TIPOVALOR))), monto)) {
       GridGoCell(Grid, r, DV_MONTO);
       return false;
     }
     if (monto == 0)
       ++ceros;
-    else if (N(t(DV_CODLRE)) == 0)
+    else if (EnteroTxt(t(DV_CODLRE)) == 0)
       MsgAviso(U("El descuento '") + t(DV_DESCRIP) + U("' de ") + Grid->TextMatrix(r, DV_EMPL) +
                    U(" no será incluido en el LRE."),
                MsgStyle::Exclamation);

@@ -32,7 +32,6 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Horas en Domingo (Ley 20.823)");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 // Typed values are kept in single precision, as the limits are checked.
 float F(const QString& t) { return static_cast<float>(TxtToDbl(t.trimmed())); }
 }  // namespace
@@ -174,7 +173,7 @@ void FrmDomingo::LoadGrid(bool copia) {
 int FrmDomingo::AntesEditar(int r, int c, int& maxLen) {
   if (c == CD_RUT || c >= CD_IDEMPL) return FEd3Grid::EditNone;
   if (c != CD_EMPL && Grid->TextMatrix(r, CD_IDEMPL).trimmed().isEmpty()) return FEd3Grid::EditNone;
-  if (c >= CD_PORCADIC && N(Grid->TextMatrix(r, CD_DIA)) <= 0) return FEd3Grid::EditNone;
+  if (c >= CD_PORCADIC && EnteroTxt(Grid->TextMatrix(r, CD_DIA)) <= 0) return FEd3Grid::EditNone;
   if (c == CD_EMPL)
     return ChkCambioEmplGenerado(Grid->TextMatrix(r, CD_ID).trimmed()) == 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
   if (c == CD_DIA) return FEd3Grid::EditList;
@@ -232,7 +231,7 @@ bool FrmDomingo::ValidaGrid() {
       GridGoCell(Grid, r, c);
       return false;
     };
-    const long dia = N(Grid->TextMatrix(r, CD_DIA));
+    const long dia = EnteroTxt(Grid->TextMatrix(r, CD_DIA));
     if (dia <= 0) return falla(U("Debe ingresar un día."), CD_DIA);
     // A new or changed row (a copied one included) must fall on a Sunday of
     // the month: a copied day may be a weekday here.

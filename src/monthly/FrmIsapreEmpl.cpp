@@ -38,7 +38,6 @@ namespace {
 const QString kTitulo = QStringLiteral("Imposiciones en Salud");
 constexpr long kFonasa = 1;
 constexpr double kTopeUf = 100;  // a plan value from here up is in pesos
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
 // A value by its unit: UF with four decimals, anything else whole.
 QString FmtPorUnidad(double v, long unidad) { return FmtMontoRegional(v, unidad == 3 ? 4 : 0); }
@@ -176,7 +175,7 @@ void FrmIsapreEmpl::LoadIsapreEmp(bool copia, int desde) {
   // The employees of the rows kept above desde are not copied again.
   QStringList guardados;
   for (int r = mg_->FirstRow(); r < desde && r < Grid->Rows(); ++r)
-    if (!Grid->TextMatrix(r, CI_IDEMPL).trimmed().isEmpty()) guardados << QString::number(N(Grid->TextMatrix(r, CI_IDEMPL)));
+    if (!Grid->TextMatrix(r, CI_IDEMPL).trimmed().isEmpty()) guardados << QString::number(EnteroTxt(Grid->TextMatrix(r, CI_IDEMPL)));
   if (!guardados.isEmpty()) condCopia += QStringLiteral(" AND NOT Empleados.idEmpl IN (") + guardados.join(',') + ')';
   const QString rolPriv = SqlEmplVisibles({.partes = Visible::RolPrivado});
 
@@ -305,7 +304,7 @@ int FrmIsapreEmpl::AntesEditar(int r, int c, int& maxLen) {
   auto t = [&](int col) { return Grid->TextMatrix(r, col).trimmed(); };
   if (t(CI_IDEMPL).isEmpty() && c != CI_EMPL) return FEd3Grid::EditNone;
   if (t(CI_IDISAPRE).isEmpty() && c != CI_EMPL && c != CI_ISAPRE) return FEd3Grid::EditNone;
-  const bool fonasa = N(t(CI_IDISAPRE)) == kFonasa;
+  const bool fonasa = EnteroTxt(t(CI_IDISAPRE)) == kFonasa;
   switch (c) {
     case CI_EMPL:
       // A new employee only below a complete row (the heading counts as one).
@@ -339,7 +338,7 @@ bool FrmIsapreEmpl::ValidaEdit(int r, int c, QString& text) {
   auto montoConUnidad = [&](int colCod, int colTxt) {
     if (text.trimmed().isEmpty()) return;
     const double v = TxtToDbl(text.trimmed());
-    long unidad = N(Grid->TextMatrix(r, colCod));
+    long unidad = EnteroTxt(Grid->TextMatrix(r, colCod));
     if (unidad < 1) {
       unidad = v < kTopeUf ? 3 : 2;
       set(colCod, QString::number(unidad));
@@ -368,7 +367,7 @@ bool FrmIsapreEmpl::ValidaEdit(int r, int c, QString& text) {
       set(CI_IDISAPREO, idIsapre);
       set(CI_ISAPRE, cbEmpl_->Matrix(2));
       set(CI_RUT, FmtRut(TxtToDbl(cbEmpl_->Matrix(4))));
-      if (N(idIsapre) == kFonasa) {
+      if (EnteroTxt(idIsapre) == kFonasa) {
         set(CI_PLAN, FmtPlan(0));
         set(CI_GES, FmtMontoRegional(0, 0));
       }
@@ -377,7 +376,7 @@ bool FrmIsapreEmpl::ValidaEdit(int r, int c, QString& text) {
     case CI_ISAPRE: {
       const QString id = cbIsapre_->ItemData();
       set(CI_IDISAPRE, id);
-      if (N(id) == kFonasa) {
+      if (EnteroTxt(id) == kFonasa) {
         set(CI_PLAN, FmtPlan(0));
         for (int k : {CI_GES, CI_GESTIPO, CI_TIPOVALOR, CI_ADIC, CI_ADICTIPO, CI_MONADIC}) set(k, QString());
       }
@@ -412,10 +411,10 @@ bool FrmIsapreEmpl::ValidaIsapreEmp() {
       return false;
     };
     if (Grid->TextMatrix(r, CI_PLAN).trimmed().isEmpty()) return falla(U("Debe ingresar valor UF para ") + nombre, CI_PLAN);
-    if (TxtToDbl(Grid->TextMatrix(r, CI_GES).trimmed()) > 0 && N(Grid->TextMatrix(r, CI_TIPOVALOR)) == 0)
+    if (TxtToDbl(Grid->TextMatrix(r, CI_GES).trimmed()) > 0 && EnteroTxt(Grid->TextMatrix(r, CI_TIPOVALOR)) == 0)
       return falla(U("Debe seleccionar el tipo de valor del Ges para ") + nombre, CI_GESTIPO);
     const QString idIsapre = Grid->TextMatrix(r, CI_IDISAPRE).trimmed(), idFicha = Grid->TextMatrix(r, CI_IDISAPREO).trimmed();
-    if (N(idIsapre) != N(idFicha)) {
+    if (EnteroTxt(idIsapre) != EnteroTxt(idFicha)) {
       const int pos = cbIsapre_->FindItem(idFicha, 1);
       if (MsgAviso(U("La Isapre de '") + nombre + U("', no corresponde a la indicada en su ficha, que es '") +
                        cbIsapre_->List(pos) + QStringLiteral("'.") + kCrLf +
@@ -460,7 +459,7 @@ void FrmIsapreEmpl::CopiarMesAnterior() {
   QList<long> guardados;
   int primeraNueva = Grid->Rows();
   for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-    const long id = N(Grid->TextMatrix(r, CI_ID));
+    const long id = EnteroTxt(Grid->TextMatrix(r, CI_ID));
     if (id > 0)
       guardados << id;
     else if (primeraNueva == Grid->Rows())

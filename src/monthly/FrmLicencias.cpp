@@ -131,7 +131,7 @@ void FrmLicencias::SetupGrid() {
   numLic.campo = QStringLiteral("NumLicencia");
   numLic.maxLen = 15;
   std::vector<C> cols = {ColSimple("Empleado", 3000, 1, C::Lista),
-                         ColSimple("RUT", 1050, 7),
+                         ColSimple("RUT", AnchoRutTwips(Grid), 7),
                          ColMesEntero("Día Inicio", 1100, QStringLiteral("DiaInicio")),
                          dias,
                          siNo("Parcial", 600, "Parcial"),

@@ -43,7 +43,6 @@ const char* const kDescripSaldoNegativo = "(Descuento por saldo negativo en mes 
 
 namespace {
 const QString kTitulo = QString::fromUtf8("Préstamos");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 // Instalment numbers: the absolute value, halves to the even neighbour.
 long Cuota(const QString& t) { return std::labs(static_cast<long>(std::llrint(TxtToDbl(t.trimmed())))); }
 QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
@@ -76,8 +75,8 @@ FrmPrestamo::FrmPrestamo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
       .permitido =
           [this](int r) {
             // The payroll's own carry-over loan stays in its month.
-            if (N(Grid->TextMatrix(r, CP_TIPOVALOR)) == 2 && N(Grid->TextMatrix(r, CP_CUOTA)) == 1 &&
-                N(Grid->TextMatrix(r, CP_NCUOTAS)) == 1 &&
+            if (EnteroTxt(Grid->TextMatrix(r, CP_TIPOVALOR)) == 2 && EnteroTxt(Grid->TextMatrix(r, CP_CUOTA)) == 1 &&
+                EnteroTxt(Grid->TextMatrix(r, CP_NCUOTAS)) == 1 &&
                 Grid->TextMatrix(r, CP_DESCRIP) == QString::fromUtf8(kDescripSaldoNegativo)) {
               MsgAviso(U("Este movimiento no puede ser movido al mes siguiente, lo que puede hacer es eliminarlo y "
                          "volver a agregarlo si es necesario."),
@@ -238,7 +237,7 @@ bool FrmPrestamo::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case CP_MONTO:
       if (!CeldaMontoItem(ItemMes::Prestamo, Grid->TextMatrix(0, c),
-                          static_cast<int>(N(Grid->TextMatrix(r, CP_TIPOVALOR))), 2, text))
+                          static_cast<int>(EnteroTxt(Grid->TextMatrix(r, CP_TIPOVALOR))), 2, text))
         return false;
       break;
     case CP_EMPL: {
@@ -300,7 +299,7 @@ bool FrmPrestamo::ValidaPrestamos() {
     // Pasted or copied amounts pass here without the cell's own check.
     double monto = 0;
     if (!ItemMesMontoAcepta(ItemMes::Prestamo, Grid->TextMatrix(0, CP_MONTO), t(CP_MONTO),
-                            static_cast<int>(N(t(CP_TIPOVALOR))), monto)) {
+                            static_cast<int>(EnteroTxt(t(CP_TIPOVALOR))), monto)) {
       GridGoCell(Grid, r, CP_MONTO);
       return false;
     }
@@ -336,14 +335,14 @@ void FrmPrestamo::SetCamposCertPrest(const CamposPrestamo& c) {
   SetDocField(QStringLiteral("<monto>"), c.monto);
   SetDocField(QStringLiteral("<txmonto>"), NumEnPalabras(TxtToDbl(c.monto.trimmed()), true));
   SetDocField(QStringLiteral("<ncuotas>"), c.ncuotas);
-  SetDocField(QStringLiteral("<cuotaspag>"), QString::number(N(c.cuota) - 1));
+  SetDocField(QStringLiteral("<cuotaspag>"), QString::number(EnteroTxt(c.cuota) - 1));
   SetDocField(QStringLiteral("<tipovalor>"), c.tipo);
 }
 
 void FrmPrestamo::CertPrestamo() {
   const int r = Grid->Row();
   if (r < mg_->FirstRow() || r >= Grid->Rows()) return;
-  const long idEmpl = N(Grid->TextMatrix(r, CP_IDEMPL));
+  const long idEmpl = EnteroTxt(Grid->TextMatrix(r, CP_IDEMPL));
   if (idEmpl <= 0) return;
   const long anoMes = mg_->AnoMesBuscado;
   // The row's values before a save closes the window.

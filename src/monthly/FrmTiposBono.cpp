@@ -30,7 +30,6 @@
 #include "ValoresMes.h"
 
 namespace {
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 const char* const kMsgRecalcular =
     "Al cambiar este atributo debería volver a calcular las liquidaciones de los trabajadores que tengan este bono.";
 constexpr long kAmarillo = 12648447;
@@ -200,7 +199,7 @@ int FrmTiposBono::AntesEditar(int r, int c, int& maxLen) {
     case CT_PROPORC:
       return FEd3Grid::EditList;
     case CT_TIPOBONO:
-      return N(Grid->TextMatrix(r, CT_CODLRE)) > 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
+      return EnteroTxt(Grid->TextMatrix(r, CT_CODLRE)) > 0 ? FEd3Grid::EditNone : FEd3Grid::EditList;
     default:
       return FEd3Grid::EditNone;
   }
@@ -243,7 +242,7 @@ bool FrmTiposBono::ValidaEdit(int r, int c, QString& text) {
       const long cod = elegido;
       set(CT_CODLRE, QString::number(cod));
       const long clase = cod > 0 ? TBonoLRE(static_cast<int16_t>(cod)) : 1;
-      const long antes = N(Grid->TextMatrix(r, CT_IMPON));
+      const long antes = EnteroTxt(Grid->TextMatrix(r, CT_IMPON));
       if (clase != antes && antes != 0) {
         GridSetBackColor(Grid, r, CT_TIPOBONO, kAmarillo);
         Grid->SelectCell(r, c);
@@ -287,7 +286,7 @@ void FrmTiposBono::TipOf(int col, int row) {
   switch (col) {
     case CT_TIPOBONO:
       if (row >= mg_->FirstRow() && row < Grid->Rows())
-        tip = TxtClaseBonoLarga(static_cast<int>(N(Grid->TextMatrix(row, CT_IMPON))));
+        tip = TxtClaseBonoLarga(static_cast<int>(EnteroTxt(Grid->TextMatrix(row, CT_IMPON))));
       break;
     case CT_SEMCORR: tip = QString::fromUtf8(kTipSemCorrida); break;
     case CT_GRATIF: tip = QString::fromUtf8(kTipGratif); break;
@@ -313,7 +312,7 @@ void FrmTiposBono::Eliminar() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QStringList enUso;
   for (int r = r1; r <= r2 && r < Grid->Rows(); ++r) {
-    const long id = N(Grid->TextMatrix(r, CT_ID));
+    const long id = EnteroTxt(Grid->TextMatrix(r, CT_ID));
     if (id <= 0) continue;
     const long mes = UltimoUso(id);
     if (mes > 100)
@@ -335,7 +334,7 @@ bool FrmTiposBono::ValidaTiposBono() {
       GridGoCell(Grid, r, c);
       return false;
     };
-    const long clase = N(Grid->TextMatrix(r, CT_IMPON)), codLre = N(Grid->TextMatrix(r, CT_CODLRE));
+    const long clase = EnteroTxt(Grid->TextMatrix(r, CT_IMPON)), codLre = EnteroTxt(Grid->TextMatrix(r, CT_CODLRE));
     const QString des = Grid->TextMatrix(r, CT_DESCRIP).trimmed();
     if (des.isEmpty()) return falla("Debe ingresar una descripción.", CT_DESCRIP);
     if (codLre > 0 && TBonoLRE(static_cast<int16_t>(codLre)) != clase)
@@ -380,12 +379,12 @@ bool FrmTiposBono::SaveTiposBono() {
     if (des.endsWith(QString::fromUtf8(kMarcaAjuste))) des.chop(static_cast<int>(QString::fromUtf8(kMarcaAjuste).size()));
     des = des.trimmed();
     auto flagV = [&](int c) { return V(SiNoToByte(t(c), 0)); };
-    const long id = N(t(CT_ID));
+    const long id = EnteroTxt(t(CT_ID));
     if (flag == QLatin1String("I")) {
       tx.Exec(QStringLiteral("INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip, ImponTrib, SemCorrida, Gratif, HExtra, "
                              "Proporc, bInverso, CodLRE, Finiq, Fijo, Vigente) VALUES (?,?,?,?,?,?,?,?,0,?,?,?,?)"),
-              {V(gIdEmpresa), cod, des, V(N(t(CT_IMPON))), flagV(CT_SEMCORR), flagV(CT_GRATIF), flagV(CT_VALHORA),
-               V(N(t(CT_PROPORCV))), V(N(t(CT_CODLRE))), flagV(CT_FINIQ), flagV(CT_FIJO), flagV(CT_VIGENTE)});
+              {V(gIdEmpresa), cod, des, V(EnteroTxt(t(CT_IMPON))), flagV(CT_SEMCORR), flagV(CT_GRATIF), flagV(CT_VALHORA),
+               V(EnteroTxt(t(CT_PROPORCV))), V(EnteroTxt(t(CT_CODLRE))), flagV(CT_FINIQ), flagV(CT_FIJO), flagV(CT_VIGENTE)});
     } else if (flag == QLatin1String("D")) {
       if (id <= 0) continue;
       // A type that a centralised bonus took meanwhile stays.
@@ -400,8 +399,8 @@ bool FrmTiposBono::SaveTiposBono() {
     } else if (flag == QLatin1String("U")) {
       tx.Exec(QStringLiteral("UPDATE TiposBono SET CodTBono=?, Descrip=?, ImponTrib=?, SemCorrida=?, Gratif=?, HExtra=?, "
                              "Proporc=?, CodLRE=?, Finiq=?, Fijo=?, Vigente=? WHERE idEmpresa=? AND idTBono=?"),
-              {cod, des, V(N(t(CT_IMPON))), flagV(CT_SEMCORR), flagV(CT_GRATIF), flagV(CT_VALHORA),
-               V(N(t(CT_PROPORCV))), V(N(t(CT_CODLRE))), flagV(CT_FINIQ), flagV(CT_FIJO), flagV(CT_VIGENTE),
+              {cod, des, V(EnteroTxt(t(CT_IMPON))), flagV(CT_SEMCORR), flagV(CT_GRATIF), flagV(CT_VALHORA),
+               V(EnteroTxt(t(CT_PROPORCV))), V(EnteroTxt(t(CT_CODLRE))), flagV(CT_FINIQ), flagV(CT_FIJO), flagV(CT_VIGENTE),
                V(gIdEmpresa), V(id)});
       log << QStringLiteral("Se modifica el Tipo de Bono '") + des + QStringLiteral("' (") + cod +
                  QStringLiteral("), idTBono=") + Grid->TextMatrix(r, CT_ID);

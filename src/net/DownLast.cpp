@@ -11,6 +11,7 @@
 #include "AppState.h"
 #include "ArchivoNuevo.h"
 #include "DialogService.h"
+#include "Numeros.h"
 #include "Regional.h"
 #include "Ini.h"
 #include "KovEnv.h"
@@ -21,8 +22,7 @@
 #include "WebHttp.h"
 
 namespace {
-const QString kSeccion = QStringLiteral("Actualizacion");
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kSeccionActualiza = QStringLiteral("Actualizacion");
 
 // The file's MD5 digest in hexadecimal; "" when it cannot be read.
 QString Md5Archivo(const QString& path) {
@@ -48,13 +48,14 @@ QString DownLastFechaPart(const QString& lastver) {
 }
 
 void DownLastInstaller(QWidget* owner) {
-  const QUrl url = CfgWebUrl(kSeccion, QStringLiteral("/"));
+  const QUrl url = CfgWebUrl(kSeccionActualiza, QStringLiteral("/"));
   if (!url.isValid()) {
     MsgAviso(QStringLiteral("No se puede descargar la actualización, inténtelo desde el sitio web."), MsgStyle::Exclamation);
     return;
   }
   const QString address = url.toString();
-  const int32_t clave = ReadIniKey(gCfgFile, kSeccion, QStringLiteral("Clave"), QStringLiteral("0")).trimmed().toInt();
+  const int32_t clave =
+      ReadIniKey(gCfgFile, kSeccionActualiza, QStringLiteral("Clave"), QStringLiteral("0")).trimmed().toInt();
   RandomizeOnce();
   const QString req = DownLastRequest(clave, Rnd());
   QString tipo;

@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kSeccion = QStringLiteral("XData");
+const QString kSeccionXData = QStringLiteral("XData");
 const QString kSinRespuesta = QStringLiteral("Error, no hay respuesta desde el servicio de FUNes.");
 const QString kSinConvenio = QStringLiteral("Error, falta el número de convenio con X-Data o Portal Isapres.");
 const QString kEnvSoap11 = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
@@ -44,7 +44,7 @@ struct EstadoRec {
 };
 std::vector<EstadoRec> gEstados;  // index 0 unused
 
-QString Cfg(const QString& key) { return ReadIniKey(gCfgFile, kSeccion, key, QString()).trimmed(); }
+QString Cfg(const QString& key) { return ReadIniKey(gCfgFile, kSeccionXData, key, QString()).trimmed(); }
 QString Usuario() { return Cfg(QStringLiteral("Usuario")); }
 QString Password() { return UnscrambleHex(Cfg(QStringLiteral("Pswk")), kScrambleKeyCfg); }
 QString Ns() {
@@ -53,7 +53,7 @@ QString Ns() {
 }
 
 QUrl ServicioUrl(const QString& path) {
-  QUrl url = CfgWebUrl(kSeccion, path);
+  QUrl url = CfgWebUrl(kSeccionXData, path);
   if (!url.isValid()) return QUrl();
   url.setPath(path);
   if (url.port() < 0) url.setPort(8080);
@@ -676,7 +676,7 @@ QUrl xdtConvPageUrl() {
   return base.isValid() ? base : QUrl();
 }
 
-QString xdtSinDireccion() { return TxtCfgSinDireccion(QStringLiteral("el servicio de FUNes"), kSeccion); }
+QString xdtSinDireccion() { return TxtCfgSinDireccion(QStringLiteral("el servicio de FUNes"), kSeccionXData); }
 
 QString xdtConvPageSinDireccion() {
   return TxtCfgSinDireccion(QStringLiteral("la página de convenios de FUNes"), QStringLiteral("XDataConv"));

@@ -38,7 +38,7 @@
 namespace {
 
 // A number in the regional signs with thousands groups.
-QString FmtMiles(double value, int decimals) {
+QString FmtMilesRegional(double value, int decimals) {
   const RegionalSeps s = RegionalSettings();
   QString t = QString::number(std::fabs(value), 'f', decimals);
   QString ent = t.section(QLatin1Char('.'), 0, 0), dec = t.section(QLatin1Char('.'), 1, 1);
@@ -234,10 +234,10 @@ void FrmFunes::LoadFunes() {
       Grid->SetTextMatrix(r, kColNombre, NombreAviso(n));
       Grid->SetTextMatrix(r, kColFolio, QString::number(n.Folio));
       Grid->SetTextMatrix(r, kColMotivo, n.OriFun);
-      Grid->SetTextMatrix(r, kColPor, n.MonPor != 0 ? FmtMiles(n.MonPor, 2) + QLatin1Char('%') : QString());
-      Grid->SetTextMatrix(r, kColUF, n.MonCotUF != 0 ? FmtMiles(n.MonCotUF, 4) : QString());
+      Grid->SetTextMatrix(r, kColPor, n.MonPor != 0 ? FmtMilesRegional(n.MonPor, 2) + QLatin1Char('%') : QString());
+      Grid->SetTextMatrix(r, kColUF, n.MonCotUF != 0 ? FmtMilesRegional(n.MonCotUF, 4) : QString());
       Grid->SetTextMatrix(r, kColPesos, n.MonCotPesos != 0 && (n.MonCotUF != 0 || n.MonCotPesos >= 100)
-                                            ? FmtMiles(n.MonCotPesos, 0)
+                                            ? FmtMilesRegional(n.MonCotPesos, 0)
                                             : QString());
       Grid->SetTextMatrix(r, kColIsapre, n.Isapre);
       Grid->SetTextMatrix(r, kColCausa, n.MotivoTxt);

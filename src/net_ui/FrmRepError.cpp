@@ -17,18 +17,13 @@
 #include "Ini.h"
 #include "KovEnv.h"
 #include "Msg.h"
+#include "Numeros.h"
 #include "PrtWrap.h"
 #include "Regional.h"
 #include "SysInfo.h"
 #include "WebHttp.h"
 
 namespace {
-const QString kCrLf = QStringLiteral("\r\n");
-
-QString Titulo() {
-  const QString t = QCoreApplication::applicationName();
-  return t.isEmpty() ? QStringLiteral("ZdRemu") : t;
-}
 
 // 12345.6789 as "#,##0.0000" shows it with the signs given.
 QString NumMuestra(const QString& decimal, const QString& miles) {
@@ -92,7 +87,7 @@ QString RepErrorBasico(const QDateTime& ahora) {
   QStringList l;
   l << QStringLiteral("Fecha reporte: ") + loc.toString(ahora, QStringLiteral("d MMMM yyyy HH:mm"));
   l << QString();
-  l << QStringLiteral("Producto: ") + Titulo();
+  l << QStringLiteral("Producto: ") + MsgTitulo();
   l << QStringLiteral("   Versión: ") + KovEnv.Version + QStringLiteral(" - ") + fechaTxt + QStringLiteral(" - SQL");
   l << QStringLiteral("   Ruta: ") + QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
   l << QString();
@@ -185,7 +180,7 @@ bool FrmRepError::Enviar() {
     MsgAviso(SinMailSoporte() + kCrLf + kCrLf + kCopiarOGuardar, MsgStyle::Exclamation);
     return false;
   }
-  if (ShellMailTo(this, MailSoporte(), QStringLiteral("Soporte Quorvel"), QStringLiteral("Reporte de ") + Titulo(),
+  if (ShellMailTo(this, MailSoporte(), QStringLiteral("Soporte Quorvel"), QStringLiteral("Reporte de ") + MsgTitulo(),
                   GetRepText(), QString()))
     return true;
   MsgAviso(QStringLiteral("No se pudo abrir el programa de correo.") + kCrLf + kCrLf + kCopiarOGuardar,
@@ -198,7 +193,7 @@ bool FrmRepError::Guardar() {
   dlg.DialogTitle = QStringLiteral("Guardar reporte de problema");
   dlg.Filter = QStringLiteral("Texto (*.txt)|*.txt");
   dlg.InitDir = QDir::homePath();
-  dlg.FileName = QStringLiteral("Reporte de ") + Titulo() + QStringLiteral(".txt");
+  dlg.FileName = QStringLiteral("Reporte de ") + MsgTitulo() + QStringLiteral(".txt");
   const QString ruta = DlgSaveFileRec(dlg);
   if (ruta.isEmpty()) return false;
   QString causa;

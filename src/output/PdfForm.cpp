@@ -39,8 +39,6 @@ const QString kMakerWeb = QStringLiteral(" - www.quorvel.cl");
 constexpr float kGrey = 152.0f / 255.0f;
 constexpr double kTpp = 15.0;  // screen twips per pixel, both directions
 
-double Rnd(double v) { return std::nearbyint(v); }
-
 void HpdfIgnore(HPDF_STATUS, HPDF_STATUS, void*) {}
 
 HPDF_Page Pg(const PdfPageCtx& c) { return static_cast<HPDF_Page>(c.page); }
@@ -182,10 +180,10 @@ struct Walker {
         rb = 12;
         tb = 1;
       } else if (kind == 2) {
-        lb = Rnd(TextW(ctx, QStringLiteral(" ")) / 2);
-        tb = Rnd((CtlHeight(c) - 12) / 2.0);
+        lb = std::nearbyint(TextW(ctx, QStringLiteral(" ")) / 2);
+        tb = std::nearbyint((CtlHeight(c) - 12) / 2.0);
       }
-      if (isCheck && CtlBoxAlignment(c) != 1) extraLeft = Rnd(TextW(ctx, QStringLiteral("[X]x")));
+      if (isCheck && CtlBoxAlignment(c) != 1) extraLeft = std::nearbyint(TextW(ctx, QStringLiteral("[X]x")));
       double li = (lb + extraLeft) / kTpp * scale;
       double ri = rb / kTpp * scale;
       double ti = (tb + extraTop) / kTpp;
@@ -221,7 +219,7 @@ struct Walker {
     } else if (type == QLatin1String("frame")) {
       if (border) {
         if (!text.isEmpty()) {
-          const float g = float(Rnd(scale * 100 / kTpp + TextW(ctx, text)));
+          const float g = float(std::nearbyint(scale * 100 / kTpp + TextW(ctx, text)));
           PdfStrokeLine(ctx, lx, ty, float(lx + scale * 50 / kTpp), ty, 1, 0.1f);
           PdfStrokeLine(ctx, lx + g, ty, rx, ty, 1, 0.1f);
         } else {
@@ -235,11 +233,11 @@ struct Walker {
       const QString mark = CtlValueOf(c) != 0 ? QStringLiteral("[x]") : QStringLiteral("[  ]");
       if (text.trimmed().isEmpty())
         HPDF_Page_SetFontAndSize(page, Fnt(qf.bold() ? ctx.boldFont : ctx.font), fsize);
-      const double w = Rnd(TextW(ctx, mark));
+      const double w = std::nearbyint(TextW(ctx, mark));
       const double x = CtlBoxAlignment(c) == 1 ? leftPts + scale * ((CtlLeft(c) + offL + CtlWidth(c)) / kTpp - w)
                                                : leftPts + scale * ((CtlLeft(c) + offL) / kTpp - w);
       // Level with the caption: on the baseline of its first line.
-      const double ti = Rnd((CtlHeight(c) - 12) / 2.0) / kTpp;
+      const double ti = std::nearbyint((CtlHeight(c) - 12) / 2.0) / kTpp;
       HPDF_Font cur = HPDF_Page_GetCurrentFont(page);
       const float size = HPDF_Page_GetCurrentFontSize(page);
       const float ascent = cur ? float(HPDF_Font_GetAscent(cur)) * size / 1000.0f : size * 0.9f;
@@ -278,7 +276,7 @@ struct Walker {
       const int32_t r = GridToPdf(ctx, g, int(topPts), int(leftPts), scale, scale, gridRowLimit);
       // How far the grid's last row reaches below its control, in twips of the form.
       const double ctlTop = (ctx.pageHeight - topPts) - scale * (CtlTop(c) + offT) / kTpp;
-      gridShift = r > 0 ? long(Rnd((ctlTop - r) / scale * kTpp - CtlHeight(c))) : 0;
+      gridShift = r > 0 ? long(std::nearbyint((ctlTop - r) / scale * kTpp - CtlHeight(c))) : 0;
     }
   }
 };
@@ -326,11 +324,11 @@ int32_t GridToPdf(PdfPageCtx& ctx, FlexGrid* grid, int topOffset, int leftOffset
   HPDF_Page page = Pg(ctx);
   long offL = 0, offT = 0;
   CtlContainerOffsets(grid, grid->window(), false, false, offL, offT);
-  const long gridLeft = long(Rnd((CtlLeft(grid) + offL) / kTpp));
-  const long gridTop = long(Rnd((CtlTop(grid) + offT) / kTpp));
+  const long gridLeft = long(std::nearbyint((CtlLeft(grid) + offL) / kTpp));
+  const long gridTop = long(std::nearbyint((CtlTop(grid) + offT) / kTpp));
   const int gridW = CtlWidth(grid), gridH = CtlHeight(grid);
   const int firstRowPos = grid->RowPos(0);
-  const int32_t gridTopY = int32_t(Rnd(ctx.pageHeight - vScale * (topOffset + gridTop)));
+  const int32_t gridTopY = int32_t(std::nearbyint(ctx.pageHeight - vScale * (topOffset + gridTop)));
   float lastBottom = 0;
   HPDF_Page_SetRGBStroke(page, 0, 0, 0);
 
@@ -393,7 +391,7 @@ int32_t GridToPdf(PdfPageCtx& ctx, FlexGrid* grid, int topOffset, int leftOffset
   const float x1 = float(leftOffset + hScale * gridLeft), x2 = cols > 0 ? colX(cols - 1) : x1;
   PdfStrokeLine(ctx, x1, float(gridTopY), x2, float(gridTopY), grey, 0.1f);
   PdfStrokeLine(ctx, x1, lastBottom, x2, lastBottom, grey, 0.1f);
-  return int32_t(Rnd(lastBottom));
+  return int32_t(std::nearbyint(lastBottom));
 }
 
 int FormToPdf(QWidget* form, const QString& path, int save, long top, int left, int firstPass, int lastPass,
@@ -428,8 +426,8 @@ int FormToPdf(QWidget* form, const QString& path, int save, long top, int left, 
   }
   HPDF_Page page = HPDF_AddPage(doc);
   w.ctx.page = page;
-  w.ctx.pageHeight = int32_t(Rnd(HPDF_Page_GetHeight(page)));
-  w.ctx.pageWidth = int32_t(Rnd(HPDF_Page_GetWidth(page)));
+  w.ctx.pageHeight = int32_t(std::nearbyint(HPDF_Page_GetHeight(page)));
+  w.ctx.pageWidth = int32_t(std::nearbyint(HPDF_Page_GetWidth(page)));
 
   const QString title =
       QCoreApplication::applicationName().isEmpty() ? QStringLiteral("ZdRemu") : QCoreApplication::applicationName();
@@ -446,8 +444,8 @@ int FormToPdf(QWidget* form, const QString& path, int save, long top, int left, 
   }
 
   w.scale = float(w.ctx.pageWidth / ((CtlWidth(form) + left) / kTpp));
-  w.topPts = Rnd(top / kTpp * w.scale);
-  w.leftPts = Rnd(left / kTpp * w.scale);
+  w.topPts = std::nearbyint(top / kTpp * w.scale);
+  w.leftPts = std::nearbyint(left / kTpp * w.scale);
   for (int pass = firstPass; pass <= lastPass; ++pass) {
     for (QWidget* c : FormControls(form)) w.control(c, pass);
   }

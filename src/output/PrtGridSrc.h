@@ -14,9 +14,10 @@ class FlexGrid;
 class FEd3Grid;
 
 // Alignments of the flex grid: 0 left-top (for a cell: not set), 1 left,
-// 4 centred, 7 right, each vertically centred.
+// 4 centred, 7 right, each vertically centred; 9 the flex grid's general
+// one (texts left, numbers right).
 namespace GridAlign {
-constexpr int General = 0, Left = 1, Center = 4, Right = 7;
+constexpr int General = 0, Left = 1, Center = 4, Right = 7, TextoNumero = 9;
 }
 
 class PrtGridSrc {

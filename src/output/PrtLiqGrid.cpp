@@ -22,8 +22,6 @@
 
 namespace {
 
-double Rnd(double v) { return std::nearbyint(v); }
-
 QString ErrLine(const PrintSurface& s) {
   return QStringLiteral("Error ") + QString::number(s.ErrNumber()) + QStringLiteral(", ") + s.ErrDescription();
 }
@@ -56,7 +54,7 @@ int PrtLiqGridFlex(FlexGrid* Grid, const QString& Titulo, long& PosY, long& PosX
   ColWi.assign(size_t(cols), 0);
   long W = 0;
   for (int c = 0; c < cols; ++c) {
-    const double w = Rnd(g.ColWidth(c) * f);
+    const double w = std::nearbyint(g.ColWidth(c) * f);
     ColWi[size_t(c)] = int16_t(std::clamp(w, -32768.0, 32767.0));
     W += ColWi[size_t(c)];
   }
@@ -67,7 +65,7 @@ int PrtLiqGridFlex(FlexGrid* Grid, const QString& Titulo, long& PosY, long& PosX
   }
   PrintSurface& p = Printer();
   p.ClearError();
-  const double x0 = Rnd((p.Width() - W - 300) / 2.0);
+  const double x0 = std::nearbyint((p.Width() - W - 300) / 2.0);
   const double R = x0 + W + 30;
   const QString keepName = p.FontName();
   const bool keepBold = p.FontBold();
@@ -127,7 +125,7 @@ int PrtLiqGridFlex(FlexGrid* Grid, const QString& Titulo, long& PosY, long& PosX
       }
     }
     // 2. Top rule.
-    const double y0 = Rnd(p.CurrentY());
+    const double y0 = std::nearbyint(p.CurrentY());
     p.Line(x0, y0, R, y0, 0);
     p.SetCurrentX(x0);
     p.SetCurrentY(y0 + H2);
@@ -180,7 +178,7 @@ int PrtLiqGridFlex(FlexGrid* Grid, const QString& Titulo, long& PosY, long& PosX
           } else if (ch == u'U') {
             p.SetFontUnderline(true);
           } else if (ch == u'C') {
-            p.SetForeColor(long(Rnd(zdrenv::ValNum(codes.mid(i + 1)))));
+            p.SetForeColor(long(std::nearbyint(zdrenv::ValNum(codes.mid(i + 1)))));
             break;
           }
         }
@@ -251,7 +249,7 @@ int PrtLiqGridFlex(FlexGrid* Grid, const QString& Titulo, long& PosY, long& PosX
     p.Print(NomEmpleado);
     p.Print(QString());
     PrintSurface* target = &p;
-    long stopY = long(Rnd(p.CurrentY() + 500));
+    long stopY = long(std::nearbyint(p.CurrentY() + 500));
     PrtWrapTexto(0, long(x0 - 400), long(x0 + CtlWidth(Grid) + 200), TextoRecibo, target, stopY);
     if (PicFirma && PicFirma->HasPicture()) {
       const PrtFirmaPos firmaPos = PrtFirmaOffsets();
@@ -270,8 +268,8 @@ int PrtLiqGridFlex(FlexGrid* Grid, const QString& Titulo, long& PosY, long& PosX
   p.SetFontName(keepName);
   p.SetFontBold(keepBold);
   p.SetFontSize(keepSize);
-  PosY = long(Rnd(p.CurrentY()));
-  PosX = long(Rnd(p.CurrentX()));
+  PosY = long(std::nearbyint(p.CurrentY()));
+  PosX = long(std::nearbyint(p.CurrentX()));
   if (p.Failed()) return fail();
   return int(W);
 }

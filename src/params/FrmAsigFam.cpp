@@ -31,9 +31,8 @@
 #include "TxtCtl.h"
 
 namespace {
-constexpr int cId = 0, cNum = 1, cNombre = 2, cMonto = 3, cDesde = 4, cHasta = 5, cFlag = 6;
+constexpr int cAsigId = 0, cNum = 1, cAsigNombre = 2, cMonto = 3, cDesde = 4, cHasta = 5, cAsigFlag = 6;
 const char* const kNombres[] = {"", "Primer Tramo (A)", "Segundo Tramo (B)", "Tercer Tramo (C)", "Cuarto Tramo (D)"};
-QString Fmt0(double v) { return FmtMontoRegional(v, 0); }
 }  // namespace
 
 FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
@@ -50,7 +49,7 @@ FrmAsigFam::FrmAsigFam(QWidget* parent) : QDialog(parent) {
   Grid->setMinimumSize(TwipsToPx(2000 + 1200 * 3 + 200), TwipsToPx(1700));
   QVBoxLayout* v = w.columna;
   // The four brackets keep their own edit rules (a bracket's top is the next one's floor).
-  mg_ = std::make_unique<MesGrid>(Grid, cId, cFlag, false);
+  mg_ = std::make_unique<MesGrid>(Grid, cAsigId, cAsigFlag, false);
   mg_->MsgCerrado = QString::fromUtf8(kMsgSinPrivGrabar);
   auto* links = new QHBoxLayout;
   links->addWidget(new Label(QStringLiteral("Label1(2)"), QStringLiteral("Los valores puede encontrarlos en "), this));
@@ -109,14 +108,14 @@ void FrmAsigFam::SetupGrid() {
                        pesos.Como(QStringLiteral("Renta <="), QStringLiteral("RentaHasta")), C{.alinea = 7}});
   for (int r = 1; r <= 4; ++r) {
     Grid->SetTextMatrix(r, cNum, QString::number(r));
-    Grid->SetTextMatrix(r, cNombre, QString::fromUtf8(kNombres[r]));
+    Grid->SetTextMatrix(r, cAsigNombre, QString::fromUtf8(kNombres[r]));
   }
 }
 
 void FrmAsigFam::LoadGridTramos() {
   const long anoMes = AnoMes();
   for (int r = 1; r <= 4; ++r) {
-    for (int c : {cId, cMonto, cDesde, cHasta, cFlag}) Grid->SetTextMatrix(r, c, QString());
+    for (int c : {cAsigId, cMonto, cDesde, cHasta, cAsigFlag}) Grid->SetTextMatrix(r, c, QString());
     Grid->SetTextMatrix(r, cNum, QString::number(r));
   }
   RsPtr rs = OpenRsParams(gDbConn,
@@ -127,10 +126,10 @@ void FrmAsigFam::LoadGridTramos() {
     while (!rs->Eof()) {
       const int r = FldVal(rs, QStringLiteral("NumTramo")).toInt();
       if (r >= 1 && r <= 4) {
-        Grid->SetTextMatrix(r, cId, QString::number(FldVal(rs, QStringLiteral("idTramo")).toLongLong()));
-        Grid->SetTextMatrix(r, cMonto, Fmt0(FldVal(rs, QStringLiteral("Monto")).toDouble()));
-        if (r > 1) Grid->SetTextMatrix(r, cDesde, Fmt0(FldVal(rs, QStringLiteral("RentaDesde")).toDouble()));
-        if (r < 4) Grid->SetTextMatrix(r, cHasta, Fmt0(FldVal(rs, QStringLiteral("RentaHasta")).toDouble()));
+        Grid->SetTextMatrix(r, cAsigId, QString::number(FldVal(rs, QStringLiteral("idTramo")).toLongLong()));
+        Grid->SetTextMatrix(r, cMonto, FmtMontoEntero(FldVal(rs, QStringLiteral("Monto")).toDouble()));
+        if (r > 1) Grid->SetTextMatrix(r, cDesde, FmtMontoEntero(FldVal(rs, QStringLiteral("RentaDesde")).toDouble()));
+        if (r < 4) Grid->SetTextMatrix(r, cHasta, FmtMontoEntero(FldVal(rs, QStringLiteral("RentaHasta")).toDouble()));
       }
       rs->MoveNext();
     }
@@ -172,11 +171,11 @@ void FrmAsigFam::ValidateEdit(int row, int col, QString& text, int& cancel) {
     cancel = 4;
     return;
   }
-  text = Fmt0(v);
-  GridRowFlag(Grid, row, QStringLiteral("U"), cId, cFlag, true);
+  text = FmtMontoEntero(v);
+  GridRowFlag(Grid, row, QStringLiteral("U"), cAsigId, cAsigFlag, true);
   if (col == cHasta && row < 4) {
     Grid->SetTextMatrix(row + 1, cDesde, text);
-    GridRowFlag(Grid, row + 1, QStringLiteral("U"), cId, cFlag, true);
+    GridRowFlag(Grid, row + 1, QStringLiteral("U"), cAsigId, cAsigFlag, true);
   }
   cb_Ano->setEnabled(false);
   cb_Mes->setEnabled(false);

@@ -30,14 +30,13 @@
 #include "TxtCtl.h"
 
 namespace {
-constexpr long kAmarillo = 0xC0FFFF;  // red 255, green 255, blue 192 (BGR)
 
 QString Fmt2(double v) { return FmtMontoRegional(v, 2); }
 const char* const kMsgNoModifica =
     "No puede modificar comisiones, porque existen empresas que lo han utilizado para la emisión de sueldos o el "
     "período aún no ha sido creado.";
 
-QString Plano(double v) { return StrNumPunto(v).replace(QLatin1Char('.'), KeyFiltDecimalSep()); }
+QString TxtCeldaTasa(double v) { return StrNumPunto(v).replace(QLatin1Char('.'), KeyFiltDecimalSep()); }
 
 // The payslips whose employee had one of the AFPs in the payslip's month.
 QString CondLiqAfps(const QList<long>& ids) {
@@ -102,7 +101,7 @@ FrmComiAFP::FrmComiAFP(QWidget* parent) : QDialog(parent) {
   mg_->PuedeEditarFila = [this](int r, int c) { return ChkPrivUsuario(PrivMesesCerrados) && mg_->ItemEditable(r, c); };
   mg_->AntesEditar = [this](int row, int col, int&) {
     const int kind = mg_->ItemTipoEdicion(row, col);
-    if (kind == FEd3Grid::EditText) Grid->SetTextMatrix(row, col, Plano(TxtToDbl(Grid->TextMatrix(row, col))));
+    if (kind == FEd3Grid::EditText) Grid->SetTextMatrix(row, col, TxtCeldaTasa(TxtToDbl(Grid->TextMatrix(row, col))));
     return kind;
   };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
@@ -238,7 +237,7 @@ void FrmComiAFP::GetTasasPrevired(bool desdeCopia) {
       if (Grid->TextMatrix(r, c) == t) continue;
       Grid->SetTextMatrix(r, c, t);
       GridRowFlag(Grid, r, QStringLiteral("U"), cId, cFlag, true);
-      GridSetBackColor(Grid, r, c, kAmarillo);
+      GridSetBackColor(Grid, r, c, VbColors::LightYellow);
       cambio = true;
     }
   }

@@ -22,9 +22,9 @@
 #include "TxtCtl.h"
 
 namespace {
-constexpr int cZona = 0, cNombre = 1, cPorc = 2, cTope = 3, cId = 4, cFlag = 5;
+constexpr int cZona = 0, cZonaNombre = 1, cPorc = 2, cTope = 3, cZonaId = 4, cZonaFlag = 5;
 
-long Entero(const QString& t) { return static_cast<long>(std::trunc(TxtToDbl(t.trimmed()))); }
+long EnteroDeTxt(const QString& t) { return static_cast<long>(std::trunc(TxtToDbl(t.trimmed()))); }
 
 std::vector<MesGridCol> Columnas() {
   using C = MesGridCol;
@@ -53,7 +53,7 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
   bt_Cerrar = w.abajo[1];
   Grid->setMinimumSize(TwipsToPx(2650 + 1100 + 1100 + 600), TwipsToPx(3600));
 
-  mg_ = std::make_unique<MesGrid>(Grid, cId, cFlag);
+  mg_ = std::make_unique<MesGrid>(Grid, cZonaId, cZonaFlag);
   LoadZonas();
   FillCbMesTrabajo(cb_Mes);
   FillCbAnoEmpr(cb_Ano, -1, 1);
@@ -63,19 +63,19 @@ FrmParamZonas::FrmParamZonas(QWidget* parent) : QDialog(parent) {
   mg_->DefineColumnas(Columnas());
   mg_->MsgCerrado = QStringLiteral("No puede modificar parámetros, porque existen empresas que lo han utilizado para la "
                                    "emisión de sueldos o el período aún no ha sido creado.");
-  mg_->SetItems(w.barra, {cNombre, cTope, cZona, QStringLiteral("ParamZonas"), QStringLiteral("idZona")}, this);
+  mg_->SetItems(w.barra, {cZonaNombre, cTope, cZona, QStringLiteral("ParamZonas"), QStringLiteral("idZona")}, this);
   mg_->AntesEditar = [this](int row, int col, int& maxLen) {
     const int kind = mg_->ItemTipoEdicion(row, col);
     if (kind != FEd3Grid::EditText) return kind;
-    Grid->SetTextMatrix(row, col, QString::number(Entero(Grid->TextMatrix(row, col))));
+    Grid->SetTextMatrix(row, col, QString::number(EnteroDeTxt(Grid->TextMatrix(row, col))));
     maxLen = mg_->Columnas()[col].maxLen;
     return kind;
   };
   mg_->ValidaEdit = [this](int row, int col, QString& text) {
-    if (col == cNombre) return mg_->ItemValidaNombre(row, text, QStringLiteral("Esta zona ya está en la lista."));
+    if (col == cZonaNombre) return mg_->ItemValidaNombre(row, text, QStringLiteral("Esta zona ya está en la lista."));
     if (text.trimmed().isEmpty()) return true;
     text = FmtMontoRegional(TxtToDbl(text.trimmed()), 0);
-    if (!Grid->TextMatrix(row, cId).isEmpty())
+    if (!Grid->TextMatrix(row, cZonaId).isEmpty())
       MsgAviso(QStringLiteral("Al Aceptar se eliminará el Libro de Remuneraciones los cálculos de los empleados que "
                               "tengan esta Zona."),
                64);
@@ -106,7 +106,7 @@ bool FrmParamZonas::MesCerrado() const { return mg_->MesCerrado; }
 long FrmParamZonas::AnoMesCargado() const { return mg_->AnoMesBuscado; }
 
 void FrmParamZonas::LoadZonas() {
-  ComboBox* l = Grid->ColList(cNombre);
+  ComboBox* l = Grid->ColList(cZonaNombre);
   l->Clear();
   FillListRs(l, gDbConn, QStringLiteral("SELECT Zona,idZona FROM Zonas ORDER BY Zona"), -2, false);
 }
@@ -150,7 +150,7 @@ void FrmParamZonas::Eliminar() {
 
 bool FrmParamZonas::ValidaGrid() {
   for (int r = 1; r < Grid->Rows(); ++r) {
-    if (Grid->TextMatrix(r, cNombre).isEmpty() || Grid->TextMatrix(r, cFlag) == QLatin1String("D")) continue;
+    if (Grid->TextMatrix(r, cZonaNombre).isEmpty() || Grid->TextMatrix(r, cZonaFlag) == QLatin1String("D")) continue;
     for (int c : {cPorc, cTope})
       if (Grid->TextMatrix(r, c).trimmed().isEmpty()) {
         MsgAviso(c == cPorc ? QStringLiteral("Debe ingresar el porcentaje de asignación de zona.")
@@ -167,7 +167,7 @@ bool FrmParamZonas::Aceptar() {
   const long mes = mg_->AnoMesBuscado;
   MesGridEscritor e{.tabla = QStringLiteral("ParamZonas"), .camposFijos = {QStringLiteral("AnoMes")},
                     .valoresFijos = {QVariant(static_cast<qlonglong>(mes))}, .campoId = QStringLiteral("idParamZona"),
-                    .colPrueba = cNombre, .campoTocado = QStringLiteral("idZona"), .colTocado = cZona};
+                    .colPrueba = cZonaNombre, .campoTocado = QStringLiteral("idZona"), .colTocado = cZona};
   QStringList cerradas;
   MesGridGuarda g{.privilegio = PrivMesesCerrados, .valida = [this] { return ValidaGrid(); }};
   // The zones touched, the one a changed row had before included, lose their payslips.

@@ -41,7 +41,6 @@ namespace {
 double ValorServicio(const QString& param, int ano, int mes) {
   return gGetParamWsValor ? gGetParamWsValor(param, ano, mes) : -7777;
 }
-constexpr long kAmarillo = 0xC0FFFF;  // red 255, green 255, blue 192 (BGR)
 
 int Decimales(int col) {
   if (col == FrmValMens::cUF) return 2;
@@ -50,7 +49,7 @@ int Decimales(int col) {
 }
 QString Fmt(double v, int col) { return FmtMontoRegional(v, Decimales(col)); }
 // The plain number of a cell as typed: no thousands separators.
-QString Plano(double v) { return StrNumPunto(v).replace(QLatin1Char('.'), KeyFiltDecimalSep()); }
+QString TxtCeldaValor(double v) { return StrNumPunto(v).replace(QLatin1Char('.'), KeyFiltDecimalSep()); }
 }  // namespace
 
 FrmValMens::FrmValMens(QWidget* parent) : QDialog(parent) {
@@ -202,7 +201,7 @@ void FrmValMens::BeforeEdit(int row, int col, int& kind) {
   if (ChkMesCerrado(Ano() * 100L + row, gIdEmpresa > 0)) return;
   kind = FEd3Grid::EditText;
   const QString t = Grid->TextMatrix(row, col);
-  if (!t.trimmed().isEmpty()) Grid->SetTextMatrix(row, col, Plano(TxtToDbl(t)));
+  if (!t.trimmed().isEmpty()) Grid->SetTextMatrix(row, col, TxtCeldaValor(TxtToDbl(t)));
 }
 
 void FrmValMens::ValidateEdit(int row, int col, QString& text, int& cancel) {
@@ -291,7 +290,7 @@ void FrmValMens::GetData() {
                                MsgStyle::YesNo | MsgStyle::Question) == MsgResult::Yes;
       QApplication::setOverrideCursor(Qt::WaitCursor);
       if (!si) return;
-      GridSetBackColor(Grid, row, col, kAmarillo);
+      GridSetBackColor(Grid, row, col, VbColors::LightYellow);
     }
     Grid->SetTextMatrix(row, col, Fmt(v, col));
     Grid->SetTextMatrix(row, cCambio, QStringLiteral("1"));
@@ -318,7 +317,7 @@ void FrmValMens::GetData() {
       if (t == Grid->TextMatrix(row, c)) continue;
       Grid->SetTextMatrix(row, c, t);
       Grid->SetTextMatrix(row, cCambio, QStringLiteral("1"));
-      GridSetBackColor(Grid, row, c, kAmarillo);
+      GridSetBackColor(Grid, row, c, VbColors::LightYellow);
       cambio = true;
     }
   }
@@ -356,7 +355,7 @@ void FrmValMens::GetFact() {
     if (t == Grid->TextMatrix(m, cFactor)) continue;
     Grid->SetTextMatrix(m, cFactor, t);
     GridRowFlag(Grid, m, QStringLiteral("U"), cAnoMes, cFlag, true);
-    GridSetBackColor(Grid, m, cFactor, kAmarillo);
+    GridSetBackColor(Grid, m, cFactor, VbColors::LightYellow);
   }
 }
 

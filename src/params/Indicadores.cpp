@@ -64,7 +64,7 @@ double NumSii(QString t) {
   t.replace(QLatin1Char(','), QLatin1Char('.'));
   return ValTexto(t);
 }
-int32_t Entero(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t EnteroCercano(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 QString ReemplazaCi(QString s, const QString& de, const QString& a) {
   s.replace(de, a, Qt::CaseInsensitive);
@@ -78,8 +78,6 @@ bool CeldaVacia(const QString& c) {
   const QString t = c.trimmed();
   return t.isEmpty() || t.compare(QLatin1String("&nbsp;"), Qt::CaseInsensitive) == 0;
 }
-
-void Aviso(const QString& t) { MsgAviso(t, MsgStyle::Exclamation); }
 
 // The readings of the current user action (LecturaIndicadores).
 int gLecturas = 0;
@@ -100,11 +98,11 @@ void AvisoSinConexion(bool msg, bool sinDireccion = false) {
   if (!msg || gAvisado) return;
   if (gLecturas > 0) gAvisado = true;
   if (sinDireccion) {
-    Aviso(TxtCfgSinDireccion(QStringLiteral("la página de los indicadores"), QStringLiteral("Docs")) + kCrLf +
+    MsgExclama(TxtCfgSinDireccion(QStringLiteral("la página de los indicadores"), QStringLiteral("Docs")) + kCrLf +
           QStringLiteral("Mientras tanto, ingrese los valores directamente."));
     return;
   }
-  Aviso(QStringLiteral("No se pudo conectar con la página de los indicadores.") + kCrLf +
+  MsgExclama(QStringLiteral("No se pudo conectar con la página de los indicadores.") + kCrLf +
         QStringLiteral("Verifique la conexión a Internet e intente actualizar nuevamente, o ingrese los valores "
                        "directamente."));
 }
@@ -150,8 +148,9 @@ int16_t LeeIndicador(const QString& clave, int ano, Lectura modo, bool msg, QStr
   if (fallo && gLecturas > 0) gSinConexion = true;
   if (msg && !gAvisado) {
     if (fallo && gLecturas > 0) gAvisado = true;
-    Aviso(QStringLiteral("Error en la conexión.") + kCrLf + QStringLiteral("No se puede leer la página") + kCrLf + dir +
-          kCrLf + QStringLiteral("Intente actualizar nuevamente."));
+    MsgExclama(QStringLiteral("Error en la conexión.") + kCrLf +
+               QStringLiteral("No se puede leer la página") + kCrLf + dir + kCrLf +
+               QStringLiteral("Intente actualizar nuevamente."));
   }
   page.clear();
   return kIndNoLegible;
@@ -212,7 +211,7 @@ int16_t SII_ValoresUF(long anoMes, UfDiasArr& dias) {
   page = BrUniforme(page);
   const int h = Busca(page, QStringLiteral("<h2>") + NomMes(mes) + QStringLiteral("</h2>"), 0, Qt::CaseSensitive);
   if (h < 0) {
-    Aviso(QStringLiteral("No existe la página con los datos de UF de año ") + QString::number(ano));
+    MsgExclama(QStringLiteral("No existe la página con los datos de UF de año ") + QString::number(ano));
     return kIndSinPagina;
   }
   const int desde = h + 1;
@@ -243,7 +242,7 @@ int16_t SII_ValoresUF(long anoMes, UfDiasArr& dias) {
     }
   }
   if (alguno) return kIndLeido;
-  Aviso(QStringLiteral("No se encontraron datos de UF para el año ") + QString::number(ano));
+  MsgExclama(QStringLiteral("No se encontraron datos de UF para el año ") + QString::number(ano));
   return kIndSinDatos;
 }
 
@@ -255,7 +254,7 @@ int16_t SII_ValoresUTM(int ano, UtmMesesArr& meses) {
   const int t = Busca(page, QStringLiteral("En la siguiente tabla se presenta para los meses del ") + QString::number(ano),
                       0, Qt::CaseSensitive);
   if (t < 0) {
-    Aviso(QStringLiteral("No existe la página con los datos de IPCs del año ") + QString::number(ano));
+    MsgExclama(QStringLiteral("No existe la página con los datos de IPCs del año ") + QString::number(ano));
     return kIndSinPagina;
   }
   int tabla = static_cast<int>(page.indexOf(QLatin1String("<table "), t, Qt::CaseInsensitive));
@@ -268,12 +267,12 @@ int16_t SII_ValoresUTM(int ano, UtmMesesArr& meses) {
     if (tr.trimmed().isEmpty() || Busca(tr, NomMes(m), 0, Qt::CaseInsensitive) < 0) continue;
     const QString c = Celda(tr, QStringLiteral("td"), 1);
     if (CeldaVacia(c)) continue;
-    meses[m].UtmMes = Entero(NumSii(c));
+    meses[m].UtmMes = EnteroCercano(NumSii(c));
     meses[m].Encontrado = true;
     alguno = true;
   }
   if (alguno) return kIndLeido;
-  Aviso(QStringLiteral("No se encontraron datos de IPCs o UTMs para el año ") + QString::number(ano));
+  MsgExclama(QStringLiteral("No se encontraron datos de IPCs o UTMs para el año ") + QString::number(ano));
   return kIndSinDatos;
 }
 
@@ -289,14 +288,16 @@ int16_t SII_FactoresAct(int ano, FactoresArr& meses) {
                       QStringLiteral("Porcentajes de Actualización Corrección Monetaria (Término de Giro), Año ") + anoTxt,
                       0, Qt::CaseInsensitive);
   if (t < 0) {
-    Aviso(QStringLiteral("No existe la página de 'Corrección Monetaria Mensual' para el año ") + anoTxt);
+    MsgExclama(QStringLiteral("No existe la página de 'Corrección Monetaria Mensual' para el año ") + anoTxt);
     return kIndSinPagina;
   }
   const int tabla = static_cast<int>(
       page.indexOf(QLatin1String("<table class='table table-hover table-bordered'>"), t, Qt::CaseInsensitive));
   const int cuerpo = tabla < 0 ? -1 : static_cast<int>(page.indexOf(QLatin1String("<tbody>"), tabla, Qt::CaseInsensitive));
   if (cuerpo < 0) {
-    Aviso(QStringLiteral("No existe la información de 'Factores de Actualización Directos' para el año ") + anoTxt);
+    MsgExclama(
+        QStringLiteral("No existe la información de 'Factores de Actualización Directos' para el año ") +
+        anoTxt);
     return kIndSinPagina;
   }
   int cols = 0;
@@ -321,7 +322,7 @@ int16_t SII_FactoresAct(int ano, FactoresArr& meses) {
     alguno = true;
   }
   if (alguno) return kIndLeido;
-  Aviso(QStringLiteral("No se encontraron 'Factores de Actualización Directos' para el año ") + anoTxt);
+  MsgExclama(QStringLiteral("No se encontraron 'Factores de Actualización Directos' para el año ") + anoTxt);
   return kIndSinDatos;
 }
 
@@ -332,7 +333,7 @@ int Previred_ChkMesPagina(double fecha, QString& page, const QString& extra, boo
   const int h = static_cast<int>(page.indexOf(QLatin1String(">Indicadores Previsionales</h1>")));
   if (h < 0) {
     if (msg)
-      Aviso(QStringLiteral("Error al tratar de leer la información.") + kCrLf +
+      MsgExclama(QStringLiteral("Error al tratar de leer la información.") + kCrLf +
             QStringLiteral("Utilice el link de abajo para abrir la página de Previred, obtener los datos e ingresarlos en "
                            "forma manual."));
     return 0;
@@ -346,7 +347,7 @@ int Previred_ChkMesPagina(double fecha, QString& page, const QString& extra, boo
   if (m >= 0) return fin + 1;
   if (msg) {
     const QDate hoy = QDate::currentDate();
-    Aviso(QStringLiteral("La página de Previred no tiene datos para ") + mesAno +
+    MsgExclama(QStringLiteral("La página de Previred no tiene datos para ") + mesAno +
           (hoy.year() == d.year() && hoy.month() == d.month()
                ? QStringLiteral(", deberían estar disponibles después del día 15.")
                : QString()) +
@@ -400,7 +401,7 @@ bool Previred_RentasMinImp(double fecha, int32_t& imm, int32_t& imm18, const QSt
     if (fin < 0) break;
     desde = fin;
     const QString rotulo = Celda(tr, QStringLiteral("td"), 1);
-    const int32_t v = Entero(ValTexto(Previred_LimpiaNum(Celda(tr, QStringLiteral("td"), 2), true)));
+    const int32_t v = EnteroCercano(ValTexto(Previred_LimpiaNum(Celda(tr, QStringLiteral("td"), 2), true)));
     if (rotulo.contains(QLatin1String("Dependientes"), Qt::CaseInsensitive)) {
       imm = v;
       ++leidos;
@@ -495,22 +496,22 @@ bool Previred_AsigFamWeb(double fecha, TramosAsigFamArr& t, const QString& extra
     tr.remove(QLatin1Char('.'));
     tr.remove(QLatin1Char(','));
     TramoAsigFamRec& e = t[i];
-    e.NumTramo = static_cast<uint8_t>(Entero(ValTexto(Celda(tr, QStringLiteral("td"), 1).trimmed())));
+    e.NumTramo = static_cast<uint8_t>(EnteroCercano(ValTexto(Celda(tr, QStringLiteral("td"), 1).trimmed())));
     QString m = XmlTagValue(Celda(tr, QStringLiteral("td"), 2), QStringLiteral("strong"), 1, 0).trimmed();
     m.remove(QLatin1Char('$'));
-    e.Monto = Entero(ValTexto(m));
+    e.Monto = EnteroCercano(ValTexto(m));
     const QString rango = XmlTagValue(Celda(tr, QStringLiteral("td"), 3), QStringLiteral("strong"), 1, 0).trimmed();
     const qsizetype p1 = rango.indexOf(QLatin1Char('$'));
     if (p1 < 0) continue;
     const double n1 = ValTexto(rango.mid(p1 + 1));
     if (e.NumTramo == 1) {
-      e.RentaHasta = Entero(n1);
+      e.RentaHasta = EnteroCercano(n1);
     } else if (e.NumTramo == 4) {
-      e.RentaDesde = Entero(n1);
+      e.RentaDesde = EnteroCercano(n1);
     } else {
-      e.RentaDesde = Entero(n1);
+      e.RentaDesde = EnteroCercano(n1);
       const qsizetype p2 = rango.indexOf(QLatin1Char('$'), p1 + 1);
-      if (p2 >= 0) e.RentaHasta = Entero(ValTexto(rango.mid(p2 + 1)));
+      if (p2 >= 0) e.RentaHasta = EnteroCercano(ValTexto(rango.mid(p2 + 1)));
     }
     ++leidos;
   }
@@ -583,11 +584,11 @@ bool Suseso_AsigFamWeb(int32_t anoMes, TramosAsigFamArr& t, const QString& /*ext
     tr.remove(QLatin1Char(','));
     const int s = i == 1 ? 4 : 0;
     TramoAsigFamRec& e = t[i];
-    const int32_t num = Entero(ValTexto(valor(tr, s + 5)));
+    const int32_t num = EnteroCercano(ValTexto(valor(tr, s + 5)));
     e.NumTramo = static_cast<uint8_t>(num);
-    e.Monto = Entero(ValTexto(valor(tr, s + 3)));
-    e.RentaDesde = Entero(ValTexto(valor(tr, s + 1))) - 1;
-    e.RentaHasta = Entero(ValTexto(valor(tr, s + 2)));
+    e.Monto = EnteroCercano(ValTexto(valor(tr, s + 3)));
+    e.RentaDesde = EnteroCercano(ValTexto(valor(tr, s + 1))) - 1;
+    e.RentaHasta = EnteroCercano(ValTexto(valor(tr, s + 2)));
     if (num != i) break;
     ++leidos;
   }

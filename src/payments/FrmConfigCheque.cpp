@@ -21,7 +21,6 @@
 
 namespace {
 
-const QString kSeccion = QStringLiteral("Cheques");
 const QString kPCont = QStringLiteral("PCont-");
 const QString kTipBajar =
     QStringLiteral("Distancia a desplazar hacia Abajo (si es negativo, hacia Arriba) en twips");
@@ -198,14 +197,14 @@ void FrmConfigCheque::LoadConfig() {
     if (int(i) == kSup || int(i) == kIzq) {
       boxes[i]->SetText(QString::number(c.*(carta ? b.carta : b.pcont)));
     } else {
-      const long v = IniWhole(ReadIniKey(gIniFile, kSeccion, OffsetKey(b, carta), QString()));
+      const long v = IniWhole(ReadIniKey(gIniFile, kSeccionCheques, OffsetKey(b, carta), QString()));
       boxes[i]->SetText(v == 0 ? QString() : QString::number(v));
     }
   }
   CheckBox* checks[] = {chOmitir2DigAno_, chBorrarAlaOrden_, chBorrarAlPortador_};
   for (size_t i = 0; i < std::size(kOptions); ++i) {
     const OptionBox& o = kOptions[i];
-    const QString v = ReadIniKey(gIniFile, kSeccion, Key(o.key, carta), QString::fromUtf8(o.def));
+    const QString v = ReadIniKey(gIniFile, kSeccionCheques, Key(o.key, carta), QString::fromUtf8(o.def));
     checks[i]->SetValue(zdrenv::ValNum(v) != 0 ? 1 : 0);
   }
   cbTipo_->SetLocked(false);
@@ -215,7 +214,7 @@ void FrmConfigCheque::BtOkClick() {
   const long tipo = LstCurItemDataDef(cbTipo_, -1);
   const bool carta = tipo == 1;
   ClsPrtCheque& c = *gPrtCheque;
-  WriteIniKey(gIniFile, kSeccion, QStringLiteral("TipoPapel"), QString::number(tipo));
+  WriteIniKey(gIniFile, kSeccionCheques, QStringLiteral("TipoPapel"), QString::number(tipo));
   c.TipoPapel = int(tipo);
 
   TextBox* boxes[] = {txSup_,     txIzq_,     txValDig_,      txValDigMove_, txFecha_,     txFechaMove_,
@@ -226,18 +225,18 @@ void FrmConfigCheque::BtOkClick() {
       c.*(kBoxes[i].carta) = ClampTwips(std::floor(TxtToDbl(boxes[i]->Text())));
     for (size_t i = 0; i < std::size(kOptions); ++i) c.*(kOptions[i].carta) = checks[i]->Value() == 1;
     for (const OffsetBox& b : kBoxes)
-      WriteIniKey(gIniFile, kSeccion, OffsetKey(b, true), QString::number(c.*(b.carta)));
+      WriteIniKey(gIniFile, kSeccionCheques, OffsetKey(b, true), QString::number(c.*(b.carta)));
     for (const OptionBox& o : kOptions)
-      WriteIniKey(gIniFile, kSeccion, Key(o.key, true),
+      WriteIniKey(gIniFile, kSeccionCheques, Key(o.key, true),
                   c.*(o.carta) ? QStringLiteral("1") : QStringLiteral("0"));
   } else {
     double v[std::size(kBoxes)];
     for (size_t i = 0; i < std::size(kBoxes); ++i) {
       v[i] = TxtToDbl(boxes[i]->Text());
-      WriteIniKey(gIniFile, kSeccion, OffsetKey(kBoxes[i], false), StrNumPunto(v[i]));
+      WriteIniKey(gIniFile, kSeccionCheques, OffsetKey(kBoxes[i], false), StrNumPunto(v[i]));
     }
     for (size_t i = 0; i < std::size(kOptions); ++i)
-      WriteIniKey(gIniFile, kSeccion, Key(kOptions[i].key, false),
+      WriteIniKey(gIniFile, kSeccionCheques, Key(kOptions[i].key, false),
                   checks[i]->Value() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     for (size_t i = 0; i < std::size(kBoxes); ++i) c.*(kBoxes[i].pcont) = ClampTwips(std::nearbyint(v[i]));
     for (size_t i = 0; i < std::size(kOptions); ++i) c.*(kOptions[i].pcont) = checks[i]->Value() == 1;

@@ -25,13 +25,11 @@
 
 namespace {
 
-const QString kSeccion = QStringLiteral("Cheques");
-
 QString IniLee(const QString& key, const QString& def) {
-  return ReadIniKey(gIniFile, kSeccion, key, def);
+  return ReadIniKey(gIniFile, kSeccionCheques, key, def);
 }
 void IniEscribe(const QString& key, const QString& value) {
-  WriteIniKey(gIniFile, kSeccion, key, value);
+  WriteIniKey(gIniFile, kSeccionCheques, key, value);
 }
 
 // A number as decimal text: whole numbers without decimals, others with the

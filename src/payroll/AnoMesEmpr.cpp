@@ -10,7 +10,6 @@
 RegAnoMesEmprT gRegAnoMesEmpr;
 
 namespace {
-void Warn(const QString& text) { MsgAviso(text, MsgStyle::Exclamation); }
 }  // namespace
 
 bool LoadAnoMesEmpr(long anoMes, RegAnoMesEmprT& rec) {
@@ -31,10 +30,12 @@ bool LoadAnoMesEmpr(long anoMes, RegAnoMesEmprT& rec) {
   if (!rs) return false;
   if (rs->Eof()) {
     CloseRs(rs);
-    Warn(QStringLiteral("No se encontró información para la empresa seleccionada en el mes ") + FmtAnoMes(anoMes, 0) +
-         kCrLf +
-         QStringLiteral("Debe completarla usando el menú Empresas >> Parámetros mensuales y luego debe usar el botón "
-                        "Copiar mes anterior de esta ventana."));
+    MsgExclama(
+        QStringLiteral("No se encontró información para la empresa seleccionada en el mes ") +
+        FmtAnoMes(anoMes, 0) + kCrLf +
+        QStringLiteral(
+            "Debe completarla usando el menú Empresas >> Parámetros mensuales y luego debe usar el botón "
+            "Copiar mes anterior de esta ventana."));
     return false;
   }
 
@@ -55,7 +56,7 @@ bool LoadAnoMesEmpr(long anoMes, RegAnoMesEmprT& rec) {
   rec.FactorZona = static_cast<float>(FldVal(rs, QStringLiteral("FactorZona")).toDouble());
   rec.TopeZona = FldVal(rs, QStringLiteral("TopeZona")).toDouble();
   if (rec.FactorZona != 0 && rec.idZona < 0) {
-    Warn(QStringLiteral("Debe seleccionar la Zona Extrema que le corresponde a la empresa.") + kCrLf +
+    MsgExclama(QStringLiteral("Debe seleccionar la Zona Extrema que le corresponde a la empresa.") + kCrLf +
          QStringLiteral("Esto se hace en el menu Empresa >> Parámetros mensuales"));
     rec.FactorZona = 0;
     rec.TopeZona = 0;
@@ -81,7 +82,7 @@ bool LoadAnoMesEmpr(long anoMes, RegAnoMesEmprT& rec) {
       rec.FactorZona = static_cast<float>(FldVal(rs, QStringLiteral("Porc")).toDouble());
       rec.TopeZona = FldVal(rs, QStringLiteral("Tope")).toDouble();
     } else if (rs) {
-      Warn(QStringLiteral("Faltan los valores de Zona Extrema para ") + FmtAnoMes(rec.AnoMes, 1));
+      MsgExclama(QStringLiteral("Faltan los valores de Zona Extrema para ") + FmtAnoMes(rec.AnoMes, 1));
     }
     CloseRs(rs);
   }
@@ -114,7 +115,7 @@ void LoadTramosAsigFam(RegAnoMesEmprT& rec) {
               true, QStringLiteral("LoadTramosAsigFam"));
   if (!rs) return;
   if (rs->Eof()) {
-    Warn(QStringLiteral("Faltan los valores de Tramos de Asignación Familiar para ") + FmtAnoMes(rec.AnoMes, 1));
+    MsgExclama(QStringLiteral("Faltan los valores de Tramos de Asignación Familiar para ") + FmtAnoMes(rec.AnoMes, 1));
   }
   for (; !rs->Eof(); rs->MoveNext()) {
     const long tramo = static_cast<long>(FldVal(rs, QStringLiteral("NumTramo")).toLongLong());
@@ -139,7 +140,7 @@ bool ChkAnoMesEmpr(long anoMesOrYear) {
   const bool found = rs && !rs->Eof();
   CloseRs(rs);
   if (!found) {
-    Warn(QStringLiteral("No se encontró información para la empresa seleccionada en el ") +
+    MsgExclama(QStringLiteral("No se encontró información para la empresa seleccionada en el ") +
          (isYear ? QStringLiteral("año ") + QString::number(anoMesOrYear)
                  : QStringLiteral("mes ") + FmtAnoMes(anoMesOrYear, 0)) +
          kCrLf + QStringLiteral("Debe completarla usando el menú Empresas/ Parámetros mensuales"));

@@ -19,7 +19,6 @@
 #include "ValoresMes.h"
 
 namespace {
-double RD0(double x) { return RedondeaDec(x, 0); }
 }  // namespace
 
 QString MarcaReliq(int32_t idReliq) { return idReliq != 0 ? QStringLiteral("(reliquidación)") + kCrLf : QString(); }
@@ -60,21 +59,22 @@ void CalcGratificacion(RegLiqEmpl& r, int32_t idReliq, int16_t& nAvisoIMM) {
       r.Observ += QStringLiteral("Jornada parcial de 30 horas o menos (") + QString::number(r.HorasSem) +
                   QStringLiteral(").") + kCrLf;
     }
-    const double tope = RD0(factorLic * r.TopeGratif * factorHoras);
-    if (tope >= RD0(r.BaseGratif * 0.25)) {
-      double g = RD0(r.BaseGratif * 0.25);
-      if (r.AnoMes <= 201107) g = RD0((static_cast<double>(r.BonoGratif) + r.BaseGratif) * 0.25);
-      if (RD0(r.TopeGratif) < g) g = RD0(r.TopeGratif);
+    const double tope = RedondeaEntero(factorLic * r.TopeGratif * factorHoras);
+    if (tope >= RedondeaEntero(r.BaseGratif * 0.25)) {
+      double g = RedondeaEntero(r.BaseGratif * 0.25);
+      if (r.AnoMes <= 201107) g = RedondeaEntero((static_cast<double>(r.BonoGratif) + r.BaseGratif) * 0.25);
+      if (RedondeaEntero(r.TopeGratif) < g) g = RedondeaEntero(r.TopeGratif);
       r.Gratif = APesos(g);
     } else {
       r.Gratif = APesos(tope);
     }
   } else if (gEmprOpciones.GratFija == 0) {
     if (gEmprOpciones.DNoTrbGrt != 0)
-      r.Gratif = r.DiasMes > 0 ? APesos(RD0(r.DiasPagados * static_cast<double>(r.Gratif) / r.DiasMes)) : 0;
+      r.Gratif = r.DiasMes > 0 ? APesos(RedondeaEntero(r.DiasPagados * static_cast<double>(r.Gratif) / r.DiasMes)) : 0;
     else
-      r.Gratif = APesos(RD0((r.FactorSinLic - (r.DiasMes > 0 ? static_cast<double>(r.DiasFueraContrato) / r.DiasMes : 0)) *
-                            r.Gratif));
+      r.Gratif = APesos(RedondeaEntero(
+          (r.FactorSinLic - (r.DiasMes > 0 ? static_cast<double>(r.DiasFueraContrato) / r.DiasMes : 0)) *
+          r.Gratif));
   }
   if (r.Gratif < 0) r.Gratif = 0;
 }
@@ -122,7 +122,7 @@ void BaseImponLicencia(RegLiqEmpl& r, int32_t idReliq, uint8_t& diasMesRef, bool
     if (rs) CloseRs(rs);
     diasMesRef = static_cast<uint8_t>(std::clamp<int>(r.DiasMes, 0, 255));
     if (r.AnoMes >= 201812)
-      g = r.GratifLegal == 1 ? RD0(std::min(r.SueldoBase * 0.25, r.IMMGral * 4.75 / 12)) : r.Gratif;
+      g = r.GratifLegal == 1 ? RedondeaEntero(std::min(r.SueldoBase * 0.25, r.IMMGral * 4.75 / 12)) : r.Gratif;
     QString t = QStringLiteral("Como ") + nombre +
                 QStringLiteral(" tiene licencia y en el sistema no hay un mes anterior sin licencia que esté completo, para");
     if (r.ConSegCes) t += QStringLiteral(" el Seguro de Cesantía");
@@ -158,7 +158,7 @@ void CalcBasesImponibles(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
       r.Bono + r.BonoTribNoImp + r.Comision + r.ValSemCorr + r.OtroHaberGratif - r.BonoAjusteSueldoMin +
       r.BonoDomingo + r.BonoDomingoEx);
   r.ImponSinTope = APesos(static_cast<double>(r.TotTribut) + r.BonoImpNoTrib - r.BonoTribNoImp + r.ReliqFijo);
-  r.ImponPrev = APesos(std::min(static_cast<double>(r.ImponSinTope), RD0(r.TopeImpPs2 * r.PropMesTrab)));
+  r.ImponPrev = APesos(std::min(static_cast<double>(r.ImponSinTope), RedondeaEntero(r.TopeImpPs2 * r.PropMesTrab)));
   if (r.DiasLic > 0) {
     const bool sinSISDigitado = r.ImponSIS < 1;
     uint8_t diasMesRef = 0;
@@ -215,26 +215,26 @@ void CalcBasesImponibles(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
 bool CalcCotizAFP(RegLiqEmpl& r) {
   r.AFP = 0;
   if (r.Regimen != 0) {
-    r.AFP = APesos(RD0(static_cast<double>(r.PorcRegAnt) * r.ImponPrev));
+    r.AFP = APesos(RedondeaEntero(static_cast<double>(r.PorcRegAnt) * r.ImponPrev));
     r.ComisAFPPs = r.AFP;
     return true;
   }
   if (r.ComisAFP + r.ComSIS == 0) return true;
   if (r.AnoMes > 201107) gRegAnoMesEmpr.RangoSIS = 2;
   if (r.idAFP != -2) {
-    r.AFP = APesos(RD0((r.ComisAFP + 0.1) * r.ImponPrev));
-    r.CotAFP10 = APesos(RD0(r.ImponPrev * 0.1));
+    r.AFP = APesos(RedondeaEntero((r.ComisAFP + 0.1) * r.ImponPrev));
+    r.CotAFP10 = APesos(RedondeaEntero(r.ImponPrev * 0.1));
     if (r.AdicAFP) {
-      r.CotAdicAfp = APesos(RD0(r.ImponPrev * 0.01));
+      r.CotAdicAfp = APesos(RedondeaEntero(r.ImponPrev * 0.01));
       r.AFP += r.CotAdicAfp;
     }
   }
   if (r.CotizaSIS) {
     if (gRegAnoMesEmpr.RangoSIS == 1 || (r.Patronal && r.AnoMes >= 201110 && !gEmprOpciones.NoDescSisPat)) {
-      r.CotSISEmpl = APesos(RD0(r.ImponPrev * r.ComSIS));
+      r.CotSISEmpl = APesos(RedondeaEntero(r.ImponPrev * r.ComSIS));
       r.AFP += r.CotSISEmpl;
     } else if (gRegAnoMesEmpr.RangoSIS == 2) {
-      r.CotSISEmpr = APesos(RD0(r.ComSIS * r.ImponSIS));
+      r.CotSISEmpr = APesos(RedondeaEntero(r.ComSIS * r.ImponSIS));
     } else {
       MsgAviso(QStringLiteral("Falta definir si la empresa tiene más o menos de 100 trabajadores para ") +
                    FmtAnoMes(r.AnoMes, 0) + QStringLiteral("."),

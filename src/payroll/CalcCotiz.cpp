@@ -19,7 +19,6 @@
 #include "ValoresMes.h"
 
 namespace {
-double RD0(double x) { return RedondeaDec(x, 0); }
 
 // The percentage text of a rate ("0.00%"), with the regional decimal sign.
 QString FmtPorc2(double rate) { return FmtMontoPayroll(rate * 100, 2) + QStringLiteral("%"); }
@@ -44,32 +43,32 @@ bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinS
   if (r.idIsapre > 0) {
     double plan = 0;
     if (r.IsapreUf >= 100) {
-      plan = RD0(r.IsapreUf) * r.FactorSinLic;
+      plan = RedondeaEntero(r.IsapreUf) * r.FactorSinLic;
     } else if (r.IsapreUf > 0) {
       int32_t res = 0;
       if (!ChkValorMuyGrande(QStringLiteral("cotización isapre"), r.IsapreUf * r.FactorSinLic, r.ValorUF, res, r.Nombre))
         return false;
       plan = res;
     } else {
-      plan = RD0(r.ImponPrev * 0.07);
+      plan = RedondeaEntero(r.ImponPrev * 0.07);
     }
     r.Isapre = APesos(plan);
     r.SaludPlanMes = r.Isapre;
     r.PropPlanSalud = PropPlanSaludMes(r);
     if (r.GES > 0) {
       r.SaludPlanMes += r.GES;
-      r.GES = APesos(RD0(r.GES * r.FactorSinLic));
+      r.GES = APesos(RedondeaEntero(r.GES * r.FactorSinLic));
       r.Isapre += r.GES;
     }
     if (r.AdicSaludPs > 0) {
       r.SaludPlanMes += r.AdicSaludPs;
-      r.AdicSaludPs = APesos(RD0(r.AdicSaludPs * r.FactorSinLic));
+      r.AdicSaludPs = APesos(RedondeaEntero(r.AdicSaludPs * r.FactorSinLic));
       r.Isapre += r.AdicSaludPs;
     }
-    r.Isapre7 = APesos(RD0(r.ImponPrev * 0.07));
+    r.Isapre7 = APesos(RedondeaEntero(r.ImponPrev * 0.07));
     if (r.Isapre7 < r.Isapre && r.Vigente) {
       r.AdicIsapre = r.Isapre - r.Isapre7;
-      r.IsapreDif = APesos(RD0(r.TopeImpAFPPs * 0.07)) - r.Isapre7;
+      r.IsapreDif = APesos(RedondeaEntero(r.TopeImpAFPPs * 0.07)) - r.Isapre7;
       if (simulacion) {
         r.Isapre = r.Isapre7;
         r.AdicIsapre = 0;
@@ -88,14 +87,14 @@ bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinS
                                     "revise los porcentajes de los trabajadores con Regimen Antiguo."),
                  MsgStyle::Information);
       }
-      r.CCAF = APesos(RD0(static_cast<double>(gRegAnoMesEmpr.PorcCaja) * r.ImponPrev));
+      r.CCAF = APesos(RedondeaEntero(static_cast<double>(gRegAnoMesEmpr.PorcCaja) * r.ImponPrev));
     }
   }
 
   if (gRegAnoMesEmpr.idCiaCovid != 0 && gRegAnoMesEmpr.PrimaCovid > 0 && r.SegCovid)
     r.MontoCovid = APesos(gRegAnoMesEmpr.PrimaCovid * (gRegAnoMesEmpr.PrimaCovid < 100 ? r.ValorUF : 1.0));
 
-  r.CotTPesado = APesos(RD0(static_cast<double>(r.PTPesado) * r.ImponPrev / 2));
+  r.CotTPesado = APesos(RedondeaEntero(static_cast<double>(r.PTPesado) * r.ImponPrev / 2));
   r.CotizTotal = r.AFP + r.Isapre;
   r.RebajaImpto = APesos(std::min(static_cast<double>(r.Isapre), r.TopeImpAFPPs * r.PropMesTrab * 0.07));
 
@@ -103,27 +102,29 @@ bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinS
     r.ImponSegCesEmpl = APesos(std::min(static_cast<double>(r.ImponSinTope), r.TopeImpAFCPs * r.PropMesTrab));
     const double empr = r.TasaSegCesEmpr, empl = r.TasaSegCesEmpl;
     if (r.TipoPlazo == 1 && r.OptSegCes == 7 && r.AnoMes > 201309) {
-      r.SegCesEmpl = APesos(RD0(empr * r.ImpSegCes));
+      r.SegCesEmpl = APesos(RedondeaEntero(empr * r.ImpSegCes));
       r.TasaSegCesEmpl = 0;
       r.SegCes = 0;
     } else if (r.TipoPlazo == 1 && r.DiasPlazoFijo > 0) {
       r.Observ += QStringLiteral("Hubo cambio de contrato de Fijo a Indefinido desde el día ") +
                   QString::number(r.DiasPlazoFijo + 1) + QStringLiteral(".") + kCrLf;
-      r.SegCesEmpl = APesos(RD0(r.ImpSegCes / 30.0 * r.DiasPlazoFijo * empl + r.ImpSegCes * empr));
+      r.SegCesEmpl = APesos(RedondeaEntero(r.ImpSegCes / 30.0 * r.DiasPlazoFijo * empl + r.ImpSegCes * empr));
       if (!sinSegCes) {
         r.ImponSegCesEmpl = APesos(r.ImponSegCesEmpl / 30.0 * (30 - r.DiasPlazoFijo));
-        r.SegCes = APesos(RD0(empl * r.ImponSegCesEmpl));
+        r.SegCes = APesos(RedondeaEntero(empl * r.ImponSegCesEmpl));
       }
     } else if (r.TipoPlazo == 1) {
-      r.SegCesEmpl = APesos(RD0(empr * r.ImpSegCes));
-      if (!sinSegCes) r.SegCes = APesos(RD0(empl * r.ImponSegCesEmpl));
+      r.SegCesEmpl = APesos(RedondeaEntero(empr * r.ImpSegCes));
+      if (!sinSegCes) r.SegCes = APesos(RedondeaEntero(empl * r.ImponSegCesEmpl));
     } else {
-      r.SegCesEmpl = APesos(RD0(empr * r.ImpSegCes));
+      r.SegCesEmpl = APesos(RedondeaEntero(empr * r.ImpSegCes));
     }
   }
 
   if (r.TasaIndemTE > 0) {
-    r.IndemTE = APesos(RD0(std::min(static_cast<double>(r.ImponSinTope), RD0(r.ValorUF * 90)) * RedondeaDec(r.TasaIndemTE, 5)));
+    r.IndemTE =
+        APesos(RedondeaEntero(std::min(static_cast<double>(r.ImponSinTope), RedondeaEntero(r.ValorUF * 90)) *
+                              RedondeaDec(r.TasaIndemTE, 5)));
     if (r.AnosServicio > 11)
       MsgAviso(QStringLiteral("Pasados los 11 años de contrato, ya no se debería seguir aportando a la Indemnización a Todo Evento."),
                MsgStyle::Information);
@@ -148,8 +149,8 @@ bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes) {
   (void)idReliq;
   int32_t baseGeneral = 0;
   if (r.TipoTrab == 0 || r.TipoTrab == 2 || r.AnoMes > 201800) {
-    r.BImponImpUnic = APesos(RD0(static_cast<double>(r.TotTribut) - r.AFP - r.SegCes + r.ReliqBonoUtm - r.CotTPesado -
-                                 r.RebBImptoEx));
+    r.BImponImpUnic = APesos(RedondeaEntero(static_cast<double>(r.TotTribut) - r.AFP - r.SegCes +
+                                            r.ReliqBonoUtm - r.CotTPesado - r.RebBImptoEx));
     if (r.TipoMov21227 == 15) {
       r.BImponImpUnic -= r.CotAfp21227 + r.CotSCesTrab21227;
       r.BImponImpUnic = APesos(r.BImponImpUnic - std::min(static_cast<double>(APesos(r.TopeImpAFPPs * r.PropMesTrab * 0.07)),
@@ -159,8 +160,9 @@ bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes) {
     }
     if (r.BImponImpUnic < 0) r.BImponImpUnic = 0;
 
-    double ahorro = RD0(static_cast<double>(r.APVCEmplB) + r.APVTotalB);
-    const double tope = r.Patronal ? RD0(TopeAFP10UF(r.AnoMes) * r.ValorUFAnt) : RD0(r.ValorUFAnt * 50);
+    double ahorro = RedondeaEntero(static_cast<double>(r.APVCEmplB) + r.APVTotalB);
+    const double tope =
+        r.Patronal ? RedondeaEntero(TopeAFP10UF(r.AnoMes) * r.ValorUFAnt) : RedondeaEntero(r.ValorUFAnt * 50);
     ahorro = std::min(ahorro, tope);
     if (r.BImponImpUnic < ahorro) {
       MsgAviso(QStringLiteral("El monto del APV supera la Base del Impuesto Unico.") + kCrLf +
@@ -177,7 +179,7 @@ bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes) {
     } else if (r.TipoTrab == 0 || r.TipoTrab == 2) {
       if (r.idZona == 0 && APesos(gRegAnoMesEmpr.FactorZona) != 0) {
         const double f = gRegAnoMesEmpr.FactorZona;
-        r.RebZona = std::min(RD0(f * (r.BImponImpUnic / (f + 1))), gRegAnoMesEmpr.TopeZona);
+        r.RebZona = std::min(RedondeaEntero(f * (r.BImponImpUnic / (f + 1))), gRegAnoMesEmpr.TopeZona);
         r.BImponImpUnic = APesos(r.BImponImpUnic - r.RebZona);
       } else if (r.idZona >= 1) {
         RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Porc, Tope FROM ParamZonas WHERE idZona=? AND AnoMes=?"),
@@ -191,7 +193,7 @@ bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes) {
           const double porc = FldVal(rs, QStringLiteral("Porc")).toDouble();
           const double tope = FldVal(rs, QStringLiteral("Tope")).toDouble();
           CloseRs(rs);
-          r.RebZona = std::min(RD0(porc * (r.BImponImpUnic / (porc + 1))), tope);
+          r.RebZona = std::min(RedondeaEntero(porc * (r.BImponImpUnic / (porc + 1))), tope);
           r.BImponImpUnic = APesos(r.BImponImpUnic - r.RebZona);
         }
       }
@@ -200,7 +202,7 @@ bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes) {
       r.Impto = impto;
     } else if (r.TipoTrab == 1) {
       baseGeneral = r.BImponImpUnic;
-      r.BImponImpUnic = std::max(0, APesos(RD0(r.TotTribut - r.ValorUTM * 10)));
+      r.BImponImpUnic = std::max(0, APesos(RedondeaEntero(r.TotTribut - r.ValorUTM * 10)));
       r.Impto = APesos(r.BImponImpUnic * 0.035);
     } else {
       MsgAviso(QStringLiteral("Error, no es trabajador Agrícola ni Normal (") + QString::number(r.TipoTrab) + QStringLiteral(")."),
@@ -209,6 +211,6 @@ bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes) {
     }
   }
   if (r.AplicaRetenc3P)
-    r.Retenc3P = APesos(RD0(0.03 * (r.TipoTrab == 1 ? baseGeneral : r.BImponImpUnic)));
+    r.Retenc3P = APesos(RedondeaEntero(0.03 * (r.TipoTrab == 1 ? baseGeneral : r.BImponImpUnic)));
   return true;
 }

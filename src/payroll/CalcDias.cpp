@@ -10,7 +10,6 @@
 #include "PayrollNum.h"
 
 namespace {
-double RD0(double x) { return RedondeaDec(x, 0); }
 }  // namespace
 
 double CalcValoresDias(RegLiqEmpl& r) {
@@ -18,7 +17,7 @@ double CalcValoresDias(RegLiqEmpl& r) {
   const double dias21227 = r.TipoMov21227 == 15 ? r.Dias21227 : 0;
   const double diasPag = gEmprOpciones.DescVacMovCol != 0 ? static_cast<double>(r.DiasPagados) - r.DiasVacac : r.DiasPagados;
   r.FactorColMov = r.DiasMes > 0 ? std::clamp((dias21227 + diasPag) / r.DiasMes, 0.0, 1.0) : 0;
-  r.ValNoTrab = APesos(RD0(r.TSueldo == 1 ? (1 - r.FactorDiasPag) * r.SueldoBase
+  r.ValNoTrab = APesos(RedondeaEntero(r.TSueldo == 1 ? (1 - r.FactorDiasPag) * r.SueldoBase
                                           : static_cast<double>(r.DiasNoTrab) * r.SueldoDiario));
   return ValorHoraLiq(r);
 }
@@ -37,16 +36,16 @@ double ValorHoraLiq(const RegLiqEmpl& r) {
 }
 
 void CalcHorasExtra(RegLiqEmpl& r, double valorHora) {
-  r.HorasExt = APesos(RD0(r.nHorasExt * valorHora * 1.5));
-  r.HorasExt100 = APesos(RD0(r.nHorasExt100 * valorHora * 2));
-  r.DescAtraso = APesos(RD0(valorHora / 60 * r.MinAtrasos));
-  r.ValNoTrab = APesos(r.ValNoTrab + RD0(r.HorasNoTrab * valorHora));
+  r.HorasExt = APesos(RedondeaEntero(r.nHorasExt * valorHora * 1.5));
+  r.HorasExt100 = APesos(RedondeaEntero(r.nHorasExt100 * valorHora * 2));
+  r.DescAtraso = APesos(RedondeaEntero(valorHora / 60 * r.MinAtrasos));
+  r.ValNoTrab = APesos(r.ValNoTrab + RedondeaEntero(r.HorasNoTrab * valorHora));
 }
 
 void CalcNoTributable(RegLiqEmpl& r) {
   if (!r.ColMovFija) {
-    r.Colac = APesos(RD0(r.Colac * r.FactorColMov));
-    r.Moviliz = APesos(RD0(r.Moviliz * r.FactorColMov));
+    r.Colac = APesos(RedondeaEntero(r.Colac * r.FactorColMov));
+    r.Moviliz = APesos(RedondeaEntero(r.Moviliz * r.FactorColMov));
   }
   r.TotNoTribut = APesos(double(r.Moviliz) + r.Colac + r.BonoNoImp + r.RelMonto);  // never wrapped
 }

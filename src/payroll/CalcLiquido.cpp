@@ -8,6 +8,7 @@
 #include "BorraLiq.h"
 #include "CalcEtapas.h"
 #include "Chequeos.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "DiasTrab.h"
@@ -24,8 +25,6 @@
 #include "ValoresMes.h"
 
 namespace {
-double RD0(double x) { return RedondeaDec(x, 0); }
-QVariant Empresa() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
 
 // The peso value of a loan or deduction row: UF (type 3) at the record's UF,
 // otherwise the amount itself. False when the UF value is too large.
@@ -48,7 +47,7 @@ void AvisoLimite(const RegLiqEmpl& r, const QString& que, double porc) {
 // back into its row.
 bool CargaDescuentosMes(RegLiqEmpl& r) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Sum(Monto) as Anticip FROM Anticipos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
-                          {Empresa(), r.idEmpl, r.AnoMes});
+                          {V(gIdEmpresa), r.idEmpl, r.AnoMes});
   r.Anticipo = 0;
   if (rs) {
     if (!rs->Eof()) r.Anticipo = APesos(FldVal(rs, QStringLiteral("Anticip")).toDouble());
@@ -64,7 +63,7 @@ bool CargaDescuentosMes(RegLiqEmpl& r) {
   rs = OpenRsParams(gDbConn,
                     QStringLiteral("SELECT idPrestamo, TipoValor, Monto FROM Prestamos WHERE idEmpresa=? And idEmpl=? AND AnoMes=? "
                                    "And (CuotaActual <= NCuotas or NCuotas = 0)"),
-                    {Empresa(), r.idEmpl, r.AnoMes});
+                    {V(gIdEmpresa), r.idEmpl, r.AnoMes});
   if (!rs) return false;
   for (; !rs->Eof(); rs->MoveNext()) {
     int32_t v = 0;
@@ -85,7 +84,7 @@ bool CargaDescuentosMes(RegLiqEmpl& r) {
   r.OtrosDesc = 0;
   rs = OpenRsParams(gDbConn,
                     QStringLiteral("SELECT idDescuento, TipoValor, Monto, Proporc FROM Descuentos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
-                    {Empresa(), r.idEmpl, r.AnoMes});
+                    {V(gIdEmpresa), r.idEmpl, r.AnoMes});
   if (!rs) return false;
   for (; !rs->Eof(); rs->MoveNext()) {
     int32_t v = 0;
@@ -116,8 +115,8 @@ const QString kCondPrest = QStringLiteral(
 
 bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
   const int32_t sig = AnoMesAddMeses(r.AnoMes, 1);
-  const QVariantList kPrest{Empresa(), sig, r.idEmpl, kDescPrest};
-  const QVariantList kBono{Empresa(), r.AnoMes, r.idEmpl, kDescBono};
+  const QVariantList kPrest{V(gIdEmpresa), sig, r.idEmpl, kDescPrest};
+  const QVariantList kBono{V(gIdEmpresa), r.AnoMes, r.idEmpl, kDescBono};
   // The carry may delete the next month's payslip: not in a closed month
   // that the guard does not release.
   if (arrastrar && ChkMesCerradoEmpr(gIdEmpresa, sig, true)) return false;
@@ -169,7 +168,7 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
                   cuenta);
   }
   if (cambio)
-    tx.Exec(QStringLiteral("DELETE FROM Resumen WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"), {Empresa(), sig, r.idEmpl});
+    tx.Exec(QStringLiteral("DELETE FROM Resumen WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"), {V(gIdEmpresa), sig, r.idEmpl});
   // The month's bonus row through its store; n counts the rows written.
   const EjecutaMes cuentaBono = [&](const QString& sql, const QVariantList& v, long) {
     n += tx.Exec(sql, v);
@@ -232,9 +231,11 @@ bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
   r.TotalHaberes = r.TotTribut + r.TotNoTribut + r.BonoImpNoTrib;
   if (!simulacion) {
     if (!CargaDescuentosMes(r)) return false;
-    if (RD0(r.TotalHaberes * 0.15) < static_cast<double>(r.OtrosDesc) + r.Prestamo && idReliq == 0 && !r.SinAvisos)
+    if (RedondeaEntero(r.TotalHaberes * 0.15) < static_cast<double>(r.OtrosDesc) + r.Prestamo &&
+        idReliq == 0 && !r.SinAvisos)
       AvisoLimite(r, QStringLiteral("Los Otros Descuentos y Préstamos de "), 0.15);
-    if (RD0(r.TotTribut * 0.3) < r.CredCCAFValor) AvisoLimite(r, QStringLiteral("Los Créditos CCAF de "), 0.3);
+    if (RedondeaEntero(r.TotTribut * 0.3) < r.CredCCAFValor)
+      AvisoLimite(r, QStringLiteral("Los Créditos CCAF de "), 0.3);
   }
   r.OtrosDescTotal = r.Prestamo + r.Anticipo + r.OtrosDesc + r.AFPCuenta2 + r.AfVolAhorro + r.AfVolCap + r.CredCCAFValor +
                      r.DepConv;
@@ -243,21 +244,24 @@ bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
 
   const double porcSeguro = gRegAnoMesEmpr.PorcSeguro;
   if (!r.Patronal) {
-    r.SegAcc = APesos(RD0(r.ImponPrev * porcSeguro));
+    r.SegAcc = APesos(RedondeaEntero(r.ImponPrev * porcSeguro));
     if (r.DiasLic > 0 && r.AnoMes > 201800) {
       const int32_t dias = r.DiasLic >= r.DiasCalend ? 30 : APesos(std::min<double>(r.DiasLic, 30));
-      r.SegAccSanna = static_cast<int16_t>(std::clamp(RD0(dias / 30.0 * r.ImponSanna * TasaSanna(r.AnoMes)), -32768.0, 32767.0));
-      r.SegAcc = APesos(std::min(static_cast<double>(r.SegAccSanna) + r.SegAcc, RD0(porcSeguro * r.TopeImpAFPPs)));
+      r.SegAccSanna = static_cast<int16_t>(
+          std::clamp(RedondeaEntero(dias / 30.0 * r.ImponSanna * TasaSanna(r.AnoMes)), -32768.0, 32767.0));
+      r.SegAcc = APesos(std::min(static_cast<double>(r.SegAccSanna) + r.SegAcc,
+                                 RedondeaEntero(porcSeguro * r.TopeImpAFPPs)));
     }
   } else if (r.SegAccPat) {
     if (r.AnoMes < 201701) {
-      r.SegAccEmpl = APesos(RD0(porcSeguro * r.ImponPrev));
+      r.SegAccEmpl = APesos(RedondeaEntero(porcSeguro * r.ImponPrev));
       r.TotDescuentos += r.SegAccEmpl;
     } else {
-      r.SegAcc = APesos(RD0(r.ImponPrev * porcSeguro));
+      r.SegAcc = APesos(RedondeaEntero(r.ImponPrev * porcSeguro));
       if (r.DiasLic > 0) {
         const int32_t dias = APesos(std::min<double>(30, r.DiasLic));
-        r.SegAccSanna = static_cast<int16_t>(std::clamp(RD0(dias / 30.0 * r.ImponSanna * TasaSanna(r.AnoMes)), -32768.0, 32767.0));
+        r.SegAccSanna = static_cast<int16_t>(
+            std::clamp(RedondeaEntero(dias / 30.0 * r.ImponSanna * TasaSanna(r.AnoMes)), -32768.0, 32767.0));
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmplSel.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-constexpr double kMaxValor = 1073741824.0;  // 2^30
-
-QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
+constexpr double kMaxValorChequeo = 1073741824.0;  // 2^30
 
 // First column of the first row as a number; 0 without a row or on error.
 double Cuenta(const QString& sql, const QVariantList& values, const QString& ctx) {
@@ -54,7 +53,7 @@ int16_t ChkLiqSinGenerarExport(int32_t idEmpresa, int32_t anoMes, int16_t idCCos
 
 bool ChkCantLiqVsSueldos(int16_t ano, int16_t mes, int32_t idCCosto) {
   QString c = QStringLiteral(" WHERE idEmpresa=? And AnoMes=?");
-  QVariantList v{Emp(), static_cast<int32_t>(ano) * 100 + mes};
+  QVariantList v{V(gIdEmpresa), static_cast<int32_t>(ano) * 100 + mes};
   if (idCCosto > 0) {
     c += QStringLiteral(" And idCCosto=?");
     v << idCCosto;
@@ -81,7 +80,7 @@ int16_t ChkLiqFaltantesReporte(int32_t anoMes, int32_t anoMesHasta, int16_t idCC
       "SELECT Count(*) as N FROM (Sueldos s LEFT JOIN Resumen r ON r.idEmpl=s.idEmpl AND r.AnoMes=s.AnoMes AND "
       "r.idEmpresa=s.idEmpresa) LEFT JOIN Empleados ON s.idEmpresa=Empleados.idEmpresa And "
       "s.idEmpl=Empleados.idEmpl WHERE s.idEmpresa=? And r.idEmpl IS NULL AND Empleados.NoLibroRemu=0");
-  QVariantList v{Emp()};
+  QVariantList v{V(gIdEmpresa)};
   if (anoMesHasta > 0) {
     sql += QStringLiteral(" AND (s.AnoMes Between ? And ?)");
     v << anoMes << anoMesHasta;
@@ -110,7 +109,7 @@ bool AvisoReliqEnPeriodo(int32_t periodo, int32_t idCCosto) {
   if (idCCosto > 0)
     sql += QStringLiteral(" INNER JOIN Sueldos as s ON r.idEmpresa=s.idEmpresa And r.idEmpl=s.idEmpl And d.AnoMes=s.AnoMes");
   sql += QStringLiteral(" WHERE r.idEmpresa=?");
-  QVariantList v{Emp()};
+  QVariantList v{V(gIdEmpresa)};
   const bool mes = periodo >= 10000;
   if (mes) {
     sql += QStringLiteral(" And (r.AnoMes=? OR d.AnoMes=?)");
@@ -174,7 +173,7 @@ void ChkFactorActualiz(int16_t mes, double factor) {
 bool ChkValorMuyGrande(const QString& concepto, double cantidad, double valor, int32_t& resultado,
                        const QString& contexto) {
   const double v = RedondeaDec(cantidad * valor, 0);
-  if (v <= kMaxValor) {
+  if (v <= kMaxValorChequeo) {
     resultado = static_cast<int32_t>(std::max(v, -2147483648.0));
     return true;
   }
@@ -193,7 +192,7 @@ int16_t ChkPkSueldos() {
   RsPtr rs = OpenRsParams(gDbConn,
                           QStringLiteral("SELECT AnoMes, idEmpl, Count(*) as N FROM Sueldos WHERE idEmpresa=? GROUP BY "
                                          "AnoMes, idEmpl HAVING Count(*) > 1 ORDER BY AnoMes, idEmpl"),
-                          {Emp()}, true, QStringLiteral("ChkPkSueldos"));
+                          {V(gIdEmpresa)}, true, QStringLiteral("ChkPkSueldos"));
   if (!rs) return 0;
   double d = 0;
   QStringList meses;

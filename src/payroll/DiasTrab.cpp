@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
@@ -15,16 +16,8 @@
 
 namespace {
 
-QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
-double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toDouble(); }
-
 // Whole number, halves to the even neighbour.
 double Entero(double x) { return std::nearbyint(x); }
-
-QString NumRegional(double x) {
-  QString s = StrNumPunto(x);
-  return s.replace(QLatin1Char('.'), SepDecimalActual());
-}
 
 }  // namespace
 
@@ -76,7 +69,7 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
   }
   const bool conReduc = r.TipoMov21227 == 15 && r.DiaDesde21227 > 0;
   const QString where = QStringLiteral(" WHERE idEmpresa=? And idEmpl=? AND AnoMes=?");
-  const QVariantList key{Emp(), r.idEmpl, r.AnoMes};
+  const QVariantList key{V(gIdEmpresa), r.idEmpl, r.AnoMes};
   QString exclReduc;
   QVariantList keyReduc = key;
   if (conReduc) {
@@ -91,8 +84,8 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
   double nLic = 0;
   RsPtr rs = OpenRsParams(gDbConn, sqlLic + exclReduc, keyReduc, true, QStringLiteral("CalcDiasTrabajados"));
   if (rs && !rs->Eof()) {
-    r.DiasLic = static_cast<float>(RedondeaDec(Dbl(rs, "N"), 1));
-    nLic = Dbl(rs, "nLic");
+    r.DiasLic = static_cast<float>(RedondeaDec(FldNum(rs, "N"), 1));
+    nLic = FldNum(rs, "nLic");
   }
   if (rs) CloseRs(rs);
   // 5. Licences inside a suspension.
@@ -101,7 +94,7 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
     k << r.DiaDesde21227 << r.DiaHasta21227;
     rs = OpenRsParams(gDbConn, sqlLic + QStringLiteral(" And ( DiaInicio BETWEEN ? And ?)"), k, true,
                       QStringLiteral("CalcDiasTrabajados"));
-    const double n = rs && !rs->Eof() ? Dbl(rs, "N") : 0;
+    const double n = rs && !rs->Eof() ? FldNum(rs, "N") : 0;
     if (rs) CloseRs(rs);
     if (n > 0) {
       MsgAviso(QStringLiteral("No se puede poner licencias dentro de una Suspensión.") + kCrLf +
@@ -119,14 +112,14 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
                         where + exclReduc + QStringLiteral(" GROUP BY Tipo"),
                     keyReduc, true, QStringLiteral("CalcDiasTrabajados"));
   for (; rs && !rs->Eof(); rs->MoveNext()) {
-    const int tipo = static_cast<int>(Dbl(rs, "Tipo"));
-    totalLibres = Entero(totalLibres + RedondeaDec(Dbl(rs, "N"), 4));
+    const int tipo = static_cast<int>(FldNum(rs, "Tipo"));
+    totalLibres = Entero(totalLibres + RedondeaDec(FldNum(rs, "N"), 4));
     if (tipo == 1) {
-      r.DiasVacac = static_cast<float>(RedondeaDec(Dbl(rs, "N"), 1));
-      r.DiasVacacHab = static_cast<float>(RedondeaDec(Dbl(rs, "nHab"), 4));
+      r.DiasVacac = static_cast<float>(RedondeaDec(FldNum(rs, "N"), 1));
+      r.DiasVacacHab = static_cast<float>(RedondeaDec(FldNum(rs, "nHab"), 4));
     } else if (tipo == 4 || tipo == 6) {
-      r.DiasNoTrab += static_cast<float>(RedondeaDec(Dbl(rs, "N"), 2));
-      r.HorasNoTrab += static_cast<float>(RedondeaDec(Dbl(rs, "nHora"), 2));
+      r.DiasNoTrab += static_cast<float>(RedondeaDec(FldNum(rs, "N"), 2));
+      r.HorasNoTrab += static_cast<float>(RedondeaDec(FldNum(rs, "nHora"), 2));
     }
   }
   if (rs) CloseRs(rs);
@@ -138,16 +131,16 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
                         where,
                     key, true, QStringLiteral("CalcDiasTrabajados"));
   if (rs && !rs->Eof()) {
-    otrosDias = static_cast<float>(Dbl(rs, "DiasNoTrab"));
+    otrosDias = static_cast<float>(FldNum(rs, "DiasNoTrab"));
     r.DiasNoTrab += otrosDias;
-    r.MinAtrasos = APesos(Dbl(rs, "MinAtrasos"));
-    r.DiasLicenc = static_cast<int16_t>(std::clamp(Entero(Dbl(rs, "DiasLicenc")), -32768.0, 32767.0));
-    const double hs = Dbl(rs, "HorasSem");
+    r.MinAtrasos = APesos(FldNum(rs, "MinAtrasos"));
+    r.DiasLicenc = static_cast<int16_t>(std::clamp(Entero(FldNum(rs, "DiasLicenc")), -32768.0, 32767.0));
+    const double hs = FldNum(rs, "HorasSem");
     // Blank hours are a full week: the legal week in force in the month.
     r.HorasSem = static_cast<float>(hs > 0 ? hs : HorasSemLegal(r.AnoMes));
-    const double ds = Dbl(rs, "DiasSemana");
+    const double ds = FldNum(rs, "DiasSemana");
     r.DiasSemana = static_cast<float>(ds > 0 ? ds : 5);
-    r.DiasMensuales = static_cast<float>(Dbl(rs, "DiasMensuales"));
+    r.DiasMensuales = static_cast<float>(FldNum(rs, "DiasMensuales"));
     r.DiasMes = r.DiasMensuales < 1 ? int16_t{30} : static_cast<int16_t>(std::min(Entero(r.DiasMensuales), 31.0));
   }
   if (rs) CloseRs(rs);
@@ -194,9 +187,9 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
     if (bMsg) {
       const double total = totalLibres + r.DiasLic + otrosDias;
       MsgAviso(QStringLiteral("Atención:") + kCrLf + QStringLiteral("La cantidad de días: Licencias (") +
-                   NumRegional(r.DiasLicOrig) + QStringLiteral(") + Vacaciones (") + NumRegional(r.DiasVacac) +
-                   QStringLiteral(") + No Trabajados (") + NumRegional(r.DiasNoTrab) + QStringLiteral(") = ") +
-                   NumRegional(total) + kCrLf + QStringLiteral("supera la cantidad de días del mes (") +
+                   StrNumRegional(r.DiasLicOrig) + QStringLiteral(") + Vacaciones (") + StrNumRegional(r.DiasVacac) +
+                   QStringLiteral(") + No Trabajados (") + StrNumRegional(r.DiasNoTrab) + QStringLiteral(") = ") +
+                   StrNumRegional(total) + kCrLf + QStringLiteral("supera la cantidad de días del mes (") +
                    QString::number(r.DiasCalend) + QStringLiteral(").") + kCrLf + r.Nombre,
                MsgStyle::Information);
     }

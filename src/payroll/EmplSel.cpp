@@ -28,7 +28,7 @@ QString ParteCodigo(const QString& t, bool trimJet) {
          ".Codigo) , ')' ) END";
 }
 
-QVariant Scalar(const QString& sql, bool* found = nullptr) {
+QVariant PrimerValor(const QString& sql, bool* found = nullptr) {
   RsPtr rs = OpenRs(gDbConn, sql);
   QVariant v;
   if (found) *found = false;
@@ -210,14 +210,14 @@ QString NombreAfVolEmpl(long idEmpl, int16_t& activo) {
 
 QString NombreEmplPorId(long idEmpl) {
   if (idEmpl <= 0) return QString();
-  return Scalar("SELECT " + SqlNombreEmpl(true, "Empleados", false) + " FROM Empleados WHERE IdEmpl = " +
+  return PrimerValor("SELECT " + SqlNombreEmpl(true, "Empleados", false) + " FROM Empleados WHERE IdEmpl = " +
                 QString::number(idEmpl))
       .toString();
 }
 
 namespace {
 QVariant EmplCampo(const QString& campo, long idEmpl) {
-  return Scalar("SELECT " + campo + " FROM Empleados WHERE IdEmpl=" + QString::number(idEmpl) +
+  return PrimerValor("SELECT " + campo + " FROM Empleados WHERE IdEmpl=" + QString::number(idEmpl) +
                 " And idEmpresa=" + QString::number(gIdEmpresa));
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "DiasTrab.h"
@@ -20,8 +21,6 @@ namespace {
 int16_t gNAvisoReducJornada = 0;
 int16_t gNAvisoSuspension = 0;
 
-QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
-double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toDouble(); }
 int32_t P(double x) { return APesos(x); }  // whole pesos, halves to even
 
 // Licence days inside the movement (a partial licence counts half).
@@ -30,10 +29,10 @@ float LicenciasEnMov(const RegLiqEmpl& r) {
                           QStringLiteral("SELECT count(*) as nLic, Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as "
                                          "N FROM Licencias WHERE idEmpresa=? And idEmpl=? AND AnoMes=? And (DiaInicio "
                                          "BETWEEN ? And ?)"),
-                          {Emp(), r.idEmpl, r.AnoMes, r.DiaDesde21227, r.DiaHasta21227}, true,
+                          {V(gIdEmpresa), r.idEmpl, r.AnoMes, r.DiaDesde21227, r.DiaHasta21227}, true,
                           QStringLiteral("Ley21227"));
   float n = 0;
-  if (rs && !rs->Eof()) n = static_cast<float>(RedondeaDec(Dbl(rs, "N"), 2));
+  if (rs && !rs->Eof()) n = static_cast<float>(RedondeaDec(FldNum(rs, "N"), 2));
   if (rs) CloseRs(rs);
   return n;
 }
@@ -44,10 +43,10 @@ float AusenciasEnMov(const RegLiqEmpl& r) {
                           QStringLiteral("SELECT Sum(nDias) as N, Sum(nHabiles) as nHab, Sum(nHoras) as nHora FROM "
                                          "DiasLibres WHERE idEmpresa=? And idEmpl=? AND AnoMes=? And Tipo IN (4,6) And "
                                          "(DiaInicio BETWEEN ? And ?) GROUP BY Tipo ORDER BY Tipo"),
-                          {Emp(), r.idEmpl, r.AnoMes, r.DiaDesde21227, r.DiaHasta21227}, true,
+                          {V(gIdEmpresa), r.idEmpl, r.AnoMes, r.DiaDesde21227, r.DiaHasta21227}, true,
                           QStringLiteral("Ley21227"));
   float n = 0;
-  if (rs && !rs->Eof()) n = static_cast<float>(RedondeaDec(Dbl(rs, "N"), 2));
+  if (rs && !rs->Eof()) n = static_cast<float>(RedondeaDec(FldNum(rs, "N"), 2));
   if (rs) CloseRs(rs);
   return n;
 }
@@ -57,12 +56,12 @@ void VacacionesEnMov(RegLiqEmpl& r) {
   RsPtr rs = OpenRsParams(gDbConn,
                           QStringLiteral("SELECT Sum(nDias) as N, Sum(nHabiles) as nHab FROM DiasLibres WHERE idEmpresa=? "
                                          "And idEmpl=? AND AnoMes=? And Tipo=1 And (DiaInicio BETWEEN ? And ?)"),
-                          {Emp(), r.idEmpl, r.AnoMes, r.DiaDesde21227, r.DiaHasta21227}, true,
+                          {V(gIdEmpresa), r.idEmpl, r.AnoMes, r.DiaDesde21227, r.DiaHasta21227}, true,
                           QStringLiteral("Ley21227"));
   const auto dias = [](double v) { return static_cast<uint8_t>(std::clamp(P(v), 0, 255)); };
   if (rs && !rs->Eof()) {
-    r.DiasVacac21227 = dias(Dbl(rs, "N"));
-    r.DiasVacacHab21227 = dias(Dbl(rs, "nHab"));
+    r.DiasVacac21227 = dias(FldNum(rs, "N"));
+    r.DiasVacacHab21227 = dias(FldNum(rs, "nHab"));
   }
   if (rs) CloseRs(rs);
 }
@@ -77,14 +76,14 @@ bool LoadMovLey21227(RegLiqEmpl& r) {
                           QStringLiteral("SELECT TipoMov, Desde, Hasta, Reduc21227, ImponPactado, PRenta21227, PlanUF21227, "
                                          "PagoAFC21227 FROM MovPersonal WHERE idEmpresa=? And AnoMes=? And idEmpl=? And "
                                          "TipoMov >= 13 And TipoMov <= 15 ORDER BY Desde"),
-                          {Emp(), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadMovLey21227"));
+                          {V(gIdEmpresa), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadMovLey21227"));
   if (!rs) return true;
   if (rs->Eof()) {
     CloseRs(rs);
     return true;
   }
-  const int32_t desde = static_cast<int32_t>(Dbl(rs, "Desde"));
-  const int32_t hasta = static_cast<int32_t>(Dbl(rs, "Hasta"));
+  const int32_t desde = static_cast<int32_t>(FldNum(rs, "Desde"));
+  const int32_t hasta = static_cast<int32_t>(FldNum(rs, "Hasta"));
   const int dDesde = DiaDeFecha(desde), dHasta = DiaDeFecha(hasta);
   if (hasta < desde || dHasta < dDesde) {
     CloseRs(rs);
@@ -95,16 +94,16 @@ bool LoadMovLey21227(RegLiqEmpl& r) {
              MsgStyle::Exclamation);
     return false;
   }
-  r.TipoMov21227 = static_cast<uint8_t>(Dbl(rs, "TipoMov"));
+  r.TipoMov21227 = static_cast<uint8_t>(FldNum(rs, "TipoMov"));
   r.Desde21227 = desde;
   r.DiaDesde21227 = static_cast<uint8_t>(dDesde);
   r.DiaHasta21227 = static_cast<uint8_t>(dHasta);
-  r.Reduc21227 = static_cast<float>(Dbl(rs, "Reduc21227"));
-  r.ImponPactado21227 = P(Dbl(rs, "ImponPactado"));
+  r.Reduc21227 = static_cast<float>(FldNum(rs, "Reduc21227"));
+  r.ImponPactado21227 = P(FldNum(rs, "ImponPactado"));
   r.ConImponPactado21227 = r.ImponPactado21227 > 10;
-  r.PRenta21227 = static_cast<float>(Dbl(rs, "PRenta21227"));
-  r.PlanUF21227 = static_cast<float>(Dbl(rs, "PlanUF21227"));
-  r.PagoAFC21227 = P(Dbl(rs, "PagoAFC21227"));
+  r.PRenta21227 = static_cast<float>(FldNum(rs, "PRenta21227"));
+  r.PlanUF21227 = static_cast<float>(FldNum(rs, "PlanUF21227"));
+  r.PagoAFC21227 = P(FldNum(rs, "PagoAFC21227"));
   r.Dias21227 = static_cast<uint8_t>(r.DiaHasta21227 - r.DiaDesde21227 + 1);
   CloseRs(rs);
   // A suspension whose base was typed in the movement takes it instead of
@@ -132,18 +131,18 @@ void BaseRefLey21227(RegLiqEmpl& r, uint8_t& diasMesRef, bool show) {
                      "q ON r.idEmpl = q.idEmpl And r.AnoMes = q.AnoMes And r.idEmpresa = q.idEmpresa WHERE r.idEmpresa=? "
                      "AND r.idEmpl=? And r.AnoMes<? AND r.DiasLic=0 And r.AnoMes >= ? And q.TipoMov IS NULL ORDER BY "
                      "r.AnoMes DESC"),
-      {Emp(), r.idEmpl, r.AnoMes, AnoMesDeFecha(r.FIngreso)}, true, QStringLiteral("BaseRefLey21227"));
+      {V(gIdEmpresa), r.idEmpl, r.AnoMes, AnoMesDeFecha(r.FIngreso)}, true, QStringLiteral("BaseRefLey21227"));
   bool hay = false;
   int32_t mesRef = 0;
   double prevRef = 0;
   if (rs && !rs->Eof()) {
     hay = true;
-    mesRef = static_cast<int32_t>(Dbl(rs, "AnoMes"));
-    const double dm = Dbl(rs, "DiasMensuales");
+    mesRef = static_cast<int32_t>(FldNum(rs, "AnoMes"));
+    const double dm = FldNum(rs, "DiasMensuales");
     diasMesRef = static_cast<uint8_t>(dm > 0 && dm <= 31 ? dm : 30);
     const double k = std::min<double>(diasMesRef, r.DiasLic21227);
-    prevRef = Dbl(rs, "ImponPrev");
-    const double sc = std::max(Dbl(rs, "ImponSegCesEmpl"), prevRef);
+    prevRef = FldNum(rs, "ImponPrev");
+    const double sc = std::max(FldNum(rs, "ImponSegCesEmpl"), prevRef);
     r.ImponLicSC21227 = P(RedondeaDec(sc / diasMesRef * k, 0));
     r.ImponLicAfp21227 = P(RedondeaDec(prevRef / diasMesRef * k, 0));
   }
@@ -226,9 +225,9 @@ bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show) {
                                 QStringLiteral("SELECT r.AnoMes, r.ImponSegCesEmpl, r.ImponPrev FROM Resumen as r WHERE "
                                                "r.idEmpresa=? AND r.idEmpl=? And r.AnoMes<? AND r.DiasLic=0 And "
                                                "r.DiasNoTrab=0 And r.AnoMes >= ? ORDER BY r.AnoMes DESC"),
-                                {Emp(), r.idEmpl, r.AnoMes, mesIng}, true, QStringLiteral("CalcLey21227"));
+                                {V(gIdEmpresa), r.idEmpl, r.AnoMes, mesIng}, true, QStringLiteral("CalcLey21227"));
         if (rs && !rs->Eof()) {
-          const double m = std::max(Dbl(rs, "ImponPrev"), Dbl(rs, "ImponSegCesEmpl"));
+          const double m = std::max(FldNum(rs, "ImponPrev"), FldNum(rs, "ImponSegCesEmpl"));
           if (m > 0) o = m;
         }
         if (rs) CloseRs(rs);
@@ -239,13 +238,14 @@ bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show) {
                                 QStringLiteral("SELECT r.AnoMes, r.ImponSegCesEmpl, r.ImponPrev, r.ImponAfp21227, "
                                                "r.ImponSC21227 FROM Resumen as r WHERE r.idEmpresa=? AND r.idEmpl=? And "
                                                "r.AnoMes >= ? AND r.AnoMes <? And r.DiasLic=0 ORDER BY r.AnoMes DESC"),
-                                {Emp(), r.idEmpl, mesIng, r.AnoMes}, true, QStringLiteral("CalcLey21227"));
+                                {V(gIdEmpresa), r.idEmpl, mesIng, r.AnoMes}, true, QStringLiteral("CalcLey21227"));
         double suma = 0, p1 = 0;
         int cuenta = 0, leidas = 0;
         bool empezo = false;
         for (; rs && !rs->Eof() && leidas < 3; rs->MoveNext()) {
-          const double prev = Dbl(rs, "ImponPrev"), sce = Dbl(rs, "ImponSegCesEmpl");
-          const bool califica = Dbl(rs, "ImponAfp21227") == 0 && Dbl(rs, "ImponSC21227") == 0 && (sce > 0 || prev > 0);
+          const double prev = FldNum(rs, "ImponPrev"), sce = FldNum(rs, "ImponSegCesEmpl");
+          const bool califica =
+              FldNum(rs, "ImponAfp21227") == 0 && FldNum(rs, "ImponSC21227") == 0 && (sce > 0 || prev > 0);
           if (califica) {
             if (!empezo) p1 = std::max(prev, sce);
             empezo = true;
@@ -327,7 +327,7 @@ bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show) {
         if (ExecSqlParams(gDbConn,
                           QStringLiteral("UPDATE MovPersonal SET PagoAFC21227=? WHERE idEmpresa=? And AnoMes=? And "
                                          "idEmpl=? And TipoMov=? And Desde=?"),
-                          {r.PagoAFC21227, Emp(), r.AnoMes, r.idEmpl, r.TipoMov21227, r.Desde21227}, true) < 0)
+                          {r.PagoAFC21227, V(gIdEmpresa), r.AnoMes, r.idEmpl, r.TipoMov21227, r.Desde21227}, true) < 0)
           return false;
       } else if (show && static_cast<double>(r.ImponSIS) + r.PagoAFC21227 > tope) {
         // Asked only where questions are allowed: a reliquidation or a

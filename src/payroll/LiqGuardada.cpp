@@ -10,6 +10,7 @@
 #include "BorraLiq.h"
 #include "CalcEtapas.h"
 #include "Chequeos.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "DiasTrab.h"
@@ -34,10 +35,6 @@ namespace {
 // the family allowance inside.
 constexpr int32_t kVersionSinAsigEnTotales = 44119;  // 2020-10-15
 
-QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
-double Dbl(const RsPtr& rs, const QString& col) { return FldVal(rs, col).toDouble(); }
-void Aviso(const QString& m) { MsgAviso(m, MsgStyle::Exclamation); }
-
 // Closes a recordset when the scope ends.
 struct Cierra {
   RsPtr& rs;
@@ -51,17 +48,17 @@ struct Cierra {
 bool CargaSueldos(RegLiqEmpl& r) {
   const QString mes = FmtAnoMes(r.AnoMes, 0);
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=? And AnoMes=? And idEmpresa=?"),
-                          {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("LoadLiqGuardada"));
-  if (rs && !rs->Eof()) AsignaNum(r.idIsapre, Dbl(rs, QStringLiteral("idIsapre")));
+                          {r.idEmpl, r.AnoMes, V(gIdEmpresa)}, true, QStringLiteral("LoadLiqGuardada"));
+  if (rs && !rs->Eof()) AsignaNum(r.idIsapre, FldNum(rs, "idIsapre"));
   if (rs) CloseRs(rs);
   if (r.TipoPlazo == 1) {
     rs = OpenRsParams(gDbConn,
                       QStringLiteral("SELECT Desde FROM MovPersonal WHERE idEmpl=? And AnoMes=? And idEmpresa=? And TipoMov=8"),
-                      {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("LoadLiqGuardada"));
+                      {r.idEmpl, r.AnoMes, V(gIdEmpresa)}, true, QStringLiteral("LoadLiqGuardada"));
     // The fixed-term days before the change, as the calculation counts them,
     // and the day of the change that the payslip names.
     if (rs && !rs->Eof()) {
-      const int dia = DiaDeFecha(Dbl(rs, QStringLiteral("Desde")));
+      const int dia = DiaDeFecha(FldNum(rs, "Desde"));
       r.DiasPlazoFijo = static_cast<uint8_t>(std::clamp(dia - 1, 0, 30));
       r.DiaIngresoMes = static_cast<uint8_t>(std::clamp(dia, 0, 30));
     }
@@ -100,15 +97,15 @@ bool CargaSueldos(RegLiqEmpl& r) {
       " LEFT JOIN IsapreEmp ON s.idEmpresa = IsapreEmp.idEmpresa AND s.AnoMes = IsapreEmp.AnoMes AND s.idEmpl = "
       "IsapreEmp.idEmpl) LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre) LEFT JOIN CCostos ON "
       "s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto WHERE s.idEmpl=? AND s.AnoMes=? AND s.idEmpresa=?");
-  rs = OpenRsParams(gDbConn, sql, {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("LoadLiqGuardada"));
+  rs = OpenRsParams(gDbConn, sql, {r.idEmpl, r.AnoMes, V(gIdEmpresa)}, true, QStringLiteral("LoadLiqGuardada"));
   Cierra cierra{rs};
   if (!rs || rs->Eof()) {
-    Aviso(QStringLiteral("¡ADVERTENCIA!") + kCrLf + QStringLiteral("No se puede cargar liquidación de ") + mes +
+    MsgExclama(QStringLiteral("¡ADVERTENCIA!") + kCrLf + QStringLiteral("No se puede cargar liquidación de ") + mes +
           QStringLiteral(" para ") + r.Nombre + kCrLf +
           QStringLiteral("porque faltan valores en el detalle de Sueldos o Comisión AFP para el período ") + mes);
     return false;
   }
-  const auto d = [&rs](const char* c) { return Dbl(rs, QLatin1String(c)); };
+  const auto d = [&rs](const char* c) { return FldNum(rs, c); };
   const auto t = [&rs](const char* c) { return FldVal(rs, QLatin1String(c)).toString(); };
   AsignaNum(r.idCCosto, d("idCCosto"));
   r.CCosto = t("CCosto");
@@ -129,12 +126,12 @@ bool CargaSueldos(RegLiqEmpl& r) {
     };
     if (r.Pensionado) {
       if (rs->Fields(QStringLiteral("ComPens")).IsNull() && idAfpFila != -2)
-        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP para Pensionados de ") + afp() + QStringLiteral(" (") +
-              r.Nombre + QStringLiteral(") en el período ") + mes);
+        MsgExclama(QStringLiteral("¡ADVERTENCIA! falta comisión AFP para Pensionados de ") + afp() +
+                   QStringLiteral(" (") + r.Nombre + QStringLiteral(") en el período ") + mes);
       r.ComisAFP = RedondeaDec(d("ComPens"), 6);
     } else {
       if (rs->Fields(QStringLiteral("ComisAFP")).IsNull() && idAfpFila != -2)
-        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP ") + afp() + QStringLiteral(" (") + r.Nombre +
+        MsgExclama(QStringLiteral("¡ADVERTENCIA! falta comisión AFP ") + afp() + QStringLiteral(" (") + r.Nombre +
               QStringLiteral(") en el período ") + mes);
       r.ComisAFP = RedondeaDec(d("ComisAFP"), 6);
       r.NomAFP = t("AFP");
@@ -172,7 +169,7 @@ bool CargaSueldos(RegLiqEmpl& r) {
 // The stored results of the month. False when there is no stored row.
 bool CargaResumen(RegLiqEmpl& r) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT * FROM Resumen WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
-                          {Emp(), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadLiqGuardada"));
+                          {V(gIdEmpresa), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadLiqGuardada"));
   Cierra cierra{rs};
   if (!rs || rs->Eof()) return false;
   for (const ColResumen& c : ResumenColumnas())
@@ -222,7 +219,7 @@ bool CargaResumen(RegLiqEmpl& r) {
 void EscribeResumen(const RegLiqEmpl& r, const char* col, int32_t valor) {
   ExecSqlParams(gDbConn,
                 QStringLiteral("UPDATE Resumen SET %1=? WHERE AnoMes=? And idEmpl=? And idEmpresa=?").arg(QLatin1String(col)),
-                {valor, r.AnoMes, r.idEmpl, Emp()}, true);
+                {valor, r.AnoMes, r.idEmpl, V(gIdEmpresa)}, true);
 }
 
 }  // namespace
@@ -312,7 +309,7 @@ bool LiqCargaOCalcula(RegLiqEmpl& r, const QString& origen, bool& guardada) {
   guardada = false;
   if (r.AnoMes < gAnoMesActual) {
     RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
-                            {Emp(), r.AnoMes, r.idEmpl}, true, QStringLiteral("LiqCargaOCalcula"));
+                            {V(gIdEmpresa), r.AnoMes, r.idEmpl}, true, QStringLiteral("LiqCargaOCalcula"));
     guardada = rs && !rs->Eof();
     if (rs) CloseRs(rs);
     if (!guardada) BorraLiqPorCambio(origen, gIdEmpresa, r.idEmpl, r.AnoMes, r.Nombre, false, true, false);
@@ -323,7 +320,7 @@ bool LiqCargaOCalcula(RegLiqEmpl& r, const QString& origen, bool& guardada) {
 
 int32_t LiquidoGuardado(const RegLiqEmpl& r) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Liquido FROM Resumen WHERE idEmpresa=? And idEmpl=? And AnoMes=?"),
-                          {Emp(), r.idEmpl, r.AnoMes});
+                          {V(gIdEmpresa), r.idEmpl, r.AnoMes});
   int32_t liq = -10;
   if (rs && !rs->Eof()) liq = static_cast<int32_t>(FldVal(rs, "Liquido").toDouble());
   if (rs) CloseRs(rs);

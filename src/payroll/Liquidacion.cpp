@@ -8,6 +8,7 @@
 #include "AsigFam.h"
 #include "CalcEtapas.h"
 #include "Chequeos.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "DiasTrab.h"
@@ -31,11 +32,6 @@ bool gLiqSinEmplHist = false;
 bool gLiqSinArrastre = false;
 
 namespace {
-
-QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
-double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toDouble(); }
-QString Txt(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toString(); }
-void Aviso(const QString& m) { MsgAviso(m, MsgStyle::Exclamation); }
 
 int32_t HoyDia() {
   const QDate d = QDate::currentDate();
@@ -98,7 +94,8 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
   }
   // 10. Hire date after the month.
   if (AnoMesDeFecha(r.FIngreso) > r.AnoMes) {
-    Aviso(QStringLiteral("La fecha de ingreso de '") + r.Nombre + QStringLiteral("' es posterior al mes a calcular."));
+    MsgExclama(QStringLiteral("La fecha de ingreso de '") + r.Nombre +
+               QStringLiteral("' es posterior al mes a calcular."));
     return Etapa::Para;
   }
   // 11. A past month reads the month's employee snapshot.
@@ -110,18 +107,18 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
     ExecSqlParams(gDbConn,
                   QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idEmpl = ? And AnoMes = ? And Imponible=2 And "
                                  "Cuota IS NULL And TipoValor=2 And Descrip='(Bono por saldo negativo.)'"),
-                  {Emp(), r.idEmpl, r.AnoMes}, true);
+                  {V(gIdEmpresa), r.idEmpl, r.AnoMes}, true);
   // 12. Health insurer of the month; change to an indefinite contract.
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=? And AnoMes=? And idEmpresa=?"),
-                          {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("CalcLiquidacion"));
-  if (rs && !rs->Eof()) r.idIsapre = static_cast<int32_t>(Dbl(rs, "idIsapre"));
+                          {r.idEmpl, r.AnoMes, V(gIdEmpresa)}, true, QStringLiteral("CalcLiquidacion"));
+  if (rs && !rs->Eof()) r.idIsapre = static_cast<int32_t>(FldNum(rs, "idIsapre"));
   if (rs) CloseRs(rs);
   if (r.TipoPlazo == 1) {
     rs = OpenRsParams(gDbConn,
                       QStringLiteral("SELECT Desde FROM MovPersonal WHERE idEmpl=? And AnoMes=? And idEmpresa=? And TipoMov=8"),
-                      {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("CalcLiquidacion"));
+                      {r.idEmpl, r.AnoMes, V(gIdEmpresa)}, true, QStringLiteral("CalcLiquidacion"));
     if (rs && !rs->Eof()) {
-      const int dia = DiaDeFecha(Dbl(rs, "Desde"));
+      const int dia = DiaDeFecha(FldNum(rs, "Desde"));
       r.DiasPlazoFijo = static_cast<uint8_t>(std::clamp(dia - 1, 0, 30));
       r.DiaIngresoMes = static_cast<uint8_t>(std::clamp(dia, 0, 30));  // the day the payslip names
     }
@@ -140,10 +137,10 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
                                      "JOIN ComisAFP ON AFP.idAFP = ComisAFP.idAFP WHERE AFP.idAFP=? And ComisAFP.AnoMes = ?"),
                       {r.idAFP, r.AnoMes}, true, QStringLiteral("CalcLiquidacion"));
     if (rs && !rs->Eof()) {
-      r.NomAFP = Txt(rs, "AFP");
-      r.ComisAFP = RedondeaDec(Dbl(rs, "Comision"), 6);
-      r.ComSIS = TasaSISEmpl(r, Dbl(rs, "ComSIS"));
-      c.ComisPens = RedondeaDec(Dbl(rs, "ComPens"), 6);
+      r.NomAFP = FldTxt(rs, "AFP");
+      r.ComisAFP = RedondeaDec(FldNum(rs, "Comision"), 6);
+      r.ComSIS = TasaSISEmpl(r, FldNum(rs, "ComSIS"));
+      c.ComisPens = RedondeaDec(FldNum(rs, "ComPens"), 6);
     }
     if (rs) CloseRs(rs);
   }
@@ -154,7 +151,7 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
   } else if (r.IdExCajaReg > 0) {
     rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ExCajaReg FROM ExCajasReg WHERE IdExCajaReg=?"), {r.IdExCajaReg},
                       true, QStringLiteral("CalcLiquidacion"));
-    if (rs && !rs->Eof()) r.ExCajaReg = Txt(rs, "ExCajaReg");
+    if (rs && !rs->Eof()) r.ExCajaReg = FldTxt(rs, "ExCajaReg");
     if (rs) CloseRs(rs);
   }
   // 15-16. Month values and caps in pesos.
@@ -166,12 +163,13 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
   // 17. Health plan value of a private insurer.
   if (r.idIsapre > 1) {
     rs = OpenRsParams(gDbConn, QStringLiteral("SELECT ValorUF FROM IsapreEmp WHERE idEmpl=? AND AnoMes=? AND idEmpresa=?"),
-                      {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("CalcLiquidacion"));
+                      {r.idEmpl, r.AnoMes, V(gIdEmpresa)}, true, QStringLiteral("CalcLiquidacion"));
     const bool hay = rs && !rs->Eof();
     if (rs) CloseRs(rs);
     if (!hay) {
-      Aviso(QStringLiteral("¡ADVERTENCIA!") + kCrLf + QStringLiteral("Falta el valor del plan de salud para ") + r.Nombre +
-            kCrLf + QStringLiteral("en el período ") + FmtAnoMes(r.AnoMes, 0));
+      MsgExclama(QStringLiteral("¡ADVERTENCIA!") + kCrLf +
+                 QStringLiteral("Falta el valor del plan de salud para ") + r.Nombre + kCrLf +
+                 QStringLiteral("en el período ") + FmtAnoMes(r.AnoMes, 0));
       c.ok = false;
     }
   }
@@ -179,11 +177,15 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
   if (idReliq == 0 && !c.opc.Simulacion) {
     const QString nom = FmtNombrePropio(r.Nombre.trimmed());
     if (r.OptSegCes == 7 && r.AnosServicio <= 11)
-      Aviso(nom + QStringLiteral(" no tiene más de 11 años cotizando, por lo tanto no correspondería la opción '... más "
-                                 "de 11 años' para el Seguro de Cesantía."));
+      MsgExclama(nom +
+                 QStringLiteral(
+                     " no tiene más de 11 años cotizando, por lo tanto no correspondería la opción '... más "
+                     "de 11 años' para el Seguro de Cesantía."));
     else if (r.OptSegCes == 1 && r.AnosServicio > 11)
-      Aviso(nom + QStringLiteral(" tiene más de 11 años cotizando, por lo tanto le correspondería la opción '... más de "
-                                 "11 años' para el Seguro de Cesantía."));
+      MsgExclama(nom +
+                 QStringLiteral(
+                     " tiene más de 11 años cotizando, por lo tanto le correspondería la opción '... más de "
+                     "11 años' para el Seguro de Cesantía."));
   }
   // 19.
   if (r.OptSegCes == 7) r.Observ += QStringLiteral("Tiene más de 11 años cotizando.") + kCrLf;
@@ -219,13 +221,14 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
           "IsapreEmp.idEmpl) LEFT JOIN Isapres ON IsapreEmp.idIsapre = Isapres.idIsapre) LEFT JOIN CCostos ON "
           "s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto WHERE s.idEmpl=? AND s.AnoMes=? AND "
           "s.idEmpresa=?"),
-      {r.idEmpl, r.AnoMes, Emp()}, true, QStringLiteral("CalcLiquidacion"));
+      {r.idEmpl, r.AnoMes, V(gIdEmpresa)}, true, QStringLiteral("CalcLiquidacion"));
   if (!rs || rs->Eof()) {
     if (rs) CloseRs(rs);
-    Aviso(QStringLiteral("¡ADVERTENCIA!") + kCrLf + QStringLiteral("No se puede calcular liquidación de ") + mes +
-          QStringLiteral(" para ") + r.Nombre + kCrLf +
-          QStringLiteral("porque faltan valores en el detalle de Sueldos o Comisión AFP para el período ") + mes +
-          c.marca);
+    MsgExclama(
+        QStringLiteral("¡ADVERTENCIA!") + kCrLf + QStringLiteral("No se puede calcular liquidación de ") +
+        mes + QStringLiteral(" para ") + r.Nombre + kCrLf +
+        QStringLiteral("porque faltan valores en el detalle de Sueldos o Comisión AFP para el período ") +
+        mes + c.marca);
     c.ok = false;
     return Etapa::Para;
   }
@@ -239,14 +242,14 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
   if (r.Regimen == 0) {
     if (r.Pensionado) {
       if (r.idAFP != -2 && c.ComisPens == 0) {
-        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP para Pensionados de ") + AfpDe(r) +
+        MsgExclama(QStringLiteral("¡ADVERTENCIA! falta comisión AFP para Pensionados de ") + AfpDe(r) +
               QStringLiteral(" (") + r.Nombre + QStringLiteral(") en el período ") + mes + c.marca);
         c.ok = false;
       }
       r.ComisAFP = c.ComisPens;
     } else {
       if (r.idAFP != -2 && r.ComisAFP == 0) {
-        Aviso(QStringLiteral("¡ADVERTENCIA! falta comisión AFP ") + AfpDe(r) + QStringLiteral(" (") + r.Nombre +
+        MsgExclama(QStringLiteral("¡ADVERTENCIA! falta comisión AFP ") + AfpDe(r) + QStringLiteral(" (") + r.Nombre +
               QStringLiteral(") en el período ") + mes + c.marca);
         c.ok = false;
       }
@@ -258,53 +261,54 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
       }
     }
     // 3. The reduced 10% needs a suspension.
-    r.AFP_FCS = Dbl(rs, "AFP_FCS") != 0;
+    r.AFP_FCS = FldNum(rs, "AFP_FCS") != 0;
     if (r.AFP_FCS && r.TipoMov21227 != 13 && r.TipoMov21227 != 14) {
-      Aviso(QStringLiteral("No puede rebajar el 10% de AFP si no está con Suspensión."));
+      MsgExclama(QStringLiteral("No puede rebajar el 10% de AFP si no está con Suspensión."));
       r.AFP_FCS = false;
       c.ok = false;
       return Etapa::Para;
     }
   }
   // 4. COVID insurance.
-  if (Dbl(rs, "SegCovid") > 0) {
+  if (FldNum(rs, "SegCovid") > 0) {
     if (gRegAnoMesEmpr.idCiaCovid == 0) {
-      Aviso(QStringLiteral("No se ha seleccionado la compañia para el Seguro Covid-19."));
+      MsgExclama(QStringLiteral("No se ha seleccionado la compañia para el Seguro Covid-19."));
       c.ok = false;
       return Etapa::Para;
     }
     r.SegCovid = true;
   }
   // 5. 3% retention.
-  r.AplicaRetenc3P = !c.opc.Simulacion && (r.AplicaRetenc3P || (Dbl(rs, "Retenc3P") != 0 && r.AnoMes > 202108));
+  r.AplicaRetenc3P = !c.opc.Simulacion && (r.AplicaRetenc3P || (FldNum(rs, "Retenc3P") != 0 && r.AnoMes > 202108));
   // 6. Health contract of the month.
   if (rs->Fields(QStringLiteral("idIsapre")).IsNull() && r.Nacional < 2) {
-    Aviso(QStringLiteral("¡ADVERTENCIA!") + kCrLf + QStringLiteral("Falta ingresar la cotización de la ISAPRE/Fonasa para '") +
-          r.Nombre + QStringLiteral("' en el período ") + mes + kCrLf +
-          QStringLiteral("Debe hacerlo en Empleados >> Imposiciones de Salud.") + c.marca);
+    MsgExclama(QStringLiteral("¡ADVERTENCIA!") + kCrLf +
+               QStringLiteral("Falta ingresar la cotización de la ISAPRE/Fonasa para '") + r.Nombre +
+               QStringLiteral("' en el período ") + mes + kCrLf +
+               QStringLiteral("Debe hacerlo en Empleados >> Imposiciones de Salud.") + c.marca);
     c.ok = false;
   }
   // 7. SIS rate.
   if (!(r.ComSIS > 0 || !r.CotizaSIS || r.idAFP < 1)) {
-    Aviso(QStringLiteral("¡ADVERTENCIA!") + kCrLf + QStringLiteral("Falta ingresar la comisión SIS para el período ") +
-          mes + c.marca);
+    MsgExclama(QStringLiteral("¡ADVERTENCIA!") + kCrLf +
+               QStringLiteral("Falta ingresar la comisión SIS para el período ") + mes + c.marca);
     c.ok = false;
     return Etapa::Para;
   }
   // 8. Salary type and days.
-  const double tSueldo = Dbl(rs, "TSueldo");
+  const double tSueldo = FldNum(rs, "TSueldo");
   r.TSueldo = tSueldo == 0 ? uint8_t{1} : static_cast<uint8_t>(std::clamp(tSueldo, 0.0, 255.0));
   if (!CalcDiasTrabajados(r, true)) {
     c.ok = false;
     return Etapa::Para;
   }
-  if (r.Regimen == 0 && r.idAFP >= 1 && r.DiasLicOrig == 0) r.AdicAFP = Dbl(rs, "AdicAfp") != 0;
-  r.idCCosto = static_cast<int32_t>(Dbl(rs, "idCCosto"));
-  r.CCosto = Txt(rs, "CCosto");
-  r.Descrip = Txt(rs, "Descrip");
-  r.NomIsapre = Txt(rs, "Isapre");
+  if (r.Regimen == 0 && r.idAFP >= 1 && r.DiasLicOrig == 0) r.AdicAFP = FldNum(rs, "AdicAfp") != 0;
+  r.idCCosto = static_cast<int32_t>(FldNum(rs, "idCCosto"));
+  r.CCosto = FldTxt(rs, "CCosto");
+  r.Descrip = FldTxt(rs, "Descrip");
+  r.NomIsapre = FldTxt(rs, "Isapre");
   // 9. Base salary and its codes.
-  const double sb = Dbl(rs, "SueldoBase");
+  const double sb = FldNum(rs, "SueldoBase");
   if (r.Vigente) {
     const double cod = std::round(sb);
     if (r.TSueldo == 1 && cod == -1)
@@ -316,29 +320,29 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
     else
       r.SueldoBase = sb;
   }
-  r.Bono = APesos(Dbl(rs, "Bono"));
+  r.Bono = APesos(FldNum(rs, "Bono"));
   if (c.opc.idReliq == 0 && r.Bono > 0 && gEmprOpciones.PrtLiq != 0)
     MsgAviso(QStringLiteral("El bono que aparece, sólo se puede modificar o eliminar usando el formato reducido."),
              MsgStyle::Information);
   // 10. Entered bases.
   const auto avisoBase = [&](const char* que) {
-    Aviso(QStringLiteral("Se encontró un '") + QLatin1String(que) + QStringLiteral("' para el período ") + mes +
+    MsgExclama(QStringLiteral("Se encontró un '") + QLatin1String(que) + QStringLiteral("' para el período ") + mes +
           QStringLiteral(" de '") + r.Nombre + QStringLiteral("', y este empleado no tiene días de licencia.") + kCrLf +
           QStringLiteral("Verifique que corresponda o déjelo en blanco para que el sistema lo calcule.") + c.marca);
   };
   if (r.ConSegCes) {
-    r.ImpSegCesSueldo = APesos(Dbl(rs, "ImpSegCes"));
+    r.ImpSegCesSueldo = APesos(FldNum(rs, "ImpSegCes"));
     r.ImponSegCesCalc = r.ImpSegCesSueldo;
     r.ConImpSegCes = r.ImpSegCesSueldo > 0;
     if (r.ImpSegCesSueldo > 0 && r.DiasLic == 0) avisoBase("Imponible Seg. Cesan.");
   }
   if (r.CotizaSIS) {
-    r.ImpSISSueldo = APesos(Dbl(rs, "ImpSIS"));
+    r.ImpSISSueldo = APesos(FldNum(rs, "ImpSIS"));
     r.ImponSIS = r.ImpSISSueldo;
     r.ConImpSIS = r.ImpSISSueldo > 0;
     if (r.ImpSISSueldo > 0 && r.DiasLic == 0 && !c.opc.Simulacion) avisoBase("Imponible SIS");
   }
-  r.ImponSanna = APesos(std::min<double>(Dbl(rs, "ImpSIS"), r.TopeImpAFPPs));
+  r.ImponSanna = APesos(std::min<double>(FldNum(rs, "ImpSIS"), r.TopeImpAFPPs));
   if (r.TSueldo == 2) {
     r.SueldoDiario = APesos(r.SueldoBase);
     if (!LoadAsistDiario(r)) c.ok = false;
@@ -346,53 +350,54 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
     r.DiasTrabReal = r.DiasTrab;
   }
   // 11.
-  r.Comision = APesos(Dbl(rs, "SComision"));
-  r.MayorRet = APesos(Dbl(rs, "MayorRet"));
-  r.Gratif = APesos(Dbl(rs, "Gratific"));
-  r.idZona = static_cast<int16_t>(Dbl(rs, "idZona"));
+  r.Comision = APesos(FldNum(rs, "SComision"));
+  r.MayorRet = APesos(FldNum(rs, "MayorRet"));
+  r.Gratif = APesos(FldNum(rs, "Gratific"));
+  r.idZona = static_cast<int16_t>(FldNum(rs, "idZona"));
   // 12.
-  if (ExtranjeroNoCotiza(r.Nacional)) r.RebBImptoEx = APesos(std::min<double>(Dbl(rs, "RebBImptoEx"), r.TopeImpAFPPs));
+  if (ExtranjeroNoCotiza(r.Nacional))
+    r.RebBImptoEx = APesos(std::min<double>(FldNum(rs, "RebBImptoEx"), r.TopeImpAFPPs));
   // 13. Employer-side salary above the cap.
   if (r.TSueldo == 1 && r.Patronal && r.AnoMes < 202002) {
     const double topeUf = TopeImpAFP(r.AnoMes, r.Regimen);
     const double cap = RedondeaDec(topeUf * r.ValorUF, 0);
     if (r.SueldoBase > cap + 1)
-      Aviso(QStringLiteral("El sueldo patronal de ") + FmtNombrePropio(r.Nombre.trimmed()) +
+      MsgExclama(QStringLiteral("El sueldo patronal de ") + FmtNombrePropio(r.Nombre.trimmed()) +
             QStringLiteral(" supera el tope imponible de ") + FmtMontoPayroll(topeUf, 2) + QStringLiteral(" UF.") +
             c.marca);
   }
   // 14. Meal, transport, overtime, lateness; minimum-wage warnings.
   if (r.Vigente) {
-    r.Colac = APesos(Dbl(rs, "Colac"));
-    r.Moviliz = APesos(Dbl(rs, "Moviliz"));
+    r.Colac = APesos(FldNum(rs, "Colac"));
+    r.Moviliz = APesos(FldNum(rs, "Moviliz"));
   }
-  r.nHorasExt = static_cast<float>(Dbl(rs, "HorasExt"));
-  r.nHorasExt100 = static_cast<float>(Dbl(rs, "HorasExt100"));
-  r.nOtrasHrsExt = static_cast<float>(Dbl(rs, "nOtrasHrsExt"));
-  r.OtrasHrsExt = APesos(Dbl(rs, "OtrasHrsExt"));
-  r.MinAtrasos = APesos(Dbl(rs, "MinAtrasos"));
+  r.nHorasExt = static_cast<float>(FldNum(rs, "HorasExt"));
+  r.nHorasExt100 = static_cast<float>(FldNum(rs, "HorasExt100"));
+  r.nOtrasHrsExt = static_cast<float>(FldNum(rs, "nOtrasHrsExt"));
+  r.OtrasHrsExt = APesos(FldNum(rs, "OtrasHrsExt"));
+  r.MinAtrasos = APesos(FldNum(rs, "MinAtrasos"));
   if (r.TSueldo != 2 && r.Vigente && r.SueldoBase < r.IMM) {
     if (r.HorasSem > 30) {
       const double hora = std::floor(7.0 / r.HorasSem * (r.SueldoBase / r.DiasMes));
       const double minimo = std::floor(r.IMM / 30 * (7.0 / 45)) + 100;
       if (minimo > hora)
-        Aviso(QStringLiteral("El sueldo base de ") + r.Nombre + QStringLiteral(" en ") + mes +
+        MsgExclama(QStringLiteral("El sueldo base de ") + r.Nombre + QStringLiteral(" en ") + mes +
               QStringLiteral(" es menor que el IMM, verifique que esté correcto.") + c.marca);
     } else if (std::floor(r.IMM / 45 * r.HorasSem) > std::floor(r.SueldoBase)) {
-      Aviso(QStringLiteral("El sueldo base de ") + r.Nombre +
+      MsgExclama(QStringLiteral("El sueldo base de ") + r.Nombre +
             QStringLiteral(" es menor que el IMM (Jornada Parcial), verifique que esté correcto.") + c.marca);
     }
   }
   // 15. Health plan values.
-  r.IsapreUf = static_cast<float>(RedondeaDec(Dbl(rs, "IsapreUf"), 6));
-  r.TValGes = static_cast<uint8_t>(Dbl(rs, "TValGes"));
-  r.ValGes = static_cast<float>(Dbl(rs, "ValGes"));
+  r.IsapreUf = static_cast<float>(RedondeaDec(FldNum(rs, "IsapreUf"), 6));
+  r.TValGes = static_cast<uint8_t>(FldNum(rs, "TValGes"));
+  r.ValGes = static_cast<float>(FldNum(rs, "ValGes"));
   if (r.TValGes == 3)
     ChkValorMuyGrande(QStringLiteral("GES"), r.ValGes, r.ValorUFAnt, r.GES, r.Nombre);
   else
     r.GES = APesos(r.ValGes);
-  r.monAdicSalud = static_cast<uint8_t>(Dbl(rs, "monAdicSalud"));
-  r.AdicSalud = static_cast<float>(Dbl(rs, "AdicSalud"));
+  r.monAdicSalud = static_cast<uint8_t>(FldNum(rs, "monAdicSalud"));
+  r.AdicSalud = static_cast<float>(FldNum(rs, "AdicSalud"));
   if (r.monAdicSalud == 3)
     ChkValorMuyGrande(QStringLiteral("Adicional Salud"), r.AdicSalud, r.ValorUFAnt, r.AdicSaludPs, r.Nombre);
   else
@@ -401,15 +406,15 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
   if (r.Regimen != 0) r.NomAFP.clear();
   if (r.Vigente) {
     SueldoAsigFam s;
-    s.NCargasFam = Dbl(rs, "NCargasFam");
-    s.NCargasMat = Dbl(rs, "NCargasMat");
-    s.NCargasInv = Dbl(rs, "NCargasInv");
-    s.TramoAsigFam = Dbl(rs, "TramoAsigFam");
-    s.AsigFamiliar = Dbl(rs, "AsigFamiliar");
+    s.NCargasFam = FldNum(rs, "NCargasFam");
+    s.NCargasMat = FldNum(rs, "NCargasMat");
+    s.NCargasInv = FldNum(rs, "NCargasInv");
+    s.TramoAsigFam = FldNum(rs, "TramoAsigFam");
+    s.AsigFamiliar = FldNum(rs, "AsigFamiliar");
     CalcAsigFamiliar(r, gRegAnoMesEmpr, s, c.opc.idReliq, c.opc.Simulacion);
   }
   r.idCCAFEmpl = r.Patronal ? 0 : static_cast<int32_t>(gRegAnoMesEmpr.idCCAF);
-  r.PTPesado = static_cast<float>(Dbl(rs, "PTPesado"));
+  r.PTPesado = static_cast<float>(FldNum(rs, "PTPesado"));
   // 17. Law 20.281 minimum.
   if (r.FIngreso < DiaSerial(2008, 7, 21) && r.TSueldo == 1 && gEmprOpciones.Ley20281 != 0 && r.Vigente) {
     const int32_t minimo = APesos(RedondeaDec(r.HorasSem * (159000.0 / 45), 0));
@@ -417,7 +422,7 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
       r.AjusteSueldoMin = APesos(minimo - r.SueldoBase);
       r.SueldoBase = minimo;
     } else if (r.SueldoBase < r.IMM) {
-      Aviso(QStringLiteral("Atención") + kCrLf + kCrLf + QStringLiteral("El sueldo base de ") + r.Nombre +
+      MsgExclama(QStringLiteral("Atención") + kCrLf + kCrLf + QStringLiteral("El sueldo base de ") + r.Nombre +
             QStringLiteral(" es menor el que el Ingreso Mínimo Mensual.") + c.marca);
     }
   }

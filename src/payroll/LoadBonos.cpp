@@ -4,6 +4,7 @@
 
 #include "AppState.h"
 #include "Chequeos.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "DiasTrab.h"
@@ -16,18 +17,13 @@
 
 namespace {
 
-constexpr double kMaxValor = 1073741824.0;  // 2^30
+constexpr double kMaxMontoBono = 1073741824.0;  // 2^30
 
-QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
-double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toDouble(); }
-int32_t Int(const RsPtr& rs, const char* col) { return APesos(Dbl(rs, col)); }
-QString Txt(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toString(); }
-
-void Aviso(const QString& m) { MsgAviso(m, MsgStyle::Exclamation); }
+int32_t PesosCampo(const RsPtr& rs, const char* col) { return APesos(FldNum(rs, col)); }
 
 // A unit its loader cannot convert: the month is refused, naming the item.
 bool UnidadInvalida(const RegLiqEmpl& r, const QString& item, int unidad) {
-  Aviso(r.Nombre.trimmed() + QStringLiteral(": el ítem ") + item + QStringLiteral(" tiene una unidad (") +
+  MsgExclama(r.Nombre.trimmed() + QStringLiteral(": el ítem ") + item + QStringLiteral(" tiene una unidad (") +
         QString::number(unidad) + QStringLiteral(") que no se puede convertir a pesos; corríjalo y vuelva a calcular."));
   return false;
 }
@@ -78,15 +74,16 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
   const EjecutaMes graba = EjecutaMesDirecto(true);
   const QString sqls[2] = {sql1, sql2};
   for (int pass = 0; pass < 2; ++pass) {
-    RsPtr rs = OpenRsParams(gDbConn, sqls[pass], {Emp(), r.idEmpl, r.AnoMes}, true, QStringLiteral("LoadBonosLiq"));
+    RsPtr rs = OpenRsParams(gDbConn, sqls[pass], {V(gIdEmpresa), r.idEmpl, r.AnoMes}, true,
+                            QStringLiteral("LoadBonosLiq"));
     if (!rs) return false;
     for (; !rs->Eof(); rs->MoveNext()) {
-      const double monto = Dbl(rs, "Bonos");
-      const int tipo = static_cast<int>(Dbl(rs, "TipoValor"));
-      const bool semCorr = Dbl(rs, "SemCorrida") != 0;
-      const double proporcD = Dbl(rs, "Proporc");
+      const double monto = FldNum(rs, "Bonos");
+      const int tipo = static_cast<int>(FldNum(rs, "TipoValor"));
+      const bool semCorr = FldNum(rs, "SemCorrida") != 0;
+      const double proporcD = FldNum(rs, "Proporc");
       const uint8_t proporc = static_cast<uint8_t>(std::clamp(proporcD, 0.0, 255.0));
-      const int codLre = static_cast<int>(Dbl(rs, "CodLRE"));
+      const int codLre = static_cast<int>(FldNum(rs, "CodLRE"));
       int32_t valor = 0;
       if (tipo == 3) {
         if (!ChkValorMuyGrande(QStringLiteral("Bonos"), monto, r.ValorUFAnt, valor, r.Nombre)) {
@@ -96,14 +93,14 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
       } else if (tipo == 4) {
         if (monto < 0 || monto > 1) {
           CloseRs(rs);
-          Aviso(r.Nombre + QStringLiteral(": el porcentaje del bono no puede ser más de 100%."));
+          MsgExclama(r.Nombre + QStringLiteral(": el porcentaje del bono no puede ser más de 100%."));
           return false;
         }
         valor = APesos(monto * r.SueldoBase);
       } else {
-        if (monto > kMaxValor) {
+        if (monto > kMaxMontoBono) {
           CloseRs(rs);
-          Aviso(QStringLiteral("Bono con valor demasiado grande ($") + FmtMontoPayroll(monto, 0) +
+          MsgExclama(QStringLiteral("Bono con valor demasiado grande ($") + FmtMontoPayroll(monto, 0) +
                 QStringLiteral("), corrija y vuelva a calcular."));
           return false;
         }
@@ -117,7 +114,7 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
       } else if (proporc == 1 || semCorr) {
         valor = APesos(static_cast<double>(r.DiasTrab) * valor);
       }
-      switch (static_cast<int>(Dbl(rs, "ImponTrib"))) {
+      switch (static_cast<int>(FldNum(rs, "ImponTrib"))) {
         case 1: r.Bono += valor; break;
         case 2: r.BonoNoImp += valor; break;
         case 3: r.BonoTribNoImp += valor; break;
@@ -125,8 +122,8 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
         default: break;
       }
       if (semCorr && codLre != 2104) r.BonoSemCorr += valor;
-      if (Dbl(rs, "Gratif") != 0 && codLre != 2203) r.BonoGratif += valor;
-      if (Dbl(rs, "HExtra") != 0 && codLre != 2102) r.BonoHExtra += valor;
+      if (FldNum(rs, "Gratif") != 0 && codLre != 2203) r.BonoGratif += valor;
+      if (FldNum(rs, "HExtra") != 0 && codLre != 2102) r.BonoHExtra += valor;
       if (guardar && !TablaMesGraba(*tablas[pass], QStringLiteral("U"), gIdEmpresa, r.AnoMes,
                                     FilaMes{.id = static_cast<long>(FldVal(rs, QStringLiteral("Id")).toLongLong()),
                                             .valores = {{QStringLiteral("Valor"), valor}}},
@@ -156,17 +153,17 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
     ItemsLiqReserva(r.ItemsAPV, n);
     RegItemLiq& it = r.ItemsAPV[n];
     it = RegItemLiq{};
-    it.Id = Int(rs, "idAPVEmp");
-    it.Nombre = Txt(rs, "APV");
-    it.Tipo = static_cast<uint8_t>(Dbl(rs, "TipoAPV"));
-    it.Valor = static_cast<float>(Dbl(rs, "ValorAPV"));
-    it.idRegimen = static_cast<uint8_t>(Dbl(rs, "idRegimen"));
-    it.CodPrevired = Txt(rs, "CodPrevired");
-    it.TipoDepConv = static_cast<uint8_t>(Dbl(rs, "TipoDepConv"));
-    it.ValorDepConv = static_cast<float>(Dbl(rs, "ValorDepConv"));
+    it.Id = PesosCampo(rs, "idAPVEmp");
+    it.Nombre = FldTxt(rs, "APV");
+    it.Tipo = static_cast<uint8_t>(FldNum(rs, "TipoAPV"));
+    it.Valor = static_cast<float>(FldNum(rs, "ValorAPV"));
+    it.idRegimen = static_cast<uint8_t>(FldNum(rs, "idRegimen"));
+    it.CodPrevired = FldTxt(rs, "CodPrevired");
+    it.TipoDepConv = static_cast<uint8_t>(FldNum(rs, "TipoDepConv"));
+    it.ValorDepConv = static_cast<float>(FldNum(rs, "ValorDepConv"));
     if (!calcular) {
-      it.ValorPs = Int(rs, "ValorAPVPs");
-      it.ValorDepConvPs = Int(rs, "ValorDepConvPs");
+      it.ValorPs = PesosCampo(rs, "ValorAPVPs");
+      it.ValorDepConvPs = PesosCampo(rs, "ValorDepConvPs");
     }
     if (!(r.BaseAPV > 0)) WriteLogMes(QStringLiteral("LoadAPV: Valor inválido BaseAPV=") + StrNumPunto(r.BaseAPV));
   }
@@ -175,7 +172,7 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
   // 2. Gate.
   if (r.NItemsAPV > 0 && r.Patronal && (r.idAFP <= 0 || r.AFP <= 0)) {
     r.NItemsAPV = 0;
-    Aviso(QStringLiteral("No se puede aplicar el APVI porque tiene sueldo patronal y no cotiza AFP."));
+    MsgExclama(QStringLiteral("No se puede aplicar el APVI porque tiene sueldo patronal y no cotiza AFP."));
     return false;
   }
   // 3. Collective APV items.
@@ -191,15 +188,15 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
     ItemsLiqReserva(r.ItemsAPVC, n);
     RegItemLiq& it = r.ItemsAPVC[n];
     it = RegItemLiq{};
-    it.Id = Int(rs, "IdAPVCEmp");
-    it.Nombre = QStringLiteral("APVC ") + Txt(rs, "APV");
-    it.Tipo = static_cast<uint8_t>(Dbl(rs, "TipoAPV"));
-    it.Valor = static_cast<float>(Dbl(rs, "ValorEmpleado"));
-    it.Valor2 = static_cast<float>(Dbl(rs, "ValorEmpresa"));
-    it.idRegimen = static_cast<uint8_t>(Dbl(rs, "idRegimen"));
+    it.Id = PesosCampo(rs, "IdAPVCEmp");
+    it.Nombre = QStringLiteral("APVC ") + FldTxt(rs, "APV");
+    it.Tipo = static_cast<uint8_t>(FldNum(rs, "TipoAPV"));
+    it.Valor = static_cast<float>(FldNum(rs, "ValorEmpleado"));
+    it.Valor2 = static_cast<float>(FldNum(rs, "ValorEmpresa"));
+    it.idRegimen = static_cast<uint8_t>(FldNum(rs, "idRegimen"));
     if (!calcular) {
-      it.ValorPs = Int(rs, "ValorPsEmpleado");
-      it.ValorPs2 = Int(rs, "ValorPsEmpresa");
+      it.ValorPs = PesosCampo(rs, "ValorPsEmpleado");
+      it.ValorPs2 = PesosCampo(rs, "ValorPsEmpresa");
     }
   }
   CloseRs(rs);
@@ -207,7 +204,7 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
   // 4. Gate.
   if (r.NItemsAPVC > 0 && r.Patronal && (r.idAFP <= 0 || r.AFP <= 0)) {
     r.NItemsAPVC = 0;
-    Aviso(QStringLiteral("No se puede aplicar el APVC porque tiene sueldo patronal y no cotiza AFP."));
+    MsgExclama(QStringLiteral("No se puede aplicar el APVC porque tiene sueldo patronal y no cotiza AFP."));
     return false;
   }
   // 5. Collective APV totals.
@@ -257,12 +254,13 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
   // 8. Agreed deposits of the earlier months of the year.
   if (calcular) {
     if (r.AnoMes % 100 >= 2) {
-      rs = OpenRsParams(gDbConn,
-                        QStringLiteral("SELECT Sum(APVEmp.ValorDepConvPs / UF.ValorUF) as DConv FROM APVEmp INNER JOIN "
-                                       "UF ON APVEmp.AnoMes=UF.AnoMes WHERE APVEmp.idEmpresa=? AND APVEmp.idEmpl=? AND "
-                                       "APVEmp.AnoMes >= ? AND APVEmp.AnoMes < ?"),
-                        {Emp(), r.idEmpl, (r.AnoMes / 100) * 100 + 1, r.AnoMes}, true, QStringLiteral("LoadAPV"));
-      if (rs && !rs->Eof()) r.DConvUF = RedondeaDec(Dbl(rs, "DConv"), 2);
+      rs = OpenRsParams(
+          gDbConn,
+          QStringLiteral("SELECT Sum(APVEmp.ValorDepConvPs / UF.ValorUF) as DConv FROM APVEmp INNER JOIN "
+                         "UF ON APVEmp.AnoMes=UF.AnoMes WHERE APVEmp.idEmpresa=? AND APVEmp.idEmpl=? AND "
+                         "APVEmp.AnoMes >= ? AND APVEmp.AnoMes < ?"),
+          {V(gIdEmpresa), r.idEmpl, (r.AnoMes / 100) * 100 + 1, r.AnoMes}, true, QStringLiteral("LoadAPV"));
+      if (rs && !rs->Eof()) r.DConvUF = RedondeaDec(FldNum(rs, "DConv"), 2);
       if (rs) CloseRs(rs);
     }
     r.TotNoTribut += r.DepConv;
@@ -281,10 +279,10 @@ bool LoadCta2(RegLiqEmpl& r, bool calcular) {
     ItemsLiqReserva(r.ItemsCta2, n);
     RegItemLiq& it = r.ItemsCta2[n];
     it = RegItemLiq{};
-    it.Id = Int(rs, "idCuenta2Emp");
-    it.Tipo = static_cast<uint8_t>(Dbl(rs, "TipoCuenta2"));
-    it.Valor = static_cast<float>(Dbl(rs, "ValorCuenta2"));
-    if (!calcular) it.ValorPs = Int(rs, "ValorCuenta2Ps");
+    it.Id = PesosCampo(rs, "idCuenta2Emp");
+    it.Tipo = static_cast<uint8_t>(FldNum(rs, "TipoCuenta2"));
+    it.Valor = static_cast<float>(FldNum(rs, "ValorCuenta2"));
+    if (!calcular) it.ValorPs = PesosCampo(rs, "ValorCuenta2Ps");
   }
   CloseRs(rs);
   r.NItemsCta2 = static_cast<int16_t>(n);
@@ -312,18 +310,18 @@ bool LoadAfVol(RegLiqEmpl& r, bool calcular) {
       QStringLiteral("SELECT TipoAfVol, ValorCapVol, ValorAhorroVol, UltimaCotizacion, AFP.CodPrevired, AFP.AFP FROM "
                      "AfiliadoVoluntario INNER JOIN AFP ON AfiliadoVoluntario.IdAFP = AFP.IdAFP WHERE AnoMes=? And "
                      "idEmpresa = ? And idEmpl = ? AND TipoAfVol > 0"),
-      {r.AnoMes, Emp(), r.idEmpl}, true, QStringLiteral("LoadAfVol"));
+      {r.AnoMes, V(gIdEmpresa), r.idEmpl}, true, QStringLiteral("LoadAfVol"));
   if (!rs) return false;
   if (rs->Eof()) {
     CloseRs(rs);
     return true;
   }
-  r.AfVolNombre = Txt(rs, "AFP");
-  r.AfVolCodAFP = Txt(rs, "CodPrevired");
-  r.TipoAfVol = static_cast<uint8_t>(Dbl(rs, "TipoAfVol"));
-  r.ValorCapVol = static_cast<float>(Dbl(rs, "ValorCapVol"));
-  r.ValorAhorroVol = static_cast<float>(Dbl(rs, "ValorAhorroVol"));
-  r.AfVolUltCoti = static_cast<uint8_t>(Dbl(rs, "UltimaCotizacion"));
+  r.AfVolNombre = FldTxt(rs, "AFP");
+  r.AfVolCodAFP = FldTxt(rs, "CodPrevired");
+  r.TipoAfVol = static_cast<uint8_t>(FldNum(rs, "TipoAfVol"));
+  r.ValorCapVol = static_cast<float>(FldNum(rs, "ValorCapVol"));
+  r.ValorAhorroVol = static_cast<float>(FldNum(rs, "ValorAhorroVol"));
+  r.AfVolUltCoti = static_cast<uint8_t>(FldNum(rs, "UltimaCotizacion"));
   CloseRs(rs);
   if (!calcular) return true;
   const double base = r.SueldoBase;
@@ -341,21 +339,21 @@ bool LoadCredCCAF(RegLiqEmpl& r, bool calcular) {
                      "CuotaActual  FROM CredCaja INNER JOIN Cajas ON CredCaja.IdCaja = Cajas.IdCaja WHERE AnoMes=? And "
                      "idEmpresa = ? And idEmpl = ? AND TipoValor > 0 And (CuotaActual <= NCuotas Or NCuotas=0) ORDER BY "
                      "IdCredCaja"),
-      {r.AnoMes, Emp(), r.idEmpl}, true, QStringLiteral("LoadCredCCAF"));
+      {r.AnoMes, V(gIdEmpresa), r.idEmpl}, true, QStringLiteral("LoadCredCCAF"));
   if (!rs) return false;
   int n = 0;
   for (; !rs->Eof(); rs->MoveNext(), ++n) {
     ItemsLiqReserva(r.ItemsCredCCAF, n);
     RegItemLiq& it = r.ItemsCredCCAF[n];
     it = RegItemLiq{};
-    it.Id = Int(rs, "IdCredCaja");
-    it.Nombre = QStringLiteral("CredCaja ") + Txt(rs, "Caja");
-    it.TipoDesc = static_cast<uint8_t>(Dbl(rs, "TipoDesc"));
-    it.Tipo = static_cast<uint8_t>(Dbl(rs, "TipoValor"));
-    it.Valor = static_cast<float>(Dbl(rs, "ValorCuota"));
-    it.NCuotas = static_cast<int16_t>(Dbl(rs, "NCuotas"));
-    it.CuotaActual = static_cast<int16_t>(Dbl(rs, "CuotaActual"));
-    if (!calcular) it.ValorPs = Int(rs, "ValorCuotaPS");
+    it.Id = PesosCampo(rs, "IdCredCaja");
+    it.Nombre = QStringLiteral("CredCaja ") + FldTxt(rs, "Caja");
+    it.TipoDesc = static_cast<uint8_t>(FldNum(rs, "TipoDesc"));
+    it.Tipo = static_cast<uint8_t>(FldNum(rs, "TipoValor"));
+    it.Valor = static_cast<float>(FldNum(rs, "ValorCuota"));
+    it.NCuotas = static_cast<int16_t>(FldNum(rs, "NCuotas"));
+    it.CuotaActual = static_cast<int16_t>(FldNum(rs, "CuotaActual"));
+    if (!calcular) it.ValorPs = PesosCampo(rs, "ValorCuotaPS");
   }
   CloseRs(rs);
   r.NItemsCredCCAF = static_cast<int16_t>(n);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "EnvUtil.h"
 #include "Fechas.h"
@@ -15,11 +16,7 @@
 
 namespace {
 
-QVariant Empresa() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
-
-double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toDouble(); }
-bool Flag(const RsPtr& rs, const char* col) { return Dbl(rs, col) != 0; }
-QString Txt(const RsPtr& rs, const char* col) { return FldVal(rs, QLatin1String(col)).toString(); }
+bool FlagCampo(const RsPtr& rs, const char* col) { return FldNum(rs, col) != 0; }
 
 // Reads whole-number columns into fields of a smaller type; a stored value
 // that does not fit is noted and refused rather than wrapped.
@@ -28,7 +25,7 @@ class Enteros {
   Enteros(const RsPtr& rs) : rs_(rs) {}
   template <typename T>
   T get(const char* col) {
-    const double v = std::round(Dbl(rs_, col));
+    const double v = std::round(FldNum(rs_, col));
     if (v < static_cast<double>(std::numeric_limits<T>::min()) || v > static_cast<double>(std::numeric_limits<T>::max())) {
       if (malo_.isEmpty()) malo_ = QLatin1String(col) + QStringLiteral(" = ") + QString::number(v, 'f', 0);
       return T{};
@@ -66,46 +63,46 @@ bool LoadEmplLiq(RegLiqEmpl& r) {
                      "idAFPRecSegCes,SubTrabJoven, TipoTrab, email, FRecVacac, VacaUsadas, AjVacaProg, "
                      "SinImpto,TipoJorn, TipoDiscap, CodSind, TasaIndemTE, BaseVacaAnual FROM Empleados WHERE "
                      "idEmpl=? And idEmpresa=?"),
-      {r.idEmpl, Empresa()}, true, QStringLiteral("LoadEmplLiq"));
+      {r.idEmpl, V(gIdEmpresa)}, true, QStringLiteral("LoadEmplLiq"));
   if (!rs) return false;
   if (rs->Eof()) {
     CloseRs(rs);
     return false;
   }
   Enteros e(rs);
-  const double rut = std::floor(zdrenv::ValNum(Txt(rs, "RUT")));
+  const double rut = std::floor(zdrenv::ValNum(FldTxt(rs, "RUT")));
   r.RUT = rut >= 0 && rut <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(rut) : 0;
-  r.Nombre = Txt(rs, "Sr") + QLatin1Char(' ') + Txt(rs, "Nombre");
-  r.Nombres = Txt(rs, "Nombres");
-  r.ApPaterno = Txt(rs, "ApPaterno");
-  r.ApMaterno = Txt(rs, "ApMaterno");
+  r.Nombre = FldTxt(rs, "Sr") + QLatin1Char(' ') + FldTxt(rs, "Nombre");
+  r.Nombres = FldTxt(rs, "Nombres");
+  r.ApPaterno = FldTxt(rs, "ApPaterno");
+  r.ApMaterno = FldTxt(rs, "ApMaterno");
   r.FIngreso = e.get<int32_t>("FIngreso");
-  r.Cargo = Txt(rs, "Cargo");
+  r.Cargo = FldTxt(rs, "Cargo");
   r.FTermino = e.get<int32_t>("FTermino");
   r.TipoPlazo = e.get<uint8_t>("Indefinido");
   r.idIsapre = e.get<int32_t>("idIsapre");
   r.idAFP = e.get<int32_t>("idAFP");
   r.Regimen = e.get<uint8_t>("Regimen");
-  r.PorcRegAnt = static_cast<float>(Dbl(rs, "PorcRegAnt"));
+  r.PorcRegAnt = static_cast<float>(FldNum(rs, "PorcRegAnt"));
   r.OptSegCes = e.get<uint8_t>("ConSegCes");
-  r.Pensionado = Flag(rs, "Pensionado");
-  r.FNacim = Dbl(rs, "FNacim");
+  r.Pensionado = FlagCampo(rs, "Pensionado");
+  r.FNacim = FldNum(rs, "FNacim");
   r.Sexo = e.get<uint8_t>("Sexo");
-  r.email = Txt(rs, "email");
+  r.email = FldTxt(rs, "email");
   if (!ChkEmailAddr(r.email)) r.email.clear();
-  r.SinImpto = Flag(rs, "SinImpto");
+  r.SinImpto = FlagCampo(rs, "SinImpto");
   r.CodSind = e.get<uint8_t>("CodSind");
-  r.TasaIndemTE = RedondeaDec(Dbl(rs, "TasaIndemTE"), 5);
-  r.ColMovFija = Flag(rs, "ColMovFija");
-  r.NoLibroRemu = Flag(rs, "NoLibroRemu");
+  r.TasaIndemTE = RedondeaDec(FldNum(rs, "TasaIndemTE"), 5);
+  r.ColMovFija = FlagCampo(rs, "ColMovFija");
+  r.NoLibroRemu = FlagCampo(rs, "NoLibroRemu");
   r.IdExCajaReg = e.get<int16_t>("IdExCajaReg");
-  r.Patronal = Flag(rs, "Patronal");
-  r.SegAccPat = Flag(rs, "SegAccPat");
+  r.Patronal = FlagCampo(rs, "Patronal");
+  r.SegAccPat = FlagCampo(rs, "SegAccPat");
   r.Nacional = e.get<uint8_t>("Nacional");
   r.idAFPSegCes = e.get<int32_t>("idAFPRecSegCes");
   r.AnosPrevios = e.get<int16_t>("AnosPrevios");
   r.MesesPrevios = e.get<int16_t>("MesesPrevios");
-  r.SubTrabJoven = Flag(rs, "SubTrabJoven");
+  r.SubTrabJoven = FlagCampo(rs, "SubTrabJoven");
   const int16_t tipoTrab = e.get<int16_t>("TipoTrab");
   r.TipoTrab = tipoTrab == 1 || tipoTrab == 2 ? tipoTrab : 0;
   r.FRecVacac = e.get<int32_t>("FRecVacac");
@@ -125,7 +122,7 @@ bool LoadEmplHistMes(RegLiqEmpl& r) {
                                          "SegAccPat, IdExCajaReg, idAFPSegCes, ColMovFija, Finiquit, SubTrabJoven, "
                                          "SinImpto, TasaIndemTE, CodSind FROM EmplHist WHERE idEmpresa=? And idEmpl=? "
                                          "And AnoMes=?"),
-                          {Empresa(), r.idEmpl, r.AnoMes}, true, QStringLiteral("LoadEmplHistMes"));
+                          {V(gIdEmpresa), r.idEmpl, r.AnoMes}, true, QStringLiteral("LoadEmplHistMes"));
   if (!rs || rs->Eof()) {
     if (rs) CloseRs(rs);
     r.ConEmplHist = false;
@@ -135,19 +132,19 @@ bool LoadEmplHistMes(RegLiqEmpl& r) {
   r.ConEmplHist = true;
   r.idAFP = e.get<int32_t>("idAFP");
   r.Regimen = e.get<uint8_t>("Regimen");
-  r.PorcRegAnt = static_cast<float>(Dbl(rs, "PorcRegAnt"));
+  r.PorcRegAnt = static_cast<float>(FldNum(rs, "PorcRegAnt"));
   r.OptSegCes = e.get<uint8_t>("OptSegCes");
   r.TipoPlazo = e.get<uint8_t>("TipoPlazo");
-  r.Pensionado = Flag(rs, "Pensionado");
-  r.Patronal = Flag(rs, "Patronal");
+  r.Pensionado = FlagCampo(rs, "Pensionado");
+  r.Patronal = FlagCampo(rs, "Patronal");
   r.IdExCajaReg = e.get<int16_t>("IdExCajaReg");
   r.idAFPSegCes = e.get<int32_t>("idAFPSegCes");
-  r.ColMovFija = Flag(rs, "ColMovFija");
-  r.Vigente = Dbl(rs, "Finiquit") == 0;
-  if (!rs->Fields(QStringLiteral("SegAccPat")).IsNull()) r.SegAccPat = Flag(rs, "SegAccPat");
-  r.SubTrabJoven = Flag(rs, "SubTrabJoven");
-  r.SinImpto = Flag(rs, "SinImpto");
-  r.TasaIndemTE = Dbl(rs, "TasaIndemTE");
+  r.ColMovFija = FlagCampo(rs, "ColMovFija");
+  r.Vigente = FldNum(rs, "Finiquit") == 0;
+  if (!rs->Fields(QStringLiteral("SegAccPat")).IsNull()) r.SegAccPat = FlagCampo(rs, "SegAccPat");
+  r.SubTrabJoven = FlagCampo(rs, "SubTrabJoven");
+  r.SinImpto = FlagCampo(rs, "SinImpto");
+  r.TasaIndemTE = FldNum(rs, "TasaIndemTE");
   r.CodSind = e.get<uint8_t>("CodSind");
   CloseRs(rs);
   if (!e.malo().isEmpty()) AvisoFueraDeRango(r, e.malo());
@@ -184,10 +181,10 @@ bool LoadValoresMes(RegLiqEmpl& r, const ValoresMesLiq* mes) {
       v1(r.AnoMes);
       return false;
     }
-    uf = Dbl(rs, "ValorUF");
-    imm = Dbl(rs, "IMM");
-    imm18 = Dbl(rs, "IMM18");
-    utm = Dbl(rs, "ValorUTM");
+    uf = FldNum(rs, "ValorUF");
+    imm = FldNum(rs, "IMM");
+    imm18 = FldNum(rs, "IMM18");
+    utm = FldNum(rs, "ValorUTM");
     CloseRs(rs);
   }
   r.ValorUTM = utm;
@@ -220,7 +217,7 @@ bool LoadValoresMes(RegLiqEmpl& r, const ValoresMesLiq* mes) {
       v1(r.AnoMesAnt);
       return false;
     }
-    r.ValorUFAnt = Dbl(rs, "ValorUF");
+    r.ValorUFAnt = FldNum(rs, "ValorUF");
     CloseRs(rs);
   }
   if (r.ValorUFAnt > 100) return true;
@@ -241,7 +238,7 @@ float AnosServicioEmpl(const RegLiqEmpl& r) {
 
 int16_t TipoSueldoEmplMes(int32_t idEmpl, int32_t anoMes) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT TSueldo FROM Sueldos WHERE idEmpl=? And AnoMes=? And idEmpresa=?"),
-                          {idEmpl, anoMes, Empresa()});
+                          {idEmpl, anoMes, V(gIdEmpresa)});
   if (!rs) return 0;
   int16_t t = 0;
   if (!rs->Eof()) t = static_cast<int16_t>(FldVal(rs, 0).toInt());
@@ -256,21 +253,21 @@ bool LoadReliqMes(RegLiqEmpl& r) {
                      "Salud, Sum(DifSegCesEmpl) as SegCesEmpl, Sum(DifRetenc3P) as Retenc3P, Count(*) as N, "
                      "Sum(DifSisEmpr) as SIS, Sum(DifSegAcc) as SegAcc, Sum(DifCCAF) as CCAF, Sum(DifSegCesEmpr) as "
                      "SegCesEmpr FROM Reliquidacion WHERE idEmpresa=? And AnoMes=? AND idEmpl=?"),
-      {Empresa(), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadReliqMes"));
+      {V(gIdEmpresa), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadReliqMes"));
   if (!rs) return true;
   if (!rs->Eof()) {
-    const double n = Dbl(rs, "N");
+    const double n = FldNum(rs, "N");
     r.NReliq = static_cast<uint8_t>(std::min(n, 255.0));
-    r.RelMonto = APesos(Dbl(rs, "RMonto"));
-    r.RelImpto = APesos(Dbl(rs, "Impto"));
-    r.RelAfp = APesos(Dbl(rs, "Afp"));
-    r.RelSIS = APesos(Dbl(rs, "SIS"));
-    r.RelSalud = APesos(Dbl(rs, "Salud"));
-    r.RelSegCesEmpl = APesos(Dbl(rs, "SegCesEmpl"));
-    r.RelSegCesEmpr = APesos(Dbl(rs, "SegCesEmpr"));
-    r.RelSegAcc = APesos(Dbl(rs, "SegAcc"));
-    r.RelCCAF = APesos(Dbl(rs, "CCAF"));
-    r.RelRetenc3P = APesos(Dbl(rs, "Retenc3P"));
+    r.RelMonto = APesos(FldNum(rs, "RMonto"));
+    r.RelImpto = APesos(FldNum(rs, "Impto"));
+    r.RelAfp = APesos(FldNum(rs, "Afp"));
+    r.RelSIS = APesos(FldNum(rs, "SIS"));
+    r.RelSalud = APesos(FldNum(rs, "Salud"));
+    r.RelSegCesEmpl = APesos(FldNum(rs, "SegCesEmpl"));
+    r.RelSegCesEmpr = APesos(FldNum(rs, "SegCesEmpr"));
+    r.RelSegAcc = APesos(FldNum(rs, "SegAcc"));
+    r.RelCCAF = APesos(FldNum(rs, "CCAF"));
+    r.RelRetenc3P = APesos(FldNum(rs, "Retenc3P"));
   }
   CloseRs(rs);
   return true;
@@ -282,10 +279,10 @@ void LoadHorasDomingo(RegLiqEmpl& r, double valorHora) {
                           QStringLiteral("SELECT PorcAdic, PorcExtra, Sum(d.Horas) as Horas, Sum(d.HrsExtra) as "
                                          "HrsExtra FROM HorasDomingo as d WHERE idEmpresa=? And idEmpl=? And AnoMes=? "
                                          "GROUP BY PorcAdic, PorcExtra"),
-                          {Empresa(), r.idEmpl, r.AnoMes}, true, QStringLiteral("LoadHorasDomingo"));
+                          {V(gIdEmpresa), r.idEmpl, r.AnoMes}, true, QStringLiteral("LoadHorasDomingo"));
   for (; rs && !rs->Eof(); rs->MoveNext()) {
-    const double adic = Dbl(rs, "PorcAdic"), extra = Dbl(rs, "PorcExtra");
-    const double h = Dbl(rs, "Horas"), hx = Dbl(rs, "HrsExtra");
+    const double adic = FldNum(rs, "PorcAdic"), extra = FldNum(rs, "PorcExtra");
+    const double h = FldNum(rs, "Horas"), hx = FldNum(rs, "HrsExtra");
     bono += RedondeaDec(h * adic * valorHora, 0);
     bonoEx += RedondeaDec(hx * (1 + adic) * (1 + extra) * valorHora, 0);
     horas += h;
@@ -312,9 +309,9 @@ bool LoadAsistDiario(RegLiqEmpl& r) {
              MsgStyle::Exclamation);
     return false;
   }
-  const double fest = Dbl(rs, "DiasFest");
+  const double fest = FldNum(rs, "DiasFest");
   r.DiasFest = static_cast<uint8_t>(std::clamp(std::round(fest), 0.0, 255.0));
-  r.DiasTrab = static_cast<float>(Dbl(rs, "DiasTrab"));
+  r.DiasTrab = static_cast<float>(FldNum(rs, "DiasTrab"));
   CloseRs(rs);
   return true;
 }

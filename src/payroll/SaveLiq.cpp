@@ -24,7 +24,7 @@ QString UpdateSql(const QString& tabla, const std::vector<ColResumen>& cols) {
          QStringLiteral(" WHERE idEmpresa=? AND idEmpl=? AND AnoMes=?");
 }
 
-QVariantList Valores(const RegLiqEmpl& r, const std::vector<ColResumen>& cols, const QVariantList& claves) {
+QVariantList ValoresLiq(const RegLiqEmpl& r, const std::vector<ColResumen>& cols, const QVariantList& claves) {
   QVariantList v;
   v.reserve(static_cast<int>(cols.size()) + 3);
   for (const ColResumen& c : cols) v << c.guarda(r);
@@ -94,8 +94,8 @@ bool SaveLiqResumen(RegLiqEmpl& r) {
   static const QString insRes = InsertSql(QStringLiteral("Resumen"), ResumenColumnas());
   static const QString updHist = UpdateSql(QStringLiteral("EmplHist"), EmplHistColumnas());
   static const QString insHist = InsertSql(QStringLiteral("EmplHist"), EmplHistColumnas());
-  bool ok = GrabaFila(tx, updRes, insRes, Valores(r, ResumenColumnas(), claves));
-  if (ok) ok = GrabaFila(tx, updHist, insHist, Valores(r, EmplHistColumnas(), claves));
+  bool ok = GrabaFila(tx, updRes, insRes, ValoresLiq(r, ResumenColumnas(), claves));
+  if (ok) ok = GrabaFila(tx, updHist, insHist, ValoresLiq(r, EmplHistColumnas(), claves));
   if (!ok || !tx.Commit()) {
     tx.Rollback();
     tx.ShowFailureSql();

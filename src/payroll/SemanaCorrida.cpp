@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "AppState.h"
+#include "Conv.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "DiasTrab.h"
@@ -14,8 +15,6 @@
 #include "PayrollNum.h"
 
 namespace {
-
-QVariant Emp() { return QVariant::fromValue<qlonglong>(gIdEmpresa); }
 
 // Day of the week of a day number: 1 Sunday ... 7 Saturday.
 int DiaSemana(int32_t d) { return ((d - 1) % 7 + 7) % 7 + 1; }
@@ -79,7 +78,7 @@ bool MarcaDiasMes(const RegLiqEmpl& r, DiasMes& m) {
   };
   // 4. Licences.
   rs = OpenRsParams(gDbConn, QStringLiteral("SELECT DiaInicio, nDias FROM Licencias WHERE AnoMes=? And idEmpl=? And idEmpresa=?"),
-                    {r.AnoMes, r.idEmpl, Emp()}, true, QStringLiteral("DiasSemanaCorrida"));
+                    {r.AnoMes, r.idEmpl, V(gIdEmpresa)}, true, QStringLiteral("DiasSemanaCorrida"));
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     const int ini = FldVal(rs, 0).toInt();
     const double n = FldVal(rs, 1).toDouble();
@@ -95,7 +94,7 @@ bool MarcaDiasMes(const RegLiqEmpl& r, DiasMes& m) {
   rs = OpenRsParams(gDbConn,
                     QStringLiteral("SELECT DiaInicio, nDias FROM DiasLibres WHERE AnoMes=? And idEmpl=? And idEmpresa=? "
                                    "And Tipo IN (5,4,1)"),
-                    {r.AnoMes, r.idEmpl, Emp()}, true, QStringLiteral("DiasSemanaCorrida"));
+                    {r.AnoMes, r.idEmpl, V(gIdEmpresa)}, true, QStringLiteral("DiasSemanaCorrida"));
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     const int ini = FldVal(rs, 0).toInt();
     const double n = FldVal(rs, 1).toDouble();
@@ -208,7 +207,7 @@ double DiasSemanaCorrida(const RegLiqEmpl& r, int16_t& sabados, int16_t& domingo
   }
   // 7. Other days not worked of the salary detail.
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT DiasNoTrab, MinAtrasos FROM Sueldos WHERE AnoMes=? And idEmpl=? And idEmpresa=?"),
-                          {r.AnoMes, r.idEmpl, Emp()}, true, QStringLiteral("DiasSemanaCorrida"));
+                          {r.AnoMes, r.idEmpl, V(gIdEmpresa)}, true, QStringLiteral("DiasSemanaCorrida"));
   if (rs && !rs->Eof()) habiles -= FldVal(rs, 0).toDouble();
   if (rs) CloseRs(rs);
   return habiles;

@@ -24,7 +24,7 @@ constexpr int kNColsGrilla = kNCols - 2;  // without IdCajaEmpl and SueldoUF
 
 QVariant Opt(const std::optional<long>& v) { return v ? QVariant::fromValue<qlonglong>(*v) : QVariant(); }
 
-QVariantList Valores(const SueldoMes& s) {
+QVariantList ValoresSueldo(const SueldoMes& s) {
   return {s.TSueldo,     s.SueldoBase,     Opt(s.ImpSegCes), Opt(s.ImpSIS),   s.AdicAfp,        Opt(s.AsigFamiliar),
           s.TramoAsigFam, s.NCargasFam,    s.NCargasMat,     s.NCargasInv,    Opt(s.Colac),     Opt(s.Moviliz),
           Opt(s.Gratific), Opt(s.Bono),    s.CodBonoLRE,     Opt(s.Comision), Opt(s.MayorRet),  Opt(s.RebBImptoEx),
@@ -40,7 +40,6 @@ std::optional<long> LeeOpt(const RsPtr& rs, const char* col) {
   return static_cast<long>(FldVal(f).toLongLong());
 }
 long Lng(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)).toLongLong(); }
-double Dbl(const RsPtr& rs, const char* col) { return FldVal(rs, QString::fromLatin1(col)).toDouble(); }
 }  // namespace
 
 QString SueldoMesFueraDeRango(const SueldoMes& s) {
@@ -114,7 +113,7 @@ bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s) {
   s.AnoMes = anoMes;
   s.idEmpl = idEmpl;
   s.TSueldo = Lng(rs, "TSueldo");
-  s.SueldoBase = Dbl(rs, "SueldoBase");
+  s.SueldoBase = FldNum(rs, "SueldoBase");
   s.ImpSegCes = LeeOpt(rs, "ImpSegCes");
   s.ImpSIS = LeeOpt(rs, "ImpSIS");
   s.AdicAfp = Lng(rs, "AdicAfp");
@@ -132,26 +131,26 @@ bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s) {
   s.MayorRet = LeeOpt(rs, "MayorRet");
   s.RebBImptoEx = LeeOpt(rs, "RebBImptoEx");
   s.DiasMensuales = Lng(rs, "DiasMensuales");
-  s.HorasSem = Dbl(rs, "HorasSem");
-  s.DiasSemana = Dbl(rs, "DiasSemana");
-  s.HorasExt = Dbl(rs, "HorasExt");
-  s.HorasExt100 = Dbl(rs, "HorasExt100");
-  s.nOtrasHrsExt = Dbl(rs, "nOtrasHrsExt");
+  s.HorasSem = FldNum(rs, "HorasSem");
+  s.DiasSemana = FldNum(rs, "DiasSemana");
+  s.HorasExt = FldNum(rs, "HorasExt");
+  s.HorasExt100 = FldNum(rs, "HorasExt100");
+  s.nOtrasHrsExt = FldNum(rs, "nOtrasHrsExt");
   s.OtrasHrsExt = Lng(rs, "OtrasHrsExt");
-  s.DiasNoTrab = Dbl(rs, "DiasNoTrab");
+  s.DiasNoTrab = FldNum(rs, "DiasNoTrab");
   s.MinAtrasos = Lng(rs, "MinAtrasos");
   s.DiasLicenc = Lng(rs, "DiasLicenc");
   s.idCCosto = Lng(rs, "idCCosto");
   s.idSucursal = Lng(rs, "idSucursal");
   s.idZona = Lng(rs, "idZona");
-  s.PTPesado = Dbl(rs, "PTPesado");
+  s.PTPesado = FldNum(rs, "PTPesado");
   s.SegCovid = Lng(rs, "SegCovid");
   s.AFP_FCS = Lng(rs, "AFP_FCS");
   s.Retenc3P = Lng(rs, "Retenc3P");
   s.LiquidoEsp = LeeOpt(rs, "LiquidoEsp");
   s.LiquidoObt = LeeOpt(rs, "LiquidoObt");
   s.IdCajaEmpl = LeeOpt(rs, "IdCajaEmpl");
-  s.SueldoUF = Dbl(rs, "SueldoUF");
+  s.SueldoUF = FldNum(rs, "SueldoUF");
   CloseRs(rs);
   return true;
 }
@@ -171,7 +170,7 @@ long SueldoMesInserta(SueldoMes& s, bool bMsg) {
     marks += QStringLiteral(", ?");
   }
   QVariantList vals = {V(s.idEmpresa), V(s.AnoMes), V(s.idEmpl)};
-  vals += Valores(s);
+  vals += ValoresSueldo(s);
   if (ExecSqlParams(gDbConn, QStringLiteral("INSERT INTO Sueldos (") + cols + QStringLiteral(") VALUES (") + marks + ")",
                     vals, bMsg) < 0)
     return 0;
@@ -195,7 +194,7 @@ bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols, const SueldoEjecuta
   const QStringList campos = SueldoMesColumnas(cols);
   const QString sql = QStringLiteral("UPDATE Sueldos SET ") + campos.join(QStringLiteral("=?, ")) +
                       QStringLiteral("=? WHERE idSueldos=? AND idEmpresa=? AND AnoMes=? AND idEmpl=?");
-  QVariantList vals = Valores(s).mid(0, campos.size());
+  QVariantList vals = ValoresSueldo(s).mid(0, campos.size());
   vals << V(s.idSueldos) << V(s.idEmpresa) << V(s.AnoMes) << V(s.idEmpl);
   if (ejecuta) return ejecuta(sql, vals);
   return ExecSqlParams(gDbConn, sql, vals) == 1;
@@ -204,7 +203,7 @@ bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols, const SueldoEjecuta
 bool SueldoMesActualizaCampos(const SueldoMes& s, const QStringList& campos, const SueldoEjecuta& ejecuta) {
   if (campos.isEmpty()) return false;
   const QStringList todas = SueldoMesColumnas(SueldoCols::Todas);
-  const QVariantList valores = Valores(s);
+  const QVariantList valores = ValoresSueldo(s);
   QStringList sets;
   QVariantList vals;
   for (const QString& c : campos) {

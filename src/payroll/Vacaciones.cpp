@@ -13,7 +13,7 @@
 namespace {
 QDate FechaDe(long dia) { return QDate(1899, 12, 30).addDays(dia); }
 long DiaDe(const QDate& d) { return static_cast<long>(QDate(1899, 12, 30).daysTo(d)); }
-long AnoMesDe(long dia) {
+long AnoMesDelDia(long dia) {
   const QDate d = FechaDe(dia);
   return d.year() * 100L + d.month();
 }
@@ -74,9 +74,9 @@ double DiasVacacionesDevengados(int32_t desde, uint8_t anosPrevios, int16_t mese
 }
 
 double DiasVacacionesUsados(int32_t idEmpl, int32_t desde, int32_t hasta) {
-  QString sql = SqlVacaciones(idEmpl) + " AND AnoMes >=" + QString::number(AnoMesDe(desde));
+  QString sql = SqlVacaciones(idEmpl) + " AND AnoMes >=" + QString::number(AnoMesDelDia(desde));
   if (hasta > 0) {
-    const QString am = QString::number(AnoMesDe(hasta));
+    const QString am = QString::number(AnoMesDelDia(hasta));
     sql += " AND (AnoMes <" + am + " OR (AnoMes =" + am + " And DiaInicio<=" + QString::number(FechaDe(hasta).day()) +
            "))";
   }
@@ -95,8 +95,8 @@ bool CalcVacacionesProp(const RegLiqEmpl& reg, RegVacaProp& vp) {
   vp.nDev = static_cast<float>(Devengados(vp.FInicio, static_cast<uint8_t>(reg.AnosPrevios), reg.MesesPrevios,
                                           vp.FTermino, reg.AjVacaProg, reg.BaseVacaAnual, false, vp.nProg, ult));
   vp.nUsados = static_cast<float>(SumaHabiles(SqlVacaciones(reg.idEmpl) + " AND AnoMes Between " +
-                                              QString::number(AnoMesDe(vp.FInicio)) + " And " +
-                                              QString::number(AnoMesDe(vp.FTermino))));
+                                              QString::number(AnoMesDelDia(vp.FInicio)) + " And " +
+                                              QString::number(AnoMesDelDia(vp.FTermino))));
   // The balance is worked in doubles from the single-precision parts, so
   // that 10.4 rounds and splits as 10 and 0.4.
   const double saldo = double(vp.nProg) + double(vp.nDev) - reg.VacaUsadas - double(vp.nUsados);

@@ -120,8 +120,8 @@ bool MesGrid::PreparaCopiaReemplaza(int colIdEmpl) {
   // What an earlier copy since the search put in the list stays there.
   for (int r = r0; r < grid_->Rows(); ++r) {
     if (grid_->TextMatrix(r, keyCol_).trimmed().isEmpty()) continue;
-    const long e = ClaveCelda(grid_->TextMatrix(r, colIdEmpl));
-    if (e > 0) ReemplazaFilaDe(e, ClaveCelda(grid_->TextMatrix(r, keyCol_)));
+    const long e = EnteroTxt(grid_->TextMatrix(r, colIdEmpl));
+    if (e > 0) ReemplazaFilaDe(e, EnteroTxt(grid_->TextMatrix(r, keyCol_)));
   }
   return true;
 }
@@ -324,7 +324,7 @@ bool MesGrid::ItemPreparaCopia(long origen) {
   // copy; those of an earlier copy not yet saved are still in the list.
   for (int r = 1; r < grid_->Rows(); ++r) {
     if (grid_->TextMatrix(r, items_.colItemKey).isEmpty() || grid_->TextMatrix(r, keyCol_).isEmpty()) continue;
-    const long k = ClaveCelda(grid_->TextMatrix(r, items_.colItemKey));
+    const long k = EnteroTxt(grid_->TextMatrix(r, items_.colItemKey));
     if (!Reemplazo.contains(k)) Reemplazo << k;
   }
   return true;

@@ -44,7 +44,6 @@ QString FallaDb() {
 }
 }  // namespace
 
-long ClaveCelda(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 
 int MesGridTabla::FirstRow() const { return grid_->FixedRows(); }
 
@@ -146,7 +145,7 @@ void MesGridTabla::Versiona(const QString& tabla, const QString& campoId, const 
 
 void MesGridTabla::LeeVersion(int row, const RsPtr& rs) {
   if (version_.campos.isEmpty() || !rs) return;
-  const long id = ClaveCelda(grid_->TextMatrix(row, keyCol_));
+  const long id = EnteroTxt(grid_->TextMatrix(row, keyCol_));
   if (id <= 0) return;
   QVariantList v;
   // The engine's values themselves: what the save compares them with is
@@ -191,7 +190,7 @@ void MesGridTabla::ConfirmaVersiones(bool ok) {
 }
 
 bool MesGridTabla::EjecutaFila(int row, const QString& sql, const QVariantList& values) {
-  return EjecutaId(ClaveCelda(grid_->TextMatrix(row, keyCol_)), sql, values);
+  return EjecutaId(EnteroTxt(grid_->TextMatrix(row, keyCol_)), sql, values);
 }
 
 bool MesGridTabla::EjecutaId(long id, const QString& sql, const QVariantList& values) {
@@ -238,7 +237,7 @@ long MesGridTabla::MesDestino(int row) const {
 
 FilaMes MesGridTabla::FilaDe(int row, const QString& flag) const {
   FilaMes f;
-  f.id = ClaveCelda(grid_->TextMatrix(row, keyCol_));
+  f.id = EnteroTxt(grid_->TextMatrix(row, keyCol_));
   const TablaMes& t = *almacen_.tabla;
   for (int c = 0; c < static_cast<int>(cols_.size()); ++c) {
     const MesGridCol& k = cols_[c];
@@ -267,7 +266,7 @@ bool MesGridTabla::EscribeFila(int row, const QString& flag, long anoMes) {
     return false;
   }
   if (almacen_.colIdEmpl < 0) return true;
-  const long idEmpl = ClaveCelda(grid_->TextMatrix(row, almacen_.colIdEmpl));
+  const long idEmpl = EnteroTxt(grid_->TextMatrix(row, almacen_.colIdEmpl));
   const QString nombre = almacen_.colNombre >= 0 ? grid_->TextMatrix(row, almacen_.colNombre) : QString();
   if ((!almacen_.invalida || almacen_.invalida(row, flag)) &&
       !InvalidaEmpleado(almacen_.origen, idEmpl, anoMes, nombre))
@@ -403,7 +402,7 @@ QVariant MesGridTabla::Valor(int row, int col) const {
       return V(std::lround(ParseFechaTxt(t)));
     case MesGridCol::Ninguno:
       if (t.isEmpty()) return QVariant();
-      return V(ClaveCelda(t));
+      return V(EnteroTxt(t));
     default:
       if (t.isEmpty()) return c.vacioNull ? QVariant() : QVariant(QStringLiteral(" "));
       // A pasted text longer than the column takes is cut as typing would.
@@ -498,7 +497,7 @@ QList<long> MesGridTabla::Escribe(GrabaTx& tx, const MesGridEscritor& e) {
     // The identity: the stored key, or the column that carries it (a union's number).
     for (int c : colsGraba)
       if (cols_[c].campo.compare(e.campoId, Qt::CaseInsensitive) == 0) return Valor(r, c);
-    return V(ClaveCelda(g->TextMatrix(r, colId)));
+    return V(EnteroTxt(g->TextMatrix(r, colId)));
   };
   for (int pass = e.borradosPrimero ? 0 : 1; pass < 2; ++pass) {
     for (int r = FirstRow(); r < g->Rows() && !tx.Failed(); ++r) {
@@ -520,7 +519,7 @@ QList<long> MesGridTabla::Escribe(GrabaTx& tx, const MesGridEscritor& e) {
         }
         const bool borra = f == QLatin1String("D");
         if (versionada) {
-          const long id = ClaveCelda(g->TextMatrix(r, colId));
+          const long id = EnteroTxt(g->TextMatrix(r, colId));
           QVariantList vals = borra ? k : valores(r, true) + k;
           const QString sinCambio = DondeSinCambio(id, vals);
           const long n = tx.Exec((borra ? del : upd) + sinCambio, vals);
@@ -536,7 +535,7 @@ QList<long> MesGridTabla::Escribe(GrabaTx& tx, const MesGridEscritor& e) {
         }
       }
       if (e.colTocado >= 0) {
-        const long t = ClaveCelda(g->TextMatrix(r, e.colTocado));
+        const long t = EnteroTxt(g->TextMatrix(r, e.colTocado));
         if (t > 0) tocados << t;
       }
     }

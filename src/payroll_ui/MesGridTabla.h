@@ -22,8 +22,6 @@
 class FEd3Grid;
 class GrabaTx;
 
-// The whole number a cell shows (a key, an id): rounded, 0 when blank.
-long ClaveCelda(const QString& texto);
 
 
 // One column of the column table.

@@ -230,7 +230,7 @@ void MesVentana::CopiaMesAnterior(const CopiaMes& c) {
     // The month's stored rows (hidden deleted ones too) give way to the copy;
     // those an earlier copy replaced stay in the list.
     for (int r = mg_.FirstRow(); r < grid_->Rows(); ++r) {
-      const long id = ClaveCelda(grid_->TextMatrix(r, mg_.KeyCol()));
+      const long id = EnteroTxt(grid_->TextMatrix(r, mg_.KeyCol()));
       if (id > 0 && !mg_.Reemplazo.contains(id)) mg_.Reemplazo << id;
     }
   }

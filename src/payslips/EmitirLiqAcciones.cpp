@@ -8,6 +8,7 @@
 #include "BorraLiq.h"
 #include "ClsCombo.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "Err.h"
 #include "EmprActual.h"
 #include "Fechas.h"
@@ -48,17 +49,8 @@ ChequeDlgFn gChequeDlg = [](QWidget* parent, long numCheque, long fecha, const Q
 };
 
 namespace {
-const QString kMarca = QStringLiteral(" (*)");
 const QString kSinSeleccion = QStringLiteral("Debe seleccionar al menos un trabajador.");
 constexpr float kTasaBase = 0.0093f;
-
-class Reloj {
- public:
-  Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
-
-void Cede() { QCoreApplication::processEvents(); }
 
 // Every action checks the privilege itself, not only through its button.
 bool PuedeEmitir() {
@@ -87,8 +79,8 @@ RegLiqEmpl RegistroFila(FrmEmitirLiq& f, int i) {
 
 void AccionVerLiq(FrmEmitirLiq& f) {
   if (!PuedeEmitir()) return;
-  Reloj reloj;
-  Cede();
+  CursorEspera reloj;
+  QCoreApplication::processEvents();
   if (f.Lista().ListCount() == 0) return;
   const int cur = f.LsEmpl()->ListIndex() >= 0 ? f.LsEmpl()->ListIndex() : 0;
   if (!f.PrepLiqEmpl(cur)) return;
@@ -129,7 +121,7 @@ void AccionVerLiq(FrmEmitirLiq& f) {
   // Once the payslip is stored the row loses its marker.
   if (LiqGuardadaBusca(gIdEmpresa, idEmpl, mes).hayResum) {
     const QString t = f.Lista().List(cur);
-    if (t.endsWith(kMarca)) f.Lista().SetList(cur, t.left(t.size() - kMarca.size()));
+    if (t.endsWith(kMarcaSinLiq)) f.Lista().SetList(cur, t.left(t.size() - kMarcaSinLiq.size()));
   }
 }
 
@@ -146,8 +138,8 @@ void AccionPrtSeleccion(FrmEmitirLiq& f) {
   }
   // Closed without "Aceptar" (also by its close box after a refusal) starts nothing.
   if (res != 1 || nMeses == 0) return;
-  Reloj reloj;
-  Cede();
+  CursorEspera reloj;
+  QCoreApplication::processEvents();
   if (!f.ValidaSeleccion()) return;
   QStringList ids;
   for (int i = 0; i < f.Lista().ListCount(); ++i)
@@ -187,7 +179,7 @@ long SelImpresora() {
 void AccionPrtCheques(FrmEmitirLiq& f) {
   if (!PuedeEmitir()) return;
   if (!HaySeleccion(f)) return;
-  Reloj reloj;
+  CursorEspera reloj;
   if (!f.ValidaSeleccion()) return;
   if (SelImpresora() != 0) return;
   const QString ref = QStringLiteral("Sueldo mes de ") + f.TextoMes();
@@ -230,8 +222,8 @@ bool EfectivoSeleccion(FrmEmitirLiq& f, CantEfectivo& cant) {
 void AccionEfectivo(FrmEmitirLiq& f) {
   CantEfectivo cant{};
   {
-    Reloj reloj;
-    Cede();
+    CursorEspera reloj;
+    QCoreApplication::processEvents();
     if (!EfectivoSeleccion(f, cant)) return;
   }
   FrmEfectivo w(&f);

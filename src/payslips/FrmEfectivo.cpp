@@ -22,7 +22,7 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kCaption = QStringLiteral("Detalle Efectivo para pago de Sueldos");
+const QString kCaptionEfectivo = QStringLiteral("Detalle Efectivo para pago de Sueldos");
 
 // The denominations, filled at start-up; filled here when a caller comes first.
 const std::array<int16_t, 11>& Denominaciones() {
@@ -43,7 +43,7 @@ void SumaDesgloseEfectivo(CantEfectivo& cant, int64_t monto) {
 FrmEfectivo::FrmEfectivo(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmEfectivo"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-  FormBuilder fb(this, kCaption, FormBuilder::ButtonsRight);
+  FormBuilder fb(this, kCaptionEfectivo, FormBuilder::ButtonsRight);
   grid_ = fb.Grid(QStringLiteral("GrEfect"));
   btPrt_ = fb.Button(QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir"));
   btCopy_ = fb.Button(QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar"));

@@ -13,6 +13,7 @@
 #include "ClsCombo.h"
 #include "Controls.h"
 #include "Ctl.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmitirLiqAcciones.h"
@@ -36,17 +37,7 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kMarca = QStringLiteral(" (*)");
-const QString kCaption = QStringLiteral("Emisión de Liquidaciones de Sueldos");
-
-// Hourglass pointer for one scope.
-class Reloj {
- public:
-  Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
-
-void Cede() { QCoreApplication::processEvents(); }
+const QString kCaptionEmitir = QStringLiteral("Emisión de Liquidaciones de Sueldos");
 
 // The RUT right-aligned in ten characters, so that the text sorts by number
 // (SQLite has no right(): a negative start of substr counts from the end).
@@ -65,7 +56,7 @@ std::function<void(FrmEmitirLiq&)> FrmEmitirLiq::gEfectivo = AccionEfectivo;
 FrmEmitirLiq::FrmEmitirLiq(QWidget* parent) : QDialog(parent), cls_(std::make_unique<ClsCombo>()) {
   setObjectName(QStringLiteral("FrmEmitirLiq"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-  FormBuilder fb(this, kCaption, FormBuilder::ButtonsRight);
+  FormBuilder fb(this, kCaptionEmitir, FormBuilder::ButtonsRight);
   fb.BeginRow();
   fb.Lbl(QStringLiteral("Label1(1)"), QStringLiteral("Mes:"));
   cbMes_ = fb.Combo(QStringLiteral("cb_Mes"), QString());
@@ -174,8 +165,8 @@ void FrmEmitirLiq::HabilitaBuscar(bool pendiente) {
 
 void FrmEmitirLiq::Buscar() {
   {
-    Reloj reloj;
-    Cede();
+    CursorEspera reloj;
+    QCoreApplication::processEvents();
     if (Reliq())
       FillLstEmplReliq();
     else
@@ -193,7 +184,7 @@ void FrmEmitirLiq::FillLstEmplMes() {
   const long ord = LstCurItemData(cbOrd_);
   QString sql = QStringLiteral("SELECT ") +
                 SqlConcat(gDbDialect, SqlNombreEmpl(false, QStringLiteral("Empleados"), ord == 2),
-                          SqlIif(gDbDialect, QStringLiteral("Resumen.AnoMes IS NULL"), "'" + kMarca + "'",
+                          SqlIif(gDbDialect, QStringLiteral("Resumen.AnoMes IS NULL"), "'" + kMarcaSinLiq + "'",
                                  QStringLiteral("''"))) +
                 QStringLiteral(" as ApNombre, Empleados.idEmpl");
   sql += QStringLiteral(", Empleados.Regimen,Empleados.PorcRegAnt, Empleados.Activo, Resumen.AnoMes, ") +
@@ -261,7 +252,7 @@ void FrmEmitirLiq::SelTodas() {
   if (r == MsgResult::Yes) {
     int n = 0;
     for (int i = 0; i < cls_->ListCount(); ++i) {
-      marcas[i] = cls_->List(i).endsWith(kMarca);
+      marcas[i] = cls_->List(i).endsWith(kMarcaSinLiq);
       if (marcas[i]) ++n;
     }
     lsEmpl_->SetSelectedRows(marcas);
@@ -408,14 +399,14 @@ void FrmEmitirLiq::GenLiq() {
   desdeCede.start();
   const auto cedeCada = [&desdeCede] {
     if (desdeCede.elapsed() < 100) return;
-    Cede();
+    QCoreApplication::processEvents();
     desdeCede.restart();
   };
   gLiqProgreso = cedeCada;
   int procesadas = 0, fallidas = 0, hechas = 0;
   {
-    Reloj reloj;
-    Cede();
+    CursorEspera reloj;
+    QCoreApplication::processEvents();
     if (ValidaSeleccion()) {
       const int n = cls_->ListCount();
       // Every failed employee counts; every fifth the user chooses whether to go on.
@@ -456,7 +447,7 @@ void FrmEmitirLiq::GenLiq() {
           ++hechas;
           lsEmpl_->SetSelected(i, false);
           QString t = cls_->List(i);
-          if (t.endsWith(kMarca)) cls_->SetList(i, t.left(t.size() - kMarca.size()));
+          if (t.endsWith(kMarcaSinLiq)) cls_->SetList(i, t.left(t.size() - kMarcaSinLiq.size()));
         }
         if (motivo == ReEmisionFalla::MesCerrado || motivo == ReEmisionFalla::SinConexion) {
           corte = motivo;
@@ -470,7 +461,7 @@ void FrmEmitirLiq::GenLiq() {
         cedeCada();
         if (!sigue) break;
       }
-      Cede();
+      QCoreApplication::processEvents();
       if (ultima >= 0) lsEmpl_->SetListIndex(ultima);
       const QString generadas = hechas == 1 ? QStringLiteral("Se generó 1 liquidación")
                                             : QStringLiteral("Se generaron ") + QString::number(hechas) +

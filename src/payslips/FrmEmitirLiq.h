@@ -63,6 +63,10 @@ std::unordered_map<long, DatosChequeoEmpl> LeeChequeosMes(long anoMes);
 // The month's alerts by employee (0: the company-wide ones), in their order.
 QHash<long, QStringList> LeeAlertasMes(long anoMes);
 
+// Ending of an employee's entry in the list while the month's payslip is not
+// stored.
+inline const QString kMarcaSinLiq = QStringLiteral(" (*)");
+
 class FrmEmitirLiq : public QDialog {
   Q_OBJECT
  public:

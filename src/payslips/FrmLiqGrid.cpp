@@ -13,6 +13,7 @@
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
 #include "Ctl.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
@@ -43,20 +44,12 @@
 #include "Tasas.h"
 
 namespace {
-QString B(int n) { return QString(n, QLatin1Char(' ')); }
-
-class Reloj {
- public:
-  Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
-
-void Cede() { QCoreApplication::processEvents(); }
+QString Blancos(int n) { return QString(n, QLatin1Char(' ')); }
 
 // While a payslip is computed the window keeps painting.
 class ConProgreso {
  public:
-  ConProgreso() : antes_(gLiqProgreso) { gLiqProgreso = [] { Cede(); }; }
+  ConProgreso() : antes_(gLiqProgreso) { gLiqProgreso = [] { QCoreApplication::processEvents(); }; }
   ~ConProgreso() { gLiqProgreso = antes_; }
 
  private:
@@ -83,8 +76,8 @@ QString TextoInfo(const QString& obs, int32_t fecha, int32_t fVersion) {
   return t + kCrLf;
 }
 
-const QStringList kTipoCtaBco = {QString(), QStringLiteral("Cta. Corriente"), QStringLiteral("Cta. Vista")};
-QString NomTipoCtaBco(int i) { return i >= 0 && i < kTipoCtaBco.size() ? kTipoCtaBco[i] : QString::number(i); }
+const QStringList kNomTipoCtaBco = {QString(), QStringLiteral("Cta. Corriente"), QStringLiteral("Cta. Vista")};
+QString NomTipoCtaBco(int i) { return i >= 0 && i < kNomTipoCtaBco.size() ? kNomTipoCtaBco[i] : QString::number(i); }
 }  // namespace
 
 FrmLiqGrid::FrmLiqGrid(QWidget* parent) : QDialog(parent) {
@@ -330,7 +323,7 @@ void FrmLiqGrid::Activar() {
   imFirma_->hide();
   if (modoLote_ || activada_) return;
   activada_ = true;
-  Reloj reloj;
+  CursorEspera reloj;
   SetupGrid();
   const int antes = cbTipo_->currentIndex();
   LstSelItemData(cbTipo_, esReliq_ ? 2 : 0);
@@ -338,8 +331,8 @@ void FrmLiqGrid::Activar() {
 }
 
 void FrmLiqGrid::OnTipo() {
-  Reloj reloj;
-  Cede();
+  CursorEspera reloj;
+  QCoreApplication::processEvents();
   bool ok;
   if (LstCurItemDataDef(cbTipo_, 0) == 2) {
     esReliq_ = true;
@@ -433,31 +426,35 @@ bool FrmLiqGrid::FillLiqReliq() {
   const QString P1 = QStringLiteral("#,###"), P2 = QStringLiteral("#,###;(#,###)"), P3 = QStringLiteral("#,##0;(#,##0)");
   LiqGridBuilder g;
   g.AddLinea(reg_.Nombre, QStringLiteral("RUT: ") + FmtRut(reg_.RUT), bold);
-  g.AddLinea(B(12) + QStringLiteral("Cargo: ") + reg_.Cargo + (reg_.Patronal ? QStringLiteral(" (patronal)") : QString()),
+  g.AddLinea(Blancos(12) + QStringLiteral("Cargo: ") + reg_.Cargo +
+                 (reg_.Patronal ? QStringLiteral(" (patronal)") : QString()),
              NacionalExtranjero(reg_.Nacional) ? QStringLiteral("(extranjero)") : QString());
   if (!reg_.CCosto.isEmpty())
-    g.AddLinea(B(12) + QStringLiteral("Centro de Costo: ") + reg_.CCosto +
+    g.AddLinea(Blancos(12) + QStringLiteral("Centro de Costo: ") + reg_.CCosto +
                    (reg_.Descrip.isEmpty() ? QString() : QStringLiteral(" - ") + reg_.Descrip),
                QString());
-  if (o.FechaIngr) g.AddLinea(B(12) + QStringLiteral("Fecha Ingreso: ") + FmtFechaLarga(reg_.FIngreso, 1), QString());
+  if (o.FechaIngr)
+    g.AddLinea(Blancos(12) + QStringLiteral("Fecha Ingreso: ") + FmtFechaLarga(reg_.FIngreso, 1), QString());
   if (o.FechaTerm && reg_.FTermino > 0)
-    g.AddLinea(B(12) + QStringLiteral("Fecha Término: ") + FmtFechaLarga(reg_.FTermino, 1), QString());
+    g.AddLinea(Blancos(12) + QStringLiteral("Fecha Término: ") + FmtFechaLarga(reg_.FTermino, 1), QString());
   g.AddLinea(QString(), QString());
   g.AddLinea(QString(), QString());
   g.AddLinea(FmtNombrePropio(QStringLiteral("HABERES")), QString(), bold);
-  g.AddLinea(B(12) + QStringLiteral("Reliquidación:"), FmtPat(reg_.RelMonto, P1), QString(), omitir);
+  g.AddLinea(Blancos(12) + QStringLiteral("Reliquidación:"), FmtPat(reg_.RelMonto, P1), QString(), omitir);
   g.AddLinea(QString(), QString());
   g.AddLinea(FmtNombrePropio(QStringLiteral("DESCUENTOS LEGALES")), QString(), bold);
   if (reg_.Regimen == 0 && reg_.idAFP != -2)
-    g.AddLinea(B(12) + QStringLiteral("Reliquidación AFP:"), FmtPat(reg_.RelAfp, P2), QString(), omitir);
+    g.AddLinea(Blancos(12) + QStringLiteral("Reliquidación AFP:"), FmtPat(reg_.RelAfp, P2), QString(), omitir);
   if (reg_.Regimen == 0 && reg_.idIsapre >= 0 && reg_.RelSalud > 0)
-    g.AddLinea(B(12) + QStringLiteral("Reliquidación Salud"), FmtPat(reg_.RelSalud, P2), QString(), omitir);
+    g.AddLinea(Blancos(12) + QStringLiteral("Reliquidación Salud"), FmtPat(reg_.RelSalud, P2), QString(), omitir);
   if (reg_.RelSegCesEmpl != 0)
-    g.AddLinea(B(12) + QStringLiteral("Reliquidación Seguro Cesantía:"), FmtPat(reg_.RelSegCesEmpl, P2), QString(), omitir);
+    g.AddLinea(Blancos(12) + QStringLiteral("Reliquidación Seguro Cesantía:"), FmtPat(reg_.RelSegCesEmpl, P2),
+               QString(), omitir);
   if (reg_.RelRetenc3P > 0)
-    g.AddLinea(B(12) + QStringLiteral("Reliquidación Retención Adicional del 3%"), FmtPat(reg_.RelRetenc3P, P2));
+    g.AddLinea(Blancos(12) + QStringLiteral("Reliquidación Retención Adicional del 3%"),
+               FmtPat(reg_.RelRetenc3P, P2));
   if (reg_.RelImpto != 0)
-    g.AddLinea(B(12) + QStringLiteral("Reliquidación Impuesto:"), FmtPat(reg_.RelImpto, P2), QString(), omitir);
+    g.AddLinea(Blancos(12) + QStringLiteral("Reliquidación Impuesto:"), FmtPat(reg_.RelImpto, P2), QString(), omitir);
   // Every difference counts, shown or not.
   const double d = double(reg_.RelSalud) + reg_.RelAfp + reg_.RelSegCesEmpl + reg_.RelImpto + reg_.RelRetenc3P;
   const double liquido = reg_.RelMonto - d;
@@ -503,7 +500,7 @@ void FrmLiqGrid::Imprimir() {
   }
   const int top = IniTwips(QStringLiteral("Top"), 700);
   const int left = IniTwips(QStringLiteral("Left"), 400);
-  Reloj reloj;
+  CursorEspera reloj;
   const QList<QWidget*> ocultos = {txNCopia_, lbNCopia_, laAnoMes_, laVaca_};
   QList<bool> visibles;
   for (QWidget* w : ocultos) {
@@ -604,8 +601,8 @@ void FrmLiqGrid::CopiarGrid() {
 
 void FrmLiqGrid::AbrirCarpeta() {
   {
-    Reloj reloj;
-    Cede();
+    CursorEspera reloj;
+    QCoreApplication::processEvents();
   }
   OpenFolderShell(this, DirLiqEmpr(), false);
 }
@@ -625,11 +622,11 @@ void FrmLiqGrid::FPrtAll(const QString& StidEmpl, int NMeses, bool bPrint, bool 
   f.esReliq_ = bReliq != 0;
   f.btClose_->setVisible(false);
   f.btPrint_->setVisible(true);
-  Cede();
+  QCoreApplication::processEvents();
   f.txNCopia_->SetText(QString::number(nCopias));
-  Cede();
+  QCoreApplication::processEvents();
   f.PrtAllLiqGrid();
-  Cede();
+  QCoreApplication::processEvents();
   f.Descargar();
 }
 
@@ -658,7 +655,7 @@ void FrmLiqGrid::PrtAllLiqGrid() {
     for (int m = loteMeses_; m >= 1; --m) {
       SetupGrid();
       const bool ok = esReliq_ ? FillLiqReliq() : FillLiqGrid();
-      Cede();
+      QCoreApplication::processEvents();
       if (ok) {
         ++total;
         if (loteImprime_) Imprimir();

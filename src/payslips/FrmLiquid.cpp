@@ -40,8 +40,6 @@ constexpr int kAlto = 7290;
 
 QString F(double v, const char* pat) { return FmtPat(v, QString::fromLatin1(pat)); }
 
-void Cede() { QCoreApplication::processEvents(); }
-
 // A whole number of twips from the user INI, or the default when the key
 // holds anything else.
 int MargenIni(const char* key, int def) {
@@ -697,9 +695,9 @@ void FrmLiquid::FPrtAll(const QString& StidEmpl, int NMeses, bool bDoble, bool b
   // shown window (hidden controls stay off the page).
   FormLoad();
   ListaParaSalida();
-  Cede();
+  QCoreApplication::processEvents();
   PrtAllLiq();
-  Cede();
+  QCoreApplication::processEvents();
   hide();
   Unload();
 }
@@ -721,7 +719,7 @@ void FrmLiquid::PrtAllLiq() {
     gRegLiqEmpl.AnoMes = m0;
     for (int m = LoteMeses; m >= 1; --m) {
       const bool ok = FillLiquidacion();
-      Cede();
+      QCoreApplication::processEvents();
       if (ok) {
         if (LoteImprime) BtPrintClick();
         ++total;

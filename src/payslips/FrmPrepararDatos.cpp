@@ -9,6 +9,7 @@
 #include "BorraLiq.h"
 #include "Controls.h"
 #include "Ctl.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "EmplSel.h"
 #include "EmprActual.h"
@@ -47,11 +48,6 @@ double Valor(const QString& sql) {
 // A rate as "0.00%" with the regional decimal sign.
 QString Porcentaje(double v) { return FmtMontoRegional(v * 100, 2) + '%'; }
 
-class Reloj {
- public:
-  Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Reloj() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 FrmPrepararDatos::FrmPrepararDatos(QWidget* parent) : QDialog(parent) {
@@ -87,7 +83,7 @@ FrmPrepararDatos::FrmPrepararDatos(QWidget* parent) : QDialog(parent) {
   connect(cbMes_, &ComboBox::Click, this, [this] { btBuscar_->setEnabled(true); });
   connect(cbAno_, &ComboBox::Click, this, [this] { btBuscar_->setEnabled(true); });
   connect(btBuscar_, &QPushButton::clicked, this, [this] {
-    Reloj reloj;
+    CursorEspera reloj;
     QCoreApplication::processEvents();
     AnoMesRev = LstCurItemData(cbAno_) * 100 + LstCurItemData(cbMes_);
     RevisarDatosMes();
@@ -137,7 +133,7 @@ void FrmPrepararDatos::InitGrid() {
 void FrmPrepararDatos::AddLinea(const QString& text) { grid_->AddItem(text); }
 
 void FrmPrepararDatos::RevisarDatosMes() {
-  Reloj reloj;
+  CursorEspera reloj;
   QCoreApplication::processEvents();
   grid_->SetRedraw(false);
   grid_->SetRows(grid_->FixedRows());
@@ -414,7 +410,7 @@ void FrmPrepararDatos::Imprimir() {
   if (ShowPrinterDlg() != 0) return;
   // The grid's single column is the one a printed row must fill.
   std::vector<int> ancho{grid_->ColWidth(0)};
-  Reloj reloj;
+  CursorEspera reloj;
   PrintSurface& p = Printer();
   const int orient = p.Orientation();
   p.SetOrientation(1);

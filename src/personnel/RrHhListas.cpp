@@ -3,7 +3,7 @@
 #include "LstUtil.h"
 
 namespace {
-QStringList U(std::initializer_list<const char*> textos) {
+QStringList ListaUtf8(std::initializer_list<const char*> textos) {
   QStringList l;
   for (const char* t : textos) l << QString::fromUtf8(t);
   return l;
@@ -11,16 +11,17 @@ QStringList U(std::initializer_list<const char*> textos) {
 
 RrHhListasRec ListasFijas() {
   RrHhListasRec r;
-  r.ListaTallaRopa = U({"", "XS", "S", "M", "L", "XL", "XXL"});
-  r.ListaEstadoCivil = U({"", "Soltero", "Casado", "Viudo", "Divorciado", "Conviviente Civil"});
-  r.ListaTipoLicencia = U({"", "Clase A-1", "Clase A-2", "Clase A-3", "Clase A-4", "Clase A-5", "Clase B", "Clase C",
-                           "Clase D", "Clase E", "Clase F"});
-  r.ListaTipoAccidente = U({"", "Común", "Profesional", "Trabajo", "Trayecto"});
-  r.ListaClasifAccidente = U({"", "CTP", "STP"});
-  r.ListaNivelEstudios = U({"", "Ed. Básica", "Ed. Media", "Ed. Superior", "Ed. Técnica"});
-  r.ListaGrupoSangre = U({"", "A (2) +", "A (2) -", "B (3) +", "B (3) -", "AB (1) +", "AB (1) -", "O (4) +", "O (4) -"});
-  r.ListaCumpleNormas = U({"", "Nunca", "A veces", "Regularmente", "Casi siempre", "Siempre"});
-  r.ListaTipoCarga = U({"", "Simple", "Especial", "Maternal"});
+  r.ListaTallaRopa = ListaUtf8({"", "XS", "S", "M", "L", "XL", "XXL"});
+  r.ListaEstadoCivil = ListaUtf8({"", "Soltero", "Casado", "Viudo", "Divorciado", "Conviviente Civil"});
+  r.ListaTipoLicencia = ListaUtf8({"", "Clase A-1", "Clase A-2", "Clase A-3", "Clase A-4", "Clase A-5",
+                                   "Clase B", "Clase C", "Clase D", "Clase E", "Clase F"});
+  r.ListaTipoAccidente = ListaUtf8({"", "Común", "Profesional", "Trabajo", "Trayecto"});
+  r.ListaClasifAccidente = ListaUtf8({"", "CTP", "STP"});
+  r.ListaNivelEstudios = ListaUtf8({"", "Ed. Básica", "Ed. Media", "Ed. Superior", "Ed. Técnica"});
+  r.ListaGrupoSangre = ListaUtf8(
+      {"", "A (2) +", "A (2) -", "B (3) +", "B (3) -", "AB (1) +", "AB (1) -", "O (4) +", "O (4) -"});
+  r.ListaCumpleNormas = ListaUtf8({"", "Nunca", "A veces", "Regularmente", "Casi siempre", "Siempre"});
+  r.ListaTipoCarga = ListaUtf8({"", "Simple", "Especial", "Maternal"});
   return r;
 }
 }  // namespace

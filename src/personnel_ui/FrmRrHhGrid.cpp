@@ -40,7 +40,6 @@
 
 namespace {
 const QString kFmtDia = QStringLiteral("dd/mm/yyyy");
-long NumRh(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
 
 // The window-level resize of a one-employee form: the employee column fills
 // the grid's width.
@@ -62,7 +61,7 @@ MesGridCol RhColOculta(const QString& campo) {
   k.ancho = 0;
   k.bloqueada = true;
   k.campo = campo;
-  k.aDb = [](const QString& t) { return QVariant(static_cast<qlonglong>(std::max(0L, NumRh(t)))); };
+  k.aDb = [](const QString& t) { return QVariant(static_cast<qlonglong>(std::max(0L, EnteroTxt(t)))); };
   return k;
 }
 
@@ -135,7 +134,7 @@ QString FrmRrHhGrid::Celda(int row, int col) const {
 bool FrmRrHhGrid::Vacia(int row, int col) const { return Celda(row, col).trimmed().isEmpty(); }
 
 long FrmRrHhGrid::Dia(int row, int col) const {
-  const long n = NumRh(Celda(row, col));
+  const long n = EnteroTxt(Celda(row, col));
   return n > 0 ? n : 0;
 }
 
@@ -381,8 +380,8 @@ void FrmRrHhGrid::LoadRh() {
     Grid->SetRows(r + 1);
     Grid->SetTextMatrix(r, cfg_.colId, QString::number(FldVal(rs, "Id").toLongLong()));
     mg_->LlenaFila(r, rs);
-    for (const auto& [c, l] : cfg_.listas) Grid->SetTextMatrix(r, c, RrHhTexto(l.second, NumRh(Celda(r, l.first))));
-    for (const auto& [c, dia] : cfg_.fechas) Grid->SetTextMatrix(r, c, FmtDateOrEmpty(NumRh(Celda(r, dia)), kFmtDia));
+    for (const auto& [c, l] : cfg_.listas) Grid->SetTextMatrix(r, c, RrHhTexto(l.second, EnteroTxt(Celda(r, l.first))));
+    for (const auto& [c, dia] : cfg_.fechas) Grid->SetTextMatrix(r, c, FmtDateOrEmpty(EnteroTxt(Celda(r, dia)), kFmtDia));
     FilaCargadaRh(r);
   }
   CloseRs(rs);

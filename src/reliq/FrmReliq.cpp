@@ -37,12 +37,11 @@
 #include "TxtCtl.h"
 
 namespace {
-constexpr int kCols = 31;
+constexpr int kColsReliq = 31;
 constexpr int kFijas = 2;
 // Columns whose widths "Sólo trabajador" takes away: the tax difference in
 // pesos and in UTM, and the employer's concepts.
 constexpr int kSoloTrab[] = {5, 6, 20, 21, 22, 23, 24, 25, 26, 27, 28};
-QString Pesos(double v) { return FmtMontoRegional(v, 0); }
 // "0.00": two decimals with the regional decimal sign, no grouping.
 QString Dec2(double v) {
   QString t = QString::number(RedondeaDec(v, 2), 'f', 2);
@@ -50,7 +49,6 @@ QString Dec2(double v) {
   if (!dec.isEmpty()) t.replace(QLatin1Char('.'), dec);
   return t;
 }
-long PrimerDia(long anoMes) { return DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), 1); }
 long AnoMesDia(long dia) {
   int y = 0, m = 0, d = 0;
   SerialYmd(static_cast<double>(dia), &y, &m, &d);
@@ -167,18 +165,18 @@ FrmReliq::FrmReliq(QWidget* parent, const CalcMesLiq& calc) : QDialog(parent), c
 }
 
 void FrmReliq::SetUpForm() {
-  Grid->SetCols(kCols);
+  Grid->SetCols(kColsReliq);
   Grid->SetRows(kFijas + 1);
   Grid->SetFixedRows(kFijas);
   Grid->SetFixedCols(1);
   GridStdAlign(Grid, false);
-  for (int c = 0; c < kCols; ++c) Grid->SetColAlignment(c, 7);
+  for (int c = 0; c < kColsReliq; ++c) Grid->SetColAlignment(c, 7);
   const struct {
     int col, ancho;
   } anchos[] = {{0, 900},  {3, 900},  {4, 900},  {5, 900},  {6, 800},  {8, 900},  {9, 900},  {10, 750},
                 {11, 900}, {12, 900}, {13, 750}, {17, 900}, {18, 900}, {19, 750}, {29, 700}, {30, 0}};
   for (const auto& a : anchos) Grid->SetColWidth(a.col, a.ancho);
-  static const char* const t[kCols][2] = {
+  static const char* const t[kColsReliq][2] = {
       {"Año-Mes", ""},          {"Base Imp.", "Original"},  {"Base Imp.", "Nuevo"},      {"Impuesto", "Original"},
       {"Impuesto", "Nuevo"},    {"Diferen.", "Impuesto"},   {"Diferen.", "en UTM"},      {"Dif. Impto", "UTM -> CLP"},
       {"AFP", "Original"},      {"AFP", "Nuevo"},           {"Difer.", "AFP"},           {"Salud", "Original"},
@@ -187,7 +185,7 @@ void FrmReliq::SetUpForm() {
       {"Seg. Acc.", "Trab. Orig."}, {"Seg. Acc.", "Trab. Nuevo"}, {"Diferen.", "Seg. Acc."}, {"SIS", "Orig."},
       {"SIS", "Nuevo"},         {"Diferen.", "SIS"},        {"Seg. Ces.", "Em. Orig."},  {"Seg. Ces.", "Em. Nuevo"},
       {"Diferen.", "Em. Seg. Ces."}, {"Valor", "UTM"},      {"", ""}};
-  for (int c = 0; c < kCols; ++c)
+  for (int c = 0; c < kColsReliq; ++c)
     for (int r = 0; r < 2; ++r) Grid->SetTextMatrix(r, c, U(t[c][r]));
   for (int r = 0; r < 2; ++r) {
     titulos_[r].clear();
@@ -211,7 +209,7 @@ void FrmReliq::LayoutTot() {
 
 void FrmReliq::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);
-  if (!Grid || !GridTot || Grid->Cols() < kCols) return;
+  if (!Grid || !GridTot || Grid->Cols() < kColsReliq) return;
   LayoutTot();
   if (isMaximized()) GridFillRows(Grid, 1);
 }
@@ -219,7 +217,7 @@ void FrmReliq::resizeEvent(QResizeEvent* e) {
 void FrmReliq::Carga() {
   resultado_ = 2;
   SetUpForm();
-  if (monto_ != 0) Tx_Monto->SetText(Pesos(static_cast<double>(monto_)));
+  if (monto_ != 0) Tx_Monto->SetText(FmtMontoEntero(static_cast<double>(monto_)));
   if (impTrib_ != 0) LstSelItemData(cb_Tipo, TipoReliq(impTrib_));
   Tx_AnoMes->SetText(FmtMesAnoFecha(static_cast<double>(mesAct_), 0));
   FillCbEmplSel(cb_Empleados, false, false, true, idEmpl_, 0, 0, true, false, false, false);
@@ -268,7 +266,7 @@ bool FrmReliq::ChkReliquidar() {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  Reliquidar(empl, PrimerDia(d), PrimerDia(h), monto, static_cast<int>(LstCurItemDataDef(cb_Tipo, 1)));
+  Reliquidar(empl, PrimerDiaAnoMes(d), PrimerDiaAnoMes(h), monto, static_cast<int>(LstCurItemDataDef(cb_Tipo, 1)));
   monto_ = monto;
   QApplication::restoreOverrideCursor();
   return det_.hecho;
@@ -287,7 +285,7 @@ void FrmReliq::Reliquidar(long IdEmpl, long DtD, long DtH, long Monto, int ImpTr
     return;
   }
   det_ = d;
-  tx_UTM->SetText(Pesos(d.utmPago));
+  tx_UTM->SetText(FmtMontoEntero(d.utmPago));
   Tx_MontoUTM->SetText(Dec2(static_cast<double>(Monto) / d.utmPago));
   GridClearRows(GridTot, false);
   Grid->SetRedraw(false);
@@ -296,28 +294,29 @@ void FrmReliq::Reliquidar(long IdEmpl, long DtD, long DtH, long Monto, int ImpTr
     const int r = Grid->Rows();
     Grid->SetRows(r + 1);
     auto set = [&](int c, const QString& t) { Grid->SetTextMatrix(r, c, t); };
-    set(0, FmtDatePattern(static_cast<double>(PrimerDia(m.anoMes)), QStringLiteral("mmm yyyy")));
-    set(1, Pesos(static_cast<double>(m.baseImp[0])));
-    set(2, Pesos(static_cast<double>(m.baseImp[1])));
-    set(3, Pesos(static_cast<double>(m.impto[0])));
-    set(4, Pesos(static_cast<double>(m.impto[1])));
-    set(5, Pesos(static_cast<double>(m.difImpto)));
+    set(0, FmtDatePattern(static_cast<double>(PrimerDiaAnoMes(m.anoMes)), QStringLiteral("mmm yyyy")));
+    set(1, FmtMontoEntero(static_cast<double>(m.baseImp[0])));
+    set(2, FmtMontoEntero(static_cast<double>(m.baseImp[1])));
+    set(3, FmtMontoEntero(static_cast<double>(m.impto[0])));
+    set(4, FmtMontoEntero(static_cast<double>(m.impto[1])));
+    set(5, FmtMontoEntero(static_cast<double>(m.difImpto)));
     set(6, FmtMontoRegional(m.difUtm, 2));
-    set(7, Pesos(static_cast<double>(m.difClp)));
+    set(7, FmtMontoEntero(static_cast<double>(m.difClp)));
     for (int k = 0; k < kConceptosReliq; ++k) {
-      set(8 + 3 * k, Pesos(static_cast<double>(m.conc[k][0])));
-      set(9 + 3 * k, Pesos(static_cast<double>(m.conc[k][1])));
-      set(10 + 3 * k, Pesos(static_cast<double>(m.conc[k][1] - m.conc[k][0])));
+      set(8 + 3 * k, FmtMontoEntero(static_cast<double>(m.conc[k][0])));
+      set(9 + 3 * k, FmtMontoEntero(static_cast<double>(m.conc[k][1])));
+      set(10 + 3 * k, FmtMontoEntero(static_cast<double>(m.conc[k][1] - m.conc[k][0])));
     }
-    set(29, Pesos(m.valorUtm));
+    set(29, FmtMontoEntero(m.valorUtm));
   }
   GridTot->SetTextMatrix(0, 0, QStringLiteral("Totales  "));
-  for (int i = 0; i < 3; ++i) GridTot->SetTextMatrix(0, 3 + i, Pesos(static_cast<double>(d.totImpto[i])));
+  for (int i = 0; i < 3; ++i) GridTot->SetTextMatrix(0, 3 + i, FmtMontoEntero(static_cast<double>(d.totImpto[i])));
   GridTot->SetTextMatrix(0, 6, FmtMontoRegional(d.totUtm, 2));
-  GridTot->SetTextMatrix(0, 7, Pesos(static_cast<double>(d.totClp)));
+  GridTot->SetTextMatrix(0, 7, FmtMontoEntero(static_cast<double>(d.totClp)));
   for (int k = 0; k < kConceptosReliq; ++k)
-    for (int i = 0; i < 3; ++i) GridTot->SetTextMatrix(0, 8 + 3 * k + i, Pesos(static_cast<double>(d.totConc[k][i])));
-  Tx_Saldo->SetText(Pesos(static_cast<double>(d.saldo)));
+    for (int i = 0; i < 3; ++i)
+      GridTot->SetTextMatrix(0, 8 + 3 * k + i, FmtMontoEntero(static_cast<double>(d.totConc[k][i])));
+  Tx_Saldo->SetText(FmtMontoEntero(static_cast<double>(d.saldo)));
   GridFillRows(Grid, 1);
   Grid->SetRedraw(true);
   LayoutTot();
@@ -357,8 +356,8 @@ void FrmReliq::Aceptar() {
   if (findCierre_) return;
   resultado_ = 1;
   monto_ = APesos(TxtToDbl(Tx_Monto->Text()));
-  desde_ = PrimerDia(MesDe(cb_MesD, cb_AnoD));
-  hasta_ = PrimerDia(MesDe(Cb_MesH, Cb_AnoH));
+  desde_ = PrimerDiaAnoMes(MesDe(cb_MesD, cb_AnoD));
+  hasta_ = PrimerDiaAnoMes(MesDe(Cb_MesH, Cb_AnoH));
   impTrib_ = TipoReliq(static_cast<int>(LstCurItemDataDef(cb_Tipo, 1)));
   accept();
 }
@@ -388,17 +387,17 @@ void FrmReliq::PrtInforme(ClsPrtFlxGrid& p) const {
              cb_Empleados->Text() + QStringLiteral(" - RUT: ") + FmtRut(det_.rut),
              QStringLiteral("Monto a Reliquidar: ") + Tx_Monto->Text() + QStringLiteral(" pesos - ") +
                  Tx_MontoUTM->Text() + QStringLiteral(" UTMs"),
-             QString::number(n) + QStringLiteral(" cuotas de ") + Pesos(static_cast<double>(det_.cuotaPesos)) +
+             QString::number(n) + QStringLiteral(" cuotas de ") + FmtMontoEntero(static_cast<double>(det_.cuotaPesos)) +
                  QStringLiteral(" pesos - ") + FmtMontoRegional(det_.cuotas.utmsMes, 2) + QStringLiteral(" UTMs")});
-  std::vector<double> wi(kCols);
-  for (int c = 0; c < kCols; ++c) wi[c] = Grid->ColWidth(c);
+  std::vector<double> wi(kColsReliq);
+  for (int c = 0; c < kColsReliq; ++c) wi[c] = Grid->ColWidth(c);
   p.ColWi(wi);
   QStringList tot;
-  for (int c = 0; c < kCols; ++c) tot << GridTot->TextMatrix(0, c);
+  for (int c = 0; c < kColsReliq; ++c) tot << GridTot->TextMatrix(0, c);
   p.Total(tot);
   p.NTotLines = 1;
   p.ColObligatoria = 0;
-  p.FmtCol = kCols - 1;
+  p.FmtCol = kColsReliq - 1;
 }
 
 void FrmReliq::Imprimir() {

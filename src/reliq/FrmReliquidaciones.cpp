@@ -47,10 +47,7 @@
 
 namespace {
 const QString kTitulo = QStringLiteral("Reliquidaciones");
-long N(const QString& t) { return std::lround(TxtToDbl(t.trimmed())); }
-QString Pesos(double v) { return FmtMontoRegional(v, 0); }
 const char* const kDebeIngresarMes = "Debe ingresar mm/aaaa";
-long PrimerDia(long anoMes) { return DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), 1); }
 
 // The pictures of the selection column: a tick for a chosen row (and on the
 // second heading row when the header click chose them all), an empty box on
@@ -322,7 +319,7 @@ void FrmReliquidaciones::LoadGrid() {
     set(CRL_EMPL, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     set(CRL_RUT, FmtRut(num("Rut")));
     set(CRL_DESCRIP, FldVal(rs, QStringLiteral("Descrip")).toString());
-    set(CRL_MONTO, Pesos(num("Monto")));
+    set(CRL_MONTO, FmtMontoEntero(num("Monto")));
     const int tipo = TipoReliq(static_cast<int>(num("ImpTrib")));
     set(CRL_IMPTRIB, QString::number(tipo));
     set(CRL_TIPO, TxtTipoReliq(tipo));
@@ -332,17 +329,17 @@ void FrmReliquidaciones::LoadGrid() {
     set(CRL_TERMINO, QString::number(fin));
     set(CRL_HASTA, FmtAnoMes(fin, 0));
     set(CRL_UTMMES, FmtMontoRegional(num("UTMsMes"), 2));
-    set(CRL_FIJOMES, Pesos(num("FijoMes")));
-    set(CRL_DIFIMPTO, Pesos(num("DifImpuesto")));
-    set(CRL_DIFAFP, Pesos(num("DifAFP")));
-    set(CRL_DIFSALUD, Pesos(num("DifIsapre") - num("DifCCAF")));
-    set(CRL_DIFCCAF, nulo("DifCCAF") ? QString() : Pesos(num("DifCCAF")));
-    set(CRL_DIFSEGCES, Pesos(num("DifSegCesEmpl")));
-    set(CRL_DIFRET3P, nulo("DifRetenc3P") ? QString() : Pesos(num("DifRetenc3P")));
-    set(CRL_SALDO, Pesos(num("Saldo")));
-    set(CRL_DIFSIS, Pesos(num("DifSISEmpr")));
-    set(CRL_DIFSEGACC, Pesos(num("DifSegAcc")));
-    set(CRL_DIFSEGCESEMPR, Pesos(num("DifSegCesEmpr")));
+    set(CRL_FIJOMES, FmtMontoEntero(num("FijoMes")));
+    set(CRL_DIFIMPTO, FmtMontoEntero(num("DifImpuesto")));
+    set(CRL_DIFAFP, FmtMontoEntero(num("DifAFP")));
+    set(CRL_DIFSALUD, FmtMontoEntero(num("DifIsapre") - num("DifCCAF")));
+    set(CRL_DIFCCAF, nulo("DifCCAF") ? QString() : FmtMontoEntero(num("DifCCAF")));
+    set(CRL_DIFSEGCES, FmtMontoEntero(num("DifSegCesEmpl")));
+    set(CRL_DIFRET3P, nulo("DifRetenc3P") ? QString() : FmtMontoEntero(num("DifRetenc3P")));
+    set(CRL_SALDO, FmtMontoEntero(num("Saldo")));
+    set(CRL_DIFSIS, FmtMontoEntero(num("DifSISEmpr")));
+    set(CRL_DIFSEGACC, FmtMontoEntero(num("DifSegAcc")));
+    set(CRL_DIFSEGCESEMPR, FmtMontoEntero(num("DifSegCesEmpr")));
     set(CRL_IDEMPL, QString::number(std::lround(num("idEmpl"))));
     set(CRL_ID, QString::number(std::lround(num("idReliq"))));
     rs->MoveNext();
@@ -387,7 +384,7 @@ int FrmReliquidaciones::AntesEditar(int r, int c, int& maxLen) {
       return FEd3Grid::EditList;
     case CRL_DESDE:
     case CRL_HASTA: {
-      const long mes = N(Grid->TextMatrix(r, c == CRL_DESDE ? CRL_INICIO : CRL_TERMINO));
+      const long mes = EnteroTxt(Grid->TextMatrix(r, c == CRL_DESDE ? CRL_INICIO : CRL_TERMINO));
       if (mes > 0) Grid->SetTextMatrix(r, c, FmtMesMmAaaa(mes));
       maxLen = 7;
       return FEd3Grid::EditText;
@@ -415,16 +412,16 @@ bool FrmReliquidaciones::ValidaEdit(int r, int c, QString& text) {
   switch (c) {
     case CRL_MONTO:
       if (!text.isEmpty()) {
-        text = Pesos(N(text));
+        text = FmtMontoEntero(EnteroTxt(text));
         MarcaRecalculo(r);
       }
       break;
     case CRL_EMPL: {
       const long id = LstCurItemDataDef(Grid->ColList(c), -1);
-      const long antes = N(Grid->TextMatrix(r, CRL_IDEMPL));
+      const long antes = EnteroTxt(Grid->TextMatrix(r, CRL_IDEMPL));
       Grid->SetTextMatrix(r, CRL_IDEMPL, QString::number(id));
       Grid->SetTextMatrix(r, CRL_RUT, FmtRut(static_cast<double>(EmplRutPorId(id))));
-      if (N(Grid->TextMatrix(r, CRL_IMPTRIB)) == 0) {
+      if (EnteroTxt(Grid->TextMatrix(r, CRL_IMPTRIB)) == 0) {
         Grid->SetTextMatrix(r, CRL_IMPTRIB, QStringLiteral("1"));
         Grid->SetTextMatrix(r, CRL_TIPO, TxtTipoReliq(1));
       }
@@ -447,7 +444,7 @@ bool FrmReliquidaciones::ValidaEdit(int r, int c, QString& text) {
         if (mes <= 0 || mes < mesMin_) return Refusa(r, c, U("El mes ingresado ") + txtMes + U(" es muy antiguo.") + pie);
         if (mes >= pago)
           return Refusa(r, c, U("El mes ingresado ") + txtMes + U(" debe ser anterior al mes de reliquidación.") + pie);
-      } else if (mes <= 0 || mes < N(Grid->TextMatrix(r, CRL_INICIO))) {
+      } else if (mes <= 0 || mes < EnteroTxt(Grid->TextMatrix(r, CRL_INICIO))) {
         return Refusa(r, c, U("El mes ingresado ") + txtMes + U(" debe ser igual o posterior al mes inicial.") + pie);
       }
       Grid->SetTextMatrix(r, desde ? CRL_INICIO : CRL_TERMINO, QString::number(mes));
@@ -473,7 +470,7 @@ bool FrmReliquidaciones::ValidaRow() {
     if (TxtToDbl(t(CRL_MONTO)) <= 0) return Refusa(r, CRL_MONTO, U("Debe ingresar un monto."));
     if (t(CRL_DESDE).isEmpty()) return Refusa(r, CRL_DESDE, U("Falta ingresar el mes de inicio (mm/aaaa)."));
     if (t(CRL_HASTA).isEmpty()) return Refusa(r, CRL_HASTA, U("Falta ingresar el mes de término (mm/aaaa)."));
-    const long ini = N(t(CRL_INICIO)), fin = N(t(CRL_TERMINO));
+    const long ini = EnteroTxt(t(CRL_INICIO)), fin = EnteroTxt(t(CRL_TERMINO));
     if (ini < mesMin_) return Refusa(r, CRL_DESDE, U("El mes de inicio es muy antiguo."));
     if (ini > fin) return Refusa(r, CRL_HASTA, U("El mes de término es anterior al inicio."));
     if (fin > pago) return Refusa(r, CRL_HASTA, U("El mes de término no puede ser posterior al mes de pago."));
@@ -483,8 +480,8 @@ bool FrmReliquidaciones::ValidaRow() {
 
 bool FrmReliquidaciones::GrabaFila(int r, const QString& flag, long& newKey, long mes, QList<long>& empleados) {
   auto t = [&](int c) { return Grid->TextMatrix(r, c).trimmed(); };
-  const long idEmpl = N(t(CRL_IDEMPL));
-  const long id = N(t(CRL_ID));
+  const long idEmpl = EnteroTxt(t(CRL_IDEMPL));
+  const long id = EnteroTxt(t(CRL_ID));
   if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) return true;
   if (flag == QLatin1String("D") && id <= 0) return true;
   // The detail of a reliquidation (one row per month covered) is its
@@ -494,11 +491,11 @@ bool FrmReliquidaciones::GrabaFila(int r, const QString& flag, long& newKey, lon
   };
   const bool marcada = !t(CRL_MARCA).isEmpty();
   FilaMes f{id,
-            {{QStringLiteral("Monto"), V(N(t(CRL_MONTO)))},
-             {QStringLiteral("ImpTrib"), V(TipoReliq(static_cast<int>(N(t(CRL_IMPTRIB)))))},
+            {{QStringLiteral("Monto"), V(EnteroTxt(t(CRL_MONTO)))},
+             {QStringLiteral("ImpTrib"), V(TipoReliq(static_cast<int>(EnteroTxt(t(CRL_IMPTRIB)))))},
              {QStringLiteral("idEmpl"), V(idEmpl)},
-             {QStringLiteral("AnoMesInicio"), V(N(t(CRL_INICIO)))},
-             {QStringLiteral("AnoMesTermino"), V(N(t(CRL_TERMINO)))},
+             {QStringLiteral("AnoMesInicio"), V(EnteroTxt(t(CRL_INICIO)))},
+             {QStringLiteral("AnoMesTermino"), V(EnteroTxt(t(CRL_TERMINO)))},
              {QStringLiteral("AnoMes"), V(mes)},
              {QStringLiteral("Descrip"), t(CRL_DESCRIP).left(50)}}};
   if (flag == QLatin1String("U") && marcada)
@@ -530,9 +527,9 @@ bool FrmReliquidaciones::SaveGrid() {
   QList<QPair<long, long>> vistos;
   for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
     if (mg_->Flag(r).isEmpty() || Grid->TextMatrix(r, CRL_EMPL).trimmed().isEmpty()) continue;
-    const long idEmpl = N(Grid->TextMatrix(r, CRL_IDEMPL));
+    const long idEmpl = EnteroTxt(Grid->TextMatrix(r, CRL_IDEMPL));
     nombres.insert(idEmpl, Grid->TextMatrix(r, CRL_EMPL).trimmed());
-    const long ano = N(Grid->TextMatrix(r, CRL_INICIO)) / 100;
+    const long ano = EnteroTxt(Grid->TextMatrix(r, CRL_INICIO)) / 100;
     if (vistos.contains({idEmpl, ano})) continue;
     vistos.append({idEmpl, ano});
     const int32_t n = GenNumCert(static_cast<int32_t>(idEmpl), static_cast<int16_t>(ano), false);
@@ -570,8 +567,8 @@ void FrmReliquidaciones::Calc(bool bForce) {
     FilaCalcReliq f;
     // Rows deleted by the save stay hidden with their old key: passed over.
     if (mg_->FilaVisible(r)) {
-      f.idReliq = N(Grid->TextMatrix(r, CRL_ID));
-      f.idEmpl = N(Grid->TextMatrix(r, CRL_IDEMPL));
+      f.idReliq = EnteroTxt(Grid->TextMatrix(r, CRL_ID));
+      f.idEmpl = EnteroTxt(Grid->TextMatrix(r, CRL_IDEMPL));
       f.ccafVacio = Grid->TextMatrix(r, CRL_DIFCCAF).trimmed().isEmpty();
       f.marcada = !Grid->TextMatrix(r, CRL_MARCA).trimmed().isEmpty();
     }
@@ -587,8 +584,8 @@ void FrmReliquidaciones::Calc(bool bForce) {
   Pb_Calc->setVisible(!elegidas.empty());
   for (size_t i = 0; i < elegidas.size(); ++i) {
     const int r = mg_->FirstRow() + elegidas[i];
-    if (CalcReliquidacion(static_cast<int32_t>(N(Grid->TextMatrix(r, CRL_ID))),
-                          static_cast<int32_t>(N(Grid->TextMatrix(r, CRL_IDEMPL))), bForce,
+    if (CalcReliquidacion(static_cast<int32_t>(EnteroTxt(Grid->TextMatrix(r, CRL_ID))),
+                          static_cast<int32_t>(EnteroTxt(Grid->TextMatrix(r, CRL_IDEMPL))), bForce,
                           Grid->TextMatrix(r, CRL_EMPL).trimmed()))
       Grid->SetTextMatrix(r, CRL_MARCA, QString());
     Pb_Calc->setValue(static_cast<int>(i + 1));
@@ -618,7 +615,7 @@ void FrmReliquidaciones::CalcularTodas() {
 
 void FrmReliquidaciones::AplicarModMasiva() {
   if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return;
-  const long monto = N(Tx_Monto->Text());
+  const long monto = EnteroTxt(Tx_Monto->Text());
   const long pago = mg_->AnoMesBuscado;
   auto mes = [](ComboBox* cbMes, ComboBox* cbAno) {
     const long m = LstCurItemDataDef(cbMes, -1), a = LstCurItemDataDef(cbAno, -1);
@@ -662,7 +659,7 @@ void FrmReliquidaciones::AplicarModMasiva() {
     set(CRL_DESDE, FmtAnoMes(desde, 0));
     set(CRL_TERMINO, QString::number(hasta));
     set(CRL_HASTA, FmtAnoMes(hasta, 0));
-    set(CRL_MONTO, Pesos(monto));
+    set(CRL_MONTO, FmtMontoEntero(monto));
     set(CRL_DESCRIP, descrip);
     set(CRL_MARCA, QStringLiteral("M"));
     mg_->MarcaFila(r);
@@ -726,7 +723,7 @@ QStringList FrmReliquidaciones::TotalesLista() const {
   for (int c = CRL_DIFIMPTO; c <= CRL_DIFSEGCESEMPR; ++c) {
     double suma = 0;
     for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) suma += TxtToDbl(Grid->TextMatrix(r, c).trimmed());
-    t[c] = Pesos(suma);
+    t[c] = FmtMontoEntero(suma);
   }
   return t;
 }
@@ -759,7 +756,7 @@ void FrmReliquidaciones::Imprimir() {
 void FrmReliquidaciones::ImprimirInformes() {
   if (ShowPrinterDlg(false, false) != 0) return;
   std::vector<int> filas;
-  for (int r = mg_->FirstRow(); r < Grid->Rows() && N(Grid->TextMatrix(r, CRL_IDEMPL)) != 0; ++r)
+  for (int r = mg_->FirstRow(); r < Grid->Rows() && EnteroTxt(Grid->TextMatrix(r, CRL_IDEMPL)) != 0; ++r)
     if (Seleccionada(r)) filas.push_back(r);
   if (filas.empty()) {
     MsgAviso(U("Debe seleccionar al menos una reliquidación."), MsgStyle::Exclamation);
@@ -774,15 +771,16 @@ void FrmReliquidaciones::ImprimirInformes() {
     Pb_Calc->setRange(0, static_cast<int>(filas.size()));
     Pb_Calc->setValue(0);
     Pb_Calc->setVisible(true);
-    const long pago = PrimerDia(mg_->AnoMesBuscado);
+    const long pago = PrimerDiaAnoMes(mg_->AnoMesBuscado);
     for (size_t i = 0; i < filas.size(); ++i) {
       const int r = filas[i];
-      long desde = PrimerDia(N(Grid->TextMatrix(r, CRL_INICIO))), hasta = PrimerDia(N(Grid->TextMatrix(r, CRL_TERMINO)));
-      long monto = N(Grid->TextMatrix(r, CRL_MONTO));
-      uint8_t tipo = static_cast<uint8_t>(TipoReliq(static_cast<int>(N(Grid->TextMatrix(r, CRL_IMPTRIB)))));
+      long desde = PrimerDiaAnoMes(EnteroTxt(Grid->TextMatrix(r, CRL_INICIO))),
+           hasta = PrimerDiaAnoMes(EnteroTxt(Grid->TextMatrix(r, CRL_TERMINO)));
+      long monto = EnteroTxt(Grid->TextMatrix(r, CRL_MONTO));
+      uint8_t tipo = static_cast<uint8_t>(TipoReliq(static_cast<int>(EnteroTxt(Grid->TextMatrix(r, CRL_IMPTRIB)))));
       FrmReliq det(this);
-      det.Edit(N(Grid->TextMatrix(r, CRL_ID)), N(Grid->TextMatrix(r, CRL_IDEMPL)), pago, desde, hasta, monto, tipo, true,
-               true);
+      det.Edit(EnteroTxt(Grid->TextMatrix(r, CRL_ID)), EnteroTxt(Grid->TextMatrix(r, CRL_IDEMPL)), pago,
+               desde, hasta, monto, tipo, true, true);
       Pb_Calc->setValue(static_cast<int>(i + 1));
       QApplication::processEvents();
     }
@@ -794,17 +792,18 @@ void FrmReliquidaciones::ImprimirInformes() {
 
 void FrmReliquidaciones::Detalle() {
   const int r = Grid->Row();
-  if (r < mg_->FirstRow() || r >= Grid->Rows() || N(Grid->TextMatrix(r, CRL_IDEMPL)) == 0) return;
+  if (r < mg_->FirstRow() || r >= Grid->Rows() || EnteroTxt(Grid->TextMatrix(r, CRL_IDEMPL)) == 0) return;
   // Without the right to write the detail only shows: nothing comes back.
   const bool soloVer = mg_->MesCerrado || !mv_->Privilegio();
-  long desde = PrimerDia(N(Grid->TextMatrix(r, CRL_INICIO))), hasta = PrimerDia(N(Grid->TextMatrix(r, CRL_TERMINO)));
-  long monto = N(Grid->TextMatrix(r, CRL_MONTO));
-  uint8_t tipo = static_cast<uint8_t>(TipoReliq(static_cast<int>(N(Grid->TextMatrix(r, CRL_IMPTRIB)))));
+  long desde = PrimerDiaAnoMes(EnteroTxt(Grid->TextMatrix(r, CRL_INICIO))),
+       hasta = PrimerDiaAnoMes(EnteroTxt(Grid->TextMatrix(r, CRL_TERMINO)));
+  long monto = EnteroTxt(Grid->TextMatrix(r, CRL_MONTO));
+  uint8_t tipo = static_cast<uint8_t>(TipoReliq(static_cast<int>(EnteroTxt(Grid->TextMatrix(r, CRL_IMPTRIB)))));
   int res = 2;
   {
     FrmReliq det(this);
-    res = det.Edit(N(Grid->TextMatrix(r, CRL_ID)), N(Grid->TextMatrix(r, CRL_IDEMPL)), PrimerDia(mg_->AnoMesBuscado),
-                   desde, hasta, monto, tipo, soloVer, false);
+    res = det.Edit(EnteroTxt(Grid->TextMatrix(r, CRL_ID)), EnteroTxt(Grid->TextMatrix(r, CRL_IDEMPL)),
+                   PrimerDiaAnoMes(mg_->AnoMesBuscado), desde, hasta, monto, tipo, soloVer, false);
   }
   if (res != 1 || soloVer) return;
   // The write checks its right itself (the save, then the recalculation).
@@ -814,7 +813,7 @@ void FrmReliquidaciones::Detalle() {
   const long ini = y * 100L + m;
   SerialYmd(static_cast<double>(hasta), &y, &m, &d);
   const long fin = y * 100L + m;
-  Grid->SetTextMatrix(r, CRL_MONTO, Pesos(static_cast<double>(monto)));
+  Grid->SetTextMatrix(r, CRL_MONTO, FmtMontoEntero(static_cast<double>(monto)));
   Grid->SetTextMatrix(r, CRL_INICIO, QString::number(ini));
   Grid->SetTextMatrix(r, CRL_DESDE, FmtAnoMes(ini, 0));
   Grid->SetTextMatrix(r, CRL_TERMINO, QString::number(fin));

@@ -22,10 +22,12 @@
 #include "TxtCtl.h"
 
 namespace {
-QString Pesos(double v) { return FmtMontoRegional(v, 0); }
 // "#,##0;(#,##0)": a negative amount in parentheses.
-QString Parentesis(int64_t v) { return v < 0 ? QStringLiteral("(") + Pesos(static_cast<double>(-v)) + QStringLiteral(")") : Pesos(static_cast<double>(v)); }
-constexpr int kCols = 18;
+QString Parentesis(int64_t v) {
+  return v < 0 ? QStringLiteral("(") + FmtMontoEntero(static_cast<double>(-v)) + QStringLiteral(")")
+               : FmtMontoEntero(static_cast<double>(v));
+}
+constexpr int kColsDifReliq = 18;
 bool EsDescuento(int tipo) { return tipo == 2 || tipo == 4 || tipo == 5 || tipo == 6 || tipo == 9 || tipo == 10; }
 }  // namespace
 
@@ -96,24 +98,36 @@ QString FrmRepDifReliq::NomTipoInst(int tipo) {
 }
 
 void FrmRepDifReliq::SetupGrid() {
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsDifReliq);
   const struct {
     const char *arriba, *abajo;
     int ancho, alinea;
-  } cols[kCols] = {{"", "Empleado", 2500, 1},       {"", "RUT", AnchoRutTwips(grid_), 7},          {"", "Desde", 900, 7},
-                   {"", "Hasta", 900, 7},           {"", "Reliquid.", 1200, 7},    {"Difer.", "Impto.", 1100, 7},
-                   {"Difer.", "AFP", 1000, 7},      {"Difer.", "Salud", 900, 7},   {"Difer.", "CCAF", -1, 7},
-                   {"Dif. Seg.", "Ces Trab", 900, 7}, {"Difer.", "Ret. 3%", 900, 7}, {"Saldo", "", 1200, 7},
-                   {"Difer.", "SIS", 900, 7},       {"Dif. Seg.", "Accidente", 900, 7}, {"Dif. Seg.", "Ces Empr", 900, 7},
-                   {"", "AFP", 1200, 1},            {"", "Salud", 1200, 1},        {"", "Seg. Ces.", 1200, 1}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsDifReliq] = {{"", "Empleado", 2500, 1},
+                           {"", "RUT", AnchoRutTwips(grid_), 7},
+                           {"", "Desde", 900, 7},
+                           {"", "Hasta", 900, 7},
+                           {"", "Reliquid.", 1200, 7},
+                           {"Difer.", "Impto.", 1100, 7},
+                           {"Difer.", "AFP", 1000, 7},
+                           {"Difer.", "Salud", 900, 7},
+                           {"Difer.", "CCAF", -1, 7},
+                           {"Dif. Seg.", "Ces Trab", 900, 7},
+                           {"Difer.", "Ret. 3%", 900, 7},
+                           {"Saldo", "", 1200, 7},
+                           {"Difer.", "SIS", 900, 7},
+                           {"Dif. Seg.", "Accidente", 900, 7},
+                           {"Dif. Seg.", "Ces Empr", 900, 7},
+                           {"", "AFP", 1200, 1},
+                           {"", "Salud", 1200, 1},
+                           {"", "Seg. Ces.", 1200, 1}};
+  for (int c = 0; c < kColsDifReliq; ++c) {
     grid_->SetTextMatrix(0, c, U(cols[c].arriba));
     grid_->SetTextMatrix(1, c, U(cols[c].abajo));
     if (cols[c].ancho >= 0) grid_->SetColWidth(c, cols[c].ancho);
     grid_->SetColAlignment(c, cols[c].alinea);
   }
   GridStdAlign(grid_, false);
-  gridTot_->SetCols(kCols);
+  gridTot_->SetCols(kColsDifReliq);
   gridTot_->SetTextMatrix(0, 0, QStringLiteral("Totales"));
 
   GridR->SetCols(4);
@@ -209,7 +223,7 @@ void FrmRepDifReliq::LoadReport() {
     grid_->SetTextMatrix(r, 2, FmtAnoMes(num("AnoMesInicio"), 0));
     grid_->SetTextMatrix(r, 3, FmtAnoMes(num("AnoMesTermino"), 0));
     for (int i = 0; i < 11; ++i) {
-      grid_->SetTextMatrix(r, 4 + i, Pesos(static_cast<double>(montos[i])));
+      grid_->SetTextMatrix(r, 4 + i, FmtMontoEntero(static_cast<double>(montos[i])));
       totCol_[4 + i] += montos[i];
     }
     grid_->SetTextMatrix(r, 15, nomAfp);
@@ -237,7 +251,7 @@ void FrmRepDifReliq::LoadReport() {
   grid_->SetRedraw(true);
   GridClearRows(gridTot_, false);
   gridTot_->SetTextMatrix(0, 0, QStringLiteral("Totales"));
-  for (int c = 4; c <= 14; ++c) gridTot_->SetTextMatrix(0, c, Pesos(static_cast<double>(totCol_[c])));
+  for (int c = 4; c <= 14; ++c) gridTot_->SetTextMatrix(0, c, FmtMontoEntero(static_cast<double>(totCol_[c])));
   Resumen(n);
 }
 
@@ -265,7 +279,8 @@ void FrmRepDifReliq::Resumen(int nFilas) {
   }
   GridR->SetRows(r + 4);
   fila(r, QStringLiteral("Total Descuentos"), QString(), QString(), Parentesis(-descuentos));
-  fila(r + 1, QStringLiteral("Total a Pagar"), QString(), QString(), Pesos(static_cast<double>(totCol_[4] - descuentos)));
+  fila(r + 1, QStringLiteral("Total a Pagar"), QString(), QString(),
+       FmtMontoEntero(static_cast<double>(totCol_[4] - descuentos)));
   GridSetBackColor(GridR, r, -1, 0);
   GridSetBackColor(GridR, r + 1, -1, 0);
   fila(r + 3, QStringLiteral("Gastos Empresa"), QString(), QString(), QString());
@@ -273,12 +288,12 @@ void FrmRepDifReliq::Resumen(int nFilas) {
   for (const TotInstReliq& t : totInst_) {
     if (EsDescuento(t.tipo)) continue;
     GridR->SetRows(r + 2);
-    fila(r, t.nombre, NomTipoInst(t.tipo), QString::number(t.cantidad), Pesos(static_cast<double>(t.total)));
+    fila(r, t.nombre, NomTipoInst(t.tipo), QString::number(t.cantidad), FmtMontoEntero(static_cast<double>(t.total)));
     gastos += t.total;
     ++r;
   }
   GridR->SetRows(r + 1);
-  fila(r, QStringLiteral("Total Gastos Empresa"), QString(), QString(), Pesos(static_cast<double>(gastos)));
+  fila(r, QStringLiteral("Total Gastos Empresa"), QString(), QString(), FmtMontoEntero(static_cast<double>(gastos)));
   GridSetBackColor(GridR, r, -1, 0);
   GridFillRows(GridR, 1);
   GridR->SetRedraw(true);

@@ -19,15 +19,13 @@
 #include "LstUtil.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("Anexo Ahorro Previsional Voluntario");
-constexpr int kCols = 5;
-constexpr int kAlIzquierda = 1, kAlDerecha = 7;
-
-double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
+const QString kCaptionApv = QStringLiteral("Anexo Ahorro Previsional Voluntario");
+constexpr int kColsApv = 5;
 
 }  // namespace
 
@@ -35,7 +33,7 @@ FrmAnexoAPV::FrmAnexoAPV(QWidget* parent)
     : FrmReporte(QStringLiteral("FrmAnexoAPV"),
                  [] {
                    ReporteDef d;
-                   d.caption = kCaption;
+                   d.caption = kCaptionApv;
                    d.captionEmpresa = false;
                    d.conCCosto = false;
                    d.colClave = 2;
@@ -63,22 +61,22 @@ void FrmAnexoAPV::SetupGrid() {
   LstAddItem(Cb_APV, QStringLiteral("(Todas)"), -1, false);
   FillListRs(Cb_APV, gDbConn, QStringLiteral("SELECT APV, idAPV FROM NombresAPV ORDER BY APV"), -1, true);
   LstSelItemData(Cb_APV, -1);
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsApv);
   GridStdAlign(grid_, false);
   const struct {
     const char* h;
     int width, align;
-  } cols[kCols] = {{"Institución", 1200, kAlIzquierda},
-                   {"Nombre", 2800, kAlIzquierda},
-                   {"RUT", AnchoRutTwips(grid_), kAlDerecha},
-                   {"APV", 1200, kAlDerecha},
-                   {"Dep. Conv.", 1200, kAlDerecha}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsApv] = {{"Institución", 1200, GridAlign::Left},
+                   {"Nombre", 2800, GridAlign::Left},
+                   {"RUT", AnchoRutTwips(grid_), GridAlign::Right},
+                   {"APV", 1200, GridAlign::Right},
+                   {"Dep. Conv.", 1200, GridAlign::Right}};
+  for (int c = 0; c < kColsApv; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].h));
     grid_->SetColWidth(c, cols[c].width);
     grid_->SetColAlignment(c, cols[c].align);
   }
-  gridTot_->SetCols(kCols);
+  gridTot_->SetCols(kColsApv);
   LayoutTot();
 }
 
@@ -120,10 +118,10 @@ void FrmAnexoAPV::LoadAnexoApv() {
     grid_->SetTextMatrix(row, 0, FldVal(rs, "Entidad").toString().trimmed());
     grid_->SetTextMatrix(row, 1, FmtNombrePropio(FldVal(rs, "Nombre").toString().trimmed()));
     grid_->SetTextMatrix(row, 2, FmtRut(FldVal(rs, "RUT").toString().trimmed().toDouble()));
-    grid_->SetTextMatrix(row, 3, Fmt0(D(rs, "APV")));
-    grid_->SetTextMatrix(row, 4, Fmt0(D(rs, "DepConv")));
-    totDep = static_cast<int64_t>(std::nearbyint(D(rs, "DepConv") + static_cast<double>(totDep)));
-    totApv = static_cast<int64_t>(std::nearbyint(D(rs, "APV") + static_cast<double>(totApv)));
+    grid_->SetTextMatrix(row, 3, Fmt0(FldNum(rs, "APV")));
+    grid_->SetTextMatrix(row, 4, Fmt0(FldNum(rs, "DepConv")));
+    totDep = static_cast<int64_t>(std::nearbyint(FldNum(rs, "DepConv") + static_cast<double>(totDep)));
+    totApv = static_cast<int64_t>(std::nearbyint(FldNum(rs, "APV") + static_cast<double>(totApv)));
   }
   if (rs) CloseRs(rs);
   const int n = row - grid_->FixedRows() + 1;

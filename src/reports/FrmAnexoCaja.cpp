@@ -22,26 +22,24 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("Anexo Caja Compensación");
-constexpr int kCols = 8;
-constexpr int kAlIzquierda = 1, kAlCentro = 4, kAlDerecha = 7;
+const QString kCaptionCaja = QStringLiteral("Anexo Caja Compensación");
+constexpr int kColsCaja = 8;
 
-struct ColDef {
+struct ColDefCaja {
   const char *h0, *h1;
   int width, align;
 };
-const ColDef kColDefs[kCols] = {
-    {"Nombre", "", 2800, kAlIzquierda},          {"RUT", "", -1, kAlDerecha},
-    {"Monto Impon.", "Isapre", 1300, kAlDerecha}, {"Monto Impon.", "AFP/ FONASA", 1300, kAlDerecha},
-    {"Monto Impon.", "Reg. Antiguo", 1300, kAlDerecha}, {"Tramo", "Asig. Fam.", 900, kAlCentro},
-    {"Cargas", "", 700, kAlDerecha},              {"Asignac.", "Familiar", 900, kAlDerecha},
+const ColDefCaja kColDefsCaja[kColsCaja] = {
+    {"Nombre", "", 2800, GridAlign::Left},          {"RUT", "", -1, GridAlign::Right},
+    {"Monto Impon.", "Isapre", 1300, GridAlign::Right}, {"Monto Impon.", "AFP/ FONASA", 1300, GridAlign::Right},
+    {"Monto Impon.", "Reg. Antiguo", 1300, GridAlign::Right}, {"Tramo", "Asig. Fam.", 900, GridAlign::Center},
+    {"Cargas", "", 700, GridAlign::Right},              {"Asignac.", "Familiar", 900, GridAlign::Right},
 };
-
-double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
 
 }  // namespace
 
@@ -49,7 +47,7 @@ FrmAnexoCaja::FrmAnexoCaja(QWidget* parent)
     : FrmReporte(QStringLiteral("FrmAnexoCaja"),
                  [] {
                    ReporteDef d;
-                   d.caption = kCaption;
+                   d.caption = kCaptionCaja;
                    d.captionEmpresa = false;
                    d.conCCosto = false;
                    d.colClave = 1;
@@ -78,19 +76,19 @@ void FrmAnexoCaja::SetupGrid() {
     setWindowTitle(def_.caption);
   }
   if (rs) CloseRs(rs);
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsCaja);
   GridStdAlign(grid_, false);
-  for (int c = 0; c < kCols; ++c) {
-    grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefs[c].h0));
-    grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefs[c].h1));
-    grid_->SetColWidth(c, kColDefs[c].width < 0 ? AnchoRutTwips(grid_) : kColDefs[c].width);  // -1: the RUTs
-    grid_->SetColAlignment(c, kColDefs[c].align);
+  for (int c = 0; c < kColsCaja; ++c) {
+    grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefsCaja[c].h0));
+    grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefsCaja[c].h1));
+    grid_->SetColWidth(c, kColDefsCaja[c].width < 0 ? AnchoRutTwips(grid_) : kColDefsCaja[c].width);  // -1: the RUTs
+    grid_->SetColAlignment(c, kColDefsCaja[c].align);
   }
-  gridTot_->SetCols(kCols);
+  gridTot_->SetCols(kColsCaja);
   GridTot1->SetRows(1);
   GridTot1->SetFixedRows(0);
   GridTot1->SetFixedCols(0);
-  GridTot1->SetCols(kCols);
+  GridTot1->SetCols(kColsCaja);
   GridTot1->SetScrollBars(0);
   LayoutTot();
   bool below = false;
@@ -154,7 +152,7 @@ void FrmAnexoCaja::LoadAnexoCaja() {
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", Empleados.Rut");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(anoMes), V(gIdEmpresa)});
 
-  std::array<double, kCols> totImpon{}, totCaja{};
+  std::array<double, kColsCaja> totImpon{}, totCaja{};
   int row = grid_->FixedRows() - 1;
   grid_->SetRedraw(false);
   for (; rs && !rs->Eof(); rs->MoveNext()) {
@@ -162,18 +160,20 @@ void FrmAnexoCaja::LoadAnexoCaja() {
     if (row >= grid_->Rows()) grid_->SetRows(row + 1);
     grid_->SetTextMatrix(row, 0, FmtNombrePropio(FldVal(rs, "Nombre").toString().trimmed()));
     grid_->SetTextMatrix(row, 1, FmtRut(FldVal(rs, "Rut").toString().trimmed().toDouble()));
-    const double impon = D(rs, "ImponPrev");
-    const int col = static_cast<long>(D(rs, "Regimen")) == 1 ? 4 : (static_cast<long>(D(rs, "idIsapre")) == 1 ? 3 : 2);
+    const double impon = FldNum(rs, "ImponPrev");
+    const int col = static_cast<long>(FldNum(rs, "Regimen")) == 1
+                        ? 4
+                        : (static_cast<long>(FldNum(rs, "idIsapre")) == 1 ? 3 : 2);
     grid_->SetTextMatrix(row, col, Fmt0(impon));
     totImpon[static_cast<size_t>(col)] += impon;
     // The fund's contribution, rounded employee by employee.
     if (col == 3 || col == 4) totCaja[static_cast<size_t>(col)] += RedondeaDec(impon * porc, 0);
-    const double nCargas = D(rs, "nCargas");  // NULL when any count is NULL: no dependants
+    const double nCargas = FldNum(rs, "nCargas");  // NULL when any count is NULL: no dependants
     if (nCargas > 0) {
-      grid_->SetTextMatrix(row, 5, LetraTramo(static_cast<long>(D(rs, "TramoAsigFam"))));
+      grid_->SetTextMatrix(row, 5, LetraTramo(static_cast<long>(FldNum(rs, "TramoAsigFam"))));
       grid_->SetTextMatrix(row, 6, Fmt0(nCargas));
-      grid_->SetTextMatrix(row, 7, Fmt0(D(rs, "AsigFamiliar")));
-      totImpon[7] += RedondeaDec(D(rs, "AsigFamiliar"), 0);
+      grid_->SetTextMatrix(row, 7, Fmt0(FldNum(rs, "AsigFamiliar")));
+      totImpon[7] += RedondeaDec(FldNum(rs, "AsigFamiliar"), 0);
     }
   }
   if (rs) CloseRs(rs);
@@ -200,7 +200,7 @@ QStringList FrmAnexoCaja::TitulosPrt() const {
 void FrmAnexoCaja::AjustaPrt(ClsPrtFlxGrid& prt) {
   QStringList tot;
   for (FlexGrid* g : {gridTot_, GridTot1})
-    for (int c = 0; c < kCols; ++c) tot << g->TextMatrix(0, c);
+    for (int c = 0; c < kColsCaja; ++c) tot << g->TextMatrix(0, c);
   prt.Total(tot);
   prt.NTotLines = 2;
 }

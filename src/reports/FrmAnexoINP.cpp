@@ -26,35 +26,31 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "Privilegios.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("Anexo IPS");
-constexpr int kCols = 14;
-constexpr int kAlIzquierda = 1, kAlCentro = 4, kAlDerecha = 7;
+const QString kCaptionIps = QStringLiteral("Anexo IPS");
+constexpr int kColsIps = 14;
 
-struct ColDef {
+struct ColDefIps {
   const char *h0, *h1;
   int width, align;
 };
-const ColDef kColDefs[kCols] = {
-    {"Nombre", "", 2800, kAlIzquierda},     {"RUT", "", -1, kAlDerecha},
-    {"Días", "Trab.", 500, kAlDerecha},      {"Remunerac", "Imponible", 1000, kAlDerecha},
-    {"Imponible", "L. Sanna", 1000, kAlDerecha}, {"Cotización", "IPS", 900, kAlDerecha},
-    {"Cotización", "FONASA", 900, kAlDerecha}, {"Seg. Acc.", "Trabajo", 800, kAlDerecha},
-    {"Ley", "Sanna", 800, kAlDerecha},       {"Tramo", "Asig. Fam.", 900, kAlCentro},
-    {"Cargas", "", 600, kAlDerecha},         {"Asignac.", "Familiar", 900, kAlDerecha},
-    {"Cargas", "Retro.", 600, kAlDerecha},   {"Asignac.", "Retroac.", 800, kAlDerecha},
+const ColDefIps kColDefsIps[kColsIps] = {
+    {"Nombre", "", 2800, GridAlign::Left},     {"RUT", "", -1, GridAlign::Right},
+    {"Días", "Trab.", 500, GridAlign::Right},      {"Remunerac", "Imponible", 1000, GridAlign::Right},
+    {"Imponible", "L. Sanna", 1000, GridAlign::Right}, {"Cotización", "IPS", 900, GridAlign::Right},
+    {"Cotización", "FONASA", 900, GridAlign::Right}, {"Seg. Acc.", "Trabajo", 800, GridAlign::Right},
+    {"Ley", "Sanna", 800, GridAlign::Right},       {"Tramo", "Asig. Fam.", 900, GridAlign::Center},
+    {"Cargas", "", 600, GridAlign::Right},         {"Asignac.", "Familiar", 900, GridAlign::Right},
+    {"Cargas", "Retro.", 600, GridAlign::Right},   {"Asignac.", "Retroac.", 800, GridAlign::Right},
 };
 const char* const kTitulos[7] = {"Total Imponible:",           "Total Cotizaciones:",
                                  "Total FONASA:",              "Total Seguro Accidentes (ISL):",
                                  "Total Asignación Familiar:", "Total Asignación Familiar Retroactiva:",
                                  "Saldo Total IPS:"};
-
-double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
-bool Nulo(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }
-double R(double v) { return RedondeaDec(v, 0); }
 
 }  // namespace
 
@@ -62,7 +58,7 @@ FrmAnexoINP::FrmAnexoINP(QWidget* parent)
     : FrmReporte(QStringLiteral("FrmAnexoINP"),
                  [] {
                    ReporteDef d;
-                   d.caption = kCaption;
+                   d.caption = kCaptionIps;
                    d.captionEmpresa = false;
                    d.colClave = 1;
                    d.ctrlC = CtrlCopia::A;
@@ -109,16 +105,16 @@ FrmAnexoINP::FrmAnexoINP(QWidget* parent)
 int ShowFrmAnexoINP(QWidget* parent) { return AbreReporte<FrmAnexoINP>(parent); }
 
 void FrmAnexoINP::SetupGrid() {
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsIps);
   GridStdAlign(grid_, false);
-  for (int c = 0; c < kCols; ++c) {
-    grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefs[c].h0));
-    grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefs[c].h1));
-    grid_->SetColWidth(c, kColDefs[c].width < 0 ? AnchoRutTwips(grid_) : kColDefs[c].width);  // -1: the RUTs
-    grid_->SetColAlignment(c, kColDefs[c].align);
+  for (int c = 0; c < kColsIps; ++c) {
+    grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefsIps[c].h0));
+    grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefsIps[c].h1));
+    grid_->SetColWidth(c, kColDefsIps[c].width < 0 ? AnchoRutTwips(grid_) : kColDefsIps[c].width);  // -1: the RUTs
+    grid_->SetColAlignment(c, kColDefsIps[c].align);
   }
-  grid_->SetFixedAlignment(0, kAlIzquierda);  // the fixed name column reads left
-  gridTot_->SetCols(kCols);
+  grid_->SetFixedAlignment(0, GridAlign::Left);  // the fixed name column reads left
+  gridTot_->SetCols(kColsIps);
   LayoutTot();
 }
 
@@ -171,7 +167,7 @@ void FrmAnexoINP::LoadAnexoIps() {
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", Empleados.Rut");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(anoMes), V(gIdEmpresa)});
 
-  std::array<double, kCols> tot{};
+  std::array<double, kColsIps> tot{};
   int row = grid_->FixedRows() - 1;
   grid_->SetRedraw(false);
   for (; rs && !rs->Eof(); rs->MoveNext()) {
@@ -180,42 +176,45 @@ void FrmAnexoINP::LoadAnexoIps() {
     auto cell = [&](int col, const QString& t) { grid_->SetTextMatrix(row, col, t); };
     cell(0, FmtNombrePropio(FldVal(rs, "Nombre").toString().trimmed()));
     cell(1, FmtRut(FldVal(rs, "Rut").toString().trimmed().toDouble()));
-    const long idEmpl = static_cast<long>(D(rs, "idEmpl"));
-    cell(2, Nulo(rs, "DiasTrabLib") ? QString::number(DiasTrabajadosEmplMes(static_cast<int32_t>(anoMes),
+    const long idEmpl = static_cast<long>(FldNum(rs, "idEmpl"));
+    cell(2, FldNulo(rs, "DiasTrabLib") ? QString::number(DiasTrabajadosEmplMes(static_cast<int32_t>(anoMes),
                                                                              static_cast<int32_t>(idEmpl)))
-                                    : QString::number(static_cast<long long>(D(rs, "DiasTrabLib"))));
-    const double impon = D(rs, "ImponPrev");
+                                    : QString::number(static_cast<long long>(FldNum(rs, "DiasTrabLib"))));
+    const double impon = FldNum(rs, "ImponPrev");
     cell(3, Fmt0(impon));
     tot[3] += impon;
-    cell(4, FmtN(D(rs, "ImponSanna")));
-    if (static_cast<long>(D(rs, "Regimen")) == 1) {
-      const double v = D(rs, "CotiRegAnt") + D(rs, "CotAFP21227");
+    cell(4, FmtN(FldNum(rs, "ImponSanna")));
+    if (static_cast<long>(FldNum(rs, "Regimen")) == 1) {
+      const double v = FldNum(rs, "CotiRegAnt") + FldNum(rs, "CotAFP21227");
       cell(5, Fmt0(v));
-      tot[5] += R(v);
+      tot[5] += RedondeaEntero(v);
     }
-    if (static_cast<long>(D(rs, "idIsapre")) == 1) {
-      cell(6, Fmt0(D(rs, "CotiSalud") - D(rs, "CCAF") + D(rs, "CotSalud21227") - D(rs, "CotCCAF21227")));
-      tot[6] += R(D(rs, "CotiSalud") - D(rs, "CCAF")) + D(rs, "CotSalud21227") - D(rs, "CotCCAF21227");
+    if (static_cast<long>(FldNum(rs, "idIsapre")) == 1) {
+      cell(6, Fmt0(FldNum(rs, "CotiSalud") - FldNum(rs, "CCAF") + FldNum(rs, "CotSalud21227") -
+                   FldNum(rs, "CotCCAF21227")));
+      tot[6] += RedondeaEntero(FldNum(rs, "CotiSalud") - FldNum(rs, "CCAF")) + FldNum(rs, "CotSalud21227") -
+                FldNum(rs, "CotCCAF21227");
     }
     if (sinMutual) {
-      const double v = D(rs, "SegAcc") + D(rs, "SegAccEmpl") - D(rs, "SegAccSanna") + D(rs, "CotAcc21227");
+      const double v = FldNum(rs, "SegAcc") + FldNum(rs, "SegAccEmpl") - FldNum(rs, "SegAccSanna") +
+                       FldNum(rs, "CotAcc21227");
       cell(7, Fmt0(v));
-      tot[7] += R(v);
-      cell(8, FmtN(D(rs, "SegAccSanna")));
-      tot[8] += R(D(rs, "SegAccSanna"));
+      tot[7] += RedondeaEntero(v);
+      cell(8, FmtN(FldNum(rs, "SegAccSanna")));
+      tot[8] += RedondeaEntero(FldNum(rs, "SegAccSanna"));
     }
-    if (sinCaja && !Nulo(rs, "nCargas") && D(rs, "nCargas") > 0) {
-      cell(9, LetraTramo(static_cast<long>(D(rs, "TramoAsigFam"))));
-      cell(10, Fmt0(D(rs, "nCargas")));
-      cell(11, Fmt0(D(rs, "AsigFamiliar")));
-      tot[10] += R(D(rs, "nCargas"));
-      tot[11] += R(D(rs, "AsigFamiliar"));
+    if (sinCaja && !FldNulo(rs, "nCargas") && FldNum(rs, "nCargas") > 0) {
+      cell(9, LetraTramo(static_cast<long>(FldNum(rs, "TramoAsigFam"))));
+      cell(10, Fmt0(FldNum(rs, "nCargas")));
+      cell(11, Fmt0(FldNum(rs, "AsigFamiliar")));
+      tot[10] += RedondeaEntero(FldNum(rs, "nCargas"));
+      tot[11] += RedondeaEntero(FldNum(rs, "AsigFamiliar"));
     }
-    if (sinCaja && D(rs, "nRetro") > 0) {
-      cell(12, Fmt0(D(rs, "nRetro")));
-      cell(13, Fmt0(D(rs, "ARetro")));
-      tot[12] += R(D(rs, "nRetro"));
-      tot[13] += R(D(rs, "ARetro"));
+    if (sinCaja && FldNum(rs, "nRetro") > 0) {
+      cell(12, Fmt0(FldNum(rs, "nRetro")));
+      cell(13, Fmt0(FldNum(rs, "ARetro")));
+      tot[12] += RedondeaEntero(FldNum(rs, "nRetro"));
+      tot[13] += RedondeaEntero(FldNum(rs, "ARetro"));
     }
   }
   if (rs) CloseRs(rs);
@@ -251,7 +250,7 @@ QStringList FrmAnexoINP::TitulosPrt() const {
 int FrmAnexoINP::SetPrtAnexoIps(ClsPrtFlxGrid& prt) {
   prt.Titulos(TitulosPrt());
   const int ultima = hayCargasRetro_ ? 13 : 11;
-  std::vector<double> wi(kCols, 0.0);
+  std::vector<double> wi(kColsIps, 0.0);
   int ancho = 0;
   for (int c = 0; c <= ultima; ++c) {
     wi[static_cast<size_t>(c)] = grid_->ColWidth(c);
@@ -263,7 +262,7 @@ int FrmAnexoINP::SetPrtAnexoIps(ClsPrtFlxGrid& prt) {
   prt.ColWi(wi);
   QStringList tot;
   for (int l = 0; l < 9; ++l)
-    for (int c = 0; c < kCols; ++c) {
+    for (int c = 0; c < kColsIps; ++c) {
       QString t;
       if (l == 0 && c <= ultima) t = gridTot_->TextMatrix(0, c);
       if (l >= 2 && c == 0) t = La_Titulos[static_cast<size_t>(l - 2)]->Caption();

@@ -23,27 +23,28 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 #include "Tasas.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("Anexo Mutual");
-constexpr int kCols = 7, kColId = 6;
-constexpr int kAlIzquierda = 1, kAlDerecha = 7;
+const QString kCaptionMutual = QStringLiteral("Anexo Mutual");
+constexpr int kColsMutual = 7, kColIdMutual = 6;
 
-struct ColDef {
+struct ColDefMutual {
   const char* h;
   int width, align;
 };
-const ColDef kColDefs[kCols] = {
-    {"Nombre", 2800, kAlIzquierda},      {"RUT", -1, kAlDerecha},       {"Imponible", 1400, kAlDerecha},
-    {"Independiente", 1400, kAlDerecha}, {"Impon. Sanna", 1300, kAlDerecha}, {"Ley Sanna", 1300, kAlDerecha},
+const ColDefMutual kColDefsMutual[kColsMutual] = {
+    {"Nombre", 2800, GridAlign::Left},
+    {"RUT", -1, GridAlign::Right},
+    {"Imponible", 1400, GridAlign::Right},
+    {"Independiente", 1400, GridAlign::Right},
+    {"Impon. Sanna", 1300, GridAlign::Right},
+    {"Ley Sanna", 1300, GridAlign::Right},
     {"", 0, -1},
 };
-
-double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
-double R(double v) { return RedondeaDec(v, 0); }
 
 }  // namespace
 
@@ -51,7 +52,7 @@ FrmAnexoMutual::FrmAnexoMutual(QWidget* parent)
     : FrmReporte(QStringLiteral("FrmAnexoMutual"),
                  [] {
                    ReporteDef d;
-                   d.caption = kCaption;
+                   d.caption = kCaptionMutual;
                    d.captionEmpresa = false;
                    d.conCCosto = false;
                    d.colClave = 1;
@@ -82,22 +83,23 @@ int ShowFrmAnexoMutual(QWidget* parent) { return AbreReporte<FrmAnexoMutual>(par
 
 void FrmAnexoMutual::SetupGrid() {
   // The caption names the Mutual of the month the program is working on.
-  def_.caption = kCaption + QLatin1Char(' ') + gRegAnoMesEmpr.Mutual;
+  def_.caption = kCaptionMutual + QLatin1Char(' ') + gRegAnoMesEmpr.Mutual;
   setWindowTitle(def_.caption);
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsMutual);
   GridStdAlign(grid_, false);
-  for (int c = 0; c < kCols; ++c) {
-    grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefs[c].h));
-    grid_->SetColWidth(c, kColDefs[c].width < 0 ? AnchoRutTwips(grid_) : kColDefs[c].width);  // -1: the RUTs
-    if (kColDefs[c].align >= 0) grid_->SetColAlignment(c, kColDefs[c].align);
+  for (int c = 0; c < kColsMutual; ++c) {
+    grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefsMutual[c].h));
+    grid_->SetColWidth(
+        c, kColDefsMutual[c].width < 0 ? AnchoRutTwips(grid_) : kColDefsMutual[c].width);  // -1: the RUTs
+    if (kColDefsMutual[c].align >= 0) grid_->SetColAlignment(c, kColDefsMutual[c].align);
   }
-  gridTot_->SetCols(kCols);
+  gridTot_->SetCols(kColsMutual);
   LayoutTot();
   for (FlexGrid* g : {GridTot1, gr_21227}) {
     g->SetRows(1);
     g->SetFixedRows(0);
     g->SetFixedCols(0);
-    g->SetCols(kCols);
+    g->SetCols(kColsMutual);
     g->SetScrollBars(0);
     bool below = false;
     GridTotLayout(grid_, g, below);
@@ -136,7 +138,7 @@ void FrmAnexoMutual::LoadAnexoMutual() {
   double tasa = 0;
   RsPtr rt = OpenRsParams(gDbConn, QStringLiteral("SELECT PorcSeguro, Seguro FROM AnoMesEmpr WHERE idEmpresa=? AND AnoMes=?"),
                           {V(gIdEmpresa), V(anoMes)});
-  if (rt && !rt->Eof() && D(rt, "Seguro") != 0) tasa = static_cast<float>(D(rt, "PorcSeguro"));
+  if (rt && !rt->Eof() && FldNum(rt, "Seguro") != 0) tasa = static_cast<float>(FldNum(rt, "PorcSeguro"));
   if (rt) CloseRs(rt);
 
   // The contributors.
@@ -159,25 +161,27 @@ void FrmAnexoMutual::LoadAnexoMutual() {
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     ++row;
     if (row >= grid_->Rows()) grid_->SetRows(row + 1);
-    const long idEmpl = static_cast<long>(D(rs, "idEmpl"));
+    const long idEmpl = static_cast<long>(FldNum(rs, "idEmpl"));
     ids << StrNum(idEmpl);
-    grid_->SetTextMatrix(row, kColId, StrNum(idEmpl));
+    grid_->SetTextMatrix(row, kColIdMutual, StrNum(idEmpl));
     grid_->SetTextMatrix(row, 1, FmtRut(FldVal(rs, "Rut").toString().trimmed().toDouble()));
     grid_->SetTextMatrix(row, 0, FmtNombrePropio(FldVal(rs, "Nombre").toString().trimmed()));
-    const int64_t pago = APesos(D(rs, "ImponPrev"));
-    if (D(rs, "SegAccPat") != 0) {
+    const int64_t pago = APesos(FldNum(rs, "ImponPrev"));
+    if (FldNum(rs, "SegAccPat") != 0) {
       grid_->SetTextMatrix(row, 3, Fmt0(static_cast<double>(pago)));
       imponInd += pago;
-      mutualInd += static_cast<int64_t>(R(D(rs, "SegAccEmpl")));
+      mutualInd += static_cast<int64_t>(RedondeaEntero(FldNum(rs, "SegAccEmpl")));
     } else {
       grid_->SetTextMatrix(row, 2, Fmt0(static_cast<double>(pago)));
       impon += pago;
-      mutual += static_cast<int64_t>(R(D(rs, "SegAcc")) - R(D(rs, "SegAccSanna")) + R(D(rs, "CotAcc21227")));
+      mutual += static_cast<int64_t>(RedondeaEntero(FldNum(rs, "SegAcc")) -
+                                     RedondeaEntero(FldNum(rs, "SegAccSanna")) +
+                                     RedondeaEntero(FldNum(rs, "CotAcc21227")));
     }
-    grid_->SetTextMatrix(row, 4, FmtN(D(rs, "ImponSanna")));
-    grid_->SetTextMatrix(row, 5, FmtN(D(rs, "SegAccSanna")));
-    sanna += static_cast<int64_t>(R(D(rs, "SegAccSanna")));
-    ley21227 = static_cast<int64_t>(std::nearbyint(static_cast<double>(ley21227) + D(rs, "CotAcc21227")));
+    grid_->SetTextMatrix(row, 4, FmtN(FldNum(rs, "ImponSanna")));
+    grid_->SetTextMatrix(row, 5, FmtN(FldNum(rs, "SegAccSanna")));
+    sanna += static_cast<int64_t>(RedondeaEntero(FldNum(rs, "SegAccSanna")));
+    ley21227 = static_cast<int64_t>(std::nearbyint(static_cast<double>(ley21227) + FldNum(rs, "CotAcc21227")));
   }
   if (rs) CloseRs(rs);
 
@@ -239,7 +243,7 @@ QStringList FrmAnexoMutual::TitulosPrt() const {
 void FrmAnexoMutual::AjustaPrt(ClsPrtFlxGrid& prt) {
   QStringList tot;
   for (FlexGrid* g : {gridTot_, GridTot1})
-    for (int c = 0; c < kCols; ++c) tot << g->TextMatrix(0, c);
+    for (int c = 0; c < kColsMutual; ++c) tot << g->TextMatrix(0, c);
   prt.Total(tot);
   prt.NTotLines = 2;
 }

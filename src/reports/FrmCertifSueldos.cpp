@@ -36,6 +36,7 @@
 #include "PayrollNum.h"
 #include "PrintSurface.h"
 #include "PrtGridFlex.h"
+#include "PrtGridSrc.h"
 #include "PrtObjects.h"
 #include "PrtUtil.h"
 #include "Rut.h"
@@ -44,16 +45,14 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Certificado sobre Sueldos");
-constexpr int kCols = 18, kFilaEne = 3;
-constexpr int kAlDerecha = 7, kAlIzquierda = 1, kAlCentro = 4;
-constexpr long kAmarillo = 0xC0FFFF;  // red 255, green 255, blue 192 as a long
+const QString kCaptionCertif = QStringLiteral("Certificado sobre Sueldos");
+constexpr int kColsCertif = 18, kFilaEneCertif = 3;
 
-struct ColDef {
+struct ColDefCertif {
   const char *h0, *h1, *h2;
   int width;
 };
-const ColDef kColDefs[kCols] = {
+const ColDefCertif kColDefsCertif[kColsCertif] = {
     {"Períodos", "", "", 1100},           {"Sueldo", "Bruto", "", 1100},
     {"Cotización", "Previsional", "y de Salud", 1100}, {"Renta Afecta", "al Impuesto", "Único", 1100},
     {"Impuesto", "Unico", "Retenido", 900},          {"Mayor Ret.", "Impto", "Solicitada", 1000},
@@ -67,16 +66,13 @@ const ColDef kColDefs[kCols] = {
 // Optional groups: hidden together when their first column holds no data.
 const std::vector<std::vector<int>> kGrupos = {{5, 12}, {6, 13}, {8, 15}, {16}};
 
-double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
-bool Nulo(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }
-
 }  // namespace
 
 FrmCertifSueldos::FrmCertifSueldos(QWidget* parent)
     : FrmReporte(QStringLiteral("FrmCertifSueldos"),
                  [] {
                    ReporteDef d;
-                   d.caption = kCaption;
+                   d.caption = kCaptionCertif;
                    d.conCCosto = false;
                    d.colClave = -1;
                    d.ctrlC = CtrlCopia::P;
@@ -189,18 +185,18 @@ void FrmCertifSueldos::SetupGrid() {
 }
 
 void FrmCertifSueldos::SetGridCertif() {
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsCertif);
   grid_->SetRows(15);
-  gridTot_->SetCols(kCols);
+  gridTot_->SetCols(kColsCertif);
   GridStdAlign(grid_, false);
-  for (int c = 0; c < kCols; ++c) {
-    grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefs[c].h0));
-    grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefs[c].h1));
-    grid_->SetTextMatrix(2, c, QString::fromUtf8(kColDefs[c].h2));
-    grid_->SetColWidth(c, kColDefs[c].width);
-    grid_->SetColAlignment(c, c == 0 ? kAlIzquierda : (c == 17 ? kAlCentro : kAlDerecha));
+  for (int c = 0; c < kColsCertif; ++c) {
+    grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefsCertif[c].h0));
+    grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefsCertif[c].h1));
+    grid_->SetTextMatrix(2, c, QString::fromUtf8(kColDefsCertif[c].h2));
+    grid_->SetColWidth(c, kColDefsCertif[c].width);
+    grid_->SetColAlignment(c, c == 0 ? GridAlign::Left : (c == 17 ? GridAlign::Center : GridAlign::Right));
   }
-  grid_->SetFixedAlignment(0, kAlIzquierda);
+  grid_->SetFixedAlignment(0, GridAlign::Left);
   for (int m = 1; m <= 12; ++m) grid_->SetTextMatrix(m + 2, 0, KovEnv.NomMeses[static_cast<size_t>(m)]);
   LayoutTot();
 }
@@ -215,14 +211,14 @@ void FrmCertifSueldos::CalcCertSueldos() {
   // column hidden for having no data in the last certificate may have some now.
   for (const auto& g : kGrupos)
     for (int c : g) {
-      grid_->SetColWidth(c, kColDefs[c].width);
-      grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefs[c].h0));
-      grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefs[c].h1));
-      grid_->SetTextMatrix(2, c, QString::fromUtf8(kColDefs[c].h2));
+      grid_->SetColWidth(c, kColDefsCertif[c].width);
+      grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefsCertif[c].h0));
+      grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefsCertif[c].h1));
+      grid_->SetTextMatrix(2, c, QString::fromUtf8(kColDefsCertif[c].h2));
     }
-  grid_->SetRows(kFilaEne);
+  grid_->SetRows(kFilaEneCertif);
   grid_->SetRows(15);
-  for (int c = 0; c < kCols; ++c) gridTot_->SetTextMatrix(0, c, QString());
+  for (int c = 0; c < kColsCertif; ++c) gridTot_->SetTextMatrix(0, c, QString());
   colConDatos_.fill(false);
   for (int m = 1; m <= 12; ++m) grid_->SetTextMatrix(m + 2, 0, KovEnv.NomMeses[static_cast<size_t>(m)]);
   // A search that finds no certificate leaves none to print or copy.
@@ -256,7 +252,7 @@ void FrmCertifSueldos::CalcCertSueldos() {
     MsgAviso(QStringLiteral("RUT no encontrado."), MsgStyle::Exclamation);
     return;
   }
-  const long idEmpl = static_cast<long>(D(re, "idEmpl"));
+  const long idEmpl = static_cast<long>(FldNum(re, "idEmpl"));
   const QString rutTxt = FldVal(re, "RUT").toString().trimmed();
   const double rut = rutTxt.toDouble();
   CloseRs(re);
@@ -276,7 +272,7 @@ void FrmCertifSueldos::CalcCertSueldos() {
                                 FiltroLista(QStringLiteral("e")) + QStringLiteral(" ORDER BY e.idEmpl DESC"),
                             {V(gIdEmpresa), rutTxt, V(ano * 100L + 1), V(ano * 100L + 12)});
     for (; rl && !rl->Eof(); rl->MoveNext()) {
-      idCert = static_cast<long>(D(rl, "idEmpl"));
+      idCert = static_cast<long>(FldNum(rl, "idEmpl"));
       ids << StrNum(idCert);
     }
     if (rl) CloseRs(rl);
@@ -292,9 +288,9 @@ void FrmCertifSueldos::CalcCertSueldos() {
   RsPtr rf = OpenRs(gDbConn, QStringLiteral("SELECT AnoMes, FactorAct FROM UF WHERE AnoMes BETWEEN ") + StrNum(ano) +
                                  QStringLiteral("01 AND ") + StrNum(ano) + QStringLiteral("12 ORDER BY AnoMes"));
   for (; rf && !rf->Eof(); rf->MoveNext()) {
-    const int m = static_cast<int>(static_cast<long>(D(rf, "AnoMes")) % 100);
+    const int m = static_cast<int>(static_cast<long>(FldNum(rf, "AnoMes")) % 100);
     if (m < 1 || m > 12) continue;
-    factor[static_cast<size_t>(m)] = D(rf, "FactorAct");
+    factor[static_cast<size_t>(m)] = FldNum(rf, "FactorAct");
     ChkFactorActualiz(static_cast<int16_t>(m), factor[static_cast<size_t>(m)]);
   }
   if (rf) CloseRs(rf);
@@ -319,7 +315,7 @@ void FrmCertifSueldos::CalcCertSueldos() {
   RsPtr rs = OpenRs(gDbConn, sql);
   long mesAnt = 0;
   for (; rs && !rs->Eof(); rs->MoveNext()) {
-    const long am = static_cast<long>(D(rs, "AnoMes"));
+    const long am = static_cast<long>(FldNum(rs, "AnoMes"));
     const int m = static_cast<int>(am % 100);
     if (m < 1 || m > 12) continue;
     const int row = m + 2;
@@ -333,7 +329,7 @@ void FrmCertifSueldos::CalcCertSueldos() {
     }
     mesAnt = am;
     const double u = ValorUFMes(static_cast<int32_t>(am), 0), p = ValorUFMes(static_cast<int32_t>(am), -1);
-    const int regimen = static_cast<int>(D(rs, "Regimen"));
+    const int regimen = static_cast<int>(FldNum(rs, "Regimen"));
     if (u < 0) {
       MsgAviso(QStringLiteral("Falta la UF de ") + FmtAnoMes(am, 0) + QStringLiteral("."), MsgStyle::Exclamation);
       break;
@@ -343,31 +339,31 @@ void FrmCertifSueldos::CalcCertSueldos() {
                MsgStyle::Exclamation);
       break;
     }
-    const long idR = static_cast<long>(D(rs, "idEmpl"));
-    double a = D(rs, "APV"), c = D(rs, "APVCEmpl");
+    const long idR = static_cast<long>(FldNum(rs, "idEmpl"));
+    double a = FldNum(rs, "APV"), c = FldNum(rs, "APVCEmpl");
     if (a > 0) a = ApvRegBEmplMes(gIdEmpresa, idR, am);
     if (c > 0) c = ApvcRegBEmplMes(gIdEmpresa, idR, am);
     const double ded = APesos(std::min(a + c, 50 * u));
     double cotiz, salud, base, tax, zona, bruto, rebEx, relMonto = 0;
-    if (D(rs, "RelTotTrib") > 0) {
-      cotiz = D(rs, "RelCotiz") + ded;
-      salud = D(rs, "RelSalud");
-      base = D(rs, "RelBaseImpto");
-      tax = Nulo(rs, "RelImptoCert") ? D(rs, "RelImpto") : D(rs, "RelImptoCert");
-      zona = D(rs, "RelRebZona");
-      bruto = D(rs, "RelTotTrib");
+    if (FldNum(rs, "RelTotTrib") > 0) {
+      cotiz = FldNum(rs, "RelCotiz") + ded;
+      salud = FldNum(rs, "RelSalud");
+      base = FldNum(rs, "RelBaseImpto");
+      tax = FldNulo(rs, "RelImptoCert") ? FldNum(rs, "RelImpto") : FldNum(rs, "RelImptoCert");
+      zona = FldNum(rs, "RelRebZona");
+      bruto = FldNum(rs, "RelTotTrib");
       rebEx = 0;
-      if (static_cast<long>(D(rs, "AnoMesRel")) == am) relMonto = D(rs, "RelMonto");
+      if (static_cast<long>(FldNum(rs, "AnoMesRel")) == am) relMonto = FldNum(rs, "RelMonto");
     } else {
-      cotiz = D(rs, "Cotiz") + D(rs, "Cotiz21227") + ded;
-      salud = D(rs, "Isapre") + D(rs, "CotSalud21227");
-      base = D(rs, "BImponImpUnic");
-      tax = D(rs, "Impto");
-      zona = D(rs, "RebZona");
-      bruto = D(rs, "TotTribut");
-      rebEx = D(rs, "RebBImptoEx");
+      cotiz = FldNum(rs, "Cotiz") + FldNum(rs, "Cotiz21227") + ded;
+      salud = FldNum(rs, "Isapre") + FldNum(rs, "CotSalud21227");
+      base = FldNum(rs, "BImponImpUnic");
+      tax = FldNum(rs, "Impto");
+      zona = FldNum(rs, "RebZona");
+      bruto = FldNum(rs, "TotTribut");
+      rebEx = FldNum(rs, "RebBImptoEx");
     }
-    const bool sinImpto = D(rs, "SinImpto") != 0;
+    const bool sinImpto = FldNum(rs, "SinImpto") != 0;
     if (sinImpto) bruto = 0;
     grid_->SetTextMatrix(row, 1, Fmt0(bruto));
     const double tope = RedondeaDec(TopeImpAFP(static_cast<int32_t>(am), static_cast<int16_t>(regimen)) *
@@ -377,20 +373,20 @@ void FrmCertifSueldos::CalcCertSueldos() {
     grid_->SetRow(row);
     grid_->SetCol(2);
     if (capped != salud) {
-      grid_->SetCellBackColor(kAmarillo);
+      grid_->SetCellBackColor(VbColors::LightYellow);
       salud = capped;
     }
     grid_->SetTextMatrix(row, 2, Fmt0(salud + cotiz + rebEx));
     grid_->SetTextMatrix(row, 3, sinImpto ? QStringLiteral("0") : Fmt0(base));
     grid_->SetTextMatrix(row, 4, Fmt0(tax));
-    const double mayorRet = D(rs, "MayorRet");
+    const double mayorRet = FldNum(rs, "MayorRet");
     grid_->SetTextMatrix(row, 5, Fmt0(mayorRet));
     grid_->SetTextMatrix(row, 8, Fmt0(zona));
-    const double ret3 = D(rs, "Retenc3P");
+    const double ret3 = FldNum(rs, "Retenc3P");
     grid_->SetTextMatrix(row, 16, Fmt0(ret3));
-    double noGrav = D(rs, "TotNoTribut") - relMonto;
+    double noGrav = FldNum(rs, "TotNoTribut") - relMonto;
     if (sinImpto) noGrav += base;
-    if (D(rs, "FVersion") > 44119) noGrav += D(rs, "AsigFamiliar") + D(rs, "CargasRetro");
+    if (FldNum(rs, "FVersion") > 44119) noGrav += FldNum(rs, "AsigFamiliar") + FldNum(rs, "CargasRetro");
     grid_->SetTextMatrix(row, 7, Fmt0(noGrav));
     const double exenta = 0;
     grid_->SetTextMatrix(row, 6, Fmt0(exenta));
@@ -417,8 +413,8 @@ void FrmCertifSueldos::CalcCertSueldos() {
     grid_->SetTextMatrix(row, 13, Fmt0(RedondeaDec(exenta * f, 0)));
     grid_->SetTextMatrix(row, 14, Fmt0(RedondeaDec(noGrav * f, 0)));
     grid_->SetTextMatrix(row, 15, Fmt0(RedondeaDec(zona * f, 0)));
-    const bool largo = D(rs, "HorasSem") > 30;
-    grid_->SetTextMatrix(row, 17, D(rs, "TipoTrab") == 1 ? (largo ? QStringLiteral("A") : QStringLiteral("B"))
+    const bool largo = FldNum(rs, "HorasSem") > 30;
+    grid_->SetTextMatrix(row, 17, FldNum(rs, "TipoTrab") == 1 ? (largo ? QStringLiteral("A") : QStringLiteral("B"))
                                                          : (largo ? QStringLiteral("C") : QStringLiteral("P")));
   }
   if (rs) CloseRs(rs);
@@ -493,7 +489,7 @@ void FrmCertifSueldos::BtCopyClick() {
 }
 
 void FrmCertifSueldos::BtPrtClick() {
-  if (idEmplCert_ <= 0 || grid_->TextMatrix(kFilaEne, 0).trimmed().isEmpty()) return;
+  if (idEmplCert_ <= 0 || grid_->TextMatrix(kFilaEneCertif, 0).trimmed().isEmpty()) return;
   if (ShowPrinterDlg(false, false) != 0) return;
   // The employee as he stands now.
   RsPtr re = OpenRsParams(gDbConn,
@@ -521,9 +517,9 @@ void FrmCertifSueldos::BtPrtClick() {
   p.Titulos({windowTitle() + QStringLiteral(" N° ") + StrNum(n), QStringLiteral("Año ") + StrNum(anoCert_)});
   p.BuffEnc = BuffEncCert(nombre, sr, rut);
   p.Obs = ObsCert();
-  std::vector<double> wi(kCols);
+  std::vector<double> wi(kColsCertif);
   QStringList tot;
-  for (int c = 0; c < kCols; ++c) {
+  for (int c = 0; c < kColsCertif; ++c) {
     wi[static_cast<size_t>(c)] = grid_->ColWidth(c);
     tot << (c == 0 ? QStringLiteral("Totales") : gridTot_->TextMatrix(0, c));
   }

@@ -15,15 +15,14 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 #include "ValoresMes.h"
 
 namespace {
 
-constexpr int kCols = 9;
-constexpr int kColId = 8;
-constexpr int kAlDerecha = 7;
-constexpr int kAlIzquierda = 1;
+constexpr int kColsDiferGratif = 9;
+constexpr int kColIdDiferGratif = 8;
 
 }  // namespace
 
@@ -65,15 +64,21 @@ FrmDiferGratif::FrmDiferGratif(QWidget* parent, const QDate& hoy)
 int ShowFrmDiferGratif(QWidget* parent) { return AbreReporte<FrmDiferGratif>(parent); }
 
 void FrmDiferGratif::SetupGrid() {
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsDiferGratif);
   GridStdAlign(GridRef(grid_), false);
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"Empleado", 3200, kAlIzquierda}, {"RUT", AnchoRutTwips(grid_), kAlDerecha},     {"Pagado", 1000, kAlDerecha},
-                   {"Actualizado", 1000, kAlDerecha}, {"Período", 1000, kAlDerecha}, {"Diferencia", 900, kAlDerecha},
-                   {"Meses", 700, kAlDerecha},        {"Ult. Mes", 900, kAlDerecha}, {"", 0, kAlDerecha}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsDiferGratif] = {{"Empleado", 3200, GridAlign::Left},
+                              {"RUT", AnchoRutTwips(grid_), GridAlign::Right},
+                              {"Pagado", 1000, GridAlign::Right},
+                              {"Actualizado", 1000, GridAlign::Right},
+                              {"Período", 1000, GridAlign::Right},
+                              {"Diferencia", 900, GridAlign::Right},
+                              {"Meses", 700, GridAlign::Right},
+                              {"Ult. Mes", 900, GridAlign::Right},
+                              {"", 0, GridAlign::Right}};
+  for (int c = 0; c < kColsDiferGratif; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
     grid_->SetColWidth(c, cols[c].ancho);
     grid_->SetColAlignment(c, cols[c].alin);
@@ -108,7 +113,7 @@ bool FrmDiferGratif::LoadReport() {
       " INNER JOIN UF ON r.AnoMes=UF.AnoMes");
 
   grid_->SetRows(grid_->FixedRows() + 1);
-  for (int c = 0; c < kCols; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
+  for (int c = 0; c < kColsDiferGratif; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
   // A month counted without its UTM cannot be restated: stop before dividing by it.
   RsPtr rsUtm = OpenRs(gDbConn, QStringLiteral("SELECT Min(r.AnoMes) as M") + desde + filtro +
                                     QStringLiteral(" and (UF.ValorUTM IS NULL OR UF.ValorUTM <= 0)"));
@@ -159,7 +164,7 @@ bool FrmDiferGratif::LoadReport() {
     const int32_t periodo = APesos(static_cast<double>(tope) / 12.0 * n);
     grid_->SetTextMatrix(fila, 0, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString()));
     grid_->SetTextMatrix(fila, 1, FmtRut(FldVal(rs, QStringLiteral("Rut")).toDouble()));
-    grid_->SetTextMatrix(fila, kColId, FldVal(rs, QStringLiteral("idEmpl")).toString());
+    grid_->SetTextMatrix(fila, kColIdDiferGratif, FldVal(rs, QStringLiteral("idEmpl")).toString());
     grid_->SetTextMatrix(fila, 6, StrNum(n));
     grid_->SetTextMatrix(fila, 7, FmtAnoMes(xAnoMes, 0));
     grid_->SetTextMatrix(fila, 2, FmtMontoPayroll(gratif, 0));

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kCols = 5;
+constexpr int kColsFecVenc = 5;
 
 }  // namespace
 
@@ -66,13 +66,14 @@ FrmFecVenc::FrmFecVenc(QWidget* parent)
 int ShowFrmFecVenc(QWidget* parent) { return AbreReporteEmpresa<FrmFecVenc>(parent); }
 
 void FrmFecVenc::SetupGrid() {
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsFecVenc);
   GridStdAlign(GridRef(grid_), false);
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"Nombre", 3000, 0}, {"RUT", -1, 7}, {"Fecha", 1050, 7}, {"Descripción", 4200, 1}, {"", 0, 9}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsFecVenc] = {
+      {"Nombre", 3000, 0}, {"RUT", -1, 7}, {"Fecha", 1050, 7}, {"Descripción", 4200, 1}, {"", 0, 9}};
+  for (int c = 0; c < kColsFecVenc; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
     grid_->SetColWidth(c, cols[c].ancho < 0 ? AnchoRutTwips(grid_) : cols[c].ancho);  // -1: the RUTs
     grid_->SetColAlignment(c, cols[c].alin);
@@ -82,7 +83,7 @@ void FrmFecVenc::SetupGrid() {
 void FrmFecVenc::LoadFecVenc() {
   grid_->SetRedraw(false);
   grid_->SetRows(grid_->FixedRows() + 1);
-  for (int c = 0; c < kCols; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
+  for (int c = 0; c < kColsFecVenc; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
 
   const long hoy = HoyDayNum();
   const QDate mesTrabajo = gAnoMesActual > 0 ? QDate(static_cast<int>(gAnoMesActual / 100),

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kCols = 5;
+constexpr int kColsFiltro = 5;
 constexpr int kColMonto = 4;
 constexpr int kFiltroRetenc3 = 1;
 constexpr int kFiltroCovid = 2;
@@ -70,13 +70,14 @@ FrmFiltroEmpleados::FrmFiltroEmpleados(QWidget* parent)
 int ShowFrmFiltroEmpleados(QWidget* parent) { return AbreReporteEmpresa<FrmFiltroEmpleados>(parent); }
 
 void FrmFiltroEmpleados::SetupGrid() {
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsFiltro);
   GridStdAlign(GridRef(grid_), false);
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"RUT", -1, 7}, {"Nombre", 3000, 1}, {"Ingreso", 1100, 7}, {"Término", 1100, 7}, {"", 1100, 7}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsFiltro] = {
+      {"RUT", -1, 7}, {"Nombre", 3000, 1}, {"Ingreso", 1100, 7}, {"Término", 1100, 7}, {"", 1100, 7}};
+  for (int c = 0; c < kColsFiltro; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
     grid_->SetColWidth(c, cols[c].ancho < 0 ? AnchoRutTwips(grid_) : cols[c].ancho);  // -1: the RUTs
     grid_->SetColAlignment(c, cols[c].alin);
@@ -113,7 +114,7 @@ void FrmFiltroEmpleados::LoadFiltroEmpl() {
 
   grid_->SetRedraw(false);
   grid_->SetRows(grid_->FixedRows() + 1);
-  for (int c = 0; c < kCols; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
+  for (int c = 0; c < kColsFiltro; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
   int r = grid_->FixedRows();
   double total = 0;
   if (RsPtr rs = OpenRs(gDbConn, sql)) {

@@ -48,8 +48,8 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Libro de Remuneraciones");
-constexpr int kColFmt = 36;  // print-format column of the grid printer
+const QString kCaptionLibro = QStringLiteral("Libro de Remuneraciones");
+constexpr int kColFmtLibro = 36;  // print-format column of the grid printer
 
 // One view option: its number, caption, INI key (empty: none), the flag it
 // keeps, its column (-1 none) and the width it gives the column when on.
@@ -103,7 +103,7 @@ const OptLibroDef* OptDef(int num) {
 constexpr int kOrdenOpt[] = {1, 2, 24, 3, 4, 5, 8, 6, 7, 9, 10, 11, 12, 25, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
 
 // Headings of the columns (top line, bottom line).
-const char* const kEnc[kLibCols][2] = {
+const char* const kEncLibro[kLibCols][2] = {
     {"", "Nombre"},          {"", "RUT"},
     {"", "Cargo"},           {"", "C. Costo"},
     {"", ""},                {"Días", "Trab."},
@@ -132,7 +132,7 @@ int32_t L(const Field& f) {
   return static_cast<int32_t>(std::llround(f.Value.toDouble()));
 }
 bool IsNull(const Field& f) { return f.IsNull(); }
-QString S(const Field& f) { return FldVal(f).toString().trimmed(); }
+QString TextoRecortado(const Field& f) { return FldVal(f).toString().trimmed(); }
 int32_t L(const RsPtr& rs, const char* name) { return L(RsCampo(rs, name)); }
 
 // The book query's fields by name, each name's position found once per load:
@@ -161,7 +161,7 @@ FrmLRemuneraciones::FrmLRemuneraciones(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmLRemuneraciones"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::CustomizeWindowHint);
-  FormBuilder fb(this, kCaption);
+  FormBuilder fb(this, kCaptionLibro);
   frame1_ = fb.BeginFrame(QStringLiteral("Frame1"), QString());
   fb.BeginRow();
   fb.Lbl(QString(), QStringLiteral("Año:"));
@@ -251,7 +251,7 @@ void FrmLRemuneraciones::Prepare(bool anual) {
 
 void FrmLRemuneraciones::FormLoad() {
   cargando_ = true;
-  QString caption = kCaption + QStringLiteral(" - ") + FmtNombrePropio(gEmprRazonSoc);
+  QString caption = kCaptionLibro + QStringLiteral(" - ") + FmtNombrePropio(gEmprRazonSoc);
   if (modoAnual_) {
     cbMes_->Clear();
     cbMes_->AddItem(QStringLiteral("(todos)"));
@@ -311,10 +311,10 @@ void FrmLRemuneraciones::SetColsLibro() {
     grid_->SetColAlignment(c, 7);
   }
   for (int c : {9, 13, 14, 16, 21, 22, 25, 26, 27, 28, 29, 34}) grid_->SetColWidth(c, 900);
-  grid_->SetColWidth(kColFmt, 0);
+  grid_->SetColWidth(kColFmtLibro, 0);
   for (int c = 0; c < kLibCols; ++c) {
-    encCols_[c][0] = QString::fromUtf8(kEnc[c][0]);
-    encCols_[c][1] = QString::fromUtf8(kEnc[c][1]);
+    encCols_[c][0] = QString::fromUtf8(kEncLibro[c][0]);
+    encCols_[c][1] = QString::fromUtf8(kEncLibro[c][1]);
   }
   if (modoAnual_) encCols_[4][0] = QStringLiteral("Mes");
   for (int c = 0; c < kLibCols; ++c) {
@@ -582,13 +582,13 @@ void FrmLRemuneraciones::LoadLibroRemu() {
     if (!salta) {
       if (fila + 2 >= grid_->Rows() - 1) grid_->SetRows(fila + 10);
       const int idCC = L(campo("idCCosto"));
-      const QString ccCod = S(campo("CCosto"));
+      const QString ccCod = TextoRecortado(campo("CCosto"));
       if (agrupaCC && idCC != idGrupo) {
         if (idGrupo != -222) escribeSubtotal(QStringLiteral("== Total CC: "));
-        const QString desc = S(campo("Descrip"));
+        const QString desc = TextoRecortado(campo("Descrip"));
         nomGrupo = !desc.isEmpty() ? desc : ccCod;
         grid_->SetTextMatrix(fila, 0, QStringLiteral("C. Costo: ") + nomGrupo);
-        grid_->SetTextMatrix(fila, kColFmt, QStringLiteral("B"));
+        grid_->SetTextMatrix(fila, kColFmtLibro, QStringLiteral("B"));
         ++fila;
         idGrupo = idCC;
         sub.fill(0);
@@ -636,9 +636,9 @@ void FrmLRemuneraciones::LoadLibroRemu() {
           static_cast<int32_t>((double(totTribut) + totNoTribut - noAsig - descAntes) - (double(liquido) - asigFam));
       const double totDesctos = descAntes + otrosDesctos;
 
-      grid_->SetTextMatrix(fila, 0, FmtNombrePropio(S(campo("Nombre"))));
-      grid_->SetTextMatrix(fila, 1, FmtRut(S(campo("RUT")).toDouble()));
-      grid_->SetTextMatrix(fila, 2, S(campo("Cargo")));
+      grid_->SetTextMatrix(fila, 0, FmtNombrePropio(TextoRecortado(campo("Nombre"))));
+      grid_->SetTextMatrix(fila, 1, FmtRut(TextoRecortado(campo("RUT")).toDouble()));
+      grid_->SetTextMatrix(fila, 2, TextoRecortado(campo("Cargo")));
       grid_->SetTextMatrix(fila, 3, ccCod);
       if (porEmpl)
         grid_->SetTextMatrix(fila, 4, QString::number(L(campo("N"))));
@@ -809,9 +809,9 @@ void FrmLRemuneraciones::SetPrtLibro() {
   p.SetGrid(PrtGridOf(grid_));
   p.PrintFecha = gOptLibroRem.PrtFecha != 0;
   if (gOptLibroRem.PrtMembrete == 0) p.Nombres({QString()});
-  p.Titulos({QStringLiteral(" "), kCaption, PeriodoTxt(), QString()});
+  p.Titulos({QStringLiteral(" "), kCaptionLibro, PeriodoTxt(), QString()});
   p.ColObligatoria = 0;
-  p.FmtCol = kColFmt;
+  p.FmtCol = kColFmtLibro;
   const QString cc = cbCCosto_->Text();
   p.Encabezados({cbCCosto_->ListIndex() >= 0 && cc.toLower() != QStringLiteral("(todos)")
                      ? QStringLiteral("Centro de Costo ") + cc

@@ -27,6 +27,7 @@
 #include "OpcionesVer.h"
 #include "PayrollNum.h"
 #include "Privilegios.h"
+#include "PrtGridSrc.h"
 #include "Regional.h"
 #include "Rut.h"
 #include "SisListas.h"
@@ -34,14 +35,13 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Planilla Mensual de Sueldos");
+const QString kCaptionPlanilla = QStringLiteral("Planilla Mensual de Sueldos");
 const QString kMsgCeldas = QStringLiteral(
     "La cantidad de celdas supera el máximo que soporta este objeto, seleccione un centro de costo y presione Buscar.");
 constexpr int kAnchoDyn = 1200;  // as wide as ColSegCesEmpr
-constexpr int kAlDerecha = 7, kAlIzquierda = 1, kAlCentro = 4, kAlGeneral = 9;
 
 // Headings (upper, lower) of the fixed columns.
-const char* const kEnc[kColsPlanilla][2] = {
+const char* const kEncPlanilla[kColsPlanilla][2] = {
     {"", "Nombre"},           {"", "RUT"},                {"", "Código"},           {"", "C. Costo"},
     {"", "Mes"},              {"Días", "Trab."},          {"Nombre", "AFP"},        {"Nombre", "Isapre"},
     {"", "Cargo"},            {"Sueldo", "Patronal"},     {"", "Sueldo Base"},      {"Valor Días", "No Trabajado"},
@@ -62,12 +62,12 @@ const char* const kEnc[kColsPlanilla][2] = {
     {"Fecha", "Nacim."},      {"", "Dirección"},          {"Fecha", "Cálculo"},     {"Fecha", "Versión"},
 };
 
-double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
-bool Nulo(const RsPtr& rs, const char* name) { return rs->Fields(QString::fromLatin1(name)).IsNull(); }
-QString S(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toString().trimmed(); }
+QString TextoCampo(const RsPtr& rs, const char* name) {
+  return FldVal(rs, QString::fromLatin1(name)).toString().trimmed();
+}
 QString Fecha(const RsPtr& rs, const char* name) {
-  const double d = D(rs, name);
-  return Nulo(rs, name) || d < 1 ? QString() : FmtDiaMesAno(static_cast<long>(d));
+  const double d = FldNum(rs, name);
+  return FldNulo(rs, name) || d < 1 ? QString() : FmtDiaMesAno(static_cast<long>(d));
 }
 
 QString Amount0(double v) { return Fmt0(v); }  // "#,##0"
@@ -86,7 +86,7 @@ FrmPlanillaMensual::FrmPlanillaMensual(QWidget* parent)
     : FrmReporte(QStringLiteral("FrmPlanillaMensual"),
                  [] {
                    ReporteDef d;
-                   d.caption = kCaption;
+                   d.caption = kCaptionPlanilla;
                    d.mesTodos = true;
                    d.colClave = ColRut;
                    d.ctrlC = CtrlCopia::G;
@@ -131,34 +131,38 @@ void FrmPlanillaMensual::SetColsPlanilla() {
                     QStringLiteral("SELECT RUT, Count(*) as N FROM Empleados WHERE idEmpresa=") +
                         QString::number(gIdEmpresa) + QStringLiteral(" GROUP BY RUT ORDER BY Count(*) DESC"),
                     true);
-  dupRut_ = rs && !rs->Eof() && D(rs, "N") > 1;
+  dupRut_ = rs && !rs->Eof() && FldNum(rs, "N") > 1;
   if (rs) CloseRs(rs);
   gridTot_->SetCols(grid_->Cols());
 
   for (int c = ColSueldoBase; c < kColsPlanilla; ++c) {
     grid_->SetColWidth(c, 1050);
-    grid_->SetColAlignment(c, kAlDerecha);
+    grid_->SetColAlignment(c, GridAlign::Right);
   }
   const struct {
     int col, width, align;
   } fijas[] = {
-      {ColNombre, 2800, kAlIzquierda}, {ColRut, AnchoRutTwips(grid_), kAlDerecha},    {ColCodigo, 600, kAlGeneral},
-      {ColCCosto, 900, kAlGeneral},    {ColMes, 400, kAlGeneral},     {ColDiasTrab, 500, kAlGeneral},
-      {ColNombAFP, 1200, kAlGeneral},  {ColNombIsapre, 1200, kAlGeneral}, {ColCargo, 1500, kAlIzquierda},
-      {ColPatronal, 700, kAlCentro},   {ColMoviliz, 750, kAlDerecha}, {ColColac, 750, kAlDerecha},
-      {ColAsigFam, 750, kAlDerecha},   {ColCargasRetro, 800, kAlDerecha}, {ColTrabPesado, 800, kAlDerecha},
-      {ColAdicIsapre, 900, kAlDerecha}, {ColSegCesEmpr, 1200, kAlDerecha}, {ColSanna, 800, kAlDerecha},
-      {ColTipoMov21227, 1050, kAlIzquierda}, {ColFNacim, 1050, kAlCentro}, {ColDireccion, 1500, kAlIzquierda},
+      {ColNombre, 2800, GridAlign::Left},         {ColRut, AnchoRutTwips(grid_), GridAlign::Right},
+      {ColCodigo, 600, GridAlign::TextoNumero},   {ColCCosto, 900, GridAlign::TextoNumero},
+      {ColMes, 400, GridAlign::TextoNumero},      {ColDiasTrab, 500, GridAlign::TextoNumero},
+      {ColNombAFP, 1200, GridAlign::TextoNumero}, {ColNombIsapre, 1200, GridAlign::TextoNumero},
+      {ColCargo, 1500, GridAlign::Left},          {ColPatronal, 700, GridAlign::Center},
+      {ColMoviliz, 750, GridAlign::Right},        {ColColac, 750, GridAlign::Right},
+      {ColAsigFam, 750, GridAlign::Right},        {ColCargasRetro, 800, GridAlign::Right},
+      {ColTrabPesado, 800, GridAlign::Right},     {ColAdicIsapre, 900, GridAlign::Right},
+      {ColSegCesEmpr, 1200, GridAlign::Right},    {ColSanna, 800, GridAlign::Right},
+      {ColTipoMov21227, 1050, GridAlign::Left},   {ColFNacim, 1050, GridAlign::Center},
+      {ColDireccion, 1500, GridAlign::Left},
   };
   for (const auto& f : fijas) {
     grid_->SetColWidth(f.col, f.width);
     grid_->SetColAlignment(f.col, f.align);
   }
   for (int c = 0; c < kColsPlanilla; ++c) {
-    grid_->SetTextMatrix(0, c, U(kEnc[c][0]));
-    grid_->SetTextMatrix(1, c, U(kEnc[c][1]));
+    grid_->SetTextMatrix(0, c, U(kEncPlanilla[c][0]));
+    grid_->SetTextMatrix(1, c, U(kEncPlanilla[c][1]));
   }
-  grid_->SetFixedAlignment(ColNombre, kAlIzquierda);  // the names stay in view, to the left
+  grid_->SetFixedAlignment(ColNombre, GridAlign::Left);  // the names stay in view, to the left
   if (!dupRut_) {
     grid_->SetColWidth(ColCodigo, 0);
     grid_->SetTextMatrix(1, ColCodigo, QString());
@@ -231,7 +235,7 @@ int16_t FrmPlanillaMensual::AddCols(const QString& tabla, const QString& tit, in
 // the title when it starts with it), the description kept for the item sums.
 void FrmPlanillaMensual::PoneColDyn(int i, const QString& tit, const QString& d) {
   grid_->SetCols(i + 1);
-  grid_->SetColAlignment(i, kAlDerecha);
+  grid_->SetColAlignment(i, GridAlign::Right);
   grid_->SetColWidth(i, kAnchoDyn);
   grid_->SetTextMatrix(0, i, tit);
   if (i >= static_cast<int>(colDescrips_.size())) colDescrips_.resize(i + 20);
@@ -297,10 +301,10 @@ void FrmPlanillaMensual::SumItemsEmpl(const QString& tabla, int32_t anoMes, int3
   RsPtr rs = OpenRsParams(gDbConn, sql, {static_cast<int>(gIdEmpresa), anoMes, idEmpl}, true);
   if (!rs) return;
   for (; !rs->Eof(); rs->MoveNext()) {
-    const int c = MatchCol(S(rs, "Descrip"), firstCol, nCols);
+    const int c = MatchCol(TextoCampo(rs, "Descrip"), firstCol, nCols);
     if (c < 0) continue;
-    double monto = D(rs, "Mnto");
-    if (uf && D(rs, "TipoValor") == 3) monto = RedondeaDec(valorUF * monto, 0);
+    double monto = FldNum(rs, "Mnto");
+    if (uf && FldNum(rs, "TipoValor") == 3) monto = RedondeaDec(valorUF * monto, 0);
     PonMonto(row, c, monto);
   }
   CloseRs(rs);
@@ -324,17 +328,17 @@ void FrmPlanillaMensual::SumBonosEmpl(int kind, int32_t anoMes, int32_t idEmpl, 
   RsPtr rs = OpenRsParams(gDbConn, sql, {static_cast<int>(gIdEmpresa), anoMes, idEmpl}, true);
   if (!rs) return;
   for (; !rs->Eof(); rs->MoveNext()) {
-    const int c = MatchCol(S(rs, "Descrip"), firstCol, nCols);
+    const int c = MatchCol(TextoCampo(rs, "Descrip"), firstCol, nCols);
     if (c < 0) continue;
-    const double vlr = D(rs, "Vlr");
+    const double vlr = FldNum(rs, "Vlr");
     double monto;
     if (anoMes > 201400 || APesos(vlr) != 0) {
       monto = vlr;
     } else {
-      monto = D(rs, "Mnto");
-      if (uf && D(rs, "TipoValor") == 3) monto = RedondeaDec(monto * valorUF, 0);
-      if (D(rs, "SemCorrida") != 0 && diasTrab >= 0) monto = monto * diasTrab;
-      if (D(rs, "Proporc") != 0 && diasTrab < 30) monto = RedondeaDec(std::max(diasTrab, 0) * monto / 30, 0);
+      monto = FldNum(rs, "Mnto");
+      if (uf && FldNum(rs, "TipoValor") == 3) monto = RedondeaDec(monto * valorUF, 0);
+      if (FldNum(rs, "SemCorrida") != 0 && diasTrab >= 0) monto = monto * diasTrab;
+      if (FldNum(rs, "Proporc") != 0 && diasTrab < 30) monto = RedondeaDec(std::max(diasTrab, 0) * monto / 30, 0);
     }
     PonMonto(row, c, monto);
   }
@@ -352,16 +356,16 @@ void FrmPlanillaMensual::SumDescuentosEmpl(int32_t anoMes, int32_t idEmpl, int r
   RsPtr rs = OpenRsParams(gDbConn, sql, {static_cast<int>(gIdEmpresa), anoMes, idEmpl}, true);
   if (!rs) return;
   for (; !rs->Eof(); rs->MoveNext()) {
-    const int c = MatchCol(S(rs, "Descrip"), firstCol, nCols);
+    const int c = MatchCol(TextoCampo(rs, "Descrip"), firstCol, nCols);
     if (c < 0) continue;
-    const double vlr = D(rs, "Vlr");
+    const double vlr = FldNum(rs, "Vlr");
     double monto;
     if (anoMes > 202200 || APesos(vlr) != 0) {
       monto = vlr;
     } else {
-      monto = D(rs, "Mnto");
-      if (uf && D(rs, "TipoValor") == 3) monto = RedondeaDec(monto * valorUF, 0);
-      if (D(rs, "Proporc") != 0 && diasTrab < 30) monto = RedondeaDec(std::max(diasTrab, 0) * monto / 30, 0);
+      monto = FldNum(rs, "Mnto");
+      if (uf && FldNum(rs, "TipoValor") == 3) monto = RedondeaDec(monto * valorUF, 0);
+      if (FldNum(rs, "Proporc") != 0 && diasTrab < 30) monto = RedondeaDec(std::max(diasTrab, 0) * monto / 30, 0);
     }
     PonMonto(row, c, monto);
   }
@@ -377,9 +381,9 @@ void FrmPlanillaMensual::SumCCAdvEmpl(int32_t anoMes, int32_t idEmpl, int row, i
                           {anoMes, idEmpl, static_cast<int>(gIdEmpresa)}, true);
   if (!rs) return;
   for (; !rs->Eof(); rs->MoveNext()) {
-    const int c = MatchCol(S(rs, "Descripcion"), firstCol, nCols);
+    const int c = MatchCol(TextoCampo(rs, "Descripcion"), firstCol, nCols);
     if (c < 0) continue;
-    grid_->SetTextMatrix(row, c, QString::number(RedondeaDec(D(rs, "Porcentaje"), 0), 'f', 0) + QLatin1Char('%'));
+    grid_->SetTextMatrix(row, c, QString::number(RedondeaDec(FldNum(rs, "Porcentaje"), 0), 'f', 0) + QLatin1Char('%'));
   }
   CloseRs(rs);
 }
@@ -466,7 +470,7 @@ void FrmPlanillaMensual::LoadPlanillaMes() {
   col += g[5];
   grid_->SetCols(col);
   GridStdAlign(grid_, false);
-  grid_->SetFixedAlignment(ColNombre, kAlIzquierda);
+  grid_->SetFixedAlignment(ColNombre, GridAlign::Left);
   LayoutTot();
   colTotals_.assign(grid_->Cols() + 1, 0.0);
   int inicio[6];
@@ -517,105 +521,107 @@ void FrmPlanillaMensual::LoadPlanillaMes() {
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     grid_->SetRows(row + 1);
     fila_.assign(grid_->Cols(), 0.0);
-    const int32_t am = static_cast<int32_t>(D(rs, "AnoMes"));
-    const int32_t idEmpl = static_cast<int32_t>(D(rs, "idEmpl"));
+    const int32_t am = static_cast<int32_t>(FldNum(rs, "AnoMes"));
+    const int32_t idEmpl = static_cast<int32_t>(FldNum(rs, "idEmpl"));
     if (am != ufMes) {
       valorUF = ValorUFMes(am, 0);
       ufMes = am;
     }
-    const int dias = !Nulo(rs, "DiasTrab") ? static_cast<int>(D(rs, "DiasTrab"))
-                     : !Nulo(rs, "rDiasTrab") ? static_cast<int>(D(rs, "rDiasTrab"))
+    const int dias = !FldNulo(rs, "DiasTrab") ? static_cast<int>(FldNum(rs, "DiasTrab"))
+                     : !FldNulo(rs, "rDiasTrab") ? static_cast<int>(FldNum(rs, "rDiasTrab"))
                                               : -1;
-    grid_->SetTextMatrix(row, ColNombre, FmtNombrePropio(S(rs, "Nombre")));
-    grid_->SetTextMatrix(row, ColRut, FmtRut(S(rs, "RUT").toDouble()));
-    if (dupRut_) grid_->SetTextMatrix(row, ColCodigo, S(rs, "Codigo"));
-    if (todosCC) grid_->SetTextMatrix(row, ColCCosto, S(rs, "CCosto"));
+    grid_->SetTextMatrix(row, ColNombre, FmtNombrePropio(TextoCampo(rs, "Nombre")));
+    grid_->SetTextMatrix(row, ColRut, FmtRut(TextoCampo(rs, "RUT").toDouble()));
+    if (dupRut_) grid_->SetTextMatrix(row, ColCodigo, TextoCampo(rs, "Codigo"));
+    if (todosCC) grid_->SetTextMatrix(row, ColCCosto, TextoCampo(rs, "CCosto"));
     grid_->SetTextMatrix(row, ColMes, QString::number(am % 100));
     grid_->SetTextMatrix(row, ColFNacim, Fecha(rs, "FNacim"));
     grid_->SetTextMatrix(row, ColDireccion,
-                         (S(rs, "Direc") + QLatin1Char(' ') + S(rs, "DirecNro") + QLatin1Char(' ') + S(rs, "DirecDpto"))
+                         (TextoCampo(rs, "Direc") + QLatin1Char(' ') + TextoCampo(rs, "DirecNro") +
+                          QLatin1Char(' ') + TextoCampo(rs, "DirecDpto"))
                              .trimmed());
     grid_->SetTextMatrix(row, ColFCalculo, Fecha(rs, "Fecha"));
     grid_->SetTextMatrix(row, ColFVersion, Fecha(rs, "FVersion"));
-    grid_->SetTextMatrix(row, ColCargo, S(rs, "Cargo"));
-    const bool patronal = D(rs, "Patronal") != 0;
+    grid_->SetTextMatrix(row, ColCargo, TextoCampo(rs, "Cargo"));
+    const bool patronal = FldNum(rs, "Patronal") != 0;
     grid_->SetTextMatrix(row, ColPatronal, patronal ? si : QString());
 
-    if (!Nulo(rs, "SueldoBase")) {
+    if (!FldNulo(rs, "SueldoBase")) {
       auto pon = [&](int c, double v, bool cero, bool total = true) {
         grid_->SetTextMatrix(row, c, cero ? Amount0(v) : AmountN(v));
         if (total) colTotals_[c] += v;
       };
-      const double cotSisEmpl = D(rs, "CotSisEmpl"), cotSisEmpr = D(rs, "CotSisEmpr");
-      const double afp21227 = D(rs, "CotAfp21227"), sis21227 = D(rs, "CotSIS21227"),
-                   salud21227 = D(rs, "CotSalud21227"), acc21227 = D(rs, "CotAcc21227"),
-                   scTrab21227 = D(rs, "CotSCesTrab21227"), scEmpr21227 = D(rs, "CotSCesEmpr21227"),
-                   ccaf21227 = D(rs, "CotCCAF21227");
-      const int regimen = static_cast<int>(D(rs, "Regimen"));
-      const int32_t p = regimen == 0 ? APesos(D(rs, "AFP") - cotSisEmpl + afp21227) : APesos(D(rs, "AFP") + afp21227);
+      const double cotSisEmpl = FldNum(rs, "CotSisEmpl"), cotSisEmpr = FldNum(rs, "CotSisEmpr");
+      const double afp21227 = FldNum(rs, "CotAfp21227"), sis21227 = FldNum(rs, "CotSIS21227"),
+                   salud21227 = FldNum(rs, "CotSalud21227"), acc21227 = FldNum(rs, "CotAcc21227"),
+                   scTrab21227 = FldNum(rs, "CotSCesTrab21227"), scEmpr21227 = FldNum(rs, "CotSCesEmpr21227"),
+                   ccaf21227 = FldNum(rs, "CotCCAF21227");
+      const int regimen = static_cast<int>(FldNum(rs, "Regimen"));
+      const int32_t p = regimen == 0 ? APesos(FldNum(rs, "AFP") - cotSisEmpl + afp21227)
+                                     : APesos(FldNum(rs, "AFP") + afp21227);
 
-      pon(ColSueldoBase, D(rs, "SueldoBase"), true);
-      pon(ColHorasExt50, D(rs, "HorasExt"), false);
-      pon(ColHorasExt100, D(rs, "HorasExt100"), false);
-      pon(ColOtrasHrsExt, D(rs, "OtrasHrsExt"), false);
-      pon(ColHorasDomingo, D(rs, "BonoDomingo") + D(rs, "BonoDomingoEx"), false);
-      pon(ColImpUnico, D(rs, "Impto"), true);
-      pon(ColGratif, D(rs, "Gratif"), false);
-      pon(ColBonosImpon, D(rs, "Bono"), false);
-      pon(ColSemCorrida, D(rs, "ValSemCorr"), false);
-      pon(ColBonosNoImpon, D(rs, "BononoImp"), false);
+      pon(ColSueldoBase, FldNum(rs, "SueldoBase"), true);
+      pon(ColHorasExt50, FldNum(rs, "HorasExt"), false);
+      pon(ColHorasExt100, FldNum(rs, "HorasExt100"), false);
+      pon(ColOtrasHrsExt, FldNum(rs, "OtrasHrsExt"), false);
+      pon(ColHorasDomingo, FldNum(rs, "BonoDomingo") + FldNum(rs, "BonoDomingoEx"), false);
+      pon(ColImpUnico, FldNum(rs, "Impto"), true);
+      pon(ColGratif, FldNum(rs, "Gratif"), false);
+      pon(ColBonosImpon, FldNum(rs, "Bono"), false);
+      pon(ColSemCorrida, FldNum(rs, "ValSemCorr"), false);
+      pon(ColBonosNoImpon, FldNum(rs, "BononoImp"), false);
       pon(regimen == 0 ? ColCotPrev : ColRegAntiguo, p, true);
-      pon(ColTrabPesado, D(rs, "CotTPesado"), false);
+      pon(ColTrabPesado, FldNum(rs, "CotTPesado"), false);
       grid_->SetTextMatrix(row, ColDiasTrab,
-                           !Nulo(rs, "DiasTrabLib") ? QString::number(static_cast<long>(D(rs, "DiasTrabLib")))
+                           !FldNulo(rs, "DiasTrabLib") ? QString::number(static_cast<long>(FldNum(rs, "DiasTrabLib")))
                                                     : QString::number(DiasTrabajadosEmplMes(am, idEmpl)));
-      pon(ColAFPCuenta2, D(rs, "AFPCuenta2"), false);
-      pon(ColCotSalud, D(rs, "Isapre") - D(rs, "AdicIsapre") + salud21227, true);
-      pon(ColAdicIsapre, D(rs, "AdicIsapre"), false);
-      pon(ColLiquido, D(rs, "Liquido"), true);
-      pon(ColTotTribut, D(rs, "TotTribut"), true);
-      pon(ColMoviliz, D(rs, "Moviliz"), false);
-      pon(ColColac, D(rs, "Colac"), false);
-      pon(ColAsigFam, D(rs, "AsigFamiliar"), false);
-      pon(ColCargasRetro, D(rs, "CargasRetro"), false);
-      pon(ColTotNoTribut, D(rs, "TotNoTribut"), true);
-      pon(ColTotHaberes, D(rs, "TotalHaberes"), true);
-      pon(ColImponPrev, D(rs, "ImponPrev"), true);
-      pon(ColAPV, D(rs, "APV"), false);
-      pon(ColAPVCTrab, D(rs, "ApvcEmpl"), false);
-      pon(ColAPVCEmpr, D(rs, "ApvcEmpr"), false);
-      pon(ColDepConv, D(rs, "DepConv"), false);
-      pon(ColSegCesantia, D(rs, "SegCes") + scTrab21227, false);
-      pon(ColSegAcc, D(rs, "SegAccEmpl"), false);
-      const double segAcc = D(rs, "SegAcc"), sanna = D(rs, "SegAccSanna");
+      pon(ColAFPCuenta2, FldNum(rs, "AFPCuenta2"), false);
+      pon(ColCotSalud, FldNum(rs, "Isapre") - FldNum(rs, "AdicIsapre") + salud21227, true);
+      pon(ColAdicIsapre, FldNum(rs, "AdicIsapre"), false);
+      pon(ColLiquido, FldNum(rs, "Liquido"), true);
+      pon(ColTotTribut, FldNum(rs, "TotTribut"), true);
+      pon(ColMoviliz, FldNum(rs, "Moviliz"), false);
+      pon(ColColac, FldNum(rs, "Colac"), false);
+      pon(ColAsigFam, FldNum(rs, "AsigFamiliar"), false);
+      pon(ColCargasRetro, FldNum(rs, "CargasRetro"), false);
+      pon(ColTotNoTribut, FldNum(rs, "TotNoTribut"), true);
+      pon(ColTotHaberes, FldNum(rs, "TotalHaberes"), true);
+      pon(ColImponPrev, FldNum(rs, "ImponPrev"), true);
+      pon(ColAPV, FldNum(rs, "APV"), false);
+      pon(ColAPVCTrab, FldNum(rs, "ApvcEmpl"), false);
+      pon(ColAPVCEmpr, FldNum(rs, "ApvcEmpr"), false);
+      pon(ColDepConv, FldNum(rs, "DepConv"), false);
+      pon(ColSegCesantia, FldNum(rs, "SegCes") + scTrab21227, false);
+      pon(ColSegAcc, FldNum(rs, "SegAccEmpl"), false);
+      const double segAcc = FldNum(rs, "SegAcc"), sanna = FldNum(rs, "SegAccSanna");
       if (segAcc >= sanna + acc21227) pon(ColSegAccEmpr, segAcc - sanna + acc21227, false);
       pon(ColSanna, sanna, false);
-      pon(ColBaseImpUnico, D(rs, "BImponImpUnic"), true);
-      pon(ColComision, D(rs, "Comision"), false);
-      pon(ColSegCesEmpr, D(rs, "SegCesEmpl") + scEmpr21227, true);
-      pon(ColValNoTrab, D(rs, "ValnoTrab") + D(rs, "DescAtraso"), false);
+      pon(ColBaseImpUnico, FldNum(rs, "BImponImpUnic"), true);
+      pon(ColComision, FldNum(rs, "Comision"), false);
+      pon(ColSegCesEmpr, FldNum(rs, "SegCesEmpl") + scEmpr21227, true);
+      pon(ColValNoTrab, FldNum(rs, "ValnoTrab") + FldNum(rs, "DescAtraso"), false);
       pon(ColSIS, cotSisEmpl, false);
       pon(ColSISEmpr, cotSisEmpr + sis21227, true);
-      pon(ColRetenc3, D(rs, "Retenc3P"), false);
-      const int32_t idIsapre = static_cast<int32_t>(D(rs, "idIsapre"));
+      pon(ColRetenc3, FldNum(rs, "Retenc3P"), false);
+      const int32_t idIsapre = static_cast<int32_t>(FldNum(rs, "idIsapre"));
       if (verNomb) {
-        grid_->SetTextMatrix(row, ColNombAFP, S(rs, "NombAFP"));
-        grid_->SetTextMatrix(row, ColNombIsapre, S(rs, "NombIsapre"));
+        grid_->SetTextMatrix(row, ColNombAFP, TextoCampo(rs, "NombAFP"));
+        grid_->SetTextMatrix(row, ColNombIsapre, TextoCampo(rs, "NombIsapre"));
       }
       // The fund's contribution on every row that has one, as the total counts it.
-      const double ccaf = D(rs, "CCAF") + ccaf21227;
+      const double ccaf = FldNum(rs, "CCAF") + ccaf21227;
       if (idIsapre == 1 || ccaf != 0)
         pon(ColCCAFCotiz, ccaf, true);
       else
         colTotals_[ColCCAFCotiz] += ccaf;
-      pon(ColCCAFTotDesc, D(rs, "CredCCAFValor"), false);
+      pon(ColCCAFTotDesc, FldNum(rs, "CredCCAFValor"), false);
 
       // The month's Law 21.227 movements: one row however many there are.
       QStringList tipos;
       bool soloReduccion = true;
       RsPtr rm = OpenRsParams(gDbConn, kSqlMov, {static_cast<int>(gIdEmpresa), idEmpl, am}, true);
       for (; rm && !rm->Eof(); rm->MoveNext()) {
-        const int t = static_cast<int>(D(rm, "TipoMov"));
+        const int t = static_cast<int>(FldNum(rm, "TipoMov"));
         if (t < 13 || t >= static_cast<int>(MovPersTipos.size())) continue;
         tipos << MovPersTipos[t].NomCorto;
         if (t != 15) soloReduccion = false;
@@ -629,36 +635,38 @@ void FrmPlanillaMensual::LoadPlanillaMes() {
         const double v21227[] = {afp21227, sis21227, salud21227, ccaf21227, acc21227, scTrab21227, scEmpr21227};
         for (int k = 0; k < 7; ++k) colTotals_[ColAFP21227 + k] += v21227[k];
       }
-      pon(ColIndemTE, D(rs, "IndemTE"), false);
+      pon(ColIndemTE, FldNum(rs, "IndemTE"), false);
 
       // Social-law charges L, whole at each step.
-      int64_t l = APesos(segAcc + D(rs, "SegCesEmpl"));
+      int64_t l = APesos(segAcc + FldNum(rs, "SegCesEmpl"));
       l = APesos(static_cast<double>(l) + acc21227 + scEmpr21227);
-      const int32_t a = APesos(D(rs, "APV") + D(rs, "ApvcEmpl"));
+      const int32_t a = APesos(FldNum(rs, "APV") + FldNum(rs, "ApvcEmpl"));
       const int32_t e = APesos(a - MinOfDbl(a, 50 * valorUF));
       if (!patronal || descSis) l = APesos(static_cast<double>(l) + cotSisEmpr + cotSisEmpl + sis21227);
       if (!tipos.isEmpty() && soloReduccion)
         l = APesos(static_cast<double>(l) + afp21227 + scTrab21227);
       else
         l = APesos(static_cast<double>(l) + afp21227 + salud21227 + scTrab21227);
-      l = APesos(static_cast<double>(l) + D(rs, "ApvcEmpr") + D(rs, "DepConv") + e);
+      l = APesos(static_cast<double>(l) + FldNum(rs, "ApvcEmpr") + FldNum(rs, "DepConv") + e);
       pon(ColLeyesSociales, static_cast<double>(l), true);
-      const int32_t costo = APesos(D(rs, "TotalHaberes") + cotSisEmpr + sis21227 + segAcc + acc21227 + D(rs, "SegCesEmpl") +
-                                   scEmpr21227 + D(rs, "CotTPesado") + D(rs, "IndemTE"));
+      const int32_t costo =
+          APesos(FldNum(rs, "TotalHaberes") + cotSisEmpr + sis21227 + segAcc + acc21227 +
+                 FldNum(rs, "SegCesEmpl") + scEmpr21227 + FldNum(rs, "CotTPesado") + FldNum(rs, "IndemTE"));
       pon(ColCostoEmpresa, costo, true);
 
       RsPtr rc = OpenRsParams(gDbConn, kSqlCredCaja, {static_cast<int>(gIdEmpresa), idEmpl, am}, true);
       for (; rc && !rc->Eof(); rc->MoveNext()) {
-        const int t = static_cast<int>(D(rc, "TipoDesc"));
+        const int t = static_cast<int>(FldNum(rc, "TipoDesc"));
         if (t < 0 || t > 4) continue;
-        pon(ColCCAFCredPers + t, RedondeaDec(D(rc, "ValorCuota"), 0), false);
+        pon(ColCCAFCredPers + t, RedondeaDec(FldNum(rc, "ValorCuota"), 0), false);
       }
       if (rc) CloseRs(rc);
 
       if (verNomb) {
-        AddInstResumen(accAFP_, static_cast<int32_t>(D(rs, "idAFP")), S(rs, "NombAFP"), p);
-        AddInstResumen(accCta2_, static_cast<int32_t>(D(rs, "idAFP")), S(rs, "NombAFP"), APesos(D(rs, "AFPCuenta2")));
-        AddInstResumen(accIsapre_, idIsapre, S(rs, "NombIsapre"), APesos(D(rs, "Isapre")));
+        AddInstResumen(accAFP_, static_cast<int32_t>(FldNum(rs, "idAFP")), TextoCampo(rs, "NombAFP"), p);
+        AddInstResumen(accCta2_, static_cast<int32_t>(FldNum(rs, "idAFP")), TextoCampo(rs, "NombAFP"),
+                       APesos(FldNum(rs, "AFPCuenta2")));
+        AddInstResumen(accIsapre_, idIsapre, TextoCampo(rs, "NombIsapre"), APesos(FldNum(rs, "Isapre")));
       }
 
       SumItemsEmpl(QStringLiteral("Anticipos"), am, idEmpl, row, inicio[0], g[0], -1);
@@ -682,7 +690,7 @@ void FrmPlanillaMensual::LoadPlanillaMes() {
   gridTot_->SetTextMatrix(0, ColNombre, QStringLiteral("Totales"));
   gridTot_->SetTextMatrix(0, ColRut, Amount0(nEmpl_) + QLatin1Char(' '));
   for (int c = ColSueldoBase; c < gridTot_->Cols(); ++c)
-    if (grid_->ColAlignment(c) == kAlDerecha && c != ColFCalculo && c != ColFVersion)
+    if (grid_->ColAlignment(c) == GridAlign::Right && c != ColFCalculo && c != ColFVersion)
       gridTot_->SetTextMatrix(0, c, Amount0(colTotals_[c]));
   if (grid_->Rows() == grid_->FixedRows()) grid_->SetRows(grid_->FixedRows() + 1);
   GridFillRows(grid_, 1);

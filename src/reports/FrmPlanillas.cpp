@@ -26,8 +26,6 @@ const char* const kNotaSumas =
     "Las planillas incluyen sumas de datos, verifique que los rangos incluya todos los datos necesarios. Pueden haber "
     "datos que no se incluyen en estas planillas y que sólo se incluyen en la generación de archivos.";
 
-double Num(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
-
 QString FechaTxt(double serial) { return FmtDatePattern(serial, QStringLiteral("dd/mm/yyyy")); }
 
 }  // namespace
@@ -148,27 +146,29 @@ PlanillaMiembro FrmPlanillaAFP::Miembro() const {
   m.EscribeFila = [anoMes](XlsxBook& b, const RsPtr& rs, int page, int row) {
     PlanillaCeldaTxt(b, QStringLiteral("RutEmpl"), page, row, FmtRut(FldVal(rs, QStringLiteral("Rut")).toString().toDouble()));
     PlanillaCeldaTxt(b, QStringLiteral("NomEmpl"), page, row, FldVal(rs, QStringLiteral("Nombre")).toString());
-    if (Num(rs, "idAFP") > 0) {
-      PlanillaCeldaNum(b, QStringLiteral("ImpRemu"), page, row, Num(rs, "ImpAFP") + Num(rs, "ImponAfp21227"));
-      PlanillaCeldaNum(b, QStringLiteral("CotObli"), page, row, Num(rs, "CotObli") + Num(rs, "CotAfp21227"));
+    if (FldNum(rs, "idAFP") > 0) {
+      PlanillaCeldaNum(b, QStringLiteral("ImpRemu"), page, row, FldNum(rs, "ImpAFP") + FldNum(rs, "ImponAfp21227"));
+      PlanillaCeldaNum(b, QStringLiteral("CotObli"), page, row, FldNum(rs, "CotObli") + FldNum(rs, "CotAfp21227"));
     }
-    PlanillaCeldaNum(b, QStringLiteral("Sis"), page, row, Num(rs, "CotSisEmpr") + Num(rs, "CotSIS21227"));
-    PlanillaCeldaNum(b, QStringLiteral("Ahorr"), page, row, Num(rs, "AFPCuenta2"));
-    PlanillaCeldaNum(b, QStringLiteral("RemuImpCS"), page, row, Num(rs, "ImponSegCes") + Num(rs, "ImponSC21227"));
-    PlanillaCeldaNum(b, QStringLiteral("SegCes"), page, row, Num(rs, "SegCes") + Num(rs, "CotSCesTrab21227"));
-    PlanillaCeldaNum(b, QStringLiteral("CotiEmpl"), page, row, Num(rs, "SegCesEmpr") + Num(rs, "CotSCesEmpr21227"));
+    PlanillaCeldaNum(b, QStringLiteral("Sis"), page, row, FldNum(rs, "CotSisEmpr") + FldNum(rs, "CotSIS21227"));
+    PlanillaCeldaNum(b, QStringLiteral("Ahorr"), page, row, FldNum(rs, "AFPCuenta2"));
+    PlanillaCeldaNum(b, QStringLiteral("RemuImpCS"), page, row, FldNum(rs, "ImponSegCes") + FldNum(rs, "ImponSC21227"));
+    PlanillaCeldaNum(b, QStringLiteral("SegCes"), page, row, FldNum(rs, "SegCes") + FldNum(rs, "CotSCesTrab21227"));
+    PlanillaCeldaNum(b, QStringLiteral("CotiEmpl"), page, row,
+                     FldNum(rs, "SegCesEmpr") + FldNum(rs, "CotSCesEmpr21227"));
     // The employee's latest movement of the month.
     RsPtr mv = OpenRs(gDbConn,
                       QStringLiteral("SELECT TipoMov, Desde, Hasta FROM MovPersonal WHERE idEmpl=") +
-                          QString::number(long(Num(rs, "idEmpl"))) + QStringLiteral(" And idEmpresa=") +
+                          QString::number(long(FldNum(rs, "idEmpl"))) + QStringLiteral(" And idEmpresa=") +
                           QString::number(gIdEmpresa) + QStringLiteral(" And AnoMes=") + QString::number(anoMes) +
                           QStringLiteral(" ORDER BY Desde Desc"),
                       true, QStringLiteral("XlsMovPersonal"));
     if (!mv) return;
     if (!mv->Eof()) {
-      PlanillaCeldaTxt(b, QStringLiteral("CodMovPers"), page, row, QString::number(long(Num(mv, "TipoMov"))));
-      PlanillaCeldaTxt(b, QStringLiteral("FIngreso"), page, row, FechaTxt(Num(mv, "Desde")));
-      if (Num(mv, "Hasta") > 0) PlanillaCeldaTxt(b, QStringLiteral("FTermino"), page, row, FechaTxt(Num(mv, "Hasta")));
+      PlanillaCeldaTxt(b, QStringLiteral("CodMovPers"), page, row, QString::number(long(FldNum(mv, "TipoMov"))));
+      PlanillaCeldaTxt(b, QStringLiteral("FIngreso"), page, row, FechaTxt(FldNum(mv, "Desde")));
+      if (FldNum(mv, "Hasta") > 0)
+        PlanillaCeldaTxt(b, QStringLiteral("FTermino"), page, row, FechaTxt(FldNum(mv, "Hasta")));
     }
     CloseRs(mv);
   };
@@ -220,9 +220,10 @@ PlanillaMiembro FrmPlanillaIsapres::Miembro() const {
   m.EscribeFila = [](XlsxBook& b, const RsPtr& rs, int page, int row) {
     PlanillaCeldaTxt(b, QStringLiteral("RutEmpl"), page, row, FmtRut(FldVal(rs, QStringLiteral("Rut")).toString().toDouble()));
     PlanillaCeldaTxt(b, QStringLiteral("NomEmpl"), page, row, FldVal(rs, QStringLiteral("Nombre")).toString());
-    PlanillaCeldaNum(b, QStringLiteral("ImpRemu"), page, row, Num(rs, "ImponPrev"));
-    PlanillaCeldaNum(b, QStringLiteral("Coti"), page, row, Num(rs, "Isapre") - Num(rs, "AdicIsapre") + Num(rs, "CotSalud21227"));
-    PlanillaCeldaNum(b, QStringLiteral("CotAdic"), page, row, Num(rs, "AdicIsapre"));
+    PlanillaCeldaNum(b, QStringLiteral("ImpRemu"), page, row, FldNum(rs, "ImponPrev"));
+    PlanillaCeldaNum(b, QStringLiteral("Coti"), page, row,
+                     FldNum(rs, "Isapre") - FldNum(rs, "AdicIsapre") + FldNum(rs, "CotSalud21227"));
+    PlanillaCeldaNum(b, QStringLiteral("CotAdic"), page, row, FldNum(rs, "AdicIsapre"));
   };
   return m;
 }

@@ -17,16 +17,13 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "Privilegios.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 #include "SisListas.h"
 #include "ValoresMes.h"
 
 namespace {
 
-constexpr int kAlIzq = 1;
-constexpr int kAlCentro = 4;
-constexpr int kAlDer = 7;
-constexpr int kAlGeneral = 9;
 constexpr int kColMes = 2;
 
 // Classes of a bonus by how it is taxed and enters the contributions.
@@ -94,14 +91,18 @@ void FrmRepBonos::SetupGrid() {
     const char* titulo;
     int ancho, alin;
   };
-  static const Col bonos[] = {{"Empleado", 2900, kAlIzq},     {"Rut", -1, kAlDer},         {"", 0, kAlGeneral},
-                              {"Sindicaliz.", 800, kAlCentro}, {"Descripción", 4000, kAlIzq},  {"Tipo", 500, kAlCentro},
-                              {"Monto", 1200, kAlDer},         {"Tipo bono", 1300, kAlCentro}, {"Sem corrid.", 850, kAlCentro},
-                              {"Gratific.", 850, kAlCentro},   {"Val. Hora", 850, kAlCentro},  {"Proporc.", 850, kAlCentro},
-                              {"", 0, kAlGeneral}};
-  static const Col desc[] = {{"Empleado", 2900, kAlIzq},  {"Rut", -1, kAlDer},       {"", 0, kAlGeneral},
-                             {"Descripción", 4000, kAlIzq}, {"Tipo", 500, kAlCentro},    {"Monto", 1200, kAlDer},
-                             {"", 0, kAlGeneral}};
+  static const Col bonos[] = {
+      {"Empleado", 2900, GridAlign::Left},     {"Rut", -1, GridAlign::Right},
+      {"", 0, GridAlign::TextoNumero},         {"Sindicaliz.", 800, GridAlign::Center},
+      {"Descripción", 4000, GridAlign::Left},  {"Tipo", 500, GridAlign::Center},
+      {"Monto", 1200, GridAlign::Right},       {"Tipo bono", 1300, GridAlign::Center},
+      {"Sem corrid.", 850, GridAlign::Center}, {"Gratific.", 850, GridAlign::Center},
+      {"Val. Hora", 850, GridAlign::Center},   {"Proporc.", 850, GridAlign::Center},
+      {"", 0, GridAlign::TextoNumero}};
+  static const Col desc[] = {{"Empleado", 2900, GridAlign::Left}, {"Rut", -1, GridAlign::Right},
+                             {"", 0, GridAlign::TextoNumero},     {"Descripción", 4000, GridAlign::Left},
+                             {"Tipo", 500, GridAlign::Center},    {"Monto", 1200, GridAlign::Right},
+                             {"", 0, GridAlign::TextoNumero}};
   const Col* cols = desctos_ ? desc : bonos;
   const int n = desctos_ ? 7 : 13;
   grid_->SetCols(n);

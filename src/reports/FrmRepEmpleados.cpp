@@ -20,16 +20,15 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "Privilegios.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 #include "SisListas.h"
 #include "Tasas.h"
 
 namespace {
 
-constexpr int kCols = 26;
+constexpr int kColsRepEmpl = 26;
 constexpr int kFixedCols = 3;
-constexpr int kAlIzq = 1;
-constexpr int kAlDer = 7;
 
 }  // namespace
 
@@ -82,22 +81,26 @@ int ShowFrmRepEmpleados(QWidget* parent) { return AbreReporte<FrmRepEmpleados>(p
 void FrmRepEmpleados::SetupGrid() {
   // Inactive employees only for a user who sees every cost centre.
   ck_Todos->setEnabled(gFiltroCCostoUsr.trimmed().isEmpty());
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsRepEmpl);
   grid_->SetFixedCols(0);
   GridStdAlign(GridRef(grid_), false);
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"RUT", -2, kAlDer},       {"Nombres", 1100, kAlIzq},    {"A. Paterno", 1100, kAlIzq},
-                   {"A. Materno", 1100, kAlIzq}, {"Código", 800, kAlIzq},      {"Cargo", 1500, kAlIzq},
-                   {"Ingreso", 1100, kAlDer},    {"Término", 1100, kAlDer},    {"T. Contr.", 1000, kAlIzq},
-                   {"Dirección", 2400, kAlIzq},  {"Comuna", 1100, kAlIzq},     {"Provincia", 1100, kAlIzq},
-                   {"email", 2000, kAlIzq},      {"Teléfono", -1, kAlIzq},     {"Celular", -1, kAlIzq},
-                   {"F. Nacim", 1100, kAlDer},   {"Nacion.", 900, kAlIzq},     {"País", 1100, kAlIzq},
-                   {"Salud", 1200, kAlIzq},      {"A.F.P.", 1200, kAlIzq},     {"F. Sindic", 1100, kAlDer},
-                   {"S. Base", 1100, kAlDer},    {"Colación", 900, kAlDer},    {"Moviliz", 900, kAlDer},
-                   {"C. Costo", 1000, kAlIzq},   {"", 0, kAlIzq}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsRepEmpl] = {{"RUT", -2, GridAlign::Right},         {"Nombres", 1100, GridAlign::Left},
+                          {"A. Paterno", 1100, GridAlign::Left}, {"A. Materno", 1100, GridAlign::Left},
+                          {"Código", 800, GridAlign::Left},      {"Cargo", 1500, GridAlign::Left},
+                          {"Ingreso", 1100, GridAlign::Right},   {"Término", 1100, GridAlign::Right},
+                          {"T. Contr.", 1000, GridAlign::Left},  {"Dirección", 2400, GridAlign::Left},
+                          {"Comuna", 1100, GridAlign::Left},     {"Provincia", 1100, GridAlign::Left},
+                          {"email", 2000, GridAlign::Left},      {"Teléfono", -1, GridAlign::Left},
+                          {"Celular", -1, GridAlign::Left},      {"F. Nacim", 1100, GridAlign::Right},
+                          {"Nacion.", 900, GridAlign::Left},     {"País", 1100, GridAlign::Left},
+                          {"Salud", 1200, GridAlign::Left},      {"A.F.P.", 1200, GridAlign::Left},
+                          {"F. Sindic", 1100, GridAlign::Right}, {"S. Base", 1100, GridAlign::Right},
+                          {"Colación", 900, GridAlign::Right},   {"Moviliz", 900, GridAlign::Right},
+                          {"C. Costo", 1000, GridAlign::Left},   {"", 0, GridAlign::Left}};
+  for (int c = 0; c < kColsRepEmpl; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
     if (cols[c].ancho == -2)
       grid_->SetColWidth(c, AnchoRutTwips(grid_));  // the RUTs
@@ -138,7 +141,7 @@ void FrmRepEmpleados::LoadRepEmpl() {
 
   grid_->SetRedraw(false);
   grid_->SetRows(grid_->FixedRows() + 1);
-  for (int c = 0; c < kCols; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
+  for (int c = 0; c < kColsRepEmpl; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
   int r = grid_->FixedRows();
   if (RsPtr rs = OpenRs(gDbConn, sql)) {
     for (; !rs->Eof(); rs->MoveNext(), ++r) {

@@ -28,8 +28,8 @@
 
 namespace {
 
-constexpr int kCols = 5;
-constexpr int kLicencias = 10;
+constexpr int kColsLicencias = 5;
+constexpr int kListaLicencias = 10;
 
 TextBox* CajaTotal(const char* nombre, QWidget* parent) {
   auto* t = new TextBox(QString::fromLatin1(nombre), parent);
@@ -97,13 +97,14 @@ FrmRepLicencias::FrmRepLicencias(QWidget* parent)
 int ShowFrmRepLicencias(QWidget* parent) { return AbreReporteEmpresa<FrmRepLicencias>(parent); }
 
 void FrmRepLicencias::SetupGrid() {
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsLicencias);
   GridStdAlign(GridRef(grid_), false);
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"Empleado", 3500, 1}, {"Rut", -1, 7}, {"Desde", 1050, 7}, {"Días", 700, 7}, {"Hábiles", 700, 7}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsLicencias] = {
+      {"Empleado", 3500, 1}, {"Rut", -1, 7}, {"Desde", 1050, 7}, {"Días", 700, 7}, {"Hábiles", 700, 7}};
+  for (int c = 0; c < kColsLicencias; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
     grid_->SetColWidth(c, cols[c].ancho < 0 ? AnchoRutTwips(grid_) : cols[c].ancho);  // -1: the RUTs
     grid_->SetColAlignment(c, cols[c].alin);
@@ -114,7 +115,7 @@ void FrmRepLicencias::SetupGrid() {
   SetDateTxt(tx_Fecha[0], DateToDayNum(primero));
   SetDateTxt(tx_Fecha[1], DateToDayNum(primero.addMonths(1)) - 1);
   cb_TList->Clear();
-  LstAddItem(cb_TList, QStringLiteral("Licencias"), kLicencias, true);
+  LstAddItem(cb_TList, QStringLiteral("Licencias"), kListaLicencias, true);
   for (int k = 4; k <= 6; ++k) LstAddItem(cb_TList, TxtTipoDiaLibre[static_cast<size_t>(k)], k);
 }
 
@@ -126,8 +127,8 @@ void FrmRepLicencias::LoadRepDias() {
     sinResultado_ = true;
     return;
   }
-  const int tipo = static_cast<int>(LstCurItemDataDef(cb_TList, kLicencias));
-  const bool lic = tipo == kLicencias;
+  const int tipo = static_cast<int>(LstCurItemDataDef(cb_TList, kListaLicencias));
+  const bool lic = tipo == kListaLicencias;
   const QString nombre = SqlNombreEmpl(false, QStringLiteral("e"), false);
   QString sql = QStringLiteral("SELECT ") + nombre + QStringLiteral(" as Nombre, e.Rut, l.AnoMes, l.DiaInicio, l.nDias");
   if (!lic) sql += QStringLiteral(", l.nHabiles");
@@ -155,7 +156,7 @@ void FrmRepLicencias::LoadRepDias() {
 
   grid_->SetRedraw(false);
   grid_->SetRows(grid_->FixedRows() + 1);
-  for (int c = 0; c < kCols; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
+  for (int c = 0; c < kColsLicencias; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
   int r = grid_->FixedRows();
   int32_t nEmpl = 0, nDias = 0, nHab = 0;
   QString rutAnt;

@@ -18,22 +18,20 @@
 #include "LstUtil.h"
 #include "Numeros.h"
 #include "PayrollCombos.h"
+#include "PrtGridSrc.h"
 #include "SisListas.h"
 #include "Vacaciones.h"
 #include "ValoresMes.h"
 
 namespace {
 
-constexpr int kCols = 7;
-constexpr int kAlDerecha = 7;
-constexpr int kAlIzquierda = 1;
-constexpr int kLicencias = 0;
+constexpr int kColsNoTrab = 7;
+constexpr int kTipoLicencias = 0;
 constexpr int kTodos = -1;
 constexpr int kVacaciones = 1;
 
-QString Plano(double v) { return StrNumPunto(v).replace(QLatin1Char('.'), SepDecimalActual()); }
 // "0.##": at most two decimals, none when whole.
-QString Dec2(double v) { return Plano(RedondeaDec(v, 2)); }
+QString Dec2(double v) { return StrNumRegional(RedondeaDec(v, 2)); }
 
 QString NombreTipo(int tipo) {
   if (tipo == kTodos) return QStringLiteral("Licencia médica");
@@ -155,19 +153,20 @@ void FrmRepNoTrab::SetupGrid() {
   FillEmpleados();
   Cb_Tipo->Clear();
   LstAddItem(Cb_Tipo, QStringLiteral("(todos)"), kTodos, true);
-  LstAddItem(Cb_Tipo, QStringLiteral("Licencias"), kLicencias, false);
+  LstAddItem(Cb_Tipo, QStringLiteral("Licencias"), kTipoLicencias, false);
   for (size_t i = 1; i < TxtTipoDiaLibre.size(); ++i)
     if (!TxtTipoDiaLibre[i].isEmpty()) LstAddItem(Cb_Tipo, TxtTipoDiaLibre[i], static_cast<long>(i), false);
 
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsNoTrab);
   GridStdAlign(GridRef(grid_), false);
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"Desde", 1200, kAlDerecha}, {"Hasta", 1200, kAlDerecha}, {"Días", 900, kAlDerecha},
-                   {"Hábiles", 900, kAlDerecha}, {"Tipo", 1900, kAlIzquierda}, {"Año", 700, kAlDerecha},
-                   {"", 0, kAlDerecha}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsNoTrab] = {{"Desde", 1200, GridAlign::Right}, {"Hasta", 1200, GridAlign::Right},
+                         {"Días", 900, GridAlign::Right},   {"Hábiles", 900, GridAlign::Right},
+                         {"Tipo", 1900, GridAlign::Left},   {"Año", 700, GridAlign::Right},
+                         {"", 0, GridAlign::Right}};
+  for (int c = 0; c < kColsNoTrab; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
     grid_->SetColWidth(c, cols[c].ancho);
     grid_->SetColAlignment(c, cols[c].alin);
@@ -207,7 +206,7 @@ void FrmRepNoTrab::LoadCuenta(long idEmpl, int16_t& vacaUsadas) {
     info += kCrLf + QStringLiteral("Base de ") + StrNum(base) + QStringLiteral(" días de vacaciones anuales.");
   if (vacaUsadas > 0) {
     info += kCrLf + StrNum(vacaUsadas) + QStringLiteral(" días usados antes de ") + FmtFechaLarga(ingreso, 0);
-    info += kCrLf + Plano(usados) + QStringLiteral(" días usados después de ") + FmtFechaLarga(ingreso, 0);
+    info += kCrLf + StrNumRegional(usados) + QStringLiteral(" días usados después de ") + FmtFechaLarga(ingreso, 0);
   }
   info += kCrLf + Dec2(dev) + QStringLiteral(" días de vacaciones devengados.");
   if (prog > 0) {
@@ -220,9 +219,9 @@ void FrmRepNoTrab::LoadCuenta(long idEmpl, int16_t& vacaUsadas) {
     info += kCrLf + QStringLiteral("El último año acumuló ") + StrNum(progUlt) + QStringLiteral(" días progresivos.");
   }
   Tx_Info->SetText(info.mid(kCrLf.size()));
-  Tx_UsadoDev->SetText(prog > 0 ? Plano(total) + QStringLiteral("/ (") + Dec2(dev) + QLatin1Char('+') + StrNum(prog) +
-                                      QLatin1Char(')')
-                                : Plano(total) + QStringLiteral("/ ") + Dec2(dev));
+  Tx_UsadoDev->SetText(prog > 0 ? StrNumRegional(total) + QStringLiteral("/ (") + Dec2(dev) +
+                                      QLatin1Char('+') + StrNum(prog) + QLatin1Char(')')
+                                : StrNumRegional(total) + QStringLiteral("/ ") + Dec2(dev));
   Tx_Saldo->SetText(FmtMontoPayroll(prog + dev - total, 2));
 }
 
@@ -243,7 +242,7 @@ void FrmRepNoTrab::LoadReport() {
                             SqlFloor(QStringLiteral("AnoMes/100"), gDbDialect) + QStringLiteral(" as Ano FROM Licencias") +
                             emp;
   QString sql;
-  if (tipo == kLicencias) {
+  if (tipo == kTipoLicencias) {
     sql = licencias;
   } else {
     sql = QStringLiteral("SELECT AnoMes, DiaInicio, nDias, nHabiles, Tipo, Ano FROM DiasLibres") + emp;
@@ -254,7 +253,7 @@ void FrmRepNoTrab::LoadReport() {
   sql += QStringLiteral(" ORDER BY AnoMes, DiaInicio");
 
   grid_->SetRows(grid_->FixedRows() + 1);
-  for (int c = 0; c < kCols; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
+  for (int c = 0; c < kColsNoTrab; ++c) grid_->SetTextMatrix(grid_->FixedRows(), c, QString());
   int fila = grid_->FixedRows();
   double sumaVac = vacaUsadas;
   RsPtr rs = OpenRs(gDbConn, sql);
@@ -267,8 +266,8 @@ void FrmRepNoTrab::LoadReport() {
     if (fila >= grid_->Rows()) grid_->SetRows(fila + 1);
     grid_->SetTextMatrix(fila, 0, FmtFechaLarga(desde, 0));
     grid_->SetTextMatrix(fila, 1, FmtFechaLarga(desde + static_cast<long>(n("nDias")) - 1, 0));
-    grid_->SetTextMatrix(fila, 2, Plano(n("nDias")));
-    grid_->SetTextMatrix(fila, 3, Plano(n("nHabiles")));
+    grid_->SetTextMatrix(fila, 2, StrNumRegional(n("nDias")));
+    grid_->SetTextMatrix(fila, 3, StrNumRegional(n("nHabiles")));
     grid_->SetTextMatrix(fila, 4, NombreTipo(t));
     grid_->SetTextMatrix(fila, 5, t == kVacaciones && n("Ano") > 0 ? StrNum(static_cast<long>(n("Ano"))) : QString());
     if (t == kVacaciones) sumaVac += n("nHabiles");
@@ -290,6 +289,6 @@ QStringList FrmRepNoTrab::TitulosPrt() const {
 }
 
 void FrmRepNoTrab::AjustaPrt(ClsPrtFlxGrid& prt) {
-  prt.Total(QStringList(kCols, QString()));
+  prt.Total(QStringList(kColsNoTrab, QString()));
   prt.NTotLines = 0;
 }

@@ -20,13 +20,13 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "Privilegios.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("Listado de Rentas");
-constexpr int kCols = 8, kColPrt = 6, kColFmt = 7;
-constexpr int kAlIzquierda = 1, kAlDerecha = 7;
+const QString kCaptionRenta = QStringLiteral("Listado de Rentas");
+constexpr int kColsRenta = 8, kColPrtRenta = 6, kColFmtRenta = 7;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ FrmRepRenta::FrmRepRenta(QWidget* parent)
     : FrmReporte(QStringLiteral("FrmRepRenta"),
                  [] {
                    ReporteDef d;
-                   d.caption = kCaption;
+                   d.caption = kCaptionRenta;
                    d.colClave = 1;
                    d.ctrlC = CtrlCopia::G;
                    d.fixedRows = 2;
@@ -52,22 +52,28 @@ void FrmRepRenta::SetupGrid() {
   // "(todos)", the centres, "(sin Centro de Costo)" from the frame; the
   // subtotalled list last.
   LstAddItem(cbCCosto_, QStringLiteral("(Sub Totales)"), kSubTotales, false);
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsRenta);
   GridStdAlign(grid_, true);
   const struct {
     const char* h;
     int width;
-  } cols[kCols] = {{"Nombre", 2800}, {"RUT", AnchoRutTwips(grid_)}, {"Fecha Ingreso", 1200}, {"Centro Costo", 2000},
-                   {"Cargo", 2500},  {"Renta", 1200}, {"", 0},                {"", 0}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsRenta] = {{"Nombre", 2800},
+                        {"RUT", AnchoRutTwips(grid_)},
+                        {"Fecha Ingreso", 1200},
+                        {"Centro Costo", 2000},
+                        {"Cargo", 2500},
+                        {"Renta", 1200},
+                        {"", 0},
+                        {"", 0}};
+  for (int c = 0; c < kColsRenta; ++c) {
     grid_->SetColWidth(c, cols[c].width);
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].h));
   }
-  grid_->SetColAlignment(0, kAlIzquierda);
-  grid_->SetColAlignment(1, kAlDerecha);
-  grid_->SetColAlignment(5, kAlDerecha);
-  grid_->SetFixedAlignment(0, kAlIzquierda);  // the fixed name column reads left
-  gridTot_->SetCols(kCols);
+  grid_->SetColAlignment(0, GridAlign::Left);
+  grid_->SetColAlignment(1, GridAlign::Right);
+  grid_->SetColAlignment(5, GridAlign::Right);
+  grid_->SetFixedAlignment(0, GridAlign::Left);  // the fixed name column reads left
+  gridTot_->SetCols(kColsRenta);
   LayoutTot();
 }
 
@@ -115,11 +121,11 @@ void FrmRepRenta::LoadRentas() {
     grid_->SetTextMatrix(row, 2, QStringLiteral("Total"));
     grid_->SetTextMatrix(row, 3, ccGrupo);
     grid_->SetTextMatrix(row, 5, Fmt0(static_cast<double>(totGrupo)));
-    grid_->SetTextMatrix(row, kColPrt, QStringLiteral("."));
-    grid_->SetTextMatrix(row, kColFmt, QStringLiteral("B"));
+    grid_->SetTextMatrix(row, kColPrtRenta, QStringLiteral("."));
+    grid_->SetTextMatrix(row, kColFmtRenta, QStringLiteral("B"));
     GridSetBold(grid_, row, -1, true);
     nuevaFila();
-    grid_->SetTextMatrix(row, kColPrt, QStringLiteral("."));
+    grid_->SetTextMatrix(row, kColPrtRenta, QStringLiteral("."));
   };
   grid_->SetRedraw(false);
   for (; rs && !rs->Eof(); rs->MoveNext()) {
@@ -135,7 +141,7 @@ void FrmRepRenta::LoadRentas() {
     grid_->SetTextMatrix(row, 1, FmtRut(FldVal(rs, "RUT").toString().trimmed().toDouble()));
     grid_->SetTextMatrix(row, 2, FmtDateOrEmpty(FldVal(rs, "FIngreso").toDouble(), QStringLiteral("dd mmm yyyy")));
     grid_->SetTextMatrix(row, 4, FmtNombrePropio(FldVal(rs, "Cargo").toString().trimmed()));
-    grid_->SetTextMatrix(row, kColPrt, QStringLiteral("."));
+    grid_->SetTextMatrix(row, kColPrtRenta, QStringLiteral("."));
     if (!rs->Fields(QStringLiteral("SueldoBase")).IsNull()) {
       const double sb = FldVal(rs, "SueldoBase").toDouble();
       grid_->SetTextMatrix(row, 3, ccod);
@@ -156,7 +162,7 @@ void FrmRepRenta::LoadRentas() {
 }
 
 QString FrmRepRenta::TituloCtrlC() const {
-  return kCaption + QStringLiteral(" - ") + cbMes_->Text() + QLatin1Char(' ') + cbAno_->Text();
+  return kCaptionRenta + QStringLiteral(" - ") + cbMes_->Text() + QLatin1Char(' ') + cbAno_->Text();
 }
 
 void FrmRepRenta::AjustaPrt(ClsPrtFlxGrid& prt) {
@@ -164,6 +170,6 @@ void FrmRepRenta::AjustaPrt(ClsPrtFlxGrid& prt) {
   for (int c = 0; c < grid_->Cols(); ++c) wi[static_cast<size_t>(c)] = grid_->ColWidth(c);
   wi[4] -= 200;
   prt.ColWi(wi);
-  prt.ColObligatoria = kColPrt;
-  prt.FmtCol = kColFmt;
+  prt.ColObligatoria = kColPrtRenta;
+  prt.FmtCol = kColFmtRenta;
 }

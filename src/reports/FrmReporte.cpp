@@ -11,6 +11,7 @@
 #include "AppState.h"
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "DialogService.h"
 #include "EmprActual.h"
 #include "FlexGrid.h"
@@ -34,15 +35,6 @@
 namespace {
 
 const QString kLf = QStringLiteral("\r\n");
-
-class HourGlass {
- public:
-  HourGlass() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  ~HourGlass() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -203,7 +195,7 @@ bool FrmReporte::Pendiente() const { return btBuscar_->isEnabled(); }
 void FrmReporte::Buscar() {
   sinResultado_ = false;
   {
-    HourGlass wait;
+    CursorEspera wait(CursorEspera::Pinta::SinEntrada);
     Cargar();
   }
   SetEstado(!sinResultado_);
@@ -279,7 +271,7 @@ void FrmReporte::Imprimir() {
   if (ShowPrinterDlg(false, false) != 0) return;
   if (!gPrtGrid) InitPrtObjects();
   const int orientacion = Printer().Orientation();
-  HourGlass wait;
+  CursorEspera wait(CursorEspera::Pinta::SinEntrada);
   ClsPrtFlxGrid& p = *gPrtGrid;
   p.SetGrid(PrtGridOf(grid_));
   p.Titulos(TitulosPrt());

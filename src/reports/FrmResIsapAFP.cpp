@@ -1,4 +1,5 @@
 #include "FrmResIsapAFP.h"
+#include "CursorEspera.h"
 #include "FrmReporte.h"
 
 #include <QApplication>
@@ -31,12 +32,6 @@
 namespace {
 
 const char* const kCaptionRes = "Resumen Cotizaciones Previsionales y de Salud";
-
-class HourGlass {
- public:
-  HourGlass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~HourGlass() { QApplication::restoreOverrideCursor(); }
-};
 
 constexpr int kPx = 15;  // twips a pixel
 
@@ -138,7 +133,7 @@ void FrmResIsapAFP::LoadResCotizaciones() {
 }
 
 void FrmResIsapAFP::BtBuscarClick() {
-  HourGlass wait;
+  CursorEspera wait;
   LoadResCotizaciones();
   EnabBotones(true);
 }
@@ -171,7 +166,7 @@ void FrmResIsapAFP::BtPrtClick() {
   if (ShowPrinterDlg(false) != 0) return;
   if (!gPrtGrid) return;
   SetPrtResumen();
-  HourGlass wait;
+  CursorEspera wait;
   gPrtGrid->PrtFlexGrid(Printer());
   PrtGridDefaults(*gPrtGrid);
 }

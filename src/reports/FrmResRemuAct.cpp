@@ -26,18 +26,16 @@
 #include "PayrollNum.h"
 #include "PayrollCombos.h"
 #include "Privilegios.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 #include "Topes.h"
 #include "Fechas.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("Resumen Rentas Actualizadas (F 1887)");
-constexpr int kCols = 47, kColId = 46, kColTipoMes = 20, kColDias = 33, kColNetoMes = 33;
-constexpr int kAlDerecha = 7, kAlIzquierda = 1, kAlCentro = 4;
+const QString kCaptionRentasAct = QStringLiteral("Resumen Rentas Actualizadas (F 1887)");
+constexpr int kColsRentasAct = 47, kColIdRentasAct = 46, kColTipoMes = 20, kColDias = 33, kColNetoMes = 33;
 
-double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
-double R(double v) { return RedondeaDec(v, 0); }  // halves away from zero
 int32_t W(double v) { return APesos(v); }          // halves to even
 
 // The working-time letter of the month.
@@ -52,7 +50,7 @@ FrmResRemuAct::FrmResRemuAct(QWidget* parent)
     : FrmReporte(QStringLiteral("FrmResRemuAct"),
                  [] {
                    ReporteDef d;
-                   d.caption = kCaption;
+                   d.caption = kCaptionRentasAct;
                    d.colClave = 0;
                    d.ctrlC = CtrlCopia::P;
                    d.apaisado = true;
@@ -88,36 +86,36 @@ void FrmResRemuAct::SetupGrid() {
       FillCbAnoEmpr(cbAno_, static_cast<int16_t>(ano), 0);
     }
   }
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsRentasAct);
   GridStdAlign(grid_, false);
   const struct {
     int col;
     const char *h0, *h1;
     int width, align;
   } cols[] = {
-      {0, "RUT", "", AnchoRutTwips(grid_), kAlDerecha},
-      {1, "Nombre", "", 2200, kAlIzquierda},
-      {2, "Renta Neta", "Anual", 1100, kAlDerecha},
-      {3, "Renta Neta", "Actualizada", 1200, kAlDerecha},
-      {4, "Impuesto", "Anual", 1000, kAlDerecha},
-      {5, "Impuesto", "Actualizado", 1000, kAlDerecha},
-      {6, "Mayor", "Retención", -1, kAlDerecha},
-      {7, "May. Ret.", "Actualizada", -1, kAlDerecha},
-      {8, "Renta Imp.Prev.", "Anual", 1250, kAlDerecha},
-      {9, "Renta Imp.Prev.", "Actualizada", 1250, kAlDerecha},
-      {10, "Cotización", "Previsional", 1100, kAlDerecha},
-      {11, "Aportes", "Patronales", 1100, kAlDerecha},
-      {12, "Aporte Tot.", "Lic y Susp", 1100, kAlDerecha},
-      {13, "Rta Exenta", "Anual", -1, kAlDerecha},
-      {14, "Rta Exenta", "Actualizada", -1, kAlDerecha},
-      {15, "R. No Grav.", "Anual", -1, kAlDerecha},
-      {16, "R. No Grav.", "Actualizada", -1, kAlDerecha},
-      {17, "Rebaja", "Zona", 1000, kAlDerecha},
-      {18, "Rebaja", "Zona Act.", 1000, kAlDerecha},
-      {19, "Retenc.", "3%", -1, kAlDerecha},
-      {20, "Retenc.", "3% Act.", -1, kAlDerecha},
-      {33, "Días", "Libres", 600, kAlDerecha},
-      {kColId, "", "", 0, kAlDerecha},
+      {0, "RUT", "", AnchoRutTwips(grid_), GridAlign::Right},
+      {1, "Nombre", "", 2200, GridAlign::Left},
+      {2, "Renta Neta", "Anual", 1100, GridAlign::Right},
+      {3, "Renta Neta", "Actualizada", 1200, GridAlign::Right},
+      {4, "Impuesto", "Anual", 1000, GridAlign::Right},
+      {5, "Impuesto", "Actualizado", 1000, GridAlign::Right},
+      {6, "Mayor", "Retención", -1, GridAlign::Right},
+      {7, "May. Ret.", "Actualizada", -1, GridAlign::Right},
+      {8, "Renta Imp.Prev.", "Anual", 1250, GridAlign::Right},
+      {9, "Renta Imp.Prev.", "Actualizada", 1250, GridAlign::Right},
+      {10, "Cotización", "Previsional", 1100, GridAlign::Right},
+      {11, "Aportes", "Patronales", 1100, GridAlign::Right},
+      {12, "Aporte Tot.", "Lic y Susp", 1100, GridAlign::Right},
+      {13, "Rta Exenta", "Anual", -1, GridAlign::Right},
+      {14, "Rta Exenta", "Actualizada", -1, GridAlign::Right},
+      {15, "R. No Grav.", "Anual", -1, GridAlign::Right},
+      {16, "R. No Grav.", "Actualizada", -1, GridAlign::Right},
+      {17, "Rebaja", "Zona", 1000, GridAlign::Right},
+      {18, "Rebaja", "Zona Act.", 1000, GridAlign::Right},
+      {19, "Retenc.", "3%", -1, GridAlign::Right},
+      {20, "Retenc.", "3% Act.", -1, GridAlign::Right},
+      {33, "Días", "Libres", 600, GridAlign::Right},
+      {kColIdRentasAct, "", "", 0, GridAlign::Right},
   };
   for (const auto& c : cols) {
     grid_->SetTextMatrix(0, c.col, QString::fromUtf8(c.h0));
@@ -129,9 +127,9 @@ void FrmResRemuAct::SetupGrid() {
     const QString mes = KovEnv.NomMeses[static_cast<size_t>(m)].left(3);
     grid_->SetTextMatrix(0, kColTipoMes + m, mes);
     grid_->SetColWidth(kColTipoMes + m, 450);
-    grid_->SetColAlignment(kColTipoMes + m, kAlCentro);
+    grid_->SetColAlignment(kColTipoMes + m, GridAlign::Center);
     grid_->SetTextMatrix(0, kColNetoMes + m, mes);
-    grid_->SetColAlignment(kColNetoMes + m, kAlDerecha);
+    grid_->SetColAlignment(kColNetoMes + m, GridAlign::Right);
   }
   LayoutTot();
 }
@@ -187,13 +185,13 @@ void FrmResRemuAct::CalcRentasAct() {
   RsPtr ru = OpenRs(gDbConn, QStringLiteral("SELECT AnoMes, FactorAct, ValorUF FROM UF WHERE AnoMes BETWEEN ") + y +
                                  QStringLiteral("01 AND ") + y + QStringLiteral("12 ORDER BY AnoMes"));
   for (; ru && !ru->Eof(); ru->MoveNext()) {
-    const int32_t am = static_cast<int32_t>(D(ru, "AnoMes"));
+    const int32_t am = static_cast<int32_t>(FldNum(ru, "AnoMes"));
     const int m = am % 100;
     if (m < 1 || m > 12) continue;
     conUF[m] = true;
-    factor[m] = D(ru, "FactorAct");
-    topeSalud[m] = W(TopeImpAFP(am, 0) * D(ru, "ValorUF") * 0.07);
-    topeApv[m] = D(ru, "ValorUF") * 50;
+    factor[m] = FldNum(ru, "FactorAct");
+    topeSalud[m] = W(TopeImpAFP(am, 0) * FldNum(ru, "ValorUF") * 0.07);
+    topeApv[m] = FldNum(ru, "ValorUF") * 50;
     if (factor[m] != 0) {
       ChkFactorActualiz(static_cast<int16_t>(m), factor[m]);
     } else {
@@ -235,7 +233,7 @@ void FrmResRemuAct::CalcRentasAct() {
   sql += QStringLiteral(" ORDER BY ") + nombre + QStringLiteral(", Empleados.RUT, r.AnoMes");
   RsPtr rs = OpenRs(gDbConn, sql);
 
-  std::vector<double> tot(static_cast<size_t>(kCols), 0.0);
+  std::vector<double> tot(static_cast<size_t>(kColsRentasAct), 0.0);
   QString rutIni, rutAviso;
   long mesIni = 0, emplIni = 0;
   int row = grid_->FixedRows() - 1;
@@ -246,8 +244,8 @@ void FrmResRemuAct::CalcRentasAct() {
   bool sinUF = false;
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     const QString rut = FldVal(rs, "Rut").toString().trimmed();
-    const long am = static_cast<long>(D(rs, "AnoMes"));
-    const long idEmpl = static_cast<long>(D(rs, "idEmpl"));
+    const long am = static_cast<long>(FldNum(rs, "AnoMes"));
+    const long idEmpl = static_cast<long>(FldNum(rs, "idEmpl"));
     const int m = static_cast<int>(am % 100);
     if (m < 1 || m > 12) continue;
     if (!conUF[m]) {
@@ -264,7 +262,7 @@ void FrmResRemuAct::CalcRentasAct() {
       const QString fmt = FmtRut(rut.toDouble());
       grid_->SetTextMatrix(row, 0, fmt);
       grid_->SetTextMatrix(row, 1, FmtNombrePropio(FldVal(rs, "Nombre").toString().trimmed()));
-      grid_->SetTextMatrix(row, kColId, StrNum(idEmpl));
+      grid_->SetTextMatrix(row, kColIdRentasAct, StrNum(idEmpl));
       if (row > grid_->FixedRows() && grid_->TextMatrix(row - 1, 0) == fmt && am == mesIni && rutAviso != rut) {
         rutAviso = rut;
         MsgAviso(QStringLiteral("ATENCIÓN:") + kCrLf + QStringLiteral("El RUT ") + fmt +
@@ -278,72 +276,74 @@ void FrmResRemuAct::CalcRentasAct() {
       emplIni = idEmpl;
     }
     const double f = factor[m];
-    const bool reliq = D(rs, "RelTotTrib") > 0;
-    const double tipoMov = D(rs, "TipoMov");
+    const bool reliq = FldNum(rs, "RelTotTrib") > 0;
+    const double tipoMov = FldNum(rs, "TipoMov");
     const bool susp = tipoMov == 13 || tipoMov == 14;
     double trib, tax, impon, salud, prev, ley21227, base, relMonto = 0;
     if (reliq) {
-      trib = R(D(rs, "RelTotTrib"));
-      tax = D(rs, "RelImpto");
-      impon = R(D(rs, "RelImponPrev"));
-      salud = W(D(rs, "RelSalud"));
-      prev = W(R(D(rs, "RelAfp")) + R(D(rs, "RelSegCesEmpl")));
+      trib = RedondeaEntero(FldNum(rs, "RelTotTrib"));
+      tax = FldNum(rs, "RelImpto");
+      impon = RedondeaEntero(FldNum(rs, "RelImponPrev"));
+      salud = W(FldNum(rs, "RelSalud"));
+      prev = W(RedondeaEntero(FldNum(rs, "RelAfp")) + RedondeaEntero(FldNum(rs, "RelSegCesEmpl")));
       ley21227 = 0;
-      base = R(D(rs, "RelBaseImpto"));
-      if (static_cast<long>(D(rs, "AnoMesRel")) == am) relMonto = W(D(rs, "RelMonto"));
+      base = RedondeaEntero(FldNum(rs, "RelBaseImpto"));
+      if (static_cast<long>(FldNum(rs, "AnoMesRel")) == am) relMonto = W(FldNum(rs, "RelMonto"));
     } else {
-      trib = R(D(rs, "TotTribut"));
-      tax = D(rs, "Impto");
-      impon = R(D(rs, "ImponPrev"));
-      salud = W(D(rs, "Isapre") + D(rs, "CotSalud21227"));
-      prev = W(D(rs, "AFP") + D(rs, "SegCes") + D(rs, "CotAFP21227") + D(rs, "CotSCesTrab21227"));
-      ley21227 = W(D(rs, "CotAFP21227") + D(rs, "CotSalud21227") + D(rs, "CotSCesTrab21227"));
-      base = R(D(rs, "BImponImpUnic"));
+      trib = RedondeaEntero(FldNum(rs, "TotTribut"));
+      tax = FldNum(rs, "Impto");
+      impon = RedondeaEntero(FldNum(rs, "ImponPrev"));
+      salud = W(FldNum(rs, "Isapre") + FldNum(rs, "CotSalud21227"));
+      prev = W(FldNum(rs, "AFP") + FldNum(rs, "SegCes") + FldNum(rs, "CotAFP21227") + FldNum(rs, "CotSCesTrab21227"));
+      ley21227 = W(FldNum(rs, "CotAFP21227") + FldNum(rs, "CotSalud21227") + FldNum(rs, "CotSCesTrab21227"));
+      base = RedondeaEntero(FldNum(rs, "BImponImpUnic"));
     }
     salud = W(std::min(topeSalud[m], salud));
-    double a = W(D(rs, "APV"));
+    double a = W(FldNum(rs, "APV"));
     if (a > 0) a = W(ApvRegBEmplMes(gIdEmpresa, idEmpl, am));
-    double b = W(D(rs, "APVCEmpl"));
+    double b = W(FldNum(rs, "APVCEmpl"));
     if (b > 0) b = W(ApvcRegBEmplMes(gIdEmpresa, idEmpl, am));
     const double ahorro = W(std::min(a + b, topeApv[m]));
-    const double cotiz = W(salud + prev + ahorro + R(D(rs, "CotTPesado")));
+    const double cotiz = W(salud + prev + ahorro + RedondeaEntero(FldNum(rs, "CotTPesado")));
     const double cotizNeta = (ley21227 > 0 && susp) ? cotiz - ley21227 : cotiz;
     const double neto = trib - cotizNeta;
-    const double patron = W(D(rs, "SegAcc") + D(rs, "SegCesEmpr") + D(rs, "CotSisEmpr") + D(rs, "APVCEmpr"));
+    const double patron = W(FldNum(rs, "SegAcc") + FldNum(rs, "SegCesEmpr") + FldNum(rs, "CotSisEmpr") +
+                            FldNum(rs, "APVCEmpr"));
     double licSusp = 0;
-    if (D(rs, "DiasTrab") == 0 && (D(rs, "DiasLic") > 0 || susp))
-      licSusp = W((patron - D(rs, "APVCEmpr")) +
-                  W(ley21227 + D(rs, "CotSIS21227") + D(rs, "CotAcc21227") + D(rs, "CotSCesEmpr21227")));
-    const double mayorRet = D(rs, "MayorRet");
-    double noGrav = R(D(rs, "TotNoTribut")) - relMonto;
-    if (D(rs, "FVersion") > 44119) noGrav += D(rs, "AsigFamiliar") + D(rs, "CargasRetro");
-    const double zona = W(R(D(rs, "RebZona")));
-    const double ret3 = W(D(rs, "Retenc3P"));
+    if (FldNum(rs, "DiasTrab") == 0 && (FldNum(rs, "DiasLic") > 0 || susp))
+      licSusp = W((patron - FldNum(rs, "APVCEmpr")) +
+                  W(ley21227 + FldNum(rs, "CotSIS21227") + FldNum(rs, "CotAcc21227") + FldNum(rs, "CotSCesEmpr21227")));
+    const double mayorRet = FldNum(rs, "MayorRet");
+    double noGrav = RedondeaEntero(FldNum(rs, "TotNoTribut")) - relMonto;
+    if (FldNum(rs, "FVersion") > 44119) noGrav += FldNum(rs, "AsigFamiliar") + FldNum(rs, "CargasRetro");
+    const double zona = W(RedondeaEntero(FldNum(rs, "RebZona")));
+    const double ret3 = W(FldNum(rs, "Retenc3P"));
 
     suma1(2, neto);
-    suma1(3, R(neto * f));
+    suma1(3, RedondeaEntero(neto * f));
     suma1(4, tax);
-    suma1(5, R(tax * f));
+    suma1(5, RedondeaEntero(tax * f));
     suma1(6, mayorRet);
-    suma1(7, R(mayorRet * f));
+    suma1(7, RedondeaEntero(mayorRet * f));
     suma1(8, impon);
-    suma1(9, R(impon * f));
+    suma1(9, RedondeaEntero(impon * f));
     suma1(10, cotiz);
     suma1(11, patron);
     suma1(12, licSusp);
-    if (D(rs, "SinImpto") != 0) {
+    if (FldNum(rs, "SinImpto") != 0) {
       suma1(13, base);
-      suma1(14, R(base * f));
+      suma1(14, RedondeaEntero(base * f));
     }
     suma1(15, noGrav);
-    suma1(16, R(noGrav * f));
+    suma1(16, RedondeaEntero(noGrav * f));
     suma1(17, zona);
-    suma1(18, R(zona * f));
+    suma1(18, RedondeaEntero(zona * f));
     suma1(19, ret3);
-    suma1(20, R(ret3 * f));
+    suma1(20, RedondeaEntero(ret3 * f));
     grid_->SetTextMatrix(row, kColNetoMes + m, Fmt0(neto));
     tot[static_cast<size_t>(kColNetoMes + m)] += neto;
-    if (neto != 0) grid_->SetTextMatrix(row, kColTipoMes + m, TipoJornada(D(rs, "TipoTrab"), D(rs, "HorasSem")));
+    if (neto != 0)
+      grid_->SetTextMatrix(row, kColTipoMes + m, TipoJornada(FldNum(rs, "TipoTrab"), FldNum(rs, "HorasSem")));
   }
   if (rs) CloseRs(rs);
   if (sinUF) {
@@ -371,10 +371,10 @@ void FrmResRemuAct::CalcRentasAct() {
                                  y + QStringLiteral("01 AND ") + y + QStringLiteral("12 AND idEmpresa=") + emp +
                                  QStringLiteral(" GROUP BY idEmpl"));
   for (; rd && !rd->Eof(); rd->MoveNext()) {
-    const QString id = StrNum(static_cast<long>(D(rd, "idEmpl")));
+    const QString id = StrNum(static_cast<long>(FldNum(rd, "idEmpl")));
     for (int r = grid_->FixedRows(); r < grid_->FixedRows() + nFilas_; ++r)
-      if (grid_->TextMatrix(r, kColId) == id) {
-        grid_->SetTextMatrix(r, kColDias, Fmt0(D(rd, "nDias")));
+      if (grid_->TextMatrix(r, kColIdRentasAct) == id) {
+        grid_->SetTextMatrix(r, kColDias, Fmt0(FldNum(rd, "nDias")));
         break;
       }
   }

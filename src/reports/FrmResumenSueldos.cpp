@@ -19,19 +19,19 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollCombos.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("Remuneraciones  mensuales");
-constexpr int kCols = 11, kFilaEne = 3;
-constexpr int kAlIzquierda = 1, kAlDerecha = 7;
+const QString kCaptionResumen = QStringLiteral("Remuneraciones  mensuales");
+constexpr int kColsResumen = 11, kFilaEneResumen = 3;
 
-struct ColDef {
+struct ColDefResumen {
   const char *h0, *h1, *h2;
   int width;
 };
-const ColDef kColDefs[kCols] = {
+const ColDefResumen kColDefsResumen[kColsResumen] = {
     {"Mes", "", "", 900},
     {"Sueldo", "Base", "", 1100},
     {"Otros", "Tributables", "", 1000},
@@ -45,15 +45,13 @@ const ColDef kColDefs[kCols] = {
     {"Días", "Trab.", "", 500},
 };
 
-double D(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
-
 }  // namespace
 
 FrmResumenSueldos::FrmResumenSueldos(QWidget* parent)
     : FrmReporte(QStringLiteral("FrmResumenSueldos"),
                  [] {
                    ReporteDef d;
-                   d.caption = kCaption;
+                   d.caption = kCaptionResumen;
                    d.conCCosto = false;
                    d.colClave = 0;
                    d.ctrlC = CtrlCopia::P;
@@ -125,17 +123,17 @@ void FrmResumenSueldos::SetupGrid() {
   cambioAno_ = cambioActivos_ = false;
   FillEmpleados(ano, false);
   MuestraRut();
-  grid_->SetCols(kCols);
-  grid_->SetRows(kFilaEne + 12);
+  grid_->SetCols(kColsResumen);
+  grid_->SetRows(kFilaEneResumen + 12);
   GridStdAlign(grid_, false);
-  for (int c = 0; c < kCols; ++c) {
-    grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefs[c].h0));
-    grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefs[c].h1));
-    grid_->SetTextMatrix(2, c, QString::fromUtf8(kColDefs[c].h2));
-    grid_->SetColWidth(c, kColDefs[c].width);
-    grid_->SetColAlignment(c, c == 0 ? kAlIzquierda : kAlDerecha);
+  for (int c = 0; c < kColsResumen; ++c) {
+    grid_->SetTextMatrix(0, c, QString::fromUtf8(kColDefsResumen[c].h0));
+    grid_->SetTextMatrix(1, c, QString::fromUtf8(kColDefsResumen[c].h1));
+    grid_->SetTextMatrix(2, c, QString::fromUtf8(kColDefsResumen[c].h2));
+    grid_->SetColWidth(c, kColDefsResumen[c].width);
+    grid_->SetColAlignment(c, c == 0 ? GridAlign::Left : GridAlign::Right);
   }
-  gridTot_->SetCols(kCols);
+  gridTot_->SetCols(kColsResumen);
   LayoutTot();
 }
 
@@ -154,10 +152,11 @@ void FrmResumenSueldos::LoadResSueldosAno() {
     MsgAviso(QStringLiteral("Falta seleccionar un empleado."), MsgStyle::Exclamation);
     return;
   }
-  grid_->SetRows(kFilaEne + 12);
+  grid_->SetRows(kFilaEneResumen + 12);
   GridClearRows(grid_, false);
-  for (int c = 0; c < kCols; ++c) gridTot_->SetTextMatrix(0, c, QString());
-  for (int m = 1; m <= 12; ++m) grid_->SetTextMatrix(kFilaEne + m - 1, 0, KovEnv.NomMeses[static_cast<size_t>(m)]);
+  for (int c = 0; c < kColsResumen; ++c) gridTot_->SetTextMatrix(0, c, QString());
+  for (int m = 1; m <= 12; ++m)
+    grid_->SetTextMatrix(kFilaEneResumen + m - 1, 0, KovEnv.NomMeses[static_cast<size_t>(m)]);
   const long id = LstCurItemDataDef(cb_Empleados, -1);
   if (id <= 0 || cb_Empleados->ListIndex() < 0) return;
 
@@ -168,7 +167,7 @@ void FrmResumenSueldos::LoadResSueldosAno() {
                           {V(id), V(gIdEmpresa)});
   if (re && !re->Eof()) {
     Tx_RUT->SetText(FmtRut(FldVal(re, "RUT").toString().trimmed().toDouble()));
-    sinImpto = D(re, "SinImpto") != 0;
+    sinImpto = FldNum(re, "SinImpto") != 0;
   }
   if (re) CloseRs(re);
 
@@ -182,24 +181,24 @@ void FrmResumenSueldos::LoadResSueldosAno() {
   sql += QStringLiteral(" ORDER BY r.AnoMes");
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa), V(id), V(ano)});
   for (; rs && !rs->Eof(); rs->MoveNext()) {
-    const long am = static_cast<long>(D(rs, "AnoMes"));
+    const long am = static_cast<long>(FldNum(rs, "AnoMes"));
     const int m = static_cast<int>(am % 100);
     if (m < 1 || m > 12) continue;
-    const int row = kFilaEne + m - 1;
-    const double base = D(rs, "BImponImpUnic");
-    const double vals[9] = {D(rs, "SueldoBase"),
-                            D(rs, "TotTribut") - D(rs, "SueldoBase"),
-                            D(rs, "TotTribut"),
-                            D(rs, "ImponPrev"),
-                            D(rs, "CotPrevis") + D(rs, "Isapre") + D(rs, "APV") + D(rs, "SegCes"),
+    const int row = kFilaEneResumen + m - 1;
+    const double base = FldNum(rs, "BImponImpUnic");
+    const double vals[9] = {FldNum(rs, "SueldoBase"),
+                            FldNum(rs, "TotTribut") - FldNum(rs, "SueldoBase"),
+                            FldNum(rs, "TotTribut"),
+                            FldNum(rs, "ImponPrev"),
+                            FldNum(rs, "CotPrevis") + FldNum(rs, "Isapre") + FldNum(rs, "APV") + FldNum(rs, "SegCes"),
                             sinImpto ? 0 : base,
-                            D(rs, "Impto"),
+                            FldNum(rs, "Impto"),
                             sinImpto ? base : 0,
-                            D(rs, "TotNoTribut")};
+                            FldNum(rs, "TotNoTribut")};
     for (int c = 1; c <= 9; ++c) grid_->SetTextMatrix(row, c, Fmt0(vals[c - 1]));
     const int dias = rs->Fields(QStringLiteral("DiasTrabLib")).IsNull()
                          ? DiasTrabajadosEmplMes(static_cast<int32_t>(am), static_cast<int32_t>(id))
-                         : static_cast<int>(D(rs, "DiasTrabLib"));
+                         : static_cast<int>(FldNum(rs, "DiasTrabLib"));
     grid_->SetTextMatrix(row, 10, QString::number(dias));
   }
   if (rs) CloseRs(rs);
@@ -208,7 +207,7 @@ void FrmResumenSueldos::LoadResSueldosAno() {
   gridTot_->SetTextMatrix(0, 0, QStringLiteral("Totales"));
   for (int c = 1; c <= 9; ++c) {
     double t = 0;
-    for (int r = kFilaEne; r < kFilaEne + 12; ++r) t += TxtToDbl(grid_->TextMatrix(r, c));
+    for (int r = kFilaEneResumen; r < kFilaEneResumen + 12; ++r) t += TxtToDbl(grid_->TextMatrix(r, c));
     gridTot_->SetTextMatrix(0, c, Fmt0(t));
   }
 }

@@ -15,19 +15,15 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
+#include "PrtGridSrc.h"
 #include "Rut.h"
 #include "Vacaciones.h"
 #include "ValoresMes.h"
 
 namespace {
 
-constexpr int kCols = 11;
-constexpr int kColFmt = 10;
-constexpr int kAlDerecha = 7;
-constexpr int kAlIzquierda = 1;
-
-// A number as typed: the regional decimal sign, no grouping, no fixed decimals.
-QString Plano(double v) { return StrNumPunto(v).replace(QLatin1Char('.'), SepDecimalActual()); }
+constexpr int kColsVac = 11;
+constexpr int kColFmtVac = 10;
 
 }  // namespace
 
@@ -61,19 +57,26 @@ FrmVacaciones::FrmVacaciones(QWidget* parent)
 int ShowFrmVacaciones(QWidget* parent) { return AbreReporte<FrmVacaciones>(parent); }
 
 void FrmVacaciones::SetupGrid() {
-  grid_->SetCols(kCols);
+  grid_->SetCols(kColsVac);
   GridStdAlign(GridRef(grid_), false);
   const struct {
     const char* titulo;
     int ancho, alin;
-  } cols[kCols] = {{"Nombre", 2800, kAlIzquierda}, {"RUT", AnchoRutTwips(grid_), kAlDerecha},        {"F. Rec. Vac.", 1100, kAlDerecha},
-                   {"F. Ingreso", 1100, kAlDerecha}, {"F. Termino", 1100, kAlDerecha}, {"+ Deveng.", -1, kAlDerecha},
-                   {"+ Progresiv.", -1, kAlDerecha}, {"- Usa. Prev.", -1, kAlDerecha}, {"- Usados", -1, kAlDerecha},
-                   {"= Saldo", -1, kAlDerecha},      {"", 0, 0}};
-  for (int c = 0; c < kCols; ++c) {
+  } cols[kColsVac] = {{"Nombre", 2800, GridAlign::Left},
+                      {"RUT", AnchoRutTwips(grid_), GridAlign::Right},
+                      {"F. Rec. Vac.", 1100, GridAlign::Right},
+                      {"F. Ingreso", 1100, GridAlign::Right},
+                      {"F. Termino", 1100, GridAlign::Right},
+                      {"+ Deveng.", -1, GridAlign::Right},
+                      {"+ Progresiv.", -1, GridAlign::Right},
+                      {"- Usa. Prev.", -1, GridAlign::Right},
+                      {"- Usados", -1, GridAlign::Right},
+                      {"= Saldo", -1, GridAlign::Right},
+                      {"", 0, 0}};
+  for (int c = 0; c < kColsVac; ++c) {
     grid_->SetTextMatrix(0, c, QString::fromUtf8(cols[c].titulo));
     if (cols[c].ancho >= 0) grid_->SetColWidth(c, cols[c].ancho);
-    if (c < kColFmt) grid_->SetColAlignment(c, cols[c].alin);
+    if (c < kColFmtVac) grid_->SetColAlignment(c, cols[c].alin);
   }
 }
 
@@ -124,7 +127,7 @@ void FrmVacaciones::LoadReport() {
                                                static_cast<int32_t>(finMes));
     grid_->SetTextMatrix(r, 5, FmtMontoPayroll(dev, 2));
     grid_->SetTextMatrix(r, 6, StrNum(prog));
-    grid_->SetTextMatrix(r, 8, Plano(usados));
+    grid_->SetTextMatrix(r, 8, StrNumRegional(usados));
     grid_->SetTextMatrix(r, 9, FmtMontoPayroll(prog + dev - static_cast<long>(n("VacaUsadas")) - usados, 2));
   }
   if (rs) CloseRs(rs);
@@ -135,7 +138,7 @@ void FrmVacaciones::LoadReport() {
 
 QStringList FrmVacaciones::LineasCopia() const { return {La_Vacac->text()}; }
 
-void FrmVacaciones::AjustaPrt(ClsPrtFlxGrid& prt) { prt.FmtCol = kColFmt; }
+void FrmVacaciones::AjustaPrt(ClsPrtFlxGrid& prt) { prt.FmtCol = kColFmtVac; }
 
 void FrmVacaciones::BtPrtClick() {
   if (SinDatos() || Pendiente()) return;

@@ -31,7 +31,6 @@ QString N0Paren(double v) {
 }
 QString N2(double v) { return FmtMontoRegional(v, 2); }
 
-double Num(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toDouble(); }
 QString Txt(const RsPtr& rs, const char* name) { return FldVal(rs, QString::fromLatin1(name)).toString(); }
 
 class Relleno {
@@ -136,13 +135,13 @@ void Relleno::Salud() {
   if (rs) {
     for (; !rs->Eof(); rs->MoveNext()) {
       Crece(fila_ + 1);
-      const double monto = Num(rs, "Monto"), ccaf = Num(rs, "CotCCAF"), n = Num(rs, "N");
+      const double monto = FldNum(rs, "Monto"), ccaf = FldNum(rs, "CotCCAF"), n = FldNum(rs, "N");
       Set(fila_, 0, Txt(rs, "Isapre"));
       Set(fila_, 1, N0(monto - ccaf));
       Set(fila_, 8, N0(n));
       totSalud_[1] += monto;
       totSalud_[8] += n;
-      if (long(Num(rs, "idIsapre")) == 1) {
+      if (long(FldNum(rs, "idIsapre")) == 1) {
         filaFonasa_ = fila_;
         if (gRegAnoMesEmpr.idCCAF > 0) {
           cotCcafFonasa_ = long(std::nearbyint(ccaf));
@@ -195,9 +194,9 @@ void Relleno::Prevision() {
     const char* campos[] = {"CotAFP", "SegCes", "SIS", "Cuenta2", "TPesado", "IndemTE"};
     for (; !rs->Eof(); rs->MoveNext()) {
       double v[6], suma = 0;
-      for (int c = 0; c < 6; ++c) suma += (v[c] = Num(rs, campos[c]));
+      for (int c = 0; c < 6; ++c) suma += (v[c] = FldNum(rs, campos[c]));
       FilaDetalle(totPrev_, Txt(rs, "AFP"), {{1, v[0]}, {2, v[1]}, {3, v[2]}, {4, v[3]}, {5, v[4]}, {6, v[5]}, {7, suma}},
-                  Num(rs, "N"));
+                  FldNum(rs, "N"));
     }
     CloseRs(rs);
   }
@@ -213,9 +212,9 @@ void Relleno::Prevision() {
             QStringLiteral(" GROUP BY AFP.AFP ORDER BY AFP.AFP"));
   if (rs) {
     for (; !rs->Eof(); rs->MoveNext()) {
-      const double c2 = Num(rs, "Cuenta2");
+      const double c2 = FldNum(rs, "Cuenta2");
       FilaDetalle(totPrev_, Txt(rs, "AFP") + QStringLiteral(" (Cta2)"), {{1, 0}, {2, 0}, {3, 0}, {4, c2}, {7, c2}},
-                  Num(rs, "N"));
+                  FldNum(rs, "N"));
     }
     CloseRs(rs);
   }
@@ -230,9 +229,11 @@ void Relleno::Prevision() {
             QStringLiteral(" GROUP BY EmplHist.IdExCajaReg, ExCajasReg.ExCajaReg ORDER BY ExCajasReg.ExCajaReg, EmplHist.IdExCajaReg"));
   if (rs) {
     for (; !rs->Eof(); rs->MoveNext()) {
-      const double m = Num(rs, "Monto");
-      FilaDetalle(totPrev_, long(Num(rs, "IdExCajaReg")) == -2 ? QStringLiteral("IPS (S.S.S.)") : Txt(rs, "ExCajaReg"),
-                  {{1, m}, {7, m}}, Num(rs, "N"));
+      const double m = FldNum(rs, "Monto");
+      FilaDetalle(
+          totPrev_,
+          long(FldNum(rs, "IdExCajaReg")) == -2 ? QStringLiteral("IPS (S.S.S.)") : Txt(rs, "ExCajaReg"),
+          {{1, m}, {7, m}}, FldNum(rs, "N"));
     }
     CloseRs(rs);
   }
@@ -258,8 +259,8 @@ void Relleno::Apvi() {
   if (!rs->Eof()) {
     FilaTitulo({{0, g_->TextMatrix(0, 0)}, {1, QStringLiteral("APVI")}, {8, g_->TextMatrix(0, 8)}});
     for (; !rs->Eof(); rs->MoveNext()) {
-      const double m = Num(rs, "Monto");
-      FilaDetalle(totApv_, Txt(rs, "APV"), {{1, m}}, Num(rs, "N"));
+      const double m = FldNum(rs, "Monto");
+      FilaDetalle(totApv_, Txt(rs, "APV"), {{1, m}}, FldNum(rs, "N"));
       totGeneral_ += m;
     }
     FilaTotal(totApv_);
@@ -285,8 +286,8 @@ void Relleno::Apvc() {
                 {7, QStringLiteral("Total")},
                 {8, g_->TextMatrix(0, 8)}});
     for (; !rs->Eof(); rs->MoveNext()) {
-      const double t = Num(rs, "mTrab"), e = Num(rs, "mEmpr");
-      FilaDetalle(totApvc_, Txt(rs, "APV"), {{1, t}, {2, e}, {7, t + e}}, Num(rs, "N"));
+      const double t = FldNum(rs, "mTrab"), e = FldNum(rs, "mEmpr");
+      FilaDetalle(totApvc_, Txt(rs, "APV"), {{1, t}, {2, e}, {7, t + e}}, FldNum(rs, "N"));
       totGeneral_ += t + e;
     }
     FilaTotal(totApvc_);
@@ -310,7 +311,7 @@ void Relleno::OtrasCotiz() {
                                  " INNER JOIN Empleados ON Resumen.idEmpl = Empleados.idEmpl AND Resumen.idEmpresa = Empleados.idEmpresa") +
                   WhereResumen());
   if (rs) {
-    const double m = rs->Eof() ? 0 : Num(rs, "Monto"), n = rs->Eof() ? 0 : Num(rs, "N");
+    const double m = rs->Eof() ? 0 : FldNum(rs, "Monto"), n = rs->Eof() ? 0 : FldNum(rs, "N");
     Set(fila_, 0, QStringLiteral("Mutual"));
     Set(fila_, 1, N0(m));
     Set(fila_, 8, N0(n));
@@ -330,9 +331,9 @@ void Relleno::OtrasCotiz() {
                                                                 "Empleados.idEmpl AND Resumen.idEmpresa = Empleados.idEmpresa") +
               WhereResumen(QStringLiteral(" And ") + col + QStringLiteral(" > 0")));
     if (!rs) continue;
-    const double n = rs->Eof() ? 0 : Num(rs, "N");
+    const double n = rs->Eof() ? 0 : FldNum(rs, "N");
     if (n > 0) {
-      const double m = Num(rs, "Monto");
+      const double m = FldNum(rs, "Monto");
       Set(fila_, 0, QString::fromUtf8(capt[i]));
       Set(fila_, 1, N0Paren(-m));
       Set(fila_, 8, N0(n));
@@ -368,10 +369,10 @@ void Relleno::Creditos() {
     for (; !rs->Eof(); rs->MoveNext()) {
       ++fila_;
       Crece(fila_ + 1);
-      const double m = Num(rs, "Monto");
+      const double m = FldNum(rs, "Monto");
       Set(fila_, 0, Txt(rs, "Caja"));
       Set(fila_, 1, N0Paren(m));
-      Set(fila_, 8, N0(Num(rs, "N")));
+      Set(fila_, 8, N0(FldNum(rs, "N")));
       totGeneral_ += m;
     }
   }

@@ -15,6 +15,7 @@
 #include "Chequeos.h"
 #include "AppState.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
@@ -313,14 +314,6 @@ bool HasLayoutNotice(const QString& entry) {
   return names.contains(entry);
 }
 
-class WaitCursor {
- public:
-  WaitCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-  }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 FrmMain::FrmMain(QWidget* parent) : QMainWindow(parent) {
@@ -656,13 +649,13 @@ void FrmMain::Dispatch(const QString& e) {
     return;
   }
   if (e == QLatin1String("MP_EmitirLiq")) {
-    WaitCursor wait;
+    CursorEspera wait(CursorEspera::Pinta::Eventos);
     RunRoute(e, {}, [](int) { LoadAnoMesEmpr(gAnoMesActual, gRegAnoMesEmpr); });
     return;
   }
   if (e == QLatin1String("MP_Preparar") || e == QLatin1String("MR_LRemu") || e == QLatin1String("MR_PlanillaMes") ||
       e == QLatin1String("MC_CamposDocs") || e.startsWith(QLatin1String("MC_PlantillasDocs("))) {
-    WaitCursor wait;
+    CursorEspera wait(CursorEspera::Pinta::Eventos);
     RunRoute(e);
     return;
   }

@@ -9,6 +9,7 @@
 #include "CCostosAdvCfg.h"
 #include "ConfigEmpresa.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
@@ -38,15 +39,6 @@ long ValLong(const QString& text) {
 }
 
 long YyyyMm(const QDate& d) { return d.year() * 100L + d.month(); }
-
-class WaitCursor {
- public:
-  WaitCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-  }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 const QString kSinAcceso = QStringLiteral("Este usuario no tiene acceso a esta empresa.");
 }  // namespace
@@ -247,7 +239,7 @@ void FrmMain::OpenUnicaEmpresa() {
   for (; !rs->Eof() && n < 2; rs->MoveNext(), ++n) id = static_cast<long>(FldVal(rs, QStringLiteral("idEmpresa")).toLongLong());
   CloseRs(rs);
   if (n != 1 || id <= 0) return;
-  WaitCursor wait;
+  CursorEspera wait(CursorEspera::Pinta::Eventos);
   // The user's rights for the company apply here as for every other opening.
   if (!LoadPrivEmpresa(id)) {
     MsgAviso(kSinAcceso, MsgStyle::Exclamation);

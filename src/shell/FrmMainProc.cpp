@@ -15,6 +15,7 @@
 #include "AppState.h"
 #include "Archivos.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
@@ -36,15 +37,6 @@
 #include "RegFiles.h"
 
 namespace {
-class WaitCursor {
- public:
-  WaitCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-  }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 long DayNumber(const QDate& d) { return static_cast<long>(QDate(1899, 12, 30).daysTo(d)); }
 }  // namespace
 
@@ -62,7 +54,7 @@ void FrmMain::MP_CierreMes_Click() {
                MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2) != MsgResult::Yes)
     return;
 
-  WaitCursor wait;
+  CursorEspera wait(CursorEspera::Pinta::Eventos);
   const long nuevo = AnoMesAddMeses(old, 1);
   const QString rate = StrNumPunto(PorcCCAFEsperado(nuevo));
 
@@ -207,7 +199,7 @@ void FrmMain::MH_Export_Click() {
   if (busyExport_) return;
   if (!ChkPrivUsuario(1) || gIdEmpresa == 0) return;
   busyExport_ = true;
-  WaitCursor wait;
+  CursorEspera wait(CursorEspera::Pinta::Eventos);
   const QString zipPath = Dialogs().saveFileName(QStringLiteral("Exportar empresa"),
                                                  KovEnv.TempDir + '/' + DefaultExportName(),
                                                  QStringLiteral("Archivos zip (*.zip)"));
@@ -256,7 +248,7 @@ void FrmMain::MH_DownLast_Click() {
   }
   busyDownload_ = true;
   {
-    WaitCursor wait;
+    CursorEspera wait(CursorEspera::Pinta::Eventos);
     frDownload_->setVisible(true);
     QCoreApplication::processEvents();
     gDownLastInstaller();

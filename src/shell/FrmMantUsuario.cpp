@@ -9,6 +9,7 @@
 #include "AppState.h"
 #include "ClaveUsuario.h"
 #include "Controls.h"
+#include "CursorEspera.h"
 #include "Db.h"
 #include "DialogService.h"
 #include "FrmUsuarios.h"
@@ -22,11 +23,6 @@ namespace {
 // (PostgreSQL's citext has no length): the column's size after the upgrade.
 constexpr int kCCostosLen = 150;
 
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 FrmMantUsuario::FrmMantUsuario(QWidget* parent) : QDialog(parent) {
@@ -537,7 +533,7 @@ void FrmMantUsuario::Aceptar() {
   const long idAntes = idUser_;
   bool ok;
   {
-    BusyCursor busy;
+    CursorEspera busy;
     ok = gDbConn && gDbConn->BeginTrans();
     ok = ok && SaveUsuario();
     // Unapplied per-company rights go with the save (a new user has his id now).

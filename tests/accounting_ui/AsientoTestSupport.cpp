@@ -48,7 +48,7 @@ void Persona(int id, const char* paterno, const char* materno, const char* nombr
              .arg(id));
 }
 
-void SueldoMes(int id, int anoMes, int base, QVariant cc, int mayorRet = 0) {
+void InsertaSueldoMes(int id, int anoMes, int base, QVariant cc, int mayorRet = 0) {
   ExecOk(QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Bono, Colac, Moviliz, "
                         "DiasMensuales, HorasSem, DiasSemana, DiasNoTrab, idCCosto, MayorRet) VALUES (3, %1, %2, 1, %3, 0, 0, "
                         "0, 0, 45, 5, 0, %4, %5)")
@@ -133,7 +133,7 @@ void AsientoFixture::SetUp() {
     const QVariant cc = e.cc == 1 ? QVariant(ccAdm) : e.cc == 2 ? QVariant(ccVta) : QVariant();
     if (e.id >= 43) {
       Empleado(e.id, QString::fromLatin1(e.nombres), e.afp, 1);
-      SueldoMes(e.id, 202603, e.base, cc, e.id == 48 ? 20000 : 0);
+      InsertaSueldoMes(e.id, 202603, e.base, cc, e.id == 48 ? 20000 : 0);
       Clona(QStringLiteral("Resumen"), 42, e.id);
       Clona(QStringLiteral("EmplHist"), 42, e.id);
     } else {
@@ -213,7 +213,7 @@ void AsientoFixture::SetUp() {
   // 40,000 pesos, typed as 1 UF: from 2021 the peso value counts).
   ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202006, 28000, 50000, 320500, 239000)"));
   for (int am : {202006, 202106}) {
-    SueldoMes(48, am, 500000, ccAdm);
+    InsertaSueldoMes(48, am, 500000, ccAdm);
     Clona(QStringLiteral("Resumen"), 48, 48, am);
     Clona(QStringLiteral("EmplHist"), 48, 48, am);
   }

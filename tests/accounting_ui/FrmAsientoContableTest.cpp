@@ -22,8 +22,7 @@
 #include "PrintSurface.h"
 #include "PrtObjects.h"
 #include "PrtUtil.h"
-
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestSupport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 class PremisesShots : public ParamsDbTest {};
 
 namespace {
-void Shot(QWidget& w, const QString& file) {
+void GuardaCaptura(QWidget& w, const QString& file) {
   w.show();
   QApplication::processEvents();
   ASSERT_TRUE(w.grab().save(file)) << file.toStdString();
@@ -32,7 +32,7 @@ TEST_P(PremisesShots, WritesPngs) {
   ExecOk("INSERT INTO CCostos (idEmpresa, CCosto, Descrip, Vigente) VALUES (7, 'VTA', 'Ventas', 0)");
   {
     FrmCCostos f;
-    Shot(f, dir + "/FrmCCostos.png");
+    GuardaCaptura(f, dir + "/FrmCCostos.png");
   }
   ExecOk("INSERT INTO Sucursales (idEmpresa, Sucursal, CodComuna, RolAvaluo, RolPatente, Tipo, Vigente) "
          "VALUES (7, 'Casa Matriz', 13123, '00123-045', 'AB-12', 1, 1)");
@@ -42,7 +42,7 @@ TEST_P(PremisesShots, WritesPngs) {
          "VALUES (7, 'Bodega Antigua', 99999, '', '', 2, 0)");
   {
     FrmSucursales f;
-    Shot(f, dir + "/FrmSucursales.png");
+    GuardaCaptura(f, dir + "/FrmSucursales.png");
   }
 }
 

@@ -36,14 +36,6 @@ QList<CatalogueEntry> ReadCatalogue() {
   return out;
 }
 
-long Scalar(const QString& sql) {
-  RsPtr rs = OpenRs(gDbConn, sql, false);
-  if (!rs || rs->Eof()) return -99999;
-  const long v = FldVal(rs, 0).toLongLong();
-  CloseRs(rs);
-  return v;
-}
-
 QString Text(const QString& sql) {
   RsPtr rs = OpenRs(gDbConn, sql, false);
   if (!rs || rs->Eof()) return QStringLiteral("<none>");
@@ -62,7 +54,8 @@ TEST_P(SchemaCatalogueTest, NewDatabaseReachesLastVersionWithEveryCatalogueObjec
   EXPECT_EQ(run.version, kVersionBDLast);
   EXPECT_EQ(gVersionBD, kVersionBDLast);
   EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=999, Version=%1, Last=%1").arg(kVersionBDLast)));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD' AND idEmpresa=-1")), kVersionBDLast);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD' AND idEmpresa=-1")),
+            kVersionBDLast);
   EXPECT_TRUE(Text(QStringLiteral("SELECT Valor FROM Param WHERE Tipo='VERSIONBD'")).startsWith(QStringLiteral("Upd: ")));
 
   const QList<CatalogueEntry> cat = ReadCatalogue();
@@ -90,22 +83,22 @@ TEST_P(SchemaCatalogueTest, SeedRowsAndTheRowsOfTheSteps) {
   if (IsSkipped()) return;
   ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   // Territory from the seed files; commune codes of the labour authority after the fixes.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Regiones")), 16);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Ciudades")), 56);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Comunas")), 346);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM Comunas WHERE CodComuna=14101")), 10501);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM Comunas WHERE CodComuna=13101")), 13101);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Regiones")), 16);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Ciudades")), 56);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Comunas")), 346);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM Comunas WHERE CodComuna=14101")), 10501);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM Comunas WHERE CodComuna=13101")), 13101);
   EXPECT_EQ(Text(QStringLiteral("SELECT Comuna FROM Comunas WHERE CodComuna=4105")), QStringLiteral("Paihuano"));
   EXPECT_EQ(Text(QStringLiteral("SELECT Comuna FROM Comunas WHERE CodComuna=1402")), QStringLiteral("Camiña"));
   // FONASA is health institution 1; institution names compare without regard to case.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT idIsapre FROM Isapres WHERE Isapre LIKE 'fonasa%'")), 1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT idIsapre FROM Isapres WHERE Isapre LIKE 'fonasa%'")), 1);
   // Codes of the labour authority came from the template on the first start.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='03'")), 13);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM Isapres WHERE CodPrevired='11'")), 5);  // Isalud
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Nombre='ADMINIST'")), 1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='03'")), 13);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM Isapres WHERE CodPrevired='11'")), 5);  // Isalud
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Usuarios WHERE Nombre='ADMINIST'")), 1);
   // Built-in rows of the steps.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Paises")), 8);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CiasCovid")), 2);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Paises")), 8);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM CiasCovid")), 2);
   EXPECT_EQ(Text(QStringLiteral("SELECT Causa FROM CausalesFin WHERE idCausal=21")), QStringLiteral("Art. 161 Inciso Segundo"));
   EXPECT_EQ(Text(QStringLiteral("SELECT Descrip FROM CausalesFin WHERE idCausal=22")),
             QStringLiteral("Procedimiento Concursal de Liquidación"));
@@ -121,7 +114,7 @@ TEST_P(SchemaCatalogueTest, SecondStartRunsNoStep) {
   EXPECT_EQ(again.version, kVersionBDLast);
   EXPECT_EQ(Text(QStringLiteral("SELECT Valor FROM Param WHERE Tipo='VERSIONBD'")), valor);
   EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: oVersion=%1, Version=%1, Last=%1").arg(kVersionBDLast)));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Comunas")), 346);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Comunas")), 346);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(SchemaCatalogueTest);

@@ -13,14 +13,6 @@
 
 namespace {
 
-long Scalar(const QString& sql) {
-  RsPtr rs = OpenRs(gDbConn, sql, false);
-  if (!rs || rs->Eof()) return -99999;
-  const long v = FldVal(rs, 0).toLongLong();
-  CloseRs(rs);
-  return v;
-}
-
 void SetVersion(int v) {
   ASSERT_GE(ExecSql(gDbConn, QStringLiteral("UPDATE Param SET Codigo=%1 WHERE Tipo='VERSIONBD'").arg(v), false), 0);
 }
@@ -104,8 +96,8 @@ TEST_P(UpgradeTest, TerminationRecordsTakeTheirMovementMonth) {
   ExecSql(gDbConn, QStringLiteral("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, CodArtic) VALUES (1, 10, 7, 3)"));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO CausaFiniq (idEmpresa, idEmpl, idMovPersonal, CodArtic) VALUES (1, 11, 8, 3)"));
   ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausaFiniq")), 1);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT AnoMes FROM CausaFiniq WHERE idEmpl=10")), 202403);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM CausaFiniq")), 1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT AnoMes FROM CausaFiniq WHERE idEmpl=10")), 202403);
 }
 
 // When the month cannot be set the step is undone as a whole: no record is
@@ -121,8 +113,8 @@ TEST_P(UpgradeTest, FailedStepKeepsDataAndVersion) {
   const UpgradeRun run = CorrigeBaseMsSQL();
   EXPECT_EQ(run.failedStep, 1035);
   EXPECT_EQ(run.version, 1034);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'")), 1034);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausaFiniq")), 1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'")), 1034);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM CausaFiniq")), 1);
   EXPECT_FALSE(SchemaHasColumn(gDbConn->Database(), QStringLiteral("CausaFiniq"), QStringLiteral("Finiquito")));
   EXPECT_TRUE(readLog().contains(QStringLiteral("ExecSql: bMsg=True")));
   EXPECT_TRUE(TestDialogs().messages().last().contains(QStringLiteral("(paso 1035)")));
@@ -187,7 +179,7 @@ TEST_P(UpgradeTest, TwoWorkstationsRunEachStepOnce) {
   EXPECT_EQ(run.version, 1034);
   EXPECT_EQ(run.failedStep, 0);  // step 1034 run twice would fail on its new table
   EXPECT_EQ(exitCode_, -1);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'")), 1034);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'")), 1034);
   other->Close();
 }
 
@@ -232,11 +224,11 @@ TEST_P(UpgradeTest, ArticlesBecomeTerminationCauses) {
                          .arg(r.code)
                          .arg(SqlEncStr(QString::fromUtf8(r.valor))));
   ASSERT_EQ(CorrigeBaseVersion(1035).version, 1035);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausalesFin")), 7);  // five articles + 21 and 22
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=1")), 3);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=7")), 24);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=20")), 18);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=13")), 11);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM CausalesFin")), 7);  // five articles + 21 and 22
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=1")), 3);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=7")), 24);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=20")), 18);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=13")), 11);
   RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Causa, Descrip FROM CausalesFin WHERE idCausal IN (13, 14, 20) ORDER BY idCausal"));
   ASSERT_TRUE(rs);
   EXPECT_EQ(FldVal(rs, 0).toString(), QString());  // a single blank, read back trimmed
@@ -255,12 +247,12 @@ TEST_P(UpgradeTest, TerminationCauseCatalogueFromTheShippedFile) {
   if (IsSkipped()) return;
   ASSERT_EQ(CorrigeBaseVersion(1035).version, 1035);
   // A new database holds the two causes the earlier steps add.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausalesFin")), 2);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM CausalesFin")), 2);
   ExecSql(gDbConn, QStringLiteral("INSERT INTO CausalesFin (idCausal, CodCausal, Causa, Descrip) VALUES (1, 3, 'Mutuo', 'Texto propio')"));
   ExecSql(gDbConn, QStringLiteral("UPDATE CausalesFin SET Descrip='Desahucio propio' WHERE idCausal=21"));
   ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausalesFin")), 22);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM CausalesFin WHERE CodCausal=13")), 2);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM CausalesFin")), 22);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM CausalesFin WHERE CodCausal=13")), 2);
   const auto texto = [](int id, const char* col) {
     RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT %1 FROM CausalesFin WHERE idCausal=%2").arg(QLatin1String(col)).arg(id));
     const QString t = rs && !rs->Eof() ? FldVal(rs, 0).toString() : QStringLiteral("?");
@@ -283,7 +275,7 @@ TEST_P(UpgradeTest, TerminationCauseCatalogueFromTheShippedFile) {
                         Caso{21, 19, "Art. 161 Inciso Segundo", "Desahucio propio"},
                         Caso{22, 20, "Art. 163 Bis", "Procedimiento Concursal de Liquidación"}}) {
     SCOPED_TRACE(c.id);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=%1").arg(c.id)), c.cod);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodCausal FROM CausalesFin WHERE idCausal=%1").arg(c.id)), c.cod);
     EXPECT_EQ(texto(c.id, "Causa"), QString::fromUtf8(c.causa));
     EXPECT_TRUE(texto(c.id, "Descrip").startsWith(QString::fromUtf8(c.descrip))) << texto(c.id, "Descrip").toStdString();
   }
@@ -348,21 +340,24 @@ void LegalValuesOfTheSeed(BaseLegal base) {
                                                                 nueva ? 649039 : 586227, nueva ? 947990 : 856247}}) {
     SCOPED_TRACE(t.mes * 10 + t.num);
     const QString w = QStringLiteral(" FROM TramosAsigFam WHERE AnoMes=%1 AND NumTramo=%2").arg(t.mes).arg(t.num);
-    EXPECT_EQ(Scalar("SELECT Monto" + w), t.monto);
-    EXPECT_EQ(Scalar("SELECT RentaDesde" + w), t.desde);
-    EXPECT_EQ(Scalar("SELECT RentaHasta" + w), t.hasta);
+    EXPECT_EQ(SqlEntero("SELECT Monto" + w), t.monto);
+    EXPECT_EQ(SqlEntero("SELECT RentaDesde" + w), t.desde);
+    EXPECT_EQ(SqlEntero("SELECT RentaHasta" + w), t.hasta);
   }
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TramosAsigFam")), 30 * 4);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes < 202407")), 0);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam")), 30 * 4);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes < 202407")), 0);
   // APV institutions: not the disputed code 600 nor "no APV"; one row per name.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM NombresAPV WHERE CodPrevired IN ('600', '000', '073')")), 0);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodPrevired FROM NombresAPV WHERE APV='CAJA DE COMPENSACION LOS ANDES'")), 400);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodPrevired FROM NombresAPV WHERE APV='AFP Capital'")), 33);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM NombresAPV")), 68);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM NombresAPV WHERE CodPrevired IN ('600', '000', '073')")), 0);
+  EXPECT_EQ(SqlEntero(QStringLiteral(
+                "SELECT CodPrevired FROM NombresAPV WHERE APV='CAJA DE COMPENSACION LOS ANDES'")),
+            400);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodPrevired FROM NombresAPV WHERE APV='AFP Capital'")), 33);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM NombresAPV")), 68);
   // Isalud's code at the Labour Directorate.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM Isapres WHERE CodPrevired='11'")), 5);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM Isapres WHERE CodPrevired='11'")), 5);
   // The SIS the sources dispute (July 2025) is not seeded; a stored one stays.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM ComisAFP WHERE AnoMes=202507 AND ComSIS IS NULL")), nueva ? 7 : 0);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM ComisAFP WHERE AnoMes=202507 AND ComSIS IS NULL")),
+            nueva ? 7 : 0);
 }
 
 TEST_P(UpgradeTest, LegalValuesOfANewBase) {
@@ -402,18 +397,19 @@ TEST_P(UpgradeTest, AnUnseededBaseReceivesTheMissingMonths) {
               0);
   gSeedValoresLegales = true;
   ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM UF")), 108 + 1);  // 2018-01 to 2026-12, and the typed 2027-01
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM UF")),
+            108 + 1);  // 2018-01 to 2026-12, and the typed 2027-01
   // Nothing is assumed past the sources: a new year may bring new minimums and brackets.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM UF WHERE AnoMes=202701 AND IMM=0 AND IMM18 IS NULL")), 1);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes > 202612")), 0);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT LastDia FROM UF WHERE AnoMes=202402")), 45351);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202301")), 61769);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM UF WHERE AnoMes=201801 AND ValorUF IS NULL")), 1);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202611")), 72000);  // typed
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT IMM FROM UF WHERE AnoMes=202611")), 553553);      // was 0
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT IMM18 FROM UF WHERE AnoMes=202611")), 412938);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TramosAsigFam")), 30 * 4);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202611 AND NumTramo=2")), 13870);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM UF WHERE AnoMes=202701 AND IMM=0 AND IMM18 IS NULL")), 1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes > 202612")), 0);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT LastDia FROM UF WHERE AnoMes=202402")), 45351);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202301")), 61769);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM UF WHERE AnoMes=201801 AND ValorUF IS NULL")), 1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202611")), 72000);  // typed
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT IMM FROM UF WHERE AnoMes=202611")), 553553);      // was 0
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT IMM18 FROM UF WHERE AnoMes=202611")), 412938);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam")), 30 * 4);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202611 AND NumTramo=2")), 13870);
   const QString log = readLog();
   EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: meses agregados a los valores mensuales: "
                                           "201801-202610, 202612")));
@@ -432,12 +428,14 @@ TEST_P(UpgradeTest, BonusTypesAndBonusViews) {
   ExecSql(gDbConn, ins + QStringLiteral("(1, 203002, 8, 'Ajuste 2', 2, 3, 2)"));  // second adjustment type
   TestDialogs().setAutoOk(true);  // the unique index of 1031 fails until 1032 renames
   ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TiposBono")), 4);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TiposBono WHERE CodTBono LIKE 'AJSLD 000_'")), 2);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM TiposBono WHERE CodTBono LIKE 'Bono 000_' AND Vigente=1")), 2);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TiposBono")), 4);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TiposBono WHERE CodTBono LIKE 'AJSLD 000_'")), 2);
+  EXPECT_EQ(SqlEntero(QStringLiteral(
+                "SELECT count(*) FROM TiposBono WHERE CodTBono LIKE 'Bono 000_' AND Vigente=1")),
+            2);
   EXPECT_TRUE(SchemaHasIndex(gDbConn->Database(), QStringLiteral("TiposBono"),
                              SchemaIndexName(QStringLiteral("TiposBono"), QStringLiteral("idx_CodTBono"))));
-  const long tb = Scalar(QStringLiteral("SELECT min(idTBono) FROM TiposBono"));
+  const long tb = SqlEntero(QStringLiteral("SELECT min(idTBono) FROM TiposBono"));
   ExecSql(gDbConn, QStringLiteral("UPDATE TiposBono SET ImponTrib=4 WHERE idTBono=%1").arg(tb));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, Valor) VALUES (1, 9, 203002, %1, 40)").arg(tb));
   RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT BImpTrib, BNoImpNoTrib, BNoImpTrib, BImpNoTrib FROM QBonos "
@@ -449,9 +447,11 @@ TEST_P(UpgradeTest, BonusTypesAndBonusViews) {
   EXPECT_EQ(FldVal(rs, 3).toLongLong(), 40);
   CloseRs(rs);
   // Bonuses and managed bonuses whose sums in a month are equal both count.
-  const long adj = Scalar(QStringLiteral("SELECT min(idTBono) FROM TiposBono WHERE ImponTrib=2"));
+  const long adj = SqlEntero(QStringLiteral("SELECT min(idTBono) FROM TiposBono WHERE ImponTrib=2"));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO BonosAdm (idEmpresa, idEmpl, AnoMes, idTBono, Valor) VALUES (1, 8, 203002, %1, 3)").arg(adj));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT BNoImpNoTrib FROM QBonos WHERE idEmpresa=1 AND AnoMes=203002 AND idEmpl=8")), 6);
+  EXPECT_EQ(SqlEntero(QStringLiteral(
+                "SELECT BNoImpNoTrib FROM QBonos WHERE idEmpresa=1 AND AnoMes=203002 AND idEmpl=8")),
+            6);
 }
 
 // The keys of the tables the steps make hold alike on both engines.
@@ -496,8 +496,8 @@ TEST_P(UpgradeTest, AttendanceRowsMergedIntoTheLatestUnderTheirKey) {
   };
   for (const Queda& q : {Queda{10, 202501, 21}, Queda{11, 202501, 7}, Queda{10, 202502, 5}, Queda{12, 202501, 4}}) {
     const QString de = QStringLiteral(" FROM AsistDiario WHERE idEmpl=%1 AND AnoMes=%2").arg(q.empl).arg(q.mes);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*)") + de), 1) << q.empl << " " << q.mes;
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT DiasTrab") + de), q.dias) << q.empl << " " << q.mes;
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Count(*)") + de), 1) << q.empl << " " << q.mes;
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT DiasTrab") + de), q.dias) << q.empl << " " << q.mes;
   }
   const QString log = readLog();
   EXPECT_EQ(log.count(QStringLiteral("paso 1038: asistencia repetida eliminada")), 3) << log.toStdString();
@@ -523,7 +523,7 @@ TEST_P(UpgradeTest, LabourCodesOnlyFromANewerTemplate) {
   // Same file at the next start: nothing is copied.
   ExecSql(gDbConn, QStringLiteral("UPDATE AFP SET CodDT=0"));
   UpdCodigosDT();
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 0);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 0);
 
   // A template changed and newer: copied; a row without a code writes 0,
   // a database row missing from the template keeps its code.
@@ -540,9 +540,9 @@ TEST_P(UpgradeTest, LabourCodesOnlyFromANewerTemplate) {
   f.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime);
   f.close();
   UpdCodigosDT();
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 14);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='03'")), 0);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='08'")), 77);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 14);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='03'")), 0);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='08'")), 77);
   EXPECT_NE(ReadIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("UpdDT"), QString()), last);
 
   // An older template: nothing.
@@ -551,7 +551,7 @@ TEST_P(UpgradeTest, LabourCodesOnlyFromANewerTemplate) {
   f.setFileTime(QDateTime::currentDateTime().addDays(-3), QFileDevice::FileModificationTime);
   f.close();
   UpdCodigosDT();
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 0);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 0);
 }
 
 // A template made from other data than the program carries is made again,
@@ -577,7 +577,7 @@ TEST_P(UpgradeTest, OutdatedTemplateIsMadeAgain) {
   WriteIniKey(gCfgFile, QStringLiteral("Config"), QStringLiteral("UpdDT"), QString::number(dayAgo, 'f', 6));
   ExecSql(gDbConn, QStringLiteral("UPDATE AFP SET CodDT=0"));
   ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 14);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 14);
   EXPECT_FALSE(QFileInfo::exists(tpl + QStringLiteral(".new")));
 }
 
@@ -589,10 +589,10 @@ TEST_P(UpgradeTest, AddedColumnsLeaveExistingRowsNull) {
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes) VALUES (1, 1, 202001)"));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Empresas (Rut, RazonSoc) VALUES ('76000000', 'Uno')"));
   ASSERT_EQ(CorrigeBaseVersion(1006).version, 1006);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Resumen WHERE DiasTrabLiq IS NULL")), 1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Resumen WHERE DiasTrabLiq IS NULL")), 1);
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes) VALUES (1, 1, 202002)"));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT DiasTrabLiq FROM Resumen WHERE AnoMes=202002")), -1);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Empresas WHERE Estado=0")), 1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT DiasTrabLiq FROM Resumen WHERE AnoMes=202002")), -1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Empresas WHERE Estado=0")), 1);
 }
 
 // The data fixes of the steps on a few rows: SIS differences of
@@ -611,21 +611,21 @@ TEST_P(UpgradeTest, DataFixesOfTheSteps) {
            "INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, CotSISEmpr) VALUES (1, 6, 202103, 80)",
        })
     ASSERT_GE(ExecSql(gDbConn, QString::fromLatin1(sql)), 0) << sql;
-  const long idComuna = Scalar(QStringLiteral("SELECT idComuna FROM Comunas WHERE CodComuna=13101"));
+  const long idComuna = SqlEntero(QStringLiteral("SELECT idComuna FROM Comunas WHERE CodComuna=13101"));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Sucursales (idEmpresa, Sucursal, idComuna) VALUES (1, 'Casa Matriz', %1)").arg(idComuna));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Nacional) VALUES (1, '1', 0)"));
   ExecSql(gDbConn, QStringLiteral("INSERT INTO Empleados (idEmpresa, Rut, Nacional) VALUES (1, '2', 5)"));
   ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT DifSISEmpr FROM Reliquidacion WHERE idReliq=1")), 30);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT DifSISEmpr FROM Reliquidacion WHERE idReliq=2")), 0);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT CodComuna FROM Sucursales")), 13101);
-  const long chile = Scalar(QStringLiteral("SELECT idPais FROM Paises WHERE CodPais='cl'"));
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT DifSISEmpr FROM Reliquidacion WHERE idReliq=1")), 30);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT DifSISEmpr FROM Reliquidacion WHERE idReliq=2")), 0);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodComuna FROM Sucursales")), 13101);
+  const long chile = SqlEntero(QStringLiteral("SELECT idPais FROM Paises WHERE CodPais='cl'"));
   EXPECT_GT(chile, 0);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT idPais FROM Empleados WHERE Rut='1'")), chile);
-  EXPECT_NE(Scalar(QStringLiteral("SELECT idPais FROM Empleados WHERE Rut='2'")), chile);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT idPais FROM Empleados WHERE Rut='1'")), chile);
+  EXPECT_NE(SqlEntero(QStringLiteral("SELECT idPais FROM Empleados WHERE Rut='2'")), chile);
   // Text columns compare without regard to case or accents' capitals.
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Comunas WHERE Comuna='CAMIÑA'")), 1);
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Paises WHERE Pais='PERÚ'")), 1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Comunas WHERE Comuna='CAMIÑA'")), 1);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Paises WHERE Pais='PERÚ'")), 1);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(UpgradeTest);

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString V(const char* tag) {
+QString ValorEtiqueta(const char* tag) {
   for (int i = 0; i < gCamposDocN; ++i)
     if (gCamposDoc[size_t(i)].Tag == QLatin1String(tag)) return gCamposDoc[size_t(i)].Valor;
   return "<no row>";
@@ -159,43 +159,43 @@ TEST_P(DocCamposTest, ChileanEmployeeWithAnIsapreInMarch) {
       {"<horassem>", "45"},
       {"<diassem>", "5"},
   };
-  for (const auto& [tag, valor] : esperado) EXPECT_EQ(V(tag), valor) << tag;
+  for (const auto& [tag, valor] : esperado) EXPECT_EQ(ValorEtiqueta(tag), valor) << tag;
 }
 
 TEST_P(DocCamposTest, PublicFundUfSalaryAndAMonthBeforeThePayslips) {
   if (IsSkipped()) return;
   Llena(42, 202603);
-  EXPECT_EQ(V("<saludempl>"), "Fonasa");
-  EXPECT_EQ(V("<afpempl>"), "Modelo");
-  EXPECT_EQ(V("<sueldobase>"), "800.000");
+  EXPECT_EQ(ValorEtiqueta("<saludempl>"), "Fonasa");
+  EXPECT_EQ(ValorEtiqueta("<afpempl>"), "Modelo");
+  EXPECT_EQ(ValorEtiqueta("<sueldobase>"), "800.000");
 
   Llena(44, 202603);
-  EXPECT_EQ(V("<sueldobase>"), "45,50");
-  EXPECT_EQ(V("<monedasueldo>"), "UF");
-  EXPECT_EQ(V("<txsueldobase>"), "cuarenta y cinco coma cinco");
-  EXPECT_EQ(V("<plazo>"), "Fijo");
-  EXPECT_EQ(V("<plazo2>"), "a Plazo Fijo");
-  EXPECT_EQ(V("<ftermino>"), "30 de Junio de 2026");
-  EXPECT_EQ(V("<saludempl>"), "Isapre Colmena");
-  EXPECT_EQ(V("<afpempl>"), "Modelo");
-  EXPECT_EQ(V("<ccosto>"), SinDato("<ccosto>"));
-  EXPECT_EQ(V("<diassem>"), "6");
+  EXPECT_EQ(ValorEtiqueta("<sueldobase>"), "45,50");
+  EXPECT_EQ(ValorEtiqueta("<monedasueldo>"), "UF");
+  EXPECT_EQ(ValorEtiqueta("<txsueldobase>"), "cuarenta y cinco coma cinco");
+  EXPECT_EQ(ValorEtiqueta("<plazo>"), "Fijo");
+  EXPECT_EQ(ValorEtiqueta("<plazo2>"), "a Plazo Fijo");
+  EXPECT_EQ(ValorEtiqueta("<ftermino>"), "30 de Junio de 2026");
+  EXPECT_EQ(ValorEtiqueta("<saludempl>"), "Isapre Colmena");
+  EXPECT_EQ(ValorEtiqueta("<afpempl>"), "Modelo");
+  EXPECT_EQ(ValorEtiqueta("<ccosto>"), SinDato("<ccosto>"));
+  EXPECT_EQ(ValorEtiqueta("<diassem>"), "6");
   // An insurer whose name already says "Isapre" is not named twice.
   ExecOk("UPDATE Isapres SET Isapre='ISAPRE Colmena' WHERE idIsapre=3");
   Llena(44, 202603);
-  EXPECT_EQ(V("<saludempl>"), "ISAPRE Colmena");
+  EXPECT_EQ(ValorEtiqueta("<saludempl>"), "ISAPRE Colmena");
   ExecOk("UPDATE Isapres SET Isapre='Colmena' WHERE idIsapre=3");
 
   // February: no payslip computed up to it; the present institutions stay.
   Llena(41, 202602);
-  EXPECT_EQ(V("<afpempl>"), "Habitat");
-  EXPECT_EQ(V("<saludempl>"), "Colmena");
-  EXPECT_EQ(V("<sueldobase>"), "");
-  EXPECT_EQ(V("<ccosto>"), "");
+  EXPECT_EQ(ValorEtiqueta("<afpempl>"), "Habitat");
+  EXPECT_EQ(ValorEtiqueta("<saludempl>"), "Colmena");
+  EXPECT_EQ(ValorEtiqueta("<sueldobase>"), "");
+  EXPECT_EQ(ValorEtiqueta("<ccosto>"), "");
   // A month below 101 skips the salary terms too.
   Llena(41, 0);
-  EXPECT_EQ(V("<sueldobase>"), "");
-  EXPECT_EQ(V("<rut>"), "12.345.678-5");
+  EXPECT_EQ(ValorEtiqueta("<sueldobase>"), "");
+  EXPECT_EQ(ValorEtiqueta("<rut>"), "12.345.678-5");
 }
 
 TEST_P(DocCamposTest, ForeignEmployeeOnAProjectWithTwoSettlements) {
@@ -229,7 +229,7 @@ TEST_P(DocCamposTest, ForeignEmployeeOnAProjectWithTwoSettlements) {
       {"<txtotfiniquito>", "dos millones quinientos treinta y cinco mil"},
       {"<sueldobase>", ""},
   };
-  for (const auto& [tag, valor] : marzo) EXPECT_EQ(V(tag), valor) << tag;
+  for (const auto& [tag, valor] : marzo) EXPECT_EQ(ValorEtiqueta(tag), valor) << tag;
 
   // January: the earlier settlement; a total of 0 gives no amount in words.
   Llena(43, 202601, false);
@@ -245,13 +245,13 @@ TEST_P(DocCamposTest, ForeignEmployeeOnAProjectWithTwoSettlements) {
       {"<totfiniquito>", "0"},
       {"<txtotfiniquito>", ""},
   };
-  for (const auto& [tag, valor] : enero) EXPECT_EQ(V(tag), valor) << tag;
+  for (const auto& [tag, valor] : enero) EXPECT_EQ(ValorEtiqueta(tag), valor) << tag;
 
   // Before any termination: every settlement tag shows its "SIN DATO".
   Llena(43, 202512);
   for (const char* t : {"<ffiniquito>", "<favisoescr>", "<articfin>", "<causalfin>", "<mesfiniq>", "<aporteafc>",
                         "<retalim>", "<indaviso>", "<indanos>", "<indferiado>", "<totfiniquito>", "<txtotfiniquito>"})
-    EXPECT_EQ(V(t), SinDato(t)) << t;
+    EXPECT_EQ(ValorEtiqueta(t), SinDato(t)) << t;
 }
 
 // Certificates fill their own fields and do not clear the table: an earlier
@@ -261,20 +261,20 @@ TEST_P(DocCamposTest, WithoutClearingNoEarlierEmployeeValueStays) {
   ClearDocFieldValues();
   SetDocField("<ndiasvacaciones>", "15");
   Llena(41, 202603, false);
-  EXPECT_EQ(V("<sueldobase>"), "2.000.000");
+  EXPECT_EQ(ValorEtiqueta("<sueldobase>"), "2.000.000");
   Llena(43, 202603, false);
-  EXPECT_EQ(V("<sueldobase>"), "");
-  EXPECT_EQ(V("<ccosto>"), "");
-  EXPECT_EQ(V("<txtotfiniquito>"), "dos millones quinientos treinta y cinco mil");
+  EXPECT_EQ(ValorEtiqueta("<sueldobase>"), "");
+  EXPECT_EQ(ValorEtiqueta("<ccosto>"), "");
+  EXPECT_EQ(ValorEtiqueta("<txtotfiniquito>"), "dos millones quinientos treinta y cinco mil");
   Llena(43, 202601, false);
-  EXPECT_EQ(V("<txtotfiniquito>"), "");
-  EXPECT_EQ(V("<ndiasvacaciones>"), "15");
+  EXPECT_EQ(ValorEtiqueta("<txtotfiniquito>"), "");
+  EXPECT_EQ(ValorEtiqueta("<ndiasvacaciones>"), "15");
   // An employee of another company, or none: nothing is set.
   Llena(42, 202603, false);
   ExecOk("UPDATE Empleados SET idEmpresa=4 WHERE idEmpl=41");
   Llena(41, 202603, false);
-  EXPECT_EQ(V("<saludempl>"), "Fonasa");
-  EXPECT_EQ(V("<ndiasvacaciones>"), "15");
+  EXPECT_EQ(ValorEtiqueta("<saludempl>"), "Fonasa");
+  EXPECT_EQ(ValorEtiqueta("<ndiasvacaciones>"), "15");
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(DocCamposTest);

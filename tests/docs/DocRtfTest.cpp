@@ -25,7 +25,7 @@
 
 namespace {
 
-QByteArray Lee(const QString& path) {
+QByteArray LeeRtf(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
 }
@@ -69,12 +69,12 @@ TEST_F(DocRtfTest, TemplateMergedEqualsTheGoldenFile) {
   ValoresContrato();
   const QString out = root() + "/contrato-merged.rtf";
   ASSERT_TRUE(MergeRtfTemplate(FixturePath("docs/contrato.rtf"), out, gCamposDoc, gCamposDocN));
-  EXPECT_EQ(Lee(out), Lee(FixturePath("docs/contrato-golden.rtf")));
+  EXPECT_EQ(LeeRtf(out), LeeRtf(FixturePath("docs/contrato-golden.rtf")));
   // The table keeps the values as set: a second merge gives the same document.
   EXPECT_EQ(gCamposDoc[size_t(SetDocField("<cargo>", "<b>Jefe<B.> de <U>turno<u.>"))].Valor, "<b>Jefe<B.> de <U>turno<u.>");
   EXPECT_EQ(gCamposDoc[15].Valor, "Ana {Rojas} \\ Soto");
   ASSERT_TRUE(MergeRtfTemplate(FixturePath("docs/contrato.rtf"), out, gCamposDoc, gCamposDocN));
-  EXPECT_EQ(Lee(out), Lee(FixturePath("docs/contrato-golden.rtf")));
+  EXPECT_EQ(LeeRtf(out), LeeRtf(FixturePath("docs/contrato-golden.rtf")));
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
 }
 
@@ -176,10 +176,10 @@ TEST_F(DocRtfTest, TheWordProcessorGetsTheMergedFile) {
   QFile::copy(FixturePath("docs/contrato.rtf"), root() + "/Planillas/contrato.rtf");
   PrtRTFDoc(nullptr, PlantillasDir(false), "contrato.rtf", "~CN", "");
   ASSERT_TRUE(EsperaArchivo(root() + "/argumento.txt"));
-  const QString arg = QString::fromUtf8(Lee(root() + "/argumento.txt"));
+  const QString arg = QString::fromUtf8(LeeRtf(root() + "/argumento.txt"));
   EXPECT_EQ(QFileInfo(arg).absolutePath(), DocsTmpDir());
   EXPECT_TRUE(QFileInfo(arg).fileName().startsWith("~CN"));
-  EXPECT_EQ(Lee(root() + "/recibido.rtf"), Lee(FixturePath("docs/contrato-golden.rtf")));
+  EXPECT_EQ(LeeRtf(root() + "/recibido.rtf"), LeeRtf(FixturePath("docs/contrato-golden.rtf")));
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
 }
 

@@ -13,8 +13,7 @@
 #include "FrmCalendar.h"
 #include "MainLink.h"
 #include "PrintSurface.h"
-
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestSupport.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include "MainLink.h"
 #include "PrintSurface.h"
 #include "PrtObjects.h"
-
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestSupport.h"
 
 namespace {
 

@@ -43,7 +43,7 @@ BancoNomina Nomina(int banco, std::vector<NominaFila> filas) {
   return n;
 }
 
-QByteArray Lee(const QString& ruta) {
+QByteArray LeeOVacio(const QString& ruta) {
   QFile f(ruta);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -178,15 +178,17 @@ TEST(BancoArchivo, TextosQueMoverianUnCampo) {
                                             "1", "ana|r\t@x.cl")});
   const QString rutaBci = dir.filePath("bci.txt");
   ASSERT_TRUE(GrabaArchivoBanco(rutaBci, ArmaArchivoBanco(bci), error)) << error.toStdString();
-  EXPECT_EQ(Lee(rutaBci), QByteArray("000001234567|000000000000001234|016|12345678|5|Rojas P\xE9rez  Ana  Mar\xED""a|1950|||"
-                                     "REM|Rem Diciembre 2022|ana r @x.cl|\r\n"));
+  EXPECT_EQ(LeeOVacio(rutaBci),
+            QByteArray("000001234567|000000000000001234|016|12345678|5|Rojas P\xE9rez  Ana  Mar\xED"
+                       "a|1950|||"
+                       "REM|Rem Diciembre 2022|ana r @x.cl|\r\n"));
 
   BancoNomina chile = Nomina(kBancoChile, {Fila(QString::fromUtf8("Núñez\t😀\nAna"), "12.345.678-5", "950", "001", "77")});
   chile.convenio = 234;
   chile.nroNomina = 123456;
   const QString rutaChile = dir.filePath("chile.txt");
   ASSERT_TRUE(GrabaArchivoBanco(rutaChile, ArmaArchivoBanco(chile), error)) << error.toStdString();
-  const QList<QByteArray> lineas = Lee(rutaChile).split('\n');
+  const QList<QByteArray> lineas = LeeOVacio(rutaChile).split('\n');
   ASSERT_EQ(lineas.size(), 3);  // header, detail, and the empty text after the last CR LF
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(lineas[i].size(), 401) << i;  // 400 bytes and the CR
@@ -222,7 +224,7 @@ TEST(BancoArchivo, AnchosDeSantanderYScotiabank) {
     const BancoRegistros r = ArmaArchivoBanco(Nomina(c.banco, filas));
     ASSERT_TRUE(r.rechazos.isEmpty()) << r.rechazos.join('|').toStdString();
     ASSERT_TRUE(GrabaArchivoBanco(ruta, r, error)) << error.toStdString();
-    QList<QByteArray> lineas = Lee(ruta).split('\n');
+    QList<QByteArray> lineas = LeeOVacio(ruta).split('\n');
     ASSERT_EQ(lineas.takeLast(), QByteArray());
     ASSERT_EQ(lineas.size(), (c.anchoEncab ? 1 : 0) + 2) << c.banco;
     for (int i = 0; i < lineas.size(); ++i) {

@@ -29,7 +29,7 @@
 
 namespace {
 
-QByteArray Lee(const QString& ruta) {
+QByteArray LeeReliq(const QString& ruta) {
   QFile f(ruta);
   if (!f.open(QIODevice::ReadOnly)) return QByteArray("<no existe>");
   return f.readAll();
@@ -119,7 +119,7 @@ TEST_P(GenReliqGratifTest, FixtureMonthByteForByte) {
   const PrevResultado r = GenArchReliqGratif(Sel());
   ASSERT_TRUE(r.generado) << r.error.toStdString();
   EXPECT_EQ(r.ruta, Ruta());
-  EXPECT_EQ(Lee(r.ruta), Lee(FixturePath(QStringLiteral("filings/previred-202603-gratif.txt"))));
+  EXPECT_EQ(LeeReliq(r.ruta), LeeReliq(FixturePath(QStringLiteral("filings/previred-202603-gratif.txt"))));
   EXPECT_EQ(r.procesados, 4);
   EXPECT_EQ(r.noAgregados, 1);
   ASSERT_EQ(r.obs.size(), 1u);
@@ -182,13 +182,13 @@ TEST_P(GenReliqGratifTest, BrokenQueryAndUnwritableFolderKeepThePreviousFile) {
   if (IsSkipped()) return;
   const PrevResultado ok = GenArchReliqGratif(Sel());
   ASSERT_TRUE(ok.generado);
-  const QByteArray antes = Lee(ok.ruta);
+  const QByteArray antes = LeeReliq(ok.ruta);
   ExecOk(QStringLiteral("DROP TABLE ExCajasReg"));
   TestDialogs().clearShown();
   const PrevResultado r = GenArchReliqGratif(Sel());
   EXPECT_FALSE(r.generado);
   EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se generó el archivo para Previred"))) << r.error.toStdString();
-  EXPECT_EQ(Lee(ok.ruta), antes);
+  EXPECT_EQ(LeeReliq(ok.ruta), antes);
   EXPECT_EQ(QDir(QFileInfo(ok.ruta).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(ok.ruta).fileName()});
 
   PrevSeleccion s = Sel();

@@ -15,7 +15,7 @@
 
 namespace {
 
-QByteArray LeeArchivo(const QString& ruta) {
+QByteArray LeeLre(const QString& ruta) {
   QFile f(ruta);
   if (!f.open(QIODevice::ReadOnly)) return QByteArray("<no existe>");
   return f.readAll();
@@ -97,9 +97,9 @@ TEST(PrevArchivoFormas, FieldsAndFixedWidth) {
   ASSERT_TRUE(a.Abre());
   EXPECT_TRUE(a.EscribeCampos({QStringLiteral("a|b"), QString(), QStringLiteral("ñ\r\nz")}, QLatin1Char('|')));
   EXPECT_TRUE(a.EscribeLinea(QStringLiteral("0012AB\nC  ")));
-  EXPECT_EQ(LeeArchivo(ruta), QByteArray("<no existe>"));  // nothing in place before Graba
+  EXPECT_EQ(LeeLre(ruta), QByteArray("<no existe>"));  // nothing in place before Graba
   ASSERT_TRUE(a.Graba());
-  EXPECT_EQ(LeeArchivo(ruta), QByteArray("a b||\xf1  z\r\n0012AB C  \r\n"));
+  EXPECT_EQ(LeeLre(ruta), QByteArray("a b||\xf1  z\r\n0012AB C  \r\n"));
 }
 
 class LreTest : public Lre2022Test {};
@@ -120,7 +120,7 @@ TEST_P(LreTest, December2022MatchesTheGoldenFile) {
   QString error;
   ASSERT_TRUE(LreEscribeArchivo(libro, ruta, error)) << error.toStdString();
   EXPECT_TRUE(ruta.endsWith(QStringLiteral("/LRE_DT/2022-12/765432103_202212.csv")));
-  const QByteArray escrito = LeeArchivo(ruta);
+  const QByteArray escrito = LeeLre(ruta);
   const QByteArray golden = Golden("lre-202212.csv");
   EXPECT_EQ(escrito, golden);
   if (escrito != golden) {
@@ -224,7 +224,7 @@ TEST_P(LreTest, UnwritableFolderKeepsTheEarlierFile) {
   const QString ruta = LreRutaArchivo(gAppPath, gEmprRut, 2022, 12);
   QString error;
   ASSERT_TRUE(LreEscribeArchivo(libro, ruta, error));
-  const QByteArray antes = LeeArchivo(ruta);
+  const QByteArray antes = LeeLre(ruta);
   const QString carpeta = QFileInfo(ruta).absolutePath();
   if (!BloqueaCarpeta(carpeta, true)) GTEST_SKIP() << "no se puede bloquear una carpeta aquí";
   libro.Vacia();
@@ -232,7 +232,7 @@ TEST_P(LreTest, UnwritableFolderKeepsTheEarlierFile) {
   BloqueaCarpeta(carpeta, false);
   EXPECT_FALSE(ok);
   EXPECT_TRUE(error.contains(QStringLiteral("765432103_202212.csv"))) << error.toStdString();
-  EXPECT_EQ(LeeArchivo(ruta), antes);
+  EXPECT_EQ(LeeLre(ruta), antes);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(LreTest);

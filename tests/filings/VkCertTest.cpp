@@ -40,15 +40,15 @@
 
 namespace {
 
-QByteArray Lee(const QString& ruta) {
+QByteArray LeeCert(const QString& ruta) {
   QFile f(ruta);
   if (!f.open(QIODevice::ReadOnly)) return QByteArray("<no existe>");
   return f.readAll();
 }
 
-QByteArray Golden(const QString& nombre) { return Lee(FixturePath(QStringLiteral("filings/") + nombre)); }
+QByteArray Golden(const QString& nombre) { return LeeCert(FixturePath(QStringLiteral("filings/") + nombre)); }
 
-void Empl(int id, const char* rut, const char* pat, const char* mat, const char* nom, const char* cod, int tipoTrab,
+void EmplCert(int id, const char* rut, const char* pat, const char* mat, const char* nom, const char* cod, int tipoTrab,
           int patronal) {
   ExecOk(QStringLiteral("INSERT INTO Empleados (idEmpresa, idEmpl, Rut, Codigo, Nombres, ApPaterno, ApMaterno, TipoTrab, "
                         "Patronal, NoLibroRemu, RolPrivado, Activo) VALUES (3, %1, '%2', '%3', '%4', '%5', '%6', %7, %8, "
@@ -121,12 +121,12 @@ class VkCertTest : public PayrollFullDbTest {
     gEmprOpciones.NoDescSisPat = false;
     UFAno(2021, 30000, 50000);
     ExecOk("UPDATE UF SET ValorUTM=52000 WHERE AnoMes=202104");
-    Empl(51, "11111111", "ROJAS", "LAGOS", "ANA", " ", 2, 0);
-    Empl(52, "12222222", "SOTO", "MENA", "LUIS", " ", 2, 0);
-    Empl(53, "13333333", "DIAZ", "MORA", "JUAN;PABLO", "7", 1, 1);
-    Empl(54, "14444444", "VEGA", "PINO", "ROSA", " ", 2, 0);
-    Empl(55, "15555555", "ALBA", "RIOS", "EVA", " ", 2, 0);
-    Empl(56, "16666666", "BRAVO", "CRUZ", "IVAN", " ", 2, 0);
+    EmplCert(51, "11111111", "ROJAS", "LAGOS", "ANA", " ", 2, 0);
+    EmplCert(52, "12222222", "SOTO", "MENA", "LUIS", " ", 2, 0);
+    EmplCert(53, "13333333", "DIAZ", "MORA", "JUAN;PABLO", "7", 1, 1);
+    EmplCert(54, "14444444", "VEGA", "PINO", "ROSA", " ", 2, 0);
+    EmplCert(55, "15555555", "ALBA", "RIOS", "EVA", " ", 2, 0);
+    EmplCert(56, "16666666", "BRAVO", "CRUZ", "IVAN", " ", 2, 0);
     // 51: January, February (reliquidated) and March (60 UF of APV).
     Liq(51, 202101, Rojas(), 45, 1000);
     Liq(51, 202102, Rojas(), 45, 1000);
@@ -190,7 +190,7 @@ TEST_P(VkCertTest, Dj1887Of2021MatchesTheHandWrittenFile) {
   ASSERT_EQ(WriteDj1887Csv(x), 0);
   EXPECT_EQ(x.PathCsv, Carpeta());
   EXPECT_EQ(x.CsvFile, "188721.csv");
-  EXPECT_EQ(Lee(Carpeta() + "/188721.csv"), Golden("dj1887-2021.csv"));
+  EXPECT_EQ(LeeCert(Carpeta() + "/188721.csv"), Golden("dj1887-2021.csv"));
   EXPECT_EQ(x.Meses, QStringList({"Ene\t5", "Feb\t2", "Mar\t2", "---------\t1887\t2021", "No incluidos\t1"}));
   EXPECT_EQ(x.Ruts, QStringLiteral("Los siguientes trabajadores tienen Depósitos Convenidos anuales que superan las 900 "
                                    "UF:\r\n- Alba Rios, Eva, Rut: 15555555-6, Dep. Conv.: UF 901.-\r\nLos montos que "
@@ -212,12 +212,12 @@ TEST_P(VkCertTest, Dj1887Of2021MatchesTheHandWrittenFile) {
 TEST_P(VkCertTest, HealthCappedAtSevenPercentOfThePensionCap) {
   if (IsSkipped()) return;
   UFAno(2021, 30000, 50000);
-  Empl(51, "11111111", "ROJAS", "LAGOS", "ANA", " ", 2, 0);
+  EmplCert(51, "11111111", "ROJAS", "LAGOS", "ANA", " ", 2, 0);
   Liq(51, 202102, {{"TotTribut", 2448000}, {"ImponPrev", 2448000}, {"AFP", 248112}, {"SegCes", 14688},
                    {"Isapre", 250000}, {"BImponImpUnic", 2013840}, {"Impto", 20000}, {"FVersion", 44120}});
   VkExport x = Export(2021, true);
   ASSERT_EQ(WriteDj1887Csv(x), 0);
-  const QList<QByteArray> lineas = Lee(Carpeta() + "/188721.csv").split('\n');
+  const QList<QByteArray> lineas = LeeCert(Carpeta() + "/188721.csv").split('\n');
   ASSERT_GE(lineas.size(), 2);
   const QList<QByteArray> titulos = lineas[0].split(';'), campos = lineas[1].split(';');
   const int k = titulos.indexOf("Cotiz Leg");
@@ -229,7 +229,7 @@ TEST_P(VkCertTest, HealthCappedAtSevenPercentOfThePensionCap) {
 // the file name carries the year modulo 100 without a leading zero.
 TEST_P(VkCertTest, FieldsAndNameFollowTheYear) {
   if (IsSkipped()) return;
-  Empl(51, "11111111", "ROJAS", "LAGOS", "ANA", " ", 2, 0);
+  EmplCert(51, "11111111", "ROJAS", "LAGOS", "ANA", " ", 2, 0);
   const struct {
     int ano;
     const char* archivo;
@@ -244,7 +244,7 @@ TEST_P(VkCertTest, FieldsAndNameFollowTheYear) {
     VkExport x = Export(c.ano, false);
     ASSERT_EQ(WriteDj1887Csv(x), 0) << c.ano;
     EXPECT_EQ(x.CsvFile, QString::fromLatin1(c.archivo));
-    EXPECT_EQ(Lee(Carpeta() + "/" + c.archivo), Golden(QString::fromLatin1(c.golden))) << c.ano;
+    EXPECT_EQ(LeeCert(Carpeta() + "/" + c.archivo), Golden(QString::fromLatin1(c.golden))) << c.ano;
   }
 }
 
@@ -266,7 +266,7 @@ TEST_P(VkCertTest, FailuresKeepTheEarlierFile) {
   VkExport x = Export(2021, false);
   TestDialogs().clearShown();
   EXPECT_EQ(WriteDj1887Csv(x), -2);
-  EXPECT_EQ(Lee(ruta), "viejo");
+  EXPECT_EQ(LeeCert(ruta), "viejo");
   EXPECT_TRUE(TestDialogs().messages().contains(QStringLiteral("Falta la UF  para el mes Dic 2021 y/o el anterior.")));
   // A year without salary records.
   VkExport y = Export(2019, false);
@@ -316,7 +316,7 @@ TEST_P(VkCertTest, BranchFileCountsEachEmployeeOnce) {
   VkExport x = Export(2021, true);
   ASSERT_EQ(WriteSucursalesCsv(x), 0);
   EXPECT_EQ(x.CsvFile, "180221.csv");
-  EXPECT_EQ(Lee(Carpeta() + "/180221.csv"), Golden("sucursales-2021.csv"));
+  EXPECT_EQ(LeeCert(Carpeta() + "/180221.csv"), Golden("sucursales-2021.csv"));
   EXPECT_EQ(x.Meses, QStringList({"1802\t2021\t12"}));
 }
 
@@ -339,7 +339,7 @@ class VkAsistenteTest : public VkCertTest {
   }
   void Fixture2024() {
     UFAno(2024, 37000, 65000);
-    Empl(51, "11111111", "ROJAS", "LAGOS", "ANA", " ", 2, 0);
+    EmplCert(51, "11111111", "ROJAS", "LAGOS", "ANA", " ", 2, 0);
     Liq(51, 202401, Rojas(), 45, 1000);
   }
   QString Log() const {
@@ -356,7 +356,7 @@ TEST_P(VkAsistenteTest, RunsTheAssistantOnTheFileWritten) {
   VkExport x = Export(2024, false);
   TestDialogs().clearShown();
   RunVkCertWizard(x, VkDj1887);
-  EXPECT_EQ(Lee(root() + "/asistente.txt"), "188724.csv|07654321-6|1\n");
+  EXPECT_EQ(LeeCert(root() + "/asistente.txt"), "188724.csv|07654321-6|1\n");
   const QString prog = root() + "/Bin/Wizard25Ext.exe";
   EXPECT_TRUE(Log().contains("Export VK: Cmd: [" + prog + " 188724.csv|07654321-6|1], TOut=5[s], Rc=1000")) << Log().toStdString();
   for (const QString& m : TestDialogs().messages()) EXPECT_FALSE(m.contains("asistente")) << m.toStdString();

@@ -25,7 +25,7 @@
 #include "ValoresMes.h"
 
 namespace {
-constexpr int F0 = 2;  // first data row
+constexpr int kPrimeraFila = 2;  // first data row
 
 class MovPersonalVentanaTest : public SueldosTest {
  protected:
@@ -73,7 +73,7 @@ class MovPersonalVentanaTest : public SueldosTest {
   static QString T(FrmMovPersonal& f, int r, int c) { return f.Grid->TextMatrix(r, c); }
   // The row of the employee's movement of that code.
   static int Fila(FrmMovPersonal& f, long idEmpl, int tipo) {
-    for (int r = F0; r < f.Grid->Rows(); ++r)
+    for (int r = kPrimeraFila; r < f.Grid->Rows(); ++r)
       if (T(f, r, CM_IDEMPL) == QString::number(idEmpl) && T(f, r, CM_CODIGO) == QString::number(tipo)) return r;
     return -1;
   }
@@ -118,7 +118,7 @@ TEST_P(MovPersonalVentanaTest, CargaConSusFormatos) {
   EXPECT_EQ(LstFindItemData(f.Grid->ColList(CM_EMPL), p), -1);
   EXPECT_EQ(Fila(f, p, 1), -1);
   const int r15 = Fila(f, a, 15), r13 = Fila(f, b, 13), r2 = Fila(f, b, 2);
-  ASSERT_GE(r15, F0);
+  ASSERT_GE(r15, kPrimeraFila);
   EXPECT_EQ(T(f, r15, CM_EMPL), "Alba Vera, Ana");
   EXPECT_EQ(T(f, r15, CM_RUT), "11.111.111-1");
   EXPECT_EQ(T(f, r15, CM_TIPO), QString::fromUtf8("Reducción de jornada laboral, Ley 21227"));
@@ -203,7 +203,7 @@ TEST_P(MovPersonalVentanaTest, ReglasDeEdicion) {
   EXPECT_TRUE(Dlg().Vio("No puede cambiar el empleado de un dato ya generado"));
   // A new row: the columns in order, then the default dates (first and last
   // day of a month other than this one) without an editor; a second try edits.
-  const int n = F0 + 5;
+  const int n = kPrimeraFila + 5;
   ASSERT_TRUE(Elige(f, n, CM_EMPL, a));
   Dlg().Limpia();
   EXPECT_EQ(f.Grid->EditCell(n, CM_DESDE), FEd3Grid::EditNone);
@@ -251,27 +251,27 @@ TEST_P(MovPersonalVentanaTest, ChequeosAntesDeGrabar) {
   };
   FrmMovPersonal f;
   for (const Caso& k : casos) {
-    f.Grid->SetTextMatrix(F0, CM_EMPL, "Alba Vera, Ana");
-    f.Grid->SetTextMatrix(F0, CM_IDEMPL, QString::number(k.empl ? k.empl : a));
-    f.Grid->SetTextMatrix(F0, CM_TIPO, k.tipo ? MovPersTipos[static_cast<size_t>(k.tipo)].Nombre : QString());
-    f.Grid->SetTextMatrix(F0, CM_CODIGO, k.tipo ? QString::number(k.tipo) : QString());
-    f.Grid->SetTextMatrix(F0, CM_SDESDE, QString::number(k.desde));
-    f.Grid->SetTextMatrix(F0, CM_SHASTA, QString::number(k.hasta));
-    f.Grid->SetTextMatrix(F0, CM_AFC, "100.000");
+    f.Grid->SetTextMatrix(kPrimeraFila, CM_EMPL, "Alba Vera, Ana");
+    f.Grid->SetTextMatrix(kPrimeraFila, CM_IDEMPL, QString::number(k.empl ? k.empl : a));
+    f.Grid->SetTextMatrix(kPrimeraFila, CM_TIPO, k.tipo ? MovPersTipos[static_cast<size_t>(k.tipo)].Nombre : QString());
+    f.Grid->SetTextMatrix(kPrimeraFila, CM_CODIGO, k.tipo ? QString::number(k.tipo) : QString());
+    f.Grid->SetTextMatrix(kPrimeraFila, CM_SDESDE, QString::number(k.desde));
+    f.Grid->SetTextMatrix(kPrimeraFila, CM_SHASTA, QString::number(k.hasta));
+    f.Grid->SetTextMatrix(kPrimeraFila, CM_AFC, "100.000");
     Dlg().Limpia();
-    f.Grid->FlxGrid()->SelectCell(F0 + 3, 0);
+    f.Grid->FlxGrid()->SelectCell(kPrimeraFila + 3, 0);
     EXPECT_EQ(f.ValidaGrid(), k.msg == nullptr) << k.nombre;
     if (k.msg) {
       EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8(k.msg)}) << k.nombre;
-      EXPECT_EQ(f.Grid->Row(), F0) << k.nombre;
+      EXPECT_EQ(f.Grid->Row(), kPrimeraFila) << k.nombre;
       EXPECT_EQ(f.Grid->Col(), k.col) << k.nombre;
     }
   }
   // A fixed-term contract without its end passes with the notice.
-  f.Grid->SetTextMatrix(F0, CM_CODIGO, "7");
-  f.Grid->SetTextMatrix(F0, CM_TIPO, MovPersTipos[7].Nombre);
-  f.Grid->SetTextMatrix(F0, CM_SDESDE, QString::number(Dia(2025, 3, 2)));
-  f.Grid->SetTextMatrix(F0, CM_SHASTA, "0");
+  f.Grid->SetTextMatrix(kPrimeraFila, CM_CODIGO, "7");
+  f.Grid->SetTextMatrix(kPrimeraFila, CM_TIPO, MovPersTipos[7].Nombre);
+  f.Grid->SetTextMatrix(kPrimeraFila, CM_SDESDE, QString::number(Dia(2025, 3, 2)));
+  f.Grid->SetTextMatrix(kPrimeraFila, CM_SHASTA, "0");
   Dlg().Limpia();
   EXPECT_TRUE(f.ValidaGrid());
   EXPECT_TRUE(Dlg().Vio("Los Contratos a Plazo Fijo deberían tener fecha de término"));
@@ -298,7 +298,7 @@ TEST_P(MovPersonalVentanaTest, GrabaAltaCambioYBaja) {
   Dlg().Regla(QString::fromUtf8("¿Está seguro de eliminar los movimiento de personal seleccionados?\r\n1 filas."),
               MsgResult::Yes);
   ASSERT_TRUE(f.Eliminar());
-  int n = F0;
+  int n = kPrimeraFila;
   while (!T(f, n, CM_EMPL).isEmpty()) ++n;
   NuevaFila(f, n, a, 1, "01/03/2025", QString());
   ASSERT_TRUE(f.Aceptar());
@@ -393,7 +393,7 @@ TEST_P(MovPersonalVentanaTest, ColumnasLey21227) {
   // first the taxable share, then the law's requirements (the foreign
   // worker's line first); code 15 its own.
   FrmMovPersonal g;
-  const int n = F0 + 2;
+  const int n = kPrimeraFila + 2;
   ASSERT_TRUE(Elige(g, n, CM_EMPL, b));
   Dlg().Limpia();
   ASSERT_TRUE(Elige(g, n, CM_TIPO, 13));
@@ -526,7 +526,7 @@ TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
     for (const QString& t : Dlg().textos) vistos << t;
     EXPECT_EQ(vistos, k.mensajes) << k.nombre;
     int filas = 0;
-    for (int r = F0; r < f.Grid->Rows(); ++r)
+    for (int r = kPrimeraFila; r < f.Grid->Rows(); ++r)
       if (T(f, r, CM_FLAG) == "I") ++filas;
     EXPECT_EQ(filas, k.filas) << k.nombre;
   }
@@ -538,7 +538,7 @@ TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
   f.ImportLey21227();
   EXPECT_TRUE(Dlg().textos.isEmpty()) << Dlg().textos.join('|').toStdString();
   const int r = Fila(f, b, 14);
-  ASSERT_GE(r, F0);
+  ASSERT_GE(r, kPrimeraFila);
   EXPECT_EQ(T(f, r, CM_EMPL), "Bravo Vera, Ana");
   EXPECT_EQ(T(f, r, CM_RUT), "");
   EXPECT_EQ(T(f, r, CM_TIPO), MovPersTipos[14].Nombre);
@@ -566,7 +566,7 @@ TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
                                                     "33333333-3\t15\t1\t31\t30\t20000\r\n");
   g.ImportLey21227();
   EXPECT_EQ(Dlg().textos.size(), 1);
-  EXPECT_GE(Fila(g, a, 13), F0);
+  EXPECT_GE(Fila(g, a, 13), kPrimeraFila);
   EXPECT_EQ(Fila(g, c, 15), -1);
   // An employee the window's list does not offer (the private roll without
   // its right) is not found.
@@ -600,8 +600,8 @@ TEST_P(MovPersonalVentanaTest, DerechosYMesCerrado) {
     FrmMovPersonal f;
     EXPECT_FALSE(f.bt_Ok->isEnabled());
     EXPECT_TRUE(f.bt_Prt->isEnabled());
-    f.Grid->FlxGrid()->SelectCell(F0, CM_EMPL);
-    f.Grid->SetTextMatrix(F0, CM_FLAG, "U");
+    f.Grid->FlxGrid()->SelectCell(kPrimeraFila, CM_EMPL);
+    f.Grid->SetTextMatrix(kPrimeraFila, CM_FLAG, "U");
     Dlg().Limpia();
     EXPECT_FALSE(f.Aceptar());
     EXPECT_FALSE(f.Eliminar());
@@ -614,10 +614,10 @@ TEST_P(MovPersonalVentanaTest, DerechosYMesCerrado) {
   FrmMovPersonal f;
   EXPECT_FALSE(f.bt_Del->isEnabled());
   EXPECT_FALSE(f.bt_Imp21227->isEnabled());
-  f.Grid->FlxGrid()->SelectCell(F0, CM_EMPL);
+  f.Grid->FlxGrid()->SelectCell(kPrimeraFila, CM_EMPL);
   Dlg().Limpia();
   EXPECT_FALSE(f.Eliminar());
-  f.Grid->SetTextMatrix(F0, CM_FLAG, "D");
+  f.Grid->SetTextMatrix(kPrimeraFila, CM_FLAG, "D");
   EXPECT_FALSE(f.Aceptar());
   EXPECT_EQ(Dlg().textos, (QStringList{QString::fromUtf8("No puede eliminar los movimientos de personal de un mes cerrado."),
                                        QString::fromUtf8("No puede modificar los movimientos de personal de un mes cerrado.")}));

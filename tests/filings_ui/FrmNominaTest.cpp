@@ -57,17 +57,17 @@ namespace {
 std::string S(const QString& t) { return t.toStdString(); }
 std::string J(const QStringList& l) { return l.join(QLatin1Char('\n')).toStdString(); }
 
-QByteArray Lee(const QString& ruta) {
+QByteArray LeeOVacio(const QString& ruta) {
   QFile f(ruta);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QByteArray Golden(const char* nombre) {
-  return Lee(FixturePath(QStringLiteral("filings/") + QLatin1String(nombre)));
+  return LeeOVacio(FixturePath(QStringLiteral("filings/") + QLatin1String(nombre)));
 }
 
 template <class T>
-T* Ctl(QWidget* f, const char* name) {
+T* HijoNomina(QWidget* f, const char* name) {
   T* c = f->findChild<T*>(QString::fromLatin1(name));
   EXPECT_TRUE(c) << name;
   return c;
@@ -138,7 +138,7 @@ class NominaTest : public PayrollFullDbTest {
 
   // The rows of the list: name, RUT, amount and the bank columns, and "L".
   static QStringList Filas(FrmNomina& f) {
-    FlexGrid* g = Ctl<FlexGrid>(&f, "Grid");
+    FlexGrid* g = HijoNomina<FlexGrid>(&f, "Grid");
     QStringList out;
     for (int r = 1; r < g->Rows(); ++r) {
       if (g->TextMatrix(r, FrmNomina::ColIdEmpl).isEmpty()) continue;
@@ -165,19 +165,19 @@ TEST_P(NominaTest, ArchivosDeSueldosDeLosCuatroBancos) {
   const long lunes = DiaSerial(2022, 12, 19);
   const QString bci = QDir(Carpeta()).filePath("BCI_76123456_202212.txt");
   EXPECT_EQ(f.ExportBCI(bci), 3);
-  EXPECT_EQ(Lee(bci), Golden("banco-202212-bci.txt"));
+  EXPECT_EQ(LeeOVacio(bci), Golden("banco-202212-bci.txt"));
   const QString scotia = QDir(Carpeta()).filePath("Scotia.txt");
   TestDialogs().clearShown();
   EXPECT_EQ(f.ExportScotia(scotia, lunes), 2);
   EXPECT_EQ(TestDialogs().messages(), QStringList{"El tipo de cuenta  no es soportada. No se incluye."});
-  EXPECT_EQ(Lee(scotia), Golden("banco-202212-scotia.txt"));
+  EXPECT_EQ(LeeOVacio(scotia), Golden("banco-202212-scotia.txt"));
   const QString santander = QDir(Carpeta()).filePath("Santander.txt");
   EXPECT_EQ(f.ExportSantander(santander), 3);
-  EXPECT_EQ(Lee(santander), Golden("banco-202212-santander.txt"));
+  EXPECT_EQ(LeeOVacio(santander), Golden("banco-202212-santander.txt"));
 
   const QString chile = QDir(Carpeta()).filePath("BChile.txt");
   EXPECT_EQ(f.ExportBancoChile(chile, lunes, 7), 3);
-  EXPECT_EQ(Lee(chile), Golden("banco-202212-chile.txt"));
+  EXPECT_EQ(LeeOVacio(chile), Golden("banco-202212-chile.txt"));
   // The file carries the payroll number's last 5 digits: the log names both.
   EXPECT_TRUE(readLog().contains("Nómina Banco de Chile: número de nómina 1, en el archivo 00001: " +
                                  QDir::toNativeSeparators(chile)))
@@ -187,7 +187,7 @@ TEST_P(NominaTest, ArchivosDeSueldosDeLosCuatroBancos) {
   EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Param WHERE idEmpresa=3 AND Tipo='CONVBCO'"), 1);
   EXPECT_EQ(ScalarDbl("SELECT Fecha FROM NominasBco WHERE idNomina=1"), gFechaServidor);
   EXPECT_EQ(f.ExportBancoChile(chile, lunes, 8), 3);
-  EXPECT_EQ(Lee(chile).mid(12, 8), "00800002") << "agreement 8, payroll 2";
+  EXPECT_EQ(LeeOVacio(chile).mid(12, 8), "00800002") << "agreement 8, payroll 2";
   EXPECT_EQ(ScalarDbl("SELECT Codigo FROM Param WHERE idEmpresa=3 AND Tipo='CONVBCO'"), 8);
 }
 
@@ -199,14 +199,14 @@ TEST_P(NominaTest, ArchivoDeAnticiposBancoDeChile) {
   ExecOk("INSERT INTO ParamEmp (idEmpresa, Tipo, Codigo) VALUES (3, 'CONVBCO', 0)");
   FrmNomina f(nullptr, true);
   f.FormLoad();
-  Elige(Ctl<ComboBox>(&f, "cb_TNomina"), 2);
-  Ctl<CommandButton>(&f, "bt_Buscar")->click();
+  Elige(HijoNomina<ComboBox>(&f, "cb_TNomina"), 2);
+  HijoNomina<CommandButton>(&f, "bt_Buscar")->click();
   EXPECT_EQ(J(Filas(f)), J(QStringList{"Araya Muñoz, José|8.765.432-K|150.000|Banco de Chile|001|Cta. Corriente|123-45678-9|jose@correo.cl|",
                                    "Soto Vera, Ana|9.876.543-3|20.000|Banco Santander|037||0-000-12-34567-8|ana.soto@empresa.cl|"}));
   QDir().mkpath(Carpeta());
   const QString chile = QDir(Carpeta()).filePath("BChile_anticipos.txt");
   EXPECT_EQ(f.ExportBancoChile(chile, DiaSerial(2022, 12, 19), 7), 2);
-  EXPECT_EQ(Lee(chile), Golden("banco-202212-chile-anticipos.txt"));
+  EXPECT_EQ(LeeOVacio(chile), Golden("banco-202212-chile-anticipos.txt"));
   EXPECT_EQ(ScalarDbl("SELECT Codigo FROM ParamEmp WHERE idEmpresa=3 AND Tipo='CONVBCO'"), 7);
   gEmprSeparadas = false;
 }
@@ -227,11 +227,11 @@ TEST_P(NominaTest, ListaSimpleYListaParaBanco) {
                                      "Soto Vera, Ana|9.876.543-3|1.950||||||L",
                                      "Valdés Pinto, Mario|7.654.321-6|30.000||||||L",
                                      "Zamora Lagos, Luis|16.000.111-9|40.000||||||L"}));
-    EXPECT_EQ(Ctl<TextBox>(&f, "Tx_Total")->Text(), "1.622.900");
-    EXPECT_EQ(Ctl<TextBox>(&f, "Tx_N")->Text(), "6");
-    EXPECT_EQ(Ctl<FlexGrid>(&f, "Grid")->TextMatrix(0, FrmNomina::ColBanco), "Firma");
-    EXPECT_FALSE(Ctl<CommandButton>(&f, "Bt_Export")->isVisibleTo(&f));
-    EXPECT_FALSE(Ctl<ComboBox>(&f, "Cb_Banco")->isVisibleTo(&f));
+    EXPECT_EQ(HijoNomina<TextBox>(&f, "Tx_Total")->Text(), "1.622.900");
+    EXPECT_EQ(HijoNomina<TextBox>(&f, "Tx_N")->Text(), "6");
+    EXPECT_EQ(HijoNomina<FlexGrid>(&f, "Grid")->TextMatrix(0, FrmNomina::ColBanco), "Firma");
+    EXPECT_FALSE(HijoNomina<CommandButton>(&f, "Bt_Export")->isVisibleTo(&f));
+    EXPECT_FALSE(HijoNomina<ComboBox>(&f, "Cb_Banco")->isVisibleTo(&f));
   }
   {
     gVerRolPrivado = true;
@@ -253,28 +253,29 @@ TEST_P(NominaTest, ListaSimpleYListaParaBanco) {
       "Soto Vera, Ana|9.876.543-3|1.950|Banco Santander|037||0-000-12-34567-8|ana.soto@empresa.cl|",
       "Zamora Lagos, Luis|16.000.111-9|40.000||||||L"};
   EXPECT_EQ(J(Filas(f)), J(banco));
-  EXPECT_EQ(Ctl<TextBox>(&f, "Tx_Total")->Text(), "1.592.900");
-  EXPECT_EQ(Ctl<TextBox>(&f, "Tx_N")->Text(), "5");
+  EXPECT_EQ(HijoNomina<TextBox>(&f, "Tx_Total")->Text(), "1.592.900");
+  EXPECT_EQ(HijoNomina<TextBox>(&f, "Tx_N")->Text(), "5");
 
   // A filter click makes the list stale: output disabled, rows kept.
-  Elige(Ctl<ComboBox>(&f, "Cb_Banco"), 14);
-  EXPECT_TRUE(Ctl<CommandButton>(&f, "bt_Buscar")->isEnabled());
-  for (const char* b : {"Bt_Export", "bt_Prt", "Bt_CopyExcel"}) EXPECT_FALSE(Ctl<CommandButton>(&f, b)->isEnabled()) << b;
+  Elige(HijoNomina<ComboBox>(&f, "Cb_Banco"), 14);
+  EXPECT_TRUE(HijoNomina<CommandButton>(&f, "bt_Buscar")->isEnabled());
+  for (const char* b : {"Bt_Export", "bt_Prt", "Bt_CopyExcel"})
+    EXPECT_FALSE(HijoNomina<CommandButton>(&f, b)->isEnabled()) << b;
   EXPECT_EQ(J(Filas(f)), J(banco));
-  Ctl<CommandButton>(&f, "bt_Buscar")->click();
+  HijoNomina<CommandButton>(&f, "bt_Buscar")->click();
   EXPECT_EQ(J(Filas(f)), J(QStringList{banco[1]}));
-  EXPECT_TRUE(Ctl<CommandButton>(&f, "Bt_Export")->isEnabled());
+  EXPECT_TRUE(HijoNomina<CommandButton>(&f, "Bt_Export")->isEnabled());
   // The bank and payment choices never make it stale.
-  Elige(Ctl<ComboBox>(&f, "cb_XBanco"), kBancoScotia);
-  EXPECT_FALSE(Ctl<CommandButton>(&f, "bt_Buscar")->isEnabled());
+  Elige(HijoNomina<ComboBox>(&f, "cb_XBanco"), kBancoScotia);
+  EXPECT_FALSE(HijoNomina<CommandButton>(&f, "bt_Buscar")->isEnabled());
 
   // A month without payslips.
-  Elige(Ctl<ComboBox>(&f, "cb_Mes"), 11);
+  Elige(HijoNomina<ComboBox>(&f, "cb_Mes"), 11);
   TestDialogs().clearShown();
-  Ctl<CommandButton>(&f, "bt_Buscar")->click();
+  HijoNomina<CommandButton>(&f, "bt_Buscar")->click();
   EXPECT_TRUE(Filas(f).isEmpty());
-  EXPECT_EQ(Ctl<TextBox>(&f, "Tx_Total")->Text(), "0");
-  EXPECT_EQ(Ctl<TextBox>(&f, "Tx_N")->Text(), "0");
+  EXPECT_EQ(HijoNomina<TextBox>(&f, "Tx_Total")->Text(), "0");
+  EXPECT_EQ(HijoNomina<TextBox>(&f, "Tx_N")->Text(), "0");
   EXPECT_EQ(TestDialogs().messages(),
             QStringList{"No se han emitido las remuneraciones para el filtro seleccionado o no tienen un banco asignado.\r\n"
                         "Emita las remuneraciones e intente nuevamente."});
@@ -290,16 +291,16 @@ TEST_P(NominaTest, SinFormato) {
     TestDialogs().clearShown();
     FrmNomina f(nullptr, true);
     f.FormLoad();
-    Ctl<CheckBox>(&f, "Ck_SinFmt")->SetValue(1);
-    EXPECT_TRUE(Ctl<CommandButton>(&f, "bt_Buscar")->isEnabled());
-    Ctl<CommandButton>(&f, "bt_Buscar")->click();
+    HijoNomina<CheckBox>(&f, "Ck_SinFmt")->SetValue(1);
+    EXPECT_TRUE(HijoNomina<CommandButton>(&f, "bt_Buscar")->isEnabled());
+    HijoNomina<CommandButton>(&f, "bt_Buscar")->click();
     const QStringList filas = Filas(f);
     ASSERT_EQ(filas.size(), 5);
     EXPECT_EQ(filas[0], valida ? "Araya Muñoz, José|8765432-K|950|Banco de Chile|001|Cta. Corriente|123456789|jose@correo.cl|"
                                : "Araya Muñoz, José|8765432|950|Banco de Chile|001|Cta. Corriente|123456789|jose@correo.cl|");
     EXPECT_EQ(filas[1].section('|', 1, 2), valida ? "12345678-5|1250000" : "12345678|1250000");
     EXPECT_EQ(filas[3].section('|', 6, 6), "000012345678");
-    EXPECT_EQ(Ctl<TextBox>(&f, "Tx_Total")->Text(), "1.592.900");
+    EXPECT_EQ(HijoNomina<TextBox>(&f, "Tx_Total")->Text(), "1.592.900");
   }
   OptValidRut = 1;
 }
@@ -316,22 +317,22 @@ TEST_P(NominaTest, CopiaEImpresion) {
   {
     FrmNomina f(nullptr, true);
     f.FormLoad();
-    Elige(Ctl<ComboBox>(&f, "Cb_Banco"), 1);
-    Ctl<CommandButton>(&f, "bt_Buscar")->click();
+    Elige(HijoNomina<ComboBox>(&f, "Cb_Banco"), 1);
+    HijoNomina<CommandButton>(&f, "bt_Buscar")->click();
     QApplication::clipboard()->setText("nada");
-    Ctl<CommandButton>(&f, "Bt_CopyExcel")->click();
+    HijoNomina<CommandButton>(&f, "Bt_CopyExcel")->click();
     EXPECT_EQ(S(QApplication::clipboard()->text()), std::string(
               "Listado para el Banco\r\nComercial Ñandú Ltda\r\nMes: \tDiciembre 2022\r\nC. Costo: \t(todos)\r\n"
               "Nombre\tRUT\tLíquido\tBanco\tCód Banco\tTipo Cta.\tNro. Cta.\temail\t\r\n"
               "Araya Muñoz, José\t8.765.432-K\t950\tBanco de Chile\t001\tCta. Corriente\t123-45678-9\tjose@correo.cl\t\r\n"));
     QApplication::clipboard()->setText("nada");
     QKeyEvent e(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
-    QApplication::sendEvent(Ctl<FlexGrid>(&f, "Grid"), &e);
+    QApplication::sendEvent(HijoNomina<FlexGrid>(&f, "Grid"), &e);
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith(
         "Listado para el Banco - Comercial Ñandú Ltda - Diciembre 2022\r\nNombre\tRUT\t"))
         << QApplication::clipboard()->text().toStdString();
 
-    FlexGrid* grid = Ctl<FlexGrid>(&f, "Grid");
+    FlexGrid* grid = HijoNomina<FlexGrid>(&f, "Grid");
     int ancho = 0;
     for (int c = 0; c < FrmNomina::kCols; ++c) ancho += grid->ColWidth(c);
     // The RUT column's and the bank code's widths follow the grid's font
@@ -344,7 +345,7 @@ TEST_P(NominaTest, CopiaEImpresion) {
               grid->ColWidth(FrmNomina::ColCodBanco))
         << grid->TextMatrix(0, FrmNomina::ColCodBanco).toStdString();
     TestDialogs().answer(MsgResult::Ok);  // printer dialog
-    Ctl<CommandButton>(&f, "bt_Prt")->click();
+    HijoNomina<CommandButton>(&f, "bt_Prt")->click();
     ASSERT_EQ(printer->Documents().size(), 1u);
     const PrtDoc& doc = printer->Documents().back();
     EXPECT_GT(doc.width, doc.height) << "landscape";
@@ -353,8 +354,8 @@ TEST_P(NominaTest, CopiaEImpresion) {
     EXPECT_EQ(Printer().Orientation(), 1) << "put back";
     EXPECT_EQ(gPrtGrid->FmtCol, -1) << "reset";
     if (const QByteArray dir = qgetenv("ZDR_SCREENSHOT_DIR"); !dir.isEmpty()) {
-      Ctl<ComboBox>(&f, "Cb_Banco")->SetListIndex(0);
-      Ctl<CommandButton>(&f, "bt_Buscar")->click();
+      HijoNomina<ComboBox>(&f, "Cb_Banco")->SetListIndex(0);
+      HijoNomina<CommandButton>(&f, "bt_Buscar")->click();
       f.show();
       QCoreApplication::processEvents();
       f.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("FrmNomina.png"));
@@ -388,7 +389,7 @@ TEST_P(NominaTest, ExportarBCI) {
   TestDialogs().answerText(ruta);
   TestDialogs().answer(MsgResult::Yes);
   EXPECT_EQ(f.Exportar(), 3);
-  EXPECT_EQ(Lee(ruta), Golden("banco-202212-bci.txt"));
+  EXPECT_EQ(LeeOVacio(ruta), Golden("banco-202212-bci.txt"));
   EXPECT_EQ(TestDialogs().messages(),
             QStringList{"Se generó el archivo\r\n" + QDir::toNativeSeparators(ruta) +
                         "\r\n\r\nNo se incluyeron, por no tener número de cuenta:\r\nPérez Rojas, Carlos\r\nZamora Lagos, "
@@ -404,9 +405,9 @@ TEST_P(NominaTest, ComprobacionesAntesDelDialogo) {
   if (IsSkipped()) return;
   FrmNomina f(nullptr, true);
   f.FormLoad();
-  ComboBox* xb = Ctl<ComboBox>(&f, "cb_XBanco");
-  TextBox* fecha = Ctl<TextBox>(&f, "tx_FPago");
-  TextBox* conv = Ctl<TextBox>(&f, "tx_Convenio");
+  ComboBox* xb = HijoNomina<ComboBox>(&f, "cb_XBanco");
+  TextBox* fecha = HijoNomina<TextBox>(&f, "tx_FPago");
+  TextBox* conv = HijoNomina<TextBox>(&f, "tx_Convenio");
   EXPECT_TRUE(fecha->Locked());
   EXPECT_TRUE(fecha->Text().isEmpty());
   EXPECT_TRUE(conv->Locked());
@@ -463,8 +464,8 @@ TEST_P(NominaTest, ComprobacionesAntesDelDialogo) {
             QStringList{"Falta ingresar el número de cuenta de cargo en los datos de la empresa."});
 
   // A first row without an account stops the command.
-  Elige(Ctl<ComboBox>(&f, "Cb_Banco"), 16);
-  Ctl<CommandButton>(&f, "bt_Buscar")->click();
+  Elige(HijoNomina<ComboBox>(&f, "Cb_Banco"), 16);
+  HijoNomina<CommandButton>(&f, "bt_Buscar")->click();
   TestDialogs().clearShown();
   EXPECT_EQ(f.Exportar(), 0);
   EXPECT_EQ(TestDialogs().messages(), QStringList{"No hay datos para exportar."});
@@ -492,8 +493,8 @@ TEST_P(NominaTest, ArchivosRechazadosNoDejanArchivo) {
   EXPECT_EQ(gConvBanco, 0);
 
   // Scotiabank with only an unsupported account type.
-  Elige(Ctl<ComboBox>(&f, "Cb_Banco"), 37);
-  Ctl<CommandButton>(&f, "bt_Buscar")->click();
+  Elige(HijoNomina<ComboBox>(&f, "Cb_Banco"), 37);
+  HijoNomina<CommandButton>(&f, "bt_Buscar")->click();
   TestDialogs().clearShown();
   EXPECT_EQ(f.ExportScotia(ruta, DiaSerial(2022, 12, 19)), 0);
   EXPECT_EQ(TestDialogs().messages(), (QStringList{"El tipo de cuenta  no es soportada. No se incluye.",
@@ -512,7 +513,7 @@ TEST_P(NominaTest, ArchivosRechazadosNoDejanArchivo) {
     BloqueaCarpeta(Carpeta(), false);
     ASSERT_EQ(TestDialogs().messages().size(), 1);
     EXPECT_TRUE(TestDialogs().messages()[0].startsWith("Error al abrir el archivo")) << TestDialogs().messages()[0].toStdString();
-    EXPECT_EQ(Lee(ruta), "anterior");
+    EXPECT_EQ(LeeOVacio(ruta), "anterior");
   }
 
   // Without the reports right nothing is listed or written.
@@ -523,7 +524,7 @@ TEST_P(NominaTest, ArchivosRechazadosNoDejanArchivo) {
   EXPECT_EQ(TestDialogs().messages(), (QStringList{"Este usuario no tiene privilegio para ver reportes y planillas.",
                                                    "Este usuario no tiene privilegio para ver reportes y planillas."}));
   EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM NominasBco"), 0);
-  EXPECT_EQ(Lee(ruta), "anterior");
+  EXPECT_EQ(LeeOVacio(ruta), "anterior");
   TestDialogs().clearShown();
   FrmNomina sinDerecho(nullptr, true);
   sinDerecho.FormLoad();
@@ -577,7 +578,7 @@ TEST_P(NominaTest, NumeroUsadoSinArchivo) {
   EXPECT_TRUE(readLog().contains("Nómina Banco de Chile: Se usó el número de nómina 1 y no se generó el archivo."))
       << readLog().toStdString();
   EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM NominasBco"), 1);
-  EXPECT_EQ(Lee(ruta), "anterior");
+  EXPECT_EQ(LeeOVacio(ruta), "anterior");
 }
 
 // A payroll number that cannot be drawn: no file, the agreement not stored.

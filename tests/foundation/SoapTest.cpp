@@ -18,9 +18,9 @@ namespace {
 // A one-request HTTP server on 127.0.0.1 in a thread of its own (the post
 // under test blocks the calling thread). It records the request and answers
 // with a status line and body, or keeps silent until stopped.
-class LocalHttpServer {
+class SoapHttpServer {
  public:
-  LocalHttpServer(QByteArray statusLine, QByteArray body, QByteArray contentType = "text/xml; charset=utf-8",
+  SoapHttpServer(QByteArray statusLine, QByteArray body, QByteArray contentType = "text/xml; charset=utf-8",
                   bool silent = false)
       : status_(std::move(statusLine)), body_(std::move(body)), type_(std::move(contentType)), silent_(silent) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -36,7 +36,7 @@ class LocalHttpServer {
     port_ = ntohs(a.sin_port);
     thread_ = std::thread([this] { Serve(); });
   }
-  ~LocalHttpServer() {
+  ~SoapHttpServer() {
     stop_ = true;
     thread_.join();
     ::close(fd_);
@@ -108,7 +108,7 @@ struct TimeoutGuard {
 
 TEST(SoapPostXml, PostsTheEnvelopeAndReturnsTheReply) {
   const QByteArray reply = "<r><Msg>Año ñandú</Msg></r>";
-  LocalHttpServer server("200 OK", reply);
+  SoapHttpServer server("200 OK", reply);
   const QString got = SoapPostXml(server.url(), "urn:consulta#Rut", kEnvelope);
   EXPECT_EQ(got, QString::fromUtf8(reply));
 
@@ -124,12 +124,12 @@ TEST(SoapPostXml, PostsTheEnvelopeAndReturnsTheReply) {
 }
 
 TEST(SoapPostXml, DecodesLatin1Replies) {
-  LocalHttpServer server("200 OK", "<r>a\xF1o</r>", "text/xml; charset=ISO-8859-1");
+  SoapHttpServer server("200 OK", "<r>a\xF1o</r>", "text/xml; charset=ISO-8859-1");
   EXPECT_EQ(SoapPostXml(server.url(), "x", kEnvelope), QStringLiteral("<r>año</r>"));
 }
 
 TEST(SoapPostXml, PostsAnEnvelopeThatIsNotXmlEmpty) {
-  LocalHttpServer server("200 OK", "<ok/>");
+  SoapHttpServer server("200 OK", "<ok/>");
   EXPECT_EQ(SoapPostXml(server.url(), "x", "<a><b></a>"), "<ok/>");
   EXPECT_TRUE(server.request().contains("\r\nContent-Length: 0\r\n")) << server.request().constData();
 }
@@ -144,7 +144,7 @@ TEST(SoapPostXml, ReportsHttpErrorStatusInsteadOfThePage) {
       {"503", "Error: 503 - HTTP 503"},
   };
   for (const auto& c : cases) {
-    LocalHttpServer server(c.status, "<soap:Fault><faultstring>boom</faultstring></soap:Fault>");
+    SoapHttpServer server(c.status, "<soap:Fault><faultstring>boom</faultstring></soap:Fault>");
     EXPECT_EQ(SoapPostXml(server.url(), "x", kEnvelope), c.expected) << c.status.constData();
   }
 }
@@ -152,7 +152,7 @@ TEST(SoapPostXml, ReportsHttpErrorStatusInsteadOfThePage) {
 TEST(SoapPostXml, GivesUpAfterTheTimeOut) {
   TimeoutGuard guard;
   SetSoapTimeout(1);
-  LocalHttpServer server("200 OK", "", "text/xml", /*silent=*/true);
+  SoapHttpServer server("200 OK", "", "text/xml", /*silent=*/true);
   QElapsedTimer t;
   t.start();
   const QString got = SoapPostXml(server.url(), "x", kEnvelope);
@@ -163,7 +163,7 @@ TEST(SoapPostXml, GivesUpAfterTheTimeOut) {
 TEST(SoapPostXml, ReportsUnreachableAddresses) {
   int port = 0;
   {
-    LocalHttpServer closed("200 OK", "");
+    SoapHttpServer closed("200 OK", "");
     port = closed.port();
   }  // listening socket closed: connections are refused
   const QString got = SoapPostXml(QStringLiteral("http://127.0.0.1:%1/").arg(port), "x", kEnvelope);

@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 
 namespace {
-long D(int y, int m, int d) { return DateToDayNum(QDate(y, m, d)); }
+long DiaNum(int y, int m, int d) { return DateToDayNum(QDate(y, m, d)); }
 
 // A form with a date box, a month box and another box to move the focus to,
 // wired as the forms wire them.
@@ -69,8 +69,8 @@ TEST_F(DateBoxTest, TypedDateIsKeptAsNumberAndShownWithTheMonthName) {
   QTest::keyClicks(fecha_, "05/03/2024");
   fecha_->SetDataChanged(false);  // what the form saw after loading; typing would set it
   Leave();
-  EXPECT_EQ(lastResult_, D(2024, 3, 5));
-  EXPECT_EQ(fecha_->DataField(), QString::number(D(2024, 3, 5)));
+  EXPECT_EQ(lastResult_, DiaNum(2024, 3, 5));
+  EXPECT_EQ(fecha_->DataField(), QString::number(DiaNum(2024, 3, 5)));
   EXPECT_EQ(fecha_->Text(), "05 " + MonthAbbrev(3) + " 2024");
   EXPECT_EQ(fecha_->MaxLength(), 12);
   EXPECT_FALSE(fecha_->DataChanged());
@@ -78,19 +78,19 @@ TEST_F(DateBoxTest, TypedDateIsKeptAsNumberAndShownWithTheMonthName) {
   Enter(fecha_);
   EXPECT_EQ(fecha_->Text(), "05/03/2024");
   EXPECT_FALSE(fecha_->DataChanged());
-  EXPECT_EQ(GetDateTxt(fecha_, true), D(2024, 3, 5));
+  EXPECT_EQ(GetDateTxt(fecha_, true), DiaNum(2024, 3, 5));
 
   // Typing keeps the flag set by the user.
   fecha_->selectAll();
   QTest::keyClicks(fecha_, "1503");
   ASSERT_TRUE(fecha_->DataChanged());
   Leave();
-  EXPECT_EQ(fecha_->DataField(), QString::number(D(QDate::currentDate().year(), 3, 15)));
+  EXPECT_EQ(fecha_->DataField(), QString::number(DiaNum(QDate::currentDate().year(), 3, 15)));
   EXPECT_TRUE(fecha_->DataChanged());
 }
 
 TEST_F(DateBoxTest, WrongOrEmptyTextEmptiesTheValue) {
-  SetDateTxt(fecha_, D(2024, 3, 5));
+  SetDateTxt(fecha_, DiaNum(2024, 3, 5));
   Enter(fecha_);
   fecha_->SetText("31/02/1899");
   Leave();
@@ -98,7 +98,7 @@ TEST_F(DateBoxTest, WrongOrEmptyTextEmptiesTheValue) {
   EXPECT_EQ(fecha_->Text(), "");
   EXPECT_EQ(fecha_->DataField(), "");
 
-  SetDateTxt(fecha_, D(2024, 3, 5));
+  SetDateTxt(fecha_, DiaNum(2024, 3, 5));
   Enter(fecha_);
   fecha_->SetText("   ");
   Leave();
@@ -118,20 +118,20 @@ TEST_F(DateBoxTest, MonthBoxKeepsTheFirstDay) {
   Enter(mes_);
   QTest::keyClicks(mes_, "15/03/2024");
   Leave();
-  EXPECT_EQ(mes_->DataField(), QString::number(D(2024, 3, 1)));
+  EXPECT_EQ(mes_->DataField(), QString::number(DiaNum(2024, 3, 1)));
   EXPECT_EQ(mes_->Text(), MonthAbbrev(3) + " 2024");
   EXPECT_EQ(mes_->MaxLength(), 0);  // month boxes get no limit
 }
 
 TEST_F(DateBoxTest, ReadOnlyBoxIsNeverRewritten) {
-  SetDateTxt(fecha_, D(2024, 3, 5));
+  SetDateTxt(fecha_, DiaNum(2024, 3, 5));
   fecha_->SetLocked(true);
   fecha_->SetDataChanged(false);
   Enter(fecha_);
-  EXPECT_EQ(fecha_->Text(), Shown(D(2024, 3, 5)));
+  EXPECT_EQ(fecha_->Text(), Shown(DiaNum(2024, 3, 5)));
   Leave();
-  EXPECT_EQ(lastResult_, D(2024, 3, 5));
-  EXPECT_EQ(fecha_->Text(), Shown(D(2024, 3, 5)));
+  EXPECT_EQ(lastResult_, DiaNum(2024, 3, 5));
+  EXPECT_EQ(fecha_->Text(), Shown(DiaNum(2024, 3, 5)));
   EXPECT_FALSE(fecha_->DataChanged());
 }
 
@@ -144,13 +144,13 @@ TEST_F(DateBoxTest, SetDateTxtLimitsOnlyEditableBoxes) {
   EXPECT_EQ(mes_->MaxLength(), 0);
   // A box filled by program text alone is read from its text.
   otro_->SetText("05 " + MonthAbbrev(3) + " 2024");
-  EXPECT_EQ(GetDateTxt(otro_, false), D(2024, 3, 5));
-  SetMonthTxt(otro_, D(2024, 3, 15) + 0.5);
-  EXPECT_EQ(otro_->DataField(), QString::number(D(2024, 3, 1)));
+  EXPECT_EQ(GetDateTxt(otro_, false), DiaNum(2024, 3, 5));
+  SetMonthTxt(otro_, DiaNum(2024, 3, 15) + 0.5);
+  EXPECT_EQ(otro_->DataField(), QString::number(DiaNum(2024, 3, 1)));
 }
 
 TEST_F(DateBoxTest, PickerWritesTheBoxAndKeepsTheFlagOnTheSameDate) {
-  SetDateTxt(fecha_, D(2024, 3, 5));
+  SetDateTxt(fecha_, DiaNum(2024, 3, 5));
   fecha_->SetDataChanged(false);
   {
     FrmCalendar cal(&form_);
@@ -158,7 +158,7 @@ TEST_F(DateBoxTest, PickerWritesTheBoxAndKeepsTheFlagOnTheSameDate) {
                                 [](FrmCalendar& f) { f.findChild<QPushButton*>("Bt_OK")->click(); });
     EXPECT_EQ(r, 1);
     EXPECT_FALSE(fecha_->DataChanged());
-    EXPECT_EQ(fecha_->Text(), Shown(D(2024, 3, 5)));
+    EXPECT_EQ(fecha_->Text(), Shown(DiaNum(2024, 3, 5)));
   }
   {
     FrmCalendar cal(&form_);
@@ -170,8 +170,8 @@ TEST_F(DateBoxTest, PickerWritesTheBoxAndKeepsTheFlagOnTheSameDate) {
                                 });
     EXPECT_EQ(r, 1);
     EXPECT_TRUE(fecha_->DataChanged());
-    EXPECT_EQ(fecha_->DataField(), QString::number(D(2024, 4, 5)));
-    EXPECT_EQ(fecha_->Text(), Shown(D(2024, 4, 5)));
+    EXPECT_EQ(fecha_->DataField(), QString::number(DiaNum(2024, 4, 5)));
+    EXPECT_EQ(fecha_->Text(), Shown(DiaNum(2024, 4, 5)));
   }
 }
 
@@ -191,7 +191,7 @@ TEST_F(DateBoxTest, PickerOnAnEmptyBoxOpensOnToday) {
 }
 
 TEST_F(DateBoxTest, MonthLockHidesScrollingAndMonthPickerGivesDayOne) {
-  SetDateTxt(fecha_, D(2024, 3, 5));
+  SetDateTxt(fecha_, DiaNum(2024, 3, 5));
   {
     FrmCalendar cal(&form_);
     RunPickerOn(cal, [&] { return cal.TxSelDate(fecha_, false, true); }, [](FrmCalendar& f) {
@@ -202,17 +202,17 @@ TEST_F(DateBoxTest, MonthLockHidesScrollingAndMonthPickerGivesDayOne) {
   mes_->SetText(MonthAbbrev(7) + " 2023");
   FrmCalendar cal(&form_);
   const short r = RunPickerOn(cal, [&] { return cal.TxSelMonth(mes_, false); }, [](FrmCalendar& f) {
-    EXPECT_EQ(f.CursorDate(), D(2023, 7, 1));
+    EXPECT_EQ(f.CursorDate(), DiaNum(2023, 7, 1));
     QTest::mouseClick(f.findChild<QLineEdit*>("Tx_Dia(20)"), Qt::LeftButton);
     f.findChild<QPushButton*>("Bt_OK")->click();
   });
   EXPECT_EQ(r, 1);
-  EXPECT_EQ(mes_->DataField(), QString::number(D(2023, 7, 1)));
+  EXPECT_EQ(mes_->DataField(), QString::number(DiaNum(2023, 7, 1)));
   EXPECT_EQ(mes_->Text(), MonthAbbrev(7) + " 2023");
 }
 
 TEST_F(DateBoxTest, PickerOpensUnderTheBox) {
-  SetDateTxt(fecha_, D(2024, 3, 5));
+  SetDateTxt(fecha_, DiaNum(2024, 3, 5));
   fecha_->move(250, 10);
   FrmCalendar cal(&form_);
   QPoint seen;

@@ -12,9 +12,9 @@
 namespace {
 // A form as the maintenance forms are: inputs inside a frame and a tab page,
 // a save button, the form's cancel button and the view-mode buttons.
-struct SampleForm {
+struct ListasSampleForm {
   QWidget form;
-  SampleForm() {
+  ListasSampleForm() {
     auto* fr = new Frame("Fr_Datos", "Datos", &form);
     new TextBox("tx_Nombre", fr);
     new ComboBox("cb_Afp", fr);
@@ -43,7 +43,7 @@ struct SampleForm {
 }  // namespace
 
 TEST(ListasFormTest, ViewModeLocksInputsAndKeepsTheCloseButtons) {
-  SampleForm f;
+  ListasSampleForm f;
   EnableFormCtrls(&f.form, false);
   auto* tx = f.get<TextBox>("tx_Nombre");
   EXPECT_TRUE(tx->Locked());

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString Scalar(const QString& sql) {
+QString TextoSql(const QString& sql) {
   RsPtr rs = OpenRs(gDbConn, sql, false);
   if (!rs) return QStringLiteral("<error>");
   if (rs->Eof()) return QStringLiteral("<none>");
@@ -21,7 +21,7 @@ QString Scalar(const QString& sql) {
 }
 
 int EmailRows() {
-  return Scalar(QStringLiteral("SELECT COUNT(*) FROM Email")).toInt();
+  return TextoSql(QStringLiteral("SELECT COUNT(*) FROM Email")).toInt();
 }
 
 MailAccountCfg Sample(long idUser) {
@@ -84,7 +84,7 @@ TEST_P(MailAccountTest, RowRoundTripInsertThenUpdate) {
 
   // The stored password is the enciphered password with five blanks on each
   // side, keyed by the account.
-  const QString stored = Scalar(QStringLiteral("SELECT Passw FROM Email WHERE idUser=7"));
+  const QString stored = TextoSql(QStringLiteral("SELECT Passw FROM Email WHERE idUser=7"));
   EXPECT_EQ(CRijndael::DecryptString(stored, rec.Account), QStringLiteral("     Cl4ve \"segura\"     "));
 
   rec.Smtp = QStringLiteral("smtp.otro.cl");
@@ -110,7 +110,7 @@ TEST_P(MailAccountTest, NotRememberedStoresOneBlankAndNoIniKey) {
   MailAccountCfg rec = Sample(7);
   rec.Remember = false;
   ASSERT_TRUE(SaveMailAccount(rec));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT Passw FROM Email WHERE idUser=7")), QStringLiteral(" "));
+  EXPECT_EQ(TextoSql(QStringLiteral("SELECT Passw FROM Email WHERE idUser=7")), QStringLiteral(" "));
   MailAccountCfg back;
   back.idUser = 7;
   LoadMailAccount(back);
@@ -150,7 +150,7 @@ TEST_P(MailAccountTest, PasswordLengthsAndBlanksAtTheEnds) {
     MailAccountCfg rec = Sample(7);
     rec.Passw = QString(c.chars, u'p');
     ASSERT_TRUE(SaveMailAccount(rec)) << c.chars;
-    const QString stored = Scalar(QStringLiteral("SELECT Passw FROM Email WHERE idUser=7"));
+    const QString stored = TextoSql(QStringLiteral("SELECT Passw FROM Email WHERE idUser=7"));
     EXPECT_EQ(stored.size(), c.digits) << c.chars;
     EXPECT_EQ(stored, CRijndael::EncryptString(QString(5, u' ') + rec.Passw + QString(5, u' '), rec.Account));
     MailAccountCfg back;
@@ -162,9 +162,9 @@ TEST_P(MailAccountTest, PasswordLengthsAndBlanksAtTheEnds) {
   MailAccountCfg rec = Sample(7);
   rec.Passw = QStringLiteral("  con blancos  ");
   ASSERT_TRUE(SaveMailAccount(rec));
-  const QString first = Scalar(QStringLiteral("SELECT Passw FROM Email WHERE idUser=7"));
+  const QString first = TextoSql(QStringLiteral("SELECT Passw FROM Email WHERE idUser=7"));
   ASSERT_TRUE(SaveMailAccount(rec));
-  EXPECT_EQ(Scalar(QStringLiteral("SELECT Passw FROM Email WHERE idUser=7")), first);
+  EXPECT_EQ(TextoSql(QStringLiteral("SELECT Passw FROM Email WHERE idUser=7")), first);
   MailAccountCfg back;
   back.idUser = 7;
   LoadMailAccount(back);

@@ -68,7 +68,7 @@ struct Payslip : SampleForm {
   }
 };
 
-QString RunTool(const QString& prog, const QStringList& args, int* code = nullptr) {
+QString CorreHerramienta(const QString& prog, const QStringList& args, int* code = nullptr) {
   QProcess p;
   p.start(prog, args);
   p.waitForFinished(30000);
@@ -83,7 +83,7 @@ QString ReadUtf8(const QString& path) {
 
 // Words of `pdftotext -bbox` with their top edge (points from the page top).
 std::vector<std::pair<QString, double>> Words(const QString& pdf) {
-  const QString html = RunTool("pdftotext", {"-bbox", pdf, "-"});
+  const QString html = CorreHerramienta("pdftotext", {"-bbox", pdf, "-"});
   static const QRegularExpression re(R"re(<word xMin="[^"]+" yMin="([^"]+)" xMax="[^"]+" yMax="[^"]+">([^<]*)</word>)re");
   std::vector<std::pair<QString, double>> out;
   for (auto it = re.globalMatch(html); it.hasNext();) {
@@ -110,7 +110,7 @@ TEST_F(PdfFormTest, PayslipTextFontsAndTheGridShift) {
   EXPECT_TRUE(QDir(root()).entryList({"liq.pdf.~*"}, QDir::Files | QDir::Hidden).isEmpty());
 
   // The text, in drawing order, against the golden text.
-  QString text = RunTool("pdftotext", {"-raw", "-enc", "UTF-8", pdf, "-"});
+  QString text = CorreHerramienta("pdftotext", {"-raw", "-enc", "UTF-8", pdf, "-"});
   text.remove(u'\f');
   QStringList lines;
   for (const QString& l : text.split(u'\n'))
@@ -121,7 +121,7 @@ TEST_F(PdfFormTest, PayslipTextFontsAndTheGridShift) {
   EXPECT_EQ(lines.join("\n").toStdString(), golden.join("\n").toStdString());
 
   // Every font embedded.
-  const QString fonts = RunTool("pdffonts", {pdf});
+  const QString fonts = CorreHerramienta("pdffonts", {pdf});
   int faces = 0;
   static const QRegularExpression row(R"(\s(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)");
   for (const QString& l : fonts.split(u'\n')) {
@@ -143,7 +143,7 @@ TEST_F(PdfFormTest, PayslipTextFontsAndTheGridShift) {
   EXPECT_GT(TopOf(words, "1.234.567"), lastLine);
 
   // Not protected: no encryption.
-  const QString info = RunTool("pdfinfo", {pdf});
+  const QString info = CorreHerramienta("pdfinfo", {pdf});
   EXPECT_TRUE(info.contains(QRegularExpression(R"(Encrypted:\s+no)"))) << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression(R"(Pages:\s+1)")));
 }
@@ -153,11 +153,11 @@ TEST_F(PdfFormTest, ProtectedFileOpensWithoutPasswordPrintsAndCopies) {
   const QString pdf = root() + "/liq-p.pdf";
   ASSERT_EQ(FormToPdf(p.f, pdf, 1, 400, 500, 0, 1, p.grid->Rows() - 1, 1), 0);
   int code = -1;
-  const QString info = RunTool("pdfinfo", {pdf}, &code);
+  const QString info = CorreHerramienta("pdfinfo", {pdf}, &code);
   EXPECT_EQ(code, 0);  // no user password
   EXPECT_TRUE(info.contains(QRegularExpression(R"(Encrypted:\s+yes \(print:yes copy:yes change:no addNotes:no)")))
       << info.toStdString();
-  EXPECT_TRUE(RunTool("pdftotext", {pdf, "-"}).contains("Ñuñoa"));
+  EXPECT_TRUE(CorreHerramienta("pdftotext", {pdf, "-"}).contains("Ñuñoa"));
 
   // The owner password changes with the day and the computer.
   const QString a = PdfOwnerPassword("ZdRemu", "PC1", 46000);
@@ -171,7 +171,7 @@ TEST_F(PdfFormTest, OnePassIgnoresTheDigitsOfTheTags) {
   p.f->show();
   const QString pdf = root() + "/fija.pdf";
   ASSERT_EQ(FormToPdf(p.f, pdf, 1, 400, 400, -1, -1, -1, 0), 0);
-  const QString text = RunTool("pdftotext", {"-enc", "UTF-8", pdf, "-"});
+  const QString text = CorreHerramienta("pdftotext", {"-enc", "UTF-8", pdf, "-"});
   // Tagged "0" draws even when hidden; "1" and "2" draw when visible; "h" never.
   EXPECT_TRUE(text.contains("Oculto cero"));
   EXPECT_TRUE(text.contains("Pasada dos"));

@@ -19,13 +19,13 @@ constexpr int kTop = 500, kLeft = 100;
 constexpr double kPx = 2.4;  // the printer's twips per pixel (600 dots per inch)
 
 // Text width and height in Arial 8 (the sample's font) on a surface.
-double TW(const QString& t, double size = 8) {
+double AnchoTexto(const QString& t, double size = 8) {
   RecordingSurface s;
   s.SetFontName("Arial");
   s.SetFontSize(size);
   return s.TextWidth(t);
 }
-double TH(double size = 8) {
+double AltoTexto(double size = 8) {
   RecordingSurface s;
   s.SetFontName("Arial");
   s.SetFontSize(size);
@@ -126,19 +126,19 @@ TEST_F(PrtFormTest, EveryControlKindWhereTheRulesPutIt) {
       // Label, AutoSize: one line at its place plus the margins.
       {"Razón Social", 300 + kLeft, 210 + kTop},
       // Right-aligned label: flush with its right edge.
-      {"Total", 300 + kLeft + 1995 - TW("Total"), 510 + kTop},
+      {"Total", 300 + kLeft + 1995 - AnchoTexto("Total"), 510 + kTop},
       // Text box: 23 printer pixels in and 2 down.
       {"Ñuñoa", 3510 + kLeft + 23 * kPx, 210 + kTop + 2 * kPx},
       // Right-aligned text box: flush with the control's right edge.
-      {"1.234", 3510 + kLeft + 1995 - TW("1.234"), 600 + kTop + 2 * kPx},
+      {"1.234", 3510 + kLeft + 1995 - AnchoTexto("1.234"), 600 + kTop + 2 * kPx},
       // Combo box: centred vertically, half a blank in.
-      {"Santiago", 300 + kLeft + TW(" ") / 2, 900 + kTop + (315 - TH()) / 2},
+      {"Santiago", 300 + kLeft + AnchoTexto(" ") / 2, 900 + kTop + (315 - AltoTexto()) / 2},
       // Check box with its box on the left: caption after "[X]x"; the mark at the corner.
-      {"Afecto", 300 + kLeft + TW(" ") / 2 + TW("[X]x"), 1305 + kTop + (255 - TH()) / 2},
+      {"Afecto", 300 + kLeft + AnchoTexto(" ") / 2 + AnchoTexto("[X]x"), 1305 + kTop + (255 - AltoTexto()) / 2},
       {"[x]", 300 + kLeft, 1305 + kTop},
       // Option button with its box on the right: no caption shift, mark at the right edge.
-      {"Opción", 1995 + kLeft + TW(" ") / 2, 1305 + kTop + (255 - TH()) / 2},
-      {"[  ]", 1995 + kLeft + 1500 - TW("[  ]"), 1305 + kTop},
+      {"Opción", 1995 + kLeft + AnchoTexto(" ") / 2, 1305 + kTop + (255 - AltoTexto()) / 2},
+      {"[  ]", 1995 + kLeft + 1500 - AnchoTexto("[  ]"), 1305 + kTop},
       // Frame caption 50 printer pixels in; a label inside gets the frame's place added.
       {"Datos", 4995 + kLeft + 50 * kPx, 1005 + kTop},
       {"Dentro", 4995 + 105 + kLeft, 1005 + 300 + kTop},
@@ -169,7 +169,7 @@ TEST_F(PrtFormTest, EveryControlKindWhereTheRulesPutIt) {
   const PrtItem* top1 = findLine(fl, ft, fl + 60, ft);
   ASSERT_NE(top1, nullptr);
   EXPECT_EQ(top1->drawWidth, 2);
-  EXPECT_NE(findLine(fl + TW("Datos") + 180, ft, fl + 3000, ft), nullptr);
+  EXPECT_NE(findLine(fl + AnchoTexto("Datos") + 180, ft, fl + 3000, ft), nullptr);
   EXPECT_NE(findLine(fl, ft + 1500, fl + 3000, ft + 1500), nullptr);  // bottom
   EXPECT_NE(findLine(fl, ft, fl, ft + 1500), nullptr);                // left
   EXPECT_NE(findLine(fl + 3000, ft, fl + 3000, ft + 1500), nullptr);  // right
@@ -268,8 +268,8 @@ TEST_F(PrtFormTest, TwinOfThePayslipGridView) {
     double x, y;
   } cases[] = {
       // Text box: centred vertically, no inset.
-      {"Ñuñoa", 3510 + kLeft, 210 + kTop + (300 - TH()) / 2},
-      {"1.234", 3510 + kLeft + 1995 - TW("1.234"), 600 + kTop + (300 - TH()) / 2},
+      {"Ñuñoa", 3510 + kLeft, 210 + kTop + (300 - AltoTexto()) / 2},
+      {"1.234", 3510 + kLeft + 1995 - AnchoTexto("1.234"), 600 + kTop + (300 - AltoTexto()) / 2},
       // Combo box: neither centred nor shifted.
       {"Santiago", 300 + kLeft, 900 + kTop},
       // Frame caption 120 twips in.
@@ -286,7 +286,7 @@ TEST_F(PrtFormTest, TwinOfThePayslipGridView) {
   // (2295, tagged) does not count.
   double lowest = 0;
   for (const PrtItem* it : RecordingSurface::Texts(d))
-    if (it->text != "Primero") lowest = std::max(lowest, it->y + TH());
+    if (it->text != "Primero") lowest = std::max(lowest, it->y + AltoTexto());
   lowest = std::max(lowest, 2000.0 + kTop);
   EXPECT_EQ(y, long(std::floor(lowest)));
   EXPECT_GE(x, 0);
@@ -303,7 +303,7 @@ TEST_F(PrtFormTest, GridLowOnThePageGoesOnToANewPage) {
   const PrtDoc& d = printer->Documents()[0];
   // The limit: the page height (15840) less R = 3 text heights of "W" in the
   // printer's font when the grid starts (nothing printed before: Arial 10).
-  const double R = std::floor(3 * TH(10));
+  const double R = std::floor(3 * AltoTexto(10));
   const double Y0 = 3300 + top, L = std::min(Y0 + 1500, 15840 - R);
   int firstMoved = -1;
   for (int r = 0; r < 6 && firstMoved < 0; ++r)

@@ -15,7 +15,7 @@
 class CalendarShots : public ParamsDbTest {};
 
 namespace {
-void Shot(QWidget& w, const QString& file) {
+void GuardaCaptura(QWidget& w, const QString& file) {
   w.show();
   QApplication::processEvents();
   ASSERT_TRUE(w.grab().save(file)) << file.toStdString();
@@ -36,7 +36,7 @@ TEST_P(CalendarShots, WritesPngs) {
     CbSelItemData(f.Cb_Mes, 6);
     f.Grid->SelectCell(3, 2);
     emit f.Grid->DblClick();
-    Shot(f, dir + "/FrmFestivos.png");
+    GuardaCaptura(f, dir + "/FrmFestivos.png");
   }
   ExecOk("INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (7, 12345678, 1, "
          "'Sindicato de Trabajadores N° 1')");
@@ -44,7 +44,7 @@ TEST_P(CalendarShots, WritesPngs) {
          "'Sindicato Interempresa Ñandú')");
   {
     FrmSindicat f;
-    Shot(f, dir + "/FrmSindicat.png");
+    GuardaCaptura(f, dir + "/FrmSindicat.png");
   }
 }
 

@@ -21,7 +21,7 @@ namespace {
 const QString kPagina = QStringLiteral("/pagina.html");
 QByteArray B(const QString& s) { return s.toUtf8(); }
 // Previred's readers refuse pages under 1000 characters.
-QString Relleno() { return QStringLiteral("<!-- ") + QString(1000, QLatin1Char('x')) + QStringLiteral(" -->"); }
+QString RellenoHtml() { return QStringLiteral("<!-- ") + QString(1000, QLatin1Char('x')) + QStringLiteral(" -->"); }
 
 // A month of the tax authority's UF page: rows 1 to 10 with days r, r+10,
 // r+20; row 11 with day 31 in its third cell pair.
@@ -78,7 +78,7 @@ QString PaginaFactores(int ano, int cols, const QString& pctEnero) {
 QString PaginaPrevired(const QString& mesAno, const QString& tablas, const QString& h1 = QStringLiteral("Indicadores Previsionales")) {
   return QStringLiteral("<html><body><h1 class='t'>") + h1 +
          QStringLiteral("</h1><table><tbody><tr><td>Indicadores (Remuneraciones ") + mesAno +
-         QStringLiteral(")</td></tr></tbody></table>") + tablas + Relleno() + QStringLiteral("</body></html>");
+         QStringLiteral(")</td></tr></tbody></table>") + tablas + RellenoHtml() + QStringLiteral("</body></html>");
 }
 QString TablaRentas(bool conMenores) {
   QString t = QStringLiteral("<table><tr><td><strong>RENTAS MÍNIMAS IMPONIBLES</strong></td></tr>"
@@ -100,7 +100,7 @@ QString TablaAfp(int filas) {
   }
   return t + QStringLiteral("</table>");
 }
-QString TablaAsigFam() {
+QString TablaAsigFamHtml() {
   return QStringLiteral(
       "<table><tr><td><strong>ASIGNACIÓN FAMILIAR</strong></td></tr>"
       "<tr><td>Tramo</td><td><strong>MONTO</strong></td><td>Requisito</td></tr>"
@@ -122,7 +122,7 @@ QString PaginaSuseso() {
            filas[i] + QStringLiteral("</tr>");
     return t;
   };
-  return Relleno() +
+  return RellenoHtml() +
          QStringLiteral("<table class=\"table table-bordered\"><tr><th>Periodo</th></tr><tr><th>Desde</th></tr>") +
          periodo(QStringLiteral("01/05/2025"), QString(),
                  {QStringLiteral("<td>1</td><td>620.251</td><td>22.007</td><td>x</td><td>1</td>"),
@@ -395,7 +395,7 @@ TEST_F(IndicadoresTest, PreviredAfpRates) {
 }
 
 TEST_F(IndicadoresTest, FamilyAllowanceBracketsFromBothSources) {
-  Sirve(QStringLiteral("d=AFAM&u=1"), PaginaPrevired("Julio 2024", TablaAsigFam()));
+  Sirve(QStringLiteral("d=AFAM&u=1"), PaginaPrevired("Julio 2024", TablaAsigFamHtml()));
   TramosAsigFamArr t{};
   EXPECT_TRUE(Previred_AsigFamWeb(DiaSerial(2024, 7, 1), t, QString(), true));
   const TramoAsigFamRec previred[] = {{1, 21243, 0, 586227}, {2, 13036, 586227, 856247}, {3, 4119, 856247, 1335450},

@@ -22,7 +22,7 @@
 
 namespace {
 constexpr int cEmpl = 0, cBase = 1, cZona = 2, cId = 3, cFlag = 4;
-constexpr long kMes = 202403;
+constexpr long kMesGrid = 202403;
 
 // The window a month grid makes of the frame.
 class VentanaPrueba : public QDialog {
@@ -46,25 +46,25 @@ class VentanaPrueba : public QDialog {
     mg->PrimeraColOculta = cId;
   }
   void Busca() {
-    mg->AnoMesBuscado = kMes;
+    mg->AnoMesBuscado = kMesGrid;
     mg->Buscado = true;
     mg->Carga(QStringLiteral("SELECT idSueldos, idEmpl, SueldoBase, idZona FROM Sueldos WHERE idEmpresa=? AND AnoMes=? "
                              "ORDER BY idEmpl"),
-              {QVariant(static_cast<qlonglong>(gIdEmpresa)), QVariant(static_cast<qlonglong>(kMes))},
+              {QVariant(static_cast<qlonglong>(gIdEmpresa)), QVariant(static_cast<qlonglong>(kMesGrid))},
               QStringLiteral("idSueldos"), false, 3);
   }
   bool Aceptar() {
     const MesGridEscritor e{.tabla = QStringLiteral("Sueldos"),
                             .camposFijos = {QStringLiteral("idEmpresa"), QStringLiteral("AnoMes")},
                             .valoresFijos = {QVariant(static_cast<qlonglong>(gIdEmpresa)),
-                                             QVariant(static_cast<qlonglong>(kMes))},
+                                             QVariant(static_cast<qlonglong>(kMesGrid))},
                             .campoId = QStringLiteral("idSueldos"),
                             .colPrueba = cEmpl,
                             .campoTocado = QStringLiteral("idEmpl"),
                             .colTocado = cEmpl};
     MesGridGuarda g{.privilegio = PrivIngRemun, .msgNoBuscado = QStringLiteral("Busque el mes primero.")};
     g.invalida = [](GrabaTx& tx, const QList<long>& empleados) {
-      InvalidaEmpleadosMes(tx, QStringLiteral("Prueba"), gIdEmpresa, kMes, empleados,
+      InvalidaEmpleadosMes(tx, QStringLiteral("Prueba"), gIdEmpresa, kMesGrid, empleados,
                            [](long e) { return QStringLiteral("Empleado %1").arg(e); });
     };
     return mg->Guarda(e, g);
@@ -90,7 +90,7 @@ class MesGridTest : public ParamsDbTest {
                  .arg(e * 1000000));
       ExecOk(QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes) VALUES (%1, %2, 202403)").arg(emp).arg(e));
     }
-    AbreEmpresa(emp, kMes);
+    AbreEmpresa(emp, kMesGrid);
     TestDialogs().setAutoOk(true);  // the notices are checked where they matter
     TestDialogs().clearShown();
   }

@@ -35,13 +35,13 @@ struct Args {
   bool selPrt = false;
 };
 
-using Act = std::function<void(FrmPrtCheque&)>;
+using AccionPrt = std::function<void(FrmPrtCheque&)>;
 
 class FrmPrtChequeTest : public ChequeTest {
  protected:
   // Opens the dialog; act() drives it while it is shown; a dialog still open
   // afterwards is closed by its close box.
-  long Run(const Args& a, const Act& act) {
+  long Run(const Args& a, const AccionPrt& act) {
     FrmPrtCheque f;
     QTimer::singleShot(0, &f, [&f, act] {
       QApplication::processEvents();

@@ -29,14 +29,14 @@
 
 namespace {
 
-constexpr int kMes = 202611;
+constexpr int kMesSeed = 202611;
 
 class AsigFamSeedTest : public PayrollBaseLegalTest {
  protected:
   void SetUp() override {
     PayrollBaseLegalTest::SetUp();
     if (IsSkipped()) return;
-    gAnoMesActual = kMes;
+    gAnoMesActual = kMesSeed;
     gRegAnoMesEmpr = RegAnoMesEmprT{};
     gEmprOpciones = EmprOpcionesRec{};
     gEmprOpciones.MsgAsigFam = true;
@@ -50,13 +50,13 @@ class AsigFamSeedTest : public PayrollBaseLegalTest {
   void PagaNoviembre(BaseLegal base) {
     PreparaBaseLegal(base);
     if (HasFatalFailure()) return;
-    ExecOk(QStringLiteral("UPDATE UF SET ValorUF=40900, ValorUTM=72500 WHERE AnoMes=%1").arg(kMes));
+    ExecOk(QStringLiteral("UPDATE UF SET ValorUF=40900, ValorUTM=72500 WHERE AnoMes=%1").arg(kMesSeed));
     ExecOk(QStringLiteral("INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) SELECT %1, idAFP, 0.0144, "
                           "0.0144, 0.0162 FROM AFP WHERE AFP='Capital'")
-               .arg(kMes));
+               .arg(kMesSeed));
     ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, "
                           "AsigFamPorTramo, idZona) VALUES (3, %1, 0, 0, 0.0093, 0, 0, 1, 0)")
-               .arg(kMes));
+               .arg(kMesSeed));
     struct Caso {
       int id;
       int sueldo;
@@ -73,18 +73,18 @@ class AsigFamSeedTest : public PayrollBaseLegalTest {
                  .arg(DiaSerial(1985, 6, 15)));
       ExecOk(QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
                             "(3, %1, %2, 1, 0, 0, 0)")
-                 .arg(kMes)
+                 .arg(kMesSeed)
                  .arg(c.id));
       ExecOk(QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Gratific, Bono, Colac, "
                             "Moviliz, HorasExt, DiasMensuales, HorasSem, DiasSemana, DiasNoTrab, NCargasFam, NCargasMat, "
                             "NCargasInv, TramoAsigFam) VALUES (3, %1, %2, 1, %3, 0, 0, 0, 0, 0, 0, 44, 5, 0, 2, 0, 0, %4)")
-                 .arg(kMes)
+                 .arg(kMesSeed)
                  .arg(c.id)
                  .arg(c.sueldo)
                  .arg(c.tramo));
       RegLiqEmpl r;
       r.idEmpl = c.id;
-      r.AnoMes = kMes;
+      r.AnoMes = kMesSeed;
       TestDialogs().clearShown();
       ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false))
           << TestDialogs().messages().join(QStringLiteral(" | ")).toStdString();
@@ -95,7 +95,7 @@ class AsigFamSeedTest : public PayrollBaseLegalTest {
       ASSERT_TRUE(SaveLiqResumen(r));
       EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT AsigFamiliar FROM Resumen WHERE idEmpresa=3 AND idEmpl=%1 AND AnoMes=%2")
                               .arg(c.id)
-                              .arg(kMes)),
+                              .arg(kMesSeed)),
                 c.asigFam);
     }
   }

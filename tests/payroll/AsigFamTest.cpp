@@ -16,7 +16,7 @@ RegAnoMesEmprT MesConTramos() {
   return am;
 }
 
-RegLiqEmpl Rec() {
+RegLiqEmpl RecAsig() {
   RegLiqEmpl r;
   r.idEmpl = 41;
   r.AnoMes = 202103;
@@ -44,7 +44,7 @@ TEST(AsigFamiliar, BracketsProrationAndTypedAmount) {
       {1, 30, 30, 0, 5, 0, false},      // bracket 5 is read as 0
   };
   for (const Caso& c : casos) {
-    RegLiqEmpl r = Rec();
+    RegLiqEmpl r = RecAsig();
     r.TSueldo = c.tSueldo;
     r.DiasPagados = c.pagados;
     r.DiasTrab = c.trab;
@@ -56,7 +56,7 @@ TEST(AsigFamiliar, BracketsProrationAndTypedAmount) {
               c.nota);
   }
   RegAnoMesEmprT sinTramos;
-  RegLiqEmpl r = Rec();
+  RegLiqEmpl r = RecAsig();
   CalcAsigFamiliar(r, sinTramos, SueldoAsigFam{2, 0, 1, 1, 15000.5}, 0, false);
   EXPECT_EQ(r.AsigFamiliar, 15001);  // typed amount, rounded half away from zero
   EXPECT_EQ(r.NCargasFam, 0);        // counts not read
@@ -65,13 +65,13 @@ TEST(AsigFamiliar, BracketsProrationAndTypedAmount) {
 
 TEST(AsigFamiliar, SuspensionNoticeAndBracketWarning) {
   const RegAnoMesEmprT am = MesConTramos();
-  RegLiqEmpl r = Rec();
+  RegLiqEmpl r = RecAsig();
   r.TipoMov21227 = 13;
   TestDialogs().answer(1);
   CalcAsigFamiliar(r, am, SueldoAsigFam{1, 0, 0, 1, 0}, 0, false);
   EXPECT_EQ(r.AsigFamiliar, 13000);  // still paid
   EXPECT_EQ(TestDialogs().messages().size(), 1u);
-  r = Rec();
+  r = RecAsig();
   r.TipoMov21227 = 13;
   CalcAsigFamiliar(r, am, SueldoAsigFam{1, 0, 0, 1, 0}, 9, false);  // reliquidation: no box
   EXPECT_EQ(TestDialogs().messages().size(), 1u);
@@ -174,7 +174,7 @@ TEST_P(AsigFamDbTest, SourcesEstimateAndAtomicReplace) {
 
 TEST_P(AsigFamDbTest, RetroactiveAllowance) {
   if (IsSkipped()) return;
-  RegLiqEmpl r = Rec();
+  RegLiqEmpl r = RecAsig();
   CalcCargasRetro(r);
   EXPECT_EQ(r.CargasRetro, 0);
   ExecOk(QStringLiteral("INSERT INTO CargasRetroactivas (idEmpresa, AnoMes, idEmpl, NumCargas, Monto) VALUES (3, 202103, "

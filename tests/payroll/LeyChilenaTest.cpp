@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr int kMes = 202603;
+constexpr int kMesLey = 202603;
 
 struct Empleado {
   int id;
@@ -74,7 +74,7 @@ class LeyChilenaTest : public PayrollFullDbTest {
     if (IsSkipped()) return;
     gRegAnoMesEmpr = RegAnoMesEmprT{};
     gEmprOpciones = EmprOpcionesRec{};
-    gAnoMesActual = kMes;
+    gAnoMesActual = kMesLey;
     // The monthly legal values a new database is given.
     QString err;
     QSqlDatabase db = conn()->Database();
@@ -85,12 +85,12 @@ class LeyChilenaTest : public PayrollFullDbTest {
     // allowance by bracket.
     ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, "
                           "AsigFamPorTramo, idZona) VALUES (3, %1, 0, 0, 0.0093, 0, 0, 1, 0)")
-               .arg(kMes));
+               .arg(kMesLey));
     const int tramos[4][3] = {{22007, 0, 620251}, {13505, 620251, 905941}, {4267, 905941, 1412957}, {0, 1412957, 999999999}};
     for (int i = 0; i < 4; ++i)
       ExecOk(QStringLiteral("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) VALUES "
                             "(%1, %2, %3, %4, %5, 1)")
-                 .arg(kMes)
+                 .arg(kMesLey)
                  .arg(i + 1)
                  .arg(tramos[i][0])
                  .arg(tramos[i][1])
@@ -128,7 +128,7 @@ class LeyChilenaTest : public PayrollFullDbTest {
                .arg(DiaSerial(1988, 4, 12)));
     ExecOk(QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor) VALUES "
                           "(3, %1, %2, %3, %4, 0, 0)")
-               .arg(kMes)
+               .arg(kMesLey)
                .arg(e.id)
                .arg(isapre)
                .arg(e.planUf));
@@ -136,7 +136,7 @@ class LeyChilenaTest : public PayrollFullDbTest {
     ExecOk(QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, Gratific, Bono, Colac, "
                           "Moviliz, HorasExt, DiasMensuales, HorasSem, DiasSemana, DiasNoTrab, NCargasFam, NCargasMat, "
                           "NCargasInv, TramoAsigFam) VALUES (3, %1, %2, 1, %3, -1, 0, %4, %5, %6, 0, %9, 5, 0, %7, 0, 0, %8)")
-               .arg(kMes)
+               .arg(kMesLey)
                .arg(e.id)
                .arg(e.sueldo)
                .arg(e.colac)
@@ -371,7 +371,7 @@ TEST_P(LeyChilenaTest, TheMonthsPayslipsAgreeWithTheLaw) {
     SCOPED_TRACE(std::string(x.que));
     RegLiqEmpl r;
     r.idEmpl = x.id;
-    r.AnoMes = kMes;
+    r.AnoMes = kMesLey;
     TestDialogs().clearShown();
     ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false)) << TestDialogs().messages().join(QStringLiteral(" | ")).toStdString();
     r.GrabaResumen = true;
@@ -380,7 +380,7 @@ TEST_P(LeyChilenaTest, TheMonthsPayslipsAgreeWithTheLaw) {
       EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT %1 FROM Resumen WHERE idEmpresa=3 AND idEmpl=%2 AND AnoMes=%3")
                               .arg(it.key())
                               .arg(x.id)
-                              .arg(kMes)),
+                              .arg(kMesLey)),
                 it.value())
           << it.key().toStdString();
   }

@@ -323,12 +323,12 @@ void CheckT(const char* name, const QString& got, int empty, bool) {
   EXPECT_EQ(got, empty == KEPT ? QStringLiteral("x") : QString()) << name;
 }
 // Texts and flags name their empty state as "" and false.
-constexpr int Empty(const char*) { return 0; }
-constexpr int Empty(bool) { return 0; }
-constexpr int Empty(int v) { return v; }
+constexpr int VacioDe(const char*) { return 0; }
+constexpr int VacioDe(bool) { return 0; }
+constexpr int VacioDe(int v) { return v; }
 
 void CheckAll(const RegLiqEmpl& r, bool reliqKept) {
-#define F(kind, name, empty) Check##kind(#name, r.name, Empty(empty), reliqKept);
+#define F(kind, name, empty) Check##kind(#name, r.name, VacioDe(empty), reliqKept);
   ZDR_REGLIQ_FIELDS
 #undef F
 }

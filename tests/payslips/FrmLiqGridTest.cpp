@@ -36,8 +36,8 @@
 #include "SmtpTestServer.h"
 
 namespace {
-QString B(int n) { return QString(n, QLatin1Char(' ')); }
-using L = LiqGridLinea;
+QString Blancos(int n) { return QString(n, QLatin1Char(' ')); }
+using LineaGrid = LiqGridLinea;
 const QString kB = QStringLiteral("B");
 
 class FrmLiqGridTest : public EmisionTest {
@@ -84,19 +84,20 @@ class FrmLiqGridTest : public EmisionTest {
     EmisionTest::TearDown();
   }
   // The grid's rows below the marker row.
-  static std::vector<L> Filas(const FrmLiqGrid& f) {
-    std::vector<L> v;
+  static std::vector<LineaGrid> Filas(const FrmLiqGrid& f) {
+    std::vector<LineaGrid> v;
     FlexGrid* g = f.Grid();
     for (int i = 1; i < g->Rows(); ++i) v.push_back({g->TextMatrix(i, 0), g->TextMatrix(i, 1), g->TextMatrix(i, 3)});
     return v;
   }
-  static QString Dump(const std::vector<L>& v) {
+  static QString Dump(const std::vector<LineaGrid>& v) {
     QString t;
-    for (const L& l : v) t += QLatin1Char('[') + l.Texto + QLatin1Char('|') + l.Valor + QLatin1Char('|') + l.Fmt + "]\n";
+    for (const LineaGrid& l : v)
+      t += QLatin1Char('[') + l.Texto + QLatin1Char('|') + l.Valor + QLatin1Char('|') + l.Fmt + "]\n";
     return t;
   }
-  static L Linea(const std::vector<L>& v, const QString& texto) {
-    for (const L& l : v)
+  static LineaGrid Linea(const std::vector<LineaGrid>& v, const QString& texto) {
+    for (const LineaGrid& l : v)
       if (l.Texto == texto) return l;
     return {};
   }
@@ -153,20 +154,20 @@ class FrmLiqGridTest : public EmisionTest {
 // Employee 42's February payslip is stored; two reliquidations are paid in
 // February afterwards.
 struct ReliqFeb {
-  static std::vector<L> Filas() {
+  static std::vector<LineaGrid> Filas() {
     return {
         {QStringLiteral("Sr. LUIS SOTO"), QStringLiteral("RUT: 12.000.000-4"), kB},
-        {B(12) + QStringLiteral("Cargo: "), {}, {}},
+        {Blancos(12) + QStringLiteral("Cargo: "), {}, {}},
         {{}, {}, {}},
         {{}, {}, {}},
         {QStringLiteral("Haberes"), {}, kB},
-        {B(12) + QStringLiteral("Reliquidación:"), QStringLiteral("50.000"), {}},
+        {Blancos(12) + QStringLiteral("Reliquidación:"), QStringLiteral("50.000"), {}},
         {{}, {}, {}},
         {QStringLiteral("Descuentos Legales"), {}, kB},
-        {B(12) + QStringLiteral("Reliquidación AFP:"), QStringLiteral("5.560"), {}},
-        {B(12) + QStringLiteral("Reliquidación Salud"), QStringLiteral("3.500"), {}},
-        {B(12) + QStringLiteral("Reliquidación Seguro Cesantía:"), QStringLiteral("300"), {}},
-        {B(12) + QStringLiteral("Reliquidación Impuesto:"), QStringLiteral("500"), {}},
+        {Blancos(12) + QStringLiteral("Reliquidación AFP:"), QStringLiteral("5.560"), {}},
+        {Blancos(12) + QStringLiteral("Reliquidación Salud"), QStringLiteral("3.500"), {}},
+        {Blancos(12) + QStringLiteral("Reliquidación Seguro Cesantía:"), QStringLiteral("300"), {}},
+        {Blancos(12) + QStringLiteral("Reliquidación Impuesto:"), QStringLiteral("500"), {}},
         {QStringLiteral("Total Descuentos Legales"), QStringLiteral("(9.860)"), kB},
         {{}, {}, {}},
         {QStringLiteral("Total Haberes"), QStringLiteral("50.000"), kB},
@@ -186,7 +187,7 @@ TEST_P(FrmLiqGridTest, ReliquidationPayslipEveryRowAndItsReceipt) {
   FrmLiqGrid f;
   f.Preparar(true, 2);
   EXPECT_TRUE(f.EsReliq());
-  const std::vector<L> got = Filas(f);
+  const std::vector<LineaGrid> got = Filas(f);
   EXPECT_EQ(got, ReliqFeb::Filas()) << Dump(got).toStdString();
   EXPECT_EQ(f.findChild<Label*>("La_AnoMes")->Caption(), QStringLiteral("Liquidación de Reliquidación - Febrero 2026"));
   EXPECT_EQ(f.Grid()->TextMatrix(0, 3), QStringLiteral(".FMT"));
@@ -212,31 +213,37 @@ TEST_P(FrmLiqGridTest, ReliquidationRowsByCase) {
     bool presente;
     QString pie;  // the receipt expected; "-" not checked
   } casos[] = {
-      {"sin reliquidación y sin CEROLIQ: la línea del monto vacía",
-       [] { gEmprOpciones.CeroLiq = 0; }, B(12) + QStringLiteral("Reliquidación:"), QString(), true, QString()},
+      {"sin reliquidación y sin CEROLIQ: la línea del monto vacía", [] { gEmprOpciones.CeroLiq = 0; },
+       Blancos(12) + QStringLiteral("Reliquidación:"), QString(), true, QString()},
       {"sin reliquidación y sin CEROLIQ: AFP vacía", [] { gEmprOpciones.CeroLiq = 0; },
-       B(12) + QStringLiteral("Reliquidación AFP:"), QString(), true, "-"},
-      {"sin reliquidación con CEROLIQ", [] {}, B(12) + QStringLiteral("Reliquidación:"), {}, false, "-"},
-      {"sin reliquidación: el total líquido es 0", [] {}, QStringLiteral("Total Líquido"), QStringLiteral("0"), true,
-       QString()},
-      {"salud en cero no se muestra",
-       [] { Reliq(42, 202602, 10000, 0, 1000, 0, 60, 0); }, B(12) + QStringLiteral("Reliquidación Salud"), {}, false,
+       Blancos(12) + QStringLiteral("Reliquidación AFP:"), QString(), true, "-"},
+      {"sin reliquidación con CEROLIQ",
+       [] {},
+       Blancos(12) + QStringLiteral("Reliquidación:"),
+       {},
+       false,
        "-"},
-      {"seguro de cesantía negativo entre paréntesis",
-       [] { Reliq(42, 202602, 10000, 0, 1000, 700, -60, 0); }, B(12) + QStringLiteral("Reliquidación Seguro Cesantía:"),
-       QStringLiteral("(60)"), true, "-"},
-      {"retención del 3% siempre se muestra",
-       [] { Reliq(42, 202602, 10000, 0, 1000, 700, 60, 300); },
-       B(12) + QStringLiteral("Reliquidación Retención Adicional del 3%"), QStringLiteral("300"), true, "-"},
-      {"la retención cuenta en el total",
-       [] { Reliq(42, 202602, 10000, 0, 1000, 700, 60, 300); }, QStringLiteral("Total Descuentos"),
-       QStringLiteral("(2.060)"), true, QStringLiteral("Recibí conforme, la cantidad de siete mil novecientos cuarenta pesos.")},
-      {"impuesto negativo entre paréntesis",
-       [] { Reliq(42, 202602, 10000, -400, 1000, 700, 60, 0); }, B(12) + QStringLiteral("Reliquidación Impuesto:"),
-       QStringLiteral("(400)"), true, "-"},
+      {"sin reliquidación: el total líquido es 0", [] {}, QStringLiteral("Total Líquido"),
+       QStringLiteral("0"), true, QString()},
+      {"salud en cero no se muestra",
+       [] { Reliq(42, 202602, 10000, 0, 1000, 0, 60, 0); },
+       Blancos(12) + QStringLiteral("Reliquidación Salud"),
+       {},
+       false,
+       "-"},
+      {"seguro de cesantía negativo entre paréntesis", [] { Reliq(42, 202602, 10000, 0, 1000, 700, -60, 0); },
+       Blancos(12) + QStringLiteral("Reliquidación Seguro Cesantía:"), QStringLiteral("(60)"), true, "-"},
+      {"retención del 3% siempre se muestra", [] { Reliq(42, 202602, 10000, 0, 1000, 700, 60, 300); },
+       Blancos(12) + QStringLiteral("Reliquidación Retención Adicional del 3%"), QStringLiteral("300"), true,
+       "-"},
+      {"la retención cuenta en el total", [] { Reliq(42, 202602, 10000, 0, 1000, 700, 60, 300); },
+       QStringLiteral("Total Descuentos"), QStringLiteral("(2.060)"), true,
+       QStringLiteral("Recibí conforme, la cantidad de siete mil novecientos cuarenta pesos.")},
+      {"impuesto negativo entre paréntesis", [] { Reliq(42, 202602, 10000, -400, 1000, 700, 60, 0); },
+       Blancos(12) + QStringLiteral("Reliquidación Impuesto:"), QStringLiteral("(400)"), true, "-"},
       {"líquido de la reliquidación bajo 1: sin texto de recibo",
-       [] { Reliq(42, 202602, 1000, 0, 1000, 0, 0, 0); }, QStringLiteral("Total Líquido"), QStringLiteral("0"), true,
-       QString()},
+       [] { Reliq(42, 202602, 1000, 0, 1000, 0, 0, 0); }, QStringLiteral("Total Líquido"),
+       QStringLiteral("0"), true, QString()},
       {"el líquido guardado del mes no cuenta para el recibo",
        [] {
          ExecOk("UPDATE Resumen SET Liquido=0 WHERE idEmpl=42 AND AnoMes=202602");
@@ -252,11 +259,13 @@ TEST_P(FrmLiqGridTest, ReliquidationRowsByCase) {
                 "NroCta='778899' WHERE idEmpl=42");
        },
        QStringLiteral("Depositado en Cta. Vista N° 778899 del banco Banco Austral"), QString(), true, "-"},
-      {"fecha de término", [] {
+      {"fecha de término",
+       [] {
          gEmprOpciones.FechaTerm = 1;
          ExecOk(QStringLiteral("UPDATE Empleados SET FTermino=%1 WHERE idEmpl=42").arg(DiaSerial(2026, 2, 28)));
        },
-       B(12) + QStringLiteral("Fecha Término: ") + FmtFechaLarga(DiaSerial(2026, 2, 28), 1), QString(), true, "-"},
+       Blancos(12) + QStringLiteral("Fecha Término: ") + FmtFechaLarga(DiaSerial(2026, 2, 28), 1), QString(),
+       true, "-"},
   };
   for (Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
@@ -268,8 +277,8 @@ TEST_P(FrmLiqGridTest, ReliquidationRowsByCase) {
     {
       FrmLiqGrid f;
       f.Preparar(true, 2);
-      const std::vector<L> got = Filas(f);
-      const L l = Linea(got, c.texto);
+      const std::vector<LineaGrid> got = Filas(f);
+      const LineaGrid l = Linea(got, c.texto);
       if (c.presente) {
         EXPECT_EQ(l.Texto, c.texto) << Dump(got).toStdString();
         EXPECT_EQ(l.Valor, c.valor) << Dump(got).toStdString();
@@ -297,8 +306,10 @@ TEST_P(FrmLiqGridTest, ReliquidationCostCentreOfThePaymentMonth) {
   gRegLiqEmpl.CCosto = QStringLiteral("OTRO");  // what the shared record held before
   FrmLiqGrid f;
   f.Preparar(true, 2);
-  const std::vector<L> got = Filas(f);
-  EXPECT_EQ(got[2], (L{B(12) + QStringLiteral("Centro de Costo: VTA/SUR - Ventas Sur"), {}, {}})) << Dump(got).toStdString();
+  const std::vector<LineaGrid> got = Filas(f);
+  EXPECT_EQ(got[2],
+            (LineaGrid{Blancos(12) + QStringLiteral("Centro de Costo: VTA/SUR - Ventas Sur"), {}, {}}))
+      << Dump(got).toStdString();
   const QString dir = gEmprDatosEncab.DirLiq + QStringLiteral("/") + CleanFileNameChars(QStringLiteral("VTA/SUR"));
   EXPECT_EQ(f.ArchivoPdf(), dir + QStringLiteral("/202602_Rel_12000000 SOTO BRUNO.pdf"));
   f.findChild<CommandButton*>("Bt_GenPdf")->click();
@@ -363,7 +374,7 @@ TEST_P(FrmLiqGridTest, ReliquidationWithoutStoredPayslip) {
   Elige(42, 202602);
   FrmLiqGrid f;
   f.Preparar(true, 2);
-  const std::vector<L> antes = Filas(f);
+  const std::vector<LineaGrid> antes = Filas(f);
   ASSERT_FALSE(antes.empty());
   gRegLiqEmpl.AnoMes = 202601;
   EXPECT_FALSE(f.FillLiqReliq());
@@ -383,9 +394,9 @@ TEST_P(FrmLiqGridTest, ViewKindsAndWhatIsStored) {
     f.Preparar(false, 2);
     EXPECT_FALSE(f.EsReliq());
     EXPECT_EQ(Cuenta(cuenta.arg(202602)), 1);
-    const std::vector<L> got = Filas(f);
-    EXPECT_EQ(got[0], (L{QStringLiteral("Sr. LUIS SOTO"), QStringLiteral("RUT: 12.000.000-4"), kB}));
-    EXPECT_EQ(Linea(got, B(12) + QStringLiteral("Sueldo Base:")).Valor, QStringLiteral("800.000"));
+    const std::vector<LineaGrid> got = Filas(f);
+    EXPECT_EQ(got[0], (LineaGrid{QStringLiteral("Sr. LUIS SOTO"), QStringLiteral("RUT: 12.000.000-4"), kB}));
+    EXPECT_EQ(Linea(got, Blancos(12) + QStringLiteral("Sueldo Base:")).Valor, QStringLiteral("800.000"));
     EXPECT_EQ(f.findChild<Label*>("La_AnoMes")->Caption(), QStringLiteral("Liquidación de Sueldo del mes de ") +
                                                              FmtAnoMes(202602, 1));
   }
@@ -443,7 +454,7 @@ TEST_P(FrmLiqGridTest, PrintsCopies) {
     for (const QString& t : {QStringLiteral("COMERCIAL ÑANDÚ LIMITADA"), QStringLiteral("Av. Central 123"),
                              QStringLiteral("Ñuñoa, Santiago"), QStringLiteral("RUT: 76.543.210-3"),
                              QStringLiteral("Liquidación de Sueldo del mes de ") + FmtAnoMes(202603, 1),
-                             B(14) + QStringLiteral("Sueldo Base:"), QStringLiteral("800.000"),
+                             Blancos(14) + QStringLiteral("Sueldo Base:"), QStringLiteral("800.000"),
                              QStringLiteral("Sr. Luis Soto")})
       EXPECT_NE(RecordingSurface::FindText(d, t, pg), nullptr) << t.toStdString() << Textos(d, pg).toStdString();
     bool recibo = false;

@@ -20,10 +20,8 @@
 #include "Privilegios.h"
 #include "PrintSurface.h"
 #include "Regional.h"
+#include "TestSupport.h"
 #include "Upgrade.h"
-
-// Texts shown as texts in the failures.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 class RrHhTest : public DbEngineTest {
  protected:

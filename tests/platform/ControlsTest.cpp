@@ -13,19 +13,13 @@
 #include "TestSupport.h"
 
 namespace {
-int Beeps() {
-  int n = 0;
-  for (const auto& r : TestDialogs().shown())
-    if (r.kind == DialogRecord::Beep) ++n;
-  return n;
-}
 
 TEST(TextBoxKeys, TypedKeysPassTheFilter) {
   TextBox box(QStringLiteral("tx_Rut"), nullptr);
   box.SetKeyFilter(KeyFiltRut);
   QTest::keyClicks(&box, QStringLiteral("12.345x-k"));
   EXPECT_EQ(box.Text(), QStringLiteral("12.345-K"));
-  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(TestBeeps(), 1);
 }
 
 TEST(TextBoxKeys, PasteCannotBypassTheFilter) {
@@ -37,7 +31,7 @@ TEST(TextBoxKeys, PasteCannotBypassTheFilter) {
   QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);  // Ctrl+V
   EXPECT_EQ(box.Text(), QStringLiteral("12340"));
   EXPECT_EQ(box.cursorPosition(), 4);
-  EXPECT_EQ(Beeps(), 1);  // one beep for the whole paste
+  EXPECT_EQ(TestBeeps(), 1);  // one beep for the whole paste
   box.selectAll();
   QInputMethodEvent ime;
   ime.setCommitString(QStringLiteral("x9"));
@@ -111,7 +105,7 @@ TEST(TextBoxKeys, ProgramTextIsNotFiltered) {
   box.SetSelStart(3);
   box.SetSelText(QStringLiteral("x"));
   EXPECT_EQ(box.Text(), QStringLiteral("abcx"));
-  EXPECT_EQ(Beeps(), 0);
+  EXPECT_EQ(TestBeeps(), 0);
 }
 
 TEST(TextBoxKeys, MaxLengthStopsTypingAndPasting) {
@@ -320,7 +314,7 @@ TEST(ComboBoxItems, EditableComboFiltersTypedAndPastedText) {
   QTest::keyClick(&cb, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(cb.Text(), QStringLiteral("2024"));
   EXPECT_TRUE(cb.DataChanged());
-  EXPECT_EQ(Beeps(), 2);  // the letter, and once for the paste
+  EXPECT_EQ(TestBeeps(), 2);  // the letter, and once for the paste
 }
 
 TEST(ListBoxSelection, MultiSelectKeepsSelectionWhenNoItemIsCurrent) {
@@ -519,7 +513,7 @@ TEST(TextBoxKeys, CtrlASelectsAndEnterClicksTheDefaultButton) {
   EXPECT_EQ(box->SelText(), QStringLiteral("clave"));
   QTest::keyClick(box, Qt::Key_Return);
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(Beeps(), 0);
+  EXPECT_EQ(TestBeeps(), 0);
   // Without a default button Enter stays the box's key (the filter refuses it).
   ok->SetDefault(false);
   QTest::keyClick(box, Qt::Key_Return);

@@ -10,8 +10,8 @@
 
 namespace {
 // A sample form with one control of each kind, as the forms build theirs.
-struct SampleForm : QDialog {
-  SampleForm() {
+struct FbSampleForm : QDialog {
+  FbSampleForm() {
     FormBuilder fb(this, QStringLiteral("Empresa - Configuración"), FormBuilder::ButtonsRight);
     fb.Text(QStringLiteral("tx_Rut"), QStringLiteral("Rut:"), 12)->SetKeyFilter(KeyFiltRut);
     fb.Text(QStringLiteral("Tx_Razon"), QStringLiteral("Razón Social:"), 75)->SetText(QStringLiteral("Compañía Ñandú Ltda."));
@@ -70,7 +70,7 @@ struct SampleForm : QDialog {
 };
 
 TEST(FormBuilder, ControlsCarryTheirNamesCaptionsAndLimits) {
-  SampleForm f;
+  FbSampleForm f;
   EXPECT_EQ(f.windowTitle(), QStringLiteral("Empresa - Configuración"));
   auto* rut = f.findChild<TextBox*>(QStringLiteral("tx_Rut"));
   ASSERT_NE(rut, nullptr);
@@ -90,7 +90,7 @@ TEST(FormBuilder, ControlsCarryTheirNamesCaptionsAndLimits) {
 }
 
 TEST(FormBuilder, EscClosesThroughTheCancelButtonAndFiltersWork) {
-  SampleForm f;
+  FbSampleForm f;
   int cancelled = 0;
   QObject::connect(f.findChild<CommandButton*>(QStringLiteral("bt_Cancelar")), &CommandButton::Click,
                    [&] { ++cancelled; });
@@ -161,7 +161,7 @@ TEST(FormBuilder, FieldRowsLeadButtonsFillingLabelsAndSharedStretch) {
 TEST(FormBuilder, SampleFormPicture) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
   if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
-  SampleForm f;
+  FbSampleForm f;
   f.resize(760, 620);
   f.show();
   QApplication::processEvents();

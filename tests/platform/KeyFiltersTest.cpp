@@ -5,12 +5,6 @@
 #include "TestSupport.h"
 
 namespace {
-int Beeps() {
-  int n = 0;
-  for (const auto& r : TestDialogs().shown())
-    if (r.kind == DialogRecord::Beep) ++n;
-  return n;
-}
 
 struct FilterCase {
   const char* name;
@@ -28,7 +22,7 @@ TEST_P(KeyFilterTable, PassesChangesOrRefuses) {
   int k = c.key;
   c.filter(k);
   EXPECT_EQ(k, c.expected) << c.name << " key " << c.key;
-  EXPECT_EQ(Beeps(), c.beep ? 1 : 0) << c.name << " key " << c.key;
+  EXPECT_EQ(TestBeeps(), c.beep ? 1 : 0) << c.name << " key " << c.key;
 }
 
 const FilterCase kCases[] = {
@@ -122,9 +116,9 @@ TEST(KeyFilters, WindowsCodePageRoundTrip) {
 
 TEST(KeyFilters, TextThroughFilterBeepsOnceAndKeepsWhatPasses) {
   EXPECT_EQ(FilterTextByKeys(QStringLiteral("1a2b3"), KeyFiltEntero), QStringLiteral("123"));
-  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(TestBeeps(), 1);
   EXPECT_EQ(FilterTextByKeys(QStringLiteral("12.345.678-k"), KeyFiltRut), QStringLiteral("12.345.678-K"));
   EXPECT_EQ(FilterTextByKeys(QStringLiteral("año ñandú"), KeyFiltTexto), QStringLiteral("año ñandú"));
-  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(TestBeeps(), 1);
 }
 }  // namespace

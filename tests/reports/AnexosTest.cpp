@@ -50,9 +50,7 @@
 #include "PrtObjects.h"
 #include "PrtUtil.h"
 #include "SisListas.h"
-
-// Cell lists read as text in the failure messages.
-static void PrintTo(const QStringList& l, std::ostream* os) { *os << '"' << l.join("|").toStdString() << '"'; }
+#include "TestSupport.h"
 
 namespace {
 

@@ -16,9 +16,7 @@
 #include "Marzo2026Fixture.h"
 #include "PrintSurface.h"
 #include "PrtObjects.h"
-
-// QString in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestSupport.h"
 
 namespace {
 

@@ -21,10 +21,8 @@
 #include "PlanillaPlantilla.h"
 #include "PlanillaXls.h"
 #include "Rut.h"
+#include "TestSupport.h"
 #include "XlsEmpr.h"
-
-// QString in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

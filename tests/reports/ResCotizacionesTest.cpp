@@ -36,9 +36,7 @@
 #include "Marzo2026Fixture.h"
 #include "ResCotizaciones.h"
 #include "SaveLiq.h"
-
-// QString in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "TestSupport.h"
 
 namespace {
 

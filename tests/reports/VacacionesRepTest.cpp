@@ -30,7 +30,7 @@
 
 namespace {
 
-struct Empl {
+struct EmplVac {
   int id;
   const char *rut, *pat, *nom;
   long ingreso, termino, recVac;
@@ -38,7 +38,7 @@ struct Empl {
   int anosPrev, ajuste, base, rolPriv, activo;
 };
 
-void Inserta(const Empl& e) {
+void Inserta(const EmplVac& e) {
   ExecOk(QStringLiteral("INSERT INTO Empleados (idEmpresa, idEmpl, Rut, Codigo, Nombres, ApPaterno, ApMaterno, Sr, "
                         "Nombre, TipoTrab, NoLibroRemu, RolPrivado, Activo, FIngreso, FTermino, FRecVacac, VacaUsadas, "
                         "AnosPrevios, MesesPrevios, AjVacaProg, BaseVacaAnual) VALUES (3, %1, '%2', ' ', '%3', '%4', "
@@ -75,17 +75,17 @@ void DiaLibre(int id, int anoMes, int dia, double nDias, double habiles, int tip
              .arg(ano));
 }
 
-QString Fila(FlexGrid* g, int r) {
+QString FilaVac(FlexGrid* g, int r) {
   QStringList l;
   for (int c = 0; c < g->Cols(); ++c)
     if (g->ColWidth(c) > 0) l << g->TextMatrix(r, c);
   return l.join('|');
 }
 
-QStringList Filas(FlexGrid* g) {
+QStringList FilasVac(FlexGrid* g) {
   QStringList l;
   for (int r = g->FixedRows(); r < g->Rows(); ++r)
-    if (!g->TextMatrix(r, 0).isEmpty()) l << Fila(g, r);
+    if (!g->TextMatrix(r, 0).isEmpty()) l << FilaVac(g, r);
   return l;
 }
 
@@ -135,7 +135,7 @@ class FrmVacacionesTest : public VacacionesRepTest {
     VacacionesRepTest::SetUp();
     if (IsSkipped()) return;
     const long mar25 = DiaSerial(2025, 3, 1);
-    const Empl empl[] = {
+    const EmplVac empl[] = {
         // Plain: 1 March 2025 to 31 March 2026 is 12 months and 30 days; 5 days taken in July.
         {61, "11111111", "ALBA", "ANA", mar25, 0, 0, "NULL", 0, 0, 15, 0, 1},
         {62, "12000000", "BRITO", "BETO", mar25, 0, 0, "0", 0, 0, 15, 0, 1},  // no salary row
@@ -157,7 +157,7 @@ class FrmVacacionesTest : public VacacionesRepTest {
         {72, "22000000", "LARA", "LUIS", 0, 0, 0, "0", 0, 0, 15, 0, 1},      // no hire date
         {73, "23000000", "MENA", "MARA", mar25, 0, 0, "0", 0, 0, 15, 1, 1},  // private roll
     };
-    for (const Empl& e : empl) {
+    for (const EmplVac& e : empl) {
       Inserta(e);
       if (e.id != 62) Sueldo(e.id, 202603, e.id == 73 ? 9 : 0);
     }
@@ -186,26 +186,26 @@ TEST_P(FrmVacacionesTest, BalancesFollowTheirRules) {
       "Kast Soto, Kika|21.000.000-3||1 Mar 2025||16,25|0|20|0|-3,75",
       "Mena Soto, Mara|23.000.000-K||1 Mar 2025||16,25|0|0|0|16,25",
   };
-  EXPECT_EQ(Filas(G(&f)), esperadas);
+  EXPECT_EQ(FilasVac(G(&f)), esperadas);
 
   // "Vigentes", the private roll and the cost centres narrow the list.
   f.ck_Vig->click();
   EXPECT_TRUE(f.Pendiente());
   EXPECT_TRUE(f.La_Vacac->text().isEmpty());
   Click(&f, "bt_Buscar");
-  EXPECT_EQ(Filas(G(&f)).size(), esperadas.size() - 1);  // Diaz is no longer active
+  EXPECT_EQ(FilasVac(G(&f)).size(), esperadas.size() - 1);  // Diaz is no longer active
   gVerRolPrivado = false;
   gFiltroCCostoUsr = QStringLiteral("0");
   f.ck_Vig->click();
   Click(&f, "bt_Buscar");
-  EXPECT_FALSE(Filas(G(&f)).join('\n').contains("Mena"));
+  EXPECT_FALSE(FilasVac(G(&f)).join('\n').contains("Mena"));
   gVerRolPrivado = true;
   gFiltroCCostoUsr = QStringLiteral("9");
   f.ck_Vig->click();
   f.ck_Vig->click();
   Click(&f, "bt_Buscar");
-  ASSERT_EQ(Filas(G(&f)).size(), 1);
-  EXPECT_TRUE(Filas(G(&f))[0].startsWith("Mena"));
+  ASSERT_EQ(FilasVac(G(&f)).size(), 1);
+  EXPECT_TRUE(FilasVac(G(&f))[0].startsWith("Mena"));
 }
 
 TEST_P(FrmVacacionesTest, CopyAndPrint) {
@@ -360,7 +360,7 @@ TEST_P(FrmRepNoTrabTest, TheListFollowsItsFilters) {
     Elige(f.Cb_AnoVac, c.anoVac);
     EXPECT_TRUE(f.Pendiente()) << c.que;
     Click(&f, "bt_Buscar");
-    EXPECT_EQ(Filas(G(&f)), c.filas) << c.que;
+    EXPECT_EQ(FilasVac(G(&f)), c.filas) << c.que;
     EXPECT_EQ(f.Tx_Vac->Text(), c.vac) << c.que;
   }
   // The vacation year applies only to all kinds and vacations.
@@ -460,7 +460,7 @@ TEST_P(FrmDiferGratifTest, TheYearProposedAndRefused) {
   EXPECT_EQ(FrmDiferGratif(nullptr, QDate(2024, 4, 1)).tx_Ano->Text(), "2024");
   FrmDiferGratif f(nullptr, QDate(2026, 1, 5));
   f.FormLoad();
-  EXPECT_TRUE(Filas(G(&f)).isEmpty()) << "no search when the window opens";
+  EXPECT_TRUE(FilasVac(G(&f)).isEmpty()) << "no search when the window opens";
   f.tx_Ano->SetText("2023");
   TestDialogs().setAutoOk(true);
   f.bt_Calc->click();
@@ -484,12 +484,12 @@ TEST_P(FrmDiferGratifTest, PaidAgainstTheProratedCap) {
       "Cano Soto, Ana|12.000.000-4|80.000|80.000|197.917|117.917|1|May 2025",
       "Espina Soto, Ana|12.000.000-4|80.000|80.000|197.917|117.917|1|May 2025",
   };
-  EXPECT_EQ(Filas(G(&f)), todas);
+  EXPECT_EQ(FilasVac(G(&f)), todas);
   // The private roll and the cost centres the user may see.
   gVerRolPrivado = false;
   gFiltroCCostoUsr = QStringLiteral("0");
   f.bt_Calc->click();
-  EXPECT_EQ(Filas(G(&f)), (QStringList{todas[0], todas[1]}));
+  EXPECT_EQ(FilasVac(G(&f)), (QStringList{todas[0], todas[1]}));
   Click(&f, "Bt_CopyExcel");
   EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
       "Diferencias de Gratificaciones\r\nCOMERCIAL SUR LTDA\r\nAño\t2025\r\nEmpleado\tRUT\tPagado\t"))
@@ -505,15 +505,15 @@ TEST_P(FrmDiferGratifTest, AMissingMonthValueStopsTheSearch) {
   ExecOk("UPDATE UF SET IMM=NULL WHERE AnoMes=202512");
   f.bt_Calc->click();
   EXPECT_EQ(TestDialogs().messages(), QStringList{"Falta el IMM de Dic 2025"});
-  ASSERT_EQ(Filas(G(&f)).size(), 1);
-  EXPECT_TRUE(Filas(G(&f))[0].startsWith("Araya"));
+  ASSERT_EQ(FilasVac(G(&f)).size(), 1);
+  EXPECT_TRUE(FilasVac(G(&f))[0].startsWith("Araya"));
   // A counted month whose UTM is 0 cannot be divided by.
   TestDialogs().clearShown();
   ExecOk("UPDATE UF SET IMM=529006 WHERE AnoMes=202512");
   ExecOk("UPDATE UF SET ValorUTM=0 WHERE AnoMes=202503");
   f.bt_Calc->click();
   EXPECT_EQ(TestDialogs().messages(), QStringList{"Falta la UTM de Mar 2025"});
-  EXPECT_TRUE(Filas(G(&f)).isEmpty());
+  EXPECT_TRUE(FilasVac(G(&f)).isEmpty());
 }
 
 TEST_P(FrmDiferGratifTest, Screenshot) {

@@ -63,6 +63,16 @@ constexpr int kTipeadoMesTramos = 202610;
 // nullopt-like empty host when unset.
 bool PgTestParams(DbConnectParams* out);
 
+// The first column of the query's first row as a whole number; -99999 when
+// the query fails or gives no row.
+inline long SqlEntero(const QString& sql) {
+  RsPtr rs = OpenRs(gDbConn, sql, false);
+  if (!rs || rs->Eof()) return -99999;
+  const long v = FldVal(rs, 0).toLongLong();
+  CloseRs(rs);
+  return v;
+}
+
 std::string DbEngineName(const ::testing::TestParamInfo<DbEngine>& info);
 // Shows the engine by name in test listings.
 void PrintTo(DbEngine e, std::ostream* os);

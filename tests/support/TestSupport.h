@@ -4,13 +4,31 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "DialogService.h"
+
+// Texts and lists of texts in failure messages, as they read.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  *os << '"' << l.join(QLatin1Char('|')).toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 // The scripted dialog service of the running test (a fresh one per test).
 // A dialog that finds no queued answer fails the test.
 ScriptedDialogs& TestDialogs();
+// Beeps the scripted dialog service has recorded in the running test.
+inline int TestBeeps() {
+  int n = 0;
+  for (const auto& r : TestDialogs().shown())
+    if (r.kind == DialogRecord::Beep) ++n;
+  return n;
+}
 
 // Path of a file under tests/fixtures.
 QString FixturePath(const QString& name);

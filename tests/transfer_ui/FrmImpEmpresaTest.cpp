@@ -12,7 +12,7 @@ namespace {
 QDateTime Hoy2020() { return QDateTime(QDate(2020, 6, 15), QTime(9, 0, 0)); }
 
 // A company line: fields 1 to 19, the ones not given empty.
-QString Linea(std::initializer_list<std::pair<int, QString>> campos) {
+QString LineaEmpresa(std::initializer_list<std::pair<int, QString>> campos) {
   QStringList f(19);
   for (const auto& [n, v] : campos) f[n - 1] = v;
   while (!f.isEmpty() && f.last().isEmpty()) f.removeLast();
@@ -144,7 +144,7 @@ TEST_P(FrmImpEmpresaTest, EachLineIsCheckedInFieldOrderAndReportedByItsNumber) {
 TEST_P(FrmImpEmpresaTest, ACompanyLineFillsItsRowAndItsFirstMonth) {
   if (IsSkipped()) return;
   const long a = 76111111, b = 76333333, c = 76444444;
-  const QString todo = Linea({{1, RutDe(a)},
+  const QString todo = LineaEmpresa({{1, RutDe(a)},
                               {2, QStringLiteral("Panadería O'Higgins")},
                               {3, QStringLiteral("2020-03")},
                               {4, QStringLiteral("Av. Uno 123")},

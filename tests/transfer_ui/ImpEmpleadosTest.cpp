@@ -10,7 +10,7 @@ namespace {
 
 // An employee line: RUT and the 38 columns after it, each as given or its
 // default (no AFP, unemployment insurance 6: no collecting fund needed).
-QString Linea(long rut, const std::map<int, QString>& campos = {}) {
+QString LineaEmpleado(long rut, const std::map<int, QString>& campos = {}) {
   static const char* const defecto[] = {"",  "Ana", "Rojas", "Soto", "1", "15/05/1980", "01/03/2020", "1", "", "Vendedora",
                                         "",  "",    "",      "",     "",  "6",          "0",          "",  "", "",
                                         "",  "0",   "0",     "",     "",  "",           "0",          "0", "", "0",
@@ -66,7 +66,7 @@ TEST_P(ImpEmpleadosTest, EachColumnStoresItsValue) {
   };
   QStringList lineas;
   long rut = 10000000;
-  for (const Caso& c : casos) lineas << Linea(++rut, c.campos);
+  for (const Caso& c : casos) lineas << LineaEmpleado(++rut, c.campos);
   Escribe(lineas);
   EXPECT_EQ(Errores(Importa()), QStringList{});
   rut = 10000000;
@@ -103,13 +103,13 @@ TEST_P(ImpEmpleadosTest, EachColumnRefusesWithItsText) {
       {{{37, "Atlantida"}}, ": La comuna '' o la ciudad 'Atlantida' no está registrada en el sistema."},
   };
   // A title line is passed over before the first employee only.
-  QStringList lineas = {Linea(0, {{1, "RUT"}}), Linea(20000000)}, esperados;
+  QStringList lineas = {LineaEmpleado(0, {{1, "RUT"}}), LineaEmpleado(20000000)}, esperados;
   long rut = 30000000;
   for (const Caso& c : casos) {
-    lineas << Linea(++rut, c.campos);
+    lineas << LineaEmpleado(++rut, c.campos);
     esperados << QStringLiteral("línea %1").arg(lineas.size()) + QString::fromUtf8(c.error);
   }
-  lineas << "1-9" << Linea(0, {{1, "RUT"}});
+  lineas << "1-9" << LineaEmpleado(0, {{1, "RUT"}});
   esperados << QStringLiteral("línea %1: El RUT RUT es inválido.").arg(lineas.size());
   Escribe(lineas);
   EXPECT_EQ(Errores(Importa()), esperados);
@@ -120,7 +120,8 @@ TEST_P(ImpEmpleadosTest, EachColumnRefusesWithItsText) {
 
 TEST_P(ImpEmpleadosTest, StoredEmployeesAreNeverChanged) {
   if (IsSkipped()) return;
-  Escribe({Linea(11111111), Linea(11111111, {{21, "A1"}}), Linea(11111111), Linea(22222222, {{5, "0"}})});
+  Escribe({LineaEmpleado(11111111), LineaEmpleado(11111111, {{21, "A1"}}), LineaEmpleado(11111111),
+           LineaEmpleado(22222222, {{5, "0"}})});
   QString nota = Importa();
   EXPECT_EQ(Errores(nota), (QStringList{"línea 3: El RUT 11.111.111-1 ya existe en la empresa actual.",
                                         "línea 4: El RUT 22.222.222-2 quedará como No Vigente."}));
@@ -144,7 +145,7 @@ TEST_P(ImpEmpleadosTest, StoredEmployeesAreNeverChanged) {
 TEST_P(ImpEmpleadosTest, WithoutTheRightToCreateEmployeesNothingIsRead) {
   if (IsSkipped()) return;
   gPrivilegios = PrivIngRemun;
-  Escribe({Linea(11111111)});
+  Escribe({LineaEmpleado(11111111)});
   const QString nota = Importa();
   EXPECT_EQ(TestDialogs().messages(), QStringList{QStringLiteral("Usted no tiene autorización para crear o modificar empleados.")});
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Empleados"), 0);
@@ -154,7 +155,7 @@ TEST_P(ImpEmpleadosTest, WithoutTheRightToCreateEmployeesNothingIsRead) {
 TEST_P(ImpEmpleadosTest, ARefusedInsertLeavesTheOtherLines) {
   if (IsSkipped()) return;
   Rechaza(QStringLiteral("Empleados"), QStringLiteral("NEW.Nombres='Malo'"));
-  Escribe({Linea(11111111), Linea(22222222, {{2, "Malo"}}), Linea(33333333)});
+  Escribe({LineaEmpleado(11111111), LineaEmpleado(22222222, {{2, "Malo"}}), LineaEmpleado(33333333)});
   EXPECT_EQ(Errores(Importa()), QStringList{QStringLiteral("línea 2: Datos inválidos.")});
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Empleados WHERE Rut IN ('11111111', '33333333')"), 2);
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Empleados WHERE Rut='22222222'"), 0);
@@ -167,7 +168,8 @@ TEST_P(ImpEmpleadosTest, Screenshot) {
   if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";
   if (IsSkipped() || dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
   QDir().mkpath(dir);
-  Escribe({Linea(11111111), Linea(22222222, {{7, "31/13/2020"}}), Linea(33333333, {{2, "Pedro"}, {3, "Muñoz"}})});
+  Escribe({LineaEmpleado(11111111), LineaEmpleado(22222222, {{7, "31/13/2020"}}),
+           LineaEmpleado(33333333, {{2, "Pedro"}, {3, "Muñoz"}})});
   auto f = Ventana(202212, {ImpTipo::Empleados});
   f->show();
   f->Bt_Import->click();

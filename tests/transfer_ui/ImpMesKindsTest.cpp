@@ -11,7 +11,7 @@
 namespace {
 
 // A line: the RUT and fields 2 to n, each as given or empty.
-QString Linea(long rut, int n, const std::map<int, QString>& campos = {}) {
+QString LineaMes(long rut, int n, const std::map<int, QString>& campos = {}) {
   QStringList f{RutDe(rut)};
   for (int c = 2; c <= n; ++c) {
     const auto it = campos.find(c);
@@ -58,7 +58,7 @@ TEST_P(ImpMesKindsTest, TimeClockIntoTheSalaryRowAndOneAbsence) {
   for (const Caso& c : casos) {
     ids.push_back(Empleado(++rut));
     Sueldo(ids.back(), 202211);
-    lineas << Linea(rut, 11, c.campos);
+    lineas << LineaMes(rut, 11, c.campos);
   }
   EXPECT_EQ(Errores(Importa(202211, ImpTipo::Reloj, lineas)), QStringList{});
   for (size_t i = 0; i < std::size(casos); ++i)
@@ -73,10 +73,10 @@ TEST_P(ImpMesKindsTest, TimeClockDaysNotWorkedOnceAndAllOrNothing) {
   const long a = Empleado(10000001), b = Empleado(10000002), c = Empleado(10000003), d = Empleado(10000004);
   Empleado(10000005);
   for (long id : {a, b, c, d}) Sueldo(id, 202211);
-  const QStringList lineas = {Linea(10000001, 11, {{2, "3"}}), Linea(10000002, 11, {{2, "2.5"}}),
-                              Linea(10000003, 11, {{2, "3,5"}}), Linea(10000004, 11, {{2, "5"}, {4, "20"}}),
-                              Linea(10000005, 11, {{2, "1"}}), Linea(10000001, 11, {{2, "31"}}),
-                              Linea(10000002, 11, {{10, "10000"}})};
+  const QStringList lineas = {LineaMes(10000001, 11, {{2, "3"}}), LineaMes(10000002, 11, {{2, "2.5"}}),
+                              LineaMes(10000003, 11, {{2, "3,5"}}), LineaMes(10000004, 11, {{2, "5"}, {4, "20"}}),
+                              LineaMes(10000005, 11, {{2, "1"}}), LineaMes(10000001, 11, {{2, "31"}}),
+                              LineaMes(10000002, 11, {{10, "10000"}})};
   const QStringList errores = {"línea 4: Datos inválidos.",
                                "línea 5: El RUT '10000005-" + RutDigito(10000005) +
                                    "' no existe en la planilla de sueldos de Nov 2022.",
@@ -110,13 +110,19 @@ TEST_P(ImpMesKindsTest, AbsencesByCodeDaysAndHours) {
   std::vector<long> e;
   for (long r = 10000001; r <= 10000012; ++r) e.push_back(Empleado(r));
   const QStringList lineas = {
-      Linea(10000001, 6, {{2, "pss"}, {3, "1"}, {4, "2"}}),         Linea(10000002, 6, {{2, "PSSX"}, {3, "1"}, {4, "1"}}),
-      Linea(10000003, 6, {{2, "VACACIONES"}, {3, "10"}, {4, "5"}}),  Linea(10000004, 6, {{2, "ASP"}, {3, "5"}, {4, "2"}}),
-      Linea(10000005, 6, {{2, "PCS"}, {3, "3"}, {4, "0"}, {6, "4"}}), Linea(10000006, 6, {{2, "PCS"}, {3, "3"}, {4, "0"}}),
-      Linea(10000007, 6, {{2, "PSS"}, {3, "28"}, {4, "5"}}),         Linea(10000008, 6, {{2, "PSS"}, {3, "26"}, {4, "5"}}),
-      Linea(10000008, 6, {{2, "PCS"}, {3, "26"}, {4, "1"}}),         Linea(10000009, 6, {{2, "PCS"}, {3, "2"}, {4, "1"}, {6, "24,5"}}),
-      Linea(10000010, 6, {{2, "XYZ"}, {3, "2"}, {4, "1"}}),          Linea(10000011, 6, {{2, "ASP"}, {3, "9"}, {4, "2"}}),
-      Linea(10000012, 6, {{2, "PCS"}, {3, "2"}, {4, "1"}, {6, "24"}}),
+      LineaMes(10000001, 6, {{2, "pss"}, {3, "1"}, {4, "2"}}),
+      LineaMes(10000002, 6, {{2, "PSSX"}, {3, "1"}, {4, "1"}}),
+      LineaMes(10000003, 6, {{2, "VACACIONES"}, {3, "10"}, {4, "5"}}),
+      LineaMes(10000004, 6, {{2, "ASP"}, {3, "5"}, {4, "2"}}),
+      LineaMes(10000005, 6, {{2, "PCS"}, {3, "3"}, {4, "0"}, {6, "4"}}),
+      LineaMes(10000006, 6, {{2, "PCS"}, {3, "3"}, {4, "0"}}),
+      LineaMes(10000007, 6, {{2, "PSS"}, {3, "28"}, {4, "5"}}),
+      LineaMes(10000008, 6, {{2, "PSS"}, {3, "26"}, {4, "5"}}),
+      LineaMes(10000008, 6, {{2, "PCS"}, {3, "26"}, {4, "1"}}),
+      LineaMes(10000009, 6, {{2, "PCS"}, {3, "2"}, {4, "1"}, {6, "24,5"}}),
+      LineaMes(10000010, 6, {{2, "XYZ"}, {3, "2"}, {4, "1"}}),
+      LineaMes(10000011, 6, {{2, "ASP"}, {3, "9"}, {4, "2"}}),
+      LineaMes(10000012, 6, {{2, "PCS"}, {3, "2"}, {4, "1"}, {6, "24"}}),
   };
   EXPECT_EQ(Errores(Importa(202211, ImpTipo::Ausencias, lineas)),
             (QStringList{"línea 6: la cantidad de días y horas es cero.", "línea 7: la cantidad de días supera los días del mes.",
@@ -168,7 +174,7 @@ TEST_P(ImpMesKindsTest, AbsencesReplaceKeepsVacationPeriodsOfSeveralMonths) {
   const long octubre = dia(202210, 1, 30, 0);
   const long pieza = dia(202211, 1, 1, octubre);
   TestDialogs().answer(MsgResult::Yes);
-  EXPECT_EQ(Errores(Importa(202211, ImpTipo::Ausencias, {Linea(10000001, 6, {{2, "PCS"}, {3, "10"}, {4, "1"}})})),
+  EXPECT_EQ(Errores(Importa(202211, ImpTipo::Ausencias, {LineaMes(10000001, 6, {{2, "PCS"}, {3, "10"}, {4, "1"}})})),
             QStringList{});
   EXPECT_TRUE(TestDialogs().messages().front().startsWith(QStringLiteral("Ya hay 3 registros de Ausencias")));
   EXPECT_EQ(Scalar("SELECT Count(*) FROM DiasLibres WHERE AnoMes=202211"), 3);
@@ -181,11 +187,11 @@ TEST_P(ImpMesKindsTest, MedicalLeaves) {
   Rechaza(QStringLiteral("Licencias"), QStringLiteral("NEW.DiaInicio=3"));
   const long a = Empleado(10000001), b = Empleado(10000002), c = Empleado(10000003);
   const QStringList lineas = {
-      Linea(10000001, 6, {{2, "25"}, {3, "7"}, {4, "SI"}, {6, "123456789012345"}}),
-      Linea(10000002, 6, {{2, "25"}, {3, "8"}}),
-      Linea(10000002, 6, {{2, "1"}, {3, "2"}, {4, "no"}, {5, "2"}}),
-      Linea(10000002, 6, {{2, "1"}, {3, "2"}}),
-      Linea(10000003, 6, {{2, "3"}, {3, "2"}}),
+      LineaMes(10000001, 6, {{2, "25"}, {3, "7"}, {4, "SI"}, {6, "123456789012345"}}),
+      LineaMes(10000002, 6, {{2, "25"}, {3, "8"}}),
+      LineaMes(10000002, 6, {{2, "1"}, {3, "2"}, {4, "no"}, {5, "2"}}),
+      LineaMes(10000002, 6, {{2, "1"}, {3, "2"}}),
+      LineaMes(10000003, 6, {{2, "3"}, {3, "2"}}),
   };
   EXPECT_EQ(Errores(Importa(202212, ImpTipo::Licencias, lineas)),
             (QStringList{"línea 2: la cantidad de días supera los días del mes.",
@@ -210,15 +216,15 @@ TEST_P(ImpMesKindsTest, HealthPlans) {
   QStringList lineas;
   for (long r = 10000001; r <= 10000010; ++r) {
     Empleado(r);
-    lineas << Linea(r, 8, {{2, banmedica}, {3, "2,5"}});
+    lineas << LineaMes(r, 8, {{2, banmedica}, {3, "2,5"}});
   }
   const long a = Empleado(20000001), b = Empleado(20000002);
   for (long r = 20000003; r <= 20000006; ++r) Empleado(r);
-  lineas << Linea(20000001, 8, {{2, "7"}, {3, "0"}, {4, "1,5"}, {5, "3"}, {8, "1234567890123456"}})
-         << Linea(20000002, 8, {{2, banmedica}, {3, "3"}, {6, "0,5"}, {7, "2"}, {5, "9"}})
-         << Linea(20000003, 8, {{2, "107"}, {3, "1"}}) << Linea(20000004, 8, {{2, banmedica}, {3, "abc"}})
-         << Linea(20000005, 8, {{2, banmedica}, {3, "1"}, {4, "1,5"}, {5, "3"}})
-         << Linea(20000006, 8, {{2, "7"}, {3, ""}}) << Linea(20000001, 8, {{2, "7"}, {3, "0"}});
+  lineas << LineaMes(20000001, 8, {{2, "7"}, {3, "0"}, {4, "1,5"}, {5, "3"}, {8, "1234567890123456"}})
+         << LineaMes(20000002, 8, {{2, banmedica}, {3, "3"}, {6, "0,5"}, {7, "2"}, {5, "9"}})
+         << LineaMes(20000003, 8, {{2, "107"}, {3, "1"}}) << LineaMes(20000004, 8, {{2, banmedica}, {3, "abc"}})
+         << LineaMes(20000005, 8, {{2, banmedica}, {3, "1"}, {4, "1,5"}, {5, "3"}})
+         << LineaMes(20000006, 8, {{2, "7"}, {3, ""}}) << LineaMes(20000001, 8, {{2, "7"}, {3, "0"}});
   int lookups = 0;
   DbStatsTrace([&](const QString& sql) {
     if (sql.contains(QStringLiteral("FROM Isapres"))) ++lookups;

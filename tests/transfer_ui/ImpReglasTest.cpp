@@ -6,12 +6,12 @@
 
 namespace {
 
-const long kA = 11111111;
+const long kRutRegla = 11111111;
 
 // A line of a kind's file with the amount given and valid other columns.
-QString Linea(ImpTipo t, const QString& monto, const QString& tipoValor = QStringLiteral("2"),
+QString LineaRegla(ImpTipo t, const QString& monto, const QString& tipoValor = QStringLiteral("2"),
               const QString& descrip = QStringLiteral("Turno")) {
-  const QString inicio = RutDe(kA) + "\t" + descrip + "\t" + monto + "\t";
+  const QString inicio = RutDe(kRutRegla) + "\t" + descrip + "\t" + monto + "\t";
   switch (t) {
     case ImpTipo::Bonos: return inicio + "1\t" + tipoValor + "\t0\t0\t0\t1\t2101\t0";
     case ImpTipo::Anticipos: return inicio + "15";
@@ -21,7 +21,7 @@ QString Linea(ImpTipo t, const QString& monto, const QString& tipoValor = QStrin
   }
 }
 
-const char* Tabla(ImpTipo t) {
+const char* TablaDe(ImpTipo t) {
   switch (t) {
     case ImpTipo::Bonos: return "Bonos";
     case ImpTipo::Anticipos: return "Anticipos";
@@ -44,7 +44,7 @@ class ImpReglasTest : public ImportTest {
 // (bonuses, advances); loans and deductions keep two decimals, as theirs.
 TEST_P(ImpReglasTest, AmountsFollowTheirWindowsRule) {
   if (IsSkipped()) return;
-  Empleado(kA);
+  Empleado(kRutRegla);
   struct Kind {
     ImpTipo tipo;
     const char* campo;     // the layout's name of the amount
@@ -64,9 +64,10 @@ TEST_P(ImpReglasTest, AmountsFollowTheirWindowsRule) {
   for (const Kind& k : kinds) {
     const QString campo = QString::fromUtf8(k.campo);
     const QString tope = QStringLiteral(") supera el máximo que se puede guardar (2147483647).");
-    QStringList lineas = {Linea(k.tipo, "-5000"), Linea(k.tipo, "0"),           Linea(k.tipo, "1.5"),
-                          Linea(k.tipo, "2147483648"), Linea(k.tipo, "99999999999"), Linea(k.tipo, "1e15"),
-                          Linea(k.tipo, "2147483647")};
+    QStringList lineas = {LineaRegla(k.tipo, "-5000"),       LineaRegla(k.tipo, "0"),
+                          LineaRegla(k.tipo, "1.5"),         LineaRegla(k.tipo, "2147483648"),
+                          LineaRegla(k.tipo, "99999999999"), LineaRegla(k.tipo, "1e15"),
+                          LineaRegla(k.tipo, "2147483647")};
     QStringList esperados = {
         "línea 1, columna 3: " + QString::fromUtf8(k.negativo),
         "línea 3, columna 3: " + campo + " (1.5) debe ser un monto en pesos, sin decimales.",
@@ -75,18 +76,19 @@ TEST_P(ImpReglasTest, AmountsFollowTheirWindowsRule) {
         "línea 6, columna 3: El valor de " + campo + " (1E+15" + tope,
     };
     if (!k.pesosEnteros) esperados.removeAt(1);
-    if (k.tipo != ImpTipo::Anticipos) lineas << Linea(k.tipo, "1.5", "3");  // in UF a fraction is an amount
+    if (k.tipo != ImpTipo::Anticipos) lineas << LineaRegla(k.tipo, "1.5", "3");  // in UF a fraction is an amount
     const QString nota = Importa(k.tipo, lineas);
     EXPECT_EQ(Errores(nota), esperados) << k.campo;
     EXPECT_TRUE(nota.contains(QString::fromUtf8(k.ceros))) << k.campo;
-    const QString tabla = QString::fromLatin1(Tabla(k.tipo));
+    const QString tabla = QString::fromLatin1(TablaDe(k.tipo));
     EXPECT_EQ(Scalar("SELECT Count(*) FROM " + tabla), k.tipo == ImpTipo::Anticipos ? 2 : k.pesosEnteros ? 3 : 4)
         << k.campo;
     EXPECT_EQ(Scalar("SELECT Count(*) FROM " + tabla + " WHERE Monto < 0 OR Monto > 2147483647"), 0) << k.campo;
   }
   // A percentage of the base salary above 100, as the bonus window refuses it.
   TestDialogs().answer(MsgResult::Yes);  // the month's bonuses replaced
-  EXPECT_EQ(Errores(Importa(ImpTipo::Bonos, {Linea(ImpTipo::Bonos, "120", "4"), Linea(ImpTipo::Bonos, "15", "4")})),
+  EXPECT_EQ(Errores(Importa(ImpTipo::Bonos,
+                            {LineaRegla(ImpTipo::Bonos, "120", "4"), LineaRegla(ImpTipo::Bonos, "15", "4")})),
             QStringList{"línea 1, columna 3: El porcentaje no puede ser más de 100%."});
 }
 
@@ -94,10 +96,11 @@ TEST_P(ImpReglasTest, AmountsFollowTheirWindowsRule) {
 // twice; before, both lines were stored without a word.
 TEST_P(ImpReglasTest, ARepeatedLineIsAskedOncePerFileAndNamed) {
   if (IsSkipped()) return;
-  Empleado(kA);
+  Empleado(kRutRegla);
   for (ImpTipo t : {ImpTipo::Bonos, ImpTipo::Anticipos, ImpTipo::Descuentos, ImpTipo::Prestamos}) {
-    const QString tabla = QString::fromLatin1(Tabla(t));
-    const QStringList lineas = {Linea(t, "1000"), Linea(t, "2000"), Linea(t, "1000"), Linea(t, "2000"), Linea(t, "1000")};
+    const QString tabla = QString::fromLatin1(TablaDe(t));
+    const QStringList lineas = {LineaRegla(t, "1000"), LineaRegla(t, "2000"), LineaRegla(t, "1000"),
+                                LineaRegla(t, "2000"), LineaRegla(t, "1000")};
     // No: the repeated lines are refused, each naming the line it repeats.
     TestDialogs().clearShown();
     TestDialogs().answer(MsgResult::No);
@@ -142,7 +145,7 @@ TEST_P(ImpReglasTest, AnEmployeeEndingBeforeHisHireIsRefusedAsTheFormRefusesIt) 
 // Trial: a leave starting "15abc" read as the 15th, "1,5" as the 1st.
 TEST_P(ImpReglasTest, LeaveDaysAreWholeFieldsOfWholeNumbers) {
   if (IsSkipped()) return;
-  Empleado(kA);
+  Empleado(kRutRegla);
   const struct {
     const char* inicio;
     const char* dias;
@@ -158,7 +161,7 @@ TEST_P(ImpReglasTest, LeaveDaysAreWholeFieldsOfWholeNumbers) {
   };
   QStringList lineas, esperados;
   for (const auto& c : casos) {
-    lineas << RutDe(kA) + "\t" + c.inicio + "\t" + c.dias;
+    lineas << RutDe(kRutRegla) + "\t" + c.inicio + "\t" + c.dias;
     if (*c.error) esperados << QStringLiteral("línea %1").arg(lineas.size()) + QString::fromUtf8(c.error);
   }
   Archivo(ImpArchivoDefecto(ImpTipo::Licencias, 202212), lineas);
@@ -174,20 +177,20 @@ TEST_P(ImpReglasTest, LeaveDaysAreWholeFieldsOfWholeNumbers) {
 // are imported.
 TEST_P(ImpReglasTest, NoFieldLongerThanItsLayoutNoLineAbove64KiB) {
   if (IsSkipped()) return;
-  Empleado(kA);
+  Empleado(kRutRegla);
   const QString largo(kImpMaxLinea + 10, 'x');
-  const QString nota = Importa(ImpTipo::Bonos, {Linea(ImpTipo::Bonos, "1000", "2", QString(51, 'd')),
-                                                Linea(ImpTipo::Bonos, "2000", "2", QString(50, 'd')),
-                                                Linea(ImpTipo::Bonos, "3000", "2", QString(5000, 'e')),
-                                                Linea(ImpTipo::Bonos, "4000", "2", largo),
-                                                RutDe(kA) + QString(200, ' ') + "x" + "\tT\t5000"});
+  const QString nota = Importa(ImpTipo::Bonos, {LineaRegla(ImpTipo::Bonos, "1000", "2", QString(51, 'd')),
+                                                LineaRegla(ImpTipo::Bonos, "2000", "2", QString(50, 'd')),
+                                                LineaRegla(ImpTipo::Bonos, "3000", "2", QString(5000, 'e')),
+                                                LineaRegla(ImpTipo::Bonos, "4000", "2", largo),
+                                                RutDe(kRutRegla) + QString(200, ' ') + "x" + "\tT\t5000"});
   const QString eco80 = QString(80, 'e') + QStringLiteral("...");
   EXPECT_EQ(Errores(nota), (QStringList{"línea 1, columna 2: Descripción tiene más de 50 caracteres: '" + QString(51, 'd') + "'.",
                                         "línea 3, columna 2: Descripción tiene más de 50 caracteres: '" + eco80 + "'.",
                                         "línea 4: la línea es demasiado larga (más de 64 KB); no se lee. Revise que el "
                                         "archivo sea texto separado por tabulaciones.",
-                                        "línea 5, columna 1: RUT tiene más de 80 caracteres: '" + RutDe(kA) +
-                                            QString(80 - RutDe(kA).size(), ' ') + "...'."}));
+                                        "línea 5, columna 1: RUT tiene más de 80 caracteres: '" + RutDe(kRutRegla) +
+                                            QString(80 - RutDe(kRutRegla).size(), ' ') + "...'."}));
   EXPECT_LT(nota.size(), 5000);
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Bonos"), 1);
   QFile log(FrmImport::ImpLogPath(QStringLiteral("Bonos")));
@@ -209,7 +212,7 @@ TEST_P(ImpReglasTest, NoFieldLongerThanItsLayoutNoLineAbove64KiB) {
 // own loop (advances) alike.
 TEST_P(ImpReglasTest, ALastLineWithoutItsLineEndIsRefused) {
   if (IsSkipped()) return;
-  Empleado(kA);
+  Empleado(kRutRegla);
   const QString cortada = QStringLiteral("línea 2: la última línea no termina con un fin de línea y puede estar cortada. "
                                          "Si está completa, agregue un fin de línea al final del archivo y vuelva a importar.");
   const struct {
@@ -217,8 +220,8 @@ TEST_P(ImpReglasTest, ALastLineWithoutItsLineEndIsRefused) {
     const char* tabla;
     QString completa, cortada;
   } casos[] = {
-      {ImpTipo::Anticipos, "Anticipos", Linea(ImpTipo::Anticipos, "150000"), RutDe(kA) + "\tA\t150000\t1"},
-      {ImpTipo::Licencias, "Licencias", RutDe(kA) + "\t3\t2", RutDe(kA) + "\t10\t1"},
+      {ImpTipo::Anticipos, "Anticipos", LineaRegla(ImpTipo::Anticipos, "150000"), RutDe(kRutRegla) + "\tA\t150000\t1"},
+      {ImpTipo::Licencias, "Licencias", RutDe(kRutRegla) + "\t3\t2", RutDe(kRutRegla) + "\t10\t1"},
   };
   for (const auto& c : casos) {
     QFile f(Carpeta() + '/' + ImpArchivoDefecto(c.tipo, 202212));
@@ -236,8 +239,8 @@ TEST_P(ImpReglasTest, ALastLineWithoutItsLineEndIsRefused) {
 // Trial: a spreadsheet saved as "Unicode text" read as RUTs of garbage.
 TEST_P(ImpReglasTest, AUtf16FileIsNamedAndNothingIsRead) {
   if (IsSkipped()) return;
-  Empleado(kA);
-  const QString path = Archivo(ImpArchivoDefecto(ImpTipo::Bonos, 202212), {Linea(ImpTipo::Bonos, "1000")});
+  Empleado(kRutRegla);
+  const QString path = Archivo(ImpArchivoDefecto(ImpTipo::Bonos, 202212), {LineaRegla(ImpTipo::Bonos, "1000")});
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));
   const QString texto = QString::fromUtf8(f.readAll());

@@ -9,7 +9,7 @@
 namespace {
 
 // A salary line: RUT and the 24 fields after it, each as given or its default.
-QString Linea(const QString& rut, const std::map<int, QString>& campos = {}) {
+QString LineaSueldo(const QString& rut, const std::map<int, QString>& campos = {}) {
   static const char* const defecto[] = {"",  "",  "1", "500000", "0", "0", "0", "0", "30", "45", "5", "0", "0",
                                         "0", "",  "0", "0",      "0", "-1", "0", "",  "No", "No", "No", "No"};
   QStringList f;
@@ -56,7 +56,7 @@ TEST_P(ImpSueldosTest, EachFieldStoresItsValue) {
   for (const Caso& c : casos) {
     ++rut;
     ids.push_back(Empleado(rut));
-    lineas[c.mes] << Linea(RutDe(rut), {{c.campo, QString::fromUtf8(c.texto)}});
+    lineas[c.mes] << LineaSueldo(RutDe(rut), {{c.campo, QString::fromUtf8(c.texto)}});
   }
   for (const auto& [mes, ls] : lineas) {
     ImportTest::Archivo(Archivo(mes), ls);
@@ -115,15 +115,15 @@ TEST_P(ImpSueldosTest, EachFieldRefusesWithItsText) {
   long rut = 30000000;
   for (const Caso& c : casos) {
     Empleado(++rut);
-    lineas << Linea(RutDe(rut), {{c.campo, QString::fromUtf8(c.texto)}});
+    lineas << LineaSueldo(RutDe(rut), {{c.campo, QString::fromUtf8(c.texto)}});
     esperados << QStringLiteral("línea %1: ").arg(lineas.size()) + QString::fromUtf8(c.error);
   }
-  lineas << Linea(RutDe(20000000));
+  lineas << LineaSueldo(RutDe(20000000));
   esperados << QStringLiteral("línea %1: El RUT '").arg(lineas.size()) + RutDe(20000000) +
                    QStringLiteral("' ya tiene otro sueldo en este mes.");
-  lineas << Linea(QStringLiteral("12345678-0"));
+  lineas << LineaSueldo(QStringLiteral("12345678-0"));
   esperados << QStringLiteral("línea %1: El RUT 12345678-0 es inválido.").arg(lineas.size());
-  lineas << Linea(RutDe(40000000));
+  lineas << LineaSueldo(RutDe(40000000));
   esperados << QStringLiteral("línea %1: El RUT '").arg(lineas.size()) + RutDe(40000000) +
                    QStringLiteral("' no existe en la empresa actual.");
   ImportTest::Archivo(Archivo(202212), lineas);
@@ -140,7 +140,8 @@ TEST_P(ImpSueldosTest, ATitleLineIsSkippedOnlyBeforeTheFirstRow) {
   if (IsSkipped()) return;
   Empleado(10000001);
   Empleado(10000002);
-  ImportTest::Archivo(Archivo(202212), {"RUT\tCentro", Linea(RutDe(10000001)), "Rut\tCentro", "\tx", Linea(RutDe(10000002))});
+  ImportTest::Archivo(Archivo(202212), {"RUT\tCentro", LineaSueldo(RutDe(10000001)), "Rut\tCentro", "\tx",
+                                        LineaSueldo(RutDe(10000002))});
   EXPECT_EQ(Errores(Importa(202212)), QStringList{QStringLiteral("línea 3: El RUT Rut es inválido.")});
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Sueldos"), 2);
 }
@@ -152,8 +153,9 @@ TEST_P(ImpSueldosTest, RestrictedUserNamesOneOfHisCostCentres) {
   InsertOutputId(conn(), "INSERT INTO CCostos (idEmpresa, CCosto) VALUES (1, 'Bodega')", "idCCosto");
   gFiltroCCostoUsr = StrNum(ventas);
   for (long r : {10000001L, 10000002L, 10000003L}) Empleado(r);
-  ImportTest::Archivo(Archivo(202212), {Linea(RutDe(10000001), {{2, "ventas"}}), Linea(RutDe(10000002), {{2, "Bodega"}}),
-                                        Linea(RutDe(10000003))});
+  ImportTest::Archivo(Archivo(202212),
+                      {LineaSueldo(RutDe(10000001), {{2, "ventas"}}),
+                       LineaSueldo(RutDe(10000002), {{2, "Bodega"}}), LineaSueldo(RutDe(10000003))});
   EXPECT_EQ(Errores(Importa(202212)),
             (QStringList{"línea 2: El Centro de Costo 'Bodega' no existe en la empresa actual o usted no lo tiene asignado.",
                          "línea 3: El Centro de Costo '' no existe en la empresa actual o usted no lo tiene asignado."}));
@@ -182,7 +184,7 @@ TEST_P(ImpSueldosTest, DaysNotWorkedBecomeAnAbsenceWithItsMovementOnce) {
   std::vector<long> ids;
   for (const Caso& c : casos) {
     ids.push_back(Empleado(c.rut));
-    lineas << Linea(RutDe(c.rut), {{7, QString::fromUtf8(c.dias)}});
+    lineas << LineaSueldo(RutDe(c.rut), {{7, QString::fromUtf8(c.dias)}});
   }
   ImportTest::Archivo(Archivo(202210), lineas);
   const long desde = DiaSerial(2022, 10, 3);
@@ -219,8 +221,9 @@ TEST_P(ImpSueldosTest, ARefusedWriteLeavesNothingOfItsLine) {
   if (IsSkipped()) return;
   Rechaza(QStringLiteral("DiasLibres"), QStringLiteral("NEW.nDias=4"));
   const long a = Empleado(10000001), b = Empleado(10000002), c = Empleado(10000003);
-  ImportTest::Archivo(Archivo(202210), {Linea(RutDe(10000001), {{7, "3"}}), Linea(RutDe(10000002), {{7, "4"}}),
-                                        Linea(RutDe(10000003))});
+  ImportTest::Archivo(Archivo(202210),
+                      {LineaSueldo(RutDe(10000001), {{7, "3"}}), LineaSueldo(RutDe(10000002), {{7, "4"}}),
+                       LineaSueldo(RutDe(10000003))});
   EXPECT_EQ(Errores(Importa(202210)), QStringList{QStringLiteral("línea 2: Datos inválidos.")});
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Sueldos WHERE idEmpl=%1").arg(b)), 0);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM MovPersonal WHERE idEmpl=%1").arg(b)), 0);

@@ -17,13 +17,9 @@
 #include "Numeros.h"
 #include "Privilegios.h"
 #include "Regional.h"
+#include "TestSupport.h"
 #include "Rut.h"
 #include "Upgrade.h"
-
-// Texts in failure messages, as they read.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 // The test's "now": 30 December 2022, 10:15.
 inline QDateTime Ahora() { return QDateTime(QDate(2022, 12, 30), QTime(10, 15, 0)); }
