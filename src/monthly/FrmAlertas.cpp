@@ -24,13 +24,13 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kTitulo = QStringLiteral("Alertas");
+const QString kTituloAlertas = QStringLiteral("Alertas");
 const QString kTodos = QStringLiteral("(todos)");
 }  // namespace
 
 FrmAlertas::FrmAlertas(QWidget* parent) : QDialog(parent) {
   MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmAlertas"), kTitulo, true,
+      this, QStringLiteral("FrmAlertas"), kTituloAlertas, true,
       {{QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")}, {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")}},
       {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar")}},
       MesBusquedaOpc{}, false, true);
@@ -53,7 +53,7 @@ FrmAlertas::FrmAlertas(QWidget* parent) : QDialog(parent) {
 
   mg_ = std::make_unique<MesGrid>(Grid, AL_ID, AL_FLAG);
   // Alerts belong to no payslip: no payslip goes with their change.
-  mg_->DefineAlmacen({.tabla = &TablaAlertas(), .origen = kTitulo});
+  mg_->DefineAlmacen({.tabla = &TablaAlertas(), .origen = kTituloAlertas});
   mg_->PrimeraColOculta = AL_IDEMPL;
   mg_->FilasNuevas = 0;
   mg_->CreceAlAbrir = true;

@@ -48,13 +48,13 @@
 std::function<void(const QList<qint64>&, const QString&, QWidget*)> gVerEfectivo;
 
 namespace {
-const QString kTitulo = QStringLiteral("Anticipos");
+const QString kTituloAnticipo = QStringLiteral("Anticipos");
 }  // namespace
 
 FrmAnticipo::FrmAnticipo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   MesItemBotones b;
   MesGridVentana w =
-      ArmaMesItemVentana(this, QStringLiteral("FrmAnticipo"), kTitulo,
+      ArmaMesItemVentana(this, QStringLiteral("FrmAnticipo"), kTituloAnticipo,
                          {{QStringLiteral("Bt_Efectivo"), QStringLiteral("Efectivo...")},
                           {QStringLiteral("Bt_CertAntic"), QStringLiteral("Cerificado Anticipo")}},
                          b);
@@ -70,14 +70,14 @@ FrmAnticipo::FrmAnticipo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
   resize(820, 520);
 
   mg_ = std::make_unique<MesGrid>(Grid, CA_ID, CA_FLAG);
-  mg_->DefineAlmacen({.tabla = &TablaAnticipos(), .origen = kTitulo, .colIdEmpl = CA_IDEMPL, .colNombre = CA_EMPL});
+  mg_->DefineAlmacen({.tabla = &TablaAnticipos(), .origen = kTituloAnticipo, .colIdEmpl = CA_IDEMPL, .colNombre = CA_EMPL});
   mg_->PrimeraColOculta = CA_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar anticipos, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
   mg_->EditAceptado = [this](int, int) { mv_->FijaFiltro(); };
-  mg_->BorraFilasDeEmpleados(QStringLiteral("Anticipos"), QStringLiteral("idAnticip"), kTitulo);
+  mg_->BorraFilasDeEmpleados(QStringLiteral("Anticipos"), QStringLiteral("idAnticip"), kTituloAnticipo);
   mg_->FiltroTecla(CA_MONTO, KeyFiltDecimalPos);
   mg_->FiltroTecla(CA_DIA, KeyFiltEntero);
   mg_->LlenaAlCrecer(3);
@@ -265,7 +265,7 @@ void FrmAnticipo::Efectivo() {
     MsgNoDisponible();
     return;
   }
-  gVerEfectivo(montos, kTitulo, this);
+  gVerEfectivo(montos, kTituloAnticipo, this);
 }
 
 FrmAnticipo::CamposAnticipo FrmAnticipo::CamposFila(int r) const {

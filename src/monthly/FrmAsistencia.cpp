@@ -33,7 +33,7 @@
 #include "Rut.h"
 
 namespace {
-const QString kTitulo = QStringLiteral("Asistencia para sueldos diarios");
+const QString kTituloAsistencia = QStringLiteral("Asistencia para sueldos diarios");
 constexpr long kRojo = 255;
 // A typed day count as stored: NULL when blank.
 QVariant DiasDb(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(static_cast<double>(EnteroTxt(t))); }
@@ -42,7 +42,7 @@ const QString kMarca = QStringLiteral("x");
 
 FrmAsistencia::FrmAsistencia(QWidget* parent) : QDialog(parent) {
   MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmAsistencia"), kTitulo, true, {},
+      this, QStringLiteral("FrmAsistencia"), kTituloAsistencia, true, {},
       {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cancel"), QStringLiteral("Cancelar")}},
       MesBusquedaOpc{.conCCosto = true});
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
@@ -333,7 +333,7 @@ bool FrmAsistencia::GrabaFila(int r, const QString& flag, long mes) {
                        return false;
                      }))
     return false;
-  return mg_->InvalidaEmpleado(kTitulo, idEmpl, mes, Grid->TextMatrix(r, CAS_EMPL));
+  return mg_->InvalidaEmpleado(kTituloAsistencia, idEmpl, mes, Grid->TextMatrix(r, CAS_EMPL));
 }
 
 bool FrmAsistencia::SaveGrid() {

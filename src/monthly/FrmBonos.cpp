@@ -27,6 +27,7 @@
 #include "KovEnv.h"
 #include "Loaders.h"
 #include "LstUtil.h"
+#include "MesAhorro.h"
 #include "MesGrid.h"
 #include "MesGridVentana.h"
 #include "MesVentana.h"
@@ -41,16 +42,15 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kTitulo = QStringLiteral("Bonos No Centralizados");
+const QString kTituloBonos = QStringLiteral("Bonos No Centralizados");
 QString SiNo(long v) { return KovEnv.TxtNoSi[v != 0 ? 1 : 0]; }
-QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
 // A pale yellow: the class followed the LRE item.
-constexpr long kAmarillo = 12648447;
+constexpr long kAmarilloBonos = 12648447;
 }  // namespace
 
 FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   MesItemBotones b;
-  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmBonos"), kTitulo, {}, b, false, true);
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmBonos"), kTituloBonos, {}, b, false, true);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
   b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
@@ -71,9 +71,9 @@ FrmBonos::FrmBonos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(par
     mv_->FijaFiltro();
     if (c == CB_TIPOLRE) InfoCelda();
   };
-  mg_->BorraFilasDeEmpleados(QStringLiteral("Bonos"), QStringLiteral("idBono"), kTitulo);
+  mg_->BorraFilasDeEmpleados(QStringLiteral("Bonos"), QStringLiteral("idBono"), kTituloBonos);
   mg_->DefineAlmacen({.tabla = &TablaBonos(),
-                      .origen = kTitulo,
+                      .origen = kTituloBonos,
                       .colIdEmpl = CB_IDEMPL,
                       .colNombre = CB_EMPL,
                       .valores = [this](int r, const QString&, FilaMes& f) { ValoresFila(r, f); },
@@ -204,7 +204,7 @@ void FrmBonos::LoadBonos(bool copia) {
     }
     set(CB_PROPORC, TxtProporc(prop));
     set(CB_PROPORCV, QString::number(prop));
-    set(CB_TIPO, TxtTipoVal(tv));
+    set(CB_TIPO, TxtTipoValorCod(tv));
     set(CB_TSUELDO, QString::number(num("TSueldo")));
     if (num("bInverso") != 0) {
       set(CB_AJUSTE, QStringLiteral("A"));
@@ -349,7 +349,7 @@ bool FrmBonos::ValidaEdit(int r, int c, QString& text) {
       if (clase != antes) {
         set(CB_CAMBIO, QStringLiteral("1"));
         if (antes != 0) {
-          GridSetBackColor(Grid, r, CB_TIPOBONO, kAmarillo);
+          GridSetBackColor(Grid, r, CB_TIPOBONO, kAmarilloBonos);
           Grid->SelectCell(r, c);
           MsgAviso(U("Atención") + kCrLf + U("Esta selección cambia el 'Tipo bono' lo que obliga a re liquidar."),
                    MsgStyle::Information);

@@ -39,14 +39,14 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kTitulo = QStringLiteral("Bonos Centralizados");
+const QString kTituloBonosCentr = QStringLiteral("Bonos Centralizados");
 const char* const kNoHayCentr = "No existen Bonos Centralizados en el mes anterior para copiar.";
 }  // namespace
 
 FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   MesItemBotones b;
   MesGridVentana w =
-      ArmaMesItemVentana(this, QStringLiteral("FrmBonosCentr"), kTitulo,
+      ArmaMesItemVentana(this, QStringLiteral("FrmBonosCentr"), kTituloBonosCentr,
                          {{QStringLiteral("bt_TBonos"), QStringLiteral("Tipos Bono...")}}, b, false, true);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
@@ -61,7 +61,7 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
 
   mg_ = std::make_unique<MesGrid>(Grid, CC_ID, CC_FLAG);
   mg_->DefineAlmacen({.tabla = &TablaBonosAdm(),
-                      .origen = kTitulo,
+                      .origen = kTituloBonosCentr,
                       .colIdEmpl = CC_IDEMPL,
                       .colNombre = CC_EMPL,
                       // The amount in the unit of its value type (a rate as a fraction).
@@ -75,7 +75,7 @@ FrmBonosCentr::FrmBonosCentr(QWidget* parent, long idEmpl, int mes, int ano) : Q
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
   mg_->EditAceptado = [this](int, int) { mv_->FijaFiltro(); };
-  mg_->BorraFilasDeEmpleados(QStringLiteral("BonosAdm"), QStringLiteral("idBonoAdm"), kTitulo);
+  mg_->BorraFilasDeEmpleados(QStringLiteral("BonosAdm"), QStringLiteral("idBonoAdm"), kTituloBonosCentr);
   mg_->FiltroTecla(CC_MONTO, KeyFiltDecimalPos);
   mg_->FiltroTecla(CC_CUOTAS, KeyFiltEntero);
   mg_->LlenaAlCrecer(3);

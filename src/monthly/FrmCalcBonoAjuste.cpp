@@ -39,7 +39,7 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kTitulo = QString::fromUtf8("Cálculo Bono ajuste para Líquido Esperado");
+const QString kTituloBonoAjuste = QString::fromUtf8("Cálculo Bono ajuste para Líquido Esperado");
 // Whole pesos, halves to the even neighbour.
 long Pesos(double v) { return static_cast<long>(std::nearbyint(v)); }
 long N(const QString& t) { return Pesos(TxtToDbl(t.trimmed())); }
@@ -79,13 +79,13 @@ int IterBonoAjuste(RegLiqEmpl& r, int tipo, long esperado, long maxDif, bool noS
   Dialogs().messageBox(QStringLiteral("Para '") + r.Nombre + U("' la Diferencia Máxima de $") + FmtPesos(maxDif) +
                            U(" es muy pequeña, no se logra alcanzar.") + QStringLiteral("\n") +
                            U("Pruebe aumentando la diferencia."),
-                       MsgStyle::Exclamation, kTitulo);
+                       MsgStyle::Exclamation, kTituloBonoAjuste);
   return 0;
 }
 
 FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : QDialog(parent) {
   MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmCalcBonoAjuste"), kTitulo, true, {{QStringLiteral("Bt_Calc"), QStringLiteral("Calcular")}},
+      this, QStringLiteral("FrmCalcBonoAjuste"), kTituloBonoAjuste, true, {{QStringLiteral("Bt_Calc"), QStringLiteral("Calcular")}},
       {{QStringLiteral("bt_Ok"), QStringLiteral("Aceptar")}, {QStringLiteral("bt_Cancel"), QStringLiteral("Cancelar")}},
       MesBusquedaOpc{.conCCosto = true}, false, true);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
@@ -495,7 +495,7 @@ bool FrmCalcBonoAjuste::GrabaFila(int r, const QString& flag, long mes) {
     if (!TablaMesGraba(TablaBonos(), accion, gIdEmpresa, mes, f, mg_->Ejecutor())) return false;
   }
   if (t(CJ_BONO) == t(CJ_BONOCARGADO) && esperado >= 1) return true;
-  return mg_->InvalidaEmpleado(kTitulo, id, mes, nombre);
+  return mg_->InvalidaEmpleado(kTituloBonoAjuste, id, mes, nombre);
 }
 
 bool FrmCalcBonoAjuste::SaveBonoAjuste() {

@@ -33,14 +33,14 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kTitulo = QStringLiteral("Cargas Retroactivas");
+const QString kTituloCargasRetro = QStringLiteral("Cargas Retroactivas");
 }  // namespace
 
 FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   // These payments do not reach the payroll sheets: said at every opening.
   AvisoNoIncluidoPrevired(true);
   MesItemBotones b;
-  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmCargasRetroactivas"), kTitulo, {}, b, true);
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmCargasRetroactivas"), kTituloCargasRetro, {}, b, true);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
   bt_Del = b.elimina;
@@ -56,7 +56,7 @@ FrmCargasRetroactivas::FrmCargasRetroactivas(QWidget* parent, long idEmpl, int m
 
   mg_ = std::make_unique<MesGrid>(Grid, CR_ID, CR_FLAG);
   mg_->DefineAlmacen(
-      {.tabla = &TablaCargasRetroactivas(), .origen = kTitulo, .colIdEmpl = CR_IDEMPL, .colNombre = CR_EMPL});
+      {.tabla = &TablaCargasRetroactivas(), .origen = kTituloCargasRetro, .colIdEmpl = CR_IDEMPL, .colNombre = CR_EMPL});
   mg_->PrimeraColOculta = CR_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar cargas retroactivas, porque ya han sido utilizadas para la emisión de sueldos "
                       "o el período aún no ha sido creado.");

@@ -23,6 +23,7 @@
 #include "KeyFilters.h"
 #include "KovEnv.h"
 #include "LstUtil.h"
+#include "MesAhorro.h"
 #include "MesGrid.h"
 #include "MesGridVentana.h"
 #include "MesVentana.h"
@@ -36,15 +37,14 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kTitulo = QString::fromUtf8("Descuentos Caja Compensación");
-long Entero(const QString& t) { return static_cast<long>(std::fabs(std::trunc(TxtToDbl(t.trimmed())))); }
-QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
+const QString kTituloCredCaja = QString::fromUtf8("Descuentos Caja Compensación");
+long EnteroCaja(const QString& t) { return static_cast<long>(std::fabs(std::trunc(TxtToDbl(t.trimmed())))); }
 QString TxtTipoDesc(long v) { return v >= 0 && v <= 4 ? TxtTipoCredCaja[static_cast<size_t>(v)] : QString(); }
 }  // namespace
 
 FrmCredCajaComp::FrmCredCajaComp(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   MesItemBotones b;
-  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmCredCajaComp"), kTitulo, {}, b);
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmCredCajaComp"), kTituloCredCaja, {}, b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
   b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
@@ -63,7 +63,7 @@ FrmCredCajaComp::FrmCredCajaComp(QWidget* parent, long idEmpl, int mes, int ano)
   mg_ = std::make_unique<MesGrid>(Grid, CK_ID, CK_FLAG);
   // A percentage is stored as a fraction.
   mg_->DefineAlmacen({.tabla = &TablaCredCaja(),
-                      .origen = kTitulo,
+                      .origen = kTituloCredCaja,
                       .colIdEmpl = CK_IDEMPL,
                       .colNombre = CK_EMPL,
                       .valores = [this](int r, const QString&, FilaMes& f) {
@@ -139,7 +139,7 @@ void FrmCredCajaComp::SetupGrid() {
                                   ColSimple("Rut", 1050, 7),
                                   ColSimple("Caja de Compensación", 2700, 1),
                                   muestra("Descuento", 1000, 1, "TipoDesc", TxtTipoDesc),
-                                  muestra("$ / UF", 550, 4, "TipoValor", TxtTipoVal),
+                                  muestra("$ / UF", 550, 4, "TipoValor", TxtTipoValorCod),
                                   ColMesMonto("Valor", 1000, QStringLiteral("ValorCuota"), 2),
                                   ColMesEntero("Cuota N°", 800, QStringLiteral("CuotaActual")),
                                   ColMesEntero("Cuotas", 700, QStringLiteral("NCuotas")),
@@ -338,7 +338,7 @@ bool FrmCredCajaComp::ValidaEdit(int r, int c, QString& text) {
       Grid->SetTextMatrix(r, CK_TIPOVALOR, QString::number(LstCurItemDataDef(Grid->ColList(c), -1)));
       break;
     case CK_CUOTA: {
-      const long n = Entero(text), m = Entero(Grid->TextMatrix(r, CK_NCUOTAS));
+      const long n = EnteroCaja(text), m = EnteroCaja(Grid->TextMatrix(r, CK_NCUOTAS));
       if (m > 0 && n > m) {
         MsgAviso(U("El número de la cuota actual no puede mayor la cantidad de cuotas."), MsgStyle::Exclamation);
         GridGoCell(Grid, r, c);
@@ -348,7 +348,7 @@ bool FrmCredCajaComp::ValidaEdit(int r, int c, QString& text) {
       break;
     }
     case CK_NCUOTAS: {
-      const long m = Entero(text), n = Entero(Grid->TextMatrix(r, CK_CUOTA));
+      const long m = EnteroCaja(text), n = EnteroCaja(Grid->TextMatrix(r, CK_CUOTA));
       if (m > 0 && m < n) {
         MsgAviso(U("La cantidad de cuotas no puede ser inferior al número de la cuota actual."), MsgStyle::Exclamation);
         GridGoCell(Grid, r, c);

@@ -36,7 +36,7 @@
 #include "ValoresMes.h"
 
 namespace {
-const QString kTitulo = QStringLiteral("Descuentos Varios");
+const QString kTituloDescuentos = QStringLiteral("Descuentos Varios");
 constexpr int kSindPrimero = 3171, kSindUltimo = 3180;  // union fees: 3171 + union number - 1
 QString TxtLre(long cod) {
   const uint8_t i = IdxCodLREDescto(static_cast<int16_t>(cod));
@@ -44,12 +44,12 @@ QString TxtLre(long cod) {
 }
 // Stored "Proporc.": 0 "No", 1 "Si", NULL empty, anything else "?"; back
 // again an empty cell is 0 and "?" 2.
-QString TxtProporc(const QVariant& v) { return v.isNull() ? QString() : FlagToSiNo(static_cast<int16_t>(v.toInt()), true); }
+QString TxtProporcDescuento(const QVariant& v) { return v.isNull() ? QString() : FlagToSiNo(static_cast<int16_t>(v.toInt()), true); }
 }  // namespace
 
 FrmDescuentos::FrmDescuentos(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   MesItemBotones b;
-  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmDescuentos"), kTitulo, {}, b);
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmDescuentos"), kTituloDescuentos, {}, b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
   b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
@@ -69,7 +69,7 @@ FrmDescuentos::FrmDescuentos(QWidget* parent, long idEmpl, int mes, int ano) : Q
   mg_ = std::make_unique<MesGrid>(Grid, DV_ID, DV_FLAG);
   // The description and the LRE code alone leave the stored payslip as it is.
   mg_->DefineAlmacen({.tabla = &TablaDescuentos(),
-                      .origen = kTitulo,
+                      .origen = kTituloDescuentos,
                       .colIdEmpl = DV_IDEMPL,
                       .colNombre = DV_EMPL,
                       .invalida = [this](int r, const QString& flag) {
@@ -134,7 +134,7 @@ void FrmDescuentos::SetupGrid() {
   codLre.bloqueada = true;
   MesGridCol proporc = ColSimple("Proporc.", 850, 4);
   proporc.campo = QStringLiteral("Proporc");
-  proporc.aTexto = [](const QVariant& v) { return TxtProporc(v); };
+  proporc.aTexto = [](const QVariant& v) { return TxtProporcDescuento(v); };
   proporc.aDb = [](const QString& t) { return V(t.isEmpty() ? 0 : SiNoToByte(t, 2)); };
   std::vector<MesGridCol> cols = {ColSimple("Empleado", 3000, 1),
                                   ColSimple("RUT", 1050, 7),

@@ -43,24 +43,24 @@
 #include "Vacaciones.h"
 
 namespace {
-const QString kTitulo = QString::fromUtf8("Días no trabajados");
+const QString kTituloDiasLibres = QString::fromUtf8("Días no trabajados");
 // The plain reading of a cell (a point as the only decimal sign) and the
 // whole number of a value (halves to the even neighbour).
-double Plano(const QString& t) { return zdrenv::ValNum(t.trimmed()); }
-long Entero(double v) { return static_cast<long>(std::nearbyint(v)); }
+double PlanoDias(const QString& t) { return zdrenv::ValNum(t.trimmed()); }
+long EnteroDias(double v) { return static_cast<long>(std::nearbyint(v)); }
 // A number as the cells show it: the regional decimal sign, no zeros after it.
 QString NumTxt(double v) {
   QString t = QString::number(v, 'f', 1);
   if (t.endsWith(QLatin1String(".0"))) t.chop(2);
   return t.replace(QLatin1Char('.'), SepDecimalActual());
 }
-const QString kMsgCerrado = U("No puede modificar días no trabajados, porque ya han sido utilizados para la emisión de "
+const QString kMsgCerradoDias = U("No puede modificar días no trabajados, porque ya han sido utilizados para la emisión de "
                               "sueldos o el período aún no ha sido creado.");
 }  // namespace
 
 FrmDiasLibres::FrmDiasLibres(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmDiasLibres"), kTitulo, true,
+      this, QStringLiteral("FrmDiasLibres"), kTituloDiasLibres, true,
       {{QStringLiteral("Bt_CopyExcel"), QStringLiteral("Copiar")},
        {QStringLiteral("bt_CertVacaciones"), QStringLiteral("Certificado Vacaciones")},
        {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
@@ -93,12 +93,12 @@ FrmDiasLibres::FrmDiasLibres(QWidget* parent, long idEmpl, int mes, int ano) : Q
   // The row's Previred movement is written first (GrabaFila): the row
   // stores its id.
   mg_->DefineAlmacen({.tabla = &TablaDiasLibres(),
-                      .origen = kTitulo,
+                      .origen = kTituloDiasLibres,
                       .colIdEmpl = DL_IDEMPL,
                       .colNombre = DL_EMPL,
                       .valores = [this](int, const QString&, FilaMes& f) { f.valores[QStringLiteral("IdMovPersonal")] = V(movFila_); }});
   mg_->PrimeraColOculta = DL_HABFIJO;
-  mg_->MsgCerrado = kMsgCerrado;
+  mg_->MsgCerrado = kMsgCerradoDias;
   mg_->PuedeEditarFila = [this](int r, int c) { return PuedeEditarFila(r, c); };
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
@@ -110,7 +110,7 @@ FrmDiasLibres::FrmDiasLibres(QWidget* parent, long idEmpl, int mes, int ano) : Q
   MesVentanaOpc opc;
   opc.colEmpl = DL_EMPL;
   opc.colTest = DL_IDEMPL;
-  opc.msgEliminaCerrado = kMsgCerrado;
+  opc.msgEliminaCerrado = kMsgCerradoDias;
   opc.preguntaElimina = U("¿ Está seguro de eliminar los días libres seleccionados ?");
   opc.botonesCargado = {QStringLiteral("bt_CertVacaciones")};
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
@@ -151,14 +151,14 @@ void FrmDiasLibres::SetupGrid() {
   std::vector<C> cols = {ColSimple("Empleado", 3100, 1, C::Lista),
                          ColSimple("Rut", 1050, 7),
                          con(ColSimple("Día inicio", 800, 7, C::Texto), "DiaInicio",
-                             [](const QString& t) { return V(Entero(Plano(t))); }),
+                             [](const QString& t) { return V(EnteroDias(PlanoDias(t))); }),
                          numero("# Días", 700, "nDias"),
                          numero("Hábiles", 700, "nHabiles"),
                          numero("Horas", 600, "nHoras"),
                          ColSimple("Tipo", 1700, 1, C::Lista),
                          ColMesCodigo(QStringLiteral("Tipo")),
                          con(ColSimple("Año Vac.", 900, 7, C::Texto), "Ano",
-                             [](const QString& t) { return V(static_cast<long>(Plano(t))); })};
+                             [](const QString& t) { return V(static_cast<long>(PlanoDias(t))); })};
   cols.resize(DL_NCOLS);
   cols[DL_RUT].ancho = AnchoRutTwips(Grid);
   cols[DL_IDEMPL] = ColMesIdEmpl();
@@ -232,7 +232,7 @@ void FrmDiasLibres::LoadGrid() {
 long FrmDiasLibres::FechaDia(int r) const {
   const long am = mg_->AnoMesBuscado;
   return DiaSerial(static_cast<int>(am / 100), static_cast<int>(am % 100),
-                   static_cast<int>(Entero(Plano(Grid->TextMatrix(r, DL_DIAINI)))));
+                   static_cast<int>(EnteroDias(PlanoDias(Grid->TextMatrix(r, DL_DIAINI)))));
 }
 
 bool FrmDiasLibres::PuedeEditarFila(int r, int c) {
@@ -261,7 +261,7 @@ int FrmDiasLibres::AntesEditar(int r, int c, int& maxLen) {
       return FEd3Grid::EditList;
     case DL_ANO:
       maxLen = 4;
-      return Plano(Grid->TextMatrix(r, DL_TIPOCOD)) == 1 ? FEd3Grid::EditText : FEd3Grid::EditNone;
+      return PlanoDias(Grid->TextMatrix(r, DL_TIPOCOD)) == 1 ? FEd3Grid::EditText : FEd3Grid::EditNone;
     default:
       return FEd3Grid::EditNone;
   }
@@ -271,11 +271,11 @@ bool FrmDiasLibres::ValidaEdit(int r, int c, QString& text) {
   auto t = [&](int col) { return Grid->TextMatrix(r, col); };
   // The working days from the start date d over n days (a fraction adds
   // its share of a day).
-  auto habiles = [](long d, double n) { return static_cast<double>(DiasHabilesEntre(d, Entero(d + n - 1))); };
+  auto habiles = [](long d, double n) { return static_cast<double>(DiasHabilesEntre(d, EnteroDias(d + n - 1))); };
   switch (c) {
     case DL_EMPL: {
       const long e = LstCurItemDataDef(Grid->ColList(DL_EMPL), -1);
-      if (e != static_cast<long>(Plano(t(DL_IDEMPL)))) {
+      if (e != static_cast<long>(PlanoDias(t(DL_IDEMPL)))) {
         RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT FIngreso FROM Empleados WHERE idEmpresa=? AND idEmpl=?"),
                                 {V(gIdEmpresa), V(e)});
         Grid->SetTextMatrix(r, DL_FINGRESO,
@@ -288,12 +288,12 @@ bool FrmDiasLibres::ValidaEdit(int r, int c, QString& text) {
     }
     case DL_DIAINI:
     case DL_ANO:
-      text = QString::number(Plano(text));
+      text = QString::number(PlanoDias(text));
       if (c == DL_DIAINI) {
         const long am = mg_->AnoMesBuscado;
-        const long d = DiaSerial(static_cast<int>(am / 100), static_cast<int>(am % 100), static_cast<int>(Entero(Plano(text))));
-        if (Plano(t(DL_HABFIJO)) == 0) Grid->SetTextMatrix(r, DL_HABILES, NumTxt(habiles(d, Plano(t(DL_NDIAS)))));
-        if (!t(DL_FINGRESO).trimmed().isEmpty() && Plano(t(DL_FINGRESO)) > d)
+        const long d = DiaSerial(static_cast<int>(am / 100), static_cast<int>(am % 100), static_cast<int>(EnteroDias(PlanoDias(text))));
+        if (PlanoDias(t(DL_HABFIJO)) == 0) Grid->SetTextMatrix(r, DL_HABILES, NumTxt(habiles(d, PlanoDias(t(DL_NDIAS)))));
+        if (!t(DL_FINGRESO).trimmed().isEmpty() && PlanoDias(t(DL_FINGRESO)) > d)
           MsgAviso(U("Atención") + kCrLf + U("La fecha de inicio del período es anterior a la fecha de ingreso."),
                    MsgStyle::Exclamation);
       }
@@ -308,7 +308,7 @@ bool FrmDiasLibres::ValidaEdit(int r, int c, QString& text) {
       }
       const long d = FechaDia(r);
       if (c == DL_NDIAS) {
-        if (Plano(t(DL_HABFIJO)) == 0) Grid->SetTextMatrix(r, DL_HABILES, NumTxt(habiles(d, n) + FracOfDbl(n)));
+        if (PlanoDias(t(DL_HABFIJO)) == 0) Grid->SetTextMatrix(r, DL_HABILES, NumTxt(habiles(d, n) + FracOfDbl(n)));
       } else {
         if (text.trimmed().isEmpty()) n = habiles(d, TxtToDbl(t(DL_NDIAS).trimmed()));
         Grid->SetTextMatrix(r, DL_HABFIJO, NumTxt(n));
@@ -352,9 +352,9 @@ bool FrmDiasLibres::ValidaGrid() {
   for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
     if (Grid->TextMatrix(r, DL_EMPL).trimmed().isEmpty() || !mg_->FilaVisible(r)) continue;
     auto t = [&](int c) { return Grid->TextMatrix(r, c); };
-    const long s = Entero(Plano(t(DL_DIAINI)));
+    const long s = EnteroDias(PlanoDias(t(DL_DIAINI)));
     const double n = TxtToDbl(t(DL_NDIAS).trimmed());
-    const long e = static_cast<long>(Plano(t(DL_IDEMPL)));
+    const long e = static_cast<long>(PlanoDias(t(DL_IDEMPL)));
     auto it = std::find_if(totales.begin(), totales.end(), [e](const auto& p) { return p.first == e; });
     if (it == totales.end()) it = totales.insert(totales.end(), {e, 0.0});
     it->second += n;
@@ -365,7 +365,7 @@ bool FrmDiasLibres::ValidaGrid() {
       GridGoCell(Grid, r, c);
       return false;
     };
-    if (Plano(t(DL_DIAINI)) == 0) {
+    if (PlanoDias(t(DL_DIAINI)) == 0) {
       MsgAviso(fila + U(": Debe ingresar el día de inicio de los días."), MsgStyle::Exclamation);
       GridSelRow(Grid, r, true);
       return false;
@@ -385,10 +385,10 @@ bool FrmDiasLibres::ValidaGrid() {
       if (TxtToDbl(t(DL_HABILES).trimmed()) > n)
         return falla(": La cantidad de días no puede ser menor que los días hábiles.", DL_NDIAS);
     }
-    const long tipo = Entero(Plano(t(DL_TIPOCOD)));
+    const long tipo = EnteroDias(PlanoDias(t(DL_TIPOCOD)));
     if (tipo <= 0) return falla(": Debe seleccionar un Tipo", DL_TIPO);
     if (tipo == 1) {
-      const long y = static_cast<long>(Plano(t(DL_ANO)));
+      const long y = static_cast<long>(PlanoDias(t(DL_ANO)));
       if (y == 0)
         MsgAviso(fila + U(": Falta ingresar el año al que deberían ser inputadas estas vacaciones."), MsgStyle::Exclamation);
       else if (y > 0 && std::labs(y - hoy) > 10)
@@ -400,10 +400,10 @@ bool FrmDiasLibres::ValidaGrid() {
 
 bool FrmDiasLibres::GrabaFila(int r, const QString& flag, long anoMes) {
   auto t = [&](int c) { return Grid->TextMatrix(r, c); };
-  const long tipo = Entero(Plano(t(DL_TIPOCOD)));
-  const long e = static_cast<long>(Plano(t(DL_IDEMPL)));
-  const long key = static_cast<long>(Plano(t(DL_ID)));
-  const long idMov = static_cast<long>(Plano(t(DL_IDMOV)));
+  const long tipo = EnteroDias(PlanoDias(t(DL_TIPOCOD)));
+  const long e = static_cast<long>(PlanoDias(t(DL_IDEMPL)));
+  const long key = static_cast<long>(PlanoDias(t(DL_ID)));
+  const long idMov = static_cast<long>(PlanoDias(t(DL_IDMOV)));
   const QString nombre = t(DL_EMPL);
   const FilaMov fila{QStringLiteral("DiasLibres"), QStringLiteral("idDia"), flag == QLatin1String("I") ? 0 : key};
   if (flag == QLatin1String("D")) {
@@ -421,9 +421,9 @@ bool FrmDiasLibres::GrabaFila(int r, const QString& flag, long anoMes) {
   // The Previred movement: an unpaid permit (4) or an absence (11) of at
   // least one whole day, from its start day on.
   const int16_t tipoMov = tipo == 4 ? 4 : tipo == 6 ? 11 : 0;
-  const long dias = Entero(Plano(t(DL_NDIAS)));
+  const long dias = EnteroDias(PlanoDias(t(DL_NDIAS)));
   const long desde =
-      DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), static_cast<int>(Entero(Plano(t(DL_DIAINI)))));
+      DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), static_cast<int>(EnteroDias(PlanoDias(t(DL_DIAINI)))));
   const long hasta = dias < 1 ? desde : desde + dias - 1;
   const long mov = GrabaMovFila(idMov, e, dias >= 1 ? tipoMov : int16_t{0}, desde, hasta, fila);
   if (mov < 0) {
@@ -439,7 +439,7 @@ bool FrmDiasLibres::GrabaFila(int r, const QString& flag, long anoMes) {
 
 bool FrmDiasLibres::SaveGrid() {
   logs_.clear();
-  const bool ok = mv_->Acepta(kMsgCerrado, [this] { return ValidaGrid(); }, DL_EMPL,
+  const bool ok = mv_->Acepta(kMsgCerradoDias, [this] { return ValidaGrid(); }, DL_EMPL,
                               [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
   if (ok)
     for (const QString& l : logs_) WriteLogMes(l);
@@ -449,15 +449,15 @@ bool FrmDiasLibres::SaveGrid() {
 
 FrmDiasLibres::FilaVacac FrmDiasLibres::LeeFilaVacac(int r) const {
   auto t = [&](int c) { return Grid->TextMatrix(r, c); };
-  return {static_cast<long>(Entero(Plano(t(DL_IDEMPL)))), mg_->AnoMesBuscado,
-          static_cast<int>(Entero(Plano(t(DL_DIAINI)))), Plano(t(DL_NDIAS)), Plano(t(DL_HABILES)), t(DL_ANO)};
+  return {static_cast<long>(EnteroDias(PlanoDias(t(DL_IDEMPL)))), mg_->AnoMesBuscado,
+          static_cast<int>(EnteroDias(PlanoDias(t(DL_DIAINI)))), PlanoDias(t(DL_NDIAS)), PlanoDias(t(DL_HABILES)), t(DL_ANO)};
 }
 
 void FrmDiasLibres::SetCertVacacFields(const FilaVacac& f, long fechaSaldo) {
   ClearDocFieldValues();
   const long d1 = DiaSerial(static_cast<int>(f.anoMes / 100), static_cast<int>(f.anoMes % 100), f.dia);
-  long d2 = d1 + Entero(f.dias - 1);
-  long t = Entero(f.dias), u = Entero(f.habiles);
+  long d2 = d1 + EnteroDias(f.dias - 1);
+  long t = EnteroDias(f.dias), u = EnteroDias(f.habiles);
   // A vacation that goes on from day 1 of the next month.
   int y = 0, m = 0, d = 0;
   SerialYmd(static_cast<double>(d2 + 1), &y, &m, &d);
@@ -468,9 +468,9 @@ void FrmDiasLibres::SetCertVacacFields(const FilaVacac& f, long fechaSaldo) {
                             {V(gIdEmpresa), V(f.idEmpl), V(y * 100L + m)});
     if (rs && !rs->Eof()) {
       const double n = FldVal(rs, 0).toDouble();
-      d2 = Entero(d2 + n);
-      t = Entero(t + n);
-      u = Entero(u + FldVal(rs, 1).toDouble());
+      d2 = EnteroDias(d2 + n);
+      t = EnteroDias(t + n);
+      u = EnteroDias(u + FldVal(rs, 1).toDouble());
     }
     CloseRs(rs);
   }
@@ -496,7 +496,7 @@ void FrmDiasLibres::CertVacaciones() {
     MsgAviso(U("Debe seleccionar un registro con datos."), MsgStyle::Exclamation);
     return;
   }
-  if (Plano(Grid->TextMatrix(r, DL_TIPOCOD)) != 1) {
+  if (PlanoDias(Grid->TextMatrix(r, DL_TIPOCOD)) != 1) {
     MsgAviso(U("Para emitir el certificado de vacaciones debe seleccionar un registro de este tipo."),
              MsgStyle::Exclamation);
     return;
@@ -505,7 +505,7 @@ void FrmDiasLibres::CertVacaciones() {
   // The balance after the vacation: on the day after it, or on the working
   // month's last day.
   const long a = DiaSerial(static_cast<int>(fila.anoMes / 100), static_cast<int>(fila.anoMes % 100),
-                           static_cast<int>(Entero(Plano(Grid->TextMatrix(r, DL_DIAINI)) + Plano(Grid->TextMatrix(r, DL_NDIAS)))));
+                           static_cast<int>(EnteroDias(PlanoDias(Grid->TextMatrix(r, DL_DIAINI)) + PlanoDias(Grid->TextMatrix(r, DL_NDIAS)))));
   const long mesTrab = gAnoMesActual > 0 ? gAnoMesActual : fila.anoMes;
   const long b = DiaSerial(static_cast<int>(mesTrab / 100), static_cast<int>(mesTrab % 100) + 1, 0);
   long fechaSaldo = b;

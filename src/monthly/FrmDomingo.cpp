@@ -31,14 +31,14 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kTitulo = QStringLiteral("Horas en Domingo (Ley 20.823)");
+const QString kTituloDomingo = QStringLiteral("Horas en Domingo (Ley 20.823)");
 // Typed values are kept in single precision, as the limits are checked.
 float F(const QString& t) { return static_cast<float>(TxtToDbl(t.trimmed())); }
 }  // namespace
 
 FrmDomingo::FrmDomingo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   MesItemBotones b;
-  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmDomingo"), kTitulo, {}, b);
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmDomingo"), kTituloDomingo, {}, b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
   Cb_CCosto->setToolTip(QStringLiteral("Centro de Costo asignado en el Sueldo del mes seleccionado"));
@@ -52,14 +52,14 @@ FrmDomingo::FrmDomingo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog
   resize(780, 520);
 
   mg_ = std::make_unique<MesGrid>(Grid, CD_ID, CD_FLAG);
-  mg_->DefineAlmacen({.tabla = &TablaHorasDomingo(), .origen = kTitulo, .colIdEmpl = CD_IDEMPL, .colNombre = CD_EMPL});
+  mg_->DefineAlmacen({.tabla = &TablaHorasDomingo(), .origen = kTituloDomingo, .colIdEmpl = CD_IDEMPL, .colNombre = CD_EMPL});
   mg_->PrimeraColOculta = CD_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar horas, porque ya han sido utilizados para la emisión de sueldos o el "
                       "período aún no ha sido creado.");
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
   mg_->EditAceptado = [this](int, int) { mv_->FijaFiltro(); };
-  mg_->BorraFilasDeEmpleados(QStringLiteral("HorasDomingo"), QStringLiteral("idHrsDomingo"), kTitulo);
+  mg_->BorraFilasDeEmpleados(QStringLiteral("HorasDomingo"), QStringLiteral("idHrsDomingo"), kTituloDomingo);
   mg_->FiltroTecla(CD_DIA, KeyFiltEntero);
   for (int c : {CD_EMPL, CD_RUT, CD_PORCADIC, CD_HORAS, CD_HRSEXTRA, CD_PORCEXTRA})
     mg_->FiltroTecla(c, KeyFiltDecimalPos);

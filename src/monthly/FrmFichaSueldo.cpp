@@ -41,19 +41,18 @@
 
 namespace {
 constexpr long kPrivVer = 8, kPrivIngresa = 16;
-constexpr long kAmarillo = 0x80FFFF;  // light yellow: a day count out of range
+constexpr long kAmarilloFueraRango = 0x80FFFF;  // light yellow: a day count out of range
 const QString kSinTrabajador = U("Debe seleccionar un trabajador(a).");
 
 bool Nulo(const RsPtr& rs, const char* f) { return rs->Fields(QString::fromLatin1(f)).Value.isNull(); }
-double D(const RsPtr& rs, const char* f) { return FldVal(rs, QString::fromLatin1(f)).toDouble(); }
+double DFicha(const RsPtr& rs, const char* f) { return FldVal(rs, QString::fromLatin1(f)).toDouble(); }
 long L(const RsPtr& rs, const char* f) { return static_cast<long>(FldVal(rs, QString::fromLatin1(f)).toLongLong()); }
 // "#,##0" style with dec decimals, Null empty.
-QString Mascara(const RsPtr& rs, const char* f, int dec) { return Nulo(rs, f) ? QString() : FmtMontoMes(D(rs, f), dec); }
+QString MascaraFicha(const RsPtr& rs, const char* f, int dec) { return Nulo(rs, f) ? QString() : FmtMontoMes(DFicha(rs, f), dec); }
 // "#,###" style, Null (and 0) empty.
-QString MascaraOpt(const RsPtr& rs, const char* f, int dec) { return Nulo(rs, f) ? QString() : FmtMontoOpt(D(rs, f), dec); }
-QString Plano(double v) { return StrNumPunto(v); }
+QString MascaraOptFicha(const RsPtr& rs, const char* f, int dec) { return Nulo(rs, f) ? QString() : FmtMontoOpt(DFicha(rs, f), dec); }
 
-std::optional<long> Opcional(const TextBox* t) {
+std::optional<long> OpcionalFicha(const TextBox* t) {
   if (t->Text().trimmed().isEmpty()) return std::nullopt;
   return static_cast<long>(std::llround(TxtToDbl(t->Text())));
 }
@@ -645,7 +644,7 @@ void FrmFichaSueldo::LoadFichaMes(bool copia) {
     if (SueldoMesLee(gIdEmpresa, r, idEmpl, fila)) mFila = fila;
     const int tSueldo = static_cast<int>(L(rs, "TSueldo"));
     SelPorDato(Cb_TipoSueldo, tSueldo == 0 ? 1 : tSueldo);
-    double base = D(rs, "SueldoBase");
+    double base = DFicha(rs, "SueldoBase");
     if (copia && ufP > 0 && ufM > 0) {
       const int16_t reg = static_cast<int16_t>(L(rs, "Regimen"));
       if (base == RedondeaDec(TopeImpAFP(static_cast<int32_t>(p), reg) * ufP, 0)) {
@@ -657,25 +656,25 @@ void FrmFichaSueldo::LoadFichaMes(bool copia) {
     Tx_SueldoBase->SetText(FmtSueldoMoneda(static_cast<int16_t>(tSueldo == 0 ? 1 : tSueldo), base, false));
     const bool conSegCes = mCbEmpl->List2().toInt() == 1;
     Tx_ImpSegCes->setEnabled(conSegCes);
-    Tx_ImpSegCes->SetText(conSegCes ? MascaraOpt(rs, "ImpSegCes", 0) : QString());
-    Tx_ImponSIS->SetText(MascaraOpt(rs, "ImpSIS", 0));
-    Tx_Gratificacion->SetText(Mascara(rs, "Gratific", 0));
-    Tx_Colacion->SetText(Mascara(rs, "Colac", 0));
-    Tx_Movilizacion->SetText(Mascara(rs, "Moviliz", 0));
-    Tx_Comision->SetText(Mascara(rs, "Comision", 0));
-    Tx_MayorRet->SetText(Mascara(rs, "MayorRet", 0));
-    Tx_Bono->SetText(copiaBono ? Mascara(rs, "Bono", 0) : QString());
-    Tx_HorasSem->SetText(FmtMontoMes(D(rs, "HorasSem"), 1));
-    Tx_DiasSem->SetText(Plano(D(rs, "DiasSemana")));
-    Tx_DiasMes->SetText(Plano(D(rs, "DiasMensuales")));
-    Tx_DiasLicEmp->SetText(Plano(D(rs, "DiasLicenc")));
+    Tx_ImpSegCes->SetText(conSegCes ? MascaraOptFicha(rs, "ImpSegCes", 0) : QString());
+    Tx_ImponSIS->SetText(MascaraOptFicha(rs, "ImpSIS", 0));
+    Tx_Gratificacion->SetText(MascaraFicha(rs, "Gratific", 0));
+    Tx_Colacion->SetText(MascaraFicha(rs, "Colac", 0));
+    Tx_Movilizacion->SetText(MascaraFicha(rs, "Moviliz", 0));
+    Tx_Comision->SetText(MascaraFicha(rs, "Comision", 0));
+    Tx_MayorRet->SetText(MascaraFicha(rs, "MayorRet", 0));
+    Tx_Bono->SetText(copiaBono ? MascaraFicha(rs, "Bono", 0) : QString());
+    Tx_HorasSem->SetText(FmtMontoMes(DFicha(rs, "HorasSem"), 1));
+    Tx_DiasSem->SetText(StrNumPunto(DFicha(rs, "DiasSemana")));
+    Tx_DiasMes->SetText(StrNumPunto(DFicha(rs, "DiasMensuales")));
+    Tx_DiasLicEmp->SetText(StrNumPunto(DFicha(rs, "DiasLicenc")));
     if (!copia) {
-      Tx_DiasNoTrab->SetText(Plano(D(rs, "DiasNoTrab")));
-      Tx_MinAtraso->SetText(Plano(D(rs, "MinAtrasos")));
-      Tx_HorasExtra50->SetText(FmtMontoMes(D(rs, "HorasExt"), 2));
-      Tx_HorasExtra100->SetText(FmtMontoMes(D(rs, "HorasExt100"), 2));
-      Tx_OtrasHorasExtra->SetText(FmtMontoMes(D(rs, "OtrasHrsExt"), 0));
-      Tx_nOtrasHorasExtra->SetText(FmtMontoOpt(D(rs, "nOtrasHrsExt"), 2));
+      Tx_DiasNoTrab->SetText(StrNumPunto(DFicha(rs, "DiasNoTrab")));
+      Tx_MinAtraso->SetText(StrNumPunto(DFicha(rs, "MinAtrasos")));
+      Tx_HorasExtra50->SetText(FmtMontoMes(DFicha(rs, "HorasExt"), 2));
+      Tx_HorasExtra100->SetText(FmtMontoMes(DFicha(rs, "HorasExt100"), 2));
+      Tx_OtrasHorasExtra->SetText(FmtMontoMes(DFicha(rs, "OtrasHrsExt"), 0));
+      Tx_nOtrasHorasExtra->SetText(FmtMontoOpt(DFicha(rs, "nOtrasHrsExt"), 2));
     }
     SelPorDato(Cb_CCostoEmpl, L(rs, "idCCosto"));
     SelPorDato(cb_Sucursal, L(rs, "idSucursal"));
@@ -683,16 +682,16 @@ void FrmFichaSueldo::LoadFichaMes(bool copia) {
     if (gRegAnoMesEmpr.AsigFamPorTramo) {
       Tx_AsigFam->SetText(QString());
       mCbTramo->SetListIndex(mCbTramo->FindItem(QString::number(L(rs, "TramoAsigFam")), 1));
-      Tx_NCargasFam->SetText(Plano(D(rs, "NCargasFam")));
-      Tx_NCargasMat->SetText(Plano(D(rs, "NCargasMat")));
-      Tx_NCargasInv->SetText(Plano(D(rs, "NCargasInv")));
+      Tx_NCargasFam->SetText(StrNumPunto(DFicha(rs, "NCargasFam")));
+      Tx_NCargasMat->SetText(StrNumPunto(DFicha(rs, "NCargasMat")));
+      Tx_NCargasInv->SetText(StrNumPunto(DFicha(rs, "NCargasInv")));
     } else {
-      Tx_AsigFam->SetText(Mascara(rs, "AsigFamiliar", 0));
+      Tx_AsigFam->SetText(MascaraFicha(rs, "AsigFamiliar", 0));
       mCbTramo->SetListIndex(-1);
       for (TextBox* t : {Tx_NCargasFam, Tx_NCargasMat, Tx_NCargasInv}) t->SetText(QString());
     }
-    tx_RebBImptoEx->SetText(mEditRebImpto ? MascaraOpt(rs, "RebBImptoEx", 0) : QString());
-    SelPorDato(Cb_PTPesado, std::lround(100 * D(rs, "PTPesado")));
+    tx_RebBImptoEx->SetText(mEditRebImpto ? MascaraOptFicha(rs, "RebBImptoEx", 0) : QString());
+    SelPorDato(Cb_PTPesado, std::lround(100 * DFicha(rs, "PTPesado")));
     if (L(rs, "EidAFP") <= 0) {
       ck_AdicAfp->setEnabled(false);
     } else if (r < 202106) {
@@ -786,7 +785,7 @@ void FrmFichaSueldo::ChkRangoDias(TextBox* box, double maximo) {
   if (v >= 0 && v <= maximo) {
     box->SetBackColor(VbColors::WindowBackground);
   } else {
-    box->SetBackColor(kAmarillo);
+    box->SetBackColor(kAmarilloFueraRango);
     box->SetText(QString());
   }
 }
@@ -909,16 +908,16 @@ SueldoMes FrmFichaSueldo::FilaDesdeControles() const {
   s.idEmpl = IdEmplSel();
   s.TSueldo = static_cast<int>(DatoSel(Cb_TipoSueldo, -1));
   s.SueldoBase = TxtToDbl(Tx_SueldoBase->Text());
-  s.ImpSegCes = Opcional(Tx_ImpSegCes);
-  s.Bono = Opcional(Tx_Bono);
-  s.Comision = Opcional(Tx_Comision);
-  s.Gratific = Opcional(Tx_Gratificacion);
-  s.Colac = Opcional(Tx_Colacion);
-  s.Moviliz = Opcional(Tx_Movilizacion);
-  s.ImpSIS = Opcional(Tx_ImponSIS);
-  s.MayorRet = Opcional(Tx_MayorRet);
+  s.ImpSegCes = OpcionalFicha(Tx_ImpSegCes);
+  s.Bono = OpcionalFicha(Tx_Bono);
+  s.Comision = OpcionalFicha(Tx_Comision);
+  s.Gratific = OpcionalFicha(Tx_Gratificacion);
+  s.Colac = OpcionalFicha(Tx_Colacion);
+  s.Moviliz = OpcionalFicha(Tx_Movilizacion);
+  s.ImpSIS = OpcionalFicha(Tx_ImponSIS);
+  s.MayorRet = OpcionalFicha(Tx_MayorRet);
   s.DiasNoTrab = RedondeaDec(TxtToDbl(Tx_DiasNoTrab->Text()), 1);
-  s.AsigFamiliar = Opcional(Tx_AsigFam);
+  s.AsigFamiliar = OpcionalFicha(Tx_AsigFam);
   s.HorasSem = TxtToDbl(Tx_HorasSem->Text());
   s.DiasSemana = TxtToDbl(Tx_DiasSem->Text());
   s.HorasExt = TxtToDbl(Tx_HorasExtra50->Text());

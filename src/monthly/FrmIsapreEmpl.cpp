@@ -23,6 +23,7 @@
 #include "GridRows.h"
 #include "KeyFilters.h"
 #include "LstUtil.h"
+#include "MesAhorro.h"
 #include "MesGrid.h"
 #include "MesGridVentana.h"
 #include "MesVentana.h"
@@ -35,10 +36,9 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kTitulo = QStringLiteral("Imposiciones en Salud");
+const QString kTituloIsapreEmpl = QStringLiteral("Imposiciones en Salud");
 constexpr long kFonasa = 1;
 constexpr double kTopeUf = 100;  // a plan value from here up is in pesos
-QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
 // A value by its unit: UF with four decimals, anything else whole.
 QString FmtPorUnidad(double v, long unidad) { return FmtMontoRegional(v, unidad == 3 ? 4 : 0); }
 QString FmtPlan(double v) { return FmtMontoRegional(v, v >= kTopeUf ? 0 : 4); }
@@ -46,7 +46,7 @@ QString FmtPlan(double v) { return FmtMontoRegional(v, v >= kTopeUf ? 0 : 4); }
 
 FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   MesItemBotones b;
-  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmIsapreEmpl"), kTitulo, {}, b);
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmIsapreEmpl"), kTituloIsapreEmpl, {}, b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
   b.Toma(Bt_Copy, bt_Del, bt_Prt, Bt_CopyExcel, bt_Ok, bt_Cerrar);
@@ -65,14 +65,14 @@ FrmIsapreEmpl::FrmIsapreEmpl(QWidget* parent, long idEmpl, int mes, int ano) : Q
   resize(1000, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, CI_ID, CI_FLAG);
-  mg_->DefineAlmacen({.tabla = &TablaIsapreEmp(), .origen = kTitulo, .colIdEmpl = CI_IDEMPL, .colNombre = CI_EMPL});
+  mg_->DefineAlmacen({.tabla = &TablaIsapreEmp(), .origen = kTituloIsapreEmpl, .colIdEmpl = CI_IDEMPL, .colNombre = CI_EMPL});
   mg_->PrimeraColOculta = CI_IDISAPRE;
   mg_->MsgCerrado = U("No puede modificar imposiciones isapre, porque ya han sido utilizados para la emisión de "
                       "sueldos o el período aún no ha sido creado.");
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
   mg_->EditAceptado = [this](int, int) { mv_->FijaFiltro(); };
-  mg_->BorraFilasDeEmpleados(QStringLiteral("IsapreEmp"), QStringLiteral("idIsapreEmp"), kTitulo);
+  mg_->BorraFilasDeEmpleados(QStringLiteral("IsapreEmp"), QStringLiteral("idIsapreEmp"), kTituloIsapreEmpl);
   mg_->FiltroTecla(CI_PLAN, KeyFiltDecimal);
   mg_->LlenaAlCrecer(3);
 
@@ -233,13 +233,13 @@ void FrmIsapreEmpl::LoadIsapreEmp(bool copia, int desde) {
     // A GES value never entered (NULL) stays an empty cell.
     const bool sinGes = rs->Fields(QStringLiteral("Valor")).IsNull();
     set(CI_TIPOVALOR, sinGes && tv == 0 ? QString() : QString::number(tv));
-    set(CI_GESTIPO, TxtTipoVal(tv));
+    set(CI_GESTIPO, TxtTipoValorCod(tv));
     set(CI_GES, sinGes ? QString() : FmtPorUnidad(FldVal(rs, QStringLiteral("Valor")).toDouble(), tv));
     const double adic = FldVal(rs, QStringLiteral("AdicSalud")).toDouble();
     if (adic > 0) {
       const long mon = num("monAdicSalud");
       set(CI_MONADIC, QString::number(mon));
-      set(CI_ADICTIPO, TxtTipoVal(mon));
+      set(CI_ADICTIPO, TxtTipoValorCod(mon));
       set(CI_ADIC, FmtPorUnidad(adic, mon));
     }
     if (!cerrado && idIsapreO != idIsapre)
@@ -342,7 +342,7 @@ bool FrmIsapreEmpl::ValidaEdit(int r, int c, QString& text) {
     if (unidad < 1) {
       unidad = v < kTopeUf ? 3 : 2;
       set(colCod, QString::number(unidad));
-      set(colTxt, TxtTipoVal(unidad));
+      set(colTxt, TxtTipoValorCod(unidad));
     }
     text = unidad == 3 || unidad == 2 ? FmtPorUnidad(v, unidad) : TxtMontoPlano(v);
   };

@@ -33,15 +33,15 @@
 #include "TxtCtl.h"
 
 namespace {
-const QString kTitulo = QString::fromUtf8("Licencias Médicas");
-long Entero(const QString& t) { return static_cast<long>(std::nearbyint(TxtToDbl(t.trimmed()))); }
-const QString kMsgCerrado = U("No puede eliminar licencia, porque ya han sido utilizados para la emisión de sueldos o el "
+const QString kTituloLicencias = QString::fromUtf8("Licencias Médicas");
+long EnteroLicencia(const QString& t) { return static_cast<long>(std::nearbyint(TxtToDbl(t.trimmed()))); }
+const QString kMsgCerradoLicencia = U("No puede eliminar licencia, porque ya han sido utilizados para la emisión de sueldos o el "
                               "período aún no ha sido creado.");
 }  // namespace
 
 FrmLicencias::FrmLicencias(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   MesGridVentana w = ArmaMesGridVentana(
-      this, QStringLiteral("FrmLicencias"), kTitulo, true,
+      this, QStringLiteral("FrmLicencias"), kTituloLicencias, true,
       {{QStringLiteral("Bt_ViewMovPersonal"), QStringLiteral("Movimientos Personal...")},
        {QStringLiteral("bt_Prt"), QStringLiteral("&Imprimir")},
        {QStringLiteral("bt_Del"), QStringLiteral("&Eliminar")}},
@@ -64,12 +64,12 @@ FrmLicencias::FrmLicencias(QWidget* parent, long idEmpl, int mes, int ano) : QDi
   // The row's Previred movement is written first (GrabaFila): the row
   // stores its id.
   mg_->DefineAlmacen({.tabla = &TablaLicencias(),
-                      .origen = kTitulo,
+                      .origen = kTituloLicencias,
                       .colIdEmpl = CL_IDEMPL,
                       .colNombre = CL_EMPL,
                       .valores = [this](int, const QString&, FilaMes& f) { f.valores[QStringLiteral("IdMovPersonal")] = V(movFila_); }});
   mg_->PrimeraColOculta = CL_IDEMPL;
-  mg_->MsgCerrado = kMsgCerrado;
+  mg_->MsgCerrado = kMsgCerradoLicencia;
   mg_->PuedeEditarFila = [this](int r, int c) { return PuedeEditarFila(r, c); };
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
@@ -83,7 +83,7 @@ FrmLicencias::FrmLicencias(QWidget* parent, long idEmpl, int mes, int ano) : QDi
   MesVentanaOpc opc;
   opc.colEmpl = CL_EMPL;
   opc.colTest = CL_IDEMPL;
-  opc.msgEliminaCerrado = kMsgCerrado;
+  opc.msgEliminaCerrado = kMsgCerradoLicencia;
   opc.preguntaElimina = U("¿Está seguro de eliminar las licencias seleccionada?");
   opc.botonesCargado = {QStringLiteral("Bt_ViewMovPersonal")};
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
@@ -96,7 +96,7 @@ FrmLicencias::FrmLicencias(QWidget* parent, long idEmpl, int mes, int ano) : QDi
   connect(Bt_ViewMovPersonal, &QPushButton::clicked, this, [this] {
     const int r = Grid->Row();
     if (r < mg_->FirstRow() || r >= Grid->Rows()) return;
-    const long e = Entero(Grid->TextMatrix(r, CL_IDEMPL));
+    const long e = EnteroLicencia(Grid->TextMatrix(r, CL_IDEMPL));
     if (e > 0) FrmMovPersonalFEdit(e, 0, false);
   });
   connect(bt_Ok, &QPushButton::clicked, this, [this] {
@@ -126,7 +126,7 @@ void FrmLicencias::SetupGrid() {
   };
   // Whole days, as the movement takes them (halves to the even neighbour).
   C dias = ColMesEntero("# Días", 1000, QStringLiteral("nDias"));
-  dias.aDb = [](const QString& t) { return QVariant(static_cast<double>(Entero(t))); };
+  dias.aDb = [](const QString& t) { return QVariant(static_cast<double>(EnteroLicencia(t))); };
   C numLic = ColSimple("Num. Licencia", 1900, 1, C::Texto);
   numLic.campo = QStringLiteral("NumLicencia");
   numLic.maxLen = 15;
@@ -234,7 +234,7 @@ bool FrmLicencias::ValidaEdit(int r, int c, QString& text) {
       break;
     }
     case CL_DIAINI: {
-      const long d = Entero(text);
+      const long d = EnteroLicencia(text);
       if (d > diasMes_ || d < 0) return false;
       text = QString::number(d);
       break;
@@ -242,7 +242,7 @@ bool FrmLicencias::ValidaEdit(int r, int c, QString& text) {
     case CL_NDIAS: {
       const double n = RedondeaDec(TxtToDbl(text.trimmed()), 1);
       if (n < 0) return false;
-      const double fin = Entero(Grid->TextMatrix(r, CL_DIAINI)) + n - 1;
+      const double fin = EnteroLicencia(Grid->TextMatrix(r, CL_DIAINI)) + n - 1;
       if (fin > diasMes_) {
         MsgAviso(U("Atención") + kCrLf + U("El día de término (") + QString::number(fin) +
                      U(") supera a la cantidad de días del mes."),
@@ -263,7 +263,7 @@ bool FrmLicencias::ValidaGrid() {
   for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
     if (Grid->TextMatrix(r, CL_EMPL).trimmed().isEmpty() || !mg_->FilaVisible(r)) continue;
     auto t = [&](int c) { return Grid->TextMatrix(r, c); };
-    const long s = Entero(t(CL_DIAINI)), n = Entero(t(CL_NDIAS)), e = Entero(t(CL_IDEMPL));
+    const long s = EnteroLicencia(t(CL_DIAINI)), n = EnteroLicencia(t(CL_NDIAS)), e = EnteroLicencia(t(CL_IDEMPL));
     auto it = std::find_if(totales.begin(), totales.end(), [e](const auto& p) { return p.first == e; });
     if (it == totales.end()) it = totales.insert(totales.end(), {e, 0L});
     it->second += n;
@@ -293,7 +293,7 @@ bool FrmLicencias::ValidaGrid() {
 // its id, and released after the row's deletion.
 bool FrmLicencias::GrabaFila(int r, const QString& flag, long anoMes) {
   auto t = [&](int c) { return Grid->TextMatrix(r, c); };
-  const long e = Entero(t(CL_IDEMPL)), key = Entero(t(CL_ID)), idMov = Entero(t(CL_IDMOV));
+  const long e = EnteroLicencia(t(CL_IDEMPL)), key = EnteroLicencia(t(CL_ID)), idMov = EnteroLicencia(t(CL_IDMOV));
   const QString nombre = t(CL_EMPL);
   const FilaMov fila{QStringLiteral("Licencias"), QStringLiteral("idLicencia"), flag == QLatin1String("I") ? 0 : key};
   if (flag == QLatin1String("D")) {
@@ -307,8 +307,8 @@ bool FrmLicencias::GrabaFila(int r, const QString& flag, long anoMes) {
   }
   if (flag != QLatin1String("I") && flag != QLatin1String("U")) return true;
   const long desde = DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100),
-                               static_cast<int>(Entero(t(CL_DIAINI))));
-  const long dias = Entero(t(CL_NDIAS));
+                               static_cast<int>(EnteroLicencia(t(CL_DIAINI))));
+  const long dias = EnteroLicencia(t(CL_NDIAS));
   const long mov = GrabaMovFila(idMov, e, 3, desde, desde + dias - 1, fila);
   if (mov <= 0) {
     mg_->Falla = flag == QLatin1String("I")
@@ -323,7 +323,7 @@ bool FrmLicencias::GrabaFila(int r, const QString& flag, long anoMes) {
 }
 
 bool FrmLicencias::SaveGrid() {
-  return mv_->Acepta(kMsgCerrado, [this] { return ValidaGrid(); }, CL_EMPL,
+  return mv_->Acepta(kMsgCerradoLicencia, [this] { return ValidaGrid(); }, CL_EMPL,
                      [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); });
 }
 

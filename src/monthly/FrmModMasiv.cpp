@@ -20,7 +20,7 @@ std::function<void(FrmModMasiv&)> FrmModMasiv::gAlMostrar;
 
 namespace {
 // The number without thousands groups, in the regional decimal sign.
-QString Plano(double v) {
+QString PlanoMasiv(double v) {
   QString t = QString::number(v, 'f', 6);
   while (t.contains(QLatin1Char('.')) && (t.endsWith(QLatin1Char('0')) || t.endsWith(QLatin1Char('.')))) t.chop(1);
   return t.replace(QLatin1Char('.'), SepDecimalActual());
@@ -72,7 +72,7 @@ FrmModMasiv::FrmModMasiv(QWidget* parent) : QDialog(parent) {
   connect(Tx_Valor, &TextBox::Change, this, eligeValores);
   connect(Tx_Valor, &TextBox::GotFocus, this, [this] {
     if (Tx_Valor->Text().trimmed().isEmpty()) return;
-    Tx_Valor->SetText(Plano(mTipo == 1 ? mValor * 100 : mValor));
+    Tx_Valor->SetText(PlanoMasiv(mTipo == 1 ? mValor * 100 : mValor));
     Tx_Valor->selectAll();
   });
   connect(Tx_Valor, &TextBox::LostFocus, this, &FrmModMasiv::LeeValor);

@@ -26,6 +26,7 @@
 #include "KeyFilters.h"
 #include "KovEnv.h"
 #include "LstUtil.h"
+#include "MesAhorro.h"
 #include "MesGrid.h"
 #include "MesGridVentana.h"
 #include "MesVentana.h"
@@ -42,15 +43,14 @@
 const char* const kDescripSaldoNegativo = "(Descuento por saldo negativo en mes anterior.)";
 
 namespace {
-const QString kTitulo = QString::fromUtf8("Préstamos");
+const QString kTituloPrestamo = QString::fromUtf8("Préstamos");
 // Instalment numbers: the absolute value, halves to the even neighbour.
 long Cuota(const QString& t) { return std::labs(static_cast<long>(std::llrint(TxtToDbl(t.trimmed())))); }
-QString TxtTipoVal(long v) { return v >= 1 && v <= 4 ? TxtTipoValor[static_cast<size_t>(v)] : QString(); }
 }  // namespace
 
 FrmPrestamo::FrmPrestamo(QWidget* parent, long idEmpl, int mes, int ano) : QDialog(parent) {
   MesItemBotones b;
-  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmPrestamo"), kTitulo,
+  MesGridVentana w = ArmaMesItemVentana(this, QStringLiteral("FrmPrestamo"), kTituloPrestamo,
                                         {{QStringLiteral("Bt_CertPrest"), U("Certificado Préstamo")}}, b);
   w.Toma(cb_Ano, cb_Mes, bt_Buscar, Grid);
   Cb_CCosto = w.barra.ccosto;
@@ -91,8 +91,8 @@ FrmPrestamo::FrmPrestamo(QWidget* parent, long idEmpl, int mes, int ano) : QDial
                    FmtAnoMes(AnoMesAddMeses(mg_->AnoMesBuscado, 1), 2) + QStringLiteral("?") + kCrLf +
                    U("Este cambio afectará el cálculo de este mes y el siguiente.");
           }});
-  mg_->DefineAlmacen({.tabla = &TablaPrestamos(), .origen = kTitulo, .colIdEmpl = CP_IDEMPL, .colNombre = CP_EMPL});
-  mg_->BorraFilasDeEmpleados(QStringLiteral("Prestamos"), QStringLiteral("idPrestamo"), kTitulo);
+  mg_->DefineAlmacen({.tabla = &TablaPrestamos(), .origen = kTituloPrestamo, .colIdEmpl = CP_IDEMPL, .colNombre = CP_EMPL});
+  mg_->BorraFilasDeEmpleados(QStringLiteral("Prestamos"), QStringLiteral("idPrestamo"), kTituloPrestamo);
   mg_->FiltroTecla(CP_MONTO, KeyFiltDecimal);
   mg_->FiltroTecla(CP_CUOTA, KeyFiltEnteroNeg);
   mg_->FiltroTecla(CP_NCUOTAS, KeyFiltEnteroNeg);
@@ -132,7 +132,7 @@ void FrmPrestamo::SetupGrid() {
   mg_->DefineGrilla({ColSimple("Empleado", 3000, 1), ColSimple("RUT", AnchoRutTwips(this), 7),
                      ColMesTexto("Descripción", 3100, QStringLiteral("Descrip"), 50),
                      ColMesMuestra("$ / UF", 550, 4, QStringLiteral("TipoValor"),
-                                   [](const QVariant& v) { return TxtTipoVal(v.toLongLong()); }),
+                                   [](const QVariant& v) { return TxtTipoValorCod(v.toLongLong()); }),
                      ColMesMonto("Valor Cuota", 1050, QStringLiteral("Monto"), 2),
                      ColMesEntero("N° Cuota", 900, QStringLiteral("CuotaActual")),
                      ColMesEntero("Cant. Cuotas", 1150, QStringLiteral("NCuotas")), ColSimple("Mes Sig.", 800, 4),

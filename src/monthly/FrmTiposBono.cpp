@@ -32,7 +32,7 @@
 namespace {
 const char* const kMsgRecalcular =
     "Al cambiar este atributo debería volver a calcular las liquidaciones de los trabajadores que tengan este bono.";
-constexpr long kAmarillo = 12648447;
+constexpr long kAmarilloTiposBono = 12648447;
 // The flags of a type, column and database column.
 const std::pair<int, const char*> kFlags[] = {{CT_SEMCORR, "SemCorrida"}, {CT_GRATIF, "Gratif"}, {CT_VALHORA, "HExtra"},
                                               {CT_FINIQ, "Finiq"},        {CT_FIJO, "Fijo"},     {CT_VIGENTE, "Vigente"}};
@@ -244,7 +244,7 @@ bool FrmTiposBono::ValidaEdit(int r, int c, QString& text) {
       const long clase = cod > 0 ? TBonoLRE(static_cast<int16_t>(cod)) : 1;
       const long antes = EnteroTxt(Grid->TextMatrix(r, CT_IMPON));
       if (clase != antes && antes != 0) {
-        GridSetBackColor(Grid, r, CT_TIPOBONO, kAmarillo);
+        GridSetBackColor(Grid, r, CT_TIPOBONO, kAmarilloTiposBono);
         Grid->SelectCell(r, c);
         MsgAviso(U("Atención") + kCrLf +
                      U("Esta selección cambia el 'Tipo bono' lo que obliga a reliquidar las remuneraciones que lo "

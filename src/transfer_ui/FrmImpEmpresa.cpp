@@ -27,7 +27,7 @@
 #include "TxtCtl.h"
 
 namespace {
-constexpr long kMaxLineas = 500;
+constexpr long kMaxLineasEmpresa = 500;
 const QString kLog = QStringLiteral("Empresas");
 const QString kTitulo = QStringLiteral("Importar Empresas desde archivo de texto");
 
@@ -177,11 +177,11 @@ int FrmImpEmpresa::ImpEmpresas(const QString& path) {
   La_Import->SetCaption(QStringLiteral("Importando..."));
   La_Import->setVisible(true);
   QCoreApplication::processEvents();
-  const long n = CountLinesFile(path, kMaxLineas);
+  const long n = CountLinesFile(path, kMaxLineasEmpresa);
   if (n <= 0) {
     La_Import->SetCaption(QString());
     if (n == -1)
-      MsgAviso(QStringLiteral("El archivo no debe tener más de ") + StrNum(kMaxLineas) + QStringLiteral(" registros."),
+      MsgAviso(QStringLiteral("El archivo no debe tener más de ") + StrNum(kMaxLineasEmpresa) + QStringLiteral(" registros."),
                MsgStyle::Exclamation);
     return -1;
   }

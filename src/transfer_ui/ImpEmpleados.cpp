@@ -25,11 +25,11 @@ QVariant ONulo(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t)
 
 // The number a field begins with ("." as its decimal point), rounded to the
 // nearest whole number, halves to even; 0 when it begins with none.
-double Entero(const QString& t) { return std::nearbyint(ImpNumPlano(t)); }
+double EnteroCampo(const QString& t) { return std::nearbyint(ImpNumPlano(t)); }
 
 // A date column: 0 for an empty field or "0", -1 for a text that is not a
 // date, else the day number.
-long Fecha(const QString& t) {
+long FechaCampo(const QString& t) {
   if (t.isEmpty() || t == QStringLiteral("0")) return 0;
   const double d = ParseFechaTxt(t, QStringLiteral("dmy"));
   return d > 1000 ? static_cast<long>(std::floor(d)) : -1;
@@ -67,16 +67,16 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
     if (paterno.isEmpty())
       return falla(QStringLiteral(": El apellido paterno '") + paterno + QStringLiteral("' es inválido."));
     const int activo = ImpNumPlano(campo(5)) > 0 ? 1 : 0;
-    const long fNacim = Fecha(campo(6));
+    const long fNacim = FechaCampo(campo(6));
     if (fNacim < 0 || (fNacim > 0 && (fNacim < hoy - 32850 || fNacim > hoy - 3650)))
       return falla(QStringLiteral(": La fecha de nacimiento '") + campo(6) + QStringLiteral("' es inválida."));
-    const long fIngreso = Fecha(campo(7));
+    const long fIngreso = FechaCampo(campo(7));
     if (fIngreso <= 0 || fIngreso < hoy - 29200 || fIngreso > hoy + 10)
       return falla(QStringLiteral(": La fecha de ingreso '") + campo(7) + QStringLiteral("' es inválida."));
     const double plazo = ImpNumPlano(campo(8));
     if (plazo != 0 && plazo != 1 && plazo != 2)
       return falla(QStringLiteral(": El plazo de contrato '") + campo(8) + QStringLiteral("' es inválido."));
-    const long fTermino = Fecha(campo(9));
+    const long fTermino = FechaCampo(campo(9));
     if (fTermino < 0) return falla(QStringLiteral(": La fecha de término '") + campo(9) + QStringLiteral("' es inválida."));
     if (const QString fuera = ContratoFechasFuera(fIngreso, fTermino); !fuera.isEmpty())
       return falla(QStringLiteral(": ") + fuera);
@@ -86,10 +86,10 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
     if (!campo(11).isEmpty() && (idIsapre = ImpBuscaLista(kListaIsapres, campo(11), &isapre, error)) <= 0)
       return falla(error);
     if (!campo(12).isEmpty() && (idAFP = ImpBuscaLista(kListaAFP, campo(12), &afp, error)) <= 0) return falla(error);
-    const double segCes = Entero(campo(16));
+    const double segCes = EnteroCampo(campo(16));
     if (segCes < 1 || segCes > 7)
       return falla(QStringLiteral(": seguro de cesantía '") + campo(16) + QStringLiteral("' es inválida."));
-    double tipoTrab = Entero(campo(17));
+    double tipoTrab = EnteroCampo(campo(17));
     if (tipoTrab < 0 || tipoTrab > 2) tipoTrab = 0;
     // The code as stored (10 characters) is the one compared, so that a
     // longer code read again is found.
@@ -141,14 +141,14 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
     } else if (!conAFP && (segCes == 1 || segCes == 7)) {
       return falla(QStringLiteral(": Si no tiene AFP, debe tener AFP Recaudadora de Seguro de Cesantía."));
     }
-    const long fIngAFP = Fecha(campo(29));
+    const long fIngAFP = FechaCampo(campo(29));
     if (fIngAFP < 0 || (fIngAFP > 0 && (fIngAFP < hoy - 21900 || fIngAFP > hoy)))
       return falla(QStringLiteral(": La fecha primera cotización '") + campo(29) + QStringLiteral("' es inválida."));
-    const double anosPrevios = Entero(campo(30));
+    const double anosPrevios = EnteroCampo(campo(30));
     if (anosPrevios < 0 || anosPrevios > 99) return fueraRango(30);
-    const double vacaUsadas = Entero(campo(31));
+    const double vacaUsadas = EnteroCampo(campo(31));
     if (vacaUsadas < 0 || vacaUsadas > 999) return fueraRango(31);
-    const long fRecVacac = Fecha(campo(32));
+    const long fRecVacac = FechaCampo(campo(32));
     if (fRecVacac < 0 || (fRecVacac > 0 && (fRecVacac < hoy - 21900 || fRecVacac > hoy)))
       return falla(QStringLiteral(": La fecha de reconocimiento de vacaciones '") + campo(32) +
                    QStringLiteral("' es inválida."));
@@ -161,7 +161,7 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
       return falla(QStringLiteral(": La comuna '") + campo(36) + QStringLiteral("' o la ciudad '") + campo(37) +
                    QStringLiteral("' no está registrada en el sistema."));
 
-    auto absoluto = [&](int col) { return static_cast<int>(std::fabs(Entero(campo(col)))); };
+    auto absoluto = [&](int col) { return static_cast<int>(std::fabs(EnteroCampo(campo(col)))); };
     const QString nombre = (OBlanco(nombres) + QLatin1Char(' ') + OBlanco(paterno) + QLatin1Char(' ') + OBlanco(materno)).left(50);
     const QVariantList v = {V(gIdEmpresa),
                             StrNum(rut),

@@ -15,7 +15,7 @@
 #include "Regional.h"
 
 namespace {
-constexpr int F0 = 2;  // first data row
+constexpr int F0BonoAjusteMotor = 2;  // first data row
 
 class BonoAjusteMotorTest : public Marzo2026Test {
  protected:
@@ -69,21 +69,21 @@ TEST_P(BonoAjusteMotorTest, CalcularAlcanzaLaMetaSinGrabar) {
   const long meta = sin.Liquido + 100000;
   FrmCalcBonoAjuste f;
   FEd3Grid* g = f.Grid;
-  ASSERT_EQ(g->EditCell(F0, CJ_EMPL), FEd3Grid::EditList);
+  ASSERT_EQ(g->EditCell(F0BonoAjusteMotor, CJ_EMPL), FEd3Grid::EditList);
   g->EditListBox()->setCurrentIndex(LstFindItemData(g->EditListBox(), 42));
   ASSERT_TRUE(g->CommitEdit());
-  ASSERT_EQ(g->EditCell(F0, CJ_TIPO), FEd3Grid::EditList);
+  ASSERT_EQ(g->EditCell(F0BonoAjusteMotor, CJ_TIPO), FEd3Grid::EditList);
   g->EditListBox()->setCurrentIndex(LstFindItemData(g->EditListBox(), 1));
   ASSERT_TRUE(g->CommitEdit());
-  ASSERT_EQ(g->EditCell(F0, CJ_ESPERADO), FEd3Grid::EditText);
+  ASSERT_EQ(g->EditCell(F0BonoAjusteMotor, CJ_ESPERADO), FEd3Grid::EditText);
   g->EditBox()->SetText(QString::number(meta));
   ASSERT_TRUE(g->CommitEdit());
-  g->EditCell(F0, CJ_SEL);
+  g->EditCell(F0BonoAjusteMotor, CJ_SEL);
   f.ck_DiasNoTrab->SetValue(1);
   f.Calcular();
-  ASSERT_EQ(g->TextMatrix(F0, CJ_SEL), "") << TestDialogs().messages().join("\n").toStdString();
-  const long bono = static_cast<long>(TxtToDbl(g->TextMatrix(F0, CJ_BONO)));
-  const long liquido = static_cast<long>(TxtToDbl(g->TextMatrix(F0, CJ_LIQUIDO)));
+  ASSERT_EQ(g->TextMatrix(F0BonoAjusteMotor, CJ_SEL), "") << TestDialogs().messages().join("\n").toStdString();
+  const long bono = static_cast<long>(TxtToDbl(g->TextMatrix(F0BonoAjusteMotor, CJ_BONO)));
+  const long liquido = static_cast<long>(TxtToDbl(g->TextMatrix(F0BonoAjusteMotor, CJ_LIQUIDO)));
   EXPECT_GE(liquido, meta);
   EXPECT_LT(liquido - meta, 100);
   EXPECT_EQ(Estado(), antes);

@@ -24,8 +24,7 @@
 #include "SisListas.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row (one heading row)
-constexpr long kPrevio = 202502;
+constexpr int F0Ahorro = 1;  // first data row (one heading row)
 
 class AhorroTest : public SueldosTest {
  protected:
@@ -127,7 +126,7 @@ TEST_P(AhorroTest, Habilitacion) {
     EXPECT_EQ(f.bt_Buscar->isEnabled(), k.buscar) << qPrintable(ctx);
     EXPECT_TRUE(f.bt_Prt->isEnabled()) << qPrintable(ctx);
     EXPECT_TRUE(f.bt_Cerrar->isEnabled()) << qPrintable(ctx);
-    EXPECT_EQ(f.Grid->EditCell(F0, C2_CONTRATO) == FEd3Grid::EditText, k.edita) << qPrintable(ctx);
+    EXPECT_EQ(f.Grid->EditCell(F0Ahorro, C2_CONTRATO) == FEd3Grid::EditText, k.edita) << qPrintable(ctx);
     f.Grid->CancelEdit();
     QApplication::clipboard()->setText(QStringLiteral("nada"));
     int kc = Qt::Key_C;
@@ -166,17 +165,17 @@ TEST_P(AhorroTest, EliminaTresFilas) {
   Cuenta2(b, 2, 20000);
   Resumen(b);
   FrmPorcCuenta2 f;
-  ASSERT_TRUE(EligeEmpl(f.Grid, F0 + 2, c));
-  ASSERT_TRUE(Elige(f.Grid, F0 + 2, C2_TIPO, TxtTipoValor[2]));
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 2, C2_VALOR, "5000"));
-  f.Grid->FlxGrid()->SelectCell(F0, 0);
-  f.Grid->FlxGrid()->SetRowSel(F0 + 2);
+  ASSERT_TRUE(EligeEmpl(f.Grid, F0Ahorro + 2, c));
+  ASSERT_TRUE(Elige(f.Grid, F0Ahorro + 2, C2_TIPO, TxtTipoValor[2]));
+  ASSERT_TRUE(Tipea(f.Grid, F0Ahorro + 2, C2_VALOR, "5000"));
+  f.Grid->FlxGrid()->SelectCell(F0Ahorro, 0);
+  f.Grid->FlxGrid()->SetRowSel(F0Ahorro + 2);
   Dlg().Regla(QString::fromUtf8("¿Esta seguro de eliminar los ahorros seleccionados?\r\n3 filas."), MsgResult::Yes);
   f.bt_Del->click();
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("¿Esta seguro de eliminar los ahorros seleccionados?\r\n3 filas.")));
-  EXPECT_EQ(f.Grid->RowHeight(F0), 0);
-  EXPECT_EQ(f.Grid->RowHeight(F0 + 1), 0);
-  EXPECT_EQ(T(f, F0 + 2, C2_EMPL), "");
+  EXPECT_EQ(f.Grid->RowHeight(F0Ahorro), 0);
+  EXPECT_EQ(f.Grid->RowHeight(F0Ahorro + 1), 0);
+  EXPECT_EQ(T(f, F0Ahorro + 2, C2_EMPL), "");
   EXPECT_FALSE(f.cb_Mes->isEnabled());
   ASSERT_TRUE(f.Graba());
   EXPECT_EQ(Filas("Cuenta2Emp"), 0);
@@ -197,8 +196,8 @@ TEST_P(AhorroTest, DosCopiasNoDuplican) {
   FrmPorcCuenta2 f;
   f.CopiarMesAnterior();
   f.CopiarMesAnterior();
-  EXPECT_EQ(T(f, F0, C2_FLAG), "I");
-  EXPECT_EQ(T(f, F0, C2_ID), "");
+  EXPECT_EQ(T(f, F0Ahorro, C2_FLAG), "I");
+  EXPECT_EQ(T(f, F0Ahorro, C2_ID), "");
   ASSERT_TRUE(f.Graba());
   EXPECT_EQ(Filas("Cuenta2Emp"), 2);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Cuenta2Emp WHERE AnoMes=%1 AND NumContrato='M-1'").arg(kMes)), 0);
@@ -209,7 +208,7 @@ TEST_P(AhorroTest, DosCopiasNoDuplican) {
   Dlg().Limpia();
   g.CopiarMesAnterior();
   EXPECT_TRUE(Dlg().Vio("No existen datos en el mes anterior para copiar"));
-  EXPECT_EQ(T(g, F0, C2_ID).isEmpty(), false);
+  EXPECT_EQ(T(g, F0Ahorro, C2_ID).isEmpty(), false);
 }
 
 // ---- The second account ----
@@ -221,18 +220,18 @@ TEST_P(AhorroTest, Cuenta2Valores) {
   const long a = Emp("11111111", "Alba"), b = Emp("22222222", "Bravo");
   const long ka = Cuenta2(a, 1, 0.05), kb = Cuenta2(b, 1, 1.0);
   FrmPorcCuenta2 f;
-  EXPECT_EQ(T(f, F0, C2_VALOR), "5,00");
-  EXPECT_EQ(T(f, F0, C2_TIPO), "Porcentaje");
-  EXPECT_EQ(T(f, F0 + 1, C2_VALOR), "100,00");
+  EXPECT_EQ(T(f, F0Ahorro, C2_VALOR), "5,00");
+  EXPECT_EQ(T(f, F0Ahorro, C2_TIPO), "Porcentaje");
+  EXPECT_EQ(T(f, F0Ahorro + 1, C2_VALOR), "100,00");
   struct Caso {
     const char* tipeado;
     const char* visto;
     long mil;  // stored ×1000
   } casos[] = {{"0,5", "50,00", 500}, {"5", "5,00", 50}};
   for (const Caso& k : casos) {
-    ASSERT_TRUE(Tipea(f.Grid, F0, C2_VALOR, QString::fromUtf8(k.tipeado)));
-    EXPECT_EQ(T(f, F0, C2_VALOR), QString::fromUtf8(k.visto));
-    f.Frame().MarcaFila(F0 + 1);
+    ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, C2_VALOR, QString::fromUtf8(k.tipeado)));
+    EXPECT_EQ(T(f, F0Ahorro, C2_VALOR), QString::fromUtf8(k.visto));
+    f.Frame().MarcaFila(F0Ahorro + 1);
     ASSERT_TRUE(f.Graba());
     EXPECT_EQ(Mil(QStringLiteral("SELECT ValorCuenta2 FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(ka)),
               k.mil);
@@ -257,8 +256,8 @@ TEST_P(AhorroTest, Cuenta2Chequeos) {
                {1, "200", "La AFP del empleado '"}};
   for (const Caso& k : casos) {
     FrmPorcCuenta2 f;
-    ASSERT_TRUE(Elige(f.Grid, F0, C2_TIPO, TxtTipoValor[static_cast<size_t>(k.tipo)]));
-    ASSERT_TRUE(Tipea(f.Grid, F0, C2_VALOR, QString::fromUtf8(k.valor)));
+    ASSERT_TRUE(Elige(f.Grid, F0Ahorro, C2_TIPO, TxtTipoValor[static_cast<size_t>(k.tipo)]));
+    ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, C2_VALOR, QString::fromUtf8(k.valor)));
     Dlg().Limpia();
     EXPECT_FALSE(f.Graba()) << k.valor;
     EXPECT_TRUE(Dlg().Vio(QString::fromUtf8(k.msg))) << k.valor;
@@ -266,7 +265,7 @@ TEST_P(AhorroTest, Cuenta2Chequeos) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Cuenta2Emp WHERE TipoCuenta2=1")), 2);
   // Another contract: both rows are kept.
   FrmPorcCuenta2 f;
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 1, C2_CONTRATO, "C-2"));
+  ASSERT_TRUE(Tipea(f.Grid, F0Ahorro + 1, C2_CONTRATO, "C-2"));
   ASSERT_TRUE(f.Graba());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Cuenta2Emp WHERE NumContrato='C-2'")), 1);
 }
@@ -279,21 +278,21 @@ TEST_P(AhorroTest, Cuenta2SinAfp) {
   Resumen(a);
   FrmPorcCuenta2 f;
   Dlg().Limpia();
-  ASSERT_TRUE(EligeEmpl(f.Grid, F0, a));
+  ASSERT_TRUE(EligeEmpl(f.Grid, F0Ahorro, a));
   EXPECT_TRUE(Dlg().Vio("Este empleado no tiene AFP asignada."));
-  EXPECT_EQ(T(f, F0, C2_AFP), "");
-  EXPECT_EQ(T(f, F0, C2_RUT), FmtRut(11111111));
+  EXPECT_EQ(T(f, F0Ahorro, C2_AFP), "");
+  EXPECT_EQ(T(f, F0Ahorro, C2_RUT), FmtRut(11111111));
   Dlg().Limpia();
-  EXPECT_EQ(f.Grid->EditCell(F0, C2_TIPO), FEd3Grid::EditNone);
+  EXPECT_EQ(f.Grid->EditCell(F0Ahorro, C2_TIPO), FEd3Grid::EditNone);
   EXPECT_TRUE(Dlg().Vio("Debe ingresar ordenadamente por columna los datos"));
-  ASSERT_TRUE(Elige(f.Grid, F0, C2_AFP, "MODELO"));
-  ASSERT_TRUE(Elige(f.Grid, F0, C2_TIPO, TxtTipoValor[3]));
-  ASSERT_TRUE(Tipea(f.Grid, F0, C2_VALOR, "1,25"));
-  EXPECT_EQ(T(f, F0, C2_VALOR), "1,25000");
-  ASSERT_TRUE(Tipea(f.Grid, F0, C2_CONTRATO, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+  ASSERT_TRUE(Elige(f.Grid, F0Ahorro, C2_AFP, "MODELO"));
+  ASSERT_TRUE(Elige(f.Grid, F0Ahorro, C2_TIPO, TxtTipoValor[3]));
+  ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, C2_VALOR, "1,25"));
+  EXPECT_EQ(T(f, F0Ahorro, C2_VALOR), "1,25000");
+  ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, C2_CONTRATO, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
   // The same employee again is refused.
   Dlg().Limpia();
-  EXPECT_FALSE(EligeEmpl(f.Grid, F0 + 1, a));
+  EXPECT_FALSE(EligeEmpl(f.Grid, F0Ahorro + 1, a));
   EXPECT_TRUE(Dlg().Vio("Ya existe este empleado en la lista"));
   ASSERT_TRUE(f.Graba());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT idAFP FROM Cuenta2Emp WHERE idEmpl=%1").arg(a)), afpModelo_);
@@ -311,8 +310,8 @@ TEST_P(AhorroTest, Cuenta2GrabaTodoONada) {
   Resumen(a);
   {
     FrmPorcCuenta2 f;
-    ASSERT_TRUE(Tipea(f.Grid, F0, C2_VALOR, "1500"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, C2_VALOR, "2500"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, C2_VALOR, "1500"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Ahorro + 1, C2_VALOR, "2500"));
     // Bravo's row vanished meanwhile: nothing of the save stays.
     ExecSql(conn(), QStringLiteral("DELETE FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(kb));
     Dlg().Limpia();
@@ -320,17 +319,17 @@ TEST_P(AhorroTest, Cuenta2GrabaTodoONada) {
     EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("No se pudieron grabar los cambios; no se guardó ninguno.")));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorCuenta2 FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(ka)), 1000);
     EXPECT_EQ(Resumenes(a), 1);
-    EXPECT_EQ(T(f, F0, C2_FLAG), "U");
+    EXPECT_EQ(T(f, F0Ahorro, C2_FLAG), "U");
   }
   for (const bool cerrado : {false, true}) {
     gPrivilegios = cerrado ? 16 : 8;
     ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET Cierre=%1 WHERE AnoMes=%2").arg(cerrado ? 1 : 0).arg(kMes));
     FrmPorcCuenta2 f;
-    f.Frame().MarcaFila(F0);
+    f.Frame().MarcaFila(F0Ahorro);
     Dlg().Limpia();
     EXPECT_FALSE(f.Graba());
     f.CopiarMesAnterior();
-    f.Grid->FlxGrid()->SelectCell(F0, C2_VALOR);
+    f.Grid->FlxGrid()->SelectCell(F0Ahorro, C2_VALOR);
     f.Ventana().Elimina();
     EXPECT_EQ(Dlg().textos.size(), 3) << cerrado;
     if (!cerrado) EXPECT_EQ(Dlg().textos, QStringList(3, QString::fromUtf8(kMsgSinPrivGrabar)));
@@ -347,8 +346,8 @@ TEST_P(AhorroTest, Cuenta2UnEmpleado) {
   Cuenta2(a, 2, 1000);
   Cuenta2(b, 2, 2000);
   FrmPorcCuenta2 f(nullptr, b, 3, 2025);
-  EXPECT_EQ(T(f, F0, C2_IDEMPL), QString::number(b));
-  EXPECT_EQ(T(f, F0 + 1, C2_IDEMPL), "");
+  EXPECT_EQ(T(f, F0Ahorro, C2_IDEMPL), QString::number(b));
+  EXPECT_EQ(T(f, F0Ahorro + 1, C2_IDEMPL), "");
   EXPECT_EQ(f.Grid->ColList(C2_EMPL)->count(), 1);
 }
 
@@ -537,15 +536,15 @@ TEST_P(AhorroTest, APVCTope) {
                {2, 2, "1000000", "500100", false}, {2, 2, "1000000", "500200", true}};
   for (const Caso& k : casos) {
     FrmPorcAPVC f;
-    ASSERT_TRUE(EligeEmpl(f.Grid, F0, a));
-    ASSERT_TRUE(Elige(f.Grid, F0, AC_APV, "Cuprum"));
-    ASSERT_TRUE(Elige(f.Grid, F0, AC_REGIMEN, TxtRegimenAPV[static_cast<size_t>(k.regimen)]));
-    ASSERT_TRUE(Elige(f.Grid, F0, AC_TIPO, TxtTipoValor[static_cast<size_t>(k.unidad)]));
-    ASSERT_TRUE(Tipea(f.Grid, F0, AC_VALOREMPL, QString::fromLatin1(k.v1)));
+    ASSERT_TRUE(EligeEmpl(f.Grid, F0Ahorro, a));
+    ASSERT_TRUE(Elige(f.Grid, F0Ahorro, AC_APV, "Cuprum"));
+    ASSERT_TRUE(Elige(f.Grid, F0Ahorro, AC_REGIMEN, TxtRegimenAPV[static_cast<size_t>(k.regimen)]));
+    ASSERT_TRUE(Elige(f.Grid, F0Ahorro, AC_TIPO, TxtTipoValor[static_cast<size_t>(k.unidad)]));
+    ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, AC_VALOREMPL, QString::fromLatin1(k.v1)));
     Dlg().Limpia();
-    ASSERT_TRUE(Tipea(f.Grid, F0, AC_VALOREMPR, QString::fromLatin1(k.v2)));
+    ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, AC_VALOREMPR, QString::fromLatin1(k.v2)));
     EXPECT_EQ(Dlg().Vio(QStringLiteral("Recuerde que el tope mensual del APV es de 50 UF.")), k.recuerda) << k.v2;
-    ASSERT_TRUE(Elige(f.Grid, F0, AC_FORMAPAGO, TxtTipoAPV[1]));
+    ASSERT_TRUE(Elige(f.Grid, F0Ahorro, AC_FORMAPAGO, TxtTipoAPV[1]));
     ASSERT_TRUE(f.Graba()) << k.v2;
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorEmpresa FROM APVCEmp WHERE idEmpl=%1").arg(a)), QString::fromLatin1(k.v2).toLong());
     // An empty contract is stored as one blank.
@@ -571,19 +570,19 @@ TEST_P(AhorroTest, APVCListaYChequeos) {
   FrmPorcAPVC f;
   EXPECT_EQ(LstFindItemData(f.Grid->ColList(AC_EMPL), b), -1);
   EXPECT_GE(LstFindItemData(f.Grid->ColList(AC_EMPL), a), 0);
-  EXPECT_EQ(T(f, F0, AC_VALOREMPL), "5,00");
-  EXPECT_EQ(T(f, F0, AC_VALOREMPR), "2,00");
-  ASSERT_TRUE(Tipea(f.Grid, F0, AC_CONTRATO, "X-9"));
-  f.Grid->SetRows(F0 + 2);
-  EXPECT_EQ(f.Grid->EditCell(F0 + 1, AC_EMPL), FEd3Grid::EditList);
+  EXPECT_EQ(T(f, F0Ahorro, AC_VALOREMPL), "5,00");
+  EXPECT_EQ(T(f, F0Ahorro, AC_VALOREMPR), "2,00");
+  ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, AC_CONTRATO, "X-9"));
+  f.Grid->SetRows(F0Ahorro + 2);
+  EXPECT_EQ(f.Grid->EditCell(F0Ahorro + 1, AC_EMPL), FEd3Grid::EditList);
   f.Grid->CancelEdit();
-  EXPECT_EQ(f.Grid->Rows(), F0 + 3);
+  EXPECT_EQ(f.Grid->Rows(), F0Ahorro + 3);
   ASSERT_TRUE(f.Graba());
   EXPECT_EQ(Mil(QStringLiteral("SELECT ValorEmpleado + ValorEmpresa FROM APVCEmp "
                                   "WHERE idAPVCEmp=%1").arg(k)),
             70);
   FrmPorcAPVC g;
-  ASSERT_TRUE(Tipea(g.Grid, F0, AC_VALOREMPR, "0"));
+  ASSERT_TRUE(Tipea(g.Grid, F0Ahorro, AC_VALOREMPR, "0"));
   Dlg().Limpia();
   EXPECT_FALSE(g.Graba());
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("Debe ingresar valor de la cotización aportada por la empresa")));
@@ -603,20 +602,20 @@ TEST_P(AhorroTest, AfiliadoValores) {
   Resumen(a);
   FrmPorcAfilVoluntario f;
   Dlg().Limpia();
-  EXPECT_FALSE(EligeEmpl(f.Grid, F0, b));
+  EXPECT_FALSE(EligeEmpl(f.Grid, F0Ahorro, b));
   EXPECT_TRUE(Dlg().Vio(QStringLiteral("Este empleado no tiene Afiliado Voluntario vigente.")));
-  ASSERT_TRUE(EligeEmpl(f.Grid, F0, a));
-  EXPECT_EQ(T(f, F0, CV_AFILIADO), "Soto Paz, Luis");
-  ASSERT_TRUE(Elige(f.Grid, F0, CV_AFP, "MODELO"));
-  ASSERT_TRUE(Elige(f.Grid, F0, CV_TIPO, TxtTipoValor[1]));
-  ASSERT_TRUE(Tipea(f.Grid, F0, CV_CAPITALIZACION, "12,5"));
-  EXPECT_EQ(T(f, F0, CV_CAPITALIZACION), "12,50");
+  ASSERT_TRUE(EligeEmpl(f.Grid, F0Ahorro, a));
+  EXPECT_EQ(T(f, F0Ahorro, CV_AFILIADO), "Soto Paz, Luis");
+  ASSERT_TRUE(Elige(f.Grid, F0Ahorro, CV_AFP, "MODELO"));
+  ASSERT_TRUE(Elige(f.Grid, F0Ahorro, CV_TIPO, TxtTipoValor[1]));
+  ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, CV_CAPITALIZACION, "12,5"));
+  EXPECT_EQ(T(f, F0Ahorro, CV_CAPITALIZACION), "12,50");
   struct Caso {
     const char* ahorro;
     bool ok;
   } casos[] = {{"200,01", false}, {"200", true}};
   for (const Caso& k : casos) {
-    ASSERT_TRUE(Tipea(f.Grid, F0, CV_AHORRO, QString::fromLatin1(k.ahorro)));
+    ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, CV_AHORRO, QString::fromLatin1(k.ahorro)));
     Dlg().Limpia();
     EXPECT_EQ(f.Graba(), k.ok) << k.ahorro;
     EXPECT_EQ(Dlg().Vio("El porcentaje es demasiado grande."), !k.ok) << k.ahorro;
@@ -644,9 +643,9 @@ TEST_P(AhorroTest, AfiliadoCopia) {
                         .arg(afpCapital_));
   FrmPorcAfilVoluntario f;
   f.CopiarMesAnterior();
-  EXPECT_EQ(T(f, F0, CV_IDEMPL), QString::number(a));
-  EXPECT_EQ(T(f, F0 + 1, CV_IDEMPL), "");
-  EXPECT_EQ(T(f, F0, CV_ULTIMA), KovEnv.TxtNoSi[1]);
+  EXPECT_EQ(T(f, F0Ahorro, CV_IDEMPL), QString::number(a));
+  EXPECT_EQ(T(f, F0Ahorro + 1, CV_IDEMPL), "");
+  EXPECT_EQ(T(f, F0Ahorro, CV_ULTIMA), KovEnv.TxtNoSi[1]);
   ASSERT_TRUE(f.Graba());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT UltimaCotizacion FROM AfiliadoVoluntario WHERE AnoMes=%1").arg(kMes)), 1);
   EXPECT_EQ(Filas("AfiliadoVoluntario"), 1);
@@ -654,9 +653,9 @@ TEST_P(AhorroTest, AfiliadoCopia) {
   // leaves the stored one, whatever the hidden cell holds.
   {
     FrmPorcAfilVoluntario h;
-    ASSERT_EQ(T(h, F0, CV_IDEMPL), QString::number(a));
-    h.Grid->SetTextMatrix(F0, CV_ULTIMA, QString());
-    ASSERT_TRUE(Tipea(h.Grid, F0, CV_CAPITALIZACION, "3"));
+    ASSERT_EQ(T(h, F0Ahorro, CV_IDEMPL), QString::number(a));
+    h.Grid->SetTextMatrix(F0Ahorro, CV_ULTIMA, QString());
+    ASSERT_TRUE(Tipea(h.Grid, F0Ahorro, CV_CAPITALIZACION, "3"));
     ASSERT_TRUE(h.Graba());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT UltimaCotizacion FROM AfiliadoVoluntario WHERE AnoMes=%1").arg(kMes)), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorCapVol FROM AfiliadoVoluntario WHERE AnoMes=%1").arg(kMes)), 3);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "SueldosTestSupport.h"
+#include "Conv.h"
 #include "Controls.h"
 #include "FlexGrid.h"
 #include "GrabaTx.h"
@@ -16,8 +17,7 @@
 #include "MesVentana.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row
-QString U(const char* s) { return QString::fromUtf8(s); }
+constexpr int F0Alertas = 1;  // first data row
 
 class AlertasTest : public SueldosTest {
  protected:
@@ -58,20 +58,20 @@ TEST_P(AlertasTest, TodosPrimeroYMensajes) {
   Alerta(0, "Mes con feriado");
   Alerta(a, "Vacaciones");
   FrmAlertas f;
-  EXPECT_EQ(T(f, F0, AL_NOMBRE), "(todos)");
-  EXPECT_EQ(T(f, F0 + 1, AL_MENSAJE), "Vacaciones");
-  EXPECT_EQ(T(f, F0 + 2, AL_MENSAJE), "Revisar contrato");
-  ASSERT_TRUE(Elige(f.Grid, F0 + 3, 0));
-  EXPECT_EQ(T(f, F0 + 3, AL_IDEMPL), "0");
+  EXPECT_EQ(T(f, F0Alertas, AL_NOMBRE), "(todos)");
+  EXPECT_EQ(T(f, F0Alertas + 1, AL_MENSAJE), "Vacaciones");
+  EXPECT_EQ(T(f, F0Alertas + 2, AL_MENSAJE), "Revisar contrato");
+  ASSERT_TRUE(Elige(f.Grid, F0Alertas + 3, 0));
+  EXPECT_EQ(T(f, F0Alertas + 3, AL_IDEMPL), "0");
   // A row is started below a row with its message.
-  EXPECT_FALSE(Elige(f.Grid, F0 + 4, b));
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 3, AL_MENSAJE, "Primera linea\\nSegunda"));
-  ASSERT_TRUE(Elige(f.Grid, F0 + 4, b));
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 4, AL_MENSAJE, "   "));
+  EXPECT_FALSE(Elige(f.Grid, F0Alertas + 4, b));
+  ASSERT_TRUE(Tipea(f.Grid, F0Alertas + 3, AL_MENSAJE, "Primera linea\\nSegunda"));
+  ASSERT_TRUE(Elige(f.Grid, F0Alertas + 4, b));
+  ASSERT_TRUE(Tipea(f.Grid, F0Alertas + 4, AL_MENSAJE, "   "));
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveAlertas());
   EXPECT_EQ(Dlg().textos, QStringList{"Debe ingresar un mensaje para Bravo Vera, Ana"});
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 4, AL_MENSAJE, "Bono"));
+  ASSERT_TRUE(Tipea(f.Grid, F0Alertas + 4, AL_MENSAJE, "Bono"));
   ASSERT_TRUE(f.SaveAlertas());
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Alertas WHERE idEmpl=0"), 2);
   EXPECT_EQ(Val("SELECT Mensaje FROM Alertas WHERE Mensaje LIKE 'Primera%'").toString(), "Primera linea\\nSegunda");
@@ -87,8 +87,8 @@ TEST_P(AlertasTest, RolPrivado) {
   Alerta(p, "Reservada");
   gVerRolPrivado = false;
   FrmAlertas f;
-  EXPECT_EQ(T(f, F0, AL_MENSAJE), "Visible");
-  EXPECT_EQ(T(f, F0 + 1, AL_MENSAJE), "");
+  EXPECT_EQ(T(f, F0Alertas, AL_MENSAJE), "Visible");
+  EXPECT_EQ(T(f, F0Alertas + 1, AL_MENSAJE), "");
   EXPECT_LT(LstFindItemData(f.Grid->ColList(AL_NOMBRE), p), 0);
   EXPECT_GE(LstFindItemData(f.Grid->ColList(AL_NOMBRE), a), 0);
 }
@@ -103,19 +103,19 @@ TEST_P(AlertasTest, CerradoEliminaYDerechos) {
   Alerta(a, "Dos");
   {
     FrmAlertas f;
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, AL_MENSAJE, "Dos cambiada"));
-    f.Grid->FlxGrid()->SelectCell(F0, AL_MENSAJE);
+    ASSERT_TRUE(Tipea(f.Grid, F0Alertas + 1, AL_MENSAJE, "Dos cambiada"));
+    f.Grid->FlxGrid()->SelectCell(F0Alertas, AL_MENSAJE);
     Dlg().Regla(U("¿Esta seguro de eliminar esta alerta"), MsgResult::Yes);
     f.EliminaAlerta();
-    EXPECT_EQ(f.Grid->RowHeight(F0), 0);
+    EXPECT_EQ(f.Grid->RowHeight(F0Alertas), 0);
     ASSERT_TRUE(f.SaveAlertas());
   }
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Alertas WHERE idAlerta=%1").arg(id)), 0);
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Alertas WHERE Mensaje='Dos cambiada'"), 1);
   gPrivilegios = 8;
   FrmAlertas f;
-  f.Grid->SetTextMatrix(F0, AL_FLAG, "U");
-  f.Grid->FlxGrid()->SelectCell(F0, AL_MENSAJE);
+  f.Grid->SetTextMatrix(F0Alertas, AL_FLAG, "U");
+  f.Grid->FlxGrid()->SelectCell(F0Alertas, AL_MENSAJE);
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveAlertas());
   f.EliminaAlerta();
@@ -129,8 +129,8 @@ TEST_P(AlertasTest, FallaNoGrabaNada) {
   Alerta(a, "Uno");
   const long dos = Alerta(a, "Dos");
   FrmAlertas f;
-  ASSERT_TRUE(Tipea(f.Grid, F0, AL_MENSAJE, "Uno cambiada"));
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 1, AL_MENSAJE, "Dos cambiada"));
+  ASSERT_TRUE(Tipea(f.Grid, F0Alertas, AL_MENSAJE, "Uno cambiada"));
+  ASSERT_TRUE(Tipea(f.Grid, F0Alertas + 1, AL_MENSAJE, "Dos cambiada"));
   ExecSql(conn(), QStringLiteral("DELETE FROM Alertas WHERE idAlerta=%1").arg(dos));
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveAlertas());

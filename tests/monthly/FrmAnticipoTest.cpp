@@ -17,7 +17,7 @@
 #include "MesVentana.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row
+constexpr int F0Anticipo = 1;  // first data row
 
 class AnticipoTest : public SueldosTest {
  protected:
@@ -80,13 +80,13 @@ TEST_P(AnticipoTest, DiaDelMes) {
     if (mes != kMes) Mes(mes, false, 0);
     const long e = Emp(QString::number(10000000 + mes), QStringLiteral("Alba"), mes);
     FrmAnticipo f(nullptr, e, k.mes, k.ano);
-    ASSERT_TRUE(EligeEmpl(f.Grid, F0, e)) << mes;
-    EXPECT_FALSE(T(f, F0, CA_RUT).isEmpty());
-    ASSERT_TRUE(Tipea(f.Grid, F0, CA_DESCRIP, "Quincena"));
+    ASSERT_TRUE(EligeEmpl(f.Grid, F0Anticipo, e)) << mes;
+    EXPECT_FALSE(T(f, F0Anticipo, CA_RUT).isEmpty());
+    ASSERT_TRUE(Tipea(f.Grid, F0Anticipo, CA_DESCRIP, "Quincena"));
     Dlg().Limpia();
-    EXPECT_EQ(Tipea(f.Grid, F0, CA_DIA, QString::fromLatin1(k.dia)), k.toma) << mes << " " << k.dia;
+    EXPECT_EQ(Tipea(f.Grid, F0Anticipo, CA_DIA, QString::fromLatin1(k.dia)), k.toma) << mes << " " << k.dia;
     EXPECT_EQ(Dlg().Vio(QString::fromUtf8("Día inválido")), !k.toma) << mes << " " << k.dia;
-    EXPECT_EQ(T(f, F0, CA_DIA), k.toma ? QString::fromLatin1(k.dia) : QString()) << mes << " " << k.dia;
+    EXPECT_EQ(T(f, F0Anticipo, CA_DIA), k.toma ? QString::fromLatin1(k.dia) : QString()) << mes << " " << k.dia;
   }
 }
 
@@ -97,13 +97,13 @@ TEST_P(AnticipoTest, ChequeoYMontos) {
   Anticipo(a, "Quincena", 15, 2500);
   Anticipo(b, "Quincena", 15, 0);
   FrmAnticipo f;
-  EXPECT_EQ(T(f, F0, CA_MONTO), "2.500");
+  EXPECT_EQ(T(f, F0Anticipo, CA_MONTO), "2.500");
   // Opening the amount shows the plain number.
-  ASSERT_EQ(f.Grid->EditCell(F0, CA_MONTO), FEd3Grid::EditText);
+  ASSERT_EQ(f.Grid->EditCell(F0Anticipo, CA_MONTO), FEd3Grid::EditText);
   EXPECT_EQ(f.Grid->EditBox()->Text(), "2500");
   f.Grid->EditBox()->SetText("0");
   ASSERT_TRUE(f.Grid->CommitEdit());
-  EXPECT_EQ(T(f, F0, CA_MONTO), "0");
+  EXPECT_EQ(T(f, F0Anticipo, CA_MONTO), "0");
   struct Caso {
     int col;
     const char* texto;
@@ -113,13 +113,13 @@ TEST_P(AnticipoTest, ChequeoYMontos) {
                {CA_MONTO, "", "Debe ingresar un monto."},
                {CA_MONTO, "-5", "Debe ingresar un valor positivo, mayor que cero."}};
   for (const Caso& k : casos) {
-    const QString antes = T(f, F0 + 1, k.col);
-    f.Grid->SetTextMatrix(F0 + 1, k.col, QString::fromLatin1(k.texto));
+    const QString antes = T(f, F0Anticipo + 1, k.col);
+    f.Grid->SetTextMatrix(F0Anticipo + 1, k.col, QString::fromLatin1(k.texto));
     Dlg().Limpia();
     EXPECT_FALSE(f.ValidaAnticipos()) << k.msg;
     EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8(k.msg)});
     EXPECT_EQ(f.Grid->Col(), k.col);
-    f.Grid->SetTextMatrix(F0 + 1, k.col, antes);
+    f.Grid->SetTextMatrix(F0Anticipo + 1, k.col, antes);
   }
   Dlg().Limpia();
   EXPECT_TRUE(f.ValidaAnticipos());
@@ -143,15 +143,15 @@ TEST_P(AnticipoTest, CopiaDelMesAnterior) {
   {
     FrmAnticipo f(nullptr, 0, 4, 2025);
     f.CopiarMesAnterior();
-    EXPECT_EQ(T(f, F0, CA_FLAG), "I");
-    EXPECT_EQ(T(f, F0, CA_DIA), "31");
+    EXPECT_EQ(T(f, F0Anticipo, CA_FLAG), "I");
+    EXPECT_EQ(T(f, F0Anticipo, CA_DIA), "31");
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveAnticipos());
     EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("Día inválido")));
     // A search brings back the stored rows and forgets the copy.
     f.Buscar();
-    ASSERT_EQ(T(f, F0, CA_ID), QString::number(propio));
-    ASSERT_TRUE(Tipea(f.Grid, F0, CA_MONTO, "8000"));
+    ASSERT_EQ(T(f, F0Anticipo, CA_ID), QString::number(propio));
+    ASSERT_TRUE(Tipea(f.Grid, F0Anticipo, CA_MONTO, "8000"));
     ASSERT_TRUE(f.SaveAnticipos());
     EXPECT_EQ(Filas(202504), 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM Anticipos WHERE idAnticip=%1").arg(propio)), 8000);
@@ -161,7 +161,7 @@ TEST_P(AnticipoTest, CopiaDelMesAnterior) {
   Dlg().Regla(QString::fromUtf8("¡ATENCION!"), MsgResult::Yes);
   FrmAnticipo f(nullptr, 0, 4, 2025);
   f.CopiarMesAnterior();
-  ASSERT_TRUE(Tipea(f.Grid, F0, CA_DIA, "30"));
+  ASSERT_TRUE(Tipea(f.Grid, F0Anticipo, CA_DIA, "30"));
   ASSERT_TRUE(f.SaveAnticipos());
   EXPECT_EQ(Filas(202504), 2);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Anticipos WHERE idAnticip=%1").arg(propio)), 0);
@@ -181,7 +181,7 @@ TEST_P(AnticipoTest, CopiaSinDatosDeActivos) {
   Dlg().Limpia();
   f.CopiarMesAnterior();
   EXPECT_TRUE(Dlg().Vio("No existen datos en el mes anterior para copiar"));
-  EXPECT_EQ(T(f, F0, CA_EMPL), QString());
+  EXPECT_EQ(T(f, F0Anticipo, CA_EMPL), QString());
 }
 
 // "Efectivo..." hands the cash window the live rows' amounts: a row deleted
@@ -208,8 +208,8 @@ TEST_P(AnticipoTest, Efectivo) {
   gPrivilegios = 8;  // reading needs no privilege
   FrmAnticipo f;
   EXPECT_TRUE(f.Bt_Efectivo->isEnabled());
-  f.Grid->SetTextMatrix(F0 + 2, CA_FLAG, "D");
-  f.Grid->SetRowHeight(F0 + 2, 0);
+  f.Grid->SetTextMatrix(F0Anticipo + 2, CA_FLAG, "D");
+  f.Grid->SetRowHeight(F0Anticipo + 2, 0);
   f.Efectivo();
   EXPECT_EQ(vistos, (QList<qint64>{38765, 15000}));
   EXPECT_EQ(motivo, "Anticipos");
@@ -226,15 +226,15 @@ TEST_P(AnticipoTest, GrabarInvalidaEnUnaTransaccion) {
   Resumen(b);
   {
     FrmAnticipo f;
-    ASSERT_TRUE(Tipea(f.Grid, F0, CA_MONTO, "12000"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CA_DIA, "16"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Anticipo, CA_MONTO, "12000"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Anticipo + 1, CA_DIA, "16"));
     ExecSql(conn(), QStringLiteral("DELETE FROM Anticipos WHERE idAnticip=%1").arg(xb));
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveAnticipos());
     EXPECT_TRUE(Dlg().Vio("No se pudieron grabar los cambios; no se guardó ninguno."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM Anticipos WHERE idAnticip=%1").arg(xa)), 10000);
     EXPECT_EQ(Resumenes(a), 1);
-    f.Grid->SetTextMatrix(F0 + 1, CA_FLAG, "");
+    f.Grid->SetTextMatrix(F0Anticipo + 1, CA_FLAG, "");
     ASSERT_TRUE(f.SaveAnticipos());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM Anticipos WHERE idAnticip=%1").arg(xa)), 12000);
     EXPECT_EQ(Resumenes(a), 0);
@@ -243,14 +243,14 @@ TEST_P(AnticipoTest, GrabarInvalidaEnUnaTransaccion) {
   // Without privilege 16 each write refuses in the action.
   gPrivilegios = 8;
   FrmAnticipo f;
-  f.Grid->SetTextMatrix(F0, CA_FLAG, "U");
+  f.Grid->SetTextMatrix(F0Anticipo, CA_FLAG, "U");
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveAnticipos());
   f.CopiarMesAnterior();
-  f.Grid->FlxGrid()->SelectCell(F0, CA_DESCRIP);
+  f.Grid->FlxGrid()->SelectCell(F0Anticipo, CA_DESCRIP);
   f.Ventana().Elimina();
   EXPECT_EQ(Dlg().textos, QStringList(3, QString::fromUtf8(kMsgSinPrivGrabar)));
-  EXPECT_EQ(T(f, F0, CA_FLAG), "U");
+  EXPECT_EQ(T(f, F0Anticipo, CA_FLAG), "U");
 }
 
 // Advance certificates: one file per listed advance (or per advance of the
@@ -277,7 +277,7 @@ TEST_P(AnticipoTest, Certificados) {
   const QString carpeta = gAppPath + QStringLiteral("/Certific/%1/2024-03").arg(gEmprRut);
   auto archivos = [&] { return QDir(carpeta).entryList(QDir::Files | QDir::Hidden); };
   FrmAnticipo f(nullptr, 0, 3, 2024);
-  ASSERT_EQ(T(f, F0 + 2, CA_IDEMPL), QString::number(c));
+  ASSERT_EQ(T(f, F0Anticipo + 2, CA_IDEMPL), QString::number(c));
   // All the rows; the third one equals the file written by hand.
   Dlg().Limpia();
   EXPECT_EQ(f.GenCertAnticipos(kMarzo24, idDoc, false, true, QString()), 3);

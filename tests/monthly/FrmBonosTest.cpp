@@ -78,7 +78,7 @@ class BonosTest : public SueldosTest {
   }
   static QString T(FrmBonos& f, int r, int c) { return f.Grid->TextMatrix(r, c); }
 };
-constexpr int F0 = 1;  // first data row of the bonus grids
+constexpr int F0Bonos = 1;  // first data row of the bonus grids
 
 // The states of the non-centralised bonuses by privilege, closed month and
 // a changed filter: what may be searched, written, copied and printed.
@@ -121,42 +121,42 @@ TEST_P(BonosTest, MontosClasesYValoresPorDefecto) {
   ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET TSueldo=2 WHERE idEmpl=%1").arg(b));
   const long ba = Bono(a, "Produccion", 4, 0.15, 1, 2110);
   FrmBonos f;
-  EXPECT_EQ(T(f, F0, CB_MONTO), "15,00");
-  EXPECT_EQ(T(f, F0, CB_ID), QString::number(ba));
-  EXPECT_EQ(T(f, F0, CB_TIPO), "% SB");
+  EXPECT_EQ(T(f, F0Bonos, CB_MONTO), "15,00");
+  EXPECT_EQ(T(f, F0Bonos, CB_ID), QString::number(ba));
+  EXPECT_EQ(T(f, F0Bonos, CB_TIPO), "% SB");
   // Typed 15 stores 0.15; 120 is refused at the cell, and pasted by the check.
-  EXPECT_FALSE(Tipea(f.Grid, F0, CB_MONTO, "120"));
+  EXPECT_FALSE(Tipea(f.Grid, F0Bonos, CB_MONTO, "120"));
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("El porcentaje no puede ser más de 100%.")));
-  EXPECT_EQ(TxtToDbl(T(f, F0, CB_MONTO)), 15);
-  f.Grid->SetTextMatrix(F0, CB_MONTO, "120");
+  EXPECT_EQ(TxtToDbl(T(f, F0Bonos, CB_MONTO)), 15);
+  f.Grid->SetTextMatrix(F0Bonos, CB_MONTO, "120");
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveBonos());
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("El porcentaje no puede ser más de 100%.")));
-  ASSERT_TRUE(Tipea(f.Grid, F0, CB_MONTO, "15"));
-  EXPECT_EQ(T(f, F0, CB_MONTO), "15,00");
+  ASSERT_TRUE(Tipea(f.Grid, F0Bonos, CB_MONTO, "15"));
+  EXPECT_EQ(T(f, F0Bonos, CB_MONTO), "15,00");
   // LRE 2104 sets class 1 and "Sem corrid."; 23xx on class 1 colours the class and says why.
-  ASSERT_TRUE(Elige(f.Grid, F0, CB_TIPOLRE, 2104));
-  EXPECT_EQ(T(f, F0, CB_TIPOBONO), "Imp. y Trib.");
-  EXPECT_EQ(T(f, F0, CB_SEMCORR), "Si");
+  ASSERT_TRUE(Elige(f.Grid, F0Bonos, CB_TIPOLRE, 2104));
+  EXPECT_EQ(T(f, F0Bonos, CB_TIPOBONO), "Imp. y Trib.");
+  EXPECT_EQ(T(f, F0Bonos, CB_SEMCORR), "Si");
   Dlg().Limpia();
-  ASSERT_TRUE(Elige(f.Grid, F0, CB_TIPOLRE, 2302));
-  EXPECT_EQ(T(f, F0, CB_IMPON), "2");
-  EXPECT_EQ(T(f, F0, CB_TIPOBONO), "No Trib. ni Imp.");
+  ASSERT_TRUE(Elige(f.Grid, F0Bonos, CB_TIPOLRE, 2302));
+  EXPECT_EQ(T(f, F0Bonos, CB_IMPON), "2");
+  EXPECT_EQ(T(f, F0Bonos, CB_TIPOBONO), "No Trib. ni Imp.");
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("Atención\r\nEsta selección cambia el 'Tipo bono' lo que obliga a re liquidar.")));
-  f.Grid->FlxGrid()->SelectCell(F0, CB_TIPOBONO);
+  f.Grid->FlxGrid()->SelectCell(F0Bonos, CB_TIPOBONO);
   EXPECT_EQ(f.Grid->CellBackColor(), 12648447);
   // A new row of a daily-paid employee: "Val. Hora" Si; "Gratific." Si; the rest No.
-  ASSERT_TRUE(Elige(f.Grid, F0 + 1, CB_EMPL, b));
-  EXPECT_EQ(T(f, F0 + 1, CB_RUT), "22.222.222-2");
-  EXPECT_EQ(T(f, F0 + 1, CB_VALHORA), "Si");
-  EXPECT_EQ(T(f, F0 + 1, CB_GRATIF), "Si");
-  EXPECT_EQ(T(f, F0 + 1, CB_SEMCORR), "No");
-  EXPECT_EQ(T(f, F0 + 1, CB_PROPORC), "No");
-  EXPECT_EQ(T(f, F0 + 1, CB_FLAG), "I");
-  ASSERT_TRUE(Describe(f.Grid, F0 + 1, "Aguinaldo"));
-  ASSERT_TRUE(Elige(f.Grid, F0 + 1, CB_TIPO, 2));
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CB_MONTO, "50000"));
-  ASSERT_TRUE(Elige(f.Grid, F0 + 1, CB_TIPOLRE, 2110));
+  ASSERT_TRUE(Elige(f.Grid, F0Bonos + 1, CB_EMPL, b));
+  EXPECT_EQ(T(f, F0Bonos + 1, CB_RUT), "22.222.222-2");
+  EXPECT_EQ(T(f, F0Bonos + 1, CB_VALHORA), "Si");
+  EXPECT_EQ(T(f, F0Bonos + 1, CB_GRATIF), "Si");
+  EXPECT_EQ(T(f, F0Bonos + 1, CB_SEMCORR), "No");
+  EXPECT_EQ(T(f, F0Bonos + 1, CB_PROPORC), "No");
+  EXPECT_EQ(T(f, F0Bonos + 1, CB_FLAG), "I");
+  ASSERT_TRUE(Describe(f.Grid, F0Bonos + 1, "Aguinaldo"));
+  ASSERT_TRUE(Elige(f.Grid, F0Bonos + 1, CB_TIPO, 2));
+  ASSERT_TRUE(Tipea(f.Grid, F0Bonos + 1, CB_MONTO, "50000"));
+  ASSERT_TRUE(Elige(f.Grid, F0Bonos + 1, CB_TIPOLRE, 2110));
   Dlg().Limpia();
   ASSERT_TRUE(f.SaveBonos());
   EXPECT_EQ(Val(QStringLiteral("SELECT Monto FROM Bonos WHERE idBono=%1").arg(ba)).toDouble(), 0.15);
@@ -173,13 +173,13 @@ TEST_P(BonosTest, FiniquitadosYMensajesDelChequeo) {
   ExecSql(conn(), QStringLiteral("UPDATE Empleados SET FTermino=%1 WHERE idEmpl=%2").arg(Dia(2025, 2, 10)).arg(a));
   Bono(a, "Turno", 2, 10000, 1, 2110);
   FrmBonos f;
-  EXPECT_EQ(T(f, F0, CB_FINIQ), "1");
+  EXPECT_EQ(T(f, F0Bonos, CB_FINIQ), "1");
   Dlg().Limpia();
-  f.Grid->EditCell(F0, CB_SEMCORR);
-  EXPECT_EQ(T(f, F0, CB_SEMCORR), "No");
+  f.Grid->EditCell(F0Bonos, CB_SEMCORR);
+  EXPECT_EQ(T(f, F0Bonos, CB_SEMCORR), "No");
   EXPECT_TRUE(Dlg().Vio("Para el caso de un empleado Finiquitado, el bono no puede afectar la semana corrida."));
-  ASSERT_TRUE(Elige(f.Grid, F0, CB_PROPORC, 1));
-  EXPECT_EQ(T(f, F0, CB_PROPORC), "No");
+  ASSERT_TRUE(Elige(f.Grid, F0Bonos, CB_PROPORC, 1));
+  EXPECT_EQ(T(f, F0Bonos, CB_PROPORC), "No");
   EXPECT_TRUE(Dlg().Vio("Para el caso de un empleado Finiquitado, el bono no puede ser proporcional."));
   struct Caso {
     int col;
@@ -195,19 +195,19 @@ TEST_P(BonosTest, FiniquitadosYMensajesDelChequeo) {
   };
   for (const Caso& k : casos) {
     FrmBonos g;
-    g.Grid->SetTextMatrix(F0, k.col, QString::fromUtf8(k.celda));
-    if (k.col == CB_CODLRE) g.Grid->SetTextMatrix(F0, CB_IMPON, "0");
+    g.Grid->SetTextMatrix(F0Bonos, k.col, QString::fromUtf8(k.celda));
+    if (k.col == CB_CODLRE) g.Grid->SetTextMatrix(F0Bonos, CB_IMPON, "0");
     Dlg().Limpia();
     EXPECT_FALSE(g.ValidaBonos()) << k.msg;
     EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8(k.msg)});
   }
   // Without LRE item it warns and goes on; zero amounts are counted.
   FrmBonos g;
-  g.Grid->SetTextMatrix(F0, CB_CODLRE, "0");
+  g.Grid->SetTextMatrix(F0Bonos, CB_CODLRE, "0");
   Dlg().Limpia();
   EXPECT_TRUE(g.ValidaBonos());
   EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("El bono 'Turno' de Alba Vera, Ana no será incluido en el LRE.")});
-  g.Grid->SetTextMatrix(F0, CB_MONTO, "0");
+  g.Grid->SetTextMatrix(F0Bonos, CB_MONTO, "0");
   Dlg().Limpia();
   EXPECT_TRUE(g.ValidaBonos());
   EXPECT_EQ(Dlg().textos, QStringList{"Hay 1 bonos con monto cero."});
@@ -218,7 +218,6 @@ TEST_P(BonosTest, FiniquitadosYMensajesDelChequeo) {
 // down and invalidates what it replaces and inserts.
 TEST_P(BonosTest, AjustesYCopiaDelMesAnterior) {
   if (IsSkipped()) return;
-  constexpr long kPrevio = 202502;
   const long a = NuevoEmp("11111111", "Alba"), b = NuevoEmp("22222222", "Bravo");
   const long aj = Bono(a, "Ajuste liquido", 2, 1234, 1, 2110, "NULL", 1);
   Bono(a, "Tres cuotas", 2, 1000, 1, 2110, "3", 0, kPrevio);
@@ -227,18 +226,18 @@ TEST_P(BonosTest, AjustesYCopiaDelMesAnterior) {
   Bono(b, "Ajuste", 2, 1000, 1, 2110, "NULL", 1, kPrevio);
   Resumen(a);
   FrmBonos f;
-  ASSERT_EQ(T(f, F0, CB_DESCRIP), "Ajuste liquido (ajuste)");
-  EXPECT_EQ(f.Grid->EditCell(F0, CB_MONTO), 0);
-  EXPECT_EQ(f.Grid->EditCell(F0, CB_GRATIF), 0);
-  EXPECT_EQ(T(f, F0, CB_GRATIF), "Si");
-  ASSERT_EQ(f.Grid->EditCell(F0, CB_DESCRIP), FEd3Grid::EditCombo);
+  ASSERT_EQ(T(f, F0Bonos, CB_DESCRIP), "Ajuste liquido (ajuste)");
+  EXPECT_EQ(f.Grid->EditCell(F0Bonos, CB_MONTO), 0);
+  EXPECT_EQ(f.Grid->EditCell(F0Bonos, CB_GRATIF), 0);
+  EXPECT_EQ(T(f, F0Bonos, CB_GRATIF), "Si");
+  ASSERT_EQ(f.Grid->EditCell(F0Bonos, CB_DESCRIP), FEd3Grid::EditCombo);
   f.Grid->CancelEdit();
   // The copy replaces the month's rows: Cuota 3 arrives 2, 1 stays out, NULL 0, no adjustment.
   Dlg().Regla(QString::fromUtf8("¡ATENCION!"), MsgResult::Yes);
   f.Bt_Copy->click();
   EXPECT_FALSE(f.cb_Mes->isEnabled());
   QStringList filas;
-  for (int r = F0; r < f.Grid->Rows() && !T(f, r, CB_EMPL).isEmpty(); ++r)
+  for (int r = F0Bonos; r < f.Grid->Rows() && !T(f, r, CB_EMPL).isEmpty(); ++r)
     filas << T(f, r, CB_DESCRIP) + "=" + T(f, r, CB_CUOTAS) + T(f, r, CB_FLAG);
   EXPECT_EQ(filas, (QStringList{"Tres cuotas=2I", "Sin plazo=0I"}));
   ASSERT_TRUE(f.SaveBonos());
@@ -260,9 +259,9 @@ TEST_P(BonosTest, GrabarInvalidaEnUnaTransaccion) {
   Resumen(b);
   {
     FrmBonos f;
-    f.Grid->EditCell(F0, CB_GRATIF);
-    EXPECT_EQ(T(f, F0, CB_GRATIF), "No");
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CB_MONTO, "25000"));
+    f.Grid->EditCell(F0Bonos, CB_GRATIF);
+    EXPECT_EQ(T(f, F0Bonos, CB_GRATIF), "No");
+    ASSERT_TRUE(Tipea(f.Grid, F0Bonos + 1, CB_MONTO, "25000"));
     // The second row vanished meanwhile: nothing of the save stays.
     ExecSql(conn(), QStringLiteral("DELETE FROM Bonos WHERE idBono=%1").arg(bb));
     Dlg().Limpia();
@@ -270,10 +269,10 @@ TEST_P(BonosTest, GrabarInvalidaEnUnaTransaccion) {
     EXPECT_TRUE(Dlg().Vio("No se pudieron grabar los cambios; no se guardó ninguno."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Gratif FROM Bonos WHERE idBono=%1").arg(ba)), 1);
     EXPECT_EQ(Resumenes(a), 1);
-    EXPECT_EQ(T(f, F0, CB_FLAG), "U");
+    EXPECT_EQ(T(f, F0Bonos, CB_FLAG), "U");
     // The row back, the same grid saves.
     Bono(b, "Turno", 2, 20000, 1, 2110);
-    f.Grid->SetTextMatrix(F0 + 1, CB_FLAG, "");
+    f.Grid->SetTextMatrix(F0Bonos + 1, CB_FLAG, "");
     ASSERT_TRUE(f.SaveBonos());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Gratif FROM Bonos WHERE idBono=%1").arg(ba)), 0);
     EXPECT_EQ(Resumenes(a), 0);
@@ -282,14 +281,14 @@ TEST_P(BonosTest, GrabarInvalidaEnUnaTransaccion) {
   // Without privilege 16 each write refuses in the action.
   gPrivilegios = 8;
   FrmBonos f;
-  f.Grid->SetTextMatrix(F0, CB_FLAG, "U");
+  f.Grid->SetTextMatrix(F0Bonos, CB_FLAG, "U");
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveBonos());
   f.CopiarMesAnterior();
-  f.Grid->FlxGrid()->SelectCell(F0, CB_DESCRIP);
+  f.Grid->FlxGrid()->SelectCell(F0Bonos, CB_DESCRIP);
   f.Ventana().Elimina();
   EXPECT_EQ(Dlg().textos, QStringList(3, QString::fromUtf8(kMsgSinPrivGrabar)));
-  EXPECT_EQ(T(f, F0, CB_FLAG), "U");
+  EXPECT_EQ(T(f, F0Bonos, CB_FLAG), "U");
 }
 
 // The frame's delete, copy, print and size on the bonus window.
@@ -299,12 +298,12 @@ TEST_P(BonosTest, EliminarCopiarImprimirYTamano) {
   Bono(a, "Turno", 2, 10000, 1, 2110);
   Bono(b, "Colacion", 2, 5000, 2, 2302);
   FrmBonos f;
-  f.Grid->FlxGrid()->SelectCell(F0, CB_DESCRIP);
+  f.Grid->FlxGrid()->SelectCell(F0Bonos, CB_DESCRIP);
   Dlg().Regla(QString::fromUtf8("¿Está seguro de eliminar los bonos seleccionados?"), MsgResult::Yes);
   EXPECT_TRUE(f.Ventana().Elimina());
   EXPECT_EQ(Dlg().textos.last(), QString::fromUtf8("¿Está seguro de eliminar los bonos seleccionados?\r\n1 filas."));
-  EXPECT_EQ(T(f, F0, CB_FLAG), "D");
-  EXPECT_EQ(f.Grid->RowHeight(F0), 0);
+  EXPECT_EQ(T(f, F0Bonos, CB_FLAG), "D");
+  EXPECT_EQ(f.Grid->RowHeight(F0Bonos), 0);
   for (ComboBox* cb : {f.cb_Ano, f.cb_Mes, f.Cb_CCosto}) EXPECT_FALSE(cb->isEnabled());
   // The clipboard: four header lines, the titles, the shown row; no hidden columns or deleted rows.
   ASSERT_TRUE(f.Ventana().Copia());
@@ -368,8 +367,8 @@ TEST_P(BonosTest, UnEmpleadoDesdeLaFicha) {
   Mes(202502, false, 0);
   FrmBonos f(nullptr, b, 2, 2025);
   EXPECT_EQ(f.Frame().AnoMesBuscado, 202502);
-  EXPECT_EQ(T(f, F0, CB_IDEMPL), QString::number(b));
-  EXPECT_TRUE(T(f, F0 + 1, CB_EMPL).isEmpty());
+  EXPECT_EQ(T(f, F0Bonos, CB_IDEMPL), QString::number(b));
+  EXPECT_TRUE(T(f, F0Bonos + 1, CB_EMPL).isEmpty());
   EXPECT_EQ(f.Grid->ColList(CB_EMPL)->count(), 1);
 }
 
@@ -390,38 +389,38 @@ TEST_P(BonosTest, TiposDeBono) {
   FrmTiposBono f;
   FEd3Grid* g = f.Grid;
   QStringList codigos;
-  for (int r = F0; r < g->Rows() && !g->TextMatrix(r, CT_COD).isEmpty(); ++r) codigos << g->TextMatrix(r, CT_COD);
+  for (int r = F0Bonos; r < g->Rows() && !g->TextMatrix(r, CT_COD).isEmpty(); ++r) codigos << g->TextMatrix(r, CT_COD);
   EXPECT_EQ(codigos, (QStringList{"ADM", "AJSLD", "PROD"}));
-  EXPECT_EQ(g->TextMatrix(F0 + 1, CT_DESCRIP), "Ajuste (ajuste)");
+  EXPECT_EQ(g->TextMatrix(F0Bonos + 1, CT_DESCRIP), "Ajuste (ajuste)");
   // A new code: its defaults; "adm" after "ADM" is refused.
   Dlg().Limpia();
-  EXPECT_FALSE(Tipea(g, F0 + 3, CT_COD, "adm"));
+  EXPECT_FALSE(Tipea(g, F0Bonos + 3, CT_COD, "adm"));
   EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("Ya existe un bono con este código.")});
-  ASSERT_TRUE(Tipea(g, F0 + 3, CT_COD, "NUEVO"));
+  ASSERT_TRUE(Tipea(g, F0Bonos + 3, CT_COD, "NUEVO"));
   const std::pair<int, const char*> defectos[] = {{CT_TIPOBONO, "Imp. y Trib."}, {CT_SEMCORR, "No"}, {CT_GRATIF, "Si"},
                                                   {CT_VALHORA, "Si"}, {CT_PROPORC, "No"}, {CT_FINIQ, "No"},
                                                   {CT_FIJO, "Si"}, {CT_VIGENTE, "Si"}, {CT_TIPOLRE, ""}};
-  for (const auto& [c, v] : defectos) EXPECT_EQ(g->TextMatrix(F0 + 3, c), QString::fromUtf8(v)) << c;
+  for (const auto& [c, v] : defectos) EXPECT_EQ(g->TextMatrix(F0Bonos + 3, c), QString::fromUtf8(v)) << c;
   EXPECT_FALSE(f.cb_Estado->isEnabled());
   // The check also refuses a repeated code typed past the first check.
-  g->SetTextMatrix(F0 + 3, CT_DESCRIP, "Nuevo");
-  g->SetTextMatrix(F0 + 3, CT_COD, "adm");
-  g->SetTextMatrix(F0, CT_FLAG, "U");
+  g->SetTextMatrix(F0Bonos + 3, CT_DESCRIP, "Nuevo");
+  g->SetTextMatrix(F0Bonos + 3, CT_COD, "adm");
+  g->SetTextMatrix(F0Bonos, CT_FLAG, "U");
   Dlg().Limpia();
   EXPECT_FALSE(f.ValidaTiposBono());
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("El código 'adm' ya existe y el código debe ser único.")));
-  g->SetTextMatrix(F0 + 3, CT_COD, "NUEVO");
+  g->SetTextMatrix(F0Bonos + 3, CT_COD, "NUEVO");
   // The type used in 2019 and 2023 stays, named with its latest month.
-  g->FlxGrid()->SelectCell(F0 + 2, CT_DESCRIP);
+  g->FlxGrid()->SelectCell(F0Bonos + 2, CT_DESCRIP);
   Dlg().Regla(QString::fromUtf8("¿Está seguro de eliminar el Tipo de Bono seleccionado?"), MsgResult::Yes);
   Dlg().Limpia();
   Dlg().Regla(QString::fromUtf8("¿Está seguro de eliminar el Tipo de Bono seleccionado?"), MsgResult::Yes);
   f.Eliminar();
   EXPECT_TRUE(Dlg().Vio("No se puede eliminar el Tipo de Bono 'PROD' porque es usado en Dic 2023"));
-  EXPECT_EQ(g->TextMatrix(F0 + 2, CT_FLAG), "");
+  EXPECT_EQ(g->TextMatrix(F0Bonos + 2, CT_FLAG), "");
   // A change of the adjustment type's flag logs its description without the mark.
-  g->EditCell(F0 + 1, CT_FIJO);
-  EXPECT_EQ(g->TextMatrix(F0 + 1, CT_FIJO), "No");
+  g->EditCell(F0Bonos + 1, CT_FIJO);
+  EXPECT_EQ(g->TextMatrix(F0Bonos + 1, CT_FIJO), "No");
   ASSERT_TRUE(f.SaveTiposBono());
   EXPECT_EQ(Val(QStringLiteral("SELECT Descrip FROM TiposBono WHERE idTBono=%1").arg(aj)).toString(), "Ajuste");
   EXPECT_TRUE(readLog().contains(QStringLiteral("Se modifica el Tipo de Bono 'Ajuste' (AJSLD), idTBono=%1").arg(aj)));
@@ -431,13 +430,13 @@ TEST_P(BonosTest, TiposDeBono) {
   FrmTiposBono h;
   LstSelItemData(h.cb_Estado, 2);
   codigos.clear();
-  for (int r = F0; r < h.Grid->Rows() && !h.Grid->TextMatrix(r, CT_COD).isEmpty(); ++r)
+  for (int r = F0Bonos; r < h.Grid->Rows() && !h.Grid->TextMatrix(r, CT_COD).isEmpty(); ++r)
     codigos << h.Grid->TextMatrix(r, CT_COD);
   EXPECT_EQ(codigos, (QStringList{"NULO", "VIEJO"}));
   // A type used after the delete was marked stays at the save; without privilege nothing writes.
   const long libre = Tipo("LIBRE", "Libre");
   FrmTiposBono k;
-  int fila = F0;
+  int fila = F0Bonos;
   while (k.Grid->TextMatrix(fila, CT_COD) != "LIBRE") ++fila;
   k.Grid->FlxGrid()->SelectCell(fila, CT_DESCRIP);
   Dlg().Limpia();
@@ -462,17 +461,16 @@ TEST_P(BonosTest, TiposDeBono) {
 // month before, or from the non-centralised bonuses whose type matches.
 TEST_P(BonosTest, BonosCentralizados) {
   if (IsSkipped()) return;
-  constexpr long kPrevio = 202502;
   const long a = NuevoEmp("11111111", "Alba");
   Resumen(a);
   const long t = Tipo("PROD", "Produccion");
   FrmBonosCentr f;
   FEd3Grid* g = f.Grid;
-  ASSERT_TRUE(Elige(g, F0, CC_EMPL, a));
-  ASSERT_TRUE(Elige(g, F0, CC_CODBONO, t));
-  EXPECT_EQ(g->TextMatrix(F0, CC_DESCRIP), "Produccion");
-  ASSERT_TRUE(Elige(g, F0, CC_TIPO, 4));
-  ASSERT_TRUE(Tipea(g, F0, CC_MONTO, "12,5"));
+  ASSERT_TRUE(Elige(g, F0Bonos, CC_EMPL, a));
+  ASSERT_TRUE(Elige(g, F0Bonos, CC_CODBONO, t));
+  EXPECT_EQ(g->TextMatrix(F0Bonos, CC_DESCRIP), "Produccion");
+  ASSERT_TRUE(Elige(g, F0Bonos, CC_TIPO, 4));
+  ASSERT_TRUE(Tipea(g, F0Bonos, CC_MONTO, "12,5"));
   ASSERT_TRUE(f.SaveBonosAdm());
   EXPECT_EQ(Val("SELECT Monto FROM BonosAdm").toDouble(), 0.125);
   EXPECT_EQ(Resumenes(a), 0);
@@ -483,13 +481,13 @@ TEST_P(BonosTest, BonosCentralizados) {
     FrmBonosCentr h;
     Dlg().Regla(QString::fromUtf8("¡ATENCION!"), MsgResult::Yes);
     h.Bt_Copy->click();
-    EXPECT_EQ(h.Grid->TextMatrix(F0, CC_CUOTAS), "2");
-    EXPECT_EQ(h.Grid->TextMatrix(F0, CC_FLAG), "I");
+    EXPECT_EQ(h.Grid->TextMatrix(F0Bonos, CC_CUOTAS), "2");
+    EXPECT_EQ(h.Grid->TextMatrix(F0Bonos, CC_FLAG), "I");
     EXPECT_FALSE(h.Frame().Reemplazo.isEmpty());
     LstSelItemData(h.cb_TBono, t);
     h.Buscar();
     EXPECT_TRUE(h.Frame().Reemplazo.isEmpty());
-    EXPECT_EQ(h.Grid->TextMatrix(F0, CC_MONTO), "12,50");
+    EXPECT_EQ(h.Grid->TextMatrix(F0Bonos, CC_MONTO), "12,50");
   }
   // No centralised bonus in the month before: the question, then the copy
   // from the non-centralised ones (description + " " + id, equal flags).
@@ -505,9 +503,9 @@ TEST_P(BonosTest, BonosCentralizados) {
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("No hay Bonos Centralizados en el mes anterior para copiar.\r\n¿Desea "
                                           "copiarlos desde los Bonos no centralizados desde Febrero 2025?\r\nSi cambió "
                                           "la descripción que tenían, no podrá reconocerlos.")));
-  EXPECT_EQ(h.Grid->TextMatrix(F0, CC_DESCRIP), QStringLiteral("Turno %1").arg(t));
-  EXPECT_EQ(h.Grid->TextMatrix(F0, CC_MONTO), "7.000");
-  EXPECT_TRUE(h.Grid->TextMatrix(F0 + 1, CC_EMPL).isEmpty());
+  EXPECT_EQ(h.Grid->TextMatrix(F0Bonos, CC_DESCRIP), QStringLiteral("Turno %1").arg(t));
+  EXPECT_EQ(h.Grid->TextMatrix(F0Bonos, CC_MONTO), "7.000");
+  EXPECT_TRUE(h.Grid->TextMatrix(F0Bonos + 1, CC_EMPL).isEmpty());
   // With bonuses of its own in the month shown it refuses.
   Bono(a, "Turno", 2, 7000, 1, 2110);
   FrmBonosCentr k;
@@ -535,9 +533,9 @@ TEST_P(BonosTest, ElValorDelCalculoNoEsUnCambioAjeno) {
   FrmBonosCentr g;
   ExecSql(conn(), QStringLiteral("UPDATE Bonos SET Valor=10000 WHERE idBono=%1").arg(b));
   ExecSql(conn(), QStringLiteral("UPDATE BonosAdm SET Valor=3000 WHERE idBonoAdm=%1").arg(c));
-  ASSERT_TRUE(Tipea(f.Grid, F0, CB_MONTO, "12000"));
-  EXPECT_EQ(g.Grid->TextMatrix(F0, CC_CUOTAS), "") << "no instalments";
-  ASSERT_TRUE(Tipea(g.Grid, F0, CC_MONTO, "4000"));
+  ASSERT_TRUE(Tipea(f.Grid, F0Bonos, CB_MONTO, "12000"));
+  EXPECT_EQ(g.Grid->TextMatrix(F0Bonos, CC_CUOTAS), "") << "no instalments";
+  ASSERT_TRUE(Tipea(g.Grid, F0Bonos, CC_MONTO, "4000"));
   Dlg().Limpia();
   ASSERT_TRUE(f.SaveBonos()) << Dlg().textos.join('|').toStdString();
   ASSERT_TRUE(g.SaveBonosAdm()) << Dlg().textos.join('|').toStdString();
@@ -577,7 +575,7 @@ TEST_P(BonosTest, Capturas) {
     f.hide();
   };
   FrmBonos b;
-  b.Grid->FlxGrid()->SelectCell(F0, CB_TIPOLRE);
+  b.Grid->FlxGrid()->SelectCell(F0Bonos, CB_TIPOLRE);
   captura(b, "FrmBonos");
   FrmBonosCentr c;
   captura(c, "FrmBonosCentr");

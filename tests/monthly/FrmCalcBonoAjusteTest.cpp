@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "SueldosTestSupport.h"
+#include "Conv.h"
 #include "Controls.h"
 #include "FlexGrid.h"
 #include "GrabaTx.h"
@@ -17,7 +18,6 @@
 #include "MesVentana.h"
 
 namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 // A stand-in engine: the net pays of successive calculations; it keeps the
 // bonuses it was given.
@@ -103,7 +103,7 @@ TEST_F(BonoAjusteBusquedaTest, LimiteYFalla) {
   EXPECT_TRUE(dlg_->textos.isEmpty());
 }
 
-constexpr int F0 = 2;  // first data row: two heading rows
+constexpr int F0CalcBonoAjuste = 2;  // first data row: two heading rows
 
 class BonoAjusteTest : public SueldosTest {
  protected:
@@ -186,33 +186,33 @@ TEST_P(BonoAjusteTest, CalculaYGraba) {
   ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET LiquidoEsp=600000, LiquidoObt=600010 WHERE idEmpl=%1").arg(a));
   ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, %1, %2)").arg(kMes).arg(b));
   FrmCalcBonoAjuste f;
-  ASSERT_EQ(T(f, F0, CJ_TIPO), "Sueldo");
-  EXPECT_EQ(T(f, F0, CJ_BONO), "7.000");
-  EXPECT_EQ(T(f, F0, CJ_ESPERADO), "600.000");
-  EXPECT_EQ(T(f, F0 + 1, CJ_IDEMPL), "");
+  ASSERT_EQ(T(f, F0CalcBonoAjuste, CJ_TIPO), "Sueldo");
+  EXPECT_EQ(T(f, F0CalcBonoAjuste, CJ_BONO), "7.000");
+  EXPECT_EQ(T(f, F0CalcBonoAjuste, CJ_ESPERADO), "600.000");
+  EXPECT_EQ(T(f, F0CalcBonoAjuste + 1, CJ_IDEMPL), "");
   // A listed employee again is refused.
   Dlg().Limpia();
-  EXPECT_FALSE(Elige(f.Grid, F0 + 1, CJ_EMPL, a));
+  EXPECT_FALSE(Elige(f.Grid, F0CalcBonoAjuste + 1, CJ_EMPL, a));
   EXPECT_EQ(Dlg().textos, QStringList{U("Este empleado ya está en la lista en la fila 1. No se pueden poner las dos "
                                         "condiciones al mismo tiempo.")});
-  ASSERT_TRUE(Elige(f.Grid, F0 + 1, CJ_EMPL, b));
-  ASSERT_TRUE(Elige(f.Grid, F0 + 1, CJ_TIPO, 1));
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CJ_ESPERADO, "500"));
-  EXPECT_EQ(T(f, F0 + 1, CJ_ESPERADO), "500");
-  ASSERT_TRUE(Tipea(f.Grid, F0, CJ_ESPERADO, "0"));
-  EXPECT_EQ(T(f, F0, CJ_BONO), "");
+  ASSERT_TRUE(Elige(f.Grid, F0CalcBonoAjuste + 1, CJ_EMPL, b));
+  ASSERT_TRUE(Elige(f.Grid, F0CalcBonoAjuste + 1, CJ_TIPO, 1));
+  ASSERT_TRUE(Tipea(f.Grid, F0CalcBonoAjuste + 1, CJ_ESPERADO, "500"));
+  EXPECT_EQ(T(f, F0CalcBonoAjuste + 1, CJ_ESPERADO), "500");
+  ASSERT_TRUE(Tipea(f.Grid, F0CalcBonoAjuste, CJ_ESPERADO, "0"));
+  EXPECT_EQ(T(f, F0CalcBonoAjuste, CJ_BONO), "");
   Motor m;
   m.liquidos = {400, 505};
   f.Calc = m.Fn();
   f.Tx_MaxDif->SetText("5");
-  f.Grid->EditCell(F0 + 1, CJ_SEL);
-  ASSERT_EQ(T(f, F0 + 1, CJ_SEL), "x");
+  f.Grid->EditCell(F0CalcBonoAjuste + 1, CJ_SEL);
+  ASSERT_EQ(T(f, F0CalcBonoAjuste + 1, CJ_SEL), "x");
   f.Calcular();
   EXPECT_EQ(f.Tx_MaxDif->Text(), "10");
-  EXPECT_EQ(T(f, F0 + 1, CJ_BONO), "120");
-  EXPECT_EQ(T(f, F0 + 1, CJ_LIQUIDO), "505");
-  EXPECT_EQ(T(f, F0 + 1, CJ_SEL), "");
-  EXPECT_EQ(T(f, F0 + 1, CJ_FLAG), "I");
+  EXPECT_EQ(T(f, F0CalcBonoAjuste + 1, CJ_BONO), "120");
+  EXPECT_EQ(T(f, F0CalcBonoAjuste + 1, CJ_LIQUIDO), "505");
+  EXPECT_EQ(T(f, F0CalcBonoAjuste + 1, CJ_SEL), "");
+  EXPECT_EQ(T(f, F0CalcBonoAjuste + 1, CJ_FLAG), "I");
   // The cleared row has no net pay: the second question; No keeps the window.
   Dlg().Limpia();
   Dlg().Regla("Hay 1 registros no calculados.", MsgResult::No);
@@ -259,15 +259,15 @@ TEST_P(BonoAjusteTest, UnBonoQueOtroEquipoCambioRechazaLaGrabacion) {
     const long id = BonoAj(a, 1, 7000);
     ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET LiquidoEsp=600000, LiquidoObt=600010 WHERE idEmpl=%1").arg(a));
     FrmCalcBonoAjuste f;
-    ASSERT_EQ(T(f, F0, CJ_IDBONO), QString::number(id));
+    ASSERT_EQ(T(f, F0CalcBonoAjuste, CJ_IDBONO), QString::number(id));
     if (k.borra) {
-      ASSERT_TRUE(Tipea(f.Grid, F0, CJ_ESPERADO, "0"));
+      ASSERT_TRUE(Tipea(f.Grid, F0CalcBonoAjuste, CJ_ESPERADO, "0"));
     } else {
       // As a calculation leaves it.
-      f.Grid->SetTextMatrix(F0, CJ_BONO, "8.000");
-      f.Grid->SetTextMatrix(F0, CJ_LIQUIDO, "601.000");
+      f.Grid->SetTextMatrix(F0CalcBonoAjuste, CJ_BONO, "8.000");
+      f.Grid->SetTextMatrix(F0CalcBonoAjuste, CJ_LIQUIDO, "601.000");
     }
-    f.Grid->SetTextMatrix(F0, CJ_FLAG, "U");
+    f.Grid->SetTextMatrix(F0CalcBonoAjuste, CJ_FLAG, "U");
     const bool ajeno = *k.cambio != 0;
     if (ajeno) ASSERT_GE(ExecSql(otro, QString::fromLatin1(k.cambio).arg(id)), 0);
     const long monto = Scalar(QStringLiteral("SELECT Monto FROM Bonos WHERE idBono=%1").arg(id));
@@ -288,7 +288,7 @@ TEST_P(BonoAjusteTest, UnBonoQueOtroEquipoCambioRechazaLaGrabacion) {
     EXPECT_EQ(quedan, 1);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM Bonos WHERE idBono=%1").arg(id)), monto);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT LiquidoEsp FROM Sueldos WHERE idEmpl=%1").arg(a)), 600000);
-    EXPECT_EQ(T(f, F0, CJ_FLAG), "U");
+    EXPECT_EQ(T(f, F0CalcBonoAjuste, CJ_FLAG), "U");
   }
 }
 
@@ -302,9 +302,9 @@ TEST_P(BonoAjusteTest, SoloElTextoDejaElValorYLaLiquidacion) {
   ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET LiquidoEsp=600000, LiquidoObt=600010 WHERE idEmpl=%1").arg(a));
   ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, %1, %2)").arg(kMes).arg(a));
   FrmCalcBonoAjuste f;
-  ASSERT_EQ(T(f, F0, CJ_IDBONO), QString::number(id));
+  ASSERT_EQ(T(f, F0CalcBonoAjuste, CJ_IDBONO), QString::number(id));
   f.Tx_Descrip->SetText("Ajuste marzo");
-  f.Grid->SetTextMatrix(F0, CJ_FLAG, "U");
+  f.Grid->SetTextMatrix(F0CalcBonoAjuste, CJ_FLAG, "U");
   ASSERT_TRUE(f.Aceptar()) << Dlg().textos.join('|').toStdString();
   EXPECT_EQ(Val(QStringLiteral("SELECT Descrip FROM Bonos WHERE idBono=%1").arg(id)).toString(), "Ajuste marzo");
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Valor FROM Bonos WHERE idBono=%1").arg(id)), 7000);
@@ -321,16 +321,16 @@ TEST_P(BonoAjusteTest, PreguntasAlSalirYAlFallar) {
   BonoAj(b, 1, 9000);
   ExecSql(conn(), "UPDATE Sueldos SET LiquidoEsp=600000, LiquidoObt=600010");
   FrmCalcBonoAjuste f;
-  ASSERT_TRUE(Tipea(f.Grid, F0, CJ_ESPERADO, "650000"));
-  f.Grid->EditCell(F0, CJ_SEL);
-  f.Grid->EditCell(F0 + 1, CJ_SEL);
+  ASSERT_TRUE(Tipea(f.Grid, F0CalcBonoAjuste, CJ_ESPERADO, "650000"));
+  f.Grid->EditCell(F0CalcBonoAjuste, CJ_SEL);
+  f.Grid->EditCell(F0CalcBonoAjuste + 1, CJ_SEL);
   Motor m;
   m.falla = true;
   f.Calc = m.Fn();
   Dlg().Regla(U("¿Desea continuar el cálculo del siguiente bono?"), MsgResult::No);
   f.Calcular();
   EXPECT_EQ(m.bonos.size(), 1u);
-  EXPECT_EQ(T(f, F0 + 1, CJ_SEL), "x");
+  EXPECT_EQ(T(f, F0CalcBonoAjuste + 1, CJ_SEL), "x");
   Dlg().Limpia();
   Dlg().Regla("Hay 2 registros marcados para calcular.", MsgResult::Yes);
   Dlg().Regla("Hay 1 registros no calculados.", MsgResult::Yes);
@@ -357,8 +357,8 @@ TEST_P(BonoAjusteTest, Derechos) {
     Motor m;
     m.liquidos = {100};
     f.Calc = m.Fn();
-    f.Grid->SetTextMatrix(F0, CJ_SEL, "x");
-    f.Grid->SetTextMatrix(F0, CJ_FLAG, "U");
+    f.Grid->SetTextMatrix(F0CalcBonoAjuste, CJ_SEL, "x");
+    f.Grid->SetTextMatrix(F0CalcBonoAjuste, CJ_FLAG, "U");
     Dlg().Limpia();
     f.Calcular();
     EXPECT_FALSE(f.Aceptar()) << k.priv;
@@ -378,7 +378,7 @@ TEST_P(BonoAjusteTest, Captura) {
   BonoAj(b, 2, 30000);
   ExecSql(conn(), "UPDATE Sueldos SET LiquidoEsp=750000, LiquidoObt=750040");
   FrmCalcBonoAjuste f;
-  f.Grid->SetTextMatrix(F0 + 1, CJ_SEL, "x");
+  f.Grid->SetTextMatrix(F0CalcBonoAjuste + 1, CJ_SEL, "x");
   f.show();
   QApplication::processEvents();
   EXPECT_TRUE(f.grab().save(dir + "/FrmCalcBonoAjuste.png"));

@@ -14,7 +14,7 @@
 #include "MesVentana.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row
+constexpr int F0CargasRetro = 1;  // first data row
 
 class CargasRetroTest : public SueldosTest {
  protected:
@@ -52,30 +52,30 @@ TEST_P(CargasRetroTest, MontoPorTramo) {
   const long a = Emp("11111111", "Alba", 1), b = Emp("22222222", "Bravo", 0);
   FrmCargasRetroactivas f;
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("ATENCIÓN")));
-  ASSERT_TRUE(EligeEmpl(f.Grid, F0, a));
-  EXPECT_EQ(T(f, F0, CR_RUT), FmtRut(11111111));
-  ASSERT_TRUE(Tipea(f.Grid, F0, CR_DESCRIP, "Enero"));
+  ASSERT_TRUE(EligeEmpl(f.Grid, F0CargasRetro, a));
+  EXPECT_EQ(T(f, F0CargasRetro, CR_RUT), FmtRut(11111111));
+  ASSERT_TRUE(Tipea(f.Grid, F0CargasRetro, CR_DESCRIP, "Enero"));
   struct Caso {
     const char *cargas, *visto, *monto;
   } casos[] = {{"2", "2", "20.000"}, {"2,6", "3", "30.000"}, {"0", "0", "0"}};
   for (const Caso& k : casos) {
-    ASSERT_TRUE(Tipea(f.Grid, F0, CR_NCARGAS, QString::fromLatin1(k.cargas)));
-    EXPECT_EQ(T(f, F0, CR_NCARGAS), QString::fromLatin1(k.visto));
-    EXPECT_EQ(T(f, F0, CR_MONTO), QString::fromLatin1(k.monto)) << k.cargas;
+    ASSERT_TRUE(Tipea(f.Grid, F0CargasRetro, CR_NCARGAS, QString::fromLatin1(k.cargas)));
+    EXPECT_EQ(T(f, F0CargasRetro, CR_NCARGAS), QString::fromLatin1(k.visto));
+    EXPECT_EQ(T(f, F0CargasRetro, CR_MONTO), QString::fromLatin1(k.monto)) << k.cargas;
   }
-  ASSERT_TRUE(Tipea(f.Grid, F0, CR_MONTO, "12345,6"));
-  EXPECT_EQ(T(f, F0, CR_MONTO), "12.346");
+  ASSERT_TRUE(Tipea(f.Grid, F0CargasRetro, CR_MONTO, "12345,6"));
+  EXPECT_EQ(T(f, F0CargasRetro, CR_MONTO), "12.346");
   // The same employee again is refused; another without a bracket gets 0.
   Dlg().Limpia();
-  EXPECT_FALSE(EligeEmpl(f.Grid, F0 + 1, a));
+  EXPECT_FALSE(EligeEmpl(f.Grid, F0CargasRetro + 1, a));
   EXPECT_TRUE(Dlg().Vio("Ya existe este empleado en la lista"));
-  EXPECT_EQ(T(f, F0 + 1, CR_IDEMPL), "");
-  ASSERT_TRUE(EligeEmpl(f.Grid, F0 + 1, b));
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CR_DESCRIP, "Enero"));
+  EXPECT_EQ(T(f, F0CargasRetro + 1, CR_IDEMPL), "");
+  ASSERT_TRUE(EligeEmpl(f.Grid, F0CargasRetro + 1, b));
+  ASSERT_TRUE(Tipea(f.Grid, F0CargasRetro + 1, CR_DESCRIP, "Enero"));
   Dlg().Limpia();
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CR_NCARGAS, "2"));
+  ASSERT_TRUE(Tipea(f.Grid, F0CargasRetro + 1, CR_NCARGAS, "2"));
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("Falta definir el tramo de asignación familiar")));
-  EXPECT_EQ(T(f, F0 + 1, CR_MONTO), "0");
+  EXPECT_EQ(T(f, F0CargasRetro + 1, CR_MONTO), "0");
   ASSERT_TRUE(f.SaveCargasRetro());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM CargasRetroactivas WHERE idEmpl=%1").arg(a)), 12346);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT NumCargas FROM CargasRetroactivas WHERE idEmpl=%1").arg(b)), 2);
@@ -98,29 +98,29 @@ TEST_P(CargasRetroTest, ChequeoGrabarYDerechos) {
   ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, %1, %2)").arg(kMes).arg(a));
   {
     FrmCargasRetroactivas f;
-    f.Grid->SetTextMatrix(F0, CR_DESCRIP, "");
+    f.Grid->SetTextMatrix(F0CargasRetro, CR_DESCRIP, "");
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveCargasRetro());
     EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("Debe ingresar una descripción")});
-    f.Grid->SetTextMatrix(F0, CR_DESCRIP, "Enero");
-    ASSERT_TRUE(Tipea(f.Grid, F0, CR_NCARGAS, "2"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CR_MONTO, "5000"));
+    f.Grid->SetTextMatrix(F0CargasRetro, CR_DESCRIP, "Enero");
+    ASSERT_TRUE(Tipea(f.Grid, F0CargasRetro, CR_NCARGAS, "2"));
+    ASSERT_TRUE(Tipea(f.Grid, F0CargasRetro + 1, CR_MONTO, "5000"));
     ExecSql(conn(), QStringLiteral("DELETE FROM CargasRetroactivas WHERE idCargaRetroactiva=%1").arg(cb));
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveCargasRetro());
     EXPECT_TRUE(Dlg().Vio("No se pudieron grabar los cambios; no se guardó ninguno."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM CargasRetroactivas WHERE idCargaRetroactiva=%1").arg(ca)), 10000);
-    f.Grid->SetTextMatrix(F0 + 1, CR_FLAG, "");
+    f.Grid->SetTextMatrix(F0CargasRetro + 1, CR_FLAG, "");
     ASSERT_TRUE(f.SaveCargasRetro());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM CargasRetroactivas WHERE idCargaRetroactiva=%1").arg(ca)), 20000);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpl=%1").arg(a)), 0);
   }
   gPrivilegios = 8;
   FrmCargasRetroactivas f;
-  f.Grid->SetTextMatrix(F0, CR_FLAG, "U");
+  f.Grid->SetTextMatrix(F0CargasRetro, CR_FLAG, "U");
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveCargasRetro());
-  f.Grid->FlxGrid()->SelectCell(F0, CR_DESCRIP);
+  f.Grid->FlxGrid()->SelectCell(F0CargasRetro, CR_DESCRIP);
   f.Ventana().Elimina();
   EXPECT_EQ(Dlg().textos, QStringList(2, QString::fromUtf8(kMsgSinPrivGrabar)));
 }

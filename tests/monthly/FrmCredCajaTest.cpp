@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "SueldosTestSupport.h"
+#include "Conv.h"
 #include "Controls.h"
 #include "FlexGrid.h"
 #include "GrabaTx.h"
@@ -17,10 +18,8 @@
 #include "MesVentana.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row
-constexpr long kPrevio = 202502, kSig = 202504;
+constexpr int F0CredCaja = 1;  // first data row
 constexpr long kCajaEmpr = 901, kOtraCaja = 902;
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 class CredCajaTest : public SueldosTest {
  protected:
@@ -83,18 +82,18 @@ TEST_P(CredCajaTest, CopiaAvanzaLasCuotas) {
   Cred(a, 3, 1500, 0, 0, kPrevio);
   FrmCredCajaComp f;
   f.CopiarMesAnterior();
-  ASSERT_EQ(T(f, F0, CK_TIPODESC), U("Créd. Pers."));
-  EXPECT_EQ(T(f, F0, CK_CUOTA), "3");
-  EXPECT_EQ(T(f, F0, CK_NCUOTAS), "3");
-  EXPECT_EQ(T(f, F0, CK_FLAG), "I");
-  EXPECT_EQ(T(f, F0, CK_CAJA), "Los Andes");
-  EXPECT_EQ(T(f, F0 + 1, CK_TIPODESC), "Seg. Vida");
-  EXPECT_EQ(T(f, F0 + 1, CK_CUOTA), "0");
-  EXPECT_EQ(T(f, F0 + 2, CK_IDEMPL), "");
+  ASSERT_EQ(T(f, F0CredCaja, CK_TIPODESC), U("Créd. Pers."));
+  EXPECT_EQ(T(f, F0CredCaja, CK_CUOTA), "3");
+  EXPECT_EQ(T(f, F0CredCaja, CK_NCUOTAS), "3");
+  EXPECT_EQ(T(f, F0CredCaja, CK_FLAG), "I");
+  EXPECT_EQ(T(f, F0CredCaja, CK_CAJA), "Los Andes");
+  EXPECT_EQ(T(f, F0CredCaja + 1, CK_TIPODESC), "Seg. Vida");
+  EXPECT_EQ(T(f, F0CredCaja + 1, CK_CUOTA), "0");
+  EXPECT_EQ(T(f, F0CredCaja + 2, CK_IDEMPL), "");
   Dlg().Limpia();
   f.CopiarMesAnterior();
   EXPECT_TRUE(Dlg().Vio(U("Ya se copió el mes anterior")));
-  EXPECT_EQ(T(f, F0 + 2, CK_IDEMPL), "");
+  EXPECT_EQ(T(f, F0CredCaja + 2, CK_IDEMPL), "");
   ASSERT_TRUE(f.SaveCredCaja());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM CredCaja WHERE AnoMes=%1").arg(kMes)), 2);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CuotaActual FROM CredCaja WHERE AnoMes=%1 AND TipoDesc=0").arg(kMes)), 3);
@@ -111,16 +110,16 @@ TEST_P(CredCajaTest, AvisosDeCajaYTipo) {
   int avisos = 0;
   for (int i = 0; i < 8; ++i) {
     Dlg().Limpia();
-    ASSERT_TRUE(Elige(f.Grid, F0, CK_CAJA, i % 2 == 0 ? kOtraCaja : kCajaEmpr));
+    ASSERT_TRUE(Elige(f.Grid, F0CredCaja, CK_CAJA, i % 2 == 0 ? kOtraCaja : kCajaEmpr));
     if (Dlg().Vio(U("ATENCIÓN\r\nPrevired no necesariamente acepta descuentos de otras CCAF"))) ++avisos;
   }
   EXPECT_EQ(avisos, 3);
   // The company's fund is "01": "Dental" gets the notice, "Créd. Pers." not.
   Dlg().Limpia();
-  ASSERT_TRUE(Elige(f.Grid, F0, CK_TIPODESC, 1));
+  ASSERT_TRUE(Elige(f.Grid, F0CredCaja, CK_TIPODESC, 1));
   EXPECT_TRUE(Dlg().Vio(U("ATENCIÓN\r\nLa Caja de Compensación de esta empresa no necesariamente acepta")));
   Dlg().Limpia();
-  ASSERT_TRUE(Elige(f.Grid, F0, CK_TIPODESC, 0));
+  ASSERT_TRUE(Elige(f.Grid, F0CredCaja, CK_TIPODESC, 0));
   EXPECT_TRUE(Dlg().textos.isEmpty());
   struct Caso {
     const char* cod;
@@ -139,11 +138,11 @@ TEST_P(CredCajaTest, CuotasYChequeo) {
   Cred(a, 0, 10000, 3, 1);
   FrmCredCajaComp f;
   Dlg().Limpia();
-  EXPECT_FALSE(Tipea(f.Grid, F0, CK_CUOTA, "5"));
+  EXPECT_FALSE(Tipea(f.Grid, F0CredCaja, CK_CUOTA, "5"));
   EXPECT_TRUE(Dlg().Vio(U("El número de la cuota actual no puede mayor la cantidad de cuotas.")));
-  EXPECT_EQ(T(f, F0, CK_CUOTA), "1");
-  EXPECT_TRUE(Tipea(f.Grid, F0, CK_NCUOTAS, "0"));
-  EXPECT_EQ(T(f, F0, CK_NCUOTAS), "0");
+  EXPECT_EQ(T(f, F0CredCaja, CK_CUOTA), "1");
+  EXPECT_TRUE(Tipea(f.Grid, F0CredCaja, CK_NCUOTAS, "0"));
+  EXPECT_EQ(T(f, F0CredCaja, CK_NCUOTAS), "0");
   struct Caso {
     const char *cuota, *ncuotas, *valor, *msg;
   } casos[] = {
@@ -153,9 +152,9 @@ TEST_P(CredCajaTest, CuotasYChequeo) {
       {"1", "3", "-5,00", nullptr},
   };
   for (const Caso& k : casos) {
-    f.Grid->SetTextMatrix(F0, CK_CUOTA, k.cuota);
-    f.Grid->SetTextMatrix(F0, CK_NCUOTAS, k.ncuotas);
-    f.Grid->SetTextMatrix(F0, CK_VALOR, QString::fromLatin1(k.valor));
+    f.Grid->SetTextMatrix(F0CredCaja, CK_CUOTA, k.cuota);
+    f.Grid->SetTextMatrix(F0CredCaja, CK_NCUOTAS, k.ncuotas);
+    f.Grid->SetTextMatrix(F0CredCaja, CK_VALOR, QString::fromLatin1(k.valor));
     Dlg().Limpia();
     EXPECT_EQ(f.ValidaCredCaja(), k.msg == nullptr) << k.cuota << "/" << k.ncuotas;
     if (k.msg) EXPECT_EQ(Dlg().textos, QStringList{U(k.msg)});
@@ -172,9 +171,9 @@ TEST_P(CredCajaTest, MesSiguiente) {
   Resumen(a, kSig);
   FrmCredCajaComp f;
   Dlg().Regla(U("¿Está seguro que desea mover"), MsgResult::Yes);
-  f.Grid->EditCell(F0, CK_MESSIG);
+  f.Grid->EditCell(F0CredCaja, CK_MESSIG);
   EXPECT_TRUE(Dlg().Vio(U("¿Está seguro que desea mover este registro para Abril 2025?")));
-  EXPECT_EQ(T(f, F0, CK_FLAG), "U");
+  EXPECT_EQ(T(f, F0CredCaja, CK_FLAG), "U");
   ASSERT_TRUE(f.SaveCredCaja());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT AnoMes FROM CredCaja WHERE idCredCaja=%1").arg(c)), kSig);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT CuotaActual FROM CredCaja WHERE idCredCaja=%1").arg(c)), 2);
@@ -191,8 +190,8 @@ TEST_P(CredCajaTest, GrabarYDerechos) {
   Resumen(a, kMes);
   {
     FrmCredCajaComp f;
-    ASSERT_TRUE(Tipea(f.Grid, F0, CK_VALOR, "15000"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CK_VALOR, "25000"));
+    ASSERT_TRUE(Tipea(f.Grid, F0CredCaja, CK_VALOR, "15000"));
+    ASSERT_TRUE(Tipea(f.Grid, F0CredCaja + 1, CK_VALOR, "25000"));
     ExecSql(conn(), QStringLiteral("DELETE FROM CredCaja WHERE idCredCaja=%1").arg(cb));
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveCredCaja());
@@ -202,11 +201,11 @@ TEST_P(CredCajaTest, GrabarYDerechos) {
   }
   gPrivilegios = 8;
   FrmCredCajaComp f;
-  f.Grid->SetTextMatrix(F0, CK_FLAG, "U");
+  f.Grid->SetTextMatrix(F0CredCaja, CK_FLAG, "U");
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveCredCaja());
   f.CopiarMesAnterior();
-  f.Grid->FlxGrid()->SelectCell(F0, CK_CAJA);
+  f.Grid->FlxGrid()->SelectCell(F0CredCaja, CK_CAJA);
   f.Ventana().Elimina();
   EXPECT_EQ(Dlg().textos, QStringList(3, QString::fromUtf8(kMsgSinPrivGrabar)));
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "SueldosTestSupport.h"
+#include "Conv.h"
 #include "Controls.h"
 #include "FlexGrid.h"
 #include "GrabaTx.h"
@@ -16,9 +17,7 @@
 #include "MesVentana.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row
-constexpr long kPrevio = 202502, kSig = 202504;
-QString U(const char* s) { return QString::fromUtf8(s); }
+constexpr int F0Descuentos = 1;  // first data row
 
 class DescuentosTest : public SueldosTest {
  protected:
@@ -76,23 +75,23 @@ TEST_P(DescuentosTest, MontoYCodigosLre) {
   ExecSql(conn(), "INSERT INTO Sindicatos (idEmpresa, RutSind, CodSind, Sindicato) VALUES (2, 70333444, 5, 'Otro')");
   Descuento(a, "Cuota", 5000, "3173");
   FrmDescuentos f;
-  EXPECT_EQ(T(f, F0, DV_LRE), "Cuota Sindicato 3");
-  EXPECT_EQ(T(f, F0, DV_CODLRE), "3173");
+  EXPECT_EQ(T(f, F0Descuentos, DV_LRE), "Cuota Sindicato 3");
+  EXPECT_EQ(T(f, F0Descuentos, DV_CODLRE), "3173");
   ComboBox* lre = f.Grid->ColList(DV_LRE);
   EXPECT_GE(LstFindItemData(lre, 3173), 0);
   EXPECT_EQ(lre->itemText(LstFindItemData(lre, 3173)), U("Cuota Sindicato N° 3"));
   EXPECT_LT(LstFindItemData(lre, 3175), 0);  // another company's union
   EXPECT_GE(LstFindItemData(lre, 3185), 0);
 
-  ASSERT_TRUE(Elige(f.Grid, F0 + 1, DV_EMPL, a));
-  ASSERT_EQ(f.Grid->EditCell(F0 + 1, DV_DESCRIP), FEd3Grid::EditCombo);
+  ASSERT_TRUE(Elige(f.Grid, F0Descuentos + 1, DV_EMPL, a));
+  ASSERT_EQ(f.Grid->EditCell(F0Descuentos + 1, DV_DESCRIP), FEd3Grid::EditCombo);
   f.Grid->EditListBox()->setEditText("Seguro");
   ASSERT_TRUE(f.Grid->CommitEdit());
-  ASSERT_TRUE(Elige(f.Grid, F0 + 1, DV_TIPO, 2));
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 1, DV_MONTO, "1234,5"));
-  EXPECT_EQ(T(f, F0 + 1, DV_MONTO), "1.234,50");
-  ASSERT_TRUE(Elige(f.Grid, F0 + 1, DV_LRE, 3173));
-  EXPECT_EQ(T(f, F0 + 1, DV_CODLRE), "3173");
+  ASSERT_TRUE(Elige(f.Grid, F0Descuentos + 1, DV_TIPO, 2));
+  ASSERT_TRUE(Tipea(f.Grid, F0Descuentos + 1, DV_MONTO, "1234,5"));
+  EXPECT_EQ(T(f, F0Descuentos + 1, DV_MONTO), "1.234,50");
+  ASSERT_TRUE(Elige(f.Grid, F0Descuentos + 1, DV_LRE, 3173));
+  EXPECT_EQ(T(f, F0Descuentos + 1, DV_CODLRE), "3173");
   Dlg().Limpia();
   ASSERT_TRUE(f.SaveDescuentos());
   EXPECT_EQ(Val("SELECT Monto FROM Descuentos WHERE Descrip='Seguro'").toDouble(), 1234.5);
@@ -113,14 +112,14 @@ TEST_P(DescuentosTest, MesSiguienteYProporcional) {
     Resumen(e, kSig);
   }
   FrmDescuentos f;
-  ASSERT_EQ(T(f, F0 + 1, DV_PROPORC), "Si");
+  ASSERT_EQ(T(f, F0Descuentos + 1, DV_PROPORC), "Si");
   Dlg().Regla(U("¿Está seguro que desea mover"), MsgResult::Yes);
-  f.Grid->EditCell(F0, DV_MESSIG);
+  f.Grid->EditCell(F0Descuentos, DV_MESSIG);
   EXPECT_TRUE(Dlg().Vio(U("¿Está seguro que desea mover este descuento para Abril 2025?")));
-  EXPECT_EQ(T(f, F0, DV_MESSIG), "Si");
-  f.Grid->EditCell(F0 + 1, DV_PROPORC);
-  EXPECT_EQ(T(f, F0 + 1, DV_PROPORC), "No");
-  ASSERT_EQ(f.Grid->EditCell(F0 + 2, DV_DESCRIP), FEd3Grid::EditCombo);
+  EXPECT_EQ(T(f, F0Descuentos, DV_MESSIG), "Si");
+  f.Grid->EditCell(F0Descuentos + 1, DV_PROPORC);
+  EXPECT_EQ(T(f, F0Descuentos + 1, DV_PROPORC), "No");
+  ASSERT_EQ(f.Grid->EditCell(F0Descuentos + 2, DV_DESCRIP), FEd3Grid::EditCombo);
   f.Grid->EditListBox()->setEditText("Seguro vida");
   ASSERT_TRUE(f.Grid->CommitEdit());
   ASSERT_TRUE(f.SaveDescuentos());
@@ -153,14 +152,14 @@ TEST_P(DescuentosTest, CopiaReemplazaAgregaOCancela) {
     FrmDescuentos f;
     f.CopiarMesAnterior();
     const bool copia = k.respuesta != MsgResult::Cancel;
-    EXPECT_EQ(T(f, F0 + 1, DV_DESCRIP), copia ? "Caja" : "")
+    EXPECT_EQ(T(f, F0Descuentos + 1, DV_DESCRIP), copia ? "Caja" : "")
         << k.respuesta;
-    EXPECT_EQ(T(f, F0, DV_FLAG), k.respuesta == MsgResult::Yes ? "D" : "") << k.respuesta;
+    EXPECT_EQ(T(f, F0Descuentos, DV_FLAG), k.respuesta == MsgResult::Yes ? "D" : "") << k.respuesta;
     if (!copia) continue;
     Dlg().Limpia();
     f.CopiarMesAnterior();
     EXPECT_TRUE(Dlg().Vio(U("Ya se copió el mes anterior")));
-    EXPECT_EQ(T(f, F0 + 2, DV_IDEMPL), "");
+    EXPECT_EQ(T(f, F0Descuentos + 2, DV_IDEMPL), "");
     ASSERT_TRUE(f.SaveDescuentos());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Descuentos WHERE AnoMes=%1").arg(kMes)), k.filas) << k.respuesta;
     EXPECT_EQ(Resumenes(b, kMes), 0) << k.respuesta;
@@ -189,10 +188,10 @@ TEST_P(DescuentosTest, ChequeoAntesDeGrabar) {
       {"Seguro", "2", "5,00", "0", {"El descuento 'Seguro' de Alba Vera, Ana no será incluido en el LRE."}, true},
   };
   for (const Caso& k : casos) {
-    f.Grid->SetTextMatrix(F0, DV_DESCRIP, U(k.descrip));
-    f.Grid->SetTextMatrix(F0, DV_TIPOVALOR, k.tipo);
-    f.Grid->SetTextMatrix(F0, DV_MONTO, k.monto);
-    f.Grid->SetTextMatrix(F0, DV_CODLRE, k.cod);
+    f.Grid->SetTextMatrix(F0Descuentos, DV_DESCRIP, U(k.descrip));
+    f.Grid->SetTextMatrix(F0Descuentos, DV_TIPOVALOR, k.tipo);
+    f.Grid->SetTextMatrix(F0Descuentos, DV_MONTO, k.monto);
+    f.Grid->SetTextMatrix(F0Descuentos, DV_CODLRE, k.cod);
     Dlg().Limpia();
     EXPECT_EQ(f.ValidaDescuentos(), k.ok) << k.descrip << k.monto;
     EXPECT_EQ(Dlg().textos, k.msgs) << k.monto;
@@ -208,23 +207,23 @@ TEST_P(DescuentosTest, GrabarYDerechos) {
   Resumen(a, kMes);
   {
     FrmDescuentos f;
-    ASSERT_TRUE(Tipea(f.Grid, F0, DV_MONTO, "1500"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, DV_MONTO, "2500"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Descuentos, DV_MONTO, "1500"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Descuentos + 1, DV_MONTO, "2500"));
     ExecSql(conn(), QStringLiteral("DELETE FROM Descuentos WHERE idDescuento=%1").arg(db));
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveDescuentos());
     EXPECT_TRUE(Dlg().Vio("No se pudieron grabar los cambios; no se guardó ninguno."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Monto FROM Descuentos WHERE idDescuento=%1").arg(da)), 1000);
     EXPECT_EQ(Resumenes(a, kMes), 1);
-    EXPECT_EQ(T(f, F0, DV_MONTO), "1.500,00");
+    EXPECT_EQ(T(f, F0Descuentos, DV_MONTO), "1.500,00");
   }
   gPrivilegios = 8;
   FrmDescuentos f;
-  f.Grid->SetTextMatrix(F0, DV_FLAG, "U");
+  f.Grid->SetTextMatrix(F0Descuentos, DV_FLAG, "U");
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveDescuentos());
   f.CopiarMesAnterior();
-  f.Grid->FlxGrid()->SelectCell(F0, DV_DESCRIP);
+  f.Grid->FlxGrid()->SelectCell(F0Descuentos, DV_DESCRIP);
   f.Ventana().Elimina();
   EXPECT_EQ(Dlg().textos, QStringList(3, QString::fromUtf8(kMsgSinPrivGrabar)));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Descuentos WHERE idDescuento=%1").arg(da)), 1);
@@ -241,7 +240,7 @@ TEST_P(DescuentosTest, Captura) {
   FrmDescuentos f;
   f.show();
   QApplication::processEvents();
-  f.Grid->FlxGrid()->SelectCell(F0 + 1, DV_LRE);
+  f.Grid->FlxGrid()->SelectCell(F0Descuentos + 1, DV_LRE);
   QApplication::processEvents();
   EXPECT_TRUE(f.grab().save(dir + "/FrmDescuentos.png"));
 }

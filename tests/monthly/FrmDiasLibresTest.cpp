@@ -22,7 +22,7 @@
 #include "SisListas.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row
+constexpr int F0DiasLibres = 1;  // first data row
 
 class DiasLibresTest : public SueldosTest {
  protected:
@@ -102,33 +102,33 @@ TEST_P(DiasLibresTest, HabilesPropuestos) {
     ExecSql(conn(), "DELETE FROM Festivos");
     if (k.festivo) Festivo(2025, 3, 5);
     FrmDiasLibres f;
-    ASSERT_TRUE(Elige(f, F0, DL_EMPL, a));
-    ASSERT_TRUE(Tipea(f, F0, DL_DIAINI, "3"));
-    ASSERT_TRUE(Tipea(f, F0, DL_NDIAS, k.dias));
-    EXPECT_EQ(T(f, F0, DL_HABILES), k.habiles) << k.dias << " " << k.festivo;
+    ASSERT_TRUE(Elige(f, F0DiasLibres, DL_EMPL, a));
+    ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_DIAINI, "3"));
+    ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_NDIAS, k.dias));
+    EXPECT_EQ(T(f, F0DiasLibres, DL_HABILES), k.habiles) << k.dias << " " << k.festivo;
   }
   // Typed working days stay when the days change; a blank cell recomputes
   // them, and they stay fixed from then on.
   ExecSql(conn(), "DELETE FROM Festivos");
   FrmDiasLibres f;
-  ASSERT_TRUE(Elige(f, F0, DL_EMPL, a));
-  ASSERT_TRUE(Tipea(f, F0, DL_DIAINI, "3"));
-  ASSERT_TRUE(Tipea(f, F0, DL_NDIAS, "5"));
+  ASSERT_TRUE(Elige(f, F0DiasLibres, DL_EMPL, a));
+  ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_DIAINI, "3"));
+  ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_NDIAS, "5"));
   Dlg().Limpia();
-  ASSERT_TRUE(Tipea(f, F0, DL_HABILES, "3"));
+  ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_HABILES, "3"));
   EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("Los días hábiles sólo se usan en el cálculo de vacaciones.")});
-  ASSERT_TRUE(Tipea(f, F0, DL_NDIAS, "7"));
-  ASSERT_TRUE(Tipea(f, F0, DL_DIAINI, "4"));
-  EXPECT_EQ(T(f, F0, DL_HABILES), "3");
-  ASSERT_TRUE(Tipea(f, F0, DL_HABILES, ""));
-  EXPECT_EQ(T(f, F0, DL_HABILES), "5");  // Tuesday 4 to Monday 10
-  ASSERT_TRUE(Tipea(f, F0, DL_NDIAS, "2"));
-  EXPECT_EQ(T(f, F0, DL_HABILES), "5");
+  ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_NDIAS, "7"));
+  ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_DIAINI, "4"));
+  EXPECT_EQ(T(f, F0DiasLibres, DL_HABILES), "3");
+  ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_HABILES, ""));
+  EXPECT_EQ(T(f, F0DiasLibres, DL_HABILES), "5");  // Tuesday 4 to Monday 10
+  ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_NDIAS, "2"));
+  EXPECT_EQ(T(f, F0DiasLibres, DL_HABILES), "5");
   // A stored row keeps its working days.
   Dias(a, 3, 5, 4, 1, 2025);
   FrmDiasLibres g;
-  ASSERT_TRUE(Tipea(g, F0, DL_NDIAS, "2"));
-  EXPECT_EQ(T(g, F0, DL_HABILES), "4");
+  ASSERT_TRUE(Tipea(g, F0DiasLibres, DL_NDIAS, "2"));
+  EXPECT_EQ(T(g, F0DiasLibres, DL_HABILES), "4");
 }
 
 // Days and hours beyond their limits, and the month's own length.
@@ -153,12 +153,12 @@ TEST_P(DiasLibresTest, LimitesDeLasCeldas) {
   for (const Caso& k : casos) {
     FrmDiasLibres f(nullptr, 0, k.mes, 2025);
     ASSERT_EQ(f.DiasMes(), k.mes == 4 ? 30 : 31);
-    ASSERT_TRUE(Elige(f, F0, DL_EMPL, a));
-    ASSERT_TRUE(Tipea(f, F0, DL_DIAINI, "1"));
-    ASSERT_TRUE(Tipea(f, F0, DL_NDIAS, "1"));
+    ASSERT_TRUE(Elige(f, F0DiasLibres, DL_EMPL, a));
+    ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_DIAINI, "1"));
+    ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_NDIAS, "1"));
     Dlg().Limpia();
-    EXPECT_EQ(Tipea(f, F0, k.col, k.valor), k.toma) << k.valor;
-    EXPECT_EQ(T(f, F0, k.col), k.toma ? k.valor : k.col == DL_HORAS ? "" : "1") << k.valor;
+    EXPECT_EQ(Tipea(f, F0DiasLibres, k.col, k.valor), k.toma) << k.valor;
+    EXPECT_EQ(T(f, F0DiasLibres, k.col), k.toma ? k.valor : k.col == DL_HORAS ? "" : "1") << k.valor;
     EXPECT_EQ(Dlg().textos, k.aviso.isEmpty() ? QStringList() : QStringList{k.aviso}) << k.valor;
   }
 }
@@ -187,30 +187,30 @@ TEST_P(DiasLibresTest, ChequeoAntesDeGrabar) {
       {"3", "2", "2", "0", 1, hoy + 10, nullptr, 0},
   };
   FrmDiasLibres f;
-  ASSERT_TRUE(Elige(f, F0, DL_EMPL, a));
+  ASSERT_TRUE(Elige(f, F0DiasLibres, DL_EMPL, a));
   for (const Caso& k : casos) {
-    f.Grid->SetTextMatrix(F0, DL_DIAINI, k.dia);
-    f.Grid->SetTextMatrix(F0, DL_NDIAS, k.dias);
-    f.Grid->SetTextMatrix(F0, DL_HABILES, k.habiles);
-    f.Grid->SetTextMatrix(F0, DL_HORAS, k.horas);
-    f.Grid->SetTextMatrix(F0, DL_TIPOCOD, QString::number(k.tipo));
-    f.Grid->SetTextMatrix(F0, DL_ANO, QString::number(k.ano));
-    f.Grid->FlxGrid()->SelectCell(F0 + 2, 0);
+    f.Grid->SetTextMatrix(F0DiasLibres, DL_DIAINI, k.dia);
+    f.Grid->SetTextMatrix(F0DiasLibres, DL_NDIAS, k.dias);
+    f.Grid->SetTextMatrix(F0DiasLibres, DL_HABILES, k.habiles);
+    f.Grid->SetTextMatrix(F0DiasLibres, DL_HORAS, k.horas);
+    f.Grid->SetTextMatrix(F0DiasLibres, DL_TIPOCOD, QString::number(k.tipo));
+    f.Grid->SetTextMatrix(F0DiasLibres, DL_ANO, QString::number(k.ano));
+    f.Grid->FlxGrid()->SelectCell(F0DiasLibres + 2, 0);
     Dlg().Limpia();
     EXPECT_EQ(f.ValidaGrid(), k.msg == nullptr) << k.dia << "/" << k.dias;
     if (!k.msg) continue;
     EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8(k.msg)});
-    EXPECT_EQ(f.Grid->Row(), F0) << k.msg;
+    EXPECT_EQ(f.Grid->Row(), F0DiasLibres) << k.msg;
     if (k.col) EXPECT_EQ(f.Grid->Col(), k.col) << k.msg;
   }
   // A vacation without its year: said, and the check goes on.
-  f.Grid->SetTextMatrix(F0, DL_ANO, QString());
+  f.Grid->SetTextMatrix(F0DiasLibres, DL_ANO, QString());
   Dlg().Limpia();
   EXPECT_TRUE(f.ValidaGrid());
   EXPECT_EQ(Dlg().textos,
             QStringList{QString::fromUtf8("Fila 1: Falta ingresar el año al que deberían ser inputadas estas vacaciones.")});
   // One employee's rows beyond the month: the question, at the second row.
-  Fila(f, F0 + 1, a, "1", "30", 5);
+  Fila(f, F0DiasLibres + 1, a, "1", "30", 5);
   for (int resp : {MsgResult::No, MsgResult::Yes}) {
     Dlg().Limpia();
     Dlg().Regla(QStringLiteral("Fila 2: La cantidad total de días de "), resp);
@@ -228,9 +228,9 @@ TEST_P(DiasLibresTest, MovimientosDePrevired) {
   const long a = Emp("11111111", "Alba"), b = Emp("22222222", "Bravo");
   {
     FrmDiasLibres f;
-    Fila(f, F0, a, "10", "3", 6);
-    Fila(f, F0 + 1, b, "3", "2", 1);
-    Fila(f, F0 + 2, b, "17", "1", 5);
+    Fila(f, F0DiasLibres, a, "10", "3", 6);
+    Fila(f, F0DiasLibres + 1, b, "3", "2", 1);
+    Fila(f, F0DiasLibres + 2, b, "17", "1", 5);
     ASSERT_TRUE(f.SaveGrid());
   }
   const long m = Scalar("SELECT idMovPersonal FROM MovPersonal");
@@ -241,7 +241,7 @@ TEST_P(DiasLibresTest, MovimientosDePrevired) {
   // 6 -> 4: the same movement, code 4; 4 -> 1: gone.
   for (int tipo : {4, 1}) {
     FrmDiasLibres f(nullptr, a, 3, 2025);
-    ASSERT_TRUE(Elige(f, F0, DL_TIPO, tipo));
+    ASSERT_TRUE(Elige(f, F0DiasLibres, DL_TIPO, tipo));
     ASSERT_TRUE(f.SaveGrid());
     EXPECT_EQ(Movs(), tipo == 4 ? QStringLiteral("%1:4:10-12").arg(m) : QString()) << tipo;
     EXPECT_EQ(MovDe(dia), tipo == 4 ? m : 0) << tipo;
@@ -252,14 +252,14 @@ TEST_P(DiasLibresTest, MovimientosDePrevired) {
   QDir(tmp_.path()).mkpath(QStringLiteral("Log"));
   {
     FrmDiasLibres f(nullptr, b, 3, 2025);
-    Fila(f, F0 + 2, b, "24", "2", 4);
+    Fila(f, F0DiasLibres + 2, b, "24", "2", 4);
     ASSERT_TRUE(f.SaveGrid());
   }
   ASSERT_EQ(Scalar("SELECT Count(*) FROM MovPersonal WHERE TipoMov=4"), 1);
   {
     FrmDiasLibres f(nullptr, b, 3, 2025);
-    ASSERT_EQ(T(f, F0 + 2, DL_TIPO), "Permiso sin sueldo");
-    f.Grid->FlxGrid()->SelectCell(F0 + 2, DL_DIAINI);
+    ASSERT_EQ(T(f, F0DiasLibres + 2, DL_TIPO), "Permiso sin sueldo");
+    f.Grid->FlxGrid()->SelectCell(F0DiasLibres + 2, DL_DIAINI);
     Dlg().Regla(QString::fromUtf8("¿ Está seguro de eliminar los días libres seleccionados ?"), MsgResult::Yes);
     ASSERT_TRUE(f.Ventana().Elimina());
     ASSERT_TRUE(f.SaveGrid());
@@ -279,8 +279,8 @@ TEST_P(DiasLibresTest, MovimientoCompartido) {
   const long a = Emp("11111111", "Alba");
   {
     FrmDiasLibres f;
-    Fila(f, F0, a, "10", "1", 6);
-    Fila(f, F0 + 1, a, "10", "1", 6);
+    Fila(f, F0DiasLibres, a, "10", "1", 6);
+    Fila(f, F0DiasLibres + 1, a, "10", "1", 6);
     Dlg().Regla(QStringLiteral("Fila"), MsgResult::Yes);
     ASSERT_TRUE(f.SaveGrid());
   }
@@ -288,7 +288,7 @@ TEST_P(DiasLibresTest, MovimientoCompartido) {
   ASSERT_EQ(Scalar("SELECT Count(DISTINCT IdMovPersonal) FROM DiasLibres"), 1);
   for (long quedan : {1, 0}) {
     FrmDiasLibres f;
-    f.Grid->FlxGrid()->SelectCell(F0, DL_DIAINI);
+    f.Grid->FlxGrid()->SelectCell(F0DiasLibres, DL_DIAINI);
     Dlg().Regla(QString::fromUtf8("¿ Está seguro"), MsgResult::Yes);
     ASSERT_TRUE(f.Ventana().Elimina());
     ASSERT_TRUE(f.SaveGrid());
@@ -305,23 +305,23 @@ TEST_P(DiasLibresTest, GrabarFallaYDerechos) {
   ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, %1, %2)").arg(kMes).arg(a));
   {
     FrmDiasLibres f;
-    Fila(f, F0, a, "3", "5", 1);
-    ASSERT_TRUE(Tipea(f, F0, DL_ANO, "2025"));
+    Fila(f, F0DiasLibres, a, "3", "5", 1);
+    ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_ANO, "2025"));
     ASSERT_TRUE(f.SaveGrid());
   }
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpl=%1").arg(a)), 0);
   const long db = Dias(b, 20, 2, 2, 4);
   {
     FrmDiasLibres f;
-    ASSERT_EQ(T(f, F0 + 1, DL_ID), QString::number(db));
-    ASSERT_TRUE(Tipea(f, F0, DL_NDIAS, "6"));
-    ASSERT_TRUE(Tipea(f, F0 + 1, DL_NDIAS, "3"));
+    ASSERT_EQ(T(f, F0DiasLibres + 1, DL_ID), QString::number(db));
+    ASSERT_TRUE(Tipea(f, F0DiasLibres, DL_NDIAS, "6"));
+    ASSERT_TRUE(Tipea(f, F0DiasLibres + 1, DL_NDIAS, "3"));
     ExecSql(conn(), QStringLiteral("DELETE FROM DiasLibres WHERE idDia=%1").arg(db));
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveGrid());
     EXPECT_TRUE(Dlg().Vio("No se pudieron grabar los cambios; no se guardó ninguno."));
-    EXPECT_EQ(T(f, F0, DL_NDIAS), "6");
-    EXPECT_EQ(f.Frame().Flag(F0), "U");
+    EXPECT_EQ(T(f, F0DiasLibres, DL_NDIAS), "6");
+    EXPECT_EQ(f.Frame().Flag(F0DiasLibres), "U");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT nDias FROM DiasLibres WHERE idEmpl=%1").arg(a)), 5);
     EXPECT_EQ(Scalar("SELECT Count(*) FROM MovPersonal"), 0);
   }
@@ -329,8 +329,8 @@ TEST_P(DiasLibresTest, GrabarFallaYDerechos) {
   gPrivilegios = 8;
   {
     FrmDiasLibres f;
-    f.Grid->SetTextMatrix(F0, DL_FLAG, "U");
-    f.Grid->FlxGrid()->SelectCell(F0, DL_DIAINI);
+    f.Grid->SetTextMatrix(F0DiasLibres, DL_FLAG, "U");
+    f.Grid->FlxGrid()->SelectCell(F0DiasLibres, DL_DIAINI);
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveGrid());
     f.Ventana().Elimina();
@@ -347,10 +347,10 @@ TEST_P(DiasLibresTest, GrabarFallaYDerechos) {
   {
     FrmDiasLibres f;
     ASSERT_TRUE(f.Frame().MesCerrado);
-    f.Grid->FlxGrid()->SelectCell(F0, DL_DIAINI);
+    f.Grid->FlxGrid()->SelectCell(F0DiasLibres, DL_DIAINI);
     Dlg().Limpia();
     EXPECT_FALSE(f.Ventana().Elimina());
-    f.Grid->SetTextMatrix(F0, DL_FLAG, "D");
+    f.Grid->SetTextMatrix(F0DiasLibres, DL_FLAG, "D");
     EXPECT_FALSE(f.SaveGrid());
     EXPECT_EQ(Dlg().textos.size(), 2);
     EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("No puede modificar días no trabajados")));
@@ -424,7 +424,7 @@ TEST_P(DiasLibresTest, CamposDelCertificado) {
   // 10 days from Monday 3 March with 8 working days; the balance the day
   // before (a year from 2 March 2024: 15) and on 31 March (16.21 less the
   // 15 working days of both March rows).
-  FrmDiasLibres::SetCertVacacFields(f.LeeFilaVacac(F0), Dia(2025, 3, 31));
+  FrmDiasLibres::SetCertVacacFields(f.LeeFilaVacac(F0DiasLibres), Dia(2025, 3, 31));
   EXPECT_EQ(campo("<ndiasvacaciones>"), "10");
   EXPECT_EQ(campo("<ndiashabiles>"), "8");
   EXPECT_EQ(campo("<ndiasferiados>"), "2");
@@ -441,7 +441,7 @@ TEST_P(DiasLibresTest, CamposDelCertificado) {
   ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
   EXPECT_EQ(hecho.readAll(), golden.readAll());
   // From the 22nd to the month's end, going on with 1 to 4 April.
-  FrmDiasLibres::SetCertVacacFields(f.LeeFilaVacac(F0 + 1), Dia(2025, 4, 5));
+  FrmDiasLibres::SetCertVacacFields(f.LeeFilaVacac(F0DiasLibres + 1), Dia(2025, 4, 5));
   EXPECT_EQ(campo("<ndiasvacaciones>"), "14");
   EXPECT_EQ(campo("<ndiashabiles>"), "11");
   EXPECT_EQ(campo("<ndiasferiados>"), "3");
@@ -451,20 +451,20 @@ TEST_P(DiasLibresTest, CamposDelCertificado) {
   // written, no document.
   const long d4 = Dias(a, 28, 1, 1, 4);
   FrmDiasLibres g;
-  ASSERT_EQ(T(g, F0 + 2, DL_ID), QString::number(d4));
-  g.Grid->FlxGrid()->SelectCell(F0 + 2, DL_DIAINI);
+  ASSERT_EQ(T(g, F0DiasLibres + 2, DL_ID), QString::number(d4));
+  g.Grid->FlxGrid()->SelectCell(F0DiasLibres + 2, DL_DIAINI);
   Dlg().Limpia();
   g.CertVacaciones();
   EXPECT_EQ(Dlg().textos,
             QStringList{QString::fromUtf8("Para emitir el certificado de vacaciones debe seleccionar un registro de este tipo.")});
-  ASSERT_TRUE(Tipea(g, F0, DL_NDIAS, "9"));
-  g.Grid->FlxGrid()->SelectCell(F0, DL_DIAINI);
+  ASSERT_TRUE(Tipea(g, F0DiasLibres, DL_NDIAS, "9"));
+  g.Grid->FlxGrid()->SelectCell(F0DiasLibres, DL_DIAINI);
   Dlg().Limpia();
   Dlg().Regla(QStringLiteral("Para el saldo posterior"), MsgResult::Cancel);
   g.CertVacaciones();
   EXPECT_EQ(Dlg().textos.size(), 1);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM DiasLibres WHERE nDias=9")), 0);
-  EXPECT_EQ(g.Frame().Flag(F0), "U");
+  EXPECT_EQ(g.Frame().Flag(F0DiasLibres), "U");
 }
 
 TEST_P(DiasLibresTest, Captura) {
@@ -480,7 +480,7 @@ TEST_P(DiasLibresTest, Captura) {
   FrmDiasLibres f;
   f.show();
   QApplication::processEvents();
-  f.Grid->FlxGrid()->SelectCell(F0, DL_NDIAS);
+  f.Grid->FlxGrid()->SelectCell(F0DiasLibres, DL_NDIAS);
   QApplication::processEvents();
   EXPECT_TRUE(f.grab().save(dir + "/FrmDiasLibres.png"));
 }

@@ -18,7 +18,7 @@
 #include "PrintSurface.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row
+constexpr int F0Domingo = 1;  // first data row
 
 class DomingoTest : public SueldosTest {
  protected:
@@ -79,16 +79,16 @@ TEST_P(DomingoTest, LimitesDeLosValores) {
   // March 2025 has five Sundays; only they are offered.
   EXPECT_EQ(Items(f.Grid->ColList(CD_DIA)), (QList<long>{2, 9, 16, 23, 30}));
   // Nothing opens on a row without an employee.
-  EXPECT_EQ(f.Grid->EditCell(F0, CD_DIA), FEd3Grid::EditNone);
-  ASSERT_TRUE(Elige(f.Grid, F0, CD_EMPL, a));
-  EXPECT_EQ(T(f, F0, CD_RUT), "11.111.111-1");
-  EXPECT_EQ(T(f, F0, CD_PORCADIC), "30");
-  EXPECT_EQ(T(f, F0, CD_PORCEXTRA), "50");
-  EXPECT_EQ(T(f, F0, CD_FLAG), "I");
+  EXPECT_EQ(f.Grid->EditCell(F0Domingo, CD_DIA), FEd3Grid::EditNone);
+  ASSERT_TRUE(Elige(f.Grid, F0Domingo, CD_EMPL, a));
+  EXPECT_EQ(T(f, F0Domingo, CD_RUT), "11.111.111-1");
+  EXPECT_EQ(T(f, F0Domingo, CD_PORCADIC), "30");
+  EXPECT_EQ(T(f, F0Domingo, CD_PORCEXTRA), "50");
+  EXPECT_EQ(T(f, F0Domingo, CD_FLAG), "I");
   // The numbers stay closed until the day is chosen.
-  EXPECT_EQ(f.Grid->EditCell(F0, CD_HORAS), FEd3Grid::EditNone);
-  EXPECT_FALSE(Elige(f.Grid, F0, CD_DIA, 3));  // a Wednesday is not offered
-  ASSERT_TRUE(Elige(f.Grid, F0, CD_DIA, 9));
+  EXPECT_EQ(f.Grid->EditCell(F0Domingo, CD_HORAS), FEd3Grid::EditNone);
+  EXPECT_FALSE(Elige(f.Grid, F0Domingo, CD_DIA, 3));  // a Wednesday is not offered
+  ASSERT_TRUE(Elige(f.Grid, F0Domingo, CD_DIA, 9));
   EXPECT_FALSE(f.cb_Mes->isEnabled());
   EXPECT_FALSE(f.cb_Ano->isEnabled());
   const QString adicMenor = QString::fromUtf8("El porcentaje adicional por horas en domingo no puede ser menor que 30%.");
@@ -108,17 +108,17 @@ TEST_P(DomingoTest, LimitesDeLosValores) {
       {CD_HORAS, "24", nullptr, {}},               {CD_HRSEXTRA, "2", "2,00", {}},
   };
   for (const Caso& k : casos) {
-    const QString antes = T(f, F0, k.col);
+    const QString antes = T(f, F0Domingo, k.col);
     Dlg().Limpia();
-    EXPECT_EQ(Tipea(f.Grid, F0, k.col, QString::fromLatin1(k.texto)), k.muestra != nullptr) << k.texto;
+    EXPECT_EQ(Tipea(f.Grid, F0Domingo, k.col, QString::fromLatin1(k.texto)), k.muestra != nullptr) << k.texto;
     if (k.muestra)
-      EXPECT_EQ(T(f, F0, k.col), QString::fromLatin1(k.muestra)) << k.texto;
+      EXPECT_EQ(T(f, F0Domingo, k.col), QString::fromLatin1(k.muestra)) << k.texto;
     else  // the value shown before stays (in the column's format)
-      EXPECT_EQ(TxtToDbl(T(f, F0, k.col)), TxtToDbl(antes)) << k.texto;
+      EXPECT_EQ(TxtToDbl(T(f, F0Domingo, k.col)), TxtToDbl(antes)) << k.texto;
     EXPECT_EQ(Dlg().textos, k.msg.isEmpty() ? QStringList() : QStringList{k.msg}) << k.texto;
   }
   // The editor opens on the plain number.
-  ASSERT_EQ(f.Grid->EditCell(F0, CD_HORAS), FEd3Grid::EditText);
+  ASSERT_EQ(f.Grid->EditCell(F0Domingo, CD_HORAS), FEd3Grid::EditText);
   EXPECT_EQ(f.Grid->EditBox()->Text(), "23,99");
   f.Grid->CancelEdit();
 }
@@ -132,7 +132,7 @@ TEST_P(DomingoTest, ChequeoDeFilas) {
   // A stored row on a weekday (entered before the check existed) still loads.
   Horas(a, 10, 3, 0);
   FrmDomingo f;
-  ASSERT_EQ(T(f, F0 + 1, CD_DIA), "10");
+  ASSERT_EQ(T(f, F0Domingo + 1, CD_DIA), "10");
   Dlg().Limpia();
   EXPECT_TRUE(f.ValidaGrid());
   struct Caso {
@@ -147,21 +147,21 @@ TEST_P(DomingoTest, ChequeoDeFilas) {
       {CD_PORCEXTRA, "", "El porcentaje de hora extra debe ser al menos 50%.", CD_PORCEXTRA},
   };
   for (const Caso& k : casos) {
-    const QString antes = T(f, F0, k.col);
-    f.Grid->SetTextMatrix(F0, k.col, QString::fromLatin1(k.texto));
+    const QString antes = T(f, F0Domingo, k.col);
+    f.Grid->SetTextMatrix(F0Domingo, k.col, QString::fromLatin1(k.texto));
     Dlg().Limpia();
     EXPECT_FALSE(f.ValidaGrid()) << k.msg;
     EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8(k.msg)});
-    EXPECT_EQ(f.Grid->Row(), F0);
+    EXPECT_EQ(f.Grid->Row(), F0Domingo);
     EXPECT_EQ(f.Grid->Col(), k.cursor);
-    f.Grid->SetTextMatrix(F0, k.col, antes);
+    f.Grid->SetTextMatrix(F0Domingo, k.col, antes);
   }
   // Changing the weekday row asks for a Sunday.
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CD_HORAS, "5"));
+  ASSERT_TRUE(Tipea(f.Grid, F0Domingo + 1, CD_HORAS, "5"));
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveGrid());
   EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("El día 10 no es domingo en este mes.")});
-  EXPECT_EQ(f.Grid->Row(), F0 + 1);
+  EXPECT_EQ(f.Grid->Row(), F0Domingo + 1);
   EXPECT_EQ(f.Grid->Col(), CD_DIA);
   EXPECT_EQ(Scalar("SELECT Sum(Horas) FROM HorasDomingo"), 7);
 }
@@ -177,19 +177,19 @@ TEST_P(DomingoTest, EliminarFilasNuevasYGuardadas) {
   const QString pregunta = QString::fromUtf8("¿Está seguro de eliminar las horas en domingo seleccionadas?");
   for (bool acepta : {false, true}) {
     FrmDomingo f;
-    ASSERT_EQ(T(f, F0, CD_ID), QString::number(ha));
+    ASSERT_EQ(T(f, F0Domingo, CD_ID), QString::number(ha));
     // A new row below the stored ones.
-    ASSERT_TRUE(Elige(f.Grid, F0 + 2, CD_EMPL, b));
+    ASSERT_TRUE(Elige(f.Grid, F0Domingo + 2, CD_EMPL, b));
     Dlg().Limpia();
     Dlg().Regla(pregunta, MsgResult::Yes);
-    f.Grid->FlxGrid()->SelectCell(F0 + 2, CD_DIA);
+    f.Grid->FlxGrid()->SelectCell(F0Domingo + 2, CD_DIA);
     ASSERT_TRUE(f.Ventana().Elimina());
     EXPECT_EQ(Dlg().textos.last(), pregunta + "\r\n1 filas.");
-    EXPECT_TRUE(T(f, F0 + 2, CD_EMPL).isEmpty());
-    f.Grid->FlxGrid()->SelectCell(F0, CD_DIA);
+    EXPECT_TRUE(T(f, F0Domingo + 2, CD_EMPL).isEmpty());
+    f.Grid->FlxGrid()->SelectCell(F0Domingo, CD_DIA);
     ASSERT_TRUE(f.Ventana().Elimina());
-    EXPECT_EQ(T(f, F0, CD_FLAG), "D");
-    EXPECT_EQ(f.Grid->RowHeight(F0), 0);
+    EXPECT_EQ(T(f, F0Domingo, CD_FLAG), "D");
+    EXPECT_EQ(f.Grid->RowHeight(F0Domingo), 0);
     EXPECT_FALSE(f.cb_Mes->isEnabled());
     if (acepta) ASSERT_TRUE(f.SaveGrid());
   }
@@ -224,31 +224,31 @@ TEST_P(DomingoTest, CopiaDelMesAnterior) {
   FrmDomingo f(nullptr, 0, 4, 2025);
   ASSERT_TRUE(LstSelItemData(f.Cb_CCosto, cc) >= 0);
   f.Buscar();
-  ASSERT_EQ(T(f, F0, CD_ID), QString::number(propioA));
-  EXPECT_TRUE(T(f, F0 + 1, CD_EMPL).isEmpty());
+  ASSERT_EQ(T(f, F0Domingo, CD_ID), QString::number(propioA));
+  EXPECT_TRUE(T(f, F0Domingo + 1, CD_EMPL).isEmpty());
   // The question: No keeps everything.
   Dlg().Limpia();
   Dlg().Regla(QString::fromUtf8("¡ATENCION!"), MsgResult::No);
   f.CopiarMesAnterior();
-  EXPECT_EQ(T(f, F0, CD_ID), QString::number(propioA));
+  EXPECT_EQ(T(f, F0Domingo, CD_ID), QString::number(propioA));
   Dlg().Limpia();
   Dlg().Regla(QString::fromUtf8("¡ATENCION!"), MsgResult::Yes);
   f.CopiarMesAnterior();
   EXPECT_EQ(Dlg().textos.value(0),
             QString::fromUtf8("¡ATENCION! Existen datos en este período, al copiar éstos se perderán.\r\n¿Desea continuar?"));
   // Only the cost centre's rows came, as new rows keeping their day.
-  ASSERT_EQ(T(f, F0, CD_FLAG), "I");
-  EXPECT_TRUE(T(f, F0, CD_ID).isEmpty());
-  EXPECT_EQ(T(f, F0, CD_DIA), "2");
-  EXPECT_EQ(T(f, F0 + 1, CD_DIA), "30");
-  EXPECT_TRUE(T(f, F0 + 2, CD_EMPL).isEmpty());
+  ASSERT_EQ(T(f, F0Domingo, CD_FLAG), "I");
+  EXPECT_TRUE(T(f, F0Domingo, CD_ID).isEmpty());
+  EXPECT_EQ(T(f, F0Domingo, CD_DIA), "2");
+  EXPECT_EQ(T(f, F0Domingo + 1, CD_DIA), "30");
+  EXPECT_TRUE(T(f, F0Domingo + 2, CD_EMPL).isEmpty());
   EXPECT_FALSE(f.cb_Mes->isEnabled());
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveGrid());
   EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("El día 2 no es domingo en este mes.")});
   EXPECT_EQ(f.Grid->Col(), CD_DIA);
-  ASSERT_TRUE(Elige(f.Grid, F0, CD_DIA, 6));
-  ASSERT_TRUE(Elige(f.Grid, F0 + 1, CD_DIA, 27));
+  ASSERT_TRUE(Elige(f.Grid, F0Domingo, CD_DIA, 6));
+  ASSERT_TRUE(Elige(f.Grid, F0Domingo + 1, CD_DIA, 27));
   ASSERT_TRUE(f.SaveGrid());
   // The grid's rows were replaced; the other centre's row stays.
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM HorasDomingo WHERE idHrsDomingo=%1").arg(propioA)), 0);
@@ -267,7 +267,7 @@ TEST_P(DomingoTest, CopiaDelMesAnterior) {
   EXPECT_EQ(g.Frame().Reemplazo, cola);
   g.Buscar();
   EXPECT_TRUE(g.Frame().Reemplazo.isEmpty());
-  ASSERT_TRUE(Tipea(g.Grid, F0, CD_HORAS, "9"));
+  ASSERT_TRUE(Tipea(g.Grid, F0Domingo, CD_HORAS, "9"));
   ASSERT_TRUE(g.SaveGrid());
   EXPECT_EQ(Filas(202504), 3);
 }
@@ -281,8 +281,8 @@ TEST_P(DomingoTest, UnEmpleadoDesdeLaFicha) {
   FrmDomingo f(nullptr, b, 3, 2025);
   EXPECT_EQ(f.Ventana().IdEmpl(), b);
   EXPECT_EQ(LstCurItemData(f.cb_Mes), 3);
-  EXPECT_EQ(T(f, F0, CD_IDEMPL), QString::number(b));
-  EXPECT_TRUE(T(f, F0 + 1, CD_EMPL).isEmpty());
+  EXPECT_EQ(T(f, F0Domingo, CD_IDEMPL), QString::number(b));
+  EXPECT_TRUE(T(f, F0Domingo + 1, CD_EMPL).isEmpty());
   EXPECT_EQ(Items(f.Grid->ColList(CD_EMPL)), QList<long>{b});
   EXPECT_EQ(f.La_nRec->text().trimmed(), "1");
 }
@@ -305,10 +305,10 @@ TEST_P(DomingoTest, MesCerradoImprimeYCopia) {
   EXPECT_TRUE(f.Bt_CopyExcel->isEnabled());
   // The actions refuse by themselves.
   Dlg().Limpia();
-  f.Grid->FlxGrid()->SelectCell(F0, CD_DIA);
+  f.Grid->FlxGrid()->SelectCell(F0Domingo, CD_DIA);
   EXPECT_FALSE(f.Ventana().Elimina());
   f.CopiarMesAnterior();
-  f.Grid->SetTextMatrix(F0, CD_FLAG, "U");
+  f.Grid->SetTextMatrix(F0Domingo, CD_FLAG, "U");
   EXPECT_FALSE(f.SaveGrid());
   EXPECT_EQ(Dlg().textos,
             (QStringList{QString::fromUtf8("No puede eliminar horas, porque ya han sido utilizados para la emisión de "
@@ -316,7 +316,7 @@ TEST_P(DomingoTest, MesCerradoImprimeYCopia) {
                          QString::fromUtf8("No puede copiar horas, porque el período está cerrado."),
                          QString::fromUtf8("No puede modificar horas, porque ya han sido utilizados para la emisión de "
                                            "sueldos o el período aún no ha sido creado.")}));
-  f.Grid->SetTextMatrix(F0, CD_FLAG, "");
+  f.Grid->SetTextMatrix(F0Domingo, CD_FLAG, "");
   ASSERT_TRUE(f.Ventana().Copia());
   const QStringList lineas = QGuiApplication::clipboard()->text().split("\r\n");
   ASSERT_GE(lineas.size(), 5);
@@ -353,16 +353,16 @@ TEST_P(DomingoTest, GrabarEnUnaTransaccion) {
   Resumen(b);
   {
     FrmDomingo f;
-    ASSERT_TRUE(Tipea(f.Grid, F0, CD_HORAS, "6"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CD_HRSEXTRA, "1"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Domingo, CD_HORAS, "6"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Domingo + 1, CD_HRSEXTRA, "1"));
     ExecSql(conn(), QStringLiteral("DELETE FROM HorasDomingo WHERE idHrsDomingo=%1").arg(hb));
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveGrid());
     EXPECT_TRUE(Dlg().Vio("No se pudieron grabar los cambios; no se guardó ninguno."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Horas FROM HorasDomingo WHERE idHrsDomingo=%1").arg(ha)), 4);
     EXPECT_EQ(Resumenes(a), 1);
-    EXPECT_EQ(T(f, F0, CD_FLAG), "U");
-    f.Grid->SetTextMatrix(F0 + 1, CD_FLAG, "");
+    EXPECT_EQ(T(f, F0Domingo, CD_FLAG), "U");
+    f.Grid->SetTextMatrix(F0Domingo + 1, CD_FLAG, "");
     ASSERT_TRUE(f.SaveGrid());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Horas FROM HorasDomingo WHERE idHrsDomingo=%1").arg(ha)), 6);
     EXPECT_EQ(Resumenes(a), 0);
@@ -372,7 +372,7 @@ TEST_P(DomingoTest, GrabarEnUnaTransaccion) {
   // A stored percentage of 37,5 % is kept as a fraction of three decimals.
   {
     FrmDomingo f;
-    ASSERT_TRUE(Tipea(f.Grid, F0, CD_PORCADIC, "37,5"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Domingo, CD_PORCADIC, "37,5"));
     ASSERT_TRUE(f.SaveGrid());
     EXPECT_EQ(Val(QStringLiteral("SELECT PorcAdic FROM HorasDomingo WHERE idHrsDomingo=%1").arg(ha)).toDouble(), 0.375);
   }
@@ -381,14 +381,14 @@ TEST_P(DomingoTest, GrabarEnUnaTransaccion) {
   EXPECT_TRUE(f.Grid->ReadOnly());
   EXPECT_FALSE(f.bt_Ok->isEnabled());
   EXPECT_TRUE(f.bt_Prt->isEnabled());
-  f.Grid->SetTextMatrix(F0, CD_FLAG, "U");
+  f.Grid->SetTextMatrix(F0Domingo, CD_FLAG, "U");
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveGrid());
   f.CopiarMesAnterior();
-  f.Grid->FlxGrid()->SelectCell(F0, CD_DIA);
+  f.Grid->FlxGrid()->SelectCell(F0Domingo, CD_DIA);
   f.Ventana().Elimina();
   EXPECT_EQ(Dlg().textos, QStringList(3, QString::fromUtf8(kMsgSinPrivGrabar)));
-  EXPECT_EQ(T(f, F0, CD_FLAG), "U");
+  EXPECT_EQ(T(f, F0Domingo, CD_FLAG), "U");
 }
 
 TEST_P(DomingoTest, Captura) {

@@ -17,7 +17,7 @@
 #include "ValoresMes.h"
 
 namespace {
-constexpr long kMes = 202503;  // March 2025: 31 days, the working month
+constexpr long kMesFicha = 202503;  // March 2025: 31 days, the working month
 const QString kNoDisponible = QStringLiteral("Esta opción aún no está disponible.");
 
 class FichaSueldoTest : public EmplDbTest {
@@ -26,11 +26,11 @@ class FichaSueldoTest : public EmplDbTest {
     EmplDbTest::SetUp();
     if (IsSkipped()) return;
     SetRegionalSettingsOverride(RegionalSeps{QStringLiteral(","), QStringLiteral(".")});
-    gAnoMesActual = kMes;
+    gAnoMesActual = kMesFicha;
     gEmprRazonSoc = QStringLiteral("COMERCIAL LOS ANDES LTDA");
     gEmprOpciones.PrtLiq = 1;
     gEmprOpciones.DiasAdm = 3;
-    Mes(kMes);
+    Mes(kMesFicha);
     Mes(202502);
   }
   void TearDown() override {
@@ -54,7 +54,7 @@ class FichaSueldoTest : public EmplDbTest {
     ExecSql(conn(), QStringLiteral("UPDATE Empleados SET Rut='%1', ApPaterno='%2' WHERE idEmpl=%3").arg(rut, apPaterno).arg(id));
     return id;
   }
-  long Sueldo(long idEmpl, const QString& cols, const QString& vals, long mes = kMes) {
+  long Sueldo(long idEmpl, const QString& cols, const QString& vals, long mes = kMesFicha) {
     return InsertOutputId(conn(),
                           QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, DiasMensuales, HorasSem, "
                                          "DiasSemana, TSueldo%1) VALUES (1, %2, %3, 30, 45, 5, 1%4)")
@@ -65,16 +65,16 @@ class FichaSueldoTest : public EmplDbTest {
                           "idSueldos");
   }
   // Opens the sheet (from the menu with 0) and searches the employee's month.
-  static void Busca(FrmFichaSueldo& f, long idEmpl, long mes = kMes) {
+  static void Busca(FrmFichaSueldo& f, long idEmpl, long mes = kMesFicha) {
     LstSelItemData(f.cb_Ano, mes / 100);
     LstSelItemData(f.cb_Mes, mes % 100);
     f.mCbEmpl->SelItem(QString::number(idEmpl));
     f.bt_Buscar->click();
   }
-  QVariant Col(const QString& col, long idEmpl, long mes = kMes) {
+  QVariant Col(const QString& col, long idEmpl, long mes = kMesFicha) {
     return Val(QStringLiteral("SELECT %1 FROM Sueldos WHERE idEmpresa=1 AND AnoMes=%2 AND idEmpl=%3").arg(col).arg(mes).arg(idEmpl));
   }
-  long Filas(long idEmpl, long mes = kMes) {
+  long Filas(long idEmpl, long mes = kMesFicha) {
     return Scalar(QStringLiteral("SELECT COUNT(*) FROM Sueldos WHERE idEmpresa=1 AND AnoMes=%1 AND idEmpl=%2").arg(mes).arg(idEmpl));
   }
   static void Teclea(TextBox* t, const QString& s) {
@@ -165,7 +165,7 @@ TEST_P(FichaSueldoTest, UnMesSinFilaMuestraLosValoresPorDefecto) {
   // A row whose working time is 0 shows the same defaults.
   ExecSql(conn(), QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, TSueldo, SueldoBase, DiasMensuales, "
                                  "HorasSem, DiasSemana, Gratific) VALUES (1, %1, %2, 1, 2500, 0, 0, 0, NULL)")
-                      .arg(kMes)
+                      .arg(kMesFicha)
                       .arg(b));
   FrmFichaSueldo f;
   f.Prepara(0);
@@ -173,7 +173,7 @@ TEST_P(FichaSueldoTest, UnMesSinFilaMuestraLosValoresPorDefecto) {
   EXPECT_FALSE(f.bt_Buscar->isEnabled());
   EXPECT_TRUE(f.Fr_Datos[0]->isEnabled());
   EXPECT_EQ(f.mIdSueldos, 0);
-  EXPECT_EQ(f.mAnoMes, kMes);
+  EXPECT_EQ(f.mAnoMes, kMesFicha);
   EXPECT_EQ(f.findChild<TextBox*>("Tx_Gratificacion")->Text(), "-1");
   EXPECT_EQ(f.findChild<TextBox*>("Tx_DiasMes")->Text(), "30");
   EXPECT_EQ(f.findChild<TextBox*>("Tx_HorasSem")->Text(), "44");  // the legal week of March 2025
@@ -417,7 +417,7 @@ TEST_P(FichaSueldoTest, SinPrivilegioOMesCerradoNoSeGraba) {
     long privilegios;
     long mes;
   };
-  const Caso casos[] = {{"view only", 8, kMes}, {"closed month", 8 | 16, 202501}};
+  const Caso casos[] = {{"view only", 8, kMesFicha}, {"closed month", 8 | 16, 202501}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.que);
     gPrivilegios = kPrivAdministrador;
@@ -488,7 +488,7 @@ TEST_P(FichaSueldoTest, LaCopiaSoloReemplazaAlGrabar) {
 TEST_P(FichaSueldoTest, LaCopiaLlevaElSueldoAlTopeNuevoYNoCopiaUnBonoDeUnaVez) {
   if (IsSkipped()) return;
   ExecSql(conn(), "INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (202502, 38000, 67000, 510500, 380000)");
-  ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET TxBono='%1' WHERE AnoMes=%2").arg(QStringLiteral("Producción")).arg(kMes));
+  ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET TxBono='%1' WHERE AnoMes=%2").arg(QStringLiteral("Producción")).arg(kMesFicha));
   ExecSql(conn(), "UPDATE AnoMesEmpr SET TxBono='NAVIDAD' WHERE AnoMes=202502");
   gEmprOpciones.PrtLiq = 0;
   const long e = NuevoEmp("11111111", "Alba");
@@ -607,7 +607,7 @@ TEST_P(FichaSueldoTest, AceptarSinCambiosCierraSinGrabarYConLiquidacionPregunta)
     EXPECT_EQ(Col("Colac", e).toLongLong(), 2000);  // untouched sheet: nothing written
   }
   // A payslip of the month: No keeps the window and the row.
-  ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, %1, %2)").arg(kMes).arg(e));
+  ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, %1, %2)").arg(kMesFicha).arg(e));
   FrmFichaSueldo f;
   f.Prepara(e);
   Busca(f, e);

@@ -16,8 +16,7 @@
 #include "MesVentana.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row
-constexpr long kPrevio = 202502;
+constexpr int F0IsapreEmpl = 1;  // first data row
 
 class IsapreEmplTest : public SueldosTest {
  protected:
@@ -75,9 +74,9 @@ TEST_P(IsapreEmplTest, ValoresYUnidades) {
   const long a = Emp("11111111", "Alba", 3);
   Plan(a, 3, 2.5);
   FrmIsapreEmpl f;
-  ASSERT_EQ(T(f, F0, CI_IDEMPL), QString::number(a));
-  EXPECT_EQ(T(f, F0, CI_PLAN), "2,5000");
-  EXPECT_EQ(T(f, F0, CI_ISAPRE), "Colmena");
+  ASSERT_EQ(T(f, F0IsapreEmpl, CI_IDEMPL), QString::number(a));
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_PLAN), "2,5000");
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_ISAPRE), "Colmena");
   struct Caso {
     int col;
     const char* tipeado;
@@ -91,24 +90,24 @@ TEST_P(IsapreEmplTest, ValoresYUnidades) {
   };
   for (const Caso& k : casos) {
     Dlg().Limpia();
-    ASSERT_TRUE(Tipea(f.Grid, F0, k.col, QString::fromUtf8(k.tipeado))) << k.tipeado;
-    EXPECT_EQ(T(f, F0, k.col), QString::fromUtf8(k.visto)) << k.tipeado;
+    ASSERT_TRUE(Tipea(f.Grid, F0IsapreEmpl, k.col, QString::fromUtf8(k.tipeado))) << k.tipeado;
+    EXPECT_EQ(T(f, F0IsapreEmpl, k.col), QString::fromUtf8(k.visto)) << k.tipeado;
     EXPECT_EQ(Dlg().Vio("El valor es mayor que 100, se asume que el plan es en pesos."), k.avisoPesos) << k.tipeado;
-    if (k.col != CI_PLAN) EXPECT_EQ(T(f, F0, k.col + 1), QString::fromUtf8(k.unidad)) << k.tipeado;
+    if (k.col != CI_PLAN) EXPECT_EQ(T(f, F0IsapreEmpl, k.col + 1), QString::fromUtf8(k.unidad)) << k.tipeado;
   }
   // A unit already set stays whatever the amount; choosing it reformats.
-  ASSERT_TRUE(Tipea(f.Grid, F0, CI_GES, "250"));
-  EXPECT_EQ(T(f, F0, CI_GES), "250,0000");
-  ASSERT_TRUE(Elige(f.Grid, F0, CI_GESTIPO, TxtTipoValor[2]));
-  EXPECT_EQ(T(f, F0, CI_GES), "250");
-  EXPECT_EQ(T(f, F0, CI_TIPOVALOR), "2");
-  EXPECT_EQ(T(f, F0, CI_FLAG), "U");
+  ASSERT_TRUE(Tipea(f.Grid, F0IsapreEmpl, CI_GES, "250"));
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_GES), "250,0000");
+  ASSERT_TRUE(Elige(f.Grid, F0IsapreEmpl, CI_GESTIPO, TxtTipoValor[2]));
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_GES), "250");
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_TIPOVALOR), "2");
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_FLAG), "U");
   // FONASA: plan 0, GES and additional gone, the plan closed.
-  ASSERT_TRUE(Elige(f.Grid, F0, CI_ISAPRE, "Fonasa"));
-  EXPECT_EQ(T(f, F0, CI_IDISAPRE), "1");
-  EXPECT_EQ(T(f, F0, CI_PLAN), "0,0000");
-  for (int c : {CI_GES, CI_GESTIPO, CI_TIPOVALOR, CI_ADIC, CI_ADICTIPO, CI_MONADIC}) EXPECT_EQ(T(f, F0, c), "") << c;
-  EXPECT_EQ(f.Grid->EditCell(F0, CI_PLAN), FEd3Grid::EditNone);
+  ASSERT_TRUE(Elige(f.Grid, F0IsapreEmpl, CI_ISAPRE, "Fonasa"));
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_IDISAPRE), "1");
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_PLAN), "0,0000");
+  for (int c : {CI_GES, CI_GESTIPO, CI_TIPOVALOR, CI_ADIC, CI_ADICTIPO, CI_MONADIC}) EXPECT_EQ(T(f, F0IsapreEmpl, c), "") << c;
+  EXPECT_EQ(f.Grid->EditCell(F0IsapreEmpl, CI_PLAN), FEd3Grid::EditNone);
   // The insurers' list leaves out names beginning with "-".
   EXPECT_EQ(f.Grid->ColList(CI_ISAPRE)->findText("-Antigua"), -1);
 }
@@ -121,11 +120,11 @@ TEST_P(IsapreEmplTest, LaFilaGrabadaEsLaDeLasCeldas) {
   const long pa = Plan(a, 3, 2.5), pb = Plan(b, 5, 3);
   {
     FrmIsapreEmpl f;
-    ASSERT_EQ(T(f, F0, CI_IDEMPL), QString::number(a));
-    ASSERT_TRUE(Tipea(f.Grid, F0, CI_GES, "0,5"));
-    ASSERT_TRUE(Tipea(f.Grid, F0, CI_ADIC, "25000"));
-    ASSERT_TRUE(Tipea(f.Grid, F0, CI_FUN, "FUN-9"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CI_PLAN, "3,1"));
+    ASSERT_EQ(T(f, F0IsapreEmpl, CI_IDEMPL), QString::number(a));
+    ASSERT_TRUE(Tipea(f.Grid, F0IsapreEmpl, CI_GES, "0,5"));
+    ASSERT_TRUE(Tipea(f.Grid, F0IsapreEmpl, CI_ADIC, "25000"));
+    ASSERT_TRUE(Tipea(f.Grid, F0IsapreEmpl, CI_FUN, "FUN-9"));
+    ASSERT_TRUE(Tipea(f.Grid, F0IsapreEmpl + 1, CI_PLAN, "3,1"));
     ASSERT_TRUE(f.SaveIsapreEmp());
   }
   const QString fila = QStringLiteral(" FROM IsapreEmp WHERE idIsapreEmp=%1 AND idEmpresa=1 AND AnoMes=%2").arg(pa).arg(kMes);
@@ -160,18 +159,18 @@ TEST_P(IsapreEmplTest, CargaCorrigeAvisaYAgrega) {
   EXPECT_TRUE(Dlg().Vio("Se corrige valor cotización de Alba"));
   EXPECT_TRUE(Dlg().Vio("La Isapre de 'Bravo"));
   EXPECT_TRUE(Dlg().Vio("Se agregaron 1 empleados."));
-  EXPECT_EQ(T(f, F0, CI_PLAN), "0,0000");
-  EXPECT_EQ(T(f, F0, CI_FLAG), "U");
-  EXPECT_EQ(T(f, F0 + 2, CI_IDEMPL), QString::number(c));
-  EXPECT_EQ(T(f, F0 + 2, CI_FLAG), "I");
-  EXPECT_EQ(T(f, F0 + 3, CI_IDEMPL), "");
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_PLAN), "0,0000");
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_FLAG), "U");
+  EXPECT_EQ(T(f, F0IsapreEmpl + 2, CI_IDEMPL), QString::number(c));
+  EXPECT_EQ(T(f, F0IsapreEmpl + 2, CI_FLAG), "I");
+  EXPECT_EQ(T(f, F0IsapreEmpl + 3, CI_IDEMPL), "");
   EXPECT_EQ(f.La_nRec->text(), "3 ");
   // Bravo's insurer must be confirmed, Cruz needs a plan value.
   Dlg().Limpia();
   Dlg().Regla("La Isapre de 'Bravo", MsgResult::Yes);
   EXPECT_FALSE(f.SaveIsapreEmp());
   EXPECT_TRUE(Dlg().Vio("Debe ingresar valor UF para Cruz"));
-  ASSERT_TRUE(Tipea(f.Grid, F0 + 2, CI_PLAN, "0"));
+  ASSERT_TRUE(Tipea(f.Grid, F0IsapreEmpl + 2, CI_PLAN, "0"));
   Dlg().Limpia();
   Dlg().Regla("La Isapre de 'Bravo", MsgResult::No);
   EXPECT_FALSE(f.SaveIsapreEmp());
@@ -195,14 +194,14 @@ TEST_P(IsapreEmplTest, GrabarInvalidaEnUnaTransaccion) {
   Resumen(b);
   {
     FrmIsapreEmpl f;
-    f.Grid->SetTextMatrix(F0, CI_GES, "1");  // a value without its unit
-    f.Frame().MarcaFila(F0);
+    f.Grid->SetTextMatrix(F0IsapreEmpl, CI_GES, "1");  // a value without its unit
+    f.Frame().MarcaFila(F0IsapreEmpl);
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveIsapreEmp());
     EXPECT_TRUE(Dlg().Vio("Debe seleccionar el tipo de valor del Ges para Alba"));
-    f.Grid->SetTextMatrix(F0, CI_GES, "");
-    ASSERT_TRUE(Tipea(f.Grid, F0, CI_PLAN, "2,2"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CI_FUN, "FUN-77"));
+    f.Grid->SetTextMatrix(F0IsapreEmpl, CI_GES, "");
+    ASSERT_TRUE(Tipea(f.Grid, F0IsapreEmpl, CI_PLAN, "2,2"));
+    ASSERT_TRUE(Tipea(f.Grid, F0IsapreEmpl + 1, CI_FUN, "FUN-77"));
     // Bravo's row vanished meanwhile: nothing of the save stays.
     ExecSql(conn(), QStringLiteral("DELETE FROM IsapreEmp WHERE idIsapreEmp=%1").arg(pb));
     Dlg().Limpia();
@@ -210,8 +209,8 @@ TEST_P(IsapreEmplTest, GrabarInvalidaEnUnaTransaccion) {
     EXPECT_TRUE(Dlg().Vio("No se pudieron grabar los cambios; no se guardó ninguno."));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorUf * 10 FROM IsapreEmp WHERE idIsapreEmp=%1").arg(pa)), 20);
     EXPECT_EQ(Resumenes(a), 1);
-    EXPECT_EQ(T(f, F0, CI_FLAG), "U");
-    f.Grid->SetTextMatrix(F0 + 1, CI_FLAG, "");
+    EXPECT_EQ(T(f, F0IsapreEmpl, CI_FLAG), "U");
+    f.Grid->SetTextMatrix(F0IsapreEmpl + 1, CI_FLAG, "");
     ASSERT_TRUE(f.SaveIsapreEmp());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorUf * 10 FROM IsapreEmp WHERE idIsapreEmp=%1").arg(pa)), 22);
     EXPECT_EQ(Resumenes(a), 0);
@@ -224,11 +223,11 @@ TEST_P(IsapreEmplTest, GrabarInvalidaEnUnaTransaccion) {
     gPrivilegios = cerrado ? 16 : 8;
     ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET Cierre=%1 WHERE AnoMes=%2").arg(cerrado ? 1 : 0).arg(kMes));
     FrmIsapreEmpl f;
-    ASSERT_EQ(T(f, F0 + 1, CI_FLAG), "U");
+    ASSERT_EQ(T(f, F0IsapreEmpl + 1, CI_FLAG), "U");
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveIsapreEmp());
     f.CopiarMesAnterior();
-    f.Grid->FlxGrid()->SelectCell(F0, CI_PLAN);
+    f.Grid->FlxGrid()->SelectCell(F0IsapreEmpl, CI_PLAN);
     f.Ventana().Elimina();
     EXPECT_EQ(Dlg().textos.size(), 3) << cerrado;
     if (!cerrado) EXPECT_EQ(Dlg().textos, QStringList(3, QString::fromUtf8(kMsgSinPrivGrabar)));
@@ -305,8 +304,8 @@ TEST_P(IsapreEmplTest, UnEmpleadoDesdeLaFicha) {
   Plan(a, 3, 2);
   Plan(b, 3, 2);
   FrmIsapreEmpl f(nullptr, b, 3, 2025);
-  EXPECT_EQ(T(f, F0, CI_IDEMPL), QString::number(b));
-  EXPECT_EQ(T(f, F0 + 1, CI_IDEMPL), "");
+  EXPECT_EQ(T(f, F0IsapreEmpl, CI_IDEMPL), QString::number(b));
+  EXPECT_EQ(T(f, F0IsapreEmpl + 1, CI_IDEMPL), "");
   EXPECT_EQ(f.Grid->ColList(CI_EMPL)->count(), 1);
 }
 

@@ -19,7 +19,7 @@
 #include "MesVentana.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row
+constexpr int F0Licencias = 1;  // first data row
 
 class LicenciasTest : public SueldosTest {
  protected:
@@ -76,19 +76,19 @@ TEST_P(LicenciasTest, ChequeoDelMes) {
   };
   for (const Caso& k : casos) {
     FrmLicencias f(nullptr, 0, k.mes, 2025);
-    ASSERT_TRUE(f.Grid->EditCell(F0, CL_EMPL) == FEd3Grid::EditList);
+    ASSERT_TRUE(f.Grid->EditCell(F0Licencias, CL_EMPL) == FEd3Grid::EditList);
     f.Grid->EditListBox()->setCurrentIndex(LstFindItemData(f.Grid->EditListBox(), a));
     ASSERT_TRUE(f.Grid->CommitEdit());
     // Typed cells refuse an end past the month at once; the check holds
     // for rows whatever reached the grid.
-    f.Grid->SetTextMatrix(F0, CL_DIAINI, k.dia1);
-    f.Grid->SetTextMatrix(F0, CL_NDIAS, k.dias1);
+    f.Grid->SetTextMatrix(F0Licencias, CL_DIAINI, k.dia1);
+    f.Grid->SetTextMatrix(F0Licencias, CL_NDIAS, k.dias1);
     if (k.dia2) {
-      f.Grid->SetTextMatrix(F0 + 1, CL_EMPL, T(f, F0, CL_EMPL));
-      f.Grid->SetTextMatrix(F0 + 1, CL_IDEMPL, QString::number(a));
-      f.Grid->SetTextMatrix(F0 + 1, CL_DIAINI, k.dia2);
-      f.Grid->SetTextMatrix(F0 + 1, CL_NDIAS, k.dias2);
-      f.Grid->SetTextMatrix(F0 + 1, CL_FLAG, "I");
+      f.Grid->SetTextMatrix(F0Licencias + 1, CL_EMPL, T(f, F0Licencias, CL_EMPL));
+      f.Grid->SetTextMatrix(F0Licencias + 1, CL_IDEMPL, QString::number(a));
+      f.Grid->SetTextMatrix(F0Licencias + 1, CL_DIAINI, k.dia2);
+      f.Grid->SetTextMatrix(F0Licencias + 1, CL_NDIAS, k.dias2);
+      f.Grid->SetTextMatrix(F0Licencias + 1, CL_FLAG, "I");
     }
     Dlg().Limpia();
     EXPECT_EQ(f.ValidaGrid(), k.msg == nullptr) << k.dia1 << "+" << k.dias1;
@@ -96,18 +96,18 @@ TEST_P(LicenciasTest, ChequeoDelMes) {
     EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8(k.msg)});
     EXPECT_EQ(f.Grid->Col(), QString::fromUtf8(k.msg).contains(QString::fromUtf8("inicio")) ? CL_DIAINI : CL_NDIAS);
     // Aceptar stops there too: nothing stored, the window stays.
-    f.Grid->SetTextMatrix(F0, CL_FLAG, "I");
+    f.Grid->SetTextMatrix(F0Licencias, CL_FLAG, "I");
     EXPECT_FALSE(f.SaveGrid());
     EXPECT_EQ(Scalar("SELECT Count(*) FROM Licencias"), 0);
     EXPECT_EQ(Scalar("SELECT Count(*) FROM MovPersonal"), 0);
   }
   // The cell refuses an end day past the month with its message.
   FrmLicencias f;
-  Fila(f, F0, a, "25", "5");
+  Fila(f, F0Licencias, a, "25", "5");
   Dlg().Limpia();
-  EXPECT_FALSE(Tipea(f, F0, CL_NDIAS, "10"));
+  EXPECT_FALSE(Tipea(f, F0Licencias, CL_NDIAS, "10"));
   EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8("Atención\r\nEl día de término (34) supera a la cantidad de días del mes.")});
-  EXPECT_EQ(T(f, F0, CL_NDIAS), "5");
+  EXPECT_EQ(T(f, F0Licencias, CL_NDIAS), "5");
 }
 
 // A new leave gets its type-3 movement; a change rewrites it; two leaves of
@@ -118,12 +118,12 @@ TEST_P(LicenciasTest, MovimientosYValores) {
   const long a = Emp("11111111", "Alba");
   {
     FrmLicencias f;
-    Fila(f, F0, a, "3", "5");
-    EXPECT_EQ(T(f, F0, CL_PARCIAL), "No");
-    f.Grid->EditCell(F0, CL_PARCIAL);
-    EXPECT_EQ(T(f, F0, CL_PARCIAL), "Si");
-    Fila(f, F0 + 1, a, "3", "5");
-    ASSERT_TRUE(Tipea(f, F0 + 1, CL_NUMLIC, "AB-123"));
+    Fila(f, F0Licencias, a, "3", "5");
+    EXPECT_EQ(T(f, F0Licencias, CL_PARCIAL), "No");
+    f.Grid->EditCell(F0Licencias, CL_PARCIAL);
+    EXPECT_EQ(T(f, F0Licencias, CL_PARCIAL), "Si");
+    Fila(f, F0Licencias + 1, a, "3", "5");
+    ASSERT_TRUE(Tipea(f, F0Licencias + 1, CL_NUMLIC, "AB-123"));
     ASSERT_TRUE(f.SaveGrid());
   }
   const auto mov = [this](const QString& cond) {
@@ -138,9 +138,9 @@ TEST_P(LicenciasTest, MovimientosYValores) {
   ExecSql(conn(), "UPDATE Licencias SET AccidenteTrabajo=2");
   {
     FrmLicencias f;
-    EXPECT_EQ(T(f, F0, CL_ACCIDENTE), "?");
+    EXPECT_EQ(T(f, F0Licencias, CL_ACCIDENTE), "?");
     // The first leave moves: the shared movement stays for the second.
-    ASSERT_TRUE(Tipea(f, F0, CL_DIAINI, "10"));
+    ASSERT_TRUE(Tipea(f, F0Licencias, CL_DIAINI, "10"));
     ASSERT_TRUE(f.SaveGrid());
   }
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Licencias WHERE AccidenteTrabajo=2"), 2);
@@ -150,7 +150,7 @@ TEST_P(LicenciasTest, MovimientosYValores) {
   // Each deletion takes its own movement.
   for (long quedan : {1, 0}) {
     FrmLicencias f;
-    f.Grid->FlxGrid()->SelectCell(F0, CL_DIAINI);
+    f.Grid->FlxGrid()->SelectCell(F0Licencias, CL_DIAINI);
     Dlg().Regla(QString::fromUtf8("¿Está seguro de eliminar las licencias"), MsgResult::Yes);
     ASSERT_TRUE(f.Ventana().Elimina());
     ASSERT_TRUE(f.SaveGrid());
@@ -164,14 +164,14 @@ TEST_P(LicenciasTest, MovimientoCompartidoSeConserva) {
   const long a = Emp("11111111", "Alba");
   {
     FrmLicencias f;
-    Fila(f, F0, a, "3", "5");
-    Fila(f, F0 + 1, a, "3", "5");
+    Fila(f, F0Licencias, a, "3", "5");
+    Fila(f, F0Licencias + 1, a, "3", "5");
     ASSERT_TRUE(f.SaveGrid());
   }
   ASSERT_EQ(Scalar("SELECT Count(*) FROM MovPersonal"), 1);
   for (long quedan : {1, 0}) {
     FrmLicencias f;
-    f.Grid->FlxGrid()->SelectCell(F0, CL_DIAINI);
+    f.Grid->FlxGrid()->SelectCell(F0Licencias, CL_DIAINI);
     Dlg().Regla(QString::fromUtf8("¿Está seguro de eliminar las licencias"), MsgResult::Yes);
     ASSERT_TRUE(f.Ventana().Elimina());
     ASSERT_TRUE(f.SaveGrid());
@@ -187,20 +187,20 @@ TEST_P(LicenciasTest, GrabarFallaYDerechos) {
   ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, %1, %2)").arg(kMes).arg(a));
   {
     FrmLicencias f;
-    Fila(f, F0, a, "3", "5");
-    Fila(f, F0 + 1, b, "3", "5");
+    Fila(f, F0Licencias, a, "3", "5");
+    Fila(f, F0Licencias + 1, b, "3", "5");
     ASSERT_TRUE(f.SaveGrid());
   }
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Resumen"), 0);
   {
     FrmLicencias f;
-    ASSERT_TRUE(Tipea(f, F0, CL_NDIAS, "2"));
-    ASSERT_TRUE(Tipea(f, F0 + 1, CL_NDIAS, "2"));
+    ASSERT_TRUE(Tipea(f, F0Licencias, CL_NDIAS, "2"));
+    ASSERT_TRUE(Tipea(f, F0Licencias + 1, CL_NDIAS, "2"));
     ExecSql(conn(), QStringLiteral("DELETE FROM Licencias WHERE idEmpl=%1").arg(b));
     Dlg().Limpia();
     EXPECT_FALSE(f.SaveGrid());
     EXPECT_TRUE(Dlg().Vio("No se pudieron grabar los cambios; no se guardó ninguno."));
-    EXPECT_EQ(T(f, F0, CL_NDIAS), "2");
+    EXPECT_EQ(T(f, F0Licencias, CL_NDIAS), "2");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT nDias FROM Licencias WHERE idEmpl=%1").arg(a)), 5);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Hasta FROM MovPersonal WHERE idEmpl=%1").arg(a)), Dia(2025, 3, 7));
   }
@@ -209,17 +209,17 @@ TEST_P(LicenciasTest, GrabarFallaYDerechos) {
     std::vector<std::tuple<long, long, bool>> abiertas;
     gFrmMovPersonalEdit = [&abiertas](long idEmpl, long fecha, bool aviso) { abiertas.emplace_back(idEmpl, fecha, aviso); };
     FrmLicencias f;
-    f.Grid->FlxGrid()->SelectCell(F0, CL_DIAINI);
+    f.Grid->FlxGrid()->SelectCell(F0Licencias, CL_DIAINI);
     f.Bt_ViewMovPersonal->click();
-    f.Grid->FlxGrid()->SelectCell(F0 + 3, CL_DIAINI);
+    f.Grid->FlxGrid()->SelectCell(F0Licencias + 3, CL_DIAINI);
     f.Bt_ViewMovPersonal->click();
     gFrmMovPersonalEdit = nullptr;
     EXPECT_EQ(abiertas, (std::vector<std::tuple<long, long, bool>>{{a, 0, false}}));
   }
   gPrivilegios = 8;
   FrmLicencias f;
-  f.Grid->SetTextMatrix(F0, CL_FLAG, "U");
-  f.Grid->FlxGrid()->SelectCell(F0, CL_DIAINI);
+  f.Grid->SetTextMatrix(F0Licencias, CL_FLAG, "U");
+  f.Grid->FlxGrid()->SelectCell(F0Licencias, CL_DIAINI);
   Dlg().Limpia();
   EXPECT_FALSE(f.SaveGrid());
   f.Ventana().Elimina();
@@ -239,7 +239,7 @@ TEST_P(LicenciasTest, LaLiquidacionCuentaLosDias) {
   const long a = Emp("11111111", "Alba");
   {
     FrmDiasLibres f;
-    for (const auto& [r, dia, dias, tipo] : {std::tuple{F0, "10", "3", 4}, std::tuple{F0 + 1, "3", "5", 1}}) {
+    for (const auto& [r, dia, dias, tipo] : {std::tuple{F0Licencias, "10", "3", 4}, std::tuple{F0Licencias + 1, "3", "5", 1}}) {
       ASSERT_EQ(f.Grid->EditCell(r, DL_EMPL), FEd3Grid::EditList);
       f.Grid->EditListBox()->setCurrentIndex(LstFindItemData(f.Grid->EditListBox(), a));
       ASSERT_TRUE(f.Grid->CommitEdit());
@@ -252,12 +252,12 @@ TEST_P(LicenciasTest, LaLiquidacionCuentaLosDias) {
       f.Grid->EditListBox()->setCurrentIndex(LstFindItemData(f.Grid->EditListBox(), tipo));
       ASSERT_TRUE(f.Grid->CommitEdit());
     }
-    ASSERT_TRUE(Tipea2(f.Grid, F0 + 1, DL_ANO, "2025"));
+    ASSERT_TRUE(Tipea2(f.Grid, F0Licencias + 1, DL_ANO, "2025"));
     ASSERT_TRUE(f.SaveGrid());
   }
   {
     FrmLicencias f;
-    Fila(f, F0, a, "17", "5");
+    Fila(f, F0Licencias, a, "17", "5");
     ASSERT_TRUE(f.SaveGrid());
   }
   // With the company's option for the 31st of a month with a leave, one
@@ -307,7 +307,7 @@ TEST_P(LicenciasTest, Captura) {
   FrmLicencias f;
   f.show();
   QApplication::processEvents();
-  f.Grid->FlxGrid()->SelectCell(F0, CL_NDIAS);
+  f.Grid->FlxGrid()->SelectCell(F0Licencias, CL_NDIAS);
   QApplication::processEvents();
   EXPECT_TRUE(f.grab().save(dir + "/FrmLicencias.png"));
 }

@@ -16,8 +16,7 @@
 #include "MesVentana.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row
-constexpr long kPrevio = 202502, kSig = 202504;
+constexpr int F0Prestamo = 1;  // first data row
 
 class PrestamoTest : public SueldosTest {
  protected:
@@ -73,19 +72,19 @@ TEST_P(PrestamoTest, CopiaAvanzaLasCuotas) {
   FrmPrestamo f;
   f.CopiarMesAnterior();
   EXPECT_TRUE(Dlg().Vio("Se eliminaron 2 registros cuyas cuotas fueron completadas."));
-  ASSERT_EQ(T(f, F0, CP_DESCRIP), "Auto");
-  EXPECT_EQ(T(f, F0, CP_CUOTA), "6");
-  EXPECT_EQ(T(f, F0, CP_NCUOTAS), "12");
-  EXPECT_EQ(T(f, F0, CP_FLAG), "I");
-  EXPECT_EQ(T(f, F0 + 1, CP_DESCRIP), "Caja");
-  EXPECT_EQ(T(f, F0 + 1, CP_CUOTA), "0");
-  EXPECT_EQ(T(f, F0 + 1, CP_MONTO), "1,25");
-  EXPECT_EQ(T(f, F0 + 1, CP_TIPO), "U.F.");
-  EXPECT_EQ(T(f, F0 + 2, CP_IDEMPL), "");
+  ASSERT_EQ(T(f, F0Prestamo, CP_DESCRIP), "Auto");
+  EXPECT_EQ(T(f, F0Prestamo, CP_CUOTA), "6");
+  EXPECT_EQ(T(f, F0Prestamo, CP_NCUOTAS), "12");
+  EXPECT_EQ(T(f, F0Prestamo, CP_FLAG), "I");
+  EXPECT_EQ(T(f, F0Prestamo + 1, CP_DESCRIP), "Caja");
+  EXPECT_EQ(T(f, F0Prestamo + 1, CP_CUOTA), "0");
+  EXPECT_EQ(T(f, F0Prestamo + 1, CP_MONTO), "1,25");
+  EXPECT_EQ(T(f, F0Prestamo + 1, CP_TIPO), "U.F.");
+  EXPECT_EQ(T(f, F0Prestamo + 2, CP_IDEMPL), "");
   // One copy per search: a second one would append the rows again.
   Dlg().Limpia();
   f.CopiarMesAnterior();
-  EXPECT_EQ(T(f, F0 + 2, CP_IDEMPL), "");
+  EXPECT_EQ(T(f, F0Prestamo + 2, CP_IDEMPL), "");
   EXPECT_EQ(Dlg().textos.size(), 1);
   ASSERT_TRUE(f.SavePrestamos());
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Prestamos WHERE AnoMes=%1").arg(kMes)), 2);
@@ -108,23 +107,23 @@ TEST_P(PrestamoTest, CopiaReemplazaAgregaOCancela) {
     Dlg().Limpia();
     Dlg().Regla(QString::fromUtf8("¡ATENCION!"), k.respuesta);
     FrmPrestamo f;
-    ASSERT_TRUE(f.Grid->EditCell(F0 + 2, CP_EMPL) == FEd3Grid::EditList);
+    ASSERT_TRUE(f.Grid->EditCell(F0Prestamo + 2, CP_EMPL) == FEd3Grid::EditList);
     f.Grid->EditListBox()->setCurrentIndex(LstFindItemData(f.Grid->EditListBox(), b));
     ASSERT_TRUE(f.Grid->CommitEdit());
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 2, CP_DESCRIP, "Nuevo"));
-    ASSERT_TRUE(f.Grid->EditCell(F0 + 2, CP_TIPO) == FEd3Grid::EditList);
+    ASSERT_TRUE(Tipea(f.Grid, F0Prestamo + 2, CP_DESCRIP, "Nuevo"));
+    ASSERT_TRUE(f.Grid->EditCell(F0Prestamo + 2, CP_TIPO) == FEd3Grid::EditList);
     f.Grid->EditListBox()->setCurrentIndex(0);
     ASSERT_TRUE(f.Grid->CommitEdit());
-    ASSERT_EQ(T(f, F0 + 2, CP_TIPOVALOR), "2");
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 2, CP_MONTO, "500"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 2, CP_CUOTA, "1"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 2, CP_NCUOTAS, "2"));
+    ASSERT_EQ(T(f, F0Prestamo + 2, CP_TIPOVALOR), "2");
+    ASSERT_TRUE(Tipea(f.Grid, F0Prestamo + 2, CP_MONTO, "500"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Prestamo + 2, CP_CUOTA, "1"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Prestamo + 2, CP_NCUOTAS, "2"));
     f.CopiarMesAnterior();
     const bool copia = k.respuesta != MsgResult::Cancel;
-    EXPECT_EQ(T(f, F0 + 3, CP_DESCRIP), copia ? "Auto" : "") << k.respuesta;
-    EXPECT_EQ(T(f, F0, CP_FLAG), k.respuesta == MsgResult::Yes ? "D" : "") << k.respuesta;
-    EXPECT_EQ(f.Grid->RowHeight(F0) == 0, k.respuesta == MsgResult::Yes) << k.respuesta;
-    EXPECT_EQ(T(f, F0 + 2, CP_FLAG), "I") << k.respuesta;
+    EXPECT_EQ(T(f, F0Prestamo + 3, CP_DESCRIP), copia ? "Auto" : "") << k.respuesta;
+    EXPECT_EQ(T(f, F0Prestamo, CP_FLAG), k.respuesta == MsgResult::Yes ? "D" : "") << k.respuesta;
+    EXPECT_EQ(f.Grid->RowHeight(F0Prestamo) == 0, k.respuesta == MsgResult::Yes) << k.respuesta;
+    EXPECT_EQ(T(f, F0Prestamo + 2, CP_FLAG), "I") << k.respuesta;
     if (!copia) continue;
     ASSERT_TRUE(f.SavePrestamos());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Prestamos WHERE AnoMes=%1").arg(kMes)), k.filas)
@@ -142,7 +141,7 @@ TEST_P(PrestamoTest, MesSiguiente) {
   Resumen(a, kMes);
   Resumen(a, kSig);
   FrmPrestamo f;
-  const int rAuto = T(f, F0, CP_DESCRIP) == "Auto" ? F0 : F0 + 1, rSaldo = rAuto == F0 ? F0 + 1 : F0;
+  const int rAuto = T(f, F0Prestamo, CP_DESCRIP) == "Auto" ? F0Prestamo : F0Prestamo + 1, rSaldo = rAuto == F0Prestamo ? F0Prestamo + 1 : F0Prestamo;
   Dlg().Limpia();
   f.Grid->EditCell(rSaldo, CP_MESSIG);
   EXPECT_TRUE(Dlg().Vio("Este movimiento no puede ser movido al mes siguiente"));
@@ -170,16 +169,16 @@ TEST_P(PrestamoTest, CuotasYChequeo) {
   const long a = Emp("11111111", "Alba");
   Prestamo(a, "Auto", 2, 50000, 12, 5);
   FrmPrestamo f;
-  ASSERT_TRUE(Tipea(f.Grid, F0, CP_CUOTA, "-2"));
-  EXPECT_EQ(T(f, F0, CP_CUOTA), "2");
-  ASSERT_TRUE(Tipea(f.Grid, F0, CP_NCUOTAS, "-3"));
-  EXPECT_EQ(T(f, F0, CP_NCUOTAS), "3");
+  ASSERT_TRUE(Tipea(f.Grid, F0Prestamo, CP_CUOTA, "-2"));
+  EXPECT_EQ(T(f, F0Prestamo, CP_CUOTA), "2");
+  ASSERT_TRUE(Tipea(f.Grid, F0Prestamo, CP_NCUOTAS, "-3"));
+  EXPECT_EQ(T(f, F0Prestamo, CP_NCUOTAS), "3");
   Dlg().Limpia();
-  EXPECT_FALSE(Tipea(f.Grid, F0, CP_CUOTA, "4"));
+  EXPECT_FALSE(Tipea(f.Grid, F0Prestamo, CP_CUOTA, "4"));
   EXPECT_TRUE(Dlg().Vio(QString::fromUtf8("El número de la cuota actual no puede mayor la cantidad de cuotas.")));
-  EXPECT_EQ(T(f, F0, CP_CUOTA), "2");
-  EXPECT_FALSE(Tipea(f.Grid, F0, CP_NCUOTAS, "1"));
-  EXPECT_EQ(T(f, F0, CP_NCUOTAS), "3");
+  EXPECT_EQ(T(f, F0Prestamo, CP_CUOTA), "2");
+  EXPECT_FALSE(Tipea(f.Grid, F0Prestamo, CP_NCUOTAS, "1"));
+  EXPECT_EQ(T(f, F0Prestamo, CP_NCUOTAS), "3");
   struct Caso {
     const char *cuota, *ncuotas, *monto, *msg;
   } casos[] = {
@@ -189,9 +188,9 @@ TEST_P(PrestamoTest, CuotasYChequeo) {
       {"0", "0", "0,00", nullptr},
   };
   for (const Caso& k : casos) {
-    f.Grid->SetTextMatrix(F0, CP_CUOTA, k.cuota);
-    f.Grid->SetTextMatrix(F0, CP_NCUOTAS, k.ncuotas);
-    f.Grid->SetTextMatrix(F0, CP_MONTO, QString::fromLatin1(k.monto));
+    f.Grid->SetTextMatrix(F0Prestamo, CP_CUOTA, k.cuota);
+    f.Grid->SetTextMatrix(F0Prestamo, CP_NCUOTAS, k.ncuotas);
+    f.Grid->SetTextMatrix(F0Prestamo, CP_MONTO, QString::fromLatin1(k.monto));
     Dlg().Limpia();
     EXPECT_EQ(f.ValidaPrestamos(), k.msg == nullptr) << k.cuota << "/" << k.ncuotas;
     if (k.msg) EXPECT_EQ(Dlg().textos, QStringList{QString::fromUtf8(k.msg)});
@@ -207,7 +206,7 @@ TEST_P(PrestamoTest, CamposDelCertificado) {
   const long a = Emp("11111111", "Alba");
   Prestamo(a, "Auto", 2, 121000, 12, 5);
   FrmPrestamo f;
-  FrmPrestamo::SetCamposCertPrest(f.CamposFila(F0));
+  FrmPrestamo::SetCamposCertPrest(f.CamposFila(F0Prestamo));
   auto campo = [](const char* tag) {
     for (const CampoDoc& c : gCamposDoc)
       if (c.Tag == QLatin1String(tag)) return c.Valor;
@@ -219,7 +218,7 @@ TEST_P(PrestamoTest, CamposDelCertificado) {
   EXPECT_EQ(campo("<txmonto>"), "ciento veintiun mil");
   EXPECT_EQ(campo("<tipovalor>"), " $ ");
   // An empty row gives no certificate and no dialog.
-  f.Grid->FlxGrid()->SelectCell(F0 + 1, CP_DESCRIP);
+  f.Grid->FlxGrid()->SelectCell(F0Prestamo + 1, CP_DESCRIP);
   Dlg().Limpia();
   f.CertPrestamo();
   EXPECT_TRUE(Dlg().textos.isEmpty());
@@ -233,8 +232,8 @@ TEST_P(PrestamoTest, GrabarYDerechos) {
   Resumen(a, kMes);
   {
     FrmPrestamo f;
-    ASSERT_TRUE(Tipea(f.Grid, F0, CP_MONTO, "55000"));
-    ASSERT_TRUE(Tipea(f.Grid, F0 + 1, CP_MONTO, "65000"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Prestamo, CP_MONTO, "55000"));
+    ASSERT_TRUE(Tipea(f.Grid, F0Prestamo + 1, CP_MONTO, "65000"));
     ExecSql(conn(), QStringLiteral("DELETE FROM Prestamos WHERE idPrestamo=%1").arg(pb));
     Dlg().Limpia();
     EXPECT_FALSE(f.SavePrestamos());
@@ -244,11 +243,11 @@ TEST_P(PrestamoTest, GrabarYDerechos) {
   }
   gPrivilegios = 8;
   FrmPrestamo f;
-  f.Grid->SetTextMatrix(F0, CP_FLAG, "U");
+  f.Grid->SetTextMatrix(F0Prestamo, CP_FLAG, "U");
   Dlg().Limpia();
   EXPECT_FALSE(f.SavePrestamos());
   f.CopiarMesAnterior();
-  f.Grid->FlxGrid()->SelectCell(F0, CP_DESCRIP);
+  f.Grid->FlxGrid()->SelectCell(F0Prestamo, CP_DESCRIP);
   f.Ventana().Elimina();
   EXPECT_EQ(Dlg().textos, QStringList(3, QString::fromUtf8(kMsgSinPrivGrabar)));
 }
@@ -282,8 +281,8 @@ TEST_P(PrestamoTest, OtroEquipoCambiaElPrestamoEntreCargaYGrabacion) {
                             {QStringLiteral("Caja 'Los Andes' año"), QVariant::fromValue<qlonglong>(p)}),
               1);
     FrmPrestamo f;
-    ASSERT_EQ(T(f, F0, CP_DESCRIP), "Caja 'Los Andes' año");
-    ASSERT_TRUE(Tipea(f.Grid, F0, CP_NCUOTAS, "24"));
+    ASSERT_EQ(T(f, F0Prestamo, CP_DESCRIP), "Caja 'Los Andes' año");
+    ASSERT_TRUE(Tipea(f.Grid, F0Prestamo, CP_NCUOTAS, "24"));
     if (*c.otro) ASSERT_GE(ExecSql(otro, QString::fromUtf8(c.otro).arg(p)), 0);
     Dlg().Limpia();
     const QString ncuotas = QStringLiteral("SELECT NCuotas FROM Prestamos WHERE idPrestamo=%1").arg(p);
@@ -297,8 +296,8 @@ TEST_P(PrestamoTest, OtroEquipoCambiaElPrestamoEntreCargaYGrabacion) {
                           MsgFilaModificada()))
         << Dlg().textos.join('|').toStdString();
     EXPECT_EQ(Scalar(ncuotas), 12);
-    EXPECT_EQ(T(f, F0, CP_NCUOTAS), "24");
-    EXPECT_EQ(T(f, F0, CP_FLAG), "U");
+    EXPECT_EQ(T(f, F0Prestamo, CP_NCUOTAS), "24");
+    EXPECT_EQ(T(f, F0Prestamo, CP_FLAG), "U");
     EXPECT_FALSE(gDbConn->InTrans());
   }
 }
@@ -314,7 +313,7 @@ TEST_P(PrestamoTest, Captura) {
   FrmPrestamo f;
   f.show();
   QApplication::processEvents();
-  f.Grid->FlxGrid()->SelectCell(F0, CP_MESSIG);
+  f.Grid->FlxGrid()->SelectCell(F0Prestamo, CP_MESSIG);
   QApplication::processEvents();
   EXPECT_TRUE(f.grab().save(dir + "/FrmPrestamo.png"));
 }

@@ -12,7 +12,6 @@
 #include "SueldosTestSupport.h"
 
 namespace {
-constexpr long kPrevio = 202502;
 
 class SueldosHerrTest : public SueldosTest {
  protected:

@@ -12,7 +12,7 @@
 #include "SueldosTestSupport.h"
 
 namespace {
-constexpr int F0 = 1;  // first data row of the four grids
+constexpr int F0MontosItems = 1;  // first data row of the four grids
 
 class MontosItemsTest : public SueldosTest {
  protected:
@@ -60,10 +60,10 @@ class MontosItemsTest : public SueldosTest {
     };
     for (const auto& k : casos) {
       Frm f;
-      ASSERT_EQ(f.Grid->TextMatrix(F0, colMonto).left(5), QStringLiteral("1.000")) << nombre;
+      ASSERT_EQ(f.Grid->TextMatrix(F0MontosItems, colMonto).left(5), QStringLiteral("1.000")) << nombre;
       Dlg().Limpia();
       const bool tomo = [&] {
-        if (f.Grid->EditCell(F0, colMonto) != FEd3Grid::EditText) return false;
+        if (f.Grid->EditCell(F0MontosItems, colMonto) != FEd3Grid::EditText) return false;
         f.Grid->EditBox()->SetText(QString::fromUtf8(k.tipeado));
         return f.Grid->CommitEdit();
       }();
@@ -71,7 +71,7 @@ class MontosItemsTest : public SueldosTest {
       EXPECT_EQ(Dlg().textos, k.msg.isEmpty() ? QStringList() : QStringList{k.msg}) << nombre << " " << k.tipeado;
       if (k.msg.isEmpty()) continue;
       // Pasted, the save's check refuses it with the same words.
-      f.Grid->SetTextMatrix(F0, colMonto, QString::fromUtf8(k.tipeado));
+      f.Grid->SetTextMatrix(F0MontosItems, colMonto, QString::fromUtf8(k.tipeado));
       Dlg().Limpia();
       EXPECT_FALSE(valida(f)) << nombre << " " << k.tipeado;
       EXPECT_EQ(Dlg().textos, QStringList{k.msg}) << nombre << " " << k.tipeado;

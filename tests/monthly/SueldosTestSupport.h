@@ -18,6 +18,7 @@
 #include "Regional.h"
 
 constexpr long kMes = 202503;  // March 2025: 31 days
+constexpr long kPrevio = 202502, kSig = 202504;  // the months either side
 constexpr int R0 = 2;          // first data row
 
 class SueldosTest : public EmplDbTest {
