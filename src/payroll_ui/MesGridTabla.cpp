@@ -1,5 +1,7 @@
 #include "MesGridTabla.h"
 
+#include "SqlTexto.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -130,8 +132,10 @@ bool MesGridTabla::Ejecuta(const QString& sql, const QVariantList& values, bool 
 }
 
 long MesGridTabla::EjecutaNuevo(const QString& sql, const QVariantList& values, const QString& campoId) {
-  // Both engines return the new identity with RETURNING.
-  RsPtr rs = OpenRsParams(gDbConn, sql + QStringLiteral(" RETURNING ") + campoId, values, false);
+  // The insert asking for its identity as the engine words it (the one rewrite
+  // the write groups use too).
+  const QString conId = SqlDevuelveId(gDbDialect, sql, campoId);
+  RsPtr rs = conId.isEmpty() ? nullptr : OpenRsParams(gDbConn, conId, values, false);
   const long id = rs && !rs->Eof() ? static_cast<long>(FldVal(rs, 0).toLongLong()) : 0;
   if (rs) CloseRs(rs);
   if (id <= 0) Falla = FallaDb();
