@@ -194,10 +194,13 @@ bool RegisterSqliteFunctions(const QSqlDatabase& db) {
   return ok;
 }
 
-bool RunSetup(QSqlDatabase& db, const QString& sql, QString* err) {
+// code: the engine's own code of the failure (SQLite's result code: a
+// damaged file is told apart by it).
+bool RunSetup(QSqlDatabase& db, const QString& sql, QString* err, QString* code = nullptr) {
   QSqlQuery q(db);
   if (q.exec(sql)) return true;
   if (err) *err = q.lastError().text();
+  if (code) *code = q.lastError().nativeErrorCode();
   return false;
 }
 
@@ -208,19 +211,15 @@ bool PgFoldsAccents(QSqlDatabase& db) {
   return q.value(0).toBool() && q.value(1).toBool();
 }
 
-// Files of this program carry this id once their text indexes follow the
-// program's NOCASE order.
-constexpr int kOrderedFileId = 0x5A445231;  // "ZDR1"
-
 // Indexes on NOCASE texts written in another order (SQLite's own ASCII
 // NOCASE, or an earlier edition) would make lookups miss rows: a file
 // without our id has them rebuilt once. A read-only file is left as it is.
 void RebuildForeignTextIndexes(QSqlDatabase& db) {
   QSqlQuery q(db);
-  if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next() || q.value(0).toInt() == kOrderedFileId) return;
+  if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next() || q.value(0).toInt() == kZdrFileId) return;
   q.finish();
   if (RunSetup(db, QStringLiteral("REINDEX NOCASE"), nullptr))
-    RunSetup(db, QStringLiteral("PRAGMA application_id = %1").arg(kOrderedFileId), nullptr);
+    RunSetup(db, QStringLiteral("PRAGMA application_id = %1").arg(kZdrFileId), nullptr);
 }
 }  // namespace
 
@@ -309,7 +308,7 @@ bool DbConnection::Open(const DbConnectParams& p) {
     QSqlDatabase::removeDatabase(qtName_);
     return false;
   }
-  QString setupErr;
+  QString setupErr, setupCode;
   bool ok = true;
   if (pg) {
     RunSetup(db, QStringLiteral("SET client_min_messages = warning"), nullptr);
@@ -348,7 +347,7 @@ bool DbConnection::Open(const DbConnectParams& p) {
     ok = RegisterSqliteFunctions(db);
     if (!ok) setupErr = QStringLiteral("No se pudieron registrar las funciones de texto de SQLite");
     if (ok && p.walJournal && p.file != QStringLiteral(":memory:") && !p.file.isEmpty()) {
-      ok = RunSetup(db, QStringLiteral("PRAGMA journal_mode=WAL"), &setupErr);
+      ok = RunSetup(db, QStringLiteral("PRAGMA journal_mode=WAL"), &setupErr, &setupCode);
       // With the write-ahead log a commit is written to the log file without
       // waiting for the disk (the log is synced at each checkpoint): a
       // committed transaction survives a crash of the program, the file is
@@ -358,7 +357,7 @@ bool DbConnection::Open(const DbConnectParams& p) {
       QSqlQuery mode(db);
       if (ok && mode.exec(QStringLiteral("PRAGMA journal_mode")) && mode.next() &&
           mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-        ok = RunSetup(db, QStringLiteral("PRAGMA synchronous=NORMAL"), &setupErr);
+        ok = RunSetup(db, QStringLiteral("PRAGMA synchronous=NORMAL"), &setupErr, &setupCode);
     }
     if (ok && p.walJournal) RebuildForeignTextIndexes(db);
   }
@@ -367,6 +366,7 @@ bool DbConnection::Open(const DbConnectParams& p) {
     e.Number = DbErr::Connect;
     e.Source = pg ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
     e.Description = setupErr;
+    e.NativeCode = setupCode;
     errors_.push_back(e);
     db.close();
     db = QSqlDatabase();

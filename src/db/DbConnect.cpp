@@ -22,11 +22,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <cmath>
 
 #include "AppState.h"
 #include "ArchivoNuevo.h"
 #include "Db.h"
+#include "DbInternal.h"
 #include "DialogService.h"
 #include "Err.h"
 #include "Ini.h"
@@ -86,6 +90,19 @@ void FailConfig(const QString& text) {
 
 QString CfgName() { return QFileInfo(gCfgFile).fileName(); }
 
+// The connection file once it holds the password: its owner's only, or, in
+// a data root shared by a group (a set-group-id folder, as the shared office
+// is set up), its owner's and that group's, as the database file is; every
+// account of the office needs it to connect.
+void CfgPrivado(const QString& cfg) {
+  struct stat carpeta {};
+  const QByteArray ruta = QFile::encodeName(QFileInfo(cfg).absolutePath());
+  const bool compartida = ::stat(ruta.constData(), &carpeta) == 0 && (carpeta.st_mode & S_ISGID) != 0;
+  QFile::Permissions modo = QFile::ReadOwner | QFile::WriteOwner;
+  if (compartida) modo |= QFile::ReadGroup | QFile::WriteGroup;
+  QFile::setPermissions(cfg, modo);
+}
+
 // What the first bytes of a local database file say is wrong with it: not a
 // database at all, or shorter than its own header says (cut by a copy or a
 // disk that stopped halfway). Empty when they look right.
@@ -117,6 +134,56 @@ QString DanoDelEncabezado(const QString& file) {
                              QStringLiteral(" que indica su encabezado")
                        : QString());
   return QString();
+}
+
+// SQLITE_CORRUPT (11) and SQLITE_NOTADB (26), extended codes included: a
+// damaged file.
+bool EsCodigoDano(const QString& codigo) {
+  bool ok = false;
+  const int c = codigo.toInt(&ok) & 0xff;
+  return ok && (c == 11 || c == 26);
+}
+
+// What a local database file holds when it is not this program's: the names
+// of its first tables (empty when it is ours, or holds nothing yet). Ours:
+// it carries the program's id, or the table of parameters. A file
+// the engine finds damaged while looking leaves the engine's words in dano.
+QString BaseAjena(const DbConnectParams& p, QString* dano) {
+  DbConnectParams lee = p;
+  lee.walJournal = false;
+  DbConnection c;
+  if (!c.Open(lee)) {
+    const DbErrorEntry e = FirstError(c);
+    if (EsCodigoDano(e.NativeCode)) *dano = e.Description;
+    return QString();
+  }
+  QString ajena;
+  QSqlDatabase db = c.Database();
+  {
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
+      if (EsCodigoDano(q.lastError().nativeErrorCode())) *dano = q.lastError().databaseText();
+    } else {
+      QStringList tablas;
+      bool nuestra = false;
+      while (q.next()) {
+        const QString t = q.value(0).toString();
+        if (t.compare(QLatin1String("Param"), Qt::CaseInsensitive) == 0) nuestra = true;
+        if (!t.startsWith(QLatin1String("sqlite_"))) tablas << t;
+      }
+      // Files this program opened carry its id, older ones the table of
+      // parameters every database of the program has.
+      QSqlQuery id(db);
+      if (id.exec(QStringLiteral("PRAGMA application_id")) && id.next() && id.value(0).toInt() == kZdrFileId)
+        nuestra = true;
+      if (!nuestra && !tablas.isEmpty())
+        ajena = QStringLiteral("las tablas ") + QStringList(tablas.mid(0, 5)).join(QStringLiteral(", ")) +
+                (tablas.size() > 5 ? QStringLiteral(", …") : QString());
+    }
+  }
+  db = QSqlDatabase();
+  c.Close();
+  return ajena;
 }
 
 // A local database file that fails its check at start: nobody works on it.
@@ -312,8 +379,9 @@ bool ConnectMsSql(bool* cancelled) {
     if (storePwd) {
       WriteIniKey(gCfgFile, kSec, QStringLiteral("Pswk"), ScrambleHex(StoredPasswordText(db, pwd), kScrambleKeyCfg));
       WriteIniKey(gCfgFile, kSec, QStringLiteral("Psw"), QString());
-      // The scrambled password is only hidden from sight: keep the file private.
-      QFile::setPermissions(gCfgFile, QFile::ReadOwner | QFile::WriteOwner);
+      // The scrambled password is only hidden from sight: keep the file from
+      // the other accounts (the group of a shared office still reads it).
+      CfgPrivado(gCfgFile);
     }
     return true;
   }
@@ -340,11 +408,28 @@ bool ConnectMsSql(bool* cancelled) {
     FailDanada(p.file, dano);
     return false;
   }
+  // Another program's database is neither opened for work nor changed: the
+  // look at its tables goes through a plain reading connection (no log, no
+  // index rebuilt), before the connection that would set them up.
+  if (existia) {
+    QString detalle;
+    const QString ajena = BaseAjena(p, &detalle);
+    if (!detalle.isEmpty()) {
+      FailDanada(p.file, detalle);
+      return false;
+    }
+    if (!ajena.isEmpty()) {
+      FailConfig(QStringLiteral("El archivo ") + QDir::toNativeSeparators(p.file) +
+                 QStringLiteral(" es una base de datos de otro programa (contiene ") + ajena +
+                 QStringLiteral(").\r\nNo se abrirá ni se modificará. Déjelo en otra carpeta y vuelva a abrir el "
+                                "programa, o ponga en su lugar el respaldo de la base de datos de este programa."));
+      return false;
+    }
+  }
   auto conn = std::make_shared<DbConnection>();
   if (!conn->Open(p)) {
     const DbErrorEntry e = FirstError(*conn);
-    // SQLITE_CORRUPT (11) and SQLITE_NOTADB (26): a damaged file.
-    if (existia && (e.NativeCode == QLatin1String("11") || e.NativeCode == QLatin1String("26"))) {
+    if (existia && EsCodigoDano(e.NativeCode)) {
       FailDanada(p.file, e.Description);
       return false;
     }

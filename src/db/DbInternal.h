@@ -7,6 +7,11 @@
 
 class QSqlQuery;
 
+// The application id of the SQLite files this program opens as its own
+// database ("ZDR1"): set once their text indexes follow the program's NOCASE
+// order, and how a start tells its own file from another program's.
+constexpr int kZdrFileId = 0x5A445231;
+
 // True when an engine's error code means "busy / locked / could not serialise".
 bool DbIsLockCode(DbEngine engine, const QString& nativeCode);
 // Drops the prepared statements kept for a connection that closes.

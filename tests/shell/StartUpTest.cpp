@@ -311,22 +311,49 @@ TEST_F(StartUpInProcess, ADamagedDatabaseIsReportedAndNotOpened) {
   ASSERT_GT(entero.size(), 64 * 1024);
   QByteArray paginas = entero;
   paginas.replace(2 * 4096, 4 * 4096, QByteArray(4 * 4096, '\x5a'));  // pages of tables overwritten, the header kept
+  // Bytes with no pattern, the same on every run.
+  auto basura = [](int n) {
+    QByteArray b(n, '\0');
+    quint32 x = 2463534242u;
+    for (char& c : b) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      c = static_cast<char>(x & 0xff);
+    }
+    return b;
+  };
+  QByteArray primera = entero;  // the first page's schema overwritten, its 100-byte header kept
+  primera.replace(100, 4096 - 100, basura(4096 - 100));
+  QByteArray ocho = entero;  // eight pages of noise after the first
+  ocho.replace(4096, 8 * 4096, basura(8 * 4096));
   const struct {
     const char* name;
     QByteArray contents;
     const char* says;
+    QByteArray wal;  // a write-ahead log left beside it
   } cases[] = {
-      {"pages overwritten", paginas, "está dañada ("},
-      {"cut inside the header", entero.left(50), "no es una base de datos"},
-      {"cut after its first page", entero.left(4096), "incompleto"},
-      {"cut at half", entero.left(entero.size() / 2), "incompleto"},
-      {"another kind of file", QByteArray("PK\x03\x04") + QByteArray(8192, 'x'), "no es una base de datos"},
+      {"pages overwritten", paginas, "está dañada (", {}},
+      {"first page damaged", primera, "está dañada (", {}},
+      {"eight pages of noise", ocho, "está dañada (", {}},
+      {"cut inside the header", entero.left(50), "no es una base de datos", {}},
+      {"cut after its first page", entero.left(4096), "incompleto", {}},
+      {"cut at half", entero.left(entero.size() / 2), "incompleto", {}},
+      {"cut at half beside a log of noise", entero.left(entero.size() / 2), "está dañada (", basura(3 * 4096)},
+      {"another kind of file", QByteArray("PK\x03\x04") + QByteArray(8192, 'x'), "no es una base de datos", {}},
   };
   for (const auto& c : cases) {
+    QFile::remove(db + "-wal");
+    QFile::remove(db + "-shm");
     {
       QFile f(db);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
       f.write(c.contents);
+    }
+    if (!c.wal.isEmpty()) {
+      QFile f(db + "-wal");
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      f.write(c.wal);
     }
     TestDialogs().clearShown();
     TestDialogs().answer(MsgResult::Ok);
@@ -343,6 +370,44 @@ TEST_F(StartUpInProcess, ADamagedDatabaseIsReportedAndNotOpened) {
     EXPECT_EQ(f.readAll(), c.contents) << c.name << ": the file is never replaced";
   }
   qunsetenv("ZDR_EXIT_AFTER_START");
+}
+
+// Another program's SQLite database put where the program keeps its own is
+// not made into one of ours: the start names it and leaves it as it was.
+TEST_F(StartUpInProcess, AnotherProgramsDatabaseIsRefusedAndLeftAsItWas) {
+  WriteWordSetting(root() + "/config");
+  const QString db = root() + "/Datos/zdremu.db";
+  ASSERT_TRUE(QDir().mkpath(root() + "/Datos"));
+  {
+    DbConnectParams p;
+    p.file = db;
+    p.walJournal = false;
+    DbConn c = DbOpenConnection(p);
+    ASSERT_TRUE(c);
+    ASSERT_GE(ExecSql(c, "CREATE TABLE Clientes (id INTEGER PRIMARY KEY, Nombre TEXT)", false), 0);
+    ASSERT_GE(ExecSql(c, "INSERT INTO Clientes (Nombre) VALUES ('Ferretería Sur')", false), 0);
+    c->Close();
+  }
+  QByteArray antes;
+  {
+    QFile f(db);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    antes = f.readAll();
+  }
+  TestDialogs().answer(MsgResult::Ok);
+  qputenv("ZDR_EXIT_AFTER_START", "1");
+  EXPECT_EQ(ZdrMain({}), 1);
+  qunsetenv("ZDR_EXIT_AFTER_START");
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
+  EXPECT_TRUE(m[0].startsWith("El archivo " + QDir::toNativeSeparators(db) +
+                              QString::fromUtf8(" es una base de datos de otro programa (contiene las tablas Clientes)")))
+      << m[0].toStdString();
+  EXPECT_FALSE(gDbConn);
+  QFile f(db);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), antes) << "the file is left as it was";
+  EXPECT_FALSE(QFileInfo::exists(db + "-wal"));
 }
 
 // An empty file (as an administrator makes one ready for a shared office)

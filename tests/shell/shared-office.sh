@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
-# Two accounts of a shared office working on one local (SQLite) data root, set
-# up exactly as the README tells: a common group, the folder given to that
-# group with the set-group-id bit, and a umask of 007 for both accounts.
+# Two accounts of a shared office working on one data root, set up exactly as
+# the README tells: a common group, the folder given to that group with the
+# set-group-id bit, and a umask of 007 for both accounts.
 #
-#   shared-office.sh <path of the built zdremu>
+#   shared-office.sh <path of the built zdremu> [sqlite|postgresql]
+#
+# sqlite (the default): both work on the local database of the data root.
+# postgresql: the data root's ZdRemu.cfg names a database of the test cluster
+# (ZDR_TEST_PG, set by scripts/run-tests.sh); the first start stores the
+# password in the file, and the second account must still be able to read it.
 #
 # Needs root (it makes two accounts and a group, and removes them at the end);
-# without root it exits 77, which the test run reports as skipped.
+# without root, or without the test cluster for postgresql, it exits 77, which
+# the test run reports as skipped.
 set -euo pipefail
 
-PROGRAM=${1:?usage: shared-office.sh <zdremu>}
+PROGRAM=${1:?usage: shared-office.sh <zdremu> [sqlite|postgresql]}
+ENGINE=${2:-sqlite}
 if [ "$(id -u)" -ne 0 ]; then
   echo "SKIPPED: making the two accounts and their group needs root"
   exit 77
@@ -27,6 +34,17 @@ done
 if [ -z "$PY" ]; then
   echo "SKIPPED: a system python3 with its sqlite3 module is needed to write as each account"
   exit 77
+fi
+
+if [ "$ENGINE" = postgresql ]; then
+  if [ -z "${ZDR_TEST_PG:-}" ]; then
+    echo "SKIPPED: no PostgreSQL test cluster (ZDR_TEST_PG is not set)"
+    exit 77
+  fi
+  if ! command -v psql >/dev/null; then
+    echo "SKIPPED: psql is not installed"
+    exit 77
+  fi
 fi
 
 TAG=$$
@@ -50,8 +68,15 @@ stop_all() {
   PIDS=()
 }
 
+# The conninfo's value of a key (host, port, user).
+pg_key() { sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$ZDR_TEST_PG"; }
+PGDB=zdrof$TAG
+
 cleanup() {
   stop_all
+  if [ "$ENGINE" = postgresql ]; then
+    psql "$ZDR_TEST_PG" -q -c "DROP DATABASE IF EXISTS $PGDB" >/dev/null 2>&1 || true
+  fi
   userdel "$ANA" 2>/dev/null || true
   userdel "$BEA" 2>/dev/null || true
   groupdel "$GROUP" 2>/dev/null || true
@@ -79,6 +104,14 @@ for u in "$ANA" "$BEA"; do
   chown -R "$u" "$WORK/config-$u"
   chmod -R 700 "$WORK/config-$u"
 done
+
+if [ "$ENGINE" = postgresql ]; then
+  # The office's connection file, written before the recipe as an
+  # administrator would: the server, the database and the typed password.
+  psql "$ZDR_TEST_PG" -q -c "CREATE DATABASE $PGDB" >/dev/null
+  printf '[MS Sql]\r\nEngine=PostgreSQL\r\nHost=%s\r\nPort=%s\r\nDB=%s\r\nUser=%s\r\nPsw=clave-oficina\r\n' \
+    "$(pg_key host)" "$(pg_key port)" "$PGDB" "$(pg_key user)" >"$DATA/ZdRemu.cfg"
+fi
 
 # The README's recipe.
 usermod -aG "$GROUP" "$ANA"
@@ -131,6 +164,30 @@ check_modes() {
     fi
   done
 }
+
+if [ "$ENGINE" = postgresql ]; then
+  # 1. Ana's first start makes the database and stores the password in the
+  #    connection file, which stays the group's to read and write.
+  start "$ANA" >"$WORK/ana.out" 2>&1 || fail "Ana's first start ended with an error: $(cat "$WORK/ana.out")"
+  grep -q "^Pswk=[^[:space:]]" "$DATA/ZdRemu.cfg" || fail "the password was not stored in the connection file"
+  if grep -q "^Psw=[^[:space:]]" "$DATA/ZdRemu.cfg"; then fail "the typed password was left in the connection file"; fi
+  check_modes "the connection file after Ana's start" "$DATA/ZdRemu.cfg"
+  # 2. Bea starts on the same data root with the stored password; then Ana again.
+  start "$BEA" >"$WORK/bea.out" 2>&1 || fail "Bea's start ended with an error: $(cat "$WORK/bea.out")"
+  if grep -q "archivo de conexi" "$(month_log)"; then
+    fail "Bea's start: $(grep "archivo de conexi" "$(month_log)")"
+  fi
+  start "$ANA" >"$WORK/ana2.out" 2>&1 || fail "Ana's second start ended with an error: $(cat "$WORK/ana2.out")"
+  mapfile -t made < <(find "$DATA" -type f)
+  check_modes "the files after both accounts" "${made[@]}"
+  if [ "$FAILED" -ne 0 ]; then
+    echo "--- month's log"
+    cat "$(month_log)" 2>/dev/null || true
+    exit 1
+  fi
+  echo "Two accounts of a shared office work on one PostgreSQL database through one connection file."
+  exit 0
+fi
 
 # 1. Ana's first start makes the database; while her program is open the
 #    database and the engine's log and index files can be written by the group.
