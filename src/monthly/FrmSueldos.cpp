@@ -56,7 +56,6 @@
 #include "ValoresMes.h"
 
 namespace {
-constexpr long kPrivRemu = 16;
 
 QString Num(double v) { return StrNumPunto(v); }
 QString SiOVacio(bool on) { return on ? KovEnv.TxtNoSi[1] : QString(); }
@@ -1172,8 +1171,9 @@ bool FrmSueldos::GrabaFila(int r, const QString& flagIn, long& newKey, long mes)
 }
 
 bool FrmSueldos::SaveSueldos() {
-  // The rights and the state are checked here, not only by the button.
-  if (!ChkPrivUsuario(kPrivRemu) || mg_->MesCerrado || !mg_->Buscado) return false;
+  // The frame's guards, here and not only by the button: the right and the
+  // closed month are told, as in every month window; the month searched.
+  if (!mv_->PuedeEscribir(mg_->MsgCerrado)) return false;
   if (!ValidaSueldos()) return false;
   const long mes = mg_->AnoMesBuscado;
   const QString empr = QString::number(gIdEmpresa);

@@ -99,7 +99,10 @@ bool CargaSueldos(RegLiqEmpl& r) {
       "s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto WHERE s.idEmpl=? AND s.AnoMes=? AND s.idEmpresa=?");
   rs = OpenRsParams(gDbConn, sql, {r.idEmpl, r.AnoMes, V(gIdEmpresa)}, true, QStringLiteral("LoadLiqGuardada"));
   Cierra cierra{rs};
-  if (!rs || rs->Eof()) {
+  // A read that failed was told where it failed (a lost connection once):
+  // no values are missing.
+  if (!rs) return false;
+  if (rs->Eof()) {
     MsgExclama(QStringLiteral("¡ADVERTENCIA!") + kCrLf + QStringLiteral("No se puede cargar liquidación de ") + mes +
           QStringLiteral(" para ") + r.Nombre + kCrLf +
           QStringLiteral("porque faltan valores en el detalle de Sueldos o Comisión AFP para el período ") + mes);
@@ -305,13 +308,24 @@ bool LoadLiqGuardada(RegLiqEmpl& r, bool conSueldos) {
   return true;
 }
 
+namespace {
+bool HayResumen(long idEmpresa, long idEmpl, long anoMes) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
+                          {V(idEmpresa), V(anoMes), V(idEmpl)}, true, QStringLiteral("LiqCargaOCalcula"));
+  const bool hay = rs && !rs->Eof();
+  if (rs) CloseRs(rs);
+  return hay;
+}
+}  // namespace
+
+bool LiqSeCalcula(long idEmpresa, long idEmpl, long anoMes) {
+  return anoMes >= gAnoMesActual || !HayResumen(idEmpresa, idEmpl, anoMes);
+}
+
 bool LiqCargaOCalcula(RegLiqEmpl& r, const QString& origen, bool& guardada) {
   guardada = false;
   if (r.AnoMes < gAnoMesActual) {
-    RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT AnoMes FROM Resumen WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
-                            {V(gIdEmpresa), r.AnoMes, r.idEmpl}, true, QStringLiteral("LiqCargaOCalcula"));
-    guardada = rs && !rs->Eof();
-    if (rs) CloseRs(rs);
+    guardada = HayResumen(gIdEmpresa, r.idEmpl, r.AnoMes);
     if (!guardada) BorraLiqPorCambio(origen, gIdEmpresa, r.idEmpl, r.AnoMes, r.Nombre, false, true, false);
   }
   if (guardada) return LoadLiqGuardada(r, true);

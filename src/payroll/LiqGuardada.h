@@ -19,6 +19,10 @@ bool LoadLiqGuardada(RegLiqEmpl& r, bool conSueldos);
 // stale results of a past month without a row are removed silently. origen is
 // the caller's caption for the removal's log.
 bool LiqCargaOCalcula(RegLiqEmpl& r, const QString& origen, bool& guardada);
+// Whether LiqCargaOCalcula computes the payslip of that employee-month
+// (rather than reloading it): a month from the working month on, or a past
+// month without a stored payslip.
+bool LiqSeCalcula(long idEmpresa, long idEmpl, long anoMes);
 
 // The stored net pay of the employee-month of r in the open company, or -10
 // when the month has no stored payslip.

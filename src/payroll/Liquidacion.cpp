@@ -222,8 +222,14 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
           "s.idEmpresa=CCostos.idEmpresa AND s.idCCosto=CCostos.idCCosto WHERE s.idEmpl=? AND s.AnoMes=? AND "
           "s.idEmpresa=?"),
       {r.idEmpl, r.AnoMes, V(gIdEmpresa)}, true, QStringLiteral("CalcLiquidacion"));
-  if (!rs || rs->Eof()) {
-    if (rs) CloseRs(rs);
+  // A read that failed was told where it failed (a lost connection once):
+  // no values are missing.
+  if (!rs) {
+    c.ok = false;
+    return Etapa::Para;
+  }
+  if (rs->Eof()) {
+    CloseRs(rs);
     MsgExclama(
         QStringLiteral("¡ADVERTENCIA!") + kCrLf + QStringLiteral("No se puede calcular liquidación de ") +
         mes + QStringLiteral(" para ") + r.Nombre + kCrLf +
@@ -467,9 +473,9 @@ bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSe
   CtxLiq c;
   c.opc = OpcLiq{idReliq, simulacion, sinSegCes, sinBonos};
   if (mes && mes->anoMes == r.AnoMes) c.mes = mes;
-  if (LiqPreparacion(r, c) == Etapa::Para) return false;
-  if (LiqDetalleSueldo(r, c) == Etapa::Para) return false;
-  if (LiqBonosYSemanaCorrida(r, c) == Etapa::Para) return false;
-  if (LiqHorasHastaLiquido(r, c) == Etapa::Para) return false;
+  for (const auto etapa : {LiqPreparacion, LiqDetalleSueldo, LiqBonosYSemanaCorrida, LiqHorasHastaLiquido})
+    if (etapa(r, c) == Etapa::Para || ConexionPerdida()) return false;
   return c.ok;
 }
+
+bool ConexionPerdida() { return !gDbConn || gDbConn->Lost() || gDbConn->BrokenTrans() || !gDbConn->IsOpen(); }

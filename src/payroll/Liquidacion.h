@@ -48,8 +48,15 @@ struct CtxLiq {
 // declined to go on).
 // mes: the run's snapshot of the month's values (LeeValoresMesLiq), used when
 // it is the payslip's month.
+// A lost connection ends it at the next stage without a message of its own:
+// the database layer has told the user once.
 bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes, bool sinBonos,
                      const ValoresMesLiq* mes = nullptr);
+
+// The shared connection is lost (the database layer gave up on it), its
+// transaction went with it, or it is closed: every read after fails, and the
+// user was told once.
+bool ConexionPerdida();
 
 // Set-up (clearing, company-month, employee, caps, rates, month values,
 // health plan, the Law 21.227 movement).

@@ -13,6 +13,7 @@
 #include "Log.h"
 #include "Msg.h"
 #include "GrabaTx.h"
+#include "LiqGuardada.h"
 #include "Numeros.h"
 #include "SaveLiq.h"
 #include "Upgrade.h"
@@ -45,7 +46,128 @@ class LogDialogs : public DialogService {
   QString folderName(const QString&, const QString&) override { return {}; }
   void beep(int) override {}
 };
+
+// A payslip of a closed month is not rewritten: logged, and the run told.
+void LogMesCerrado(const QString& origen, long emp, long mes, long idEmpl, ReEmisionFalla* falla) {
+  WriteLogMes(QStringLiteral("5553: Mes cerrado, no se re-emite - ") + origen + QStringLiteral(", AnoMes: ") +
+              QString::number(mes) + QStringLiteral(", idEmpresa: ") + QString::number(emp) +
+              QStringLiteral(", idEmpl: ") + QString::number(idEmpl));
+  *falla = ReEmisionFalla::MesCerrado;
+}
+
+// The stop at a close, first thing inside the transaction of a payslip's
+// save, where the close can no longer slip in (SQLite holds the write lock
+// from BEGIN IMMEDIATE; on PostgreSQL the month's row is read FOR SHARE, so a
+// close waits for this commit or is seen here). True, with the transaction
+// rolled back and the refusal logged, when the month is closed and the run
+// did not accept it closed.
+bool CierreEnTx(GrabaTx& tx, const QString& origen, long emp, long mes, long idEmpl, bool aceptado,
+                ReEmisionFalla* falla) {
+  if (!MesCerradoEnTx(tx, emp, mes, aceptado)) return false;
+  tx.Rollback();
+  LogMesCerrado(origen, emp, mes, idEmpl, falla);
+  return true;
+}
 }  // namespace
+
+bool PreguntaReGenerarLiq() {
+  return MsgAviso(QStringLiteral("ATENCIÓN") + kCrLf + kCrLf +
+                      QStringLiteral("Al re-generar las liquidaciones de meses cerrados, éstas pueden variar si se "
+                                     "hicieron cambios en los datos utilizados para el cálculo.") +
+                      kCrLf +
+                      QStringLiteral("¿ Desea re-generar las liquidaciones de sueldo para todos los empleados "
+                                     "seleccionados ?"),
+                  MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2) == MsgResult::Yes;
+}
+
+QString MsgCorteLiq(ReEmisionFalla corte, long anoMes, int hechas) {
+  const QString generadas = hechas == 1 ? QStringLiteral("Se generó 1 liquidación")
+                                        : QStringLiteral("Se generaron ") + QString::number(hechas) +
+                                              QStringLiteral(" liquidaciones");
+  if (corte == ReEmisionFalla::MesCerrado)
+    return QStringLiteral("El mes ") + FmtAnoMes(anoMes, 1) +
+           QStringLiteral(" fue cerrado durante el proceso (posiblemente desde otro equipo); se detuvo la generación "
+                          "de liquidaciones.") +
+           kCrLf + generadas + QStringLiteral(" antes del cierre; las demás quedaron como estaban.");
+  if (corte == ReEmisionFalla::SinConexion)
+    return QStringLiteral("Se detuvo la generación de liquidaciones por la pérdida de la conexión con la base de "
+                          "datos.") +
+           kCrLf + generadas + QStringLiteral(" antes de la pérdida; las demás quedaron como estaban.");
+  return QString();
+}
+
+void LiqMesesCerrados::Pregunta(const std::vector<std::pair<long, long>>& emplMes) {
+  const long emp = gIdEmpresa;
+  std::set<long> nuevos;
+  for (const auto& [idEmpl, mes] : emplMes) {
+    if (preguntados_.count(mes) || nuevos.count(mes)) continue;
+    // Only a month closed now whose payslip this run computes (a stored one
+    // of a past month is reloaded, never written).
+    if (!MesEstaCerrado(emp, mes)) {
+      preguntados_.insert(mes);
+      continue;
+    }
+    if (LiqSeCalcula(emp, idEmpl, mes)) nuevos.insert(mes);
+  }
+  if (nuevos.empty()) return;
+  preguntados_.insert(nuevos.begin(), nuevos.end());
+  cerrados_.insert(nuevos.begin(), nuevos.end());
+  // A user the guard does not release sees and prints them, unstored, unasked.
+  for (const long mes : nuevos)
+    if (ChkMesCerradoEmpr(emp, mes, false)) return;
+  if (PreguntaReGenerarLiq()) aceptados_.insert(nuevos.begin(), nuevos.end());
+}
+
+bool LiqMesesCerrados::Graba(RegLiqEmpl& r, const QString& origen) {
+  corte_ = ReEmisionFalla::Ninguna;
+  const long emp = gIdEmpresa;
+  const long mes = r.AnoMes;
+  if (!SeGraba(mes)) return true;
+  r.GrabaResumen = true;
+  // A result the columns cannot hold is refused before any write, with the
+  // save's own message (outside a transaction the save shows it).
+  if (!SaveLiqFueraDeRango(r).isEmpty()) return SaveLiqResumen(r);
+  ReEmisionFalla falla = ReEmisionFalla::Otra;
+  GrabaTx tx(gDbConn, QStringLiteral("graba_liq"));
+  if (tx.Started() && !CierreEnTx(tx, origen, emp, mes, r.idEmpl, aceptados_.count(mes) > 0, &falla)) {
+    // A failed save has been told by the save (the payslip is still shown).
+    if (SaveLiqResumen(r) && tx.Commit()) {
+      ++grabadas_;
+      return true;
+    }
+    // Read before the rollback, which ends a transaction the lost connection took.
+    if (ConexionPerdida()) falla = ReEmisionFalla::SinConexion;
+    tx.Rollback();
+  } else if (!tx.Started() && ConexionPerdida()) {
+    falla = ReEmisionFalla::SinConexion;
+  }
+  if (falla == ReEmisionFalla::MesCerrado || falla == ReEmisionFalla::SinConexion) {
+    corte_ = falla;
+    corteMes_ = mes;
+  }
+  return false;
+}
+
+bool LiqMesesCerrados::Obtiene(RegLiqEmpl& r, const QString& origen, bool& guardada) {
+  corte_ = ReEmisionFalla::Ninguna;
+  guardada = false;
+  Pregunta({{r.idEmpl, r.AnoMes}});
+  if (!LiqCargaOCalcula(r, origen, guardada)) {
+    if (ConexionPerdida()) {
+      corte_ = ReEmisionFalla::SinConexion;
+      corteMes_ = r.AnoMes;
+    }
+    return false;
+  }
+  r.GrabaResumen = false;  // set by Graba when it stores the record
+  if (guardada) return true;
+  return Graba(r, origen) || corte_ == ReEmisionFalla::Ninguna;
+}
+
+void LiqMesesCerrados::AvisaCorte(bool lote) const {
+  if (corte_ == ReEmisionFalla::MesCerrado || (lote && corte_ == ReEmisionFalla::SinConexion))
+    MsgAviso(MsgCorteLiq(corte_, corteMes_, grabadas_), MsgStyle::Exclamation);
+}
 
 bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla, const ValoresMesLiq* valores,
                     bool cerradoAceptado) {
@@ -54,17 +176,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   *falla = ReEmisionFalla::Otra;
   const long emp = gIdEmpresa;
   const long mes = r.AnoMes;
-  // Lost: the database layer gave up on it, its transaction went with it, or
-  // the server closed it under a statement.
-  const auto conexionPerdida = [] {
-    return !gDbConn || gDbConn->Lost() || gDbConn->BrokenTrans() || !gDbConn->IsOpen();
-  };
-  const auto logCerrado = [&] {
-    WriteLogMes(QStringLiteral("5553: Mes cerrado, no se re-emite - ") + origen + QStringLiteral(", AnoMes: ") +
-                QString::number(mes) + QStringLiteral(", idEmpresa: ") + QString::number(emp) +
-                QStringLiteral(", idEmpl: ") + QString::number(r.idEmpl));
-    *falla = ReEmisionFalla::MesCerrado;
-  };
+  const auto logCerrado = [&] { LogMesCerrado(origen, emp, mes, r.idEmpl, falla); };
   // No question here: the caller's run has warned about re-issuing a closed
   // month, and one question per employee would stop a month's run midway.
   if (cerradoAceptado ? ChkMesCerradoEmpr(emp, mes, false) : MesEstaCerrado(emp, mes)) {
@@ -72,7 +184,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
     return false;
   }
   const LiqGuardadaEstado e = LiqGuardadaBusca(emp, r.idEmpl, mes);
-  if (conexionPerdida()) {
+  if (ConexionPerdida()) {
     *falla = ReEmisionFalla::SinConexion;
     return false;
   }
@@ -94,20 +206,13 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   // month's rebuilt bonus) and the save are one transaction: the payslip is
   // computed from one state of the month and stored whole, or nothing
   // changes. The month may have been closed from another workstation since
-  // the check above: checked again first thing inside the transaction, where
-  // the close can no longer slip in (SQLite holds the write lock from BEGIN
-  // IMMEDIATE; on PostgreSQL the month's row is read FOR SHARE, so a close
-  // waits for this commit or is seen here).
+  // the check above: checked again first thing inside the transaction.
   GrabaTx tx(gDbConn, QStringLiteral("reemite_liq"));
   if (!tx.Started()) {
-    if (conexionPerdida()) *falla = ReEmisionFalla::SinConexion;
+    if (ConexionPerdida()) *falla = ReEmisionFalla::SinConexion;
     return false;
   }
-  if (MesCerradoEnTx(tx, emp, mes, cerradoAceptado)) {
-    tx.Rollback();
-    logCerrado();
-    return false;
-  }
+  if (CierreEnTx(tx, origen, emp, mes, r.idEmpl, cerradoAceptado, falla)) return false;
   // The employee is stored whole or not at all: the groups inside (the carry,
   // the deletes, the save) need no savepoints of their own.
   GrabaTxTodoONada todoONada;
@@ -117,8 +222,10 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
     ok = CalcLiquidacion(r, 0, false, false, false, valores) && !todoONada.Fallo();
   }
   if (!ok) {
+    // Read before the rollback, which ends a transaction the lost connection
+    // took (the connection itself may be open again).
+    if (ConexionPerdida()) *falla = ReEmisionFalla::SinConexion;
     tx.Rollback();
-    if (conexionPerdida()) *falla = ReEmisionFalla::SinConexion;
     return false;
   }
   bool bien = !tx.Failed() && BorraLiqEjecuta(e, origen, emp, r.idEmpl, mes, nombre, borraHist);
@@ -129,7 +236,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   bien = bien && !todoONada.Fallo();
   const QString causa = tx.Failed() ? tx.FailText().trimmed() : gDbErrDesc.trimmed();
   if (!bien || !tx.Commit()) {
-    const bool perdida = conexionPerdida();
+    const bool perdida = ConexionPerdida();
     const QString motivo = causa.isEmpty() ? tx.FailText().trimmed() : causa;
     tx.Rollback();
     if (perdida) {

@@ -3,6 +3,9 @@
 // payslips by the schema upgrade.
 #include <QString>
 #include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "RegLiqEmpl.h"
 
@@ -30,6 +33,62 @@ enum class ReEmisionFalla { Ninguna, MesCerrado, SinConexion, Otra };
 struct ValoresMesLiq;
 bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla = nullptr,
                     const ValoresMesLiq* mes = nullptr, bool cerradoAceptado = false);
+
+// The warning before a run that rewrites stored payslips of a closed (or
+// past) month, asked once per run: "ATENCIÓN ... ¿ Desea re-generar las
+// liquidaciones de sueldo para todos los empleados seleccionados ?". True on
+// Yes. The emission asks it, and LiqMesesCerrados for the views and batches.
+bool PreguntaReGenerarLiq();
+
+// What a run that stores payslips says when it stopped before its end: a
+// month closed during the run (MesCerrado) or the lost connection
+// (SinConexion); hechas: the payslips stored before. Empty for any other.
+QString MsgCorteLiq(ReEmisionFalla corte, long anoMes, int hechas);
+
+// The closed months of a run that computes payslips and stores each one it
+// computed (the payslip views and the batches of the selection, in both
+// layouts); the emission's re-issue keeps its own flow (ReEmiteLiqEmpl).
+//   Pregunta, once before the run: of the (employee, month) pairs it will
+// show, those whose payslip is computed (LiqSeCalcula) in a month closed now
+// are stored only when the closed-month guard releases the month by
+// privilege (32 and 512) and the user answers Yes to the emission's warning
+// (PreguntaReGenerarLiq); otherwise they are shown and printed without being
+// stored, and no question is asked.
+//   Graba, for each payslip computed: a month closed at the question and not
+// accepted stores nothing (true, nothing to stop); otherwise one transaction
+// that first checks the month as the re-issue does (MesCerradoEnTx) and then
+// saves (SaveLiqResumen). A month closed since the question (from another
+// workstation) stores nothing and sets Corte() to MesCerrado; the lost
+// connection to SinConexion: the run stops there and says so (AvisaCorte).
+//   Obtiene, the payslip a view or batch shows: Pregunta for its month (a
+// no-op for a month already asked about), LiqCargaOCalcula, and Graba of a
+// payslip computed now. False when the payslip cannot be obtained (a failed
+// save has been told and still shows it: true) or the save stopped (Corte();
+// nothing stored).
+class LiqMesesCerrados {
+ public:
+  void Pregunta(const std::vector<std::pair<long, long>>& emplMes);
+  bool Graba(RegLiqEmpl& r, const QString& origen);
+  bool Obtiene(RegLiqEmpl& r, const QString& origen, bool& guardada);
+  // Why the last save stopped the run (MesCerrado, SinConexion), else Ninguna.
+  ReEmisionFalla Corte() const { return corte_; }
+  // Tells a stop: in a batch (lote) the close or the lost connection with the
+  // payslips stored before (MsgCorteLiq); in a view only the close (the lost
+  // connection was told by the database layer). Nothing without a stop.
+  void AvisaCorte(bool lote) const;
+  // The payslip of month anoMes is stored when computed.
+  bool SeGraba(long anoMes) const { return !cerrados_.count(anoMes) || aceptados_.count(anoMes); }
+  // The payslips Graba has stored.
+  int Grabadas() const { return grabadas_; }
+
+ private:
+  int grabadas_ = 0;
+  ReEmisionFalla corte_ = ReEmisionFalla::Ninguna;
+  long corteMes_ = 0;
+  std::set<long> preguntados_;  // months already looked at
+  std::set<long> cerrados_;     // closed at the question
+  std::set<long> aceptados_;    // of those, to be rewritten
+};
 
 // Recomputes a stored payslip for the upgrade step of the 2020 employment
 // protection law: company idEmpresa opened with cargaEmpresa (the company's

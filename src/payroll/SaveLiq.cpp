@@ -58,6 +58,18 @@ bool GrabaFila(GrabaTx& tx, const QString& update, const QString& insert, const 
 
 int32_t VersionFecha() { return static_cast<int32_t>(KovEnv.VersionFecha); }
 
+QString SaveLiqFueraDeRango(const RegLiqEmpl& r) {
+  for (const auto* cols : {&ResumenColumnas(), &EmplHistColumnas()}) {
+    for (const ColResumen& c : *cols) {
+      if (c.texto) continue;
+      const QVariant v = c.guarda(r);
+      if (v.isNull() || std::fabs(v.toDouble()) < kMaxEnteroDb) continue;
+      return MsgExcedeMaxDb(QString::fromLatin1(c.col), v.toDouble());
+    }
+  }
+  return QString();
+}
+
 bool SaveLiqResumen(RegLiqEmpl& r) {
   if (r.GrabaResumen && r.Liquido < 1)
     MsgAviso(QStringLiteral("Atención\r\nEl monto líquido de ") + FmtNombrePropio(r.Nombre) +
@@ -68,21 +80,17 @@ bool SaveLiqResumen(RegLiqEmpl& r) {
   // A result the integer columns cannot hold (held at the end of the
   // engine's 32-bit fields) is never stored: refused naming the column,
   // shown here unless the caller holds a transaction (it shows the cause).
-  for (const auto* cols : {&ResumenColumnas(), &EmplHistColumnas()}) {
-    for (const ColResumen& c : *cols) {
-      if (c.texto) continue;
-      const QVariant v = c.guarda(r);
-      if (v.isNull() || std::fabs(v.toDouble()) < kMaxEnteroDb) continue;
-      gDbErrNo = DbErr::Command;
-      gDbErrDesc = MsgExcedeMaxDb(QString::fromLatin1(c.col), v.toDouble());
-      WriteLogMes(QStringLiteral("SaveLiqResumen: no se grabó idEmpl=") + QString::number(r.idEmpl) +
-                  QStringLiteral(" AnoMes=") + QString::number(r.AnoMes) + QStringLiteral(" ") + gDbErrDesc);
-      if (!gDbConn || !gDbConn->InTrans())
-        MsgAviso(QStringLiteral("No se grabó la liquidación de ") + FmtNombrePropio(r.Nombre) + QStringLiteral(": ") +
-                     gDbErrDesc,
-                 MsgStyle::Exclamation);
-      return false;
-    }
+  const QString fuera = SaveLiqFueraDeRango(r);
+  if (!fuera.isEmpty()) {
+    gDbErrNo = DbErr::Command;
+    gDbErrDesc = fuera;
+    WriteLogMes(QStringLiteral("SaveLiqResumen: no se grabó idEmpl=") + QString::number(r.idEmpl) +
+                QStringLiteral(" AnoMes=") + QString::number(r.AnoMes) + QStringLiteral(" ") + gDbErrDesc);
+    if (!gDbConn || !gDbConn->InTrans())
+      MsgAviso(QStringLiteral("No se grabó la liquidación de ") + FmtNombrePropio(r.Nombre) + QStringLiteral(": ") +
+                   gDbErrDesc,
+               MsgStyle::Exclamation);
+    return false;
   }
   const QVariantList claves = {QVariant::fromValue<qlonglong>(gIdEmpresa), r.idEmpl, r.AnoMes};
   GrabaTx tx(gDbConn, QStringLiteral("sp_saveliq"));

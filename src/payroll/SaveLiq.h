@@ -11,5 +11,10 @@
 // set.
 bool SaveLiqResumen(RegLiqEmpl& r);
 
+// Why the record cannot be stored: a result beyond what the integer columns
+// hold (the column named), or empty. SaveLiqResumen refuses such a record
+// before writing anything.
+QString SaveLiqFueraDeRango(const RegLiqEmpl& r);
+
 // The version date stored with a payslip (the program's version date).
 int32_t VersionFecha();

@@ -378,13 +378,7 @@ void FrmEmitirLiq::GenLiq() {
                                 "sin imprimirlas ?"),
                  MsgStyle::YesNo | MsgStyle::Question | MsgStyle::DefaultButton2);
   else
-    r = MsgAviso(QStringLiteral("ATENCIÓN") + kCrLf + kCrLf +
-                     QStringLiteral("Al re-generar las liquidaciones de meses cerrados, éstas pueden variar si se "
-                                    "hicieron cambios en los datos utilizados para el cálculo.") +
-                     kCrLf +
-                     QStringLiteral("¿ Desea re-generar las liquidaciones de sueldo para todos los empleados "
-                                    "seleccionados ?"),
-                 MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2);
+    r = PreguntaReGenerarLiq() ? MsgResult::Yes : MsgResult::No;
   if (r != MsgResult::Yes) return;
   if (lsEmpl_->SelCount() == 0) {
     MsgAviso(QStringLiteral("Debe seleccionar al menos un trabajador."), MsgStyle::Information);
@@ -442,7 +436,7 @@ void FrmEmitirLiq::GenLiq() {
         bool sigue = true;
         ReEmisionFalla motivo = ReEmisionFalla::Otra;
         if (!PrepLiqEmpl(i, &alertas)) {
-          if (!gDbConn || gDbConn->Lost() || !gDbConn->IsOpen()) motivo = ReEmisionFalla::SinConexion;
+          if (ConexionPerdida()) motivo = ReEmisionFalla::SinConexion;
         } else if (ReEmiteLiqEmpl(gRegLiqEmpl, windowTitle(), &motivo, vm, cerrado)) {
           ++hechas;
           lsEmpl_->SetSelected(i, false);
@@ -463,20 +457,8 @@ void FrmEmitirLiq::GenLiq() {
       }
       QCoreApplication::processEvents();
       if (ultima >= 0) lsEmpl_->SetListIndex(ultima);
-      const QString generadas = hechas == 1 ? QStringLiteral("Se generó 1 liquidación")
-                                            : QStringLiteral("Se generaron ") + QString::number(hechas) +
-                                                  QStringLiteral(" liquidaciones");
-      if (corte == ReEmisionFalla::MesCerrado) {
-        MsgAviso(QStringLiteral("El mes ") + FmtAnoMes(mes, 1) +
-                     QStringLiteral(" fue cerrado durante el proceso (posiblemente desde otro equipo); se detuvo la "
-                                    "generación de liquidaciones.") +
-                     kCrLf + generadas + QStringLiteral(" antes del cierre; las demás quedaron como estaban."),
-                 MsgStyle::Exclamation);
-      } else if (corte == ReEmisionFalla::SinConexion) {
-        MsgAviso(QStringLiteral("Se detuvo la generación de liquidaciones por la pérdida de la conexión con la base "
-                                "de datos.") +
-                     kCrLf + generadas + QStringLiteral(" antes de la pérdida; las demás quedaron como estaban."),
-                 MsgStyle::Exclamation);
+      if (corte != ReEmisionFalla::Ninguna) {
+        MsgAviso(MsgCorteLiq(corte, mes, hechas), MsgStyle::Exclamation);
       } else {
         laNRec_->SetCaption(QString::number(n));
         if (fallidas > 0)

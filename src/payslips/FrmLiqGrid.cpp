@@ -19,6 +19,7 @@
 #include "EmprActual.h"
 #include "Fechas.h"
 #include "FlexGrid.h"
+#include "FrmPrtNLiquid.h"
 #include "GridClip.h"
 #include "GridLook.h"
 #include "Ini.h"
@@ -380,9 +381,13 @@ bool FrmLiqGrid::FillLiqGrid() {
   AsegurarMes(r.AnoMes);
   bool guardada = false;
   ConProgreso progreso;
-  const bool ok = LiqGridObtener(r, guardada);
+  const bool ok = cierres_.Obtiene(r, QStringLiteral("FrmLiqGrid"), guardada);
   EnabPrt(ok);
-  if (!ok) return false;
+  if (!ok) {
+    // A stop: a batch tells it at its end.
+    if (!modoLote_) cierres_.AvisaCorte(false);
+    return false;
+  }
   reg_ = r;
   lleno_ = true;
   laAnoMes_->SetCaption(reg_.TituloLiq);
@@ -648,7 +653,9 @@ void FrmLiqGrid::PrtAllLiqGrid() {
     const QSignalBlocker sb(cbTipo_);
     LstSelItemData(cbTipo_, esReliq_ ? 2 : 0);
   }
-  while (!lote.isEmpty()) {
+  // The reliquidation payslips are only read; the others are asked about first.
+  if (!esReliq_) cierres_.Pregunta(LoteEmplMeses(loteEmpl_, m0, loteMeses_));
+  while (!lote.isEmpty() && cierres_.Corte() == ReEmisionFalla::Ninguna) {
     const int coma = lote.indexOf(QLatin1Char(','));
     gRegLiqEmpl.idEmpl = static_cast<int32_t>(lote.left(coma).trimmed().toLong());
     gRegLiqEmpl.AnoMes = m0;
@@ -656,6 +663,7 @@ void FrmLiqGrid::PrtAllLiqGrid() {
       SetupGrid();
       const bool ok = esReliq_ ? FillLiqReliq() : FillLiqGrid();
       QCoreApplication::processEvents();
+      if (cierres_.Corte() != ReEmisionFalla::Ninguna) break;
       if (ok) {
         ++total;
         if (loteImprime_) Imprimir();
@@ -673,9 +681,13 @@ void FrmLiqGrid::PrtAllLiqGrid() {
     ++empl;
   }
   PrintSurface& p = Printer();
-  if (empl > 0 && p.DocOpen()) p.EndDoc();
+  if ((empl > 0 || total > 0) && p.DocOpen()) p.EndDoc();
   paginaPendiente_ = false;
   gRegLiqEmpl.AnoMes = m0;
+  if (cierres_.Corte() != ReEmisionFalla::Ninguna) {
+    cierres_.AvisaCorte(true);
+    return;
+  }
   QString s = QStringLiteral("Total: ") + QString::number(total) + QStringLiteral(", PDFs Generados: ") +
               QString::number(pdfs) + QStringLiteral(", Correos Enviados: ") + QString::number(mails);
   if (sinEmail > 0) s += QStringLiteral(", ") + QString::number(sinEmail) + QStringLiteral(" sin email válido.");

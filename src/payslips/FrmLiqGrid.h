@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "LiqGridRows.h"
+#include "ReEmision.h"
 #include "RegLiqEmpl.h"
 
 class ComboBox;
@@ -40,6 +41,10 @@ class FrmLiqGrid : public QDialog {
   // payslip when bReliq is not 0), prints nCopias copies (bPrint), writes its
   // PDF (bGenPdf) and mails it to the employee (bSendMail, needs bGenPdf);
   // then reports the counts. Nothing happens without bPrint and bGenPdf.
+  // Before the first payslip, the closed-month question of the payslips it
+  // will compute (LiqMesesCerrados); a month closed during the batch, or the
+  // lost connection, stops it with the emission's message, the payslips
+  // after it neither stored nor output.
   static void FPrtAll(const QString& StidEmpl, int NMeses, bool bPrint, bool bGenPdf, bool bSendMail,
                       uint8_t nCopias, uint8_t bReliq, QWidget* parent = nullptr);
 
@@ -92,6 +97,9 @@ class FrmLiqGrid : public QDialog {
   void Descargar();
 
   RegLiqEmpl reg_;
+  // The closed months this window's payslips may be stored in (asked once)
+  // and the stop of a batch at a close.
+  LiqMesesCerrados cierres_;
   bool lleno_ = false;  // reg_ holds a payslip built by this window
   int modoVentana_ = 2;
   bool esReliq_ = false;

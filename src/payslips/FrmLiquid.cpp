@@ -15,6 +15,7 @@
 #include "DialogService.h"
 #include "EmprActual.h"
 #include "Fechas.h"
+#include "FrmPrtNLiquid.h"
 #include "Ini.h"
 #include "KovEnv.h"
 #include "LineCtl.h"
@@ -340,19 +341,16 @@ bool FrmLiquid::FillLiquidacion() {
   liq_ = gRegLiqEmpl;
   liq_.BonoAjusteSueldoMin = 0;
   bool guardada = false;
-  if (!LiqCargaOCalcula(liq_, objectName(), guardada)) {
+  // Only a payslip computed now is stored, and in a month closed before the
+  // question only when accepted there; a reloaded one is shown as stored.
+  if (!cierres_.Obtiene(liq_, objectName(), guardada)) {
     btPrint_->setEnabled(false);
+    // A stop: a batch tells it at its end.
+    if (!ModoLote) cierres_.AvisaCorte(false);
     return false;
   }
   btPrint_->setEnabled(true);
   Llena();
-  // Only a payslip computed now is stored, and in a closed month only when
-  // the closed-month guard releases it; a reloaded one is shown as stored.
-  liq_.GrabaResumen = false;
-  if (!guardada && !ChkMesCerradoEmpr(gIdEmpresa, liq_.AnoMes, false)) {
-    liq_.GrabaResumen = true;
-    SaveLiqResumen(liq_);
-  }
   return true;
 }
 
@@ -710,7 +708,8 @@ void FrmLiquid::PrtAllLiq() {
   int total = 0, generadas = 0, enviadas = 0, empl = 0;
   // The PDFs go into the company's payslip folder: it must exist first.
   if (LoteGenPdf && !HazDirLiq()) return;
-  while (!LoteEmpl.isEmpty()) {
+  cierres_.Pregunta(LoteEmplMeses(LoteEmpl, m0, LoteMeses));
+  while (!LoteEmpl.isEmpty() && cierres_.Corte() == ReEmisionFalla::Ninguna) {
     const int coma = LoteEmpl.indexOf(QLatin1Char(','));
     const QString id = LoteEmpl.left(coma).trimmed();
     LoteEmpl = LoteEmpl.mid(coma + 1);
@@ -720,6 +719,7 @@ void FrmLiquid::PrtAllLiq() {
     for (int m = LoteMeses; m >= 1; --m) {
       const bool ok = FillLiquidacion();
       QCoreApplication::processEvents();
+      if (cierres_.Corte() != ReEmisionFalla::Ninguna) break;
       if (ok) {
         if (LoteImprime) BtPrintClick();
         ++total;
@@ -736,8 +736,12 @@ void FrmLiquid::PrtAllLiq() {
     }
     ++empl;
   }
-  if (empl > 0 && LoteImprime && Printer().DocOpen()) Printer().EndDoc();
+  if ((empl > 0 || total > 0) && LoteImprime && Printer().DocOpen()) Printer().EndDoc();
   gRegLiqEmpl.AnoMes = m0;
+  if (cierres_.Corte() != ReEmisionFalla::Ninguna) {
+    cierres_.AvisaCorte(true);
+    return;
+  }
   resumenLote_ = QStringLiteral("Total: ") + QString::number(total) + QStringLiteral(", Generadas: ") +
                  QString::number(generadas) + QStringLiteral(", Enviadas: ") + QString::number(enviadas);
   if (generadas == 0) {

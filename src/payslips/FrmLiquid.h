@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 
+#include "ReEmision.h"
 #include "RegLiqEmpl.h"
 
 class CheckBox;
@@ -35,6 +36,9 @@ class FrmLiquid : public QDialog {
   int FView();
   // The batch: for each id of StidEmpl (comma-separated) NMeses months back
   // from the shared record's month; with neither bPrint nor bGenPdf nothing.
+  // Before the first payslip, the closed-month question of the payslips it
+  // will compute (LiqMesesCerrados); a month closed during the batch, or the
+  // lost connection, stops it with the emission's message.
   void FPrtAll(const QString& StidEmpl, int NMeses, bool bDoble, bool bPrint, bool bGenPdf, bool bSendMail);
 
   // Loading: header, "2 x página", logo.
@@ -82,6 +86,9 @@ class FrmLiquid : public QDialog {
   void ListaParaSalida();
 
   RegLiqEmpl liq_;
+  // The closed months this window's payslips may be stored in (asked once)
+  // and the stop of a batch at a close.
+  LiqMesesCerrados cierres_;
   int ModoVentana = 0;
   bool ModoLote = false;
   QString LoteEmpl;

@@ -6,6 +6,7 @@
 #include "Ctl.h"
 #include "DialogService.h"
 #include "EmprActual.h"
+#include "Fechas.h"
 #include "KeyFilters.h"
 #include "LineCtl.h"
 #include "MailAccount.h"
@@ -158,4 +159,17 @@ int FrmPrtNLiquid::FEdit(int& NMeses, bool& bDoble, bool& bPrint, bool& bGenPdf,
   bSendMail = sendMail_;
   nCopias = nCopias_;
   return resultado_;
+}
+
+std::vector<std::pair<long, long>> LoteEmplMeses(const QString& stidEmpl, long anoMes, int nMeses) {
+  std::vector<std::pair<long, long>> pares;
+  for (const QString& id : stidEmpl.split(QLatin1Char(','))) {
+    if (id.trimmed().isEmpty()) continue;
+    long mes = anoMes;
+    for (int m = nMeses; m >= 1; --m) {
+      pares.emplace_back(id.trimmed().toLong(), mes);
+      mes = AnoMesAddMeses(mes, -1);
+    }
+  }
+  return pares;
 }

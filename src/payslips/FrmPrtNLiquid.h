@@ -5,11 +5,18 @@
 // masked field and keeps it in memory only.
 #include <QDialog>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CheckBox;
 class CommandButton;
 class Label;
 class TextBox;
+
+// The (employee, month) pairs of a batch, in its order: for each id of
+// stidEmpl (comma-separated; blanks skipped) the month anoMes and the
+// nMeses - 1 months before it.
+std::vector<std::pair<long, long>> LoteEmplMeses(const QString& stidEmpl, long anoMes, int nMeses);
 
 class FrmPrtNLiquid : public QDialog {
   Q_OBJECT

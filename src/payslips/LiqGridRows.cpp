@@ -626,12 +626,3 @@ QString TxtRecibi(const RegLiqEmpl& r) {
   return StrReemplaza(gEmprOpciones.PieLiq, QStringLiteral("%liquido%"), NumEnPalabras(r.Liquido, false, 0).trimmed(),
                       kCompareText);
 }
-
-bool LiqGridObtener(RegLiqEmpl& r, bool& guardada) {
-  guardada = false;
-  if (!LiqCargaOCalcula(r, QStringLiteral("FrmLiqGrid"), guardada)) return false;
-  if (guardada || ChkMesCerradoEmpr(gIdEmpresa, r.AnoMes, false)) return true;
-  r.GrabaResumen = true;
-  SaveLiqResumen(r);  // all or nothing inside; a failure has been reported and the payslip is still shown
-  return true;
-}

@@ -49,8 +49,3 @@ QString TxtCargasFam(const RegLiqEmpl& r);
 // The receipt text with the net pay in words; "" when the net pay is 0 or less.
 QString TxtRecibi(const RegLiqEmpl& r);
 
-// The payslip the grid shows: the stored one of a month before the working
-// month, else one computed now. A computed payslip is stored (once) unless its
-// month is closed and the user may not modify closed months; it is then shown
-// unstored. False when the payslip cannot be obtained.
-bool LiqGridObtener(RegLiqEmpl& r, bool& guardada);

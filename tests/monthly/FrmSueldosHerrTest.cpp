@@ -3,6 +3,7 @@
 // driven by control name. Only the grid changes; Aceptar writes.
 #include <QApplication>
 #include <QDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "FrmModMasiv.h"
@@ -331,8 +332,9 @@ TEST_P(SueldosHerrTest, EliminarVariasFilas) {
   EXPECT_EQ(h.Grid->TextMatrix(R0, C_FLAG), "");
 }
 
-// Without privilege 16 each tool refuses in the action itself (its button
-// is disabled too) and the grid stays as it was.
+// Without privilege 16 each tool, and "Aceptar" with a change, refuses in
+// the action itself with the frame's words (its button is disabled too) and
+// the grid stays as it was.
 TEST_P(SueldosHerrTest, SinPrivilegioLasHerramientasNoCambianNada) {
   if (IsSkipped()) return;
   const long a = NuevoEmp("11111111", "Alba");
@@ -344,10 +346,16 @@ TEST_P(SueldosHerrTest, SinPrivilegioLasHerramientasNoCambianNada) {
     dialogo = true;
     m.bt_Ok->click();
   };
-  const std::pair<const char*, void (FrmSueldos::*)()> acciones[] = {
+  const std::pair<const char*, std::function<void(FrmSueldos&)>> acciones[] = {
       {"Bt_Copy", &FrmSueldos::CopyMesAnterior},
       {"bt_Del", &FrmSueldos::DelSueldos},
       {"Bt_ModMasiv", &FrmSueldos::ModMasivSueldos},
+      {"bt_Ok",
+       [](FrmSueldos& f) {
+         f.Grid->SetTextMatrix(R0, C_FLAG, "U");
+         EXPECT_FALSE(f.SaveSueldos());
+         f.Grid->SetTextMatrix(R0, C_FLAG, "");
+       }},
   };
   for (const auto& [boton, accion] : acciones) {
     Dlg().Limpia();
@@ -356,7 +364,7 @@ TEST_P(SueldosHerrTest, SinPrivilegioLasHerramientasNoCambianNada) {
     FrmSueldos f;
     EXPECT_FALSE(f.findChild<CommandButton*>(boton)->isEnabled()) << boton;
     f.Grid->FlxGrid()->SelectCell(R0, C_EMPL);
-    (f.*accion)();
+    accion(f);
     EXPECT_TRUE(Dlg().Vio(QString::fromUtf8(kMsgSinPrivGrabar))) << boton;
     EXPECT_EQ(f.Grid->TextMatrix(R0, C_SUELDOBASE), "600.000") << boton;
     EXPECT_EQ(f.Grid->TextMatrix(R0, C_FLAG), "") << boton;

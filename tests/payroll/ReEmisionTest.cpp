@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <functional>
 #include <QFile>
 #include <cstdio>
 #include <QTextStream>
@@ -19,6 +20,8 @@
 #include "DbStats.h"
 #include "EmprActual.h"
 #include "Fechas.h"
+#include "GrabaTx.h"
+#include "LiqGuardada.h"
 #include "Impuestos.h"
 #include "Liquidacion.h"
 #include "Marzo2026Fixture.h"
@@ -234,6 +237,63 @@ TEST_P(ReEmisionFx, UpgradeRecalculationIsAnOrdinaryRun) {
   EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("Liquido"),
                 QStringLiteral("idEmpresa=3 AND idEmpl=41 AND AnoMes=202603")),
             1);
+}
+
+// The server ends the session at the first read of the salary rows (once: a
+// sequence counts outside transactions) inside the caller's transaction:
+// after the database layer's one message the calculation of a re-issue, or
+// the reload of a stored payslip, stops without a message of its own (no
+// "faltan valores en el detalle de Sueldos ..."), and nothing is stored.
+TEST_P(ReEmisionFx, LostConnectionStopsTheLoadersAfterOneMessage) {
+  if (IsSkipped()) return;
+  if (!isPg()) GTEST_SKIP() << "a local SQLite file has no connection to lose";
+  ExecOk("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Liquido) VALUES (3, 41, 202602, 1)");
+  ExecOk("ALTER TABLE Sueldos RENAME TO SueldosReal");
+  ExecOk("CREATE SEQUENCE corte_seq");
+  ExecOk("CREATE FUNCTION corta() RETURNS boolean AS $$ BEGIN IF nextval('corte_seq') = 1 THEN PERFORM "
+         "pg_terminate_backend(pg_backend_pid()); END IF; RETURN true; END $$ LANGUAGE plpgsql VOLATILE");
+  ExecOk("CREATE VIEW Sueldos AS SELECT * FROM SueldosReal WHERE corta()");
+  struct Caso {
+    const char* que;
+    std::function<bool()> corre;
+  };
+  const Caso casos[] = {
+      {"re-issue",
+       [] {
+         RegLiqEmpl r = Rec();
+         ReEmisionFalla falla = ReEmisionFalla::Ninguna;
+         const bool ok = ReEmiteLiqEmpl(r, QStringLiteral("Emisión"), &falla);
+         EXPECT_EQ(falla, ReEmisionFalla::SinConexion);
+         return ok;
+       }},
+      {"reload",
+       [] {
+         GrabaTx tx(gDbConn, QStringLiteral("prueba"));
+         RegLiqEmpl r = Rec();
+         r.AnoMes = 202602;
+         const bool ok = LoadLiqGuardada(r, true);
+         tx.Rollback();
+         return ok;
+       }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.que);
+    ExecOk("SELECT setval('corte_seq', 1, false)");
+    TestDialogs().clearShown();
+    TestDialogs().setAutoOk(true);
+    EXPECT_FALSE(c.corre());
+    TestDialogs().setAutoOk(false);
+    const QStringList m = TestDialogs().messages();
+    ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
+    EXPECT_TRUE(m[0].startsWith("Se perdió la conexión con la base de datos")) << m[0].toStdString();
+    ASSERT_TRUE(gDbConn->Reconnect());
+    if (gDbConn->InTrans()) gDbConn->RollbackTrans();
+  }
+  ExecOk("DROP VIEW Sueldos");
+  ExecOk("ALTER TABLE SueldosReal RENAME TO Sueldos");
+  ExecOk("DROP FUNCTION corta()");
+  ExecOk("DROP SEQUENCE corte_seq");
+  ExpectPreviousRows();
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ReEmisionFx);

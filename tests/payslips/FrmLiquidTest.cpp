@@ -243,13 +243,16 @@ TEST_P(FrmLiquidTest, StoresOnlyAComputedPayslip) {
   ExecOk("UPDATE Resumen SET FVersion=1 WHERE idEmpl=42 AND AnoMes=202602");
   ver(42, 202602);
   EXPECT_EQ(Col("Resumen", "FVersion", "idEmpl=42 AND AnoMes=202602"), 1);
-  // A closed past month without a stored payslip: stored only with 512.
+  // A closed past month without a stored payslip: stored only with 512,
+  // after the closed-month warning.
   ExecOk("UPDATE AnoMesEmpr SET Cierre=1 WHERE AnoMes=202601");
   gPrivilegios = PrivEmitirLiq;
   ver(41, 202601);
   EXPECT_EQ(Cuenta(cuenta.arg(41).arg(202601)), 0);
   gPrivilegios = PrivEmitirLiq | PrivMesesCerrados;
+  TestDialogs().answer(MsgResult::Yes);
   ver(41, 202601);
+  EXPECT_EQ(TestDialogs().pending(), 0u);
   EXPECT_EQ(Cuenta(cuenta.arg(41).arg(202601)), 1);
   EXPECT_GT(marzo.Liquido, 0);
 }

@@ -7,6 +7,7 @@
 #include "Fechas.h"
 #include "LiqGridRows.h"
 #include "LiqGuardada.h"
+#include "ReEmision.h"
 #include "Regional.h"
 
 namespace {
@@ -374,7 +375,7 @@ TEST_P(LiqGridRowsTest, ViewStoresOnlyWhatItMay) {
   r.idEmpl = 42;
   r.AnoMes = 202603;
   bool guardada = true;
-  ASSERT_TRUE(LiqGridObtener(r, guardada));
+  ASSERT_TRUE(LiqMesesCerrados().Obtiene(r, QStringLiteral("FrmLiqGrid"), guardada));
   EXPECT_FALSE(guardada);
   EXPECT_EQ(Cuenta(cuenta.arg(202603)), 1);
 
@@ -383,7 +384,7 @@ TEST_P(LiqGridRowsTest, ViewStoresOnlyWhatItMay) {
   RegLiqEmpl f;
   f.idEmpl = 42;
   f.AnoMes = 202602;
-  ASSERT_TRUE(LiqGridObtener(f, guardada));
+  ASSERT_TRUE(LiqMesesCerrados().Obtiene(f, QStringLiteral("FrmLiqGrid"), guardada));
   EXPECT_TRUE(guardada);
   EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Liquido FROM Resumen WHERE idEmpl=42 AND AnoMes=202602")), 1);
 
@@ -393,7 +394,7 @@ TEST_P(LiqGridRowsTest, ViewStoresOnlyWhatItMay) {
   RegLiqEmpl c;
   c.idEmpl = 42;
   c.AnoMes = 202603;
-  ASSERT_TRUE(LiqGridObtener(c, guardada));
+  ASSERT_TRUE(LiqMesesCerrados().Obtiene(c, QStringLiteral("FrmLiqGrid"), guardada));
   EXPECT_FALSE(guardada);
   EXPECT_GT(c.Liquido, 0);
   EXPECT_EQ(Cuenta(cuenta.arg(202603)), 0);
