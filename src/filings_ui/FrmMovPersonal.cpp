@@ -650,7 +650,7 @@ long FrmMovPersonal::GetFechaLinea(int n, const QString& campo, long anoMes, int
   }
   double v = 0;
   int32_t dia = 0;
-  if (ImpNumPunto(campo, v) && ImpEnteroPar(v, dia) && dia >= 1 && dia <= ultDia)
+  if (ImpLeeNum(campo, ImpNum::Punto, v) == ImpLeido::Numero && ImpEnteroPar(v, dia) && dia >= 1 && dia <= ultDia)
     return DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), dia);
   MsgAviso(Linea(n, QStringLiteral(": el día '") + campo + U("' es inválido.")), MsgStyle::Exclamation);
   return 0;
@@ -666,7 +666,7 @@ bool FrmMovPersonal::ImportaLinea(int n, const QString& linea, int& fila, long a
   if (f.size() < 6) return rechaza(QStringLiteral(": faltan columnas."));
   double v = 0;
   int32_t code = 0;
-  if (!ImpNumPunto(f[1], v) || !ImpEnteroPar(v, code) || code < 13 || code > 15)
+  if (ImpLeeNum(f[1], ImpNum::Punto, v) != ImpLeido::Numero || !ImpEnteroPar(v, code) || code < 13 || code > 15)
     return rechaza(U(": tipo inválido, debe estar entre 13 y 15"));
   // The employee: an active one of the company that the window's list offers
   // (the user's cost centres, the private roll).
@@ -701,7 +701,7 @@ bool FrmMovPersonal::ImportaLinea(int n, const QString& linea, int& fila, long a
   const QString msgImpon = U(": falta el imponible pactado o es muy pequeño ");
   auto numero = [&](int i, double& out) {
     out = 0;
-    return i >= f.size() || f[i].trimmed().isEmpty() || ImpNumPunto(f[i], out);
+    return i >= f.size() || ImpLeeNum(f[i], ImpNum::Punto, out) != ImpLeido::NoNumero;
   };
   double reduc = 0, impon = 0;
   if (code == 15 && (!numero(4, reduc) || reduc == 0 || reduc > 50)) return rechaza(msgReduc);

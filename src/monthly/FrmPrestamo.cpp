@@ -38,6 +38,7 @@
 #include "Privilegios.h"
 #include "Rut.h"
 #include "SisListas.h"
+#include "TablaMes.h"
 #include "TxtCtl.h"
 
 const char* const kDescripSaldoNegativo = "(Descuento por saldo negativo en mes anterior.)";
@@ -303,10 +304,15 @@ bool FrmPrestamo::ValidaPrestamos() {
       GridGoCell(Grid, r, CP_MONTO);
       return false;
     }
-    const double cuota = TxtToDbl(t(CP_CUOTA)), ncuotas = TxtToDbl(t(CP_NCUOTAS));
-    if (cuota > ncuotas)
-      return falla("La cantidad de cuotas no puede ser inferior al número de la cuota actual.", CP_NCUOTAS);
-    if (cuota == 0 && ncuotas > 0) return falla("Debe ingresar el número de la cuota actual.", CP_CUOTA);
+    // The loan store's rule on the instalments, shown at its cell.
+    QString columna;
+    const QString cuotas = PrestamoCuotasFuera(
+        {{QStringLiteral("NCuotas"), TxtToDbl(t(CP_NCUOTAS))}, {QStringLiteral("CuotaActual"), TxtToDbl(t(CP_CUOTA))}}, &columna);
+    if (!cuotas.isEmpty()) {
+      MsgAviso(cuotas, MsgStyle::Exclamation);
+      GridGoCell(Grid, r, columna == QLatin1String("NCuotas") ? CP_NCUOTAS : CP_CUOTA);
+      return false;
+    }
     if (monto == 0) ++ceros;
   }
   if (ceros > 0) MsgAviso(ItemMesMsgCeros(ItemMes::Prestamo, ceros), MsgStyle::Information);

@@ -79,6 +79,12 @@ bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long 
     if (f.id <= 0) return true;
     return ejecuta(QStringLiteral("DELETE FROM ") + tabla + dondeId, {V(idEmpresa), V(f.id)}, f.id);
   }
+  if (const QString fuera = TablaMesFilaFuera(t, f); !fuera.isEmpty()) {
+    gDbErrNo = DbErr::Command;
+    gDbErrDesc = fuera;
+    WriteLogMes(QStringLiteral("TablaMesGraba: ") + tabla + QLatin1Char(' ') + QString::number(f.id) + QStringLiteral(": ") + fuera);
+    return false;
+  }
   QStringList cols, marcas;
   QVariantList vals;
   bool conMes = false;
@@ -126,6 +132,31 @@ bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long 
       vals + QVariantList{V(idEmpresa), V(f.id)}, f.id);
 }
 
+QString TablaMesFilaFuera(const TablaMes& t, const FilaMes& f, QString* columna) {
+  for (const ReglaFilaMes regla : t.reglasFila)
+    if (const QString fuera = regla(f.valores, columna); !fuera.isEmpty()) return fuera;
+  return QString();
+}
+
+QString PrestamoCuotasFuera(const QVariantMap& valores, QString* columna) {
+  // The column names as the row gives them, in any case.
+  const QVariant* n = nullptr;
+  const QVariant* c = nullptr;
+  for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+    if (it.key().compare(QLatin1String("NCuotas"), Qt::CaseInsensitive) == 0) n = &it.value();
+    if (it.key().compare(QLatin1String("CuotaActual"), Qt::CaseInsensitive) == 0) c = &it.value();
+  }
+  if (!n || !c) return QString();
+  const double cuotas = n->toDouble(), cuota = c->toDouble();
+  auto en = [columna](const char* col, const char* msg) {
+    if (columna) *columna = Nombre(col);
+    return QString::fromUtf8(msg);
+  };
+  if (cuota > cuotas) return en("NCuotas", "La cantidad de cuotas no puede ser inferior al número de la cuota actual.");
+  if (cuota <= 0 && cuotas > 0) return en("CuotaActual", "Debe ingresar el número de la cuota actual.");
+  return QString();
+}
+
 QString TablaMesSelect(const TablaMes& t, const QString& alias) {
   const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
   QStringList l{a + Nombre(t.campoId)};
@@ -170,7 +201,8 @@ const TablaMes& TablaPrestamos() {
                           .campoId = "idPrestamo",
                           .campos = {C{"TipoValor"}, C{"Monto", R}, C{"NCuotas"}, C{"CuotaActual"},
                                      C{"idEmpl"}, C{"Descrip", T}, C{"Valor", R, nullptr, true}},
-                          .copia = TablaMes::Copia::Agrega};
+                          .copia = TablaMes::Copia::Agrega,
+                          .reglasFila = {PrestamoCuotasFuera}};
   return t;
 }
 

@@ -31,6 +31,14 @@ struct CampoMes {
   bool calculado = false;
 };
 
+// A rule over several columns of a row, which no column's own domain can
+// say (a loan's current instalment within its number of instalments): why
+// a row cannot be stored, in the windows' words ("" when it may), read from
+// the row's values by column name; columna, when given, receives the column
+// the refusal points at. A write that does not give every column the rule
+// reads leaves the rule to the stored row.
+using ReglaFilaMes = QString (*)(const QVariantMap& valores, QString* columna);
+
 struct TablaMes {
   // How "Copiar mes anterior" treats the rows the month holds already.
   enum class Copia {
@@ -50,6 +58,8 @@ struct TablaMes {
   std::vector<std::pair<const char*, QVariant>> alActualizar{};
   Copia copia = Copia::Ninguna;
   bool conMes = true;  // false: the rows belong to no month (AnoMes is not written)
+  // The rules over several columns that every insert and update keeps.
+  std::vector<ReglaFilaMes> reglasFila{};
 
   // The columns, the computed ones included.
   QStringList Nombres() const;
@@ -96,6 +106,20 @@ EjecutaMes EjecutaMesDirecto(bool bMsg = true);
 // programming error: nothing is written and false returned.
 bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long anoMes, const FilaMes& f,
                    const EjecutaMes& ejecuta);
+
+// Why row f cannot be stored in t by its rules over several columns
+// (TablaMes::reglasFila): the first rule it breaks, in the windows' words;
+// "" when it keeps them all. columna, when given, receives the column the
+// refusal points at. TablaMesGraba refuses such an insert or update (false,
+// the words in gDbErrDesc, nothing sent); a window calls it to point at the
+// cell, an import to tell the line.
+QString TablaMesFilaFuera(const TablaMes& t, const FilaMes& f, QString* columna = nullptr);
+
+// The loan's instalments (Prestamos): the current instalment (CuotaActual)
+// is within the number of instalments (NCuotas), from 1; a loan without a
+// number of instalments (0) has no current one. The payroll run deducts
+// only such a loan, so no other may be stored.
+QString PrestamoCuotasFuera(const QVariantMap& valores, QString* columna = nullptr);
 
 // The identity and the columns of t qualified by alias ("b.idBono, b.Monto,
 // ..."), for a window's load that joins other tables.

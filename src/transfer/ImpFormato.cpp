@@ -53,20 +53,20 @@ const ImpFormato& ImpFormatoDe(ImpTipo t) {
       {QStringLiteral("Sueldo base*"), QStringLiteral("Número sin separador de miles.")},
       {QStringLiteral("Colación"), QStringLiteral("Número sin separador de miles.")},
       {QStringLiteral("Movilización"), QStringLiteral("Número sin separador de miles.")},
-      {QStringLiteral("Días no trabajados"), QStringLiteral("Número entre 1 y la cantidad de días del mes.")},
+      {QStringLiteral("Días no trabajados"), QStringLiteral("Número entre 1 y la cantidad de días del mes."), ImpNum::Horas},
       {QStringLiteral("Minutos atraso"), QStringLiteral("Número entre 0 y 9999.")},
       {QStringLiteral("Días mensuales"), QStringLiteral("Número entre 1 y 30.")},
       {QStringLiteral("Horas semanales"), QStringLiteral("Número entre 1 y 45.")},
       {QStringLiteral("Días semanales"), QStringLiteral("Número 5 o 6")},
-      {QStringLiteral("Cantidad Horas Extra al 50%"), QStringLiteral("Número entre 0 y 300, por ejemplo: 1.5")},
-      {QStringLiteral("Cantidad Horas Extra al 100%"), QStringLiteral("Número entre 0 y 300, por ejemplo: 1.5")},
+      {QStringLiteral("Cantidad Horas Extra al 50%"), QStringLiteral("Número entre 0 y 300, por ejemplo: 1.5"), ImpNum::Horas},
+      {QStringLiteral("Cantidad Horas Extra al 100%"), QStringLiteral("Número entre 0 y 300, por ejemplo: 1.5"), ImpNum::Horas},
       {QStringLiteral("Porc Trabajo Pesado"), QStringLiteral("0, 2 o 4")},
       {QStringLiteral("Tramo Asig Familiar"), QStringLiteral("A, B, C o D")},
       {QStringLiteral("Cargas Familiares"), QStringLiteral("Número entre 0 y 99")},
       {QStringLiteral("Cargas Maternales"), QStringLiteral("Número entre 0 y 99")},
       {QStringLiteral("Cargas Invalidez"), QStringLiteral("Número entre 0 y 99")},
       {QStringLiteral("Gratificación"), QStringLiteral("Número mayor o igual a -1")},
-      {QStringLiteral("Mayor Retención"), QStringLiteral("Número")},
+      {QStringLiteral("Mayor Retención"), QStringLiteral("Número"), ImpNum::Decimal},
       {QStringLiteral("Zona Extrema"), QStringLiteral("Nombre zona")},
       {QStringLiteral("1% Adicional AFP"), QStringLiteral("Si o No")},
       {QStringLiteral("Seguro Covid-19"), QStringLiteral("Si o No")},
@@ -102,10 +102,10 @@ const ImpFormato& ImpFormatoDe(ImpTipo t) {
   {QStringLiteral("Salud"), QStringLiteral("SaludAAAAMM.txt"), {
       {QStringLiteral("RUT*"), QStringLiteral("nnnnnnn-v")},
       {QStringLiteral("Código o nombre isapre*"), QStringLiteral("texto largo 50.")},
-      {QStringLiteral("Valor Plan en UF, para Fonasa cero*"), QStringLiteral("Número")},
-      {QStringLiteral("Monto Adicional"), QStringLiteral("Número")},
+      {QStringLiteral("Valor Plan en UF, para Fonasa cero*"), QStringLiteral("Número"), ImpNum::Decimal},
+      {QStringLiteral("Monto Adicional"), QStringLiteral("Número"), ImpNum::Decimal},
       {QStringLiteral("Moneda Adicional"), QStringLiteral("2: Pesos, 3: UF")},
-      {QStringLiteral("Monto GES"), QStringLiteral("Número")},
+      {QStringLiteral("Monto GES"), QStringLiteral("Número"), ImpNum::Decimal},
       {QStringLiteral("Moneda GES"), QStringLiteral("2: Pesos, 3: UF")},
       {QStringLiteral("Nro Contrato"), QStringLiteral("Texto largo 16")},
   }},
@@ -126,13 +126,13 @@ const ImpFormato& ImpFormatoDe(ImpTipo t) {
   }},
   {QStringLiteral("Reloj Control"), QStringLiteral("RelojAAAAMM.txt"), {
       {QStringLiteral("RUT*"), QStringLiteral("nnnnnnn-v")},
-      {QStringLiteral("Días no trabajados*"), QStringLiteral("Número entre 1 y la cantidad de días del mes.")},
+      {QStringLiteral("Días no trabajados*"), QStringLiteral("Número entre 1 y la cantidad de días del mes."), ImpNum::Horas},
       {QStringLiteral("Dias Lic. x Empresa"), QStringLiteral("Número entre 1 y la cantidad de días del mes.")},
       {QStringLiteral("Minutos Atrasos"), QStringLiteral("Número sin separador de miles.")},
-      {QStringLiteral("Cantidad Horas Extra al 50%"), QStringLiteral("Número entre 0 y 300, por ejemplo: 1.5")},
-      {QStringLiteral("Cantidad Horas Extra al 100%"), QStringLiteral("Número entre 0 y 300, por ejemplo: 1.5")},
+      {QStringLiteral("Cantidad Horas Extra al 50%"), QStringLiteral("Número entre 0 y 300, por ejemplo: 1.5"), ImpNum::Horas},
+      {QStringLiteral("Cantidad Horas Extra al 100%"), QStringLiteral("Número entre 0 y 300, por ejemplo: 1.5"), ImpNum::Horas},
       {QStringLiteral("Monto otras horas extra"), QStringLiteral("Número sin separador de miles.")},
-      {QStringLiteral("Horas de atrasos"), QStringLiteral("Número entre 0 y 300, ej: 1.5")},
+      {QStringLiteral("Horas de atrasos"), QStringLiteral("Número entre 0 y 300, ej: 1.5"), ImpNum::Horas},
       {QStringLiteral("Cantidad de minutos extra al 50%"), QStringLiteral("Número entre 0 y 9999")},
       {QStringLiteral("Cantidad de minutos extra al 100%"), QStringLiteral("Número entre 0 y 9999")},
       {QStringLiteral("Cantidad de minutos de otras horas extra"), QStringLiteral("Número entre 0 y 9999")},
@@ -149,9 +149,9 @@ const ImpFormato& ImpFormatoDe(ImpTipo t) {
       {QStringLiteral("RUT*"), QStringLiteral("nnnnnnn-v")},
       {QStringLiteral("Tipo*"), QStringLiteral("PSS: Permiso Sin Sueldo, PCS: Permiso Con Sueldo, ASP: Ausencia sin Permiso.")},
       {QStringLiteral("Día inicio*"), QStringLiteral("Número entre 1 y la cantidad de días del mes.")},
-      {QStringLiteral("N° de días*"), QStringLiteral("Número entre 1 y la cantidad de días del mes.")},
-      {QStringLiteral("N° de días hábiles"), QStringLiteral("Días hábiles en el período (opcional).")},
-      {QStringLiteral("N° de horas"), QStringLiteral("Número entre 0 y 24 (opcional)")},
+      {QStringLiteral("N° de días*"), QStringLiteral("Número entre 1 y la cantidad de días del mes."), ImpNum::Decimal},
+      {QStringLiteral("N° de días hábiles"), QStringLiteral("Días hábiles en el período (opcional)."), ImpNum::Decimal},
+      {QStringLiteral("N° de horas"), QStringLiteral("Número entre 0 y 24 (opcional)"), ImpNum::Horas},
   }},
   {QStringLiteral("Empleados"), QStringLiteral("Empleados.txt"), {
       {QStringLiteral("RUT*"), QStringLiteral("nnnnnnn-v")},
@@ -177,7 +177,7 @@ const ImpFormato& ImpFormatoDe(ImpTipo t) {
       {QStringLiteral("Código empleado "), QStringLiteral("Texto largo 10 o blanco")},
       {QStringLiteral("Pensionado"), QStringLiteral("0: No, 1: Si")},
       {QStringLiteral("Regimen"), QStringLiteral("0: Actual, 1: Antiguo")},
-      {QStringLiteral("Tasa Reg. Antig"), QStringLiteral("número")},
+      {QStringLiteral("Tasa Reg. Antig"), QStringLiteral("número"), ImpNum::Decimal},
       {QStringLiteral("Ex Caja"), QStringLiteral("Código o nombre ex caja")},
       {QStringLiteral("AFP Recaud"), QStringLiteral("Código o nombre AFP recaudadora, para cuando no tiene AFP")},
       {QStringLiteral("Sueldo Patronal"), QStringLiteral("0: No, 1: Si")},
@@ -208,6 +208,29 @@ const ImpFormato& ImpFormatoDe(ImpTipo t) {
 
   };
   return formatos[static_cast<size_t>(t)];
+}
+
+ImpLeido ImpLeeCampo(ImpTipo t, int c, const QString& campo, double& valor) {
+  const std::vector<FmtImpCol>& cols = ImpFormatoDe(t).Cols;
+  const ImpNum forma = c >= 1 && c <= static_cast<int>(cols.size()) ? cols[c - 1].Num : ImpNum::Punto;
+  return ImpLeeNum(campo, forma, valor);
+}
+
+QString ImpMsgNoNumero(ImpTipo t, int c, const QString& campo) {
+  const std::vector<FmtImpCol>& cols = ImpFormatoDe(t).Cols;
+  const bool hay = c >= 1 && c <= static_cast<int>(cols.size());
+  const ImpNum forma = hay ? cols[c - 1].Num : ImpNum::Punto;
+  QString como = QStringLiteral("sin separador de miles, con punto");
+  if (forma != ImpNum::Punto) como += QStringLiteral(" o coma");
+  como += QStringLiteral(" como símbolo decimal");
+  if (forma == ImpNum::Horas) como += QStringLiteral(", o en horas y minutos (1:30)");
+  const QString t0 = campo.trimmed();
+  const QString eco = t0.size() > 80 ? t0.left(80) + QStringLiteral("...") : t0;
+  const QString titulo = hay ? QString(cols[c - 1].Campo).remove(QLatin1Char('*')).trimmed() + QLatin1Char(' ') : QString();
+  return QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": ") + titulo +
+         (t0.isEmpty() ? QStringLiteral("está vacío, debe ser un número (")
+                       : QStringLiteral("('") + eco + QStringLiteral("') no es un número (")) +
+         como + QStringLiteral(").");
 }
 
 QStringList ImpNotaColumnas(ImpTipo t) {

@@ -7,10 +7,16 @@
 #include <QString>
 #include <vector>
 
+#include "ImpTexto.h"
+
 // One column of an import file.
 struct FmtImpCol {
   QString Campo;    // the column's title
   QString Formato;  // the accepted values
+  // How the column writes a number, as Formato tells the user: "punto como
+  // símbolo decimal", "sin separador de miles" and a "1.5" example read the
+  // point only; a plain "Número" takes the point or the comma.
+  ImpNum Num = ImpNum::Punto;
 };
 
 // A file layout: its title, its file name (AAAAMM for the year and month)
@@ -59,6 +65,17 @@ QString ImpArchivoDefecto(ImpTipo t, long anoMes);
 
 // The layout of a kind.
 const ImpFormato& ImpFormatoDe(ImpTipo t);
+
+// Field c (1 for the first) of a kind's line read as a number, as the
+// layout's column writes it (ImpLeeNum with FmtImpCol::Num; Punto beyond
+// the layout's columns).
+ImpLeido ImpLeeCampo(ImpTipo t, int c, const QString& campo, double& valor);
+
+// The refusal of field c of a kind's line that holds no number, after
+// "línea n": ", columna 3: Monto o Valor ('1.000,5') no es un número (sin
+// separador de miles, con punto como símbolo decimal)."; an empty field
+// "está vacío, debe ser un número (...)".
+QString ImpMsgNoNumero(ImpTipo t, int c, const QString& campo);
 
 // The note's line(s) that name the columns of a kind (none for the
 // centralised bonuses), as the window lists them under its instructions.

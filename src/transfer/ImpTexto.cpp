@@ -2,9 +2,31 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "EnvUtil.h"
+
+namespace {
+// A spreadsheet's "Unicode text" is UTF-16: its byte-order mark, or, without
+// one, the NUL byte of every character below 256 in every other byte (the
+// second of each pair in little-endian order, the first in big-endian). A
+// stray NUL in a text file is neither.
+bool EsUtf16(const QByteArray& inicio) {
+  if (inicio.startsWith("\xFF\xFE") || inicio.startsWith("\xFE\xFF")) return true;
+  const qsizetype pares = std::min<qsizetype>(inicio.size(), 1024) / 2;
+  if (pares == 0) return false;
+  qsizetype nulPar = 0, nulImpar = 0;
+  for (qsizetype i = 0; i < pares; ++i) {
+    if (inicio[2 * i] == '\0') ++nulPar;
+    if (inicio[2 * i + 1] == '\0') ++nulImpar;
+  }
+  // Most pairs have their NUL on one side (a character above 255, as "€",
+  // has none) and hardly any on the other.
+  auto lado = [pares](qsizetype uno, qsizetype otro) { return uno * 4 >= pares * 3 && otro * 8 < pares; };
+  return lado(nulImpar, nulPar) || lado(nulPar, nulImpar);
+}
+}  // namespace
 
 bool ImpLeeLineas(const QString& path, QStringList& lineas, ImpLectura* lectura) {
   lineas.clear();
@@ -20,6 +42,8 @@ bool ImpLeeLineas(const QString& path, QStringList& lineas, ImpLectura* lectura)
       l.largas << static_cast<long>(lineas.size() + 1);
       lineas << QString();
     } else {
+      // A stray NUL byte refuses its line, never the file.
+      if (linea.contains('\0')) l.nulos << static_cast<long>(lineas.size() + 1);
       QString t = zdrenv::DecodeText(linea);
       if (lineas.isEmpty() && t.startsWith(QChar(0xFEFF))) t.remove(0, 1);
       lineas << t;
@@ -31,10 +55,8 @@ bool ImpLeeLineas(const QString& path, QStringList& lineas, ImpLectura* lectura)
     const QByteArray trozo = f.read(1 << 16);
     if (f.error() != QFileDevice::NoError) return false;
     if (primera) {
-      // A spreadsheet's "Unicode text" is UTF-16: its byte-order mark, or
-      // the NUL byte of every character below 256.
       primera = false;
-      if (trozo.startsWith("\xFF\xFE") || trozo.startsWith("\xFE\xFF") || trozo.contains('\0')) {
+      if (EsUtf16(trozo)) {
         l.utf16 = true;
         return false;
       }
@@ -75,14 +97,39 @@ bool ImpLeeLineas(const QString& path, QStringList& lineas, ImpLectura* lectura)
   return true;
 }
 
-bool ImpNumPunto(const QString& campo, double& valor) {
-  QString t = campo;
-  t.remove(QLatin1Char(' '));
+namespace {
+// A number with "." as its decimal point, the field's blanks removed.
+bool NumPunto(const QString& t, double& valor) {
   static const QRegularExpression num(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
   if (!num.match(t).hasMatch()) return false;
   bool ok = false;
   valor = t.toDouble(&ok);
   return ok && std::isfinite(valor);
+}
+}  // namespace
+
+ImpLeido ImpLeeNum(const QString& campo, ImpNum forma, double& valor) {
+  valor = 0;
+  QString t = campo;
+  t.remove(QLatin1Char(' '));
+  if (t.isEmpty()) return ImpLeido::Vacio;
+  double v = 0;
+  if (forma == ImpNum::Horas && t.contains(QLatin1Char(':'))) {
+    // h:mm, and nothing else, is an amount of hours.
+    static const QRegularExpression hm(QStringLiteral("^(\\d+):([0-5]?\\d)$"));
+    const QRegularExpressionMatch m = hm.match(t);
+    if (!m.hasMatch()) return ImpLeido::NoNumero;
+    v = m.captured(1).toDouble() + m.captured(2).toDouble() / 60.0;
+    if (!std::isfinite(v)) return ImpLeido::NoNumero;
+    valor = v;
+    return ImpLeido::Numero;
+  }
+  // One "," is the decimal sign where the layout allows it; with a "." as
+  // well it would be a thousands sign, which is never read.
+  if (forma != ImpNum::Punto && !t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
+  if (!NumPunto(t, v)) return ImpLeido::NoNumero;
+  valor = v;
+  return ImpLeido::Numero;
 }
 
 bool ImpEnteroPar(double valor, int32_t& entero) {

@@ -12,22 +12,38 @@ constexpr qsizetype kImpMaxLinea = 64 * 1024;
 // What reading an import file found besides its lines.
 struct ImpLectura {
   QList<long> largas;   // lines (numbered from 1) longer than kImpMaxLinea, read as ""
+  QList<long> nulos;    // lines (numbered from 1) holding a NUL byte: no text file writes one
   bool sinFin = false;  // the last line ends without a line end: it may be cut
-  bool utf16 = false;   // the file is UTF-16 (a byte-order mark or NUL bytes): nothing read
+  bool utf16 = false;   // the file is UTF-16 (its byte-order mark, or NULs in alternate bytes): nothing read
 };
 
 // The lines of a text file, each decoded by itself (UTF-8 where valid, else
 // Windows-1252, as a spreadsheet saves it); CR LF, LF and CR end a line, as
 // CountLinesFile counts them. The file is read in pieces: a line longer than
-// kImpMaxLinea is skipped to its line end and only its number is kept. False
+// kImpMaxLinea is skipped to its line end and only its number is kept; a
+// line holding a NUL byte is kept with its number in lectura->nulos. False
 // when the file cannot be read or is UTF-16 (lectura says which).
 bool ImpLeeLineas(const QString& path, QStringList& lineas, ImpLectura* lectura = nullptr);
 
-// A number written with "." as its decimal point: an optional sign, digits
-// with at most one ".", an optional exponent; blanks anywhere are ignored.
-// False for an empty field and for anything else ("1,5", "12abc", "1.000.000"),
-// which must never pass as the number it begins with.
-bool ImpNumPunto(const QString& campo, double& valor);
+// How a number field of an import file is written; its layout's column says
+// it (FmtImpCol::Num). A thousands sign is never read: "1.000.000" and
+// "1.000,5" are no numbers, and "1.000" is one.
+enum class ImpNum {
+  Punto,    // "." is the decimal point ("punto como símbolo decimal", "1.5"); "1,5" is no number
+  Decimal,  // a plain "Número": "." or "," is the decimal sign ("2.7" and "2,7" are 2.7)
+  Horas,    // as Decimal, or hours and minutes h:mm ("1:30" is 1.5)
+};
+
+// What a field holds, read as a number.
+enum class ImpLeido { Numero, Vacio, NoNumero };
+
+// The one reader of the numbers of import files: the whole field campo read
+// as forma writes it (an optional sign, digits with one decimal sign at
+// most, an optional exponent as a spreadsheet writes a large number; blanks
+// anywhere are ignored). Vacio for a field of blanks; NoNumero for any other
+// text ("12abc", "abc", "1.000.000"), which never passes as the number it
+// begins with nor as 0. valor is 0 unless Numero.
+ImpLeido ImpLeeNum(const QString& campo, ImpNum forma, double& valor);
 
 // The value rounded to the nearest whole number, halves to the even
 // neighbour; false when the result does not fit 32 bits.

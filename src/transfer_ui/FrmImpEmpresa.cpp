@@ -129,9 +129,9 @@ void FrmImpEmpresa::FillFmtArray() {
       // business and the insurer.
       {QStringLiteral("Cuenta Banco"), QStringLiteral("Texto (15)")},
       {QStringLiteral("Seguro*"), QStringLiteral("ISL, Nombre Mutual o código")},
-      {QStringLiteral("% Seguro"), QStringLiteral("Real")},
+      {QStringLiteral("% Seguro"), QStringLiteral("Real"), ImpNum::Decimal},
       {QStringLiteral("Nombre CCAF o código o blanco"), QStringLiteral("Texto (2)")},
-      {QStringLiteral("% CCAF"), QStringLiteral("Real")},
+      {QStringLiteral("% CCAF"), QStringLiteral("Real"), ImpNum::Decimal},
   };
 }
 
@@ -307,7 +307,13 @@ bool FrmImpEmpresa::ImpLinea(long num, const QStringList& c) {
     if (seguro < 0) return false;
   }
   const QString porcSeguroTxt = c.value(16).toUpper();
-  const double porcSeguro = TxtToDbl(porcSeguroTxt);
+  // The rates ("Real") take "." or "," as their decimal sign: "0.93" and
+  // "0,93" are 0.93 %, never 93 %.
+  auto tasa = [](const QString& texto) {
+    double v = 0;
+    return ImpLeeNum(texto, ImpNum::Decimal, v) == ImpLeido::Numero ? v : 0.0;
+  };
+  const double porcSeguro = tasa(porcSeguroTxt);
   if (!(porcSeguro > 0))
     return falla(QStringLiteral(": El porcentaje del seguro '") + porcSeguroTxt + QStringLiteral("' es inválido."));
   QVariant caja, porcCaja;
@@ -318,7 +324,7 @@ bool FrmImpEmpresa::ImpLinea(long num, const QStringList& c) {
                                         QStringLiteral("idCaja"));
     if (idCaja < 0) return false;
     const QString porcCajaTxt = c.value(18).toUpper();
-    const double p = TxtToDbl(porcCajaTxt);
+    const double p = tasa(porcCajaTxt);
     if (!(p > 0)) return falla(QStringLiteral(": El porcentaje de '") + porcCajaTxt + QStringLiteral("' es inválido."));
     caja = V(idCaja);
     porcCaja = p / 100;

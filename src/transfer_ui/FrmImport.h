@@ -137,7 +137,8 @@ class FrmImport : public QDialog {
   // message) when the file is too long, empty, unreadable or UTF-16.
   bool LeeArchivo(const QString& path, QStringList& lineas, ImpLectura& lectura);
   // Why line n of a kind's file is refused before the kind's own checks: a
-  // line too long to read, a last line without its line end (it may be cut),
+  // line too long to read or holding a NUL byte, a last line without its
+  // line end (it may be cut),
   // a field longer than the layout allows. "" when none; else the text after
   // "línea n".
   static QString ImpRechazoLinea(ImpTipo tipo, const ImpLectura& l, long n, long total, const QString& linea);
@@ -200,7 +201,7 @@ QString ImpLogTexto(const QDateTime& ahora, const QString& linea);
 // The message of a file that cannot be read: a UTF-16 file is named as such
 // (it would read as garbage), any other failure gives the system's words.
 void ImpMsgNoLeido(const QString& path, const ImpLectura& lectura);
-// Why line n (of total) is refused for how it was read: too long to read, or
-// the last line without its line end (it may be cut). "" when neither; else
+// Why line n (of total) is refused for how it was read: a NUL byte in it, too
+// long to read, or the last line without its line end (it may be cut). "" when neither; else
 // the text after "línea n".
 QString ImpRechazoLectura(const ImpLectura& l, long n, long total);

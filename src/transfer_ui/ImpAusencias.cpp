@@ -55,7 +55,7 @@ int16_t FrmImport::ImpAusencias(long anoMes, const QString& archivo) {
     if (f.Texto(3).isEmpty()) return falla(QStringLiteral(": falta el día de inicio."));
     double v = 0;
     int32_t dia = 0;
-    if (!ImpNumPunto(f.Texto(3), v) || !ImpEnteroPar(v, dia) || dia < 1 || dia > diasMes)
+    if (f.Num(3, v) != ImpLeido::Numero || !ImpEnteroPar(v, dia) || dia < 1 || dia > diasMes)
       return falla(QStringLiteral(": el día de inicio es inválido."));
     {
       RsPtr rs = OpenRsParams(gDbConn,
@@ -66,8 +66,12 @@ int16_t FrmImport::ImpAusencias(long anoMes, const QString& archivo) {
       if (hay) return falla(QStringLiteral(": ya hay una ausencia para este empleado con el mismo día de inicio."));
     }
     if (f.Texto(4).isEmpty()) return falla(QStringLiteral(": falta la cantidad de días."));
+    // Days and hours with "." or "," as their decimal sign, as the salary
+    // and time-clock files read them: "1.5" is a day and a half. A text that
+    // is no number refuses the line, never passes as 0.
     const QString msgDias = QStringLiteral(": la cantidad de días supera los días del mes.");
-    const double dias = TxtToDbl(f.Texto(4));
+    double dias = 0;
+    if (f.Num(4, dias) == ImpLeido::NoNumero) return falla(f.NoNumero(4));
     if (dias < 0 || dia + dias - 1 > diasMes) return falla(msgDias);
     const long desde = DiaSerial(ano, mes, dia);
     const long hasta = DiaSerial(ano, mes, static_cast<int>(std::nearbyint(dia + dias - 1)));
@@ -75,14 +79,12 @@ int16_t FrmImport::ImpAusencias(long anoMes, const QString& archivo) {
     if (f.Texto(5).isEmpty()) {
       habiles = dias > 0 ? DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(hasta)) : 0;
     } else {
-      habiles = TxtToDbl(f.Texto(5));
+      if (f.Num(5, habiles) == ImpLeido::NoNumero) return falla(f.NoNumero(5));
       if (habiles < 0 || dia + habiles - 1 > diasMes) return falla(msgDias);
     }
     double horas = 0;
-    if (!f.Texto(6).isEmpty()) {
-      horas = TxtToDbl(f.Texto(6));
-      if (horas < 0 || horas > 24) return falla(QStringLiteral(": la cantidad de horas debe estar entre 0 y 24."));
-    }
+    if (f.Num(6, horas) == ImpLeido::NoNumero) return falla(f.NoNumero(6));
+    if (horas < 0 || horas > 24) return falla(QStringLiteral(": la cantidad de horas debe estar entre 0 y 24."));
     if (dias + horas <= 0) return falla(QStringLiteral(": la cantidad de días y horas es cero."));
     // The movement and the row: both or neither.
     const bool ok = ImpGraba(

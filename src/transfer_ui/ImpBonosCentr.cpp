@@ -39,12 +39,16 @@ bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
       CloseRs(rs);
     }
     if (idTBono <= 0) return falla(QStringLiteral(": El bono '") + codigo + QStringLiteral("' no existe en la empresa."));
-    // An amount that is not a number is missing, never a bonus of 0.
-    if (!TxtEsNumero(f.Texto(3))) return falla(QStringLiteral(": falta el valor del bono."));
-    const double monto = TxtToDbl(f.Texto(3));
+    // The layout writes the amount with "." as its decimal point: "1000.5" is
+    // a thousand and a half, "1.000" is one. A text that is no number is no
+    // bonus of 0.
+    double monto = 0;
+    const ImpLeido leido = f.Num(3, monto);
+    if (leido == ImpLeido::Vacio) return falla(QStringLiteral(": falta el valor del bono."));
+    if (leido == ImpLeido::NoNumero) return falla(f.NoNumero(3));
     if (f.Texto(4).isEmpty()) return falla(QStringLiteral(": falta el tipo del valor del bono."));
     int32_t tipoValor = 0;
-    if (!ImpEnteroPar(ImpNumPlano(f.Texto(4)), tipoValor) || tipoValor < 2 || tipoValor > 4)
+    if (!f.Entero(4, tipoValor) || tipoValor < 2 || tipoValor > 4)
       return falla(QStringLiteral(": el tipo del valor es inválido."));
     // The amount as the centralised bonuses' window takes it.
     const QString fuera = ItemMesMontoFuera(ItemMes::Bono, QStringLiteral("Monto o Valor"), monto, tipoValor);
@@ -52,7 +56,9 @@ bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
     QVariant cuota;
     if (!f.Texto(5).isEmpty()) {
       int32_t n = 0;
-      if (!ImpEnteroPar(ImpNumPlano(f.Texto(5)), n) || n < 0 || n > 99)
+      double leida = 0;
+      if (f.Num(5, leida) == ImpLeido::NoNumero) return falla(f.NoNumero(5));
+      if (!f.Entero(5, n) || n < 0 || n > 99)
         return falla(QStringLiteral(": el número de cuota no puede ser más de 99."));
       cuota = n;
     }

@@ -58,6 +58,9 @@ const ImpTipoInfo* TipoDeLog(const QString& log) {
 }  // namespace
 
 QString ImpRechazoLectura(const ImpLectura& l, long n, long total) {
+  if (l.nulos.contains(n))
+    return QStringLiteral(": la línea tiene un carácter nulo (NUL); no se lee. Revise que el archivo sea texto separado "
+                          "por tabulaciones.");
   if (l.largas.contains(n))
     return QStringLiteral(": la línea es demasiado larga (más de ") + StrNum(kImpMaxLinea / 1024) +
            QStringLiteral(" KB); no se lee. Revise que el archivo sea texto separado por tabulaciones.");
@@ -79,7 +82,7 @@ void ImpMsgNoLeido(const QString& path, const ImpLectura& lectura) {
 }
 
 QString FrmImport::ImpRechazoLinea(ImpTipo tipo, const ImpLectura& l, long n, long total, const QString& linea) {
-  if (l.largas.contains(n)) return ImpRechazoLectura(l, n, total);
+  if (l.largas.contains(n) || l.nulos.contains(n)) return ImpRechazoLectura(l, n, total);
   if (linea.isEmpty() || linea.startsWith(QLatin1Char('#'))) return QString();
   if (const QString r = ImpRechazoLectura(l, n, total); !r.isEmpty()) return r;
   const ImpCampos f(linea);
@@ -115,7 +118,7 @@ void FrmImport::ImpRecorre(ImpCorrida& c, const ImpReglas& r, const std::functio
       ImpFalla(c, QStringLiteral(": faltan columnas."));
       continue;
     }
-    const ImpCampos f(linea);
+    const ImpCampos f(linea, tipo ? std::optional(tipo->tipo) : std::nullopt);
     const QString rut = f.Texto(1);
     if (rut.size() < std::max(1, r.rutMin)) continue;
     // A title line, until the first row is stored.

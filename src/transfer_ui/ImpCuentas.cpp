@@ -20,8 +20,10 @@ long BancoSBIF(long codigo) {
   RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT idBanco, CodSBIF FROM Bancos ORDER BY idBanco"));
   for (; rs && !rs->Eof() && id == 0; rs->MoveNext()) {
     int32_t c = 0;
-    const QString cod = FldVal(rs, 1).toString().trimmed();
-    if (TxtEsNumero(cod) && ImpEnteroPar(ImpNumPlano(cod), c) && c == codigo) id = FldVal(rs, 0).toLongLong();
+    double d = 0;
+    const QString cod = FldVal(rs, 1).toString();
+    if (ImpLeeNum(cod, ImpNum::Punto, d) == ImpLeido::Numero && ImpEnteroPar(d, c) && c == codigo)
+      id = FldVal(rs, 0).toLongLong();
   }
   CloseRs(rs);
   return id;
@@ -45,7 +47,7 @@ int16_t FrmImport::ImpCuentas(const QString& archivo) {
     if (idEmpl <= 0) return falla(QStringLiteral(": El RUT ") + rut + QStringLiteral(" no existe o no está vigente en la empresa actual."));
     if (!ChkCCostoUsr(c.log, c.n, rut, idEmpl, gAnoMesActual)) return;
     int32_t codigo = 0;
-    if (!ImpEnteroPar(ImpNumPlano(f.Texto(2)), codigo) || codigo < 1 || codigo > 999)
+    if (!f.Entero(2, codigo) || codigo < 1 || codigo > 999)
       return falla(QStringLiteral(": El código '") + f.Texto(2) + QStringLiteral("' no es válida."));
     const long idBanco = BancoSBIF(codigo);
     if (idBanco <= 0)

@@ -23,9 +23,19 @@ QString OBlanco(const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t
 // A text the row stores as NULL when the field is empty.
 QVariant ONulo(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
-// The number a field begins with ("." as its decimal point), rounded to the
-// nearest whole number, halves to even; 0 when it begins with none.
-double EnteroCampo(const QString& t) { return std::nearbyint(ImpNumPlano(t)); }
+// The columns that hold a number (codes, counts, the rate): a text that is
+// no number refuses the line before any is read.
+constexpr int kColsNumero[] = {5, 8, 16, 17, 22, 23, 24, 27, 28, 30, 31, 33, 34};
+
+// A number column's value (the line passed kColsNumero's check; an empty
+// field is 0).
+double NumCampo(const ImpCampos& f, int c) {
+  double v = 0;
+  f.Num(c, v);
+  return v;
+}
+// NumCampo rounded to the nearest whole number, halves to even.
+double EnteroCampo(const ImpCampos& f, int c) { return std::nearbyint(NumCampo(f, c)); }
 
 // A date column: 0 for an empty field or "0", -1 for a text that is not a
 // date, else the day number.
@@ -66,14 +76,18 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
     if (nombres.isEmpty()) return falla(QStringLiteral(": El nombre '") + nombres + QStringLiteral("' es inválido."));
     if (paterno.isEmpty())
       return falla(QStringLiteral(": El apellido paterno '") + paterno + QStringLiteral("' es inválido."));
-    const int activo = ImpNumPlano(campo(5)) > 0 ? 1 : 0;
+    for (int col : kColsNumero) {
+      double v = 0;
+      if (f.Num(col, v) == ImpLeido::NoNumero) return falla(f.NoNumero(col));
+    }
+    const int activo = NumCampo(f, 5) > 0 ? 1 : 0;
     const long fNacim = FechaCampo(campo(6));
     if (fNacim < 0 || (fNacim > 0 && (fNacim < hoy - 32850 || fNacim > hoy - 3650)))
       return falla(QStringLiteral(": La fecha de nacimiento '") + campo(6) + QStringLiteral("' es inválida."));
     const long fIngreso = FechaCampo(campo(7));
     if (fIngreso <= 0 || fIngreso < hoy - 29200 || fIngreso > hoy + 10)
       return falla(QStringLiteral(": La fecha de ingreso '") + campo(7) + QStringLiteral("' es inválida."));
-    const double plazo = ImpNumPlano(campo(8));
+    const double plazo = NumCampo(f, 8);
     if (plazo != 0 && plazo != 1 && plazo != 2)
       return falla(QStringLiteral(": El plazo de contrato '") + campo(8) + QStringLiteral("' es inválido."));
     const long fTermino = FechaCampo(campo(9));
@@ -86,10 +100,10 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
     if (!campo(11).isEmpty() && (idIsapre = ImpBuscaLista(kListaIsapres, campo(11), &isapre, error)) <= 0)
       return falla(error);
     if (!campo(12).isEmpty() && (idAFP = ImpBuscaLista(kListaAFP, campo(12), &afp, error)) <= 0) return falla(error);
-    const double segCes = EnteroCampo(campo(16));
+    const double segCes = EnteroCampo(f, 16);
     if (segCes < 1 || segCes > 7)
       return falla(QStringLiteral(": seguro de cesantía '") + campo(16) + QStringLiteral("' es inválida."));
-    double tipoTrab = EnteroCampo(campo(17));
+    double tipoTrab = EnteroCampo(f, 17);
     if (tipoTrab < 0 || tipoTrab > 2) tipoTrab = 0;
     // The code as stored (10 characters) is the one compared, so that a
     // longer code read again is found.
@@ -120,14 +134,11 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
     }
     if (activo == 0) ImpNota(c, QStringLiteral(": El RUT ") + FmtRut(rut) + QStringLiteral(" quedará como No Vigente."));
 
-    // A rate of the old regime is written as the percentage it is, under the
-    // regional signs: 12,5 is 0.125.
-    double porcRegAnt = 0;
-    if (!campo(24).isEmpty()) {
-      porcRegAnt = TxtToDbl(campo(24));
-      if (!TxtEsNumero(campo(24)) || porcRegAnt < 0 || porcRegAnt > 100) return fueraRango(24);
-      porcRegAnt /= 100;
-    }
+    // A rate of the old regime is written as the percentage it is, with "."
+    // or "," as its decimal sign: 12,5 and 12.5 are 0.125.
+    double porcRegAnt = NumCampo(f, 24);
+    if (porcRegAnt < 0 || porcRegAnt > 100) return fueraRango(24);
+    porcRegAnt /= 100;
     long idExCaja = 0;
     if (!campo(25).isEmpty() && (idExCaja = ImpBuscaLista(kListaExCajas, campo(25), nullptr, error)) <= 0)
       return falla(error);
@@ -144,9 +155,9 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
     const long fIngAFP = FechaCampo(campo(29));
     if (fIngAFP < 0 || (fIngAFP > 0 && (fIngAFP < hoy - 21900 || fIngAFP > hoy)))
       return falla(QStringLiteral(": La fecha primera cotización '") + campo(29) + QStringLiteral("' es inválida."));
-    const double anosPrevios = EnteroCampo(campo(30));
+    const double anosPrevios = EnteroCampo(f, 30);
     if (anosPrevios < 0 || anosPrevios > 99) return fueraRango(30);
-    const double vacaUsadas = EnteroCampo(campo(31));
+    const double vacaUsadas = EnteroCampo(f, 31);
     if (vacaUsadas < 0 || vacaUsadas > 999) return fueraRango(31);
     const long fRecVacac = FechaCampo(campo(32));
     if (fRecVacac < 0 || (fRecVacac > 0 && (fRecVacac < hoy - 21900 || fRecVacac > hoy)))
@@ -161,7 +172,7 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
       return falla(QStringLiteral(": La comuna '") + campo(36) + QStringLiteral("' o la ciudad '") + campo(37) +
                    QStringLiteral("' no está registrada en el sistema."));
 
-    auto absoluto = [&](int col) { return static_cast<int>(std::fabs(EnteroCampo(campo(col)))); };
+    auto absoluto = [&](int col) { return static_cast<int>(std::fabs(EnteroCampo(f, col))); };
     const QString nombre = (OBlanco(nombres) + QLatin1Char(' ') + OBlanco(paterno) + QLatin1Char(' ') + OBlanco(materno)).left(50);
     const QVariantList v = {V(gIdEmpresa),
                             StrNum(rut),

@@ -16,18 +16,16 @@
 namespace {
 
 // A yes/no field: a number above 0, or "si" in any case.
-int SiNo(const QString& t) {
-  if (TxtEsNumero(t)) return ImpNumPlano(t) > 0 ? 1 : 0;
-  return t.compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+int SiNo(const ImpCampos& f, int c) {
+  double v = 0;
+  if (f.Num(c, v) == ImpLeido::Numero) return v > 0 ? 1 : 0;
+  return f.Texto(c).compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0 ? 1 : 0;
 }
 
-// A whole number written as the whole field: "15abc" or "1,5" is no day,
-// never the number it begins with, and "1.5" is no whole number.
-bool Entero(const QString& t, int32_t& v) {
-  v = 0;
-  double d = 0;
-  return ImpNumPunto(t, d) && ImpEnteroPar(d, v) && d == v && v >= -32768 && v <= 32767;
-}
+// A day or a number of days: a whole number written as the whole field
+// ("15abc" or "1,5" is no day, never the number it begins with, and "1.5" is
+// no whole number).
+bool Entero(const ImpCampos& f, int c, int32_t& v) { return f.Entero(c, v) && v >= -32768 && v <= 32767; }
 }  // namespace
 
 bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
@@ -47,7 +45,7 @@ bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
     if (!ChkCCostoUsr(c.log, c.n, rut, idEmpl, anoMes)) return;
     if (f.Texto(2).isEmpty()) return falla(QStringLiteral(": falta el día de inicio."));
     int32_t dia = 0;
-    if (!Entero(f.Texto(2), dia) || dia < 1 || dia > diasMes) return falla(QStringLiteral(": el día de inicio es inválido."));
+    if (!Entero(f, 2, dia) || dia < 1 || dia > diasMes) return falla(QStringLiteral(": el día de inicio es inválido."));
     {
       RsPtr rs = OpenRsParams(
           gDbConn, QStringLiteral("SELECT idLicencia FROM Licencias WHERE idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=?"),
@@ -58,9 +56,9 @@ bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
     }
     if (f.Texto(3).isEmpty()) return falla(QStringLiteral(": falta la cantidad de días."));
     int32_t dias = 0;
-    if (!Entero(f.Texto(3), dias) || dias < 1 || dia + dias - 1 > diasMes)
+    if (!Entero(f, 3, dias) || dias < 1 || dia + dias - 1 > diasMes)
       return falla(QStringLiteral(": la cantidad de días supera los días del mes."));
-    const int parcial = SiNo(f.Texto(4)), accidente = SiNo(f.Texto(5));
+    const int parcial = SiNo(f, 4), accidente = SiNo(f, 5);
     QString numero = f.Texto(6).left(15);
     if (numero.isEmpty()) numero = QStringLiteral(" ");
     const long desde = DiaSerial(ano, mes, dia);

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-ImpCampos::ImpCampos(const QString& linea) {
+ImpCampos::ImpCampos(const QString& linea, std::optional<ImpTipo> tipo) : tipo_(tipo) {
   int pos = 1;
   const QString tab = QStringLiteral("\t");
   while (pos <= linea.size()) {
@@ -27,6 +27,25 @@ ImpCampos::ImpCampos(const QString& linea) {
 QString ImpCampos::Crudo(int c) const { return c >= 1 && c <= campos_.size() ? campos_[c - 1] : QString(); }
 
 QString ImpCampos::Texto(int c) const { return ImpTrimBlancos(Crudo(c)); }
+
+ImpLeido ImpCampos::Num(int c, double& valor) const {
+  return tipo_ ? ImpLeeCampo(*tipo_, c, Crudo(c), valor) : ImpLeeNum(Crudo(c), ImpNum::Punto, valor);
+}
+
+bool ImpCampos::Entero(int c, int32_t& valor) const {
+  valor = 0;
+  double d = 0;
+  int32_t e = 0;
+  if (Num(c, d) != ImpLeido::Numero || !ImpEnteroPar(d, e) || static_cast<double>(e) != d) return false;
+  valor = e;
+  return true;
+}
+
+QString ImpCampos::NoNumero(int c) const {
+  return tipo_ ? ImpMsgNoNumero(*tipo_, c, Crudo(c))
+               : QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": ('") + Texto(c).left(80) +
+                     QStringLiteral("') no es un número.");
+}
 
 long ImpBuscaEmpl(const QString& rut) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idEmpl FROM Empleados WHERE Rut=? AND idEmpresa=? And Activo=1"),
@@ -98,20 +117,3 @@ void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, double
     tx.Exec(QStringLiteral("DELETE FROM DiasLibres WHERE ") + cond + QStringLiteral(" And idDia > ?"), mas);
   }
 }
-
-bool ImpNumDecimal(const QString& campo, double& valor) {
-  valor = 0;
-  QString t = campo.trimmed();
-  if (t.isEmpty()) return true;
-  if (t.contains(QLatin1Char(':'))) {
-    // h:mm, and nothing else, is an amount of hours.
-    const QStringList hm = t.split(QLatin1Char(':'));
-    double h = 0, m = 0;
-    if (hm.size() != 2 || !ImpNumPunto(hm[0], h) || !ImpNumPunto(hm[1], m) || h < 0 || m < 0 || m >= 60) return false;
-    t = HoraTxtADecimal(t);
-  }
-  if (!t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
-  return ImpNumPunto(t, valor);
-}
-
-double ImpNumPlano(const QString& campo) { return zdrenv::ValNum(QString(campo).remove(QLatin1Char(' '))); }

@@ -2,20 +2,32 @@
 // What the importers of the import window share for each line of a file.
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+#include "ImpFormato.h"
 
 class GrabaTx;
 
 // The fields of a line, split at TAB characters (a missing field reads "").
+// Its numbers are read as the layout of its kind writes each column.
 class ImpCampos {
  public:
-  explicit ImpCampos(const QString& linea);
+  explicit ImpCampos(const QString& linea, std::optional<ImpTipo> tipo = std::nullopt);
   // Field c (1 for the first), as read.
   QString Crudo(int c) const;
   // Field c trimmed of blanks.
   QString Texto(int c) const;
+  // Field c read as a number, as its column writes it (ImpLeeCampo).
+  ImpLeido Num(int c, double& valor) const;
+  // Field c as a whole number of 32 bits (a code, a count): false for an
+  // empty field, a text that is no number, a fraction or a larger number.
+  bool Entero(int c, int32_t& valor) const;
+  // The refusal of field c that holds no number (ImpMsgNoNumero).
+  QString NoNumero(int c) const;
 
  private:
   QStringList campos_;
+  std::optional<ImpTipo> tipo_;
 };
 
 // The active employee of the open company with the RUT (with its check
@@ -54,13 +66,3 @@ long ImpBuscaLista(const ImpLista& l, const QString& campo, ImpMemoria* memoria,
 // stored before (same days and movement) is kept once, so that a file
 // imported again adds nothing.
 void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, double dias);
-
-// Days and hours of an import file: a number with "." as its decimal point
-// (the layouts' example 1.5), a "," taken as the decimal point when there is
-// no ".", or hours written h:mm (1:30). An empty field reads 0; false for
-// any other text, which must never pass as the number it begins with.
-bool ImpNumDecimal(const QString& campo, double& valor);
-
-// The number a field begins with, "." as its decimal point, blanks ignored:
-// 0 when it begins with none ("2.5x" reads 2.5, "x" reads 0).
-double ImpNumPlano(const QString& campo);

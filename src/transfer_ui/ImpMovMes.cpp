@@ -105,14 +105,14 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       if (m_nErrores > 50) break;
       continue;
     }
-    ImpCampos f(linea);
+    ImpCampos f(linea, tipo.tipo);
     if (n == 1 && f.Texto(1).contains(QStringLiteral("rut"), Qt::CaseInsensitive)) {
       // A title line: the next line takes its place as it stands.
       if (n >= total) break;
       linea = ImpTrimBlancos(lineas[n++]);
       Progreso(n);
       if (rechazo(n, linea)) continue;
-      f = ImpCampos(linea);
+      f = ImpCampos(linea, tipo.tipo);
     }
     const QString rut = f.Texto(1);
     const QString pre = ImpLinea(n);
@@ -130,9 +130,8 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       if (!ChkCCostoUsr(log, n, rut, idEmpl, args.AnoMes)) break;
       const QString descrip = f.Texto(2);
       double monto = 0;
-      if (!ImpNumPunto(f.Texto(3), monto)) {
-        falla(pre + QStringLiteral(", columna 3: Monto, tiene un valor no numérico. No debe tener separador de miles y "
-                                   "debe usar el punto como decimal."));
+      if (f.Num(3, monto) != ImpLeido::Numero) {
+        falla(pre + f.NoNumero(3));
         break;
       }
       QVariantList valores = {QVariant::fromValue<qlonglong>(args.AnoMes), QVariant::fromValue<qlonglong>(gIdEmpresa),
@@ -144,8 +143,8 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
         const ColRango& r = tipo.rangos[i];
         double v = 0;
         int32_t entero = 0;
-        if (!ImpNumPunto(f.Texto(c), v)) {
-          falla(pre + QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": valor debe ser numérico."));
+        if (f.Num(c, v) != ImpLeido::Numero) {
+          falla(pre + f.NoNumero(c));
           ok = false;
         } else if (!ImpEnteroPar(v, entero) || entero < r.min || entero > r.max) {
           falla(pre + QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": valor inválido. (rango [") +
@@ -204,7 +203,15 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       } else {
         tx.Rollback();
         BorraLiqDescartarAvisos();
-        falla(pre + QStringLiteral(": Datos inválidos."));
+        // A row the store refuses by its rules is told in the store's words,
+        // at the file column of the column it points at.
+        QString columna;
+        const QString regla = TablaMesFilaFuera(tabla, fila, &columna);
+        const qsizetype i = tipo.columnas.indexOf(columna, Qt::CaseInsensitive);
+        if (regla.isEmpty())
+          falla(pre + QStringLiteral(": Datos inválidos."));
+        else
+          falla(pre + (i >= 0 ? QStringLiteral(", columna ") + StrNum(4 + i) : QString()) + QStringLiteral(": ") + regla);
       }
     } while (false);
     if (m_nErrores > 50) break;

@@ -44,7 +44,7 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
     // A quantity with decimals (days, hours), within [0, max].
     auto decimal = [&](int col, double max, const QString& msg, double& v) {
       if (!error.isEmpty()) return false;
-      if (!ImpNumDecimal(f.Texto(col), v) || (v = RedondeaDec(v, 2)) < 0 || v > max) error = msg;
+      if (f.Num(col, v) == ImpLeido::NoNumero || (v = RedondeaDec(v, 2)) < 0 || v > max) error = msg;
       return error.isEmpty();
     };
     // A whole quantity (minutes, days, an amount), within [0, max].
@@ -53,8 +53,8 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
       if (!error.isEmpty()) return false;
       double d = 0;
       int32_t e = 0;
-      if (!f.Texto(col).isEmpty() && (!ImpNumPunto(f.Texto(col), d) || !ImpEnteroPar(d, e) || e < 0 || e > max))
-        error = msg;
+      const ImpLeido r = f.Num(col, d);
+      if (r == ImpLeido::NoNumero || (r == ImpLeido::Numero && (!ImpEnteroPar(d, e) || e < 0 || e > max))) error = msg;
       v = e;
       return error.isEmpty();
     };

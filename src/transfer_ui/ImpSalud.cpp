@@ -12,12 +12,6 @@
 
 namespace {
 constexpr long kFonasa = 1;  // the public insurer's id in Isapres
-
-// The currency of an amount: 2 (pesos) or 3 (UF) when the amount is above 0.
-int Moneda(const QString& campo) {
-  int32_t m = 0;
-  return ImpEnteroPar(ImpNumPlano(campo), m) ? m : 0;
-}
 }  // namespace
 
 int16_t FrmImport::ImpSalud(long anoMes, const QString& archivo) {
@@ -38,21 +32,26 @@ int16_t FrmImport::ImpSalud(long anoMes, const QString& archivo) {
     QString error;
     const long idIsapre = ImpBuscaLista(kListaIsapres, f.Texto(2), &isapre, error);
     if (idIsapre <= 0) return falla(error);
-    // The plan's value must be a number: letters are not a plan of 0.
-    const QString plan = f.Crudo(3);
-    const double valorUF = TxtToDbl(plan);
-    if (!TxtEsNumero(plan) || valorUF < 0) return falla(QStringLiteral(": Falta el monto del valor del plan."));
+    // The plan's value must be a number: letters are not a plan of 0. The
+    // amounts are a plain "Número": "2.7" and "2,7" are 2.7 UF.
+    double valorUF = 0;
+    const ImpLeido plan = f.Num(3, valorUF);
+    if (plan == ImpLeido::NoNumero) return falla(f.NoNumero(3));
+    if (plan == ImpLeido::Vacio || valorUF < 0) return falla(QStringLiteral(": Falta el monto del valor del plan."));
     if (valorUF > 0 && idIsapre == kFonasa) return falla(QStringLiteral(": Para Fonasa el monto del plan debe ser cero."));
-    const double adic = TxtToDbl(f.Crudo(4));
+    // An optional amount: an empty field is none, any other text is no amount.
+    double adic = 0, ges = 0;
+    if (f.Num(4, adic) == ImpLeido::NoNumero) return falla(f.NoNumero(4));
     if (adic < 0) return falla(QStringLiteral(": El monto adicional no puede ser negativo."));
     if (adic > 0 && idIsapre != kFonasa) return falla(QStringLiteral(": Sólo Fonasa puede tener un adicional."));
-    const int monAdic = adic > 0 ? Moneda(f.Texto(5)) : 0;
-    if (adic > 0 && monAdic != 2 && monAdic != 3) return falla(QStringLiteral(": El tipo del adicional sólo puede ser 2 o 3."));
-    const double ges = TxtToDbl(f.Crudo(6));
+    // The currency of an amount above 0: 2 (pesos) or 3 (UF).
+    int32_t monAdic = 0, monGes = 0;
+    if (adic > 0 && (!f.Entero(5, monAdic) || (monAdic != 2 && monAdic != 3)))
+      return falla(QStringLiteral(": El tipo del adicional sólo puede ser 2 o 3."));
+    if (f.Num(6, ges) == ImpLeido::NoNumero) return falla(f.NoNumero(6));
     if (ges < 0) return falla(QStringLiteral(": El monto del GES no puede ser negativo."));
     if (ges > 0 && idIsapre == kFonasa) return falla(QStringLiteral(": Sólo las isapres pueden tener GES."));
-    const int monGes = ges > 0 ? Moneda(f.Texto(7)) : 0;
-    if (ges > 0 && monGes != 2 && monGes != 3)
+    if (ges > 0 && (!f.Entero(7, monGes) || (monGes != 2 && monGes != 3)))
       return falla(QStringLiteral(": El tipo del monto del GES sólo puede ser 2 o 3."));
     const QString contrato = f.Texto(8).left(16);
     const QString yaEstaba = QStringLiteral(": Salud del Rut ") + rut + QStringLiteral(" ya estaba definido, no se importa.");

@@ -2,6 +2,7 @@
 // the days not worked as an absence with its personnel movement.
 #include <QDir>
 #include <QSet>
+#include <cmath>
 
 #include "AppState.h"
 #include "BorraLiq.h"
@@ -39,17 +40,20 @@ QSet<long> CCostosPermitidos() {
 }
 
 // Reads the whole-number fields of a salary line. A field of blanks reads 0;
-// anything but a number written with "." as its decimal point is refused, so
-// that "1,5" or "12abc" never passes as the number it begins with.
-enum class Lectura { Ok, NoNumero, Fraccion };
-Lectura LeeEntero(const QString& campo, bool pesos, long& valor) {
+// anything but a number as the layout writes it is refused, so that "1,5" or
+// "12abc" never passes as the number it begins with, and a number beyond what
+// the database holds is told as such, never as the field's other rule.
+enum class Lectura { Ok, NoNumero, Fraccion, Excede };
+Lectura LeeEntero(const ImpCampos& f, int c, bool pesos, long& valor, double& leido) {
   valor = 0;
-  if (campo.trimmed().isEmpty()) return Lectura::Ok;
-  double v = 0;
+  leido = 0;
+  const ImpLeido r = f.Num(c, leido);
+  if (r == ImpLeido::Vacio) return Lectura::Ok;
+  if (r == ImpLeido::NoNumero) return Lectura::NoNumero;
   int32_t e = 0;
-  if (!ImpNumPunto(campo, v) || !ImpEnteroPar(v, e)) return Lectura::NoNumero;
+  if (std::fabs(leido) > kMaxEnteroDb || !ImpEnteroPar(leido, e)) return Lectura::Excede;
   // An amount in pesos has no fraction: "1.500" is not one thousand five hundred.
-  if (pesos && v != static_cast<double>(e)) return Lectura::Fraccion;
+  if (pesos && leido != static_cast<double>(e)) return Lectura::Fraccion;
   valor = e;
   return Lectura::Ok;
 }
@@ -108,15 +112,20 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     QString error;
     auto entero = [&](int c, bool pesos, long& v, const QString& msg) {
       if (!error.isEmpty()) return false;
-      switch (LeeEntero(f.Crudo(c), pesos, v)) {
+      double leido = 0;
+      const QString campo = QString(cols[c - 1].Campo).remove(QLatin1Char('*')).trimmed();
+      switch (LeeEntero(f, c, pesos, v, leido)) {
         case Lectura::Ok:
           return true;
         case Lectura::NoNumero:
           error = msg;
           return false;
         case Lectura::Fraccion:
-          error = QString(cols[c - 1].Campo).remove(QLatin1Char('*')) + QStringLiteral(" (") + f.Crudo(c) +
+          error = campo + QStringLiteral(" (") + f.Crudo(c) +
                   QStringLiteral(") debe ser un monto en pesos, sin decimales ni separador de miles.");
+          return false;
+        case Lectura::Excede:
+          error = MsgExcedeMaxDb(campo, leido);
           return false;
       }
       return false;
@@ -139,7 +148,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
       regla(s.idCCosto > 0 && (permitidos.isEmpty() || permitidos.contains(s.idCCosto)), msgCCosto);
     }
     double tSueldo = 0;
-    if (error.isEmpty() && (!ImpNumPunto(f.Crudo(3), tSueldo) || (tSueldo != 1 && tSueldo != 2)))
+    if (error.isEmpty() && (f.Num(3, tSueldo) != ImpLeido::Numero || (tSueldo != 1 && tSueldo != 2)))
       error = QStringLiteral("El Tipo de Sueldo puede ser: 1 (mensual) o 2 (diario)");
     s.TSueldo = static_cast<int>(tSueldo);
     long v = 0;
@@ -154,7 +163,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     // regional signs, where "1.5" would be fifteen. An empty field is 0; any
     // other text refuses the line with the field's message.
     auto fraccion = [&](int c, double& v, const QString& msg) {
-      if (!ImpNumDecimal(f.Crudo(c), v)) return regla(false, msg);
+      if (f.Num(c, v) == ImpLeido::NoNumero) return regla(false, msg);
       v = RedondeaDec(v, 2);
       return error.isEmpty();
     };
@@ -164,7 +173,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
       // The absence keeps the days with two decimals: a finer part of a day
       // would be lost, never rounded away.
       double leido = 0;
-      ImpNumDecimal(f.Crudo(7), leido);
+      f.Num(7, leido);
       regla(leido == diasNoTrab, QStringLiteral("Los días no trabajados (") + f.Crudo(7) +
                                      QStringLiteral(") pueden tener a lo más dos decimales."));
     }

@@ -51,21 +51,41 @@ TEST(ImpLecturaTest, LinesLineEndsAndLongLines) {
 
 TEST(ImpLecturaTest, Utf16IsToldNotRead) {
   QTemporaryDir dir;
-  const QString texto = QStringLiteral("11111111-1\tBono\t1000\r\n");
-  QByteArray le("\xFF\xFE"), sinMarca;
+  const QString texto = QStringLiteral("11111111-1\tBono\t1000\r\n22222222-2\tAño\t500\r\n");
+  QByteArray le("\xFF\xFE"), be("\xFE\xFF"), sinMarcaLe, sinMarcaBe;
   for (QChar ch : texto) {
-    le += char(ch.unicode() & 0xFF);
-    le += char(ch.unicode() >> 8);
-    sinMarca += char(0);
-    sinMarca += char(ch.unicode() & 0xFF);
+    const char alto = char(ch.unicode() >> 8), bajo = char(ch.unicode() & 0xFF);
+    le += bajo;
+    le += alto;
+    sinMarcaLe += bajo;
+    sinMarcaLe += alto;
+    be += alto;
+    be += bajo;
+    sinMarcaBe += alto;
+    sinMarcaBe += bajo;
   }
-  for (const QByteArray& bytes : {le, sinMarca}) {
+  for (const QByteArray& bytes : {le, be, sinMarcaLe, sinMarcaBe}) {
     QStringList lineas;
     ImpLectura l;
     EXPECT_FALSE(ImpLeeLineas(Escribe(dir, bytes), lineas, &l));
     EXPECT_TRUE(l.utf16);
     EXPECT_TRUE(lineas.isEmpty());
   }
+}
+
+// One NUL byte in a text file is no UTF-16 file: the file is read and the
+// line that holds it is noted, to be refused by itself.
+TEST(ImpLecturaTest, AStrayNulMarksItsLineNotTheFile) {
+  QTemporaryDir dir;
+  const QByteArray bytes = QByteArray("11111111-1\tBono\t1000\r\n22222222-2\tBono\t1") + '\0' +
+                           QByteArray("00\r\n33333333-3\tBono\t300\r\n");
+  QStringList lineas;
+  ImpLectura l;
+  ASSERT_TRUE(ImpLeeLineas(Escribe(dir, bytes), lineas, &l));
+  EXPECT_FALSE(l.utf16);
+  EXPECT_EQ(lineas.size(), 3);
+  EXPECT_EQ(lineas[2], QStringLiteral("33333333-3\tBono\t300"));
+  EXPECT_EQ(l.nulos, QList<long>{2});
 }
 
 }  // namespace

@@ -10,16 +10,6 @@
 
 namespace {
 
-// A line: the RUT and fields 2 to n, each as given or empty.
-QString LineaMes(long rut, int n, const std::map<int, QString>& campos = {}) {
-  QStringList f{RutDe(rut)};
-  for (int c = 2; c <= n; ++c) {
-    const auto it = campos.find(c);
-    f << (it != campos.end() ? it->second : QString());
-  }
-  return f.join('\t');
-}
-
 class ImpMesKindsTest : public ImportTest {
  protected:
   QString Importa(long anoMes, ImpTipo t, const QStringList& lineas) {
@@ -232,7 +222,8 @@ TEST_P(ImpMesKindsTest, HealthPlans) {
   const QString nota = Importa(202212, ImpTipo::Salud, lineas);
   DbStatsTrace({});
   EXPECT_EQ(Errores(nota), (QStringList{"línea 13: Falta agregar '107' a la lista de Isapres del sistema.",
-                                        "línea 14: Falta el monto del valor del plan.",
+                                        "línea 14, columna 3: Valor Plan en UF, para Fonasa cero ('abc') no es un número "
+                                        "(sin separador de miles, con punto o coma como símbolo decimal).",
                                         "línea 15: Sólo Fonasa puede tener un adicional.",
                                         "línea 16: Falta el monto del valor del plan.",
                                         "línea 17: Salud del Rut " + RutDe(20000001) + " ya estaba definido, no se importa."}));
@@ -267,7 +258,8 @@ TEST_P(ImpMesKindsTest, CentralisedBonuses) {
                          "línea 4, columna 3: Debe ingresar un monto positivo para el bono, mayor que cero.",
                          "línea 5: el tipo del valor es inválido.",
                          "línea 6: el tipo del valor es inválido.", "línea 7: el número de cuota no puede ser más de 99.",
-                         "línea 8: El bono 'OTRO' no existe en la empresa.", "línea 9: falta el valor del bono.",
+                         "línea 8: El bono 'OTRO' no existe en la empresa.", "línea 9, columna 3: Monto o Valor ('x') no es un número (sin separador de miles, con punto como símbolo "
+                         "decimal).",
                          "línea 10: faltan columnas."}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM BonosAdm WHERE idEmpl=%1 AND idTBono=%2").arg(a).arg(tipo)), 2);
   EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Cuota IS NULL AND Monto=1000"), 1);

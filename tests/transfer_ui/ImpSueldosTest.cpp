@@ -90,6 +90,9 @@ TEST_P(ImpSueldosTest, EachFieldRefusesWithItsText) {
       {4, "1,5", "El sueldo base no puede ser cero o negativa."},
       {4, "12abc", "El sueldo base no puede ser cero o negativa."},
       {4, "1.500", "Sueldo base (1.500) debe ser un monto en pesos, sin decimales ni separador de miles."},
+      // Beyond what the column holds: said so, never "cero o negativa".
+      {4, "2147483648", "El valor de Sueldo base (2147483648) supera el máximo que se puede guardar (2147483647)."},
+      {5, "3e9", "El valor de Colación (3000000000) supera el máximo que se puede guardar (2147483647)."},
       {5, "-1", "La colación no puede ser negativa."},
       {6, "3.5", "Movilización (3.5) debe ser un monto en pesos, sin decimales ni separador de miles."},
       {7, "32", "Los días no trabajados no pueden ser más de los días del mes."},

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <map>
 #include <memory>
 
 #include "AppState.h"
@@ -26,6 +27,16 @@ inline QDateTime Ahora() { return QDateTime(QDate(2022, 12, 30), QTime(10, 15, 0
 
 // A RUT with its check digit, as a file writes it.
 inline QString RutDe(long n) { return StrNum(n) + QLatin1Char('-') + RutDigito(n); }
+
+// A line of a month's file: the RUT and fields 2 to n, each as given or empty.
+inline QString LineaMes(long rut, int n, const std::map<int, QString>& campos = {}) {
+  QStringList f{RutDe(rut)};
+  for (int c = 2; c <= n; ++c) {
+    const auto it = campos.find(c);
+    f << (it != campos.end() ? it->second : QString());
+  }
+  return f.join('\t');
+}
 
 class ImportTest : public DbEngineTest {
  protected:
