@@ -1,4 +1,4 @@
-// The start-up schema upgrade: version row in Param, steps 1000 to 1038
+// The start-up schema upgrade: version row in Param, steps 1000 to 1039
 // written for SQLite and PostgreSQL, each step one transaction.
 #include "Upgrade.h"
 
@@ -360,18 +360,37 @@ void Step1036(Step& s) {
 // The legal values a newer seed carries (monthly values with the minimums
 // for workers under 18 and over 65 and the update factors, family-allowance
 // brackets, SIS rates, APV institutions) where the database lacks them; a
-// value it stores stays. A base whose legal values are left to the user
-// (tests) receives none, as when it was made.
+// value it stores stays. The seed of the versions before held the brackets
+// of July 2024 alone and carried them on: the months that still hold them are
+// recorded as the seed's first, so that the set in force replaces them where
+// no company closed the month, while a set the user typed stays. A base whose
+// legal values are left to the user (tests) receives none, as when it was made.
 void Step1037(Step& s) {
   if (!gSeedValoresLegales) return;
   QSqlDatabase db = gDbConn->Database();
   QStringList hechos;
   QString err;
-  if (!SchemaCompletaValoresLegales(db, false, &hechos, &err)) {
+  if (!SchemaRegistraTramosSemillaAnterior(db, &err) || !SchemaCompletaValoresLegales(db, false, &hechos, &err)) {
     s.fail(err);
     return;
   }
   if (hechos.isEmpty()) hechos << QStringLiteral("ningún valor legal que completar");
+  for (const QString& h : hechos) s.report(h);
+}
+
+// The record of what the seed wrote into each month's family-allowance
+// brackets, for a database made or upgraded before it existed: the months
+// that hold the set in force as the seed writes it. A month holding other
+// figures was typed by the user and stays out, so no later seed replaces it.
+void Step1039(Step& s) {
+  if (!gSeedValoresLegales) return;
+  QSqlDatabase db = gDbConn->Database();
+  QStringList hechos;
+  QString err;
+  if (!SchemaRegistraTramosSemilla(db, &hechos, &err)) {
+    s.fail(err);
+    return;
+  }
   for (const QString& h : hechos) s.report(h);
 }
 
@@ -730,6 +749,9 @@ void RunStepBody(int n, Step& s) {
       break;
     case 1038:
       Step1038(s);
+      break;
+    case 1039:
+      Step1039(s);
       break;
     default:
       s.fail(QStringLiteral("paso desconocido"));

@@ -346,6 +346,10 @@ void LegalValuesOfTheSeed(BaseLegal base) {
   }
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam")), 30 * 4);
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes < 202407")), 0);
+  // What the seed wrote is recorded month by month; not the month the user typed.
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Param WHERE idEmpresa=-1 AND Tipo='TRAMOSEMILLA'")), nueva ? 30 : 29);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Param WHERE Tipo='TRAMOSEMILLA' AND Codigo=%1").arg(kTipeadoMesTramos)),
+            nueva ? 1 : 0);
   // APV institutions: not the disputed code 600 nor "no APV"; one row per name.
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM NombresAPV WHERE CodPrevired IN ('600', '000', '073')")), 0);
   EXPECT_EQ(SqlEntero(QStringLiteral(
@@ -382,6 +386,97 @@ TEST_P(UpgradeTest, LegalValuesOfAnOlderBaseKeepWhatTheUserTyped) {
   SetVersion(1036);
   ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: ningún valor legal que completar")));
+}
+
+// January 2026's brackets, as the family-allowance window saves them (source
+// 0), typed into a month: some published sheets kept them for May 2026.
+void TipeaTramosEnero2026(int mes) {
+  struct Fila {
+    int n;
+    long monto, desde, hasta;
+  };
+  for (const Fila& f : {Fila{1, 22007, 0, 631976}, Fila{2, 13505, 631976, 923067}, Fila{3, 4267, 923067, 1439668},
+                        Fila{4, 0, 1439668, 0}})
+    ASSERT_EQ(ExecSql(gDbConn,
+                      QStringLiteral("UPDATE TramosAsigFam SET Monto=%1, RentaDesde=%2, RentaHasta=%3, Estado=0 "
+                                     "WHERE AnoMes=%4 AND NumTramo=%5")
+                          .arg(f.monto)
+                          .arg(f.desde)
+                          .arg(f.hasta)
+                          .arg(mes)
+                          .arg(f.n),
+                      false),
+              1);
+}
+
+// The amount per dependant of a taxable income in a month's brackets.
+long MontoPorRenta(int mes, long renta) {
+  return SqlEntero(QStringLiteral("SELECT Monto FROM TramosAsigFam WHERE AnoMes=%1 AND RentaDesde < %2 AND "
+                                  "(RentaHasta >= %2 OR NumTramo=4)")
+                       .arg(mes)
+                       .arg(renta));
+}
+
+// An older base: what its seed carried (July 2024's set) gives way to the set
+// in force, but a set the user typed stays even when it equals an earlier
+// one, and a month some company closed keeps the brackets its payslips were
+// made with; a later completion of the seed leaves them as they are too.
+TEST_P(UpgradeTest, TypedBracketsAndClosedMonthsKeepTheirBrackets) {
+  if (IsSkipped()) return;
+  PreparaBaseLegal1036();
+  if (HasFatalFailure()) return;
+  TipeaTramosEnero2026(202605);
+  if (HasFatalFailure()) return;
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (2, 202506, 45852)"), false), 0);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  QSqlDatabase db = gDbConn->Database();
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    SCOPED_TRACE(vuelta == 0 ? "upgraded" : "completed again");
+    // 640.000 in May 2026, January's brackets as typed: above A's ceiling of
+    // 631.976 and within B's 923.067, so B: 13.505 a dependant (the seed's May
+    // set would give A, 22.601, whose ceiling is 649.039).
+    EXPECT_EQ(MontoPorRenta(202605, 640000), 13505);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT RentaHasta FROM TramosAsigFam WHERE AnoMes=202605 AND NumTramo=1")), 631976);
+    // June 2025, closed: July 2024's set (A 21.243 up to 586.227) stays; July
+    // 2025, open, takes May 2025's (A 22.007 up to 620.251).
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202506 AND NumTramo=1")), 21243);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT RentaHasta FROM TramosAsigFam WHERE AnoMes=202506 AND NumTramo=1")), 586227);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202507 AND NumTramo=1")), 22007);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT RentaHasta FROM TramosAsigFam WHERE AnoMes=202507 AND NumTramo=1")), 620251);
+    EXPECT_EQ(MontoPorRenta(202606, 640000), 22601);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam")), 30 * 4);
+    QStringList hechos;
+    QString err;
+    ASSERT_TRUE(SchemaCompletaValoresLegales(db, false, &hechos, &err)) << err.toStdString();
+  }
+  const QString log = readLog();
+  for (const char* linea : {"CorrigeBaseMsSQL: paso 1037: tramos de asignación familiar de un juego anterior reemplazados: "
+                            "202505, 202507-202604, 202606-202609, 202611-202612",
+                            "CorrigeBaseMsSQL: paso 1037: tramos de asignación familiar de un juego anterior conservados en "
+                            "meses cerrados: 202506"})
+    EXPECT_TRUE(log.contains(QString::fromUtf8(linea))) << linea;
+}
+
+// A base made or upgraded before the seed's record existed: step 1039
+// records the months that hold the set in force, not the one the user typed.
+TEST_P(UpgradeTest, Step1039RecordsWhatTheSeedWroteButNotATypedMonth) {
+  if (IsSkipped()) return;
+  gSeedValoresLegales = true;
+  ASSERT_EQ(CorrigeBaseVersion(1038).version, 1038);
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("DELETE FROM Param WHERE Tipo='TRAMOSEMILLA'"), false), 0);
+  TipeaTramosEnero2026(202605);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: paso 1039: tramos de asignación familiar registrados como "
+                                                "escritos por la semilla: 202407-202604, 202606-202612")));
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Param WHERE idEmpresa=-1 AND Tipo='TRAMOSEMILLA'")), 29);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Param WHERE Tipo='TRAMOSEMILLA' AND Codigo=202605")), 0);
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Valor FROM Param WHERE Tipo='TRAMOSEMILLA' AND Codigo=202606"), false);
+  ASSERT_TRUE(rs && !rs->Eof());
+  // May 2026's set: A 22.601 up to 649.039, B 13.870 up to 947.990, C 4.382 up to 1.478.539, D nothing.
+  EXPECT_EQ(FldVal(rs, 0).toString(), QStringLiteral("22601;0;649039;13870;649039;947990;4382;947990;1478539;0;1478539;0"));
+  CloseRs(rs);
+  EXPECT_EQ(MontoPorRenta(202605, 640000), 13505);
 }
 
 // A base that never had the seed's legal values (typed by hand, or moved from
