@@ -84,6 +84,13 @@ bool SchemaLeeTramosAsigFam(const QString& csvPath, QMap<int, SchemaJuegoTramos>
 // the bracket before, 0 for A), RentaHasta (0 for D, which has no ceiling).
 std::array<qlonglong, 3> SchemaFilaTramo(const SchemaJuegoTramos& juego, int n);
 
+// The month-end UF and the UTM of data/seed/uf-utm-mensual-2018-2026.csv
+// (January 2018 on) in the months the base holds whose cell is empty (NULL or
+// 0); a stored or typed value stays, a month the file leaves empty too. Each
+// line of *hechos says which months received a UF or a UTM. Part of the
+// completion below; alone in upgrade step 1040.
+bool SchemaCompletaUfUtm(QSqlDatabase& db, QStringList* hechos, QString* error);
+
 // Completes from the shipped legal values (data/seed: the monthly values with
 // the minimums for workers under 18 and over 65 and the update factors, the
 // family-allowance brackets, the SIS rates, the APV institutions) what the

@@ -110,6 +110,42 @@ struct LegHechos {
   }
 };
 
+// The month's cells of UF that are empty, each with its value (a null value
+// fills nothing); the months filled by column in *llenos.
+bool LegLlenaMes(QSqlDatabase& db, int am, std::initializer_list<std::pair<const char*, QVariant>> celdas,
+                 QMap<QString, QList<int>>& llenos, QString* error) {
+  for (const auto& [col, v] : celdas) {
+    if (v.isNull()) continue;
+    const int n =
+        LegExec(db, QStringLiteral("UPDATE UF SET %1=? WHERE AnoMes=? AND ").arg(QLatin1String(col)) + LegVacioUF(col), {v, am}, error);
+    if (n < 0) return false;
+    if (n > 0) llenos[QLatin1String(col)] << am;
+  }
+  return true;
+}
+
+// The month-end UF and the UTM of uf-utm-mensual-2018-2026.csv in the months
+// the base holds, where their cell is empty; a month the file leaves empty
+// stays so.
+bool LegUfUtm(QSqlDatabase& db, LegHechos& h, QString* error) {
+  LegCsv csv;
+  if (!LegLeeCsv(QStringLiteral("uf-utm-mensual-2018-2026.csv"),
+                 {QStringLiteral("periodo"), QStringLiteral("uf_ultimo_dia"), QStringLiteral("utm")}, csv, error))
+    return false;
+  const int cPer = csv.col("periodo"), cUF = csv.col("uf_ultimo_dia"), cUTM = csv.col("utm");
+  QMap<QString, QList<int>> llenos;
+  for (const QStringList& r : csv.filas) {
+    const int am = LegMes(LegCsv::campo(r, cPer));
+    if (am == 0) continue;
+    if (!LegLlenaMes(db, am, {{"ValorUF", LegNum(LegCsv::campo(r, cUF))}, {"ValorUTM", LegNum(LegCsv::campo(r, cUTM))}}, llenos,
+                     error))
+      return false;
+  }
+  h.add(QStringLiteral("UF de fin de mes completada según la serie mensual"), llenos.value(QStringLiteral("ValorUF")));
+  h.add(QStringLiteral("UTM completada según la serie mensual"), llenos.value(QStringLiteral("ValorUTM")));
+  return true;
+}
+
 // The months of indicadores-mensuales.csv: a missing month is added, an empty
 // UF, UTM or minimum income is filled.
 bool LegMesesUF(QSqlDatabase& db, LegHechos& h, int& ultimo, QString* error) {
@@ -139,13 +175,7 @@ bool LegMesesUF(QSqlDatabase& db, LegHechos& h, int& ultimo, QString* error) {
       nuevos << am;
       continue;
     }
-    for (const auto& [col, v] : {std::pair{"ValorUF", uf}, std::pair{"ValorUTM", utm}, std::pair{"IMM", imm}}) {
-      if (v.isNull()) continue;
-      const int n = LegExec(db, QStringLiteral("UPDATE UF SET %1=? WHERE AnoMes=? AND ").arg(QLatin1String(col)) + LegVacioUF(col),
-                            {v, am}, error);
-      if (n < 0) return false;
-      if (n > 0) llenos[QLatin1String(col)] << am;
-    }
+    if (!LegLlenaMes(db, am, {{"ValorUF", uf}, {"ValorUTM", utm}, {"IMM", imm}}, llenos, error)) return false;
   }
   h.add(QStringLiteral("meses agregados a los valores mensuales"), nuevos);
   h.add(QStringLiteral("UF completada"), llenos.value(QStringLiteral("ValorUF")));
@@ -490,9 +520,14 @@ bool SchemaRegistraTramosSemillaAnterior(QSqlDatabase& db, QString* error) {
   return true;
 }
 
+bool SchemaCompletaUfUtm(QSqlDatabase& db, QStringList* hechos, QString* error) {
+  LegHechos h{hechos};
+  return LegUfUtm(db, h, error);
+}
+
 bool SchemaCompletaValoresLegales(QSqlDatabase& db, bool nueva, QStringList* hechos, QString* error) {
   LegHechos h{hechos};
   int ultimo = 0;  // the last month of the monthly values file
-  return LegMesesUF(db, h, ultimo, error) && LegMinimos(db, ultimo, h, error) && LegFactores(db, h, error) &&
-         LegTramos(db, ultimo, h, error) && LegSis(db, nueva, h, error) && LegApv(db, h, error);
+  return LegMesesUF(db, h, ultimo, error) && LegUfUtm(db, h, error) && LegMinimos(db, ultimo, h, error) &&
+         LegFactores(db, h, error) && LegTramos(db, ultimo, h, error) && LegSis(db, nueva, h, error) && LegApv(db, h, error);
 }

@@ -1,4 +1,4 @@
-// The start-up schema upgrade: version row in Param, steps 1000 to 1039
+// The start-up schema upgrade: version row in Param, steps 1000 to 1040
 // written for SQLite and PostgreSQL, each step one transaction.
 #include "Upgrade.h"
 
@@ -394,6 +394,21 @@ void Step1039(Step& s) {
   for (const QString& h : hechos) s.report(h);
 }
 
+// The month-end UF and the UTM from January 2018 where a month's cell is
+// empty or 0; a value stored or typed stays, and nothing else is completed.
+void Step1040(Step& s) {
+  if (!gSeedValoresLegales) return;
+  QSqlDatabase db = gDbConn->Database();
+  QStringList hechos;
+  QString err;
+  if (!SchemaCompletaUfUtm(db, &hechos, &err)) {
+    s.fail(err);
+    return;
+  }
+  if (hechos.isEmpty()) hechos << QStringLiteral("ninguna UF ni UTM que completar");
+  for (const QString& h : hechos) s.report(h);
+}
+
 void Step1018(Step& s) {
   for (const char* t : {"AFP", "Isapres", "Cajas", "ExCajasReg", "Mutual"}) {
     const QString table = QLatin1String(t);
@@ -752,6 +767,9 @@ void RunStepBody(int n, Step& s) {
       break;
     case 1039:
       Step1039(s);
+      break;
+    case 1040:
+      Step1040(s);
       break;
     default:
       s.fail(QStringLiteral("paso desconocido"));

@@ -17,6 +17,15 @@ void SetVersion(int v) {
   ASSERT_GE(ExecSql(gDbConn, QStringLiteral("UPDATE Param SET Codigo=%1 WHERE Tipo='VERSIONBD'").arg(v), false), 0);
 }
 
+// The first column of the query's first row as a number; -99999 when the
+// query fails or gives no row.
+double SqlReal(const QString& sql) {
+  RsPtr rs = OpenRs(gDbConn, sql, false);
+  const double v = rs && !rs->Eof() ? FldVal(rs, 0).toDouble() : -99999.0;
+  if (rs) CloseRs(rs);
+  return v;
+}
+
 class UpgradeTest : public DbEngineTest {
  protected:
   void SetUp() override {
@@ -322,6 +331,16 @@ void LegalValuesOfTheSeed(BaseLegal base) {
            Celda{"FactorAct", 202511, 1.003, 1.003},
            Celda{"FactorAct", 202312, -1, -1},        // tax year 2024: not found
            Celda{"FactorAct", 202601, -1, -1},
+           // Month-end UF and UTM of the series from January 2018; the sources
+           // give no UF for November and December 2026 nor a UTM for December.
+           Celda{"ValorUF", 201801, 26824.94, 26824.94},
+           Celda{"ValorUF", 202410, 37971.42, 37971.42},
+           Celda{"ValorUF", 202511, 39643.59, 39643.59},
+           Celda{"ValorUF", 202512, 39727.96, 39727.96},  // the monthly values file gave it already
+           Celda{"ValorUF", 202611, -1, -1},
+           Celda{"ValorUTM", 202502, 67294, 67294},
+           Celda{"ValorUTM", 202611, 72440, 72440},
+           Celda{"ValorUTM", 202612, -1, -1},
        }) {
     SCOPED_TRACE(std::string(c.col) + " " + std::to_string(c.mes));
     EXPECT_DOUBLE_EQ(dbl(QStringLiteral("SELECT COALESCE(%1, -1) FROM UF WHERE AnoMes=%2").arg(QLatin1String(c.col)).arg(c.mes)),
@@ -499,7 +518,7 @@ TEST_P(UpgradeTest, AnUnseededBaseReceivesTheMissingMonths) {
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes > 202612")), 0);
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT LastDia FROM UF WHERE AnoMes=202402")), 45351);
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202301")), 61769);
-  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM UF WHERE AnoMes=201801 AND ValorUF IS NULL")), 1);
+  EXPECT_DOUBLE_EQ(SqlReal(QStringLiteral("SELECT ValorUF FROM UF WHERE AnoMes=201801")), 26824.94);
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202611")), 72000);  // typed
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT IMM FROM UF WHERE AnoMes=202611")), 553553);      // was 0
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT IMM18 FROM UF WHERE AnoMes=202611")), 412938);
@@ -510,6 +529,79 @@ TEST_P(UpgradeTest, AnUnseededBaseReceivesTheMissingMonths) {
                                           "201801-202610, 202612")));
   EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: IMM completado: 202611")));
   EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: tramos de asignación familiar agregados: 202407-202612")));
+}
+
+// The month-end UF and the UTM from January 2018 in an older base: step 1040
+// fills a cell that is empty or 0 and nothing else; a typed value stays, a
+// month the sources do not give stays empty.
+TEST_P(UpgradeTest, Step1040FillsTheEmptyUfAndUtmOnly) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1039).version, 1039);
+  struct Mes {
+    int mes;
+    const char *uf, *utm, *imm;
+  };
+  for (const Mes& m : {Mes{201801, "NULL", "NULL", "NULL"}, Mes{202005, "0", "50372", "320500"},
+                       Mes{201903, "27500", "0", "301000"}, Mes{202611, "NULL", "NULL", "NULL"},
+                       Mes{202612, "0", "0", "0"}, Mes{202701, "NULL", "NULL", "NULL"}})
+    ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO UF (AnoMes, LastDia, ValorUF, ValorUTM, IMM) VALUES (%1, 0, %2, %3, %4)")
+                                   .arg(m.mes)
+                                   .arg(QLatin1String(m.uf), QLatin1String(m.utm), QLatin1String(m.imm)),
+                      false),
+              0);
+  gSeedValoresLegales = true;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  struct Celda {
+    int mes;
+    const char* col;
+    double valor;  // -1: NULL
+  };
+  for (const Celda& c : {Celda{201801, "ValorUF", 26824.94}, Celda{201801, "ValorUTM", 47019}, Celda{201801, "IMM", -1},
+                         Celda{202005, "ValorUF", 28716.52}, Celda{202005, "ValorUTM", 50372},
+                         Celda{201903, "ValorUF", 27500},  // typed
+                         Celda{201903, "ValorUTM", 48353}, Celda{202611, "ValorUF", -1}, Celda{202611, "ValorUTM", 72440},
+                         Celda{202612, "ValorUF", 0}, Celda{202612, "ValorUTM", 0}, Celda{202701, "ValorUTM", -1}}) {
+    SCOPED_TRACE(std::to_string(c.mes) + " " + c.col);
+    EXPECT_DOUBLE_EQ(SqlReal(QStringLiteral("SELECT COALESCE(%1, -1) FROM UF WHERE AnoMes=%2").arg(QLatin1String(c.col)).arg(c.mes)),
+                     c.valor);
+  }
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM UF")), 6);  // no month added
+  const QString log = readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1040: UF de fin de mes completada según la serie mensual: "
+                                          "201801, 202005")));
+  EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1040: UTM completada según la serie mensual: "
+                                          "201801, 201903, 202611")));
+}
+
+// Where the monthly values file holds a UF or a UTM, the series from January
+// 2018 holds the same.
+TEST(UfUtmSerie, AgreesWithTheMonthlyValuesFile) {
+  const auto lee = [](const QString& file, const char* colUf, const char* colUtm) {
+    QMap<QString, QPair<QString, QString>> out;
+    QList<QStringList> rows = SchemaCsvRows(QStringLiteral(":/data/seed/") + file);
+    if (rows.isEmpty()) return out;
+    const QStringList head = rows.takeFirst();
+    const int p = head.indexOf(QStringLiteral("periodo")), u = head.indexOf(QLatin1String(colUf)),
+              t = head.indexOf(QLatin1String(colUtm));
+    for (const QStringList& r : rows) out.insert(r.value(p).trimmed(), {r.value(u).trimmed(), r.value(t).trimmed()});
+    return out;
+  };
+  const auto mensual = lee(QStringLiteral("indicadores-mensuales.csv"), "uf_ultimo_dia", "utm");
+  const auto serie = lee(QStringLiteral("uf-utm-mensual-2018-2026.csv"), "uf_ultimo_dia", "utm");
+  ASSERT_EQ(serie.size(), 108);
+  int comparados = 0;
+  for (auto it = mensual.cbegin(); it != mensual.cend(); ++it) {
+    const auto s = serie.value(it.key());
+    if (!it.value().first.isEmpty()) {
+      EXPECT_DOUBLE_EQ(s.first.toDouble(), it.value().first.toDouble()) << it.key().toStdString();
+      ++comparados;
+    }
+    if (!it.value().second.isEmpty()) {
+      EXPECT_DOUBLE_EQ(s.second.toDouble(), it.value().second.toDouble()) << it.key().toStdString();
+      ++comparados;
+    }
+  }
+  EXPECT_EQ(comparados, 21 + 94);
 }
 
 // Bonus types from the bonuses, and the bonus views over both tables.
