@@ -236,14 +236,14 @@ TEST_P(FrmValMensBaseTest, ATypedUtmKeepsTheBracketsTheMonthHolds) {
   Ano(f, 2026);
   TestDialogs().clearShown();
   TestDialogs().setAutoOk(true);  // the edit's warnings
-  ASSERT_TRUE(EditaCelda(f.Grid, 11, FrmValMens::cUTM, QStringLiteral("72440")));
+  ASSERT_TRUE(EditaCelda(f.Grid, 11, FrmValMens::cUTM, QStringLiteral("72500")));
   TestDialogs().setAutoOk(false);
   TestDialogs().clearShown();
   TestDialogs().answer(MsgResult::No);  // keep the month's payslips
   EXPECT_TRUE(f.SaveValMens());
   for (const QString& m : TestDialogs().messages()) EXPECT_FALSE(m.contains(QStringLiteral("estimación"))) << m.toStdString();
   EXPECT_EQ(TestDialogs().pending(), 0u);
-  EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202611"), 72440);
+  EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202611"), 72500);
   struct Tramo {
     int n;
     long monto, hasta;
