@@ -118,6 +118,12 @@ bool SchemaCompletaValoresLegales(QSqlDatabase& db, bool nueva, QStringList* hec
 bool SchemaRegistraTramosSemilla(QSqlDatabase& db, QStringList* hechos, QString* error);
 bool SchemaRegistraTramosSemillaAnterior(QSqlDatabase& db, QString* error);
 
+// Chile's national holidays of data/seed/feriados-chile-2018-2027.csv (the
+// regional and local rows left out: Festivos holds no region) in every year
+// of the file for which Festivos holds no date at all; a year holding any
+// date stays as the user left it. A line of *hechos names the years filled.
+bool SchemaCompletaFeriados(QSqlDatabase& db, QStringList* hechos, QString* error);
+
 // True when the database holds no base schema yet (no table Param).
 bool SchemaIsEmpty(const QSqlDatabase& db);
 

@@ -525,6 +525,36 @@ bool SchemaCompletaUfUtm(QSqlDatabase& db, QStringList* hechos, QString* error) 
   return LegUfUtm(db, h, error);
 }
 
+bool SchemaCompletaFeriados(QSqlDatabase& db, QStringList* hechos, QString* error) {
+  LegCsv csv;
+  if (!LegLeeCsv(QStringLiteral("feriados-chile-2018-2027.csv"), {QStringLiteral("fecha"), QStringLiteral("ambito")}, csv, error))
+    return false;
+  const int cFecha = csv.col("fecha"), cAmbito = csv.col("ambito");
+  // Festivos holds no region: the national days only.
+  QMap<int, QList<int>> porAno;  // year -> day numbers
+  for (const QStringList& r : csv.filas) {
+    const QDate d = QDate::fromString(LegCsv::campo(r, cFecha), QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid() && LegCsv::campo(r, cAmbito) == QLatin1String("nacional"))
+      porAno[d.year()] << static_cast<int>(QDate(1899, 12, 30).daysTo(d));
+  }
+  QStringList agregados;
+  for (auto it = porAno.cbegin(); it != porAno.cend(); ++it) {
+    const int desde = static_cast<int>(QDate(1899, 12, 30).daysTo(QDate(it.key(), 1, 1)));
+    const int hasta = static_cast<int>(QDate(1899, 12, 30).daysTo(QDate(it.key(), 12, 31)));
+    QList<QVariantList> hay;
+    if (!LegRows(db, QStringLiteral("SELECT Count(*) FROM Festivos WHERE Fecha BETWEEN ? AND ?"), {desde, hasta}, hay, error))
+      return false;
+    // A year holding any date is the user's as it stands (a day removed stays removed).
+    if (hay.value(0).value(0).toInt() > 0) continue;
+    for (int dia : it.value())
+      if (LegExec(db, QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (?)"), {dia}, error) < 0) return false;
+    agregados << QString::number(it.key());
+  }
+  if (hechos && !agregados.isEmpty())
+    hechos->append(QStringLiteral("feriados nacionales agregados en los años: ") + agregados.join(QStringLiteral(", ")));
+  return true;
+}
+
 bool SchemaCompletaValoresLegales(QSqlDatabase& db, bool nueva, QStringList* hechos, QString* error) {
   LegHechos h{hechos};
   int ultimo = 0;  // the last month of the monthly values file

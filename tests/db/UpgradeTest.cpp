@@ -6,6 +6,7 @@
 
 #include "Dao.h"
 #include "DbTestSupport.h"
+#include "Fechas.h"
 #include "Ini.h"
 #include "AppState.h"
 #include "Schema.h"
@@ -602,6 +603,58 @@ TEST(UfUtmSerie, AgreesWithTheMonthlyValuesFile) {
     }
   }
   EXPECT_EQ(comparados, 21 + 94);
+}
+
+// The number of holidays a year holds.
+long FestivosDelAno(int ano) {
+  return SqlEntero(QStringLiteral("SELECT count(*) FROM Festivos WHERE Fecha BETWEEN %1 AND %2")
+                       .arg(DiaSerial(ano, 1, 1))
+                       .arg(DiaSerial(ano, 12, 31)));
+}
+
+// A new base holds Chile's national holidays of 2018 to 2027, not the
+// regional or local ones.
+TEST_P(UpgradeTest, ANewBaseHoldsTheNationalHolidays) {
+  if (IsSkipped()) return;
+  gSeedValoresLegales = true;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Festivos")), 176);
+  for (const QDate& d : {QDate(2026, 12, 8), QDate(2026, 12, 25), QDate(2026, 9, 18), QDate(2018, 1, 1), QDate(2027, 12, 25)})
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Festivos WHERE Fecha=%1").arg(DiaSerial(d.year(), d.month(), d.day()))),
+              1)
+        << d.toString(Qt::ISODate).toStdString();
+  // Regional: the Pope's visit to Santiago, Arica's 7 June, Chillán's 20 August.
+  for (const QDate& d : {QDate(2018, 1, 16), QDate(2026, 6, 7), QDate(2026, 8, 20)})
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Festivos WHERE Fecha=%1").arg(DiaSerial(d.year(), d.month(), d.day()))),
+              0)
+        << d.toString(Qt::ISODate).toStdString();
+}
+
+// An older base receives the holidays of the years that hold none; a year the
+// user touched in the holidays window (a date added, or dates removed)
+// stays as it is.
+TEST_P(UpgradeTest, Step1041FillsOnlyTheYearsWithoutHolidays) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1040).version, 1040);
+  // 2025: one local day the user added; 2026: Christmas alone, the rest removed.
+  for (const QDate& d : {QDate(2025, 8, 20), QDate(2026, 12, 25)})
+    ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(d.year(), d.month(), d.day())),
+                      false),
+              0);
+  gSeedValoresLegales = true;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_EQ(FestivosDelAno(2025), 1);
+  EXPECT_EQ(FestivosDelAno(2026), 1);
+  EXPECT_EQ(FestivosDelAno(2018), 16);
+  EXPECT_EQ(FestivosDelAno(2021), 22);
+  EXPECT_EQ(FestivosDelAno(2027), 17);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Festivos")), 176 - 18 - 16 + 2);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: paso 1041: feriados nacionales agregados en los años: "
+                                                "2018, 2019, 2020, 2021, 2022, 2023, 2024, 2027")));
+  // A second start finds no year left.
+  SetVersion(1040);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: paso 1041: ningún año sin feriados que completar")));
 }
 
 // Bonus types from the bonuses, and the bonus views over both tables.
