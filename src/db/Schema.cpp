@@ -445,7 +445,7 @@ bool SchemaCreateBase(QSqlDatabase& db, QString* error) {
               (!gSeedValoresLegales ||
                (SchemaLoadManifest(db, QStringLiteral(":/data/seed/indicadores.manifest"), &err) >= 0 &&
                 SchemaLoadTramosAsigFam(db, QStringLiteral(":/data/seed/asignacion-familiar.csv"), &err) >= 0 &&
-                SchemaCompletaValoresLegales(db, true, nullptr, &err))) &&
+                SchemaCompletaValoresLegales(db, true, nullptr, &err) && SchemaCompletaFeriados(db, nullptr, &err))) &&
               RunScript(db, SchemaReadText(QStringLiteral(":/data/seed/builtin.sql")), &err);
     QSqlQuery end(db);
     if (ok && end.exec(QStringLiteral("COMMIT"))) {

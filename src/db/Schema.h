@@ -84,18 +84,45 @@ bool SchemaLeeTramosAsigFam(const QString& csvPath, QMap<int, SchemaJuegoTramos>
 // the bracket before, 0 for A), RentaHasta (0 for D, which has no ceiling).
 std::array<qlonglong, 3> SchemaFilaTramo(const SchemaJuegoTramos& juego, int n);
 
+// The month-end UF and the UTM of data/seed/uf-utm-mensual-2018-2026.csv
+// (January 2018 on) in the months the base holds whose cell is empty (NULL or
+// 0); a stored or typed value stays, a month the file leaves empty too. Each
+// line of *hechos says which months received a UF or a UTM. Part of the
+// completion below; alone in upgrade step 1040.
+bool SchemaCompletaUfUtm(QSqlDatabase& db, QStringList* hechos, QString* error);
+
 // Completes from the shipped legal values (data/seed: the monthly values with
 // the minimums for workers under 18 and over 65 and the update factors, the
 // family-allowance brackets, the SIS rates, the APV institutions) what the
 // database lacks, never replacing a stored value: a missing month, a cell
-// that is NULL or 0, a month without brackets or whose brackets are a set the
-// files end before that month (carried on by an older seed, source 0), an APV
+// that is NULL or 0, a month without brackets or whose brackets still hold
+// what a seed wrote there (its record, see SchemaRegistraTramosSemilla) when
+// that is not the set in force and no company closed the month, an APV
 // institution whose name and code the catalogue lacks. Nothing is filled past
 // the last month of the monthly values file. nueva: the base being
 // made, whose seeded SIS rates the files mark in conflict are left empty. Each
 // line of *hechos says what one kind of value received. False on a failure
 // (error text in *error).
 bool SchemaCompletaValoresLegales(QSqlDatabase& db, bool nueva, QStringList* hechos, QString* error);
+
+// The record of what the seed wrote into a month's family-allowance brackets:
+// a Param row (idEmpresa -1, Tipo 'TRAMOSEMILLA', Codigo the month, Valor the
+// twelve figures of its four rows). The completion above writes it for every
+// month it fills and every month holding the set in force as the seed writes
+// it (Estado 0); brackets the user typed hold other figures, or no record,
+// and are never replaced. SchemaRegistraTramosSemilla records those months of
+// a database made before the record existed (its line in *hechos);
+// SchemaRegistraTramosSemillaAnterior records the months holding the one set
+// the seed of versions before 1037 carried on from its first month (July 2024),
+// so that the completion can tell them from a set the user typed.
+bool SchemaRegistraTramosSemilla(QSqlDatabase& db, QStringList* hechos, QString* error);
+bool SchemaRegistraTramosSemillaAnterior(QSqlDatabase& db, QString* error);
+
+// Chile's national holidays of data/seed/feriados-chile-2018-2027.csv (the
+// regional and local rows left out: Festivos holds no region) in every year
+// of the file for which Festivos holds no date at all; a year holding any
+// date stays as the user left it. A line of *hechos names the years filled.
+bool SchemaCompletaFeriados(QSqlDatabase& db, QStringList* hechos, QString* error);
 
 // True when the database holds no base schema yet (no table Param).
 bool SchemaIsEmpty(const QSqlDatabase& db);

@@ -110,6 +110,42 @@ struct LegHechos {
   }
 };
 
+// The month's cells of UF that are empty, each with its value (a null value
+// fills nothing); the months filled by column in *llenos.
+bool LegLlenaMes(QSqlDatabase& db, int am, std::initializer_list<std::pair<const char*, QVariant>> celdas,
+                 QMap<QString, QList<int>>& llenos, QString* error) {
+  for (const auto& [col, v] : celdas) {
+    if (v.isNull()) continue;
+    const int n =
+        LegExec(db, QStringLiteral("UPDATE UF SET %1=? WHERE AnoMes=? AND ").arg(QLatin1String(col)) + LegVacioUF(col), {v, am}, error);
+    if (n < 0) return false;
+    if (n > 0) llenos[QLatin1String(col)] << am;
+  }
+  return true;
+}
+
+// The month-end UF and the UTM of uf-utm-mensual-2018-2026.csv in the months
+// the base holds, where their cell is empty; a month the file leaves empty
+// stays so.
+bool LegUfUtm(QSqlDatabase& db, LegHechos& h, QString* error) {
+  LegCsv csv;
+  if (!LegLeeCsv(QStringLiteral("uf-utm-mensual-2018-2026.csv"),
+                 {QStringLiteral("periodo"), QStringLiteral("uf_ultimo_dia"), QStringLiteral("utm")}, csv, error))
+    return false;
+  const int cPer = csv.col("periodo"), cUF = csv.col("uf_ultimo_dia"), cUTM = csv.col("utm");
+  QMap<QString, QList<int>> llenos;
+  for (const QStringList& r : csv.filas) {
+    const int am = LegMes(LegCsv::campo(r, cPer));
+    if (am == 0) continue;
+    if (!LegLlenaMes(db, am, {{"ValorUF", LegNum(LegCsv::campo(r, cUF))}, {"ValorUTM", LegNum(LegCsv::campo(r, cUTM))}}, llenos,
+                     error))
+      return false;
+  }
+  h.add(QStringLiteral("UF de fin de mes completada según la serie mensual"), llenos.value(QStringLiteral("ValorUF")));
+  h.add(QStringLiteral("UTM completada según la serie mensual"), llenos.value(QStringLiteral("ValorUTM")));
+  return true;
+}
+
 // The months of indicadores-mensuales.csv: a missing month is added, an empty
 // UF, UTM or minimum income is filled.
 bool LegMesesUF(QSqlDatabase& db, LegHechos& h, int& ultimo, QString* error) {
@@ -139,13 +175,7 @@ bool LegMesesUF(QSqlDatabase& db, LegHechos& h, int& ultimo, QString* error) {
       nuevos << am;
       continue;
     }
-    for (const auto& [col, v] : {std::pair{"ValorUF", uf}, std::pair{"ValorUTM", utm}, std::pair{"IMM", imm}}) {
-      if (v.isNull()) continue;
-      const int n = LegExec(db, QStringLiteral("UPDATE UF SET %1=? WHERE AnoMes=? AND ").arg(QLatin1String(col)) + LegVacioUF(col),
-                            {v, am}, error);
-      if (n < 0) return false;
-      if (n > 0) llenos[QLatin1String(col)] << am;
-    }
+    if (!LegLlenaMes(db, am, {{"ValorUF", uf}, {"ValorUTM", utm}, {"IMM", imm}}, llenos, error)) return false;
   }
   h.add(QStringLiteral("meses agregados a los valores mensuales"), nuevos);
   h.add(QStringLiteral("UF completada"), llenos.value(QStringLiteral("ValorUF")));
@@ -207,42 +237,124 @@ bool LegFactores(QSqlDatabase& db, LegHechos& h, QString* error) {
   return LegColumnaUF(db, "FactorAct", meses, QStringLiteral("factor de actualización completado"), h, error);
 }
 
+// What the seed wrote into a month's brackets is kept as a Param row
+// (idEmpresa -1, Tipo 'TRAMOSEMILLA', Codigo the month): the twelve figures of
+// its four rows. Rows that still hold those figures are the seed's and a newer
+// seed may replace them; rows that differ, or a month without the row, are
+// the user's (the family-allowance window saves with Estado 0 too) and stay.
+const QString kTipoSemilla = QStringLiteral("TRAMOSEMILLA");
+
+// The figures of a set as the seed writes them.
+QString LegHuellaJuego(const SchemaJuegoTramos& juego) {
+  QStringList v;
+  for (int n = 1; n <= 4; ++n)
+    for (qlonglong x : SchemaFilaTramo(juego, n)) v << QString::number(x);
+  return v.join(QLatin1Char(';'));
+}
+
+// The figures of a month's rows (NumTramo, Monto, RentaDesde, RentaHasta,
+// Estado, ...), ordered by NumTramo; empty unless they are four brackets 1 to 4
+// written as the seed writes them (Estado 0).
+QString LegHuellaFilas(const QList<QVariantList>& filas) {
+  if (filas.size() != 4) return QString();
+  QStringList v;
+  for (int i = 0; i < 4; ++i) {
+    const QVariantList& f = filas[i];
+    if (f.value(0).toInt() != i + 1 || f.value(4).toInt() != 0) return QString();
+    for (int c = 1; c <= 3; ++c) v << QString::number(std::llround(f.value(c).toDouble()));
+  }
+  return v.join(QLatin1Char(';'));
+}
+
+bool LegFilasTramos(QSqlDatabase& db, int am, QList<QVariantList>& filas, QString* error) {
+  return LegRows(db,
+                 QStringLiteral("SELECT NumTramo, Monto, RentaDesde, RentaHasta, Estado, idTramo FROM TramosAsigFam "
+                                "WHERE AnoMes=? ORDER BY NumTramo"),
+                 {am}, filas, error);
+}
+
+// The months whose seeded brackets are recorded, with their figures.
+bool LegLeeSemillas(QSqlDatabase& db, QMap<int, QString>& semillas, QString* error) {
+  QList<QVariantList> filas;
+  if (!LegRows(db, QStringLiteral("SELECT Codigo, Valor FROM Param WHERE idEmpresa=-1 AND Tipo=?"), {kTipoSemilla}, filas, error))
+    return false;
+  semillas.clear();
+  for (const QVariantList& f : filas) semillas.insert(f.value(0).toInt(), f.value(1).toString().trimmed());
+  return true;
+}
+
+bool LegGrabaSemilla(QSqlDatabase& db, int am, const QString& huella, QMap<int, QString>& semillas, QString* error) {
+  const bool hay = semillas.contains(am);
+  if (LegExec(db,
+              hay ? QStringLiteral("UPDATE Param SET Valor=? WHERE idEmpresa=-1 AND Tipo=? AND Codigo=?")
+                  : QStringLiteral("INSERT INTO Param (Valor, idEmpresa, Tipo, Codigo) VALUES (?,-1,?,?)"),
+              {huella, kTipoSemilla, am}, error) < 0)
+    return false;
+  semillas.insert(am, huella);
+  return true;
+}
+
+// The months closed in some company.
+bool LegMesesCerrados(QSqlDatabase& db, QSet<int>& cerrados, QString* error) {
+  QList<QVariantList> filas;
+  if (!LegRows(db, QStringLiteral("SELECT DISTINCT AnoMes FROM AnoMesEmpr WHERE Cierre > 0"), {}, filas, error)) return false;
+  for (const QVariantList& f : filas) cerrados.insert(f.value(0).toInt());
+  return true;
+}
+
+// The bracket sets of the seed and the last month they reach: the last month
+// the files give values for (a later month may bring new brackets).
+bool LegJuegos(QMap<int, SchemaJuegoTramos>& juegos, QString* error) {
+  return SchemaLeeTramosAsigFam(kLegSeed + QStringLiteral("asignacion-familiar.csv"), juegos, error);
+}
+
+// Each month from the first set through `ultimo` that holds, as the seed
+// writes it, the set in force and no record of the seed's: the record.
+bool LegRegistraVigentes(QSqlDatabase& db, const QMap<int, SchemaJuegoTramos>& juegos, int ultimo,
+                         QMap<int, QString>& semillas, QList<int>& registrados, QString* error) {
+  if (juegos.isEmpty()) return true;
+  for (int am = juegos.firstKey(); am <= ultimo; am = LegMesSig(am)) {
+    if (semillas.contains(am)) continue;
+    auto vigente = juegos.upperBound(am);
+    --vigente;
+    QList<QVariantList> filas;
+    if (!LegFilasTramos(db, am, filas, error)) return false;
+    const QString huella = LegHuellaJuego(vigente.value());
+    if (LegHuellaFilas(filas) != huella) continue;
+    if (!LegGrabaSemilla(db, am, huella, semillas, error)) return false;
+    registrados << am;
+  }
+  return true;
+}
+
 // The family-allowance brackets of every month from the first set of
-// asignacion-familiar.csv through the last month the files give values for
-// (a later month may bring new brackets).
+// asignacion-familiar.csv through the last month the files give values for.
 bool LegTramos(QSqlDatabase& db, int ultimoMes, LegHechos& h, QString* error) {
   QMap<int, SchemaJuegoTramos> juegos;
-  if (!SchemaLeeTramosAsigFam(kLegSeed + QStringLiteral("asignacion-familiar.csv"), juegos, error)) return false;
+  if (!LegJuegos(juegos, error)) return false;
   if (juegos.isEmpty()) return true;
   const int ultimo = std::max(ultimoMes, juegos.lastKey());
+  QMap<int, QString> semillas;
+  QSet<int> cerrados;
+  if (!LegLeeSemillas(db, semillas, error) || !LegMesesCerrados(db, cerrados, error)) return false;
   const QString ins = QStringLiteral(
       "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) VALUES (?,?,?,?,?,0)");
-  QList<int> agregados, reemplazados, completados;
+  QList<int> agregados, reemplazados, completados, conservados;
   for (int am = juegos.firstKey(); am <= ultimo; am = LegMesSig(am)) {
     auto vigente = juegos.upperBound(am);
     --vigente;  // the last set that starts in or before the month
     const SchemaJuegoTramos& juego = vigente.value();
     QList<QVariantList> filas;
-    if (!LegRows(db,
-                 QStringLiteral("SELECT idTramo, NumTramo, Monto, RentaDesde, RentaHasta, Estado FROM TramosAsigFam "
-                                "WHERE AnoMes=? ORDER BY NumTramo"),
-                 {am}, filas, error))
-      return false;
-    // The month holds, as the program wrote it, a set the files end before
-    // the month (an older seed carried its last set on): the set in force
-    // takes its place.
-    bool anterior = false;
-    if (filas.size() == 4) {
-      for (auto e = juegos.cbegin(); e != vigente && !anterior; ++e) {
-        bool igual = true;
-        for (int i = 0; i < 4 && igual; ++i) {
-          const QVariantList& f = filas[i];
-          const auto esperada = SchemaFilaTramo(e.value(), i + 1);
-          igual = f.value(1).toInt() == i + 1 && f.value(5).toInt() == 0 && f.value(2).toLongLong() == esperada[0] &&
-                  f.value(3).toLongLong() == esperada[1] && f.value(4).toLongLong() == esperada[2];
-        }
-        anterior = igual;
-      }
+    if (!LegFilasTramos(db, am, filas, error)) return false;
+    // The month holds, untouched, what a seed wrote, and that is not the set
+    // in force (an older seed carried its last set on): the set in force
+    // takes its place, unless some company closed the month, whose payslips
+    // were made with those brackets.
+    const QString huella = LegHuellaFilas(filas);
+    bool anterior = !huella.isEmpty() && semillas.value(am) == huella && huella != LegHuellaJuego(juego);
+    if (anterior && cerrados.contains(am)) {
+      anterior = false;
+      conservados << am;
     }
     if (anterior && LegExec(db, QStringLiteral("DELETE FROM TramosAsigFam WHERE AnoMes=?"), {am}, error) < 0) return false;
     bool completo = false;
@@ -251,7 +363,7 @@ bool LegTramos(QSqlDatabase& db, int ultimoMes, LegHechos& h, QString* error) {
       const QVariantList* f = nullptr;
       if (!anterior)
         for (const QVariantList& x : filas)
-          if (x.value(1).toInt() == n) f = &x;
+          if (x.value(0).toInt() == n) f = &x;
       if (!f) {
         if (LegExec(db, ins, {am, n, fila[0], fila[1], fila[2]}, error) < 0) return false;
         continue;
@@ -259,22 +371,29 @@ bool LegTramos(QSqlDatabase& db, int ultimoMes, LegHechos& h, QString* error) {
       // A bracket's empty cells; D pays nothing and has no ceiling.
       const char* cols[3] = {"Monto", "RentaDesde", "RentaHasta"};
       for (int c = 0; c < 3; ++c) {
-        if ((c == 0 && n == 4) || (c == 1 && n == 1) || (c == 2 && n == 4) || f->value(2 + c).toLongLong() != 0) continue;
+        if ((c == 0 && n == 4) || (c == 1 && n == 1) || (c == 2 && n == 4) || f->value(1 + c).toLongLong() != 0) continue;
         if (LegExec(db, QStringLiteral("UPDATE TramosAsigFam SET %1=? WHERE idTramo=?").arg(QLatin1String(cols[c])),
-                    {fila[c], f->value(0)}, error) < 0)
+                    {fila[c], f->value(5)}, error) < 0)
           return false;
         completo = true;
       }
     }
-    if (anterior)
+    if (anterior) {
       reemplazados << am;
-    else if (filas.isEmpty())
+      if (!LegGrabaSemilla(db, am, LegHuellaJuego(juego), semillas, error)) return false;
+    } else if (filas.isEmpty()) {
       agregados << am;
-    else if (completo || filas.size() < 4)
+      if (!LegGrabaSemilla(db, am, LegHuellaJuego(juego), semillas, error)) return false;
+    } else if (completo || filas.size() < 4) {
       completados << am;
+    }
   }
+  // What the seed gives and the month holds is the seed's from now on.
+  QList<int> registrados;
+  if (!LegRegistraVigentes(db, juegos, ultimo, semillas, registrados, error)) return false;
   h.add(QStringLiteral("tramos de asignación familiar agregados"), agregados);
   h.add(QStringLiteral("tramos de asignación familiar de un juego anterior reemplazados"), reemplazados);
+  h.add(QStringLiteral("tramos de asignación familiar de un juego anterior conservados en meses cerrados"), conservados);
   h.add(QStringLiteral("tramos de asignación familiar completados"), completados);
   return true;
 }
@@ -362,9 +481,83 @@ bool LegApv(QSqlDatabase& db, LegHechos& h, QString* error) {
 
 }  // namespace
 
+bool SchemaRegistraTramosSemilla(QSqlDatabase& db, QStringList* hechos, QString* error) {
+  QMap<int, SchemaJuegoTramos> juegos;
+  if (!LegJuegos(juegos, error)) return false;
+  if (juegos.isEmpty()) return true;
+  QMap<int, QString> semillas;
+  LegCsv csv;
+  if (!LegLeeSemillas(db, semillas, error) ||
+      !LegLeeCsv(QStringLiteral("indicadores-mensuales.csv"), {QStringLiteral("periodo")}, csv, error))
+    return false;
+  int ultimo = juegos.lastKey();
+  for (const QStringList& r : csv.filas) ultimo = std::max(ultimo, LegMes(LegCsv::campo(r, csv.col("periodo"))));
+  QList<int> registrados;
+  if (!LegRegistraVigentes(db, juegos, ultimo, semillas, registrados, error)) return false;
+  LegHechos h{hechos};
+  h.add(QStringLiteral("tramos de asignación familiar registrados como escritos por la semilla"), registrados);
+  return true;
+}
+
+bool SchemaRegistraTramosSemillaAnterior(QSqlDatabase& db, QString* error) {
+  QMap<int, SchemaJuegoTramos> juegos;
+  QMap<int, QString> semillas;
+  if (!LegJuegos(juegos, error)) return false;
+  if (juegos.isEmpty()) return true;
+  if (!LegLeeSemillas(db, semillas, error)) return false;
+  const QString huella = LegHuellaJuego(juegos.first());
+  QList<QVariantList> meses;
+  if (!LegRows(db, QStringLiteral("SELECT DISTINCT AnoMes FROM TramosAsigFam WHERE AnoMes >= ? ORDER BY AnoMes"),
+               {juegos.firstKey()}, meses, error))
+    return false;
+  for (const QVariantList& m : meses) {
+    const int am = m.value(0).toInt();
+    if (semillas.contains(am)) continue;
+    QList<QVariantList> filas;
+    if (!LegFilasTramos(db, am, filas, error)) return false;
+    if (LegHuellaFilas(filas) == huella && !LegGrabaSemilla(db, am, huella, semillas, error)) return false;
+  }
+  return true;
+}
+
+bool SchemaCompletaUfUtm(QSqlDatabase& db, QStringList* hechos, QString* error) {
+  LegHechos h{hechos};
+  return LegUfUtm(db, h, error);
+}
+
+bool SchemaCompletaFeriados(QSqlDatabase& db, QStringList* hechos, QString* error) {
+  LegCsv csv;
+  if (!LegLeeCsv(QStringLiteral("feriados-chile-2018-2027.csv"), {QStringLiteral("fecha"), QStringLiteral("ambito")}, csv, error))
+    return false;
+  const int cFecha = csv.col("fecha"), cAmbito = csv.col("ambito");
+  // Festivos holds no region: the national days only.
+  QMap<int, QList<int>> porAno;  // year -> day numbers
+  for (const QStringList& r : csv.filas) {
+    const QDate d = QDate::fromString(LegCsv::campo(r, cFecha), QStringLiteral("yyyy-MM-dd"));
+    if (d.isValid() && LegCsv::campo(r, cAmbito) == QLatin1String("nacional"))
+      porAno[d.year()] << static_cast<int>(QDate(1899, 12, 30).daysTo(d));
+  }
+  QStringList agregados;
+  for (auto it = porAno.cbegin(); it != porAno.cend(); ++it) {
+    const int desde = static_cast<int>(QDate(1899, 12, 30).daysTo(QDate(it.key(), 1, 1)));
+    const int hasta = static_cast<int>(QDate(1899, 12, 30).daysTo(QDate(it.key(), 12, 31)));
+    QList<QVariantList> hay;
+    if (!LegRows(db, QStringLiteral("SELECT Count(*) FROM Festivos WHERE Fecha BETWEEN ? AND ?"), {desde, hasta}, hay, error))
+      return false;
+    // A year holding any date is the user's as it stands (a day removed stays removed).
+    if (hay.value(0).value(0).toInt() > 0) continue;
+    for (int dia : it.value())
+      if (LegExec(db, QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (?)"), {dia}, error) < 0) return false;
+    agregados << QString::number(it.key());
+  }
+  if (hechos && !agregados.isEmpty())
+    hechos->append(QStringLiteral("feriados nacionales agregados en los años: ") + agregados.join(QStringLiteral(", ")));
+  return true;
+}
+
 bool SchemaCompletaValoresLegales(QSqlDatabase& db, bool nueva, QStringList* hechos, QString* error) {
   LegHechos h{hechos};
   int ultimo = 0;  // the last month of the monthly values file
-  return LegMesesUF(db, h, ultimo, error) && LegMinimos(db, ultimo, h, error) && LegFactores(db, h, error) &&
-         LegTramos(db, ultimo, h, error) && LegSis(db, nueva, h, error) && LegApv(db, h, error);
+  return LegMesesUF(db, h, ultimo, error) && LegUfUtm(db, h, error) && LegMinimos(db, ultimo, h, error) &&
+         LegFactores(db, h, error) && LegTramos(db, ultimo, h, error) && LegSis(db, nueva, h, error) && LegApv(db, h, error);
 }

@@ -1,4 +1,4 @@
-// The start-up schema upgrade: version row in Param, steps 1000 to 1038
+// The start-up schema upgrade: version row in Param, steps 1000 to 1041
 // written for SQLite and PostgreSQL, each step one transaction.
 #include "Upgrade.h"
 
@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <cstdlib>
+#include <functional>
 
 #include "AppState.h"
 #include "Db.h"
@@ -357,22 +358,58 @@ void Step1036(Step& s) {
   }
 }
 
-// The legal values a newer seed carries (monthly values with the minimums
-// for workers under 18 and over 65 and the update factors, family-allowance
-// brackets, SIS rates, APV institutions) where the database lacks them; a
-// value it stores stays. A base whose legal values are left to the user
-// (tests) receives none, as when it was made.
-void Step1037(Step& s) {
+// A step that completes what the shipped seed gives (not in a base whose legal
+// values are left to the user, as tests make it): completa's lines go to the
+// monthly log after the commit, or `nada` (when given) if it filled nothing.
+void PasoSemilla(Step& s, const std::function<bool(QSqlDatabase&, QStringList*, QString*)>& completa, const QString& nada) {
   if (!gSeedValoresLegales) return;
   QSqlDatabase db = gDbConn->Database();
   QStringList hechos;
   QString err;
-  if (!SchemaCompletaValoresLegales(db, false, &hechos, &err)) {
+  if (!completa(db, &hechos, &err)) {
     s.fail(err);
     return;
   }
-  if (hechos.isEmpty()) hechos << QStringLiteral("ningún valor legal que completar");
+  if (hechos.isEmpty() && !nada.isEmpty()) hechos << nada;
   for (const QString& h : hechos) s.report(h);
+}
+
+// The legal values a newer seed carries (monthly values with the minimums
+// for workers under 18 and over 65 and the update factors, family-allowance
+// brackets, SIS rates, APV institutions) where the database lacks them; a
+// value it stores stays. The seed of the versions before held the brackets
+// of July 2024 alone and carried them on: the months that still hold them are
+// recorded as the seed's first, so that the set in force replaces them where
+// no company closed the month, while a set the user typed stays. A base whose
+// legal values are left to the user (tests) receives none, as when it was made.
+void Step1037(Step& s) {
+  PasoSemilla(
+      s,
+      [](QSqlDatabase& db, QStringList* hechos, QString* err) {
+        return SchemaRegistraTramosSemillaAnterior(db, err) && SchemaCompletaValoresLegales(db, false, hechos, err);
+      },
+      QStringLiteral("ningún valor legal que completar"));
+}
+
+// The record of what the seed wrote into each month's family-allowance
+// brackets, for a database made or upgraded before it existed: the months
+// that hold the set in force as the seed writes it. A month holding other
+// figures was typed by the user and stays out, so no later seed replaces it.
+void Step1039(Step& s) {
+  PasoSemilla(s, SchemaRegistraTramosSemilla, QString());
+}
+
+// The month-end UF and the UTM from January 2018 where a month's cell is
+// empty or 0; a value stored or typed stays, and nothing else is completed.
+void Step1040(Step& s) {
+  PasoSemilla(s, SchemaCompletaUfUtm, QStringLiteral("ninguna UF ni UTM que completar"));
+}
+
+// Chile's national holidays in the years of the shipped file that hold no
+// date; a year holding any date (one the user added, or the rest after he
+// removed some) stays as it is.
+void Step1041(Step& s) {
+  PasoSemilla(s, SchemaCompletaFeriados, QStringLiteral("ningún año sin feriados que completar"));
 }
 
 void Step1018(Step& s) {
@@ -730,6 +767,15 @@ void RunStepBody(int n, Step& s) {
       break;
     case 1038:
       Step1038(s);
+      break;
+    case 1039:
+      Step1039(s);
+      break;
+    case 1040:
+      Step1040(s);
+      break;
+    case 1041:
+      Step1041(s);
       break;
     default:
       s.fail(QStringLiteral("paso desconocido"));

@@ -8,7 +8,7 @@
 #include <functional>
 
 // The last schema version the program knows.
-constexpr int kVersionBDLast = 1038;
+constexpr int kVersionBDLast = 1041;
 
 // Database version after the start-up upgrade (shown by the about box).
 extern short gVersionBD;

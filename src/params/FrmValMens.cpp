@@ -392,14 +392,16 @@ bool FrmValMens::SaveValMens() {
       borrar << mes;
   }
   // The family-allowance brackets of every changed month are read (pages,
-  // the estimate's question) before the transaction opens.
+  // the estimate's question for a month without its brackets) before the
+  // transaction opens.
   QMap<long, QPair<int, TramosAsigFamArr>> tramos;
   for (int m : meses) {
     if (Grid->TextMatrix(m, cCambio).isEmpty()) continue;
     const long mes = ano * 100L + m;
     TramosAsigFamArr t{};
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int fuente = LeeTramosAsigFam(static_cast<int32_t>(mes), true, t, TxtToDbl(Grid->TextMatrix(m, cIMM)));
+    const int fuente =
+        LeeTramosAsigFam(static_cast<int32_t>(mes), true, t, TxtToDbl(Grid->TextMatrix(m, cIMM)), EstimaTramos::SoloMesSinTramos);
     QApplication::restoreOverrideCursor();
     tramos.insert(mes, {fuente, t});
   }

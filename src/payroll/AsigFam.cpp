@@ -42,7 +42,7 @@ TramosAsigFamArr TramosAsigFamEstimados(double imm) {
   return t;
 }
 
-int LeeTramosAsigFam(int32_t anoMes, bool show, TramosAsigFamArr& t, double imm) {
+int LeeTramosAsigFam(int32_t anoMes, bool show, TramosAsigFamArr& t, double imm, EstimaTramos estima) {
   const QString txt = kCrLf + QStringLiteral("Puede ingresarlos directamente.");
   t = TramosAsigFamArr{};
   const int y = anoMes / 100, m = anoMes % 100;
@@ -50,6 +50,16 @@ int LeeTramosAsigFam(int32_t anoMes, bool show, TramosAsigFamArr& t, double imm)
   if (Suseso_AsigFam(anoMes, t, txt, show)) return 2;
   t = TramosAsigFamArr{};
   if (!show) return -1;
+  if (estima == EstimaTramos::SoloMesSinTramos) {
+    // A month that holds its four brackets keeps them (a failed read too).
+    RsPtr rs = OpenRsParams(gDbConn,
+                            QStringLiteral("SELECT Count(DISTINCT NumTramo) FROM TramosAsigFam WHERE AnoMes=? AND NumTramo "
+                                           "BETWEEN 1 AND 4"),
+                            {anoMes}, true, QStringLiteral("LeeTramosAsigFam"));
+    const bool tiene = !rs || rs->Eof() || FldVal(rs, 0).toInt() == 4;
+    if (rs) CloseRs(rs);
+    if (tiene) return -1;
+  }
   if (MsgAviso(QStringLiteral("No fue posible obtener los datos desde Previred.") + kCrLf +
                    QStringLiteral("¿Desea que el sistema calcule una estimación de los Tramos de Asignación Familiar "
                                   "en base al IMM de ") +

@@ -34,11 +34,16 @@ TramosAsigFamArr TramosAsigFamEstimados(double imm);
 // replaced in one transaction, a failure keeps the old rows and is reported.
 // Returns the source used (1, 2, 0) or -1 when nothing was written.
 int GenTramosAsigFam(int32_t anoMes, bool show);
+// When the pages cannot be read: the estimate is offered for any month (the
+// user asked for the month's brackets), or only for a month that lacks its
+// four brackets (a month's values changed: brackets it holds stay, unasked).
+enum class EstimaTramos { Siempre, SoloMesSinTramos };
 // The reading half of GenTramosAsigFam, for callers that write the brackets
 // inside a transaction of their own (no question may wait inside it): the
 // source (1 Previred, 2 the social-security authority, 0 the estimate from
 // imm, or from the month's stored IMM when imm is 0) or -1 with t empty.
-int LeeTramosAsigFam(int32_t anoMes, bool show, TramosAsigFamArr& t, double imm = 0);
+int LeeTramosAsigFam(int32_t anoMes, bool show, TramosAsigFamArr& t, double imm = 0,
+                     EstimaTramos estima = EstimaTramos::Siempre);
 // The notice of the source of brackets that were stored (fuente >= 0).
 void AvisoTramosAsigFam(int32_t anoMes, int fuente);
 // The employee's bracket of the month (0 when none).

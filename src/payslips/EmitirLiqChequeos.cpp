@@ -93,6 +93,17 @@ bool FrmEmitirLiq::VaidaDatosGen() {
   return ok;
 }
 
+void AvisoSinFeriadosAno(long ano) {
+  const long desde = DiaSerial(static_cast<int>(ano), 1, 1), hasta = DiaSerial(static_cast<int>(ano), 12, 31);
+  // A failed read is not an empty year: no warning.
+  if (Contar("SELECT Count(*) as N FROM Festivos WHERE Fecha BETWEEN " + StrNum(desde) + " AND " + StrNum(hasta), 1) > 0) return;
+  const QString m = "No hay feriados ingresados para el año " + StrNum(ano) + ".";
+  WriteLogMes("AvisoSinFeriadosAno: " + m);
+  MsgAviso(m + kCrLf + "Los días trabajados, la semana corrida y las vacaciones se calculan sin feriados; puede ingresarlos en "
+               "Festivos.",
+           MsgStyle::Exclamation);
+}
+
 namespace {
 // The month's health row of an employee: the first one stored, in both reads.
 const char kSqlIsapreMes[] =

@@ -402,6 +402,7 @@ void FrmEmitirLiq::GenLiq() {
     CursorEspera reloj;
     QCoreApplication::processEvents();
     if (ValidaSeleccion()) {
+      AvisoSinFeriadosAno(mes / 100);
       const int n = cls_->ListCount();
       // Every failed employee counts; every fifth the user chooses whether to go on.
       auto falla = [&fallidas] {

@@ -58,6 +58,10 @@ DatosChequeoEmpl LeeChequeoEmpl(long idEmpl, long anoMes);
 enum class SaludMes { Bien, AgregaFonasa, FaltaPlanIsapre, FaltaFonasaMesCerrado, FaltaCotizacion };
 SaludMes ChequeoSaludMes(const DatosChequeoEmpl& d, bool mesCerrado);
 // A daily wage without the month's attendance: the payslip cannot count its days.
+// The payslip run's warning (once per run) that the year holds no holiday at
+// all: the days worked, the weekly rest and the vacation would count none.
+// The run goes on.
+void AvisoSinFeriadosAno(long ano);
 bool FaltaAsistenciaDiaria(const DatosChequeoEmpl& d);
 std::unordered_map<long, DatosChequeoEmpl> LeeChequeosMes(long anoMes);
 // The month's alerts by employee (0: the company-wide ones), in their order.

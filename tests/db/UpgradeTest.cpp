@@ -6,6 +6,7 @@
 
 #include "Dao.h"
 #include "DbTestSupport.h"
+#include "Fechas.h"
 #include "Ini.h"
 #include "AppState.h"
 #include "Schema.h"
@@ -15,6 +16,15 @@ namespace {
 
 void SetVersion(int v) {
   ASSERT_GE(ExecSql(gDbConn, QStringLiteral("UPDATE Param SET Codigo=%1 WHERE Tipo='VERSIONBD'").arg(v), false), 0);
+}
+
+// The first column of the query's first row as a number; -99999 when the
+// query fails or gives no row.
+double SqlReal(const QString& sql) {
+  RsPtr rs = OpenRs(gDbConn, sql, false);
+  const double v = rs && !rs->Eof() ? FldVal(rs, 0).toDouble() : -99999.0;
+  if (rs) CloseRs(rs);
+  return v;
 }
 
 class UpgradeTest : public DbEngineTest {
@@ -322,6 +332,16 @@ void LegalValuesOfTheSeed(BaseLegal base) {
            Celda{"FactorAct", 202511, 1.003, 1.003},
            Celda{"FactorAct", 202312, -1, -1},        // tax year 2024: not found
            Celda{"FactorAct", 202601, -1, -1},
+           // Month-end UF and UTM of the series from January 2018; the sources
+           // give no UF for November and December 2026 nor a UTM for December.
+           Celda{"ValorUF", 201801, 26824.94, 26824.94},
+           Celda{"ValorUF", 202410, 37971.42, 37971.42},
+           Celda{"ValorUF", 202511, 39643.59, 39643.59},
+           Celda{"ValorUF", 202512, 39727.96, 39727.96},  // the monthly values file gave it already
+           Celda{"ValorUF", 202611, -1, -1},
+           Celda{"ValorUTM", 202502, 67294, 67294},
+           Celda{"ValorUTM", 202611, 72440, 72440},
+           Celda{"ValorUTM", 202612, -1, -1},
        }) {
     SCOPED_TRACE(std::string(c.col) + " " + std::to_string(c.mes));
     EXPECT_DOUBLE_EQ(dbl(QStringLiteral("SELECT COALESCE(%1, -1) FROM UF WHERE AnoMes=%2").arg(QLatin1String(c.col)).arg(c.mes)),
@@ -346,6 +366,10 @@ void LegalValuesOfTheSeed(BaseLegal base) {
   }
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam")), 30 * 4);
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes < 202407")), 0);
+  // What the seed wrote is recorded month by month; not the month the user typed.
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Param WHERE idEmpresa=-1 AND Tipo='TRAMOSEMILLA'")), nueva ? 30 : 29);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Param WHERE Tipo='TRAMOSEMILLA' AND Codigo=%1").arg(kTipeadoMesTramos)),
+            nueva ? 1 : 0);
   // APV institutions: not the disputed code 600 nor "no APV"; one row per name.
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM NombresAPV WHERE CodPrevired IN ('600', '000', '073')")), 0);
   EXPECT_EQ(SqlEntero(QStringLiteral(
@@ -384,6 +408,97 @@ TEST_P(UpgradeTest, LegalValuesOfAnOlderBaseKeepWhatTheUserTyped) {
   EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: ningún valor legal que completar")));
 }
 
+// January 2026's brackets, as the family-allowance window saves them (source
+// 0), typed into a month: some published sheets kept them for May 2026.
+void TipeaTramosEnero2026(int mes) {
+  struct Fila {
+    int n;
+    long monto, desde, hasta;
+  };
+  for (const Fila& f : {Fila{1, 22007, 0, 631976}, Fila{2, 13505, 631976, 923067}, Fila{3, 4267, 923067, 1439668},
+                        Fila{4, 0, 1439668, 0}})
+    ASSERT_EQ(ExecSql(gDbConn,
+                      QStringLiteral("UPDATE TramosAsigFam SET Monto=%1, RentaDesde=%2, RentaHasta=%3, Estado=0 "
+                                     "WHERE AnoMes=%4 AND NumTramo=%5")
+                          .arg(f.monto)
+                          .arg(f.desde)
+                          .arg(f.hasta)
+                          .arg(mes)
+                          .arg(f.n),
+                      false),
+              1);
+}
+
+// The amount per dependant of a taxable income in a month's brackets.
+long MontoPorRenta(int mes, long renta) {
+  return SqlEntero(QStringLiteral("SELECT Monto FROM TramosAsigFam WHERE AnoMes=%1 AND RentaDesde < %2 AND "
+                                  "(RentaHasta >= %2 OR NumTramo=4)")
+                       .arg(mes)
+                       .arg(renta));
+}
+
+// An older base: what its seed carried (July 2024's set) gives way to the set
+// in force, but a set the user typed stays even when it equals an earlier
+// one, and a month some company closed keeps the brackets its payslips were
+// made with; a later completion of the seed leaves them as they are too.
+TEST_P(UpgradeTest, TypedBracketsAndClosedMonthsKeepTheirBrackets) {
+  if (IsSkipped()) return;
+  PreparaBaseLegal1036();
+  if (HasFatalFailure()) return;
+  TipeaTramosEnero2026(202605);
+  if (HasFatalFailure()) return;
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (2, 202506, 45852)"), false), 0);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  QSqlDatabase db = gDbConn->Database();
+  for (int vuelta = 0; vuelta < 2; ++vuelta) {
+    SCOPED_TRACE(vuelta == 0 ? "upgraded" : "completed again");
+    // 640.000 in May 2026, January's brackets as typed: above A's ceiling of
+    // 631.976 and within B's 923.067, so B: 13.505 a dependant (the seed's May
+    // set would give A, 22.601, whose ceiling is 649.039).
+    EXPECT_EQ(MontoPorRenta(202605, 640000), 13505);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT RentaHasta FROM TramosAsigFam WHERE AnoMes=202605 AND NumTramo=1")), 631976);
+    // June 2025, closed: July 2024's set (A 21.243 up to 586.227) stays; July
+    // 2025, open, takes May 2025's (A 22.007 up to 620.251).
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202506 AND NumTramo=1")), 21243);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT RentaHasta FROM TramosAsigFam WHERE AnoMes=202506 AND NumTramo=1")), 586227);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202507 AND NumTramo=1")), 22007);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT RentaHasta FROM TramosAsigFam WHERE AnoMes=202507 AND NumTramo=1")), 620251);
+    EXPECT_EQ(MontoPorRenta(202606, 640000), 22601);
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam")), 30 * 4);
+    QStringList hechos;
+    QString err;
+    ASSERT_TRUE(SchemaCompletaValoresLegales(db, false, &hechos, &err)) << err.toStdString();
+  }
+  const QString log = readLog();
+  for (const char* linea : {"CorrigeBaseMsSQL: paso 1037: tramos de asignación familiar de un juego anterior reemplazados: "
+                            "202505, 202507-202604, 202606-202609, 202611-202612",
+                            "CorrigeBaseMsSQL: paso 1037: tramos de asignación familiar de un juego anterior conservados en "
+                            "meses cerrados: 202506"})
+    EXPECT_TRUE(log.contains(QString::fromUtf8(linea))) << linea;
+}
+
+// A base made or upgraded before the seed's record existed: step 1039
+// records the months that hold the set in force, not the one the user typed.
+TEST_P(UpgradeTest, Step1039RecordsWhatTheSeedWroteButNotATypedMonth) {
+  if (IsSkipped()) return;
+  gSeedValoresLegales = true;
+  ASSERT_EQ(CorrigeBaseVersion(1038).version, 1038);
+  ASSERT_GE(ExecSql(gDbConn, QStringLiteral("DELETE FROM Param WHERE Tipo='TRAMOSEMILLA'"), false), 0);
+  TipeaTramosEnero2026(202605);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: paso 1039: tramos de asignación familiar registrados como "
+                                                "escritos por la semilla: 202407-202604, 202606-202612")));
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Param WHERE idEmpresa=-1 AND Tipo='TRAMOSEMILLA'")), 29);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Param WHERE Tipo='TRAMOSEMILLA' AND Codigo=202605")), 0);
+  RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Valor FROM Param WHERE Tipo='TRAMOSEMILLA' AND Codigo=202606"), false);
+  ASSERT_TRUE(rs && !rs->Eof());
+  // May 2026's set: A 22.601 up to 649.039, B 13.870 up to 947.990, C 4.382 up to 1.478.539, D nothing.
+  EXPECT_EQ(FldVal(rs, 0).toString(), QStringLiteral("22601;0;649039;13870;649039;947990;4382;947990;1478539;0;1478539;0"));
+  CloseRs(rs);
+  EXPECT_EQ(MontoPorRenta(202605, 640000), 13505);
+}
+
 // A base that never had the seed's legal values (typed by hand, or moved from
 // elsewhere) receives the months it lacks, with what the sources give.
 TEST_P(UpgradeTest, AnUnseededBaseReceivesTheMissingMonths) {
@@ -404,7 +519,7 @@ TEST_P(UpgradeTest, AnUnseededBaseReceivesTheMissingMonths) {
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM TramosAsigFam WHERE AnoMes > 202612")), 0);
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT LastDia FROM UF WHERE AnoMes=202402")), 45351);
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202301")), 61769);
-  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM UF WHERE AnoMes=201801 AND ValorUF IS NULL")), 1);
+  EXPECT_DOUBLE_EQ(SqlReal(QStringLiteral("SELECT ValorUF FROM UF WHERE AnoMes=201801")), 26824.94);
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=202611")), 72000);  // typed
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT IMM FROM UF WHERE AnoMes=202611")), 553553);      // was 0
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT IMM18 FROM UF WHERE AnoMes=202611")), 412938);
@@ -415,6 +530,131 @@ TEST_P(UpgradeTest, AnUnseededBaseReceivesTheMissingMonths) {
                                           "201801-202610, 202612")));
   EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: IMM completado: 202611")));
   EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1037: tramos de asignación familiar agregados: 202407-202612")));
+}
+
+// The month-end UF and the UTM from January 2018 in an older base: step 1040
+// fills a cell that is empty or 0 and nothing else; a typed value stays, a
+// month the sources do not give stays empty.
+TEST_P(UpgradeTest, Step1040FillsTheEmptyUfAndUtmOnly) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1039).version, 1039);
+  struct Mes {
+    int mes;
+    const char *uf, *utm, *imm;
+  };
+  for (const Mes& m : {Mes{201801, "NULL", "NULL", "NULL"}, Mes{202005, "0", "50372", "320500"},
+                       Mes{201903, "27500", "0", "301000"}, Mes{202611, "NULL", "NULL", "NULL"},
+                       Mes{202612, "0", "0", "0"}, Mes{202701, "NULL", "NULL", "NULL"}})
+    ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO UF (AnoMes, LastDia, ValorUF, ValorUTM, IMM) VALUES (%1, 0, %2, %3, %4)")
+                                   .arg(m.mes)
+                                   .arg(QLatin1String(m.uf), QLatin1String(m.utm), QLatin1String(m.imm)),
+                      false),
+              0);
+  gSeedValoresLegales = true;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  struct Celda {
+    int mes;
+    const char* col;
+    double valor;  // -1: NULL
+  };
+  for (const Celda& c : {Celda{201801, "ValorUF", 26824.94}, Celda{201801, "ValorUTM", 47019}, Celda{201801, "IMM", -1},
+                         Celda{202005, "ValorUF", 28716.52}, Celda{202005, "ValorUTM", 50372},
+                         Celda{201903, "ValorUF", 27500},  // typed
+                         Celda{201903, "ValorUTM", 48353}, Celda{202611, "ValorUF", -1}, Celda{202611, "ValorUTM", 72440},
+                         Celda{202612, "ValorUF", 0}, Celda{202612, "ValorUTM", 0}, Celda{202701, "ValorUTM", -1}}) {
+    SCOPED_TRACE(std::to_string(c.mes) + " " + c.col);
+    EXPECT_DOUBLE_EQ(SqlReal(QStringLiteral("SELECT COALESCE(%1, -1) FROM UF WHERE AnoMes=%2").arg(QLatin1String(c.col)).arg(c.mes)),
+                     c.valor);
+  }
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM UF")), 6);  // no month added
+  const QString log = readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1040: UF de fin de mes completada según la serie mensual: "
+                                          "201801, 202005")));
+  EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: paso 1040: UTM completada según la serie mensual: "
+                                          "201801, 201903, 202611")));
+}
+
+// Where the monthly values file holds a UF or a UTM, the series from January
+// 2018 holds the same.
+TEST(UfUtmSerie, AgreesWithTheMonthlyValuesFile) {
+  const auto lee = [](const QString& file, const char* colUf, const char* colUtm) {
+    QMap<QString, QPair<QString, QString>> out;
+    QList<QStringList> rows = SchemaCsvRows(QStringLiteral(":/data/seed/") + file);
+    if (rows.isEmpty()) return out;
+    const QStringList head = rows.takeFirst();
+    const int p = head.indexOf(QStringLiteral("periodo")), u = head.indexOf(QLatin1String(colUf)),
+              t = head.indexOf(QLatin1String(colUtm));
+    for (const QStringList& r : rows) out.insert(r.value(p).trimmed(), {r.value(u).trimmed(), r.value(t).trimmed()});
+    return out;
+  };
+  const auto mensual = lee(QStringLiteral("indicadores-mensuales.csv"), "uf_ultimo_dia", "utm");
+  const auto serie = lee(QStringLiteral("uf-utm-mensual-2018-2026.csv"), "uf_ultimo_dia", "utm");
+  ASSERT_EQ(serie.size(), 108);
+  int comparados = 0;
+  for (auto it = mensual.cbegin(); it != mensual.cend(); ++it) {
+    const auto s = serie.value(it.key());
+    if (!it.value().first.isEmpty()) {
+      EXPECT_DOUBLE_EQ(s.first.toDouble(), it.value().first.toDouble()) << it.key().toStdString();
+      ++comparados;
+    }
+    if (!it.value().second.isEmpty()) {
+      EXPECT_DOUBLE_EQ(s.second.toDouble(), it.value().second.toDouble()) << it.key().toStdString();
+      ++comparados;
+    }
+  }
+  EXPECT_EQ(comparados, 21 + 94);
+}
+
+// The number of holidays a year holds.
+long FestivosDelAno(int ano) {
+  return SqlEntero(QStringLiteral("SELECT count(*) FROM Festivos WHERE Fecha BETWEEN %1 AND %2")
+                       .arg(DiaSerial(ano, 1, 1))
+                       .arg(DiaSerial(ano, 12, 31)));
+}
+
+// A new base holds Chile's national holidays of 2018 to 2027, not the
+// regional or local ones.
+TEST_P(UpgradeTest, ANewBaseHoldsTheNationalHolidays) {
+  if (IsSkipped()) return;
+  gSeedValoresLegales = true;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Festivos")), 176);
+  for (const QDate& d : {QDate(2026, 12, 8), QDate(2026, 12, 25), QDate(2026, 9, 18), QDate(2018, 1, 1), QDate(2027, 12, 25)})
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Festivos WHERE Fecha=%1").arg(DiaSerial(d.year(), d.month(), d.day()))),
+              1)
+        << d.toString(Qt::ISODate).toStdString();
+  // Regional: the Pope's visit to Santiago, Arica's 7 June, Chillán's 20 August.
+  for (const QDate& d : {QDate(2018, 1, 16), QDate(2026, 6, 7), QDate(2026, 8, 20)})
+    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Festivos WHERE Fecha=%1").arg(DiaSerial(d.year(), d.month(), d.day()))),
+              0)
+        << d.toString(Qt::ISODate).toStdString();
+}
+
+// An older base receives the holidays of the years that hold none; a year the
+// user touched in the holidays window (a date added, or dates removed)
+// stays as it is.
+TEST_P(UpgradeTest, Step1041FillsOnlyTheYearsWithoutHolidays) {
+  if (IsSkipped()) return;
+  ASSERT_EQ(CorrigeBaseVersion(1040).version, 1040);
+  // 2025: one local day the user added; 2026: Christmas alone, the rest removed.
+  for (const QDate& d : {QDate(2025, 8, 20), QDate(2026, 12, 25)})
+    ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(d.year(), d.month(), d.day())),
+                      false),
+              0);
+  gSeedValoresLegales = true;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_EQ(FestivosDelAno(2025), 1);
+  EXPECT_EQ(FestivosDelAno(2026), 1);
+  EXPECT_EQ(FestivosDelAno(2018), 16);
+  EXPECT_EQ(FestivosDelAno(2021), 22);
+  EXPECT_EQ(FestivosDelAno(2027), 17);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT count(*) FROM Festivos")), 176 - 18 - 16 + 2);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: paso 1041: feriados nacionales agregados en los años: "
+                                                "2018, 2019, 2020, 2021, 2022, 2023, 2024, 2027")));
+  // A second start finds no year left.
+  SetVersion(1040);
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  EXPECT_TRUE(readLog().contains(QStringLiteral("CorrigeBaseMsSQL: paso 1041: ningún año sin feriados que completar")));
 }
 
 // Bonus types from the bonuses, and the bonus views over both tables.

@@ -2,6 +2,7 @@
 // all-or-nothing save with its regenerated brackets and payslip deletions.
 #include <gtest/gtest.h>
 
+#include "AsigFam.h"
 #include "FrmValMens.h"
 #include "LstUtil.h"
 #include "ParamsTestSupport.h"
@@ -222,6 +223,38 @@ TEST_P(FrmValMensBaseTest, ANewBase) {
 TEST_P(FrmValMensBaseTest, AnUpgradedBase) {
   if (IsSkipped()) return;
   Muestra(BaseLegal::Anterior);
+}
+
+// November 2026's UTM typed in a new base, the brackets' pages out of reach:
+// the month keeps the seeded brackets without a question (the estimate from
+// the minimum of 553.553 would give A 22.848 up to 580.846, B 13.952, C 4.411).
+TEST_P(FrmValMensBaseTest, ATypedUtmKeepsTheBracketsTheMonthHolds) {
+  if (IsSkipped()) return;
+  PreparaBaseLegal(BaseLegal::Nueva);
+  if (HasFatalFailure()) return;
+  FrmValMens f;
+  Ano(f, 2026);
+  TestDialogs().clearShown();
+  TestDialogs().setAutoOk(true);  // the edit's warnings
+  ASSERT_TRUE(EditaCelda(f.Grid, 11, FrmValMens::cUTM, QStringLiteral("72500")));
+  TestDialogs().setAutoOk(false);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::No);  // keep the month's payslips
+  EXPECT_TRUE(f.SaveValMens());
+  for (const QString& m : TestDialogs().messages()) EXPECT_FALSE(m.contains(QStringLiteral("estimación"))) << m.toStdString();
+  EXPECT_EQ(TestDialogs().pending(), 0u);
+  EXPECT_EQ(ScalarN("SELECT ValorUTM FROM UF WHERE AnoMes=202611"), 72500);
+  struct Tramo {
+    int n;
+    long monto, hasta;
+  };
+  for (const Tramo& t : {Tramo{1, 22601, 649039}, Tramo{2, 13870, 947990}, Tramo{3, 4382, 1478539}, Tramo{4, 0, 0}}) {
+    SCOPED_TRACE(t.n);
+    EXPECT_EQ(ScalarN(QStringLiteral("SELECT Monto FROM TramosAsigFam WHERE AnoMes=202611 AND NumTramo=%1").arg(t.n)), t.monto);
+    EXPECT_EQ(ScalarN(QStringLiteral("SELECT RentaHasta FROM TramosAsigFam WHERE AnoMes=202611 AND NumTramo=%1").arg(t.n)), t.hasta);
+  }
+  // Two dependants in bracket A: 2 × 22.601 = 45.202.
+  EXPECT_EQ(2 * MontoTramoAsigFam(1, 202611), 45202);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmValMensBaseTest);

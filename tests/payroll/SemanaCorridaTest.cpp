@@ -7,6 +7,20 @@
 
 namespace {
 
+// A monthly-paid worker of five days a week with a variable pay of bono.
+RegLiqEmpl Registro(int32_t anoMes, long fIngreso, int32_t bono) {
+  RegLiqEmpl r;
+  r.idEmpl = 41;
+  r.AnoMes = anoMes;
+  r.TSueldo = 1;
+  r.DiasMes = 30;
+  r.DiasSemana = 5;
+  r.FIngreso = fIngreso;
+  r.BonoSemCorr = bono;
+  r.Nombre = QStringLiteral("Sr. JUAN PEREZ");
+  return r;
+}
+
 class SemanaCorridaTest : public PayrollFullDbTest {
  protected:
   // April 2021 begins on a Thursday; holidays on Friday 2 and Thursday 15.
@@ -19,18 +33,7 @@ class SemanaCorridaTest : public PayrollFullDbTest {
   void Festivo(int y, int m, int d) {
     ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(y, m, d)));
   }
-  RegLiqEmpl Rec() {
-    RegLiqEmpl r;
-    r.idEmpl = 41;
-    r.AnoMes = 202104;
-    r.TSueldo = 1;
-    r.DiasMes = 30;
-    r.DiasSemana = 5;
-    r.FIngreso = DiaSerial(2015, 1, 1);
-    r.BonoSemCorr = 200000;
-    r.Nombre = QStringLiteral("Sr. JUAN PEREZ");
-    return r;
-  }
+  RegLiqEmpl Rec() { return Registro(202104, DiaSerial(2015, 1, 1), 200000); }
 };
 
 TEST_P(SemanaCorridaTest, DaysAndAmountWorkedByHand) {
@@ -212,5 +215,38 @@ TEST_P(SemanaCorridaTest, RowsOutsideTheMonthAreRefused) {
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(SemanaCorridaTest);
+
+// December 2026 on the holidays a payroll office finds in its database, new or
+// upgraded: Tuesday 8 and Friday 25 are national holidays. The month begins on
+// a Tuesday: 23 weekdays less the two holidays are 21 working days; Saturdays
+// 5, 12, 19 and 26; Sundays 6, 13, 20 and 27 and the two holidays are 6 rest
+// days. 21 days at 27,000 are 567,000: 567,000 / 21 = 27,000 for each of the
+// 6, 162,000 (without the holidays 23 days and 4 Sundays would give 98,609).
+class SemanaCorridaBaseTest : public PayrollBaseLegalTest {
+ protected:
+  void Diciembre(BaseLegal base) {
+    PreparaBaseLegal(base);
+    if (HasFatalFailure()) return;
+    RegLiqEmpl r = Registro(202612, DiaSerial(2025, 1, 1), 567000);
+    int16_t s = 0, d = 0;
+    EXPECT_EQ(DiasSemanaCorrida(r, s, d), 21);
+    EXPECT_EQ(s, 4);
+    EXPECT_EQ(d, 6);
+    ASSERT_TRUE(CalcSemanaCorrida(r, 0));
+    EXPECT_EQ(r.ValSemCorr, 162000);
+  }
+};
+
+TEST_P(SemanaCorridaBaseTest, ANewBase) {
+  if (IsSkipped()) return;
+  Diciembre(BaseLegal::Nueva);
+}
+
+TEST_P(SemanaCorridaBaseTest, AnUpgradedBase) {
+  if (IsSkipped()) return;
+  Diciembre(BaseLegal::Anterior);
+}
+
+ZDR_INSTANTIATE_DB_ENGINES(SemanaCorridaBaseTest);
 
 }  // namespace

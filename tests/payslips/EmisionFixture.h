@@ -14,6 +14,7 @@
 #include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
+#include "Fechas.h"
 #include "Marzo2026Fixture.h"
 #include "Privilegios.h"
 #include "RegLiqEmpl.h"
@@ -42,6 +43,8 @@ class EmisionTest : public Marzo2026Test {
     Empleado(43, QStringLiteral("CARLA ALVAREZ"), 91, 1);
     Persona(43, "10500000", "CARLA", "ALVAREZ", "MENA");
     Sueldo(43, 202603, 600000, 0);
+    // The year holds its holidays (New Year's Day): the run has nothing to warn of.
+    ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(2026, 1, 1)));
   }
   void TearDown() override {
     gPrivilegios = 0;

@@ -189,6 +189,25 @@ TEST_P(FrmEmitirLiqTest, RunStoresPayslipsAndClearsMarkersAndSelection) {
   EXPECT_TRUE(Habilitado(*f, "Ls_Empl"));
 }
 
+// A year without a single holiday: the run says so once, whatever the number
+// of employees, and goes on.
+TEST_P(FrmEmitirLiqTest, AYearWithoutHolidaysWarnsOncePerRun) {
+  if (IsSkipped()) return;
+  ExecOk("DELETE FROM Festivos");
+  ExecOk("INSERT INTO Festivos (Fecha) VALUES (" + QString::number(DiaSerial(2025, 12, 25)) + ")");
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().setAutoOk(true);
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  TestDialogs().setAutoOk(false);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603"), 3);
+  const QStringList m = TestDialogs().messages();
+  EXPECT_EQ(m.filter(QStringLiteral("No hay feriados ingresados para el año 2026.")).size(), 1) << m.join('|').toStdString();
+  EXPECT_EQ(m.last(), kRecuerde);
+}
+
 // Inactive employees answered No fail their checks: every fifth failure asks
 // whether to go on, and No ends the loop at once.
 TEST_P(FrmEmitirLiqTest, EveryFifthFailureAsksAndNoStopsAtOnce) {

@@ -152,6 +152,14 @@ void PreparaBaseLegal(BaseLegal base) {
     ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
     return;
   }
+  PreparaBaseLegal1036();
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+}
+
+void PreparaBaseLegal1036() {
+  ASSERT_TRUE(SchemaIsEmpty(gDbConn->Database()));
+  gSeedValoresLegales = false;
   ASSERT_EQ(CorrigeBaseVersion(1036).version, 1036);
   QSqlDatabase db = gDbConn->Database();
   QString err;
@@ -174,7 +182,6 @@ void PreparaBaseLegal(BaseLegal base) {
   exec(QStringLiteral("UPDATE UF SET FactorAct=%1 WHERE AnoMes=%2").arg(kTipeadoFactor).arg(kTipeadoMesFactor));
   exec(QStringLiteral("UPDATE TramosAsigFam SET Monto=Monto+1 WHERE NumTramo < 4 AND AnoMes=%1").arg(kTipeadoMesTramos));
   gSeedValoresLegales = true;
-  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
 }
 
 std::string BaseLegalNombre(const ::testing::TestParamInfo<BaseLegal>& info) {

@@ -50,6 +50,9 @@ class DbEngineTest : public DataRootTest, public ::testing::WithParamInterface<D
 //   (kTipeado*), then upgraded.
 enum class BaseLegal { Nueva, Anterior };
 void PreparaBaseLegal(BaseLegal base);
+// The older base of BaseLegal::Anterior as the program of version 1036 left
+// it, not yet upgraded (the seed's values on again for the upgrade).
+void PreparaBaseLegal1036();
 std::string BaseLegalNombre(const ::testing::TestParamInfo<BaseLegal>& info);
 // What the user of the older base typed: November 2026's minimum for workers
 // under 18 and over 65, the update factor of March 2025, and one peso more
