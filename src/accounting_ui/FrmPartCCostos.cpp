@@ -101,13 +101,7 @@ FrmPartCCostos::FrmPartCCostos(QWidget* parent) : QDialog(parent) {
   mg_->EditAceptado = [this](int, int) { LockFiltros(); };
   mg_->LlenaAlCrecer(3);
   // A copy's replaced employees lose the month's lines first, in the save's transaction.
-  mg_->BorraReemplazo = [this](const QList<long>& ids) {
-    QStringList lista;
-    for (long id : ids) lista << QString::number(id);
-    return mg_->Ejecuta(QStringLiteral("DELETE FROM EmplCCostosAdv WHERE IdEmpl IN (") + lista.join(QLatin1Char(',')) +
-                            QStringLiteral(") AND AnoMes=? AND IdEmpresa=?"),
-                        {V(mg_->AnoMesBuscado), V(gIdEmpresa)});
-  };
+  mg_->BorraReemplazo = [this](const QList<long>& ids) { return BorraLineasLeidas(ids); };
   for (int k = 0; k < kBloques; ++k) {
     mg_->FiltroTecla(Col(k, B_CCOSTO), [](int& key) {
       key = KeyCodeOf(KeyCharOf(key).toLower());
@@ -289,6 +283,7 @@ void FrmPartCCostos::LoadPartCC(bool copia) {
   mg_->Cargando = true;
   Grid->SetRedraw(false);
   Grid->SetRows(mg_->FirstRow());
+  if (!copia) lineasLeidas_.clear();
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa), V(origen)});
   int fila = mg_->FirstRow() - 1, bloque = 0, n = 0;
   long empl = -1;
@@ -316,11 +311,14 @@ void FrmPartCCostos::LoadPartCC(bool copia) {
     Grid->SetTextMatrix(fila, Col(bloque, B_ID), QString::number(FldVal(rs, QStringLiteral("IdCCostoAdv")).toLongLong()));
     Grid->SetTextMatrix(fila, Col(bloque, B_CCOSTO), FldVal(rs, QStringLiteral("Descripcion")).toString().trimmed());
     Grid->SetTextMatrix(fila, Col(bloque, B_PORC), FmtMontoRegional(FldVal(rs, QStringLiteral("Porcentaje")).toDouble(), 2));
-    if (copia)
+    if (copia) {
       Grid->SetTextMatrix(fila, Col(bloque, B_FLAG), QStringLiteral("I"));
-    else
-      Grid->SetTextMatrix(fila, Col(bloque, B_IDLINEA),
-                          QString::number(FldVal(rs, QStringLiteral("IdEmplCCostoAdv")).toLongLong()));
+    } else {
+      const long linea = FldVal(rs, QStringLiteral("IdEmplCCostoAdv")).toLongLong();
+      Grid->SetTextMatrix(fila, Col(bloque, B_IDLINEA), QString::number(linea));
+      mg_->LeeVersionId(linea, rs);
+      lineasLeidas_[id] << linea;
+    }
     ++bloque;
   }
   CloseRs(rs);
@@ -550,11 +548,34 @@ bool FrmPartCCostos::GrabaFila(int r) {
                            : marca == QLatin1String("U") && cc > 0 ? QStringLiteral("U")
                            : linea > 0 ? QStringLiteral("D")  // "D", or a line whose centre was cleared
                                        : QString();
-    if (!TablaMesGraba(TablaEmplCCostosAdv(), accion, gIdEmpresa, mes, f,
-                       [this, &accion](const QString& sql, const QVariantList& vals, long) {
-                         return mg_->Ejecuta(sql, vals, accion == QLatin1String("U"));
-                       }))
+    // A loaded line is rewritten or deleted only while it holds what the
+    // search read (another user may have changed or deleted it).
+    if (!TablaMesGraba(TablaEmplCCostosAdv(), accion, gIdEmpresa, mes, f, mg_->Ejecutor())) return false;
+  }
+  return true;
+}
+
+bool FrmPartCCostos::BorraLineasLeidas(const QList<long>& empleados) {
+  const long mes = mg_->AnoMesBuscado;
+  for (long e : empleados) {
+    // The lines the search showed go, each only while it holds what was
+    // read; a line another workstation added since makes the copy's split
+    // a second one: the save is refused, nothing replaced.
+    const auto it = lineasLeidas_.find(e);
+    if (it != lineasLeidas_.end())
+      for (long linea : it->second)
+        if (!TablaMesGraba(TablaEmplCCostosAdv(), QStringLiteral("D"), gIdEmpresa, mes, FilaMes{.id = linea},
+                           mg_->Ejecutor()))
+          return false;
+    RsPtr rs = OpenRsParams(gDbConn,
+                            QStringLiteral("SELECT Count(*) FROM EmplCCostosAdv WHERE IdEmpresa=? AND AnoMes=? AND idEmpl=?"),
+                            {V(gIdEmpresa), V(mes), V(e)}, false);
+    const long quedan = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : -1;
+    CloseRs(rs);
+    if (quedan != 0) {
+      mg_->Falla = quedan > 0 ? MsgFilaModificada() : gDbErrDesc.trimmed();
       return false;
+    }
   }
   return true;
 }
@@ -582,13 +603,11 @@ bool FrmPartCCostos::SavePartCC() {
         }
         sigue.Commit();
         // The deleted rows first: an employee entered again below gets his new lines.
-        for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r) {
-          if (mg_->Flag(r) != QLatin1String("D") || Grid->TextMatrix(r, PC_IDEMPL).trimmed().isEmpty()) continue;
-          if (!mg_->Ejecuta(QStringLiteral("DELETE FROM EmplCCostosAdv WHERE IdEmpl = ? AND IdEmpresa = ? AND AnoMes = ?"),
-                            {V(EnteroTxt(Grid->TextMatrix(r, PC_IDEMPL))), V(gIdEmpresa), V(mg_->AnoMesBuscado)}))
-            return false;
-        }
-        return true;
+        QList<long> borrados;
+        for (int r = mg_->FirstRow(); r < Grid->Rows(); ++r)
+          if (mg_->Flag(r) == QLatin1String("D") && !Grid->TextMatrix(r, PC_IDEMPL).trimmed().isEmpty())
+            borrados << EnteroTxt(Grid->TextMatrix(r, PC_IDEMPL));
+        return BorraLineasLeidas(borrados);
       });
   QApplication::restoreOverrideCursor();
   if (!ok) {

@@ -15,7 +15,9 @@
 // and keeps window and grid.
 #include <QDialog>
 #include <QString>
+#include <QList>
 #include <functional>
+#include <map>
 #include <memory>
 
 class ComboBox;
@@ -91,6 +93,10 @@ class FrmPartCCostos : public QDialog {
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;
   int maxLineas_ = 0;       // most lines one employee had in a month loaded
+  // The month's stored lines the search showed, by employee: a copy of the
+  // month before deletes these only, each while it holds what was read.
+  std::map<long, QList<long>> lineasLeidas_;
+  bool BorraLineasLeidas(const QList<long>& empleados);
   bool fijado_ = false;     // month and filters locked by a change
   QString filtroNombre_, filtroCargo_;  // the filters of the last search
 };

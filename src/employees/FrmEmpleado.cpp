@@ -44,7 +44,9 @@
 #include "RrHhListas.h"
 #include "SisListas.h"
 #include "SueldoMes.h"
+#include "GrabaTx.h"
 #include "TablaMes.h"
+#include "VersionMes.h"
 #include "Tasas.h"
 #include "TxtCtl.h"
 
@@ -1835,27 +1837,58 @@ void FrmEmpleado::MovPersPorContrato() {
 }
 
 namespace {
-// The employee's health rows of the working month after his institution
-// changed: deleted (none chosen) or moved to the new one (FONASA takes the
-// legal percentage alone: its plan goes to 0). Inside the caller's
-// transaction; false when a statement failed.
-bool GrabaIsapreMes(long idEmpl, bool borra, long nIsapre) {
-  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapreEmp FROM IsapreEmp WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
+// The employee's health rows of the working month as the question about them
+// read them: rewritten or deleted only while they hold those values.
+struct IsapreLeida {
+  VersionMes version;
+  QList<long> ids;
+  long idIsapre = 0;  // the first row's institution (0 none)
+};
+bool LeeIsapreMes(long idEmpl, IsapreLeida& l) {
+  l.version.Define(QStringLiteral("IsapreEmp"), QStringLiteral("idIsapreEmp"), VersionMes::CamposDe(TablaIsapreEmp()));
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT ") + TablaMesSelect(TablaIsapreEmp(), QString()) +
+                              QStringLiteral(" FROM IsapreEmp WHERE idEmpresa=? And AnoMes=? And idEmpl=? ORDER BY idIsapreEmp"),
                           {V(gIdEmpresa), V(gAnoMesActual), V(idEmpl)});
   if (!rs) return false;
-  QList<long> ids;
-  for (; !rs->Eof(); rs->MoveNext()) ids << FldVal(rs, 0).toLongLong();
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const long id = FldVal(rs, 0).toLongLong();
+    if (l.ids.isEmpty()) l.idIsapre = FldVal(rs, QStringLiteral("idIsapre")).toLongLong();
+    l.ids << id;
+    l.version.Lee(id, rs);
+  }
   CloseRs(rs);
+  return true;
+}
+
+// Those rows after his institution changed: deleted (none chosen) or moved
+// to the new one (FONASA takes the legal percentage alone: its plan goes to
+// 0). Inside the caller's transaction; false when a statement failed, or
+// (causa) when another workstation changed, deleted or added a row of the
+// month since the question.
+bool GrabaIsapreMes(long idEmpl, bool borra, long nIsapre, IsapreLeida& l, QString& causa) {
   FilaMes f;
   if (!borra) {
     f.valores[QStringLiteral("idIsapre")] = V(nIsapre);
     if (nIsapre == 1) f.valores[QStringLiteral("ValorUf")] = 0;
   }
-  for (long id : ids) {
+  for (long id : l.ids) {
     f.id = id;
     if (!TablaMesGraba(TablaIsapreEmp(), borra ? QStringLiteral("D") : QStringLiteral("U"), gIdEmpresa, gAnoMesActual, f,
-                       EjecutaMesDirecto()))
+                       [&](const QString& sql, const QVariantList& vals, long fila) {
+                         causa = l.version.Ejecuta(fila, sql, vals);
+                         return causa.isEmpty();
+                       }))
       return false;
+  }
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) FROM IsapreEmp WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
+                          {V(gIdEmpresa), V(gAnoMesActual), V(idEmpl)});
+  const long n = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : -1;
+  CloseRs(rs);
+  if (n < 0) return false;
+  if (n != (borra ? 0 : l.ids.size())) {
+    causa = MsgFilaModificada();
+    return false;
   }
   return true;
 }
@@ -1870,13 +1903,10 @@ void FrmEmpleado::Aceptar() {
   enum { IsapreNada, IsapreBorra, IsapreActualiza } isapre = IsapreNada;
   const long nIsapre = LstCurItemDataDef(cb_Isapre, -1);
   bool borraLiq = false;
+  IsapreLeida isapreLeida;
   if (mIdEmpl > 0 && cb_Isapre->DataChanged()) {
-    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT idIsapre FROM IsapreEmp WHERE idEmpresa=") + StrNum(gIdEmpresa) +
-                                   QStringLiteral(" And AnoMes=") + StrNum(gAnoMesActual) + QStringLiteral(" And idEmpl=") +
-                                   StrNum(mIdEmpl));
-    if (!rs) return;
-    const long o = rs->Eof() ? 0 : FldVal(rs, 0).toLongLong();
-    CloseRs(rs);
+    if (!LeeIsapreMes(mIdEmpl, isapreLeida)) return;
+    const long o = isapreLeida.idIsapre;
     if (nIsapre != o &&
         MsgAviso(QStringLiteral("¿ Desea actualizar la Institución de Salud para ") + mes + QStringLiteral(" ?") + kCrLf +
                      QStringLiteral("Recuerde ingresar el valor del plan de salud.") + kCrLf +
@@ -1906,19 +1936,23 @@ void FrmEmpleado::Aceptar() {
   // One transaction for everything.
   const long idAntes = mIdEmpl;
   const bool creadaAntes = mFilaCreada;
+  QString causa;
   auto falla = [&] {
     gDbConn->RollbackTrans();
     BorraLiqDescartarAvisos();
     mIdEmpl = idAntes;
     mFilaCreada = creadaAntes;
-    MsgAviso(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio."), MsgStyle::Exclamation);
+    MsgAviso(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio.") +
+                 (causa.isEmpty() ? QString() : kCrLf + causa),
+             MsgStyle::Exclamation);
   };
   if (!gDbConn->BeginTrans()) {
     MsgAviso(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio."), MsgStyle::Exclamation);
     return;
   }
   if (!SaveEmpleadoEnTrans()) return falla();
-  if (isapre != IsapreNada && !GrabaIsapreMes(mIdEmpl, isapre == IsapreBorra, nIsapre)) return falla();
+  if (isapre != IsapreNada && !GrabaIsapreMes(mIdEmpl, isapre == IsapreBorra, nIsapre, isapreLeida, causa))
+    return falla();
   if (borraLiq &&
       !BorraLiqPorCambio(origen, gIdEmpresa, mIdEmpl, gAnoMesActual, NombreProper(), true, true, false))
     return falla();

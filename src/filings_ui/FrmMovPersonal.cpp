@@ -85,6 +85,9 @@ FrmMovPersonal::FrmMovPersonal(QWidget* parent, long idEmpl, long selMes, bool r
   resize(1250, 560);
 
   mg_ = std::make_unique<MesGrid>(Grid, CM_ID, CM_FLAG);
+  // A stored movement is rewritten or deleted only while it holds what the
+  // search read.
+  mg_->VersionaTabla(TablaMovPersonal());
   mg_->PrimeraColOculta = CM_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar los movimientos de personal de un mes cerrado.");
   mg_->PuedeEditarFila = [this](int, int) { return !mg_->MesCerrado; };
@@ -263,6 +266,7 @@ void FrmMovPersonal::LoadGrid() {
     set(CM_IDEMPL, QString::number(FldVal(rs, QStringLiteral("idEmpl")).toLongLong()));
     set(CM_CODIGO, QString::number(code));
     set(CM_ID, QString::number(FldVal(rs, QStringLiteral("idMovPersonal")).toLongLong()));
+    mg_->LeeVersion(r, rs);
     set(CM_NACIONAL, QString::number(static_cast<long>(num("Nacional"))));
   }
   CloseRs(rs);
@@ -566,10 +570,9 @@ bool FrmMovPersonal::GrabaFila(int r, const QString& flag, long anoMes, QStringL
   const int code = Codigo(r);
   const long id = EnteroTxt(Grid->TextMatrix(r, CM_ID));
   if (flag != QLatin1String("I") && flag != QLatin1String("U") && flag != QLatin1String("D")) return true;
-  // A changed movement must still be there (another user may have deleted it).
-  const auto ejecuta = [&](const QString& sql, const QVariantList& vals, long) {
-    return mg_->Ejecuta(sql, vals, flag == QLatin1String("U"));
-  };
+  // A changed or deleted movement must still hold what the search read
+  // (another user may have changed or deleted it).
+  const EjecutaMes ejecuta = mg_->Ejecutor();
   if (flag == QLatin1String("D")) {
     if (T(r, CM_ID).isEmpty()) return true;
     if (!TablaMesGraba(TablaMovPersonal(), flag, gIdEmpresa, anoMes, {id, {}}, ejecuta)) return false;

@@ -58,6 +58,8 @@ FrmAsistencia::FrmAsistencia(QWidget* parent) : QDialog(parent) {
 
   mg_ = std::make_unique<MesGrid>(Grid, CAS_ID, CAS_FLAG);
   mg_->FilasNuevas = 0;
+  // A stored row is rewritten only while it holds what the search read.
+  mg_->VersionaTabla(TablaAsistDiario());
   mg_->MsgCerrado = U("No puede modificar la asistencia, porque el período está cerrado.");
   mg_->AntesEditar = [this](int r, int c, int& len) { return AntesEditar(r, c, len); };
   mg_->ValidaEdit = [this](int r, int c, QString& t) { return ValidaEdit(r, c, t); };
@@ -207,6 +209,7 @@ void FrmAsistencia::LoadGrid() {
     set(CAS_DIASMES, TxtMontoPlano(FldVal(rs, QStringLiteral("DiasMensuales")).toDouble()));
     set(CAS_IDEMPL, QString::number(idEmpl));
     set(CAS_ID, entero("idAsist"));
+    mg_->LeeVersion(r, rs);
     QString fest = entero("DiasFest");
     if (fest.isEmpty()) {
       const int propuesta = CuentaDomFestivos(mes, FldVal(rs, QStringLiteral("FIngreso")).toLongLong(),
@@ -324,11 +327,12 @@ bool FrmAsistencia::GrabaFila(int r, const QString& flag, long mes) {
   if (inserta) f.valores[QStringLiteral("idEmpl")] = V(idEmpl);
   // One row per employee-month, kept by the table's unique key: a row
   // another workstation stored meanwhile refuses the whole save, so that
-  // its values are seen before being replaced; a row it deleted refuses it
-  // too.
+  // its values are seen before being replaced; a loaded row it changed or
+  // deleted since refuses it too (the frame's comparison).
+  const EjecutaMes compara = mg_->Ejecutor();
   if (!TablaMesGraba(TablaAsistDiario(), flag, gIdEmpresa, mes, f,
-                     [&](const QString& sql, const QVariantList& vals, long) {
-                       if (mg_->Ejecuta(sql, vals, !inserta)) return true;
+                     [&](const QString& sql, const QVariantList& vals, long id) {
+                       if (compara(sql, vals, id)) return true;
                        if (inserta && DbClaveRepetida(gDbConn)) mg_->Falla = MsgFilaModificada();
                        return false;
                      }))

@@ -141,6 +141,9 @@ FrmCalcBonoAjuste::FrmCalcBonoAjuste(QWidget* parent) : QDialog(parent) {
   // An adjustment bonus another workstation changed since the load refuses the save.
   mg_->Versiona(QStringLiteral("Bonos"), QStringLiteral("idBono"),
                 {QStringLiteral("Descrip"), QStringLiteral("Monto"), QStringLiteral("bInverso")});
+  // So does a salary row whose expected or obtained net pay it changed.
+  sueldos_.Define(QStringLiteral("Sueldos"), QStringLiteral("idSueldos"),
+                  {QStringLiteral("LiquidoEsp"), QStringLiteral("LiquidoObt")});
   mg_->PrimeraColOculta = CJ_BONO;
   mg_->MsgCerrado = U("No puede modificar el bono de ajuste, porque el mes ya fue utilizado para la emisión de sueldos "
                       "o el período aún no ha sido creado.");
@@ -217,7 +220,7 @@ void FrmCalcBonoAjuste::Buscar() { mv_->Buscar(); }
 void FrmCalcBonoAjuste::LoadBonoAjuste() {
   const long mes = mg_->AnoMesBuscado;
   QString sql = QStringLiteral("SELECT ") + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
-                QStringLiteral(", Empleados.RUT, Sueldos.idEmpl, Sueldos.LiquidoEsp, Sueldos.LiquidoObt, Bonos.idBono, "
+                QStringLiteral(", Empleados.RUT, Sueldos.idSueldos, Sueldos.idEmpl, Sueldos.LiquidoEsp, Sueldos.LiquidoObt, Bonos.idBono, "
                                "Bonos.Descrip, Bonos.Monto, Bonos.bInverso FROM (Sueldos INNER JOIN Empleados ON "
                                "Sueldos.idEmpresa=Empleados.idEmpresa AND Sueldos.idEmpl=Empleados.idEmpl) INNER JOIN "
                                "Bonos ON Sueldos.AnoMes=Bonos.AnoMes AND Sueldos.idEmpresa=Bonos.idEmpresa AND "
@@ -229,6 +232,8 @@ void FrmCalcBonoAjuste::LoadBonoAjuste() {
   Grid->SetRedraw(false);
   Grid->SetRows(mg_->FirstRow());
   long anterior = -1;
+  sueldos_.Olvida();
+  idSueldos_.clear();
   RsPtr rs = OpenRsParams(gDbConn, sql, {V(gIdEmpresa), V(mes)});
   while (rs && !rs->Eof()) {
     const long idEmpl = FldVal(rs, QStringLiteral("idEmpl")).toLongLong();
@@ -252,6 +257,9 @@ void FrmCalcBonoAjuste::LoadBonoAjuste() {
     set(CJ_TIPO, tipo == 1 ? QStringLiteral("Sueldo") : QStringLiteral("Bono"));
     set(CJ_IDBONO, QString::number(FldVal(rs, QStringLiteral("idBono")).toLongLong()));
     mg_->LeeVersion(r, rs);
+    const long idSueldo = FldVal(rs, QStringLiteral("idSueldos")).toLongLong();
+    sueldos_.Lee(idSueldo, rs);
+    idSueldos_[idEmpl] = idSueldo;
     set(CJ_BONO, FmtPesos(FldVal(rs, QStringLiteral("Monto")).toDouble()));
     set(CJ_BONOCARGADO, Grid->TextMatrix(r, CJ_BONO));
     set(CJ_LIQUIDO, FmtPesos(FldVal(rs, QStringLiteral("LiquidoObt")).toDouble()));
@@ -451,10 +459,19 @@ bool FrmCalcBonoAjuste::GrabaFila(int r, const QString& flag, long mes) {
   const long esperado = N(t(CJ_ESPERADO));
   const QString nombre = Grid->TextMatrix(r, CJ_EMPL);
   // The expected and obtained net pay of the employee's salary row.
+  // The loaded salary row is rewritten only while it holds what the search
+  // read; a row the search did not show is written as it stands.
+  const auto cargado = idSueldos_.find(id);
+  const long idSueldo = cargado == idSueldos_.end() ? 0 : cargado->second;
   const auto liquidos = [&](std::optional<long> esp, long obt) {
-    return SueldoMes{.idEmpresa = gIdEmpresa, .AnoMes = mes, .idEmpl = id, .LiquidoEsp = esp, .LiquidoObt = obt};
+    return SueldoMes{
+        .idSueldos = idSueldo, .idEmpresa = gIdEmpresa, .AnoMes = mes, .idEmpl = id, .LiquidoEsp = esp, .LiquidoObt = obt};
   };
-  const SueldoEjecuta ejecuta = [this](const QString& sql, const QVariantList& v) { return mg_->Ejecuta(sql, v); };
+  const SueldoEjecuta ejecuta = [this, idSueldo](const QString& sql, const QVariantList& v) {
+    if (idSueldo <= 0) return mg_->Ejecuta(sql, v);
+    mg_->Falla = sueldos_.Ejecuta(idSueldo, sql, v);
+    return mg_->Falla.isEmpty();
+  };
   if (esperado < 1) {
     // The bonus the row shows goes only while it holds what the load read;
     // then the employee's other adjustment bonuses of the month.
@@ -499,9 +516,11 @@ bool FrmCalcBonoAjuste::GrabaFila(int r, const QString& flag, long mes) {
 }
 
 bool FrmCalcBonoAjuste::SaveBonoAjuste() {
-  return mv_->Acepta(mg_->MsgCerrado, [this] { return SueldosDefinidos(); }, CJ_EMPL,
-                     [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); },
-                     [this] { return GrabaOpciones(); });
+  const bool ok = mv_->Acepta(mg_->MsgCerrado, [this] { return SueldosDefinidos(); }, CJ_EMPL,
+                              [this](int r, const QString& flag, long anoMes) { return GrabaFila(r, flag, anoMes); },
+                              [this] { return GrabaOpciones(); });
+  sueldos_.Confirma(ok);
+  return ok;
 }
 
 int ShowFrmCalcBonoAjuste(QWidget* parent) {

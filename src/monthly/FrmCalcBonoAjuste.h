@@ -10,9 +10,11 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "RegLiqEmpl.h"
+#include "VersionMes.h"
 
 class CheckBox;
 class ComboBox;
@@ -91,6 +93,10 @@ class FrmCalcBonoAjuste : public QDialog {
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;
   QList<int> sinSueldo_;  // rows whose employee has no salary row in the month
+  // The salary rows' expected and obtained net pay as the search read them
+  // (the row's identity by employee): rewritten only while they hold those.
+  VersionMes sueldos_;
+  std::map<long, long> idSueldos_;
 };
 
 // The menu entry "Calcular Bono Ajuste...".

@@ -529,6 +529,7 @@ void FrmFichaSueldo::Buscar() {
   mAnoMes = AnoMesSel();
   mReemplazar = false;
   mIdEmplReempl.clear();
+  mIdReempl = 0;
   mDiasMes = DiasDelAnoMes(mAnoMes);
   mMesCerrado = ChkMesCerrado(mAnoMes, true);
   // 5. Load.
@@ -636,9 +637,14 @@ void FrmFichaSueldo::LoadFichaMes(bool copia) {
   if (copia) sql += QStringLiteral(" AND Activo=1");
   bool alTope = false;
   mIdSueldos = 0;
+  // A copy keeps what the search read of the month's row it replaces.
+  if (mVersion.Tabla().isEmpty())
+    mVersion.Define(QStringLiteral("Sueldos"), QStringLiteral("idSueldos"), SueldoMesColumnas(SueldoCols::Todas));
+  if (!copia) mVersion.Olvida();
   RsPtr rs = OpenRs(gDbConn, sql);
   if (rs && !rs->Eof()) {
     if (!copia) mIdSueldos = L(rs, "idSueldos");
+    if (!copia) mVersion.Lee(mIdSueldos, rs);
     // The row as stored, for what the sheet does not show.
     SueldoMes fila;
     if (SueldoMesLee(gIdEmpresa, r, idEmpl, fila)) mFila = fila;
@@ -963,33 +969,45 @@ bool FrmFichaSueldo::SaveFichaMes() {
   SueldoMes s = FilaDesdeControles();
   const QString empr = QString::number(gIdEmpresa);
   bool ok = gDbConn->BeginTrans();
-  // 3. The row that a copy of the previous month replaces.
+  // The loaded row is rewritten or deleted only while it holds what the
+  // search read (another workstation may have changed it since).
+  QString causa;
+  const auto comparada = [&](long id) {
+    return [&, id](const QString& q, const QVariantList& v) {
+      causa = mVersion.Ejecuta(id, q, v);
+      return causa.isEmpty();
+    };
+  };
+  // 3. The row that a copy of the previous month replaces (a row the search
+  // did not show stays: the insert below then refuses the save).
   const bool reemplaza = ok && mReemplazar && !mIdEmplReempl.isEmpty();
-  if (reemplaza)
-    ok = SueldoMesBorraEmpl(gIdEmpresa, mes, mIdEmplReempl.toLong());
+  if (reemplaza && mIdReempl > 0)
+    ok = SueldoMesBorraEmpl(gIdEmpresa, mes, mIdEmplReempl.toLong(), comparada(mIdReempl));
   if (ok && s.idSueldos != 0) {
     // 4. Update; a terminated employee gets the month's movement 12 (an
     // identical one is reused, so saving again adds none).
-    RsPtr rs = OpenRsParams(gDbConn,
-                            QStringLiteral("SELECT COUNT(*) FROM Sueldos WHERE AnoMes=? AND idEmpresa=? AND idSueldos=? AND idEmpl=?"),
-                            {QVariant::fromValue<qlonglong>(mes), QVariant::fromValue<qlonglong>(gIdEmpresa),
-                             QVariant::fromValue<qlonglong>(s.idSueldos), QVariant::fromValue<qlonglong>(idEmpl)});
-    ok = rs && !rs->Eof() && FldVal(rs, 0).toLongLong() == 1;
-    CloseRs(rs);
-    ok = ok && SueldoMesActualiza(s);
+    ok = SueldoMesActualiza(s, SueldoCols::Todas, comparada(s.idSueldos));
     if (ok && mFTermino > 1000 && mFTermino < dia1) ok = AddMovPersonal(idEmpl, 12, dia1, dia1) > 0;
   } else if (ok) {
-    // 5. Insert (no movement).
+    // 5. Insert (no movement): refused when another workstation stored the
+    // employee's month meanwhile.
     s.SueldoUF = 0;
-    ok = SueldoMesInserta(s) > 0;
+    ok = SueldoMesGrabaFila(QStringLiteral("I"), s);
+    if (ok)
+      mVersion.Relee(s.idSueldos);
+    else
+      causa = gDbErrDesc.trimmed();
   }
   // 6. The month's stored payslip is stale.
   ok = ok && BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, mes, cb_Empleado->currentText(), true, true, false);
   if (ok) ok = gDbConn->CommitTrans();
+  mVersion.Confirma(ok);
   if (!ok) {
     if (gDbConn->InTrans()) gDbConn->RollbackTrans();
     BorraLiqDescartarAvisos();
-    MsgAviso(U("No se pudo grabar la ficha mensual, no se guardó ningún cambio."), MsgStyle::Critical);
+    MsgAviso(U("No se pudo grabar la ficha mensual, no se guardó ningún cambio.") +
+                 (causa.isEmpty() ? QString() : kCrLf + causa),
+             MsgStyle::Critical);
     return false;
   }
   mIdSueldos = s.idSueldos;
@@ -997,6 +1015,7 @@ bool FrmFichaSueldo::SaveFichaMes() {
   if (reemplaza) {
     mReemplazar = false;
     mIdEmplReempl.clear();
+    mIdReempl = 0;
   }
   BorraLiqMostrarAvisos();
   mHayLiq = false;
@@ -1111,6 +1130,7 @@ void FrmFichaSueldo::CopiarMesAnterior() {
   // is abandoned leaves the month as it was.
   mReemplazar = true;
   mIdEmplReempl = QString::number(idEmpl);
+  if (mIdSueldos != 0) mIdReempl = mIdSueldos;
   // 8-10.
   mCargando = true;
   LoadFichaMes(true);

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "SueldoMes.h"
+#include "VersionMes.h"
 
 class CheckBox;
 class ClsCombo;
@@ -143,6 +144,10 @@ class FrmFichaSueldo : public QDialog {
   long mFTermino = 0, mFIngreso = 0;
   bool mReemplazar = false;
   QString mIdEmplReempl;
+  long mIdReempl = 0;  // the month's row a pending copy replaces (0: none was loaded)
+  // The month's row as the search read it: the save rewrites or deletes it
+  // only while it holds those values.
+  VersionMes mVersion;
   bool mMesCerrado = false;
   int mDiasMes = 30;
   long mAnoMes = 0;

@@ -415,9 +415,12 @@ void FrmSueldos::ArmaMesVentana() {
   mg_->BorraReemplazo = [this](const QList<long>& empleados) {
     const long mes = mg_->AnoMesBuscado;
     for (long e : empleados) {
-      // The employee's row goes only while it holds what the load read.
+      // The employee's row goes only while it holds what the load read; a
+      // row the load did not show (another workstation added it since) is
+      // not deleted: the copy's insert then refuses the save.
       const QList<long> filas = mg_->FilasReemplazadas(e);
       const long id = filas.isEmpty() ? 0 : filas.first();
+      if (id <= 0) continue;
       if (!SueldoMesBorraEmpl(gIdEmpresa, mes, e,
                               [&](const QString& q, const QVariantList& v) { return mg_->EjecutaId(id, q, v); }) ||
           !BorraLiqPorCambio(windowTitle(), gIdEmpresa, e, mes, NombreEmplPorId(e), true, true, false))

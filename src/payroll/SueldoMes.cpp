@@ -5,6 +5,7 @@
 
 #include "Conv.h"
 #include "Db.h"
+#include "GrabaTx.h"
 #include "Log.h"
 #include "Numeros.h"
 
@@ -226,6 +227,29 @@ bool SueldoMesActualizaCampos(const SueldoMes& s, const QStringList& campos, con
   return ExecSqlParams(gDbConn, sql, vals) >= 0;
 }
 
+namespace {
+// The new row's key (company, month, employee) inserted: the unique key
+// allows one row, so a row another window or workstation stored meanwhile
+// refuses the insert with MsgFilaModificada() in gDbErrDesc (its values are
+// seen before being replaced), whether it is found first or the key refuses
+// the statement at the same instant; never the engine's raw message.
+bool SueldoMesInsertaClave(const QVariantList& k) {
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"), k,
+                          false);
+  const bool leido = rs != nullptr, existe = rs && !rs->Eof();
+  CloseRs(rs);
+  if (!leido) return false;
+  if (!existe &&
+      ExecSqlParams(gDbConn, QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl) VALUES (?, ?, ?)"), k, false) >= 0)
+    return true;
+  if (existe || DbClaveRepetida(gDbConn)) {
+    gDbErrNo = DbErr::Command;
+    gDbErrDesc = MsgFilaModificada();
+  }
+  return false;
+}
+}  // namespace
+
 bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols, const SueldoEjecuta& ejecuta) {
   const QVariantList k = {V(s.idEmpresa), V(s.AnoMes), V(s.idEmpl)};
   if (flag == QLatin1String("I")) {
@@ -236,13 +260,8 @@ bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols, cons
       CloseRs(rs);
       return id;
     };
-    // The unique key allows one row: a row written meanwhile gets s's values.
-    long id = leeId();
-    if (id <= 0) {
-      if (ExecSqlParams(gDbConn, QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl) VALUES (?, ?, ?)"), k) < 0)
-        return false;
-      id = leeId();
-    }
+    if (!SueldoMesInsertaClave(k)) return false;
+    const long id = leeId();
     if (id <= 0) return false;
     s.idSueldos = id;
     return SueldoMesActualiza(s, cols);

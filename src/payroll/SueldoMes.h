@@ -98,9 +98,10 @@ bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols = SueldoCols::Todas,
 // row.
 bool SueldoMesActualizaCampos(const SueldoMes& s, const QStringList& campos, const SueldoEjecuta& ejecuta = {});
 
-// A row writer's one call, by the row's flag: "I" stores s, taking over a row
-// of the same company, month and employee written meanwhile by another window
-// or user (s.idSueldos gets its id); "U" rewrites the row s.idSueldos; "D"
+// A row writer's one call, by the row's flag: "I" stores s (s.idSueldos gets
+// its id), refused with MsgFilaModificada() in gDbErrDesc when a row of the
+// same company, month and employee was stored meanwhile by another window or
+// user (never overwritten); "U" rewrites the row s.idSueldos; "D"
 // deletes it (when stored) with the employee's month data that hangs on it
 // (EmplHist, AsistDiario). Any other flag writes nothing. cols as for
 // SueldoMesActualiza. False when a statement failed or the row to rewrite is

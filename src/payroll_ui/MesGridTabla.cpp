@@ -72,7 +72,7 @@ QList<long> MesGridTabla::FilasReemplazadas(long idEmpl) const {
 
 bool MesGridTabla::Transaccion(GrabaTx& tx, const std::function<bool()>& escribe,
                                const std::function<void()>& hecho) {
-  releidos_.clear();
+  version_.Confirma(false);
   bool ok = tx.Started();
   if (ok) ok = Reemplazo.isEmpty() || !BorraReemplazo || BorraReemplazo(Reemplazo);
   if (ok) ok = escribe() && !tx.Failed();
@@ -80,7 +80,7 @@ bool MesGridTabla::Transaccion(GrabaTx& tx, const std::function<bool()>& escribe
     ok = tx.Commit();
   else
     tx.Rollback();
-  ConfirmaVersiones(ok);
+  version_.Confirma(ok);
   if (!ok) {
     if (Falla.isEmpty()) Falla = tx.FailText();
     BorraLiqDescartarAvisos();
@@ -143,55 +143,18 @@ long MesGridTabla::EjecutaNuevo(const QString& sql, const QVariantList& values, 
 }
 
 void MesGridTabla::Versiona(const QString& tabla, const QString& campoId, const QStringList& campos) {
-  version_ = {tabla, campoId, campos};
-  leidos_.clear();
+  version_.Define(tabla, campoId, campos);
+}
+
+void MesGridTabla::VersionaTabla(const TablaMes& t) {
+  Versiona(QString::fromLatin1(t.tabla), QString::fromLatin1(t.campoId), VersionMes::CamposDe(t));
 }
 
 void MesGridTabla::LeeVersion(int row, const RsPtr& rs) {
-  if (version_.campos.isEmpty() || !rs) return;
-  const long id = EnteroTxt(grid_->TextMatrix(row, keyCol_));
-  if (id <= 0) return;
-  QVariantList v;
-  // The engine's values themselves: what the save compares them with is
-  // the stored row, not what the cells show.
-  for (const QString& c : version_.campos) v << rs->Fields(c).Value;
-  leidos_[id] = v;
+  LeeVersionId(EnteroTxt(grid_->TextMatrix(row, keyCol_)), rs);
 }
 
-QString MesGridTabla::DondeSinCambio(long id, QVariantList& vals) const {
-  const auto it = leidos_.find(id);
-  if (it == leidos_.end()) return {};
-  return SqlIgualLeido(version_.campos, it->second, vals);
-}
-
-QString MesGridTabla::FaltaFila(long id, long n, bool borra,
-                           const std::function<RsPtr(const QString&, const QVariantList&)>& abre) {
-  const QString donde = QStringLiteral(" FROM ") + version_.tabla + QStringLiteral(" WHERE ") + version_.campoId +
-                        QStringLiteral("=?");
-  if (n > 0) {
-    if (borra) return {};
-    // What this save left in the row is what the next save compares with.
-    RsPtr rs = abre(QStringLiteral("SELECT ") + version_.campos.join(QStringLiteral(", ")) + donde, {V(id)});
-    if (rs && !rs->Eof()) {
-      QVariantList v;
-      for (int i = 0; i < version_.campos.size(); ++i) v << rs->Fields(i).Value;
-      releidos_[id] = v;
-    }
-    CloseRs(rs);
-    return {};
-  }
-  RsPtr rs = abre(QStringLiteral("SELECT ") + version_.campoId + donde, {V(id)});
-  const bool sigue = rs && !rs->Eof();
-  CloseRs(rs);
-  if (sigue) return MsgFilaModificada();
-  return borra ? QString() : QStringLiteral("Otro usuario eliminó un registro que se estaba modificando.");
-}
-
-void MesGridTabla::ConfirmaVersiones(bool ok) {
-  if (ok)
-    for (auto& [id, v] : releidos_) leidos_[id] = std::move(v);
-  releidos_.clear();
-}
+void MesGridTabla::LeeVersionId(long id, const RsPtr& rs) { version_.Lee(id, rs); }
 
 bool MesGridTabla::EjecutaFila(int row, const QString& sql, const QVariantList& values) {
   return EjecutaId(EnteroTxt(grid_->TextMatrix(row, keyCol_)), sql, values);
@@ -199,16 +162,8 @@ bool MesGridTabla::EjecutaFila(int row, const QString& sql, const QVariantList& 
 
 bool MesGridTabla::EjecutaId(long id, const QString& sql, const QVariantList& values) {
   const bool borra = sql.trimmed().startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
-  if (version_.campos.isEmpty()) return Ejecuta(sql, values, !borra);
-  QVariantList vals = values;
-  const QString donde = DondeSinCambio(id, vals);
-  const long n = ExecSqlParams(gDbConn, sql + donde, vals, false);
-  if (n < 0) {
-    Falla = FallaDb();
-    return false;
-  }
-  Falla = FaltaFila(id, n, borra,
-                    [](const QString& q, const QVariantList& v) { return OpenRsParams(gDbConn, q, v, false); });
+  if (!version_.Activa()) return Ejecuta(sql, values, !borra);
+  Falla = version_.Ejecuta(id, sql, values);
   return Falla.isEmpty();
 }
 
@@ -225,9 +180,7 @@ void MesGridTabla::SetMueveMesSig(const MueveMesSig& m) {
 void MesGridTabla::VersionaAlmacen() {
   const TablaMes* t = almacen_.tabla;
   if (!t) return;
-  QStringList campos;
-  for (const CampoMes& c : t->campos)
-    if (!c.calculado) campos << QString::fromLatin1(c.nombre);
+  QStringList campos = VersionMes::CamposDe(*t);
   // A row moved to the next month by another workstation is not written back.
   if (mueve_.col >= 0 && t->conMes) campos << QStringLiteral("AnoMes");
   Versiona(QString::fromLatin1(t->tabla), QString::fromLatin1(t->campoId), campos);
@@ -316,18 +269,22 @@ void MesGridTabla::BorraFilasDeEmpleados(const QString& tabla, const QString& ca
     CloseRs(rs);
     // Each loaded row the copy replaces goes only while it holds what the
     // load read: one another workstation changed meanwhile refuses the save.
-    const bool versionada = version_.tabla == tabla && !version_.campos.isEmpty();
-    const QString borra = QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + version_.campoId +
+    const bool versionada = version_.Tabla() == tabla && version_.Activa();
+    const QString borra = QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + version_.CampoId() +
                           QStringLiteral("=? AND idEmpresa=? AND AnoMes=?");
-    if (versionada && version_.campoId == campoId) {
+    if (versionada && version_.CampoId() == campoId) {
       for (long id : ids)
         if (!EjecutaId(id, borra, QVariantList{V(id)} + vals)) return false;
       return InvalidaReemplazados(empleados, origen);
     }
-    if (versionada)
+    if (versionada) {
+      // Only the rows the load showed go: a row another workstation added
+      // to the employee's month after the load stays.
       for (long e : ids)
         for (long id : FilasReemplazadas(e))
           if (!EjecutaId(id, borra, QVariantList{V(id)} + vals)) return false;
+      return InvalidaReemplazados(empleados, origen);
+    }
     if (!Ejecuta(QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + campoId +
                             QStringLiteral(" IN (") + lista.join(QLatin1Char(',')) +
                             QStringLiteral(") AND idEmpresa=? AND AnoMes=?"),
@@ -424,7 +381,7 @@ void MesGridTabla::Carga(const QString& sql, const QVariantList& values, const Q
                     int filasVacias, const std::function<void(int, const RsPtr&)>& llena) {
   FEd3Grid* g = grid_;
   g->SetRows(FirstRow());
-  if (!copia) leidos_.clear();
+  if (!copia) version_.Olvida();
   RsPtr rs = OpenRsParams(gDbConn, sql, values);
   if (rs) {
     while (!rs->Eof()) {
@@ -485,7 +442,7 @@ QList<long> MesGridTabla::Escribe(GrabaTx& tx, const MesGridEscritor& e) {
   const QString whereId = QStringLiteral(" WHERE ") + donde + e.campoId + QStringLiteral("=?");
   const QString upd = QStringLiteral("UPDATE ") + e.tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) + whereId;
   const QString del = QStringLiteral("DELETE FROM ") + e.tabla + whereId;
-  const bool versionada = !version_.campos.isEmpty() && version_.tabla.compare(e.tabla, Qt::CaseInsensitive) == 0;
+  const bool versionada = version_.Activa() && version_.Tabla().compare(e.tabla, Qt::CaseInsensitive) == 0;
   const QString sel = e.campoTocado.isEmpty()
                           ? QString()
                           : QStringLiteral("SELECT ") + e.campoTocado + QStringLiteral(" FROM ") + e.tabla + whereId;
@@ -524,14 +481,14 @@ QList<long> MesGridTabla::Escribe(GrabaTx& tx, const MesGridEscritor& e) {
         const bool borra = f == QLatin1String("D");
         if (versionada) {
           const long id = EnteroTxt(g->TextMatrix(r, colId));
-          QVariantList vals = borra ? k : valores(r, true) + k;
-          const QString sinCambio = DondeSinCambio(id, vals);
-          const long n = tx.Exec((borra ? del : upd) + sinCambio, vals);
-          if (!tx.Failed()) {
-            const QString falla =
-                FaltaFila(id, n, borra, [&tx](const QString& q, const QVariantList& v) { return tx.Open(q, v); });
-            if (!falla.isEmpty()) tx.MarcaFalla(falla);
-          }
+          const QString falla = version_.Ejecuta(
+              id, borra ? del : upd, borra ? k : valores(r, true) + k,
+              [&tx](const QString& q, const QVariantList& v) {
+                const long n = tx.Exec(q, v);
+                return tx.Failed() ? -1L : n;
+              },
+              [&tx](const QString& q, const QVariantList& v) { return tx.Open(q, v); });
+          if (!falla.isEmpty() && !tx.Failed()) tx.MarcaFalla(falla);
         } else if (!borra) {
           tx.Exec(upd, valores(r, true) + k);
         } else {

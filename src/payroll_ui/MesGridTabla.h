@@ -18,6 +18,7 @@
 
 #include "Db.h"
 #include "TablaMes.h"
+#include "VersionMes.h"
 
 class FEd3Grid;
 class GrabaTx;
@@ -267,9 +268,17 @@ class MesGridTabla {
   // written table and its identity; campos its columns, as the row source
   // reads them under the same names. Set before the first load.
   void Versiona(const QString& tabla, const QString& campoId, const QStringList& campos);
+  // The same with the columns of store t (VersionMes::CamposDe): a window
+  // that writes its rows through the store with a writer of its own.
+  void VersionaTabla(const TablaMes& t);
   // Keeps the versioned columns of the record loaded into row (Carga does
   // it; a window that fills its rows itself calls it for each record).
   void LeeVersion(int row, const RsPtr& rs);
+  // The same for the stored row id (a window whose grid row holds several
+  // stored rows, or whose key column is not the row's identity).
+  void LeeVersionId(long id, const RsPtr& rs);
+  // Whether the stored row id was loaded (LeeVersion) and is compared.
+  bool Leida(long id) const { return version_.Leida(id); }
   // A window's own UPDATE or DELETE of the stored row of row inside Graba:
   // sql ends with its WHERE, to which the comparison is added. A DELETE of
   // a row already gone passes.
@@ -294,8 +303,9 @@ class MesGridTabla {
   // each of their employees (origen names the window in the notice and log).
   // With tabla the versioned one, each loaded row goes only while it holds
   // what the load read (as EjecutaId): by its key when campoId is the
-  // versioned identity; when campoId is "idEmpl", the rows ReemplazaFilaDe
-  // kept for each employee first, then any other row of the employee.
+  // versioned identity; when campoId is "idEmpl", only the rows
+  // ReemplazaFilaDe kept for each employee (a row another workstation added
+  // to the employee's month after the load stays).
   void BorraFilasDeEmpleados(const QString& tabla, const QString& campoId, const QString& origen);
   // A stored row (key idFila) of employee idEmpl giving way to a copy: the
   // employee joins Reemplazo and the row's key is kept, so that its deletion
@@ -323,11 +333,7 @@ class MesGridTabla {
  private:
   // Versioned rows: what the load read, by the row's key; what this save's
   // own writes left in them (kept once the save commits).
-  struct Version {
-    QString tabla, campoId;
-    QStringList campos;
-  } version_;
-  std::map<long, QVariantList> leidos_, releidos_;
+  VersionMes version_;
   std::map<long, QList<long>> filasReemplazo_;  // employee: keys of its replaced rows
   // The one transaction of every save of the rows (Graba, Guarda): under
   // tx, the rows a copy replaced (BorraReemplazo), then escribe; committed
@@ -340,14 +346,6 @@ class MesGridTabla {
   // the month when a row can move to the next one.
   void VersionaAlmacen();
   bool Transaccion(GrabaTx& tx, const std::function<bool()>& escribe, const std::function<void()>& hecho);
-  // The comparison of the stored row id with what was read (empty when the
-  // row was never read), its values appended to vals.
-  QString DondeSinCambio(long id, QVariantList& vals) const;
-  // After an UPDATE or DELETE of the stored row id that touched n rows: a
-  // row not found fails (tx or Falla) unless a deletion finds it gone; an
-  // updated row's new values are read for the next save.
-  QString FaltaFila(long id, long n, bool borra, const std::function<RsPtr(const QString&, const QVariantList&)>& abre);
-  void ConfirmaVersiones(bool ok);
   // The stored payslips of the employees whose rows a copy replaced.
   bool InvalidaReemplazados(const std::vector<std::pair<long, QString>>& empleados, const QString& origen);
   Almacen almacen_;

@@ -119,6 +119,9 @@ FrmReliquidaciones::FrmReliquidaciones(QWidget* parent) : QDialog(parent) {
   ArmaModMasiva();
 
   mg_ = std::make_unique<MesGrid>(Grid, CRL_ID, CRL_FLAG);
+  // A stored row is rewritten or deleted only while it holds what the search
+  // read (the calculation's results aside).
+  mg_->VersionaTabla(TablaReliquidacion());
   mg_->PrimeraColOculta = CRL_IDEMPL;
   mg_->MsgCerrado = U("No puede modificar reliquidaciones, porque ya han sido utilizados para la emisión de sueldos o "
                       "el período aún no ha sido creado.");
@@ -342,6 +345,7 @@ void FrmReliquidaciones::LoadGrid() {
     set(CRL_DIFSEGCESEMPR, FmtMontoEntero(num("DifSegCesEmpr")));
     set(CRL_IDEMPL, QString::number(std::lround(num("idEmpl"))));
     set(CRL_ID, QString::number(std::lround(num("idReliq"))));
+    mg_->LeeVersion(r, rs);
     rs->MoveNext();
   }
   CloseRs(rs);
@@ -504,10 +508,12 @@ bool FrmReliquidaciones::GrabaFila(int r, const QString& flag, long& newKey, lon
     for (const auto& [c, v] : TablaReliquidacion().alInsertar) f.valores[QString::fromLatin1(c)] = v;
   if (flag == QLatin1String("D") && !borraDetalle()) return false;
   // A new row's identity comes back for the calculation after the save; a
-  // changed row must still be there (another user may have deleted it).
+  // changed or deleted row must still hold what the search read (another
+  // user may have changed or deleted it).
+  const EjecutaMes compara = mg_->Ejecutor();
   const bool ok = TablaMesGraba(TablaReliquidacion(), flag, gIdEmpresa, mes, f,
                                 [&](const QString& sql, const QVariantList& vals, long idFila) {
-                                  if (idFila > 0) return mg_->Ejecuta(sql, vals, flag == QLatin1String("U"));
+                                  if (idFila > 0) return compara(sql, vals, idFila);
                                   newKey = mg_->EjecutaNuevo(sql, vals, QStringLiteral("idReliq"));
                                   return newKey > 0;
                                 });

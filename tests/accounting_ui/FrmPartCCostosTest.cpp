@@ -14,6 +14,7 @@
 #include "FEd3Grid.h"
 #include "FlexGrid.h"
 #include "FrmPartCCostos.h"
+#include "GrabaTx.h"
 #include "LstUtil.h"
 #include "MesGrid.h"
 #include "MesVentana.h"
@@ -355,6 +356,75 @@ TEST_P(PartTest, DeleteAndAFailedSave) {
   EXPECT_TRUE(f.SavePartCC());
   EXPECT_EQ(Lineas(), QStringList({L(soto, caja, 40), L(soto, cont, 60)}));
   EXPECT_EQ(Scalar("SELECT VerNCCostosPorEmpl FROM Empresas WHERE idEmpresa=1"), 10);
+}
+
+// Two workstations: B loaded Rojas's 60/40 split; A (a second real
+// connection) saves 70/30 before B's save. B's change, B's copy of the month
+// before and B's deletion of the row are each refused whole with the
+// message; A's split stays and nothing of B's is written. A line A added
+// after B's load refuses B's copy too (the copy would give a second split).
+TEST_P(PartTest, ASplitAnotherWorkstationChangedIsNotOverwritten) {
+  if (IsSkipped()) return;
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  Part(rojas, caja, 50, kMes - 1);
+  Part(rojas, bodega, 50, kMes - 1);
+  struct Caso {
+    const char* nombre;
+    std::function<bool(P&)> b;  // B's change
+    QString a;                  // A's save
+    QStringList quedan;         // the month's lines after B's save
+  };
+  const QString a7030 = QStringLiteral("UPDATE EmplCCostosAdv SET Porcentaje=CASE WHEN IdCCostoAdv=%1 THEN 70 ELSE 30 END "
+                                       "WHERE AnoMes=%2")
+                            .arg(caja)
+                            .arg(kMes);
+  const QStringList lineasA{L(rojas, caja, 70), L(rojas, bodega, 30)};
+  const std::vector<Caso> casos = {
+      {"cambio", [](P& f) { return Tipea(f, R1, P::Col(0, P::B_PORC), "45") && Tipea(f, R1, P::Col(1, P::B_PORC), "55"); },
+       a7030, lineasA},
+      {"copia del mes anterior",
+       [](P& f) {
+         f.Bt_Copy->click();
+         return !f.Frame().Reemplazo.isEmpty();
+       },
+       a7030, lineasA},
+      {"eliminación",
+       [](P& f) {
+         f.Grid->FlxGrid()->SelectCell(R1, P::PC_EMPL);
+         f.bt_Del->click();
+         return f.Frame().Flag(R1) == "D";
+       },
+       a7030, lineasA},
+      {"copia tras una línea agregada",
+       [](P& f) {
+         f.Bt_Copy->click();
+         return !f.Frame().Reemplazo.isEmpty();
+       },
+       QStringLiteral("INSERT INTO EmplCCostosAdv (IdEmpresa, AnoMes, idEmpl, IdCCostoAdv, Porcentaje) "
+                      "VALUES (1, %1, %2, %3, 10)")
+           .arg(kMes)
+           .arg(rojas)
+           .arg(cont),
+       {L(rojas, caja, 60), L(rojas, bodega, 40), L(rojas, cont, 10)}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ExecSql(conn(), QStringLiteral("DELETE FROM EmplCCostosAdv WHERE AnoMes=%1").arg(kMes));
+    Part(rojas, caja, 60, kMes);
+    Part(rojas, bodega, 40, kMes);
+    P f;
+    Dlg().Regla(QString(), MsgResult::Yes);
+    ASSERT_TRUE(c.b(f));
+    ASSERT_GE(ExecSql(otro, c.a), 0);
+    Dlg().Limpia();
+    EXPECT_FALSE(f.SavePartCC());
+    EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+                          MsgFilaModificada()))
+        << Dlg().textos.join('|').toStdString();
+    EXPECT_EQ(Lineas(), c.quedan);
+    EXPECT_FALSE(gDbConn->InTrans());
+  }
 }
 
 // Fewer blocks than an employee's lines are refused; fewer hide the rest.

@@ -41,9 +41,13 @@ class RespuestasPorTexto : public DialogService {
       if (t.startsWith(inicio)) return true;
     return false;
   }
+  // Runs at each question before its answer (another workstation acting
+  // while the question is up).
+  std::function<void(const QString& text)> alPreguntar;
   int messageBox(const QString& text, int style, const QString&) override {
     textos << text;
     if ((style & MsgStyle::ButtonMask) == 0) return MsgResult::Ok;
+    if (alPreguntar) alPreguntar(text);
     for (const auto& [inicio, r] : reglas_)
       if (text.startsWith(inicio)) return r;
     ADD_FAILURE() << "pregunta sin respuesta: " << text.toStdString();

@@ -3,6 +3,7 @@
 #include "BorraLiq.h"
 #include "EmplTestSupport.h"
 #include "Fechas.h"
+#include "GrabaTx.h"
 #include "MovPersonal.h"
 #include "SueldoMes.h"
 
@@ -58,6 +59,65 @@ TEST_P(GrabaEmpleadoTest, CambioDeSaludActualizaElPlanDelMesYBorraLaLiquidacion)
     if (c.filaIsapre != -1) EXPECT_DOUBLE_EQ(Val("SELECT ValorUf" + w).toDouble(), c.valorUF);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT idIsapre FROM Empleados WHERE idEmpl=%1").arg(id)), c.empleadoIsapre);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Resumen WHERE AnoMes=%1").arg(gAnoMesActual)), c.resumen);
+  }
+}
+
+// Two workstations: the month's health row as the question read it. A (a
+// second real connection) changes its plan, or adds a second row, while B's
+// questions are up; B's save is refused whole with the message, A's row
+// stays as A left it and nothing of B's is written (the employee keeps his
+// insurer).
+TEST_P(GrabaEmpleadoTest, LaFilaDeSaludQueOtroEquipoCambioNoSeSobrescribe) {
+  if (IsSkipped()) return;
+  const long isapre2 = Isapre2();
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  const struct {
+    const char* nombre;
+    long nueva;
+    const char* a;  // A's save (%1 the employee, %2 the month)
+    long filas;     // the employee's rows after
+  } casos[] = {
+      {"cambiada", 1, "UPDATE IsapreEmp SET ValorUf=2.8 WHERE idEmpl=%1", 1},
+      {"eliminada al quitar la salud", -1, "UPDATE IsapreEmp SET ValorUf=2.8 WHERE idEmpl=%1", 1},
+      {"otra fila agregada",  1,
+       "INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf) SELECT 1, %2, %1, idIsapre, 2.8 "
+       "FROM IsapreEmp WHERE idEmpl=%1", 2},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ExecSql(conn(), "DELETE FROM Empleados");
+    ExecSql(conn(), "DELETE FROM IsapreEmp");
+    const long id = Empleado();
+    ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idIsapre=%1, Nacional=2").arg(isapre2));
+    ExecSql(conn(), QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf) VALUES (1, %1, %2, "
+                                   "%3, 2.5)")
+                        .arg(gAnoMesActual)
+                        .arg(id)
+                        .arg(isapre2));
+    Dlg().Limpia();
+    Dlg().Regla(QStringLiteral("¿ Desea actualizar la Institución de Salud"), MsgResult::Yes);
+    Dlg().Regla(QStringLiteral("Los cambios realizados requieren"), MsgResult::Yes);
+    Dlg().alPreguntar = [&](const QString& t) {
+      if (t.startsWith(QStringLiteral("Los cambios realizados requieren")))
+        ASSERT_GE(ExecSql(otro, QString::fromLatin1(c.a).arg(id).arg(gAnoMesActual)), 0);
+    };
+    FrmEmpleado f;
+    Mientras(f, [&] {
+      LstSelItemData(f.cb_Isapre, c.nueva);
+      f.bt_Aceptar->click();
+    });
+    f.FEdit(id);
+    Dlg().alPreguntar = {};
+    EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudo grabar el empleado, no se guardó ningún cambio.\r\n") +
+                          MsgFilaModificada()))
+        << Dlg().textos.join('|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM IsapreEmp WHERE idEmpl=%1 AND idIsapre=%2 AND ValorUf=2.8")
+                         .arg(id)
+                         .arg(isapre2)),
+              1);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM IsapreEmp WHERE idEmpl=%1").arg(id)), c.filas);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT idIsapre FROM Empleados WHERE idEmpl=%1").arg(id)), isapre2);
   }
 }
 

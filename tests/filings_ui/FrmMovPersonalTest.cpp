@@ -320,6 +320,38 @@ TEST_P(MovPersonalVentanaTest, GrabaAltaCambioYBaja) {
                                 .arg(b)));
 }
 
+// Two workstations: B loaded a movement; A (a second real connection) moves
+// its end date before B's save. B's change and B's deletion are refused whole
+// with the message; A's date stays and nothing of B's is written.
+TEST_P(MovPersonalVentanaTest, OtroEquipoCambioElMovimiento) {
+  if (IsSkipped()) return;
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  const long a = Emp("11111111", "Alba");
+  for (const bool elimina : {false, true}) {
+    SCOPED_TRACE(elimina ? "eliminado" : "cambiado");
+    ExecSql(conn(), QStringLiteral("DELETE FROM MovPersonal"));
+    const long m = Mov(a, 5, Dia(2025, 3, 3), Dia(2025, 3, 3));
+    FrmMovPersonal f;
+    if (elimina) {
+      f.Grid->FlxGrid()->SelectCell(Fila(f, a, 5), CM_EMPL);
+      Dlg().Regla(QString(), MsgResult::Yes);
+      ASSERT_TRUE(f.Eliminar());
+    } else {
+      ASSERT_TRUE(Tipea(f, Fila(f, a, 5), CM_HASTA, "05/03/2025"));
+    }
+    ASSERT_GE(ExecSql(otro, QStringLiteral("UPDATE MovPersonal SET Hasta=%1 WHERE idMovPersonal=%2").arg(Dia(2025, 3, 7)).arg(m)),
+              0);
+    Dlg().textos.clear();
+    EXPECT_FALSE(f.Aceptar());
+    EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+                          MsgFilaModificada()))
+        << Dlg().textos.join('|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Hasta FROM MovPersonal WHERE idMovPersonal=%1").arg(m)), Dia(2025, 3, 7));
+    EXPECT_FALSE(gDbConn->InTrans());
+  }
+}
+
 // A statement that fails rolls everything back, says so and keeps the
 // window, the grid and its marks.
 TEST_P(MovPersonalVentanaTest, FallaNoCambiaNada) {

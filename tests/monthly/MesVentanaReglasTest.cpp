@@ -10,6 +10,7 @@
 #include "Controls.h"
 #include "FrmAlertas.h"
 #include "FrmAnticipo.h"
+#include "FrmAsistencia.h"
 #include "FrmBonos.h"
 #include "FrmBonosCentr.h"
 #include "FrmCargasRetroactivas.h"
@@ -17,6 +18,7 @@
 #include "FrmDescuentos.h"
 #include "FrmDiasLibres.h"
 #include "FrmDomingo.h"
+#include "FrmFichaSueldo.h"
 #include "FrmIsapreEmpl.h"
 #include "FrmLicencias.h"
 #include "FrmPorcAPVC.h"
@@ -24,7 +26,9 @@
 #include "FrmPorcAfilVoluntario.h"
 #include "FrmPorcCuenta2.h"
 #include "FrmPrestamo.h"
+#include "FrmSueldos.h"
 #include "GrabaTx.h"
+#include "LstUtil.h"
 #include "MesAhorro.h"
 #include "MesGrid.h"
 #include "SueldosTestSupport.h"
@@ -336,6 +340,164 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesARowAnotherWorkstationChanged) {
                 mueve ? 202504 : 202503);
     }
   }
+}
+
+// Two workstations, the windows that write their rows with a writer of
+// their own (still through the table's store): A (a second real connection)
+// saves the row between B's load and B's save. B's save is refused whole
+// with the message, A's value stays and nothing of B's is written; the salary
+// row another workstation added meanwhile is not taken over by B's insert.
+TEST_P(MesVentanaReglasTest, OwnWritersRefuseARowAnotherWorkstationChanged) {
+  if (IsSkipped()) return;
+  gPrivilegios = 16;
+  const QString fallaMarco = QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n");
+  const auto tipea = [](FEd3Grid* g, int r, int c, const QString& t) {
+    if (g->EditCell(r, c) != FEd3Grid::EditText) return false;
+    g->EditBox()->SetText(t);
+    return g->CommitEdit();
+  };
+  const auto fila = [](FEd3Grid* g, int col, long idEmpl) {
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      if (g->TextMatrix(r, col) == QString::number(idEmpl)) return r;
+    return -1;
+  };
+  const auto busca = [](FrmFichaSueldo& f, long idEmpl) {
+    f.Prepara(0);
+    LstSelItemData(f.cb_Ano, kMes / 100);
+    LstSelItemData(f.cb_Mes, kMes % 100);
+    f.mCbEmpl->SelItem(QString::number(idEmpl));
+    f.bt_Buscar->click();
+  };
+  struct Propio {
+    const char* nombre;
+    std::function<void(long e)> prepara;                           // the stored rows before B's load
+    std::function<std::unique_ptr<QDialog>()> abre;                // B's window, loaded
+    std::function<bool(QDialog&, long e)> edita;                   // B's change
+    QString ajeno;                                                 // A's save (%1 the employee)
+    std::function<bool(QDialog&)> graba;                           // B's save
+    QString falla;                                                 // what B is told
+    QString valor;                                                 // A's value after B's save (%1 the employee)
+    double esperado;
+    QString filas;                                                 // the employee's rows: one (%1)
+  };
+  const QString sueldoA =
+      QStringLiteral("SELECT SueldoBase FROM Sueldos WHERE AnoMes=%1 AND idEmpl=%2").arg(kMes).arg(QStringLiteral("%1"));
+  const QString filasSueldo =
+      QStringLiteral("SELECT Count(*) FROM Sueldos WHERE AnoMes=%1 AND idEmpl=%2").arg(kMes).arg(QStringLiteral("%1"));
+  const QString sueldoNuevoA = QStringLiteral(
+      "INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, DiasMensuales, HorasSem, DiasSemana, TSueldo, SueldoBase) "
+      "VALUES (1, 202503, %1, 30, 45, 5, 1, 800000)");
+  const std::vector<Propio> casos = {
+      {"asistencia",
+       [this](long e) {
+         Sueldo(e, QString(), QString());
+         ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET TSueldo=2 WHERE idEmpl=%1").arg(e));
+         ExecSql(conn(), QStringLiteral("INSERT INTO AsistDiario (idEmpresa, AnoMes, idEmpl, DiasTrab, DiasFest, Diario) "
+                                        "VALUES (1, 202503, %1, 21, 4, 0)")
+                             .arg(e));
+       },
+       [] { return std::unique_ptr<QDialog>(new FrmAsistencia(nullptr)); },
+       [&](QDialog& d, long e) {
+         auto& f = static_cast<FrmAsistencia&>(d);
+         return tipea(f.Grid, fila(f.Grid, CAS_IDEMPL, e), CAS_TRAB, QStringLiteral("20"));
+       },
+       QStringLiteral("UPDATE AsistDiario SET DiasTrab=22 WHERE idEmpl=%1"),
+       [](QDialog& d) { return static_cast<FrmAsistencia&>(d).SaveGrid(); }, fallaMarco + MsgFilaModificada(),
+       QStringLiteral("SELECT DiasTrab FROM AsistDiario WHERE idEmpl=%1"), 22,
+       QStringLiteral("SELECT Count(*) FROM AsistDiario WHERE idEmpl=%1")},
+      // The sheet rewrites every column of the row: a base another
+      // workstation raised is not put back.
+      {"ficha mensual", [this](long e) { Sueldo(e, QStringLiteral("SueldoBase"), QStringLiteral("650000")); },
+       [] { return std::unique_ptr<QDialog>(new FrmFichaSueldo(nullptr)); },
+       [&](QDialog& d, long e) {
+         auto& f = static_cast<FrmFichaSueldo&>(d);
+         busca(f, e);
+         f.Tx_Colacion->SetText(QStringLiteral("20000"));
+         return f.mIdSueldos > 0;
+       },
+       QStringLiteral("UPDATE Sueldos SET SueldoBase=800000 WHERE idEmpl=%1"),
+       [](QDialog& d) { return static_cast<FrmFichaSueldo&>(d).SaveFichaMes(); },
+       QStringLiteral("No se pudo grabar la ficha mensual, no se guardó ningún cambio.\r\n") + MsgFilaModificada(),
+       sueldoA, 800000, filasSueldo},
+      // The copy of the month before replaces the month's row only while it
+      // holds what the search read.
+      {"ficha mensual, copia del mes anterior",
+       [this](long e) {
+         Sueldo(e, QStringLiteral("SueldoBase"), QStringLiteral("600000"), kPrevio);
+         Sueldo(e, QStringLiteral("SueldoBase"), QStringLiteral("650000"));
+       },
+       [] { return std::unique_ptr<QDialog>(new FrmFichaSueldo(nullptr)); },
+       [&](QDialog& d, long e) {
+         auto& f = static_cast<FrmFichaSueldo&>(d);
+         busca(f, e);
+         f.CopiarMesAnterior();
+         return f.mReemplazar;
+       },
+       QStringLiteral("UPDATE Sueldos SET SueldoBase=800000 WHERE idEmpl=%1 AND AnoMes=202503"),
+       [](QDialog& d) { return static_cast<FrmFichaSueldo&>(d).SaveFichaMes(); },
+       QStringLiteral("No se pudo grabar la ficha mensual, no se guardó ningún cambio.\r\n") + MsgFilaModificada(),
+       sueldoA, 800000, filasSueldo},
+      // A row the search did not find, stored meanwhile by A: B's insert
+      // does not take it over.
+      {"ficha mensual, fila nueva", [](long) {},
+       [] { return std::unique_ptr<QDialog>(new FrmFichaSueldo(nullptr)); },
+       [&](QDialog& d, long e) {
+         auto& f = static_cast<FrmFichaSueldo&>(d);
+         busca(f, e);
+         f.Tx_SueldoBase->SetText(QStringLiteral("700000"));
+         return f.mIdSueldos == 0;
+       },
+       sueldoNuevoA, [](QDialog& d) { return static_cast<FrmFichaSueldo&>(d).SaveFichaMes(); },
+       QStringLiteral("No se pudo grabar la ficha mensual, no se guardó ningún cambio.\r\n") + MsgFilaModificada(),
+       sueldoA, 800000, filasSueldo},
+      {"detalle de sueldos, fila nueva", [](long) {},
+       [] { return std::unique_ptr<QDialog>(new FrmSueldos(nullptr)); },
+       [&](QDialog& d, long e) {
+         auto& f = static_cast<FrmSueldos&>(d);
+         int r = f.Grid->FixedRows();
+         while (r < f.Grid->Rows() && !f.Grid->TextMatrix(r, C_EMPL).trimmed().isEmpty()) ++r;
+         return EligeEmpl(f, r, e) && Escribe(f, r, C_SUELDOBASE, "700000");
+       },
+       sueldoNuevoA, [](QDialog& d) { return static_cast<FrmSueldos&>(d).SaveSueldos(); },
+       QStringLiteral("No se pudo grabar el detalle de sueldos, no se guardó ningún cambio.\r\n") + MsgFilaModificada(),
+       sueldoA, 800000, filasSueldo},
+  };
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  int n = 0;
+  for (const Propio& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const long e = NuevoEmp(QString::number(11111111 + 1111111 * ++n), QStringLiteral("Alba"));
+    c.prepara(e);
+    auto d = c.abre();
+    ASSERT_TRUE(c.edita(*d, e)) << Dlg().textos.join('|').toStdString();
+    ASSERT_GE(ExecSql(otro, c.ajeno.arg(e)), 0);
+    Dlg().textos.clear();
+    EXPECT_FALSE(c.graba(*d));
+    EXPECT_TRUE(Dlg().Vio(c.falla)) << Dlg().textos.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(Val(c.valor.arg(e)).toDouble(), c.esperado);
+    EXPECT_EQ(Scalar(c.filas.arg(e)), 1);
+    EXPECT_FALSE(gDbConn->InTrans());
+  }
+  // The savings windows' copy gives way by employee: the rows the search
+  // showed go, a row another workstation added since stays.
+  const long e = NuevoEmp(QStringLiteral("99999999"), QStringLiteral("Zeta"));
+  Sueldo(e, QString(), QString());
+  const long afp = InsertOutputId(conn(), QStringLiteral("INSERT INTO AFP (AFP) VALUES ('CAPITAL')"), QStringLiteral("idAFP"));
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idAFP=%1 WHERE idEmpl=%2").arg(afp).arg(e));
+  const QString cuenta2 = QStringLiteral(
+                              "INSERT INTO Cuenta2Emp (idEmpresa, AnoMes, idEmpl, idAFP, TipoCuenta2, ValorCuenta2, "
+                              "NumContrato) VALUES (1, 202503, %1, %2, 2, %3, '')")
+                              .arg(e)
+                              .arg(afp);
+  const long cargada = InsertOutputId(conn(), cuenta2.arg(15000), QStringLiteral("idCuenta2Emp"));
+  FrmPorcCuenta2 f(nullptr);
+  f.Frame().ReemplazaFilaDe(e, cargada);
+  const long nueva = InsertOutputId(otro, cuenta2.arg(25000), QStringLiteral("idCuenta2Emp"));
+  ASSERT_GT(nueva, 0);
+  EXPECT_TRUE(f.Graba()) << Dlg().textos.join('|').toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(cargada)), 0);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorCuenta2 FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(nueva)), 25000);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(MesVentanaReglasTest);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "PayrollTestSupport.h"
+#include "GrabaTx.h"
 #include "SueldoMes.h"
 
 namespace {
@@ -25,15 +26,24 @@ class SueldoMesTest : public PayrollFullDbTest {
   static double N(const QString& sql) { return ScalarDbl(sql); }
 };
 
-// "I" takes over a row of the employee written meanwhile; the grid's columns
-// leave the fund and the UF salary as stored; a blank amount is NULL.
-TEST_P(SueldoMesTest, InsertTakesOverTheRowAndTheGridLeavesItsHiddenColumns) {
+// "I" never takes over a row of the employee written meanwhile (by another
+// window or workstation): it is refused with the stale-row message and the
+// stored row stays as it was. The grid's columns leave the fund and the UF
+// salary as stored; a blank amount is NULL.
+TEST_P(SueldoMesTest, InsertRefusesARowStoredMeanwhileAndTheGridLeavesItsHiddenColumns) {
   if (IsSkipped()) return;
-  ExecOk("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, IdCajaEmpl, SueldoUF, RebBImptoEx) VALUES (3, 202403, 41, 7, 3.5, 99)");
+  ExecOk("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, SueldoBase, IdCajaEmpl, SueldoUF, RebBImptoEx) VALUES (3, 202403, "
+         "41, 800000, 7, 3.5, 99)");
   const double id = N("SELECT idSueldos FROM Sueldos WHERE idEmpresa=3 AND AnoMes=202403 AND idEmpl=41");
   SueldoMes s = Fila(41);
-  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("I"), s, SueldoCols::Grilla));
-  EXPECT_EQ(s.idSueldos, id);
+  gDbErrDesc.clear();
+  EXPECT_FALSE(SueldoMesGrabaFila(QStringLiteral("I"), s, SueldoCols::Grilla));
+  EXPECT_EQ(gDbErrDesc, MsgFilaModificada());
+  EXPECT_EQ(N("SELECT Count(*) FROM Sueldos WHERE idEmpl=41"), 1);
+  EXPECT_EQ(N("SELECT SueldoBase FROM Sueldos WHERE idEmpl=41"), 800000);
+  // The row rewritten by its identity, the grid's columns.
+  s.idSueldos = static_cast<long>(id);
+  ASSERT_TRUE(SueldoMesGrabaFila(QStringLiteral("U"), s, SueldoCols::Grilla));
   EXPECT_EQ(N("SELECT Count(*) FROM Sueldos WHERE idEmpl=41"), 1);
   EXPECT_EQ(N("SELECT SueldoBase FROM Sueldos WHERE idEmpl=41"), 650000);
   EXPECT_EQ(N("SELECT Bono FROM Sueldos WHERE idEmpl=41"), 20000);

@@ -294,6 +294,54 @@ TEST_P(ReliqTest, DescripcionYMontoCambiados) {
   EXPECT_EQ(T(f, F0, CRL_MARCA), QString());
 }
 
+// Two workstations: B loaded a reliquidation of 310.000; A (a second real
+// connection) makes it 320.000 before B's save. B's change and B's deletion
+// are refused whole with the message; A's amount stays and nothing of B's is
+// written. The calculation's results are no change of the row.
+TEST_P(ReliqTest, OtroEquipoCambioLaReliquidacion) {
+  if (IsSkipped()) return;
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  const struct {
+    const char* nombre;
+    const char* a;     // A's save
+    bool eliminaB;     // B deletes the row, else changes its description
+    bool rechaza;
+  } casos[] = {
+      {"cambiada", "UPDATE Reliquidacion SET Monto=320000", false, true},
+      {"eliminada", "UPDATE Reliquidacion SET Monto=320000", true, true},
+      {"calculada", "UPDATE Reliquidacion SET Saldo=5000, FijoMes=155000", false, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    ExecOk(QStringLiteral("DELETE FROM Reliquidacion"));
+    const long id = Reliq(42, 202601, 202602, 310000);
+    FrmReliquidaciones f;
+    ASSERT_EQ(T(f, F0, CRL_ID), QString::number(id));
+    if (c.eliminaB) {
+      f.Grid->SelectCell(F0, CRL_DESCRIP);
+      TestDialogs().answer(MsgResult::Yes);
+      f.bt_Del->click();
+      ASSERT_EQ(T(f, F0, CRL_FLAG), QStringLiteral("D"));
+    } else {
+      ASSERT_TRUE(Tipea(f, F0, CRL_DESCRIP, QStringLiteral("Reajuste IPC")));
+    }
+    ASSERT_GE(ExecSql(otro, QString::fromLatin1(c.a)), 0);
+    TestDialogs().clearShown();
+    EXPECT_EQ(f.SaveGrid(), !c.rechaza);
+    if (!c.rechaza) {
+      EXPECT_EQ(ScalarVar(QStringLiteral("SELECT Descrip FROM Reliquidacion")).toString(), QStringLiteral("Reajuste IPC"));
+      continue;
+    }
+    EXPECT_TRUE(TestDialogs().messages().contains(
+        QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") + MsgFilaModificada()))
+        << TestDialogs().messages().join('|').toStdString();
+    EXPECT_EQ(R(id, "Monto"), 320000);
+    EXPECT_EQ(ScalarVar(QStringLiteral("SELECT Descrip FROM Reliquidacion")).toString(), QStringLiteral("Reajuste"));
+    EXPECT_FALSE(gDbConn->InTrans());
+  }
+}
+
 // "&Eliminar" hides the row; the save deletes the header and its month rows
 // and the payment month's payslip of the employee.
 TEST_P(ReliqTest, EliminaFila) {
