@@ -192,13 +192,18 @@ void FrmPrepararDatos::RevisarDatosMes() {
   if (Valor("SELECT Count(*) as n FROM Impuestos WHERE AnoMes=" + mesTxt) == 0)
     Problema(QStringLiteral("Falta ingresar rangos de impuesto."));
 
-  // 12. Base salaries of the active employees (open months only).
+  // The employees current in the month: marked "Vigente" and not terminated
+  // before it.
+  const QString vigentes =
+      QStringLiteral(" AND Empleados.Activo=1") + SqlFiltroVigentes(PrimerDiaAnoMes(mes), QStringLiteral("Empleados"));
+
+  // 12. Base salaries of the current employees (open months only).
   if (mes >= gAnoMesActual) {
     RsPtr rs = OpenRs(gDbConn,
                       "SELECT Nombre,SueldoBase,Empleados.idEmpl FROM (Empleados LEFT JOIN Sueldos ON "
                       "Empleados.idEmpresa=Sueldos.idEmpresa And Empleados.idEmpl=Sueldos.idEmpl And Sueldos.AnoMes=" +
-                          mesTxt + ") WHERE Empleados.idEmpresa=" + StrNum(emp) +
-                          " AND Activo=1 ORDER BY Empleados.idEmpl");
+                          mesTxt + ") WHERE Empleados.idEmpresa=" + StrNum(emp) + vigentes +
+                          " ORDER BY Empleados.idEmpl");
     if (rs) {
       for (; !rs->Eof(); rs->MoveNext()) {
         const QVariant v = FldVal(rs, "SueldoBase");
@@ -235,7 +240,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
     if (rango <= 0) Problema(QStringLiteral("Falta indicar si la empresa tiene más o menos de 100 trabajadores."));
   }
 
-  // 16. AFP rates of the active employees.
+  // 16. AFP rates of the current employees.
   {
     const bool desde2018 = mes >= 201801;
     QString sql = "SELECT " + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
@@ -243,7 +248,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
     if (desde2018) sql += QStringLiteral(", Empleados.Patronal, Empleados.SegAccPat");
     sql += " FROM (Empleados LEFT JOIN ComisAFP ON Empleados.idAFP = ComisAFP.idAFP And ComisAFP.AnoMes=" + mesTxt +
            ") LEFT JOIN AFP ON Empleados.idAFP=AFP.idAFP WHERE Empleados.idEmpresa=" + StrNum(emp) +
-           " AND Empleados.Regimen<>1 AND Empleados.Activo=1 AND Empleados.idAFP<>-2 ORDER BY " +
+           " AND Empleados.Regimen<>1" + vigentes + " AND Empleados.idAFP<>-2 ORDER BY " +
            SqlNombreEmpl(false, QStringLiteral("Empleados"), false);
     RsPtr rs = OpenRs(gDbConn, sql);
     if (rs) {
@@ -306,7 +311,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
                                    ", Count(*) AS N FROM APVEmp INNER JOIN Empleados ON APVEmp.idEmpl = "
                                    "Empleados.idEmpl And APVEmp.idEmpresa = Empleados.idEmpresa WHERE APVEmp.AnoMes "
                                    "BETWEEN " +
-                                   StrNum(anterior) + " AND " + mesTxt + " AND Empleados.Activo=1 AND APVEmp.idEmpresa=" +
+                                   StrNum(anterior) + " AND " + mesTxt + vigentes + " AND APVEmp.idEmpresa=" +
                                    StrNum(emp) + " GROUP BY APVEmp.idEmpl, APVEmp.AnoMes, " + nombre +
                                    " ORDER BY APVEmp.idEmpl, APVEmp.AnoMes");
     if (rs) {

@@ -116,6 +116,23 @@ TEST_P(FrmPrepararDatosTest, SingleFindings) {
        "Para Luis Soto (Vigente) falta sueldo base en detalle de Sueldos.", "falta sueldo base", true},
       {"active without salary row", {"UPDATE Empleados SET Activo=1 WHERE idEmpl=44"}, 202603,
        "Para Pedro Mora (Vigente) falta sueldo base en detalle de Sueldos.", "falta sueldo base", true},
+      // Only the employees current in the month: one terminated before it
+      // (still marked "Vigente") is not asked for anything of it; one
+      // terminated within it is.
+      {"terminated the month before: no base salary asked",
+       {"UPDATE Empleados SET Activo=1, FTermino=" + QString::number(PrimerDiaAnoMes(202603) - 1) + " WHERE idEmpl=44"},
+       202603, "", "falta sueldo base", false},
+      {"terminated on the month's last day: still asked",
+       {"UPDATE Empleados SET Activo=1, FTermino=" + QString::number(PrimerDiaAnoMes(202604) - 1) + " WHERE idEmpl=44"},
+       202603, "Para Pedro Mora (Vigente) falta sueldo base en detalle de Sueldos.", "falta sueldo base", true},
+      {"terminated the month before: no AFP rate asked",
+       {"INSERT INTO AFP (idAFP, AFP) VALUES (93, 'Uno')",
+        "UPDATE Empleados SET idAFP=93, FTermino=" + QString::number(PrimerDiaAnoMes(202603) - 1) + " WHERE idEmpl=43"},
+       202603, "", "no existe porcentaje", false},
+      {"terminated the month before: last month's savings not missed",
+       {"INSERT INTO APVEmp (idEmpresa, AnoMes, idEmpl, idAPV, TipoAPV, ValorAPV) VALUES (3, 202602, 41, 1, 2, 10000)",
+        "UPDATE Empleados SET FTermino=" + QString::number(PrimerDiaAnoMes(202603) - 1) + " WHERE idEmpl=41"},
+       202603, "", "pagos APV", false},
       {"closed month: base salaries not listed",
        {"UPDATE Sueldos SET SueldoBase=-2 WHERE idEmpl=42 AND AnoMes=202602",
         "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta) VALUES (202602, 1, 1, 0, 0)"},
