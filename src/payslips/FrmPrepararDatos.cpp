@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -125,12 +127,28 @@ void FrmPrepararDatos::InitGrid() {
   grid_->SetRows(2);
   grid_->SetFixedRows(1);
   GridStdAlign(grid_, false);
-  grid_->SetColWidth(0, 8200);
+  grid_->SetColWidth(0, 8200);  // widened to the lines by AnchoLineas
   grid_->SetTextMatrix(0, 0, QStringLiteral("Detalle"));
   grid_->SetColAlignment(0, 1);
 }
 
 void FrmPrepararDatos::AddLinea(const QString& text) { grid_->AddItem(text); }
+
+void FrmPrepararDatos::AnchoLineas() {
+  // Every line shows whole: the column takes the widest line and the window
+  // widens to show it, within a 1280-pixel screen (a longer line scrolls, and
+  // the box below shows the chosen one whole).
+  constexpr int kAnchoDiseno = 10635, kAnchoColumna = 8200;  // twips
+  constexpr int kAnchoMaximo = 1240;                         // pixels
+  const int alrededor = TwipsToPx(kAnchoDiseno - kAnchoColumna);
+  const QFontMetrics fm(grid_->font());
+  int texto = 0;
+  for (int r = 0; r < grid_->Rows(); ++r) texto = std::max(texto, fm.horizontalAdvance(grid_->TextMatrix(r, 0)));
+  const int columna = texto + 16;  // the cell's margins
+  const int ventana = std::clamp(columna + alrededor, TwipsToPx(kAnchoDiseno), kAnchoMaximo);
+  setFixedWidth(ventana);
+  grid_->SetColWidth(0, std::max(PxToTwips(columna), PxToTwips(ventana - alrededor)));
+}
 
 void FrmPrepararDatos::RevisarDatosMes() {
   CursorEspera reloj;
@@ -378,6 +396,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
   for (const auto& [t, l] : sinDatos) ChkSinDatosMes(QString::fromLatin1(t), mes, QString::fromUtf8(l));
 
   if (!problema) AddLinea(QStringLiteral("Los datos están listos para emitir liquidaciones."));
+  AnchoLineas();
   GridFillRows(grid_, 1);
   grid_->SetRedraw(true);
   btBuscar_->setEnabled(false);
