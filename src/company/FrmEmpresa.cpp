@@ -203,6 +203,10 @@ FrmEmpresa::FrmEmpresa(Modo modo, Origen origen, const EmpresaDatosRec* datos, Q
   bt_Cancelar = fb.Button(QStringLiteral("bt_Cancelar"), QStringLiteral("Cancelar"), FormBuilder::Cancel);
   for (CommandButton* b : {bt_Inst, bt_Aceptar, bt_Cancelar, bt_Regiones, bt_GetConvenio, bt_Webemail[0], bt_Webemail[1]})
     b->setAutoDefault(false);
+  // Tab from the RUT goes on to the name, as the form reads; "Vigente", set
+  // for a new company, comes after the data, so a name typed after a Tab
+  // never toggles it.
+  setTabOrder(bt_GetConvenio, ck_Vigente);
 
   connect(Cb_Region, &ComboBox::Click, this, [this] { CbRegionClick(); });
   connect(Cb_Provinc, &ComboBox::Click, this, [this] { CbProvincClick(); });

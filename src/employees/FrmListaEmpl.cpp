@@ -255,14 +255,9 @@ void FrmListaEmpl::LoadListaEmpl() {
   QCoreApplication::processEvents();
   NormalizaRuts();
 
-  const bool codSep = gEmprOpciones.CodEmplSep != 0;
   QString where = QStringLiteral(" WHERE Empleados.idEmpresa=") + StrNum(gIdEmpresa);
-  // Not current: unmarked "Vigente", or terminated before the working month
-  // (the month of the termination is closed).
-  const long primerDia =
-      gAnoMesActual > 0 ? DiaSerial(static_cast<int>(gAnoMesActual / 100), static_cast<int>(gAnoMesActual % 100), 1) : 0;
   if (ch_Inactivos->Value() != 1)
-    where += QStringLiteral(" And Empleados.Activo=1") + SqlFiltroVigentes(primerDia, QStringLiteral("Empleados"));
+    where += QStringLiteral(" And Empleados.Activo=1") + SqlFiltroVigentes(PrimerDiaVigente(), QStringLiteral("Empleados"));
   where += SqlEmplVisibles({.partes = Visible::RolPrivado, .empl = QStringLiteral("Empleados")});
   tx_Nombre->SetText(tx_Nombre->Text().trimmed());
   const QString busca = tx_Nombre->Text();
@@ -288,61 +283,22 @@ void FrmListaEmpl::LoadListaEmpl() {
   const long regimen = LstCurItemDataDef(Cb_Regimen, -1);
   if (regimen >= 0) where += QStringLiteral(" And Empleados.Regimen=") + StrNum(regimen);
 
-  // l: each employee's last month with a salary row.
   const QString sql =
-      QStringLiteral("SELECT Empleados.Rut, ") + SqlNombreCodEmpl(true, QStringLiteral("Empleados")) +
-      QStringLiteral(", Empleados.FIngreso, Empleados.FTermino, Empleados.Cargo, Isapres.Isapre, AFP.AFP as Afp, "
-                     "Empleados.idEmpl, Empleados.idAFP, Empleados.Sexo, Empleados.Activo"
-                     " FROM Empleados"
-                     " LEFT JOIN (SELECT idEmpresa, idEmpl, MAX(AnoMes) AS AnoMes FROM Sueldos"
-                     " GROUP BY idEmpresa, idEmpl) l ON Empleados.idEmpresa=l.idEmpresa AND Empleados.idEmpl=l.idEmpl"
-                     " LEFT JOIN Sueldos s ON l.idEmpresa=s.idEmpresa AND l.idEmpl=s.idEmpl AND l.AnoMes=s.AnoMes"
-                     " LEFT JOIN Isapres ON Empleados.idIsapre=Isapres.idIsapre"
-                     " LEFT JOIN AFP ON Empleados.idAFP=AFP.idAFP") +
-      where +
+      SqlFilas() + where +
       QStringLiteral(" ORDER BY Empleados.ApPaterno, Empleados.Nombres, Empleados.ApMaterno, Empleados.RUT, "
                      "Empleados.idEmpl DESC, Empleados.Codigo");
 
   Grid->SetRedraw(false);
   SetUpGrid();
   Grid->SetRows(Grid->FixedRows());
-  long n = 0;
   RsPtr rs = OpenRs(gDbConn, sql, true, QStringLiteral("FrmListaEmpl"));
   for (; rs && !rs->Eof(); rs->MoveNext()) {
     const int r = Grid->Rows();
     Grid->SetRows(r + 1);
-    ++n;
-    Grid->SetTextMatrix(r, C_NOMBRE, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString().trimmed()));
-    const long rut = FldVal(rs, QStringLiteral("Rut")).toString().trimmed().toLong();
-    const long fTer = FldLng(rs, QStringLiteral("FTermino"));
-    const bool activo = FldLng(rs, QStringLiteral("Activo")) == 1 && (fTer < 1000 || fTer >= primerDia);
-    Grid->SetTextMatrix(r, C_RUT, (activo ? QString() : QStringLiteral("* ")) + FmtRut(rut));
-    if (codSep) Grid->SetTextMatrix(r, C_CODIGO, FldVal(rs, QStringLiteral("Codigo")).toString().trimmed());
-    Grid->SetTextMatrix(r, C_FINGRESO, FmtFechaLarga(FldLng(rs, QStringLiteral("FIngreso")), 0));
-    Grid->SetTextMatrix(r, C_CARGO, FmtNombrePropio(FldVal(rs, QStringLiteral("Cargo")).toString().trimmed()));
-    const QString isapre = FldVal(rs, QStringLiteral("Isapre")).toString().trimmed();
-    Grid->SetTextMatrix(r, C_SALUD, isapre.isEmpty() ? QStringLiteral("Sin Isapre") : isapre);
-    const long idAfp = FldLng(rs, QStringLiteral("idAFP"));
-    Grid->SetTextMatrix(r, C_AFP, idAfp == -1   ? QStringLiteral("Regimen Antiguo")
-                                  : idAfp == -2 ? QStringLiteral("SIN AFP")
-                                                : FldVal(rs, QStringLiteral("Afp")).toString().trimmed());
-    const QVariant sexo = FldVal(rs, QStringLiteral("Sexo"));
-    const long sx = sexo.isNull() ? -1 : sexo.toLongLong();
-    Grid->SetTextMatrix(r, C_SEXO, sx == 0 ? QStringLiteral("M") : sx == 1 ? QStringLiteral("F") : QString());
-    if (fTer > 1000) Grid->SetTextMatrix(r, C_FTERMINO, FmtFechaLarga(fTer, 0));
-    Grid->SetTextMatrix(r, C_ID, StrNum(FldLng(rs, QStringLiteral("idEmpl"))));
+    LlenaFila(r, rs);
   }
   CloseRs(rs);
-  // The designed widths are the least; a text wider in this font widens its column.
-  const QFontMetrics fm(Grid->font());
-  for (int c = 0; c < C_ID; ++c) {
-    if (Grid->ColWidth(c) <= 0) continue;
-    int ancho = 0;
-    for (int r = 0; r < Grid->Rows(); ++r) ancho = std::max(ancho, fm.horizontalAdvance(Grid->TextMatrix(r, c)));
-    const int twips = (ancho + 10) * 15;
-    if (twips > Grid->ColWidth(c)) Grid->SetColWidth(c, twips);
-  }
-  La_nRec->SetCaption(QStringLiteral(" ") + FmtNumRegional(n, 0));
+  AnchosYCuenta();
   GridFillRows(GridRef(Grid), 0);
   Grid->SetLeftCol(0);
   if (Grid->Rows() > Grid->FixedRows()) {
@@ -352,14 +308,73 @@ void FrmListaEmpl::LoadListaEmpl() {
   Grid->SetRedraw(true);
 }
 
+QString FrmListaEmpl::SqlFilas() {
+  // l: each employee's last month with a salary row.
+  return QStringLiteral("SELECT Empleados.Rut, ") + SqlNombreCodEmpl(true, QStringLiteral("Empleados")) +
+         QStringLiteral(", Empleados.FIngreso, Empleados.FTermino, Empleados.Cargo, Isapres.Isapre, AFP.AFP as Afp, "
+                        "Empleados.idEmpl, Empleados.idAFP, Empleados.Sexo, Empleados.Activo"
+                        " FROM Empleados"
+                        " LEFT JOIN (SELECT idEmpresa, idEmpl, MAX(AnoMes) AS AnoMes FROM Sueldos"
+                        " GROUP BY idEmpresa, idEmpl) l ON Empleados.idEmpresa=l.idEmpresa AND Empleados.idEmpl=l.idEmpl"
+                        " LEFT JOIN Sueldos s ON l.idEmpresa=s.idEmpresa AND l.idEmpl=s.idEmpl AND l.AnoMes=s.AnoMes"
+                        " LEFT JOIN Isapres ON Empleados.idIsapre=Isapres.idIsapre"
+                        " LEFT JOIN AFP ON Empleados.idAFP=AFP.idAFP");
+}
+
+long FrmListaEmpl::PrimerDiaVigente() {
+  // Not current: unmarked "Vigente", or terminated before the working month
+  // (the month of the termination is closed).
+  return gAnoMesActual > 0 ? PrimerDiaAnoMes(gAnoMesActual) : 0;
+}
+
+void FrmListaEmpl::LlenaFila(int r, const RsPtr& rs) {
+  const bool codSep = gEmprOpciones.CodEmplSep != 0;
+  Grid->SetTextMatrix(r, C_NOMBRE, FmtNombrePropio(FldVal(rs, QStringLiteral("Nombre")).toString().trimmed()));
+  const long rut = FldVal(rs, QStringLiteral("Rut")).toString().trimmed().toLong();
+  const long fTer = FldLng(rs, QStringLiteral("FTermino"));
+  const bool activo = FldLng(rs, QStringLiteral("Activo")) == 1 && (fTer < 1000 || fTer >= PrimerDiaVigente());
+  Grid->SetTextMatrix(r, C_RUT, (activo ? QString() : QStringLiteral("* ")) + FmtRut(rut));
+  Grid->SetTextMatrix(r, C_CODIGO, codSep ? FldVal(rs, QStringLiteral("Codigo")).toString().trimmed() : QString());
+  Grid->SetTextMatrix(r, C_FINGRESO, FmtFechaLarga(FldLng(rs, QStringLiteral("FIngreso")), 0));
+  Grid->SetTextMatrix(r, C_CARGO, FmtNombrePropio(FldVal(rs, QStringLiteral("Cargo")).toString().trimmed()));
+  const QString isapre = FldVal(rs, QStringLiteral("Isapre")).toString().trimmed();
+  Grid->SetTextMatrix(r, C_SALUD, isapre.isEmpty() ? QStringLiteral("Sin Isapre") : isapre);
+  const long idAfp = FldLng(rs, QStringLiteral("idAFP"));
+  Grid->SetTextMatrix(r, C_AFP, idAfp == -1   ? QStringLiteral("Regimen Antiguo")
+                                : idAfp == -2 ? QStringLiteral("SIN AFP")
+                                              : FldVal(rs, QStringLiteral("Afp")).toString().trimmed());
+  const QVariant sexo = FldVal(rs, QStringLiteral("Sexo"));
+  const long sx = sexo.isNull() ? -1 : sexo.toLongLong();
+  Grid->SetTextMatrix(r, C_SEXO, sx == 0 ? QStringLiteral("M") : sx == 1 ? QStringLiteral("F") : QString());
+  Grid->SetTextMatrix(r, C_FTERMINO, fTer > 1000 ? FmtFechaLarga(fTer, 0) : QString());
+  Grid->SetTextMatrix(r, C_ID, StrNum(FldLng(rs, QStringLiteral("idEmpl"))));
+}
+
+void FrmListaEmpl::AnchosYCuenta() {
+  // The designed widths are the least; a text wider in this font widens its column.
+  const QFontMetrics fm(Grid->font());
+  for (int c = 0; c < C_ID; ++c) {
+    if (Grid->ColWidth(c) <= 0) continue;
+    int ancho = 0;
+    for (int r = 0; r < Grid->Rows(); ++r) ancho = std::max(ancho, fm.horizontalAdvance(Grid->TextMatrix(r, c)));
+    const int twips = (ancho + 10) * 15;
+    if (twips > Grid->ColWidth(c)) Grid->SetColWidth(c, twips);
+  }
+  long n = 0;
+  for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r)
+    if (IdFila(r) > 0) ++n;
+  La_nRec->SetCaption(QStringLiteral(" ") + FmtNumRegional(n, 0));
+}
+
 void FrmListaEmpl::UpdFilaEmpl(int r, long idEmpl) {
-  Grid->SetTextMatrix(r, C_RUT, FmtRut(gLastSavedEmpl.Rut));
-  Grid->SetTextMatrix(r, C_NOMBRE, FmtNombrePropio(gLastSavedEmpl.Nombre.trimmed()));
-  Grid->SetTextMatrix(r, C_CARGO, FmtNombrePropio(gLastSavedEmpl.Cargo.trimmed()));
-  Grid->SetTextMatrix(r, C_SALUD, gLastSavedEmpl.NomSalud);
-  Grid->SetTextMatrix(r, C_AFP, gLastSavedEmpl.NomAfp);
-  Grid->SetTextMatrix(r, C_FINGRESO, FmtDatePattern(gLastSavedEmpl.FIngreso, QStringLiteral("dd mmm yyyy")));
-  Grid->SetTextMatrix(r, C_ID, StrNum(idEmpl));
+  // The row the search would show for this employee, read back from what
+  // was stored.
+  RsPtr rs = OpenRsParams(gDbConn,
+                          SqlFilas() + QStringLiteral(" WHERE Empleados.idEmpresa=? AND Empleados.idEmpl=?"),
+                          {QVariant::fromValue<qlonglong>(gIdEmpresa), QVariant::fromValue<qlonglong>(idEmpl)});
+  if (rs && !rs->Eof() && r >= Grid->FixedRows() && r < Grid->Rows()) LlenaFila(r, rs);
+  CloseRs(rs);
+  AnchosYCuenta();
 }
 
 void FrmListaEmpl::EnabCtrls() {

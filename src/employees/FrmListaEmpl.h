@@ -17,6 +17,8 @@
 #include <QString>
 #include <functional>
 
+#include "Db.h"
+
 class CheckBox;
 class ComboBox;
 class CommandButton;
@@ -76,6 +78,16 @@ class FrmListaEmpl : public QDialog {
  private:
   void SetUpGrid();
   void NormalizaRuts();
+  // The search's rows are these columns: SqlFilas, then the filters.
+  static QString SqlFilas();
+  // The first day of the working month: an employee terminated before it is
+  // no longer current.
+  static long PrimerDiaVigente();
+  // Writes a row of the search (one of SqlFilas).
+  void LlenaFila(int row, const RsPtr& rs);
+  // Widens the columns to their texts and shows the count of employees.
+  void AnchosYCuenta();
+  // Rewrites the row of an employee just saved, as the search shows it.
   void UpdFilaEmpl(int row, long idEmpl);
   void EnabCtrls();
   void NomRutClick();

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -125,12 +127,28 @@ void FrmPrepararDatos::InitGrid() {
   grid_->SetRows(2);
   grid_->SetFixedRows(1);
   GridStdAlign(grid_, false);
-  grid_->SetColWidth(0, 8200);
+  grid_->SetColWidth(0, 8200);  // widened to the lines by AnchoLineas
   grid_->SetTextMatrix(0, 0, QStringLiteral("Detalle"));
   grid_->SetColAlignment(0, 1);
 }
 
 void FrmPrepararDatos::AddLinea(const QString& text) { grid_->AddItem(text); }
+
+void FrmPrepararDatos::AnchoLineas() {
+  // Every line shows whole: the column takes the widest line and the window
+  // widens to show it, within a 1280-pixel screen (a longer line scrolls, and
+  // the box below shows the chosen one whole).
+  constexpr int kAnchoDiseno = 10635, kAnchoColumna = 8200;  // twips
+  constexpr int kAnchoMaximo = 1240;                         // pixels
+  const int alrededor = TwipsToPx(kAnchoDiseno - kAnchoColumna);
+  const QFontMetrics fm(grid_->font());
+  int texto = 0;
+  for (int r = 0; r < grid_->Rows(); ++r) texto = std::max(texto, fm.horizontalAdvance(grid_->TextMatrix(r, 0)));
+  const int columna = texto + 16;  // the cell's margins
+  const int ventana = std::clamp(columna + alrededor, TwipsToPx(kAnchoDiseno), kAnchoMaximo);
+  setFixedWidth(ventana);
+  grid_->SetColWidth(0, std::max(PxToTwips(columna), PxToTwips(ventana - alrededor)));
+}
 
 void FrmPrepararDatos::RevisarDatosMes() {
   CursorEspera reloj;
@@ -192,13 +210,18 @@ void FrmPrepararDatos::RevisarDatosMes() {
   if (Valor("SELECT Count(*) as n FROM Impuestos WHERE AnoMes=" + mesTxt) == 0)
     Problema(QStringLiteral("Falta ingresar rangos de impuesto."));
 
-  // 12. Base salaries of the active employees (open months only).
+  // The employees current in the month: marked "Vigente" and not terminated
+  // before it.
+  const QString vigentes =
+      QStringLiteral(" AND Empleados.Activo=1") + SqlFiltroVigentes(PrimerDiaAnoMes(mes), QStringLiteral("Empleados"));
+
+  // 12. Base salaries of the current employees (open months only).
   if (mes >= gAnoMesActual) {
     RsPtr rs = OpenRs(gDbConn,
                       "SELECT Nombre,SueldoBase,Empleados.idEmpl FROM (Empleados LEFT JOIN Sueldos ON "
                       "Empleados.idEmpresa=Sueldos.idEmpresa And Empleados.idEmpl=Sueldos.idEmpl And Sueldos.AnoMes=" +
-                          mesTxt + ") WHERE Empleados.idEmpresa=" + StrNum(emp) +
-                          " AND Activo=1 ORDER BY Empleados.idEmpl");
+                          mesTxt + ") WHERE Empleados.idEmpresa=" + StrNum(emp) + vigentes +
+                          " ORDER BY Empleados.idEmpl");
     if (rs) {
       for (; !rs->Eof(); rs->MoveNext()) {
         const QVariant v = FldVal(rs, "SueldoBase");
@@ -235,7 +258,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
     if (rango <= 0) Problema(QStringLiteral("Falta indicar si la empresa tiene más o menos de 100 trabajadores."));
   }
 
-  // 16. AFP rates of the active employees.
+  // 16. AFP rates of the current employees.
   {
     const bool desde2018 = mes >= 201801;
     QString sql = "SELECT " + SqlNombreEmpl(true, QStringLiteral("Empleados"), false) +
@@ -243,7 +266,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
     if (desde2018) sql += QStringLiteral(", Empleados.Patronal, Empleados.SegAccPat");
     sql += " FROM (Empleados LEFT JOIN ComisAFP ON Empleados.idAFP = ComisAFP.idAFP And ComisAFP.AnoMes=" + mesTxt +
            ") LEFT JOIN AFP ON Empleados.idAFP=AFP.idAFP WHERE Empleados.idEmpresa=" + StrNum(emp) +
-           " AND Empleados.Regimen<>1 AND Empleados.Activo=1 AND Empleados.idAFP<>-2 ORDER BY " +
+           " AND Empleados.Regimen<>1" + vigentes + " AND Empleados.idAFP<>-2 ORDER BY " +
            SqlNombreEmpl(false, QStringLiteral("Empleados"), false);
     RsPtr rs = OpenRs(gDbConn, sql);
     if (rs) {
@@ -306,7 +329,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
                                    ", Count(*) AS N FROM APVEmp INNER JOIN Empleados ON APVEmp.idEmpl = "
                                    "Empleados.idEmpl And APVEmp.idEmpresa = Empleados.idEmpresa WHERE APVEmp.AnoMes "
                                    "BETWEEN " +
-                                   StrNum(anterior) + " AND " + mesTxt + " AND Empleados.Activo=1 AND APVEmp.idEmpresa=" +
+                                   StrNum(anterior) + " AND " + mesTxt + vigentes + " AND APVEmp.idEmpresa=" +
                                    StrNum(emp) + " GROUP BY APVEmp.idEmpl, APVEmp.AnoMes, " + nombre +
                                    " ORDER BY APVEmp.idEmpl, APVEmp.AnoMes");
     if (rs) {
@@ -373,6 +396,7 @@ void FrmPrepararDatos::RevisarDatosMes() {
   for (const auto& [t, l] : sinDatos) ChkSinDatosMes(QString::fromLatin1(t), mes, QString::fromUtf8(l));
 
   if (!problema) AddLinea(QStringLiteral("Los datos están listos para emitir liquidaciones."));
+  AnchoLineas();
   GridFillRows(grid_, 1);
   grid_->SetRedraw(true);
   btBuscar_->setEnabled(false);

@@ -33,6 +33,8 @@ class FrmPrepararDatos : public QDialog {
  private:
   void InitGrid();
   void AddLinea(const QString& text);
+  // Widens the column and the window to the widest line.
+  void AnchoLineas();
   void ChkSinSueldo(const QString& tabla, long anoMes, const QString& label);
   bool ChkSinDatosMes(const QString& tabla, long anoMes, const QString& label);
   void Imprimir();

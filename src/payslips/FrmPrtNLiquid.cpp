@@ -1,6 +1,9 @@
 #include "FrmPrtNLiquid.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include "Controls.h"
 #include "Ctl.h"
@@ -12,72 +15,87 @@
 #include "MailAccount.h"
 #include "Msg.h"
 
-namespace {
-template <class T>
-T* Pone(T* w, int l, int t, int wd, int h) {
-  CtlMove(w, l, t, wd, h);
-  return w;
-}
-}  // namespace
-
 FrmPrtNLiquid::FrmPrtNLiquid(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmPrtNLiquid"));
   setWindowTitle(QStringLiteral("Imprimir Selección"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-  setFixedSize(TwipsToPx(9135), TwipsToPx(3030));
   QFont fuente(QStringLiteral("Arial"));
   fuente.setPointSizeF(8.25);
   setFont(fuente);
 
-  auto* img = Pone(new PictureBox(QStringLiteral("Image1"), this), 300, 420, 480, 480);
+  // Laid out, not placed: every text takes the room it needs in the font
+  // the desktop gives, and the dialog takes the size of what it holds.
+  auto* top = new QHBoxLayout(this);
+  top->setSizeConstraint(QLayout::SetFixedSize);
+  auto* img = new PictureBox(QStringLiteral("Image1"), this);
   img->SetStretch(true);
   img->SetPicture(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+  img->setFixedSize(TwipsToPx(480), TwipsToPx(480));
+  top->addWidget(img, 0, Qt::AlignTop);
 
-  auto* f1 = Pone(new Frame(QStringLiteral("Frame1"), QString(), this), 960, 180, 6615, 1755);
-  auto* l1 = Pone(new Label(QStringLiteral("Label1"),
-                            QStringLiteral("¿ Desea imprimir las liquidaciones de sueldo para todos los empleados "
-                                           "seleccionados ?"),
-                            f1),
-                  180, 360, 6315, 255);
-  Pone(new Label(QStringLiteral("Label2"),
-                 QStringLiteral("Indique la cantidad de meses hacia atrás, por empleado, que desea imprimir"), f1),
-       180, 870, 5340, 195);
-  txNMeses_ = Pone(new TextBox(QStringLiteral("Tx_NMeses"), f1), 5880, 840, 435, 315);
+  auto* centro = new QVBoxLayout;
+  top->addLayout(centro, 1);
+  auto* f1 = new Frame(QStringLiteral("Frame1"), QString(), this);
+  auto* g1 = new QGridLayout(f1);
+  g1->addWidget(new Label(QStringLiteral("Label1"),
+                          QStringLiteral("¿ Desea imprimir las liquidaciones de sueldo para todos los empleados "
+                                         "seleccionados ?"),
+                          f1),
+                0, 0, 1, 4);
+  g1->addWidget(new Label(QStringLiteral("Label2"),
+                          QStringLiteral("Indique la cantidad de meses hacia atrás, por empleado, que desea imprimir"),
+                          f1),
+                1, 0, 1, 3);
+  txNMeses_ = new TextBox(QStringLiteral("Tx_NMeses"), f1);
+  txNMeses_->setFixedWidth(TwipsToPx(435));
   txNMeses_->SetText(QStringLiteral("1"));
   txNMeses_->SetAlignment(1);
   txNMeses_->setMaxLength(2);
   txNMeses_->SetKeyFilter(KeyFiltEntero);
-  laCopias_ = Pone(new Label(QStringLiteral("la_Copias"), QStringLiteral("Copias"), f1), 180, 1260, 480, 315);
-  txCopias_ = Pone(new TextBox(QStringLiteral("tx_Copias"), f1), 900, 1200, 375, 315);
+  g1->addWidget(txNMeses_, 1, 3);
+  laCopias_ = new Label(QStringLiteral("la_Copias"), QStringLiteral("Copias"), f1);
+  g1->addWidget(laCopias_, 2, 0);
+  txCopias_ = new TextBox(QStringLiteral("tx_Copias"), f1);
+  txCopias_->setFixedWidth(TwipsToPx(375));
   txCopias_->SetText(QStringLiteral("1"));
   txCopias_->SetAlignment(2);
   txCopias_->setMaxLength(1);
   txCopias_->SetKeyFilter(KeyFiltEntero);
-  ckDoble_ = Pone(new CheckBox(QStringLiteral("Ck_Doble"), QStringLiteral("Dos por página   "), f1), 4440, 1260, 1815,
-                  315);
+  g1->addWidget(txCopias_, 2, 1, Qt::AlignLeft);
+  ckDoble_ = new CheckBox(QStringLiteral("Ck_Doble"), QStringLiteral("Dos por página"), f1);
   ckDoble_->SetValue(1);
   SetCtlBoxAlignment(ckDoble_, 1);
+  ckDoble_->setLayoutDirection(Qt::RightToLeft);
+  g1->addWidget(ckDoble_, 2, 2, 1, 2, Qt::AlignRight);
+  g1->setColumnStretch(2, 1);
+  centro->addWidget(f1);
 
-  auto* f2 = Pone(new Frame(QStringLiteral("Frame2"), QString(), this), 960, 2040, 6615, 735);
-  ckPrint_ = Pone(new CheckBox(QStringLiteral("Ck_Print"), QStringLiteral("Imprimir"), f2), 540, 300, 1035, 255);
+  auto* f2 = new Frame(QStringLiteral("Frame2"), QString(), this);
+  auto* l2 = new QHBoxLayout(f2);
+  ckPrint_ = new CheckBox(QStringLiteral("Ck_Print"), QStringLiteral("Imprimir"), f2);
   ckPrint_->SetValue(1);
-  ckGenPdf_ = Pone(new CheckBox(QStringLiteral("Ck_GenPdf"), QStringLiteral("Generar PDF"), f2), 2460, 300, 1455, 255);
-  ckSendMail_ =
-      Pone(new CheckBox(QStringLiteral("ck_SendMail"), QStringLiteral("Enviar por Correo"), f2), 4560, 300, 1635, 255);
+  ckGenPdf_ = new CheckBox(QStringLiteral("Ck_GenPdf"), QStringLiteral("Generar PDF"), f2);
+  ckSendMail_ = new CheckBox(QStringLiteral("ck_SendMail"), QStringLiteral("Enviar por Correo"), f2);
   ckSendMail_->setEnabled(false);
   for (CheckBox* c : {ckPrint_, ckGenPdf_, ckSendMail_}) {
     SetCtlBoxAlignment(c, 1);
     c->setLayoutDirection(Qt::RightToLeft);
+    l2->addStretch();
+    l2->addWidget(c);
   }
-  ckDoble_->setLayoutDirection(Qt::RightToLeft);
+  l2->addStretch();
+  centro->addWidget(f2);
 
-  btOk_ = Pone(new CommandButton(QStringLiteral("bt_Ok"), QStringLiteral("Aceptar"), this), 7800, 300, 1095, 315);
-  btCancel_ =
-      Pone(new CommandButton(QStringLiteral("bt_Cancel"), QStringLiteral("Cancelar"), this), 7800, 660, 1095, 315);
+  auto* botones = new QVBoxLayout;
+  top->addLayout(botones);
+  btOk_ = new CommandButton(QStringLiteral("bt_Ok"), QStringLiteral("Aceptar"), this);
+  btCancel_ = new CommandButton(QStringLiteral("bt_Cancel"), QStringLiteral("Cancelar"), this);
   for (CommandButton* b : {btOk_, btCancel_}) {
     b->setAutoDefault(false);
     b->setDefault(false);
+    botones->addWidget(b);
   }
+  botones->addStretch();
 
   connect(ckGenPdf_, &QCheckBox::clicked, this, [this] { CkGenPdfClick(); });
   connect(ckSendMail_, &QCheckBox::clicked, this, [this] { CkSendMailClick(); });

@@ -256,6 +256,17 @@ bool FEd3Grid::eventFilter(QObject* o, QEvent* e) {
   const bool isText = textEditor_ && o == textEditor_;
   const bool isList = activeList_ && o == activeList_;
   if (!isText && !isList) return false;
+  if (e->type() == QEvent::ShortcutOverride) {
+    // Esc in a cell being edited ends that edit: it comes to the editor as a
+    // key instead of pressing the form's cancel button (an open list's popup
+    // takes its own Esc before this).
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if (ke->key() == Qt::Key_Escape && IsEditing()) {
+      ke->accept();
+      return true;
+    }
+    return false;
+  }
   if (e->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(e);
     const int key = ke->key();

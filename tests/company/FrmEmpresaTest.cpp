@@ -1,9 +1,11 @@
 // The company window, driven by control name on both engines.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 #include "CompanyTestSupport.h"
 #include "Archivos.h"
@@ -188,6 +190,44 @@ TEST_P(FrmEmpresaTest, InvalidInputIsRefusedWithItsMessage) {
   C<TextBox>(&f, "Tx_RutRep")->SetText("1-2");
   EXPECT_FALSE(f.TxRutRepValidate());
   EXPECT_EQ(TestDialogs().messages(), QStringList{"Rut inválido."});
+}
+
+// Tab from the RUT goes on to the name as the form reads: a name typed after
+// it (spaces too) goes into the name, and "Vigente" stays as it was; it is
+// reached after the data.
+TEST_P(FrmEmpresaTest, TabFromTheRutGoesToTheName) {
+  if (IsSkipped()) return;
+  FrmEmpresa f(FrmEmpresa::ModoNuevo);
+  f.show();
+  QApplication::setActiveWindow(&f);
+  auto* rut = C<TextBox>(&f, "tx_Rut");
+  rut->setFocus();
+  auto teclea = [](QWidget* w, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+  };
+  for (const QChar ch : QStringLiteral("765432103")) teclea(QApplication::focusWidget(), Qt::Key_0 + ch.digitValue(), ch);
+  teclea(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(rut->Text(), "76.543.210-3");
+  ASSERT_EQ(QApplication::focusWidget(), C<TextBox>(&f, "Tx_Razon"));
+  for (const QChar ch : QStringLiteral("La Espiga"))
+    teclea(QApplication::focusWidget(), ch == ' ' ? int(Qt::Key_Space) : int(Qt::Key_A) + ch.toUpper().unicode() - 'A', ch);
+  EXPECT_EQ(C<TextBox>(&f, "Tx_Razon")->Text(), "La Espiga");
+  EXPECT_EQ(C<CheckBox>(&f, "ck_Vigente")->Value(), 1);
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (!dir.isEmpty()) GuardaPantalla(dir + "/empresa-tab-desde-rut.png");
+  // "Vigente" comes after the company's data, before the buttons.
+  QWidget* w = C<TextBox>(&f, "Tx_Razon");
+  QStringList orden;
+  for (int i = 0; i < 60 && w->objectName() != "bt_Aceptar"; ++i) {
+    w = w->nextInFocusChain();
+    if (w->focusPolicy() & Qt::TabFocus) orden << w->objectName();
+  }
+  const int vigente = int(orden.indexOf("ck_Vigente"));
+  EXPECT_GT(vigente, int(orden.indexOf("tx_ConvenioXD")));
+  EXPECT_LT(vigente, int(orden.indexOf("bt_Aceptar")));
 }
 
 // Geography: the boxes fill one another; the stored codes come back selected;

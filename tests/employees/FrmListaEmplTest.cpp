@@ -9,6 +9,7 @@
 
 #include "ClsPrtFlxGrid.h"
 #include "EmplTestSupport.h"
+#include "Fechas.h"
 #include "FlexGrid.h"
 #include "FrmListaEmpl.h"
 #include "MainLink.h"
@@ -379,6 +380,7 @@ TEST_P(FrmListaEmplTest, NuevoYFichaPersonalActualizanLaFila) {
   FrmListaEmpl f;
   f.FormLoad();
   const int filas = f.Grid->Rows();
+  EXPECT_EQ(f.La_nRec->Caption(), " 1");
   Dlg().Regla(QStringLiteral("¿ Desea registrar el contrato"), MsgResult::No);
   EnFicha([&](FrmEmpleado& e) {
     EXPECT_EQ(e.mModo, 1);
@@ -386,15 +388,25 @@ TEST_P(FrmListaEmplTest, NuevoYFichaPersonalActualizanLaFila) {
     e.bt_Aceptar->click();
   });
   f.Bt_New->click();
-  // Written into the first free row, without a new search.
+  // Written into the first free row, without a new search, whole as a
+  // search shows it (its sex too), and counted.
   const int r = f.Grid->FixedRows() + 1;
   EXPECT_EQ(f.Grid->TextMatrix(r, 0), "Pérez Soto, Juan");
   EXPECT_EQ(f.Grid->TextMatrix(r, 1), "12.345.678-5");
   EXPECT_EQ(f.Grid->TextMatrix(r, 4), "Vendedor");
-  EXPECT_EQ(f.Grid->TextMatrix(r, 3), FmtDatePattern(Hoy(), "dd mmm yyyy"));
+  EXPECT_EQ(f.Grid->TextMatrix(r, 3), FmtFechaLarga(Hoy(), 0));
+  EXPECT_EQ(f.Grid->TextMatrix(r, FrmListaEmpl::C_SEXO), "M");
   EXPECT_EQ(f.Grid->TextMatrix(r, 9).toLong(), Scalar("SELECT MAX(idEmpl) FROM Empleados"));
   EXPECT_EQ(f.Grid->Rows(), filas);
-  EXPECT_EQ(f.La_nRec->Caption(), " 1");
+  EXPECT_EQ(f.La_nRec->Caption(), " 2");
+  // The same row a new search shows.
+  QStringList nuevo;
+  for (int c = 0; c < FrmListaEmpl::kNCols; ++c) nuevo << f.Grid->TextMatrix(r, c);
+  Busca(f);
+  QStringList buscado;
+  for (int c = 0; c < FrmListaEmpl::kNCols; ++c) buscado << f.Grid->TextMatrix(FilaDe(f, nuevo[9].toLong()), c);
+  EXPECT_EQ(nuevo, buscado);
+  EXPECT_EQ(f.La_nRec->Caption(), " 2");
 
   // A double click on a data row opens that employee's file; a change saved
   // rewrites the row.
@@ -622,6 +634,21 @@ TEST_P(FrmListaEmplTest, Pantalla) {
   f.show();
   QApplication::processEvents();
   f.grab().save(dir + "/FrmListaEmpl.png");
+  {
+    // A new employee typed into the list: counted and whole, without a new search.
+    FrmListaEmpl n;
+    n.FormLoad();
+    n.show();
+    Dlg().Regla(QStringLiteral("¿ Desea registrar el contrato"), MsgResult::No);
+    EnFicha([&](FrmEmpleado& e) {
+      LlenaValido(e, UnaAfp());
+      e.tx_Rut->SetText("11.111.111-1");
+      e.bt_Aceptar->click();
+    });
+    n.Bt_New->click();
+    QApplication::processEvents();
+    GuardaPantalla(dir + "/FrmListaEmpl-tras-nuevo.png");
+  }
   gPrivilegios = PrivVerRemun;
   FrmListaEmpl v;
   v.FormLoad();

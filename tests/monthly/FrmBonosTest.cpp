@@ -15,6 +15,7 @@
 #include "FrmBonosCentr.h"
 #include "FrmTiposBono.h"
 #include "GrabaTx.h"
+#include "GridTestSupport.h"
 #include "MesVentana.h"
 #include "PrintSurface.h"
 
@@ -514,6 +515,29 @@ TEST_P(BonosTest, BonosCentralizados) {
   EXPECT_EQ(Dlg().textos, QStringList{"No existen Bonos Centralizados en el mes anterior para copiar."});
 }
 
+// Esc in the cell being typed drops that cell's text: the row's employee and
+// bonus stay and the window stays open; Esc outside an edit closes it.
+TEST_P(BonosTest, EscEnUnaCeldaTerminaLaEdicionNoLaVentana) {
+  if (IsSkipped()) return;
+  const long a = NuevoEmp("11111111", "Alba");
+  const long t = Tipo("PROD", "Produccion");
+  FrmBonosCentr f;
+  FEd3Grid* g = f.Grid;
+  ASSERT_TRUE(Elige(g, F0Bonos, CC_EMPL, a));
+  ASSERT_TRUE(Elige(g, F0Bonos, CC_CODBONO, t));
+  ASSERT_TRUE(Elige(g, F0Bonos, CC_TIPO, 4));
+  ASSERT_TRUE(Tipea(g, F0Bonos, CC_MONTO, "12,5"));
+  const QString empleado = g->TextMatrix(F0Bonos, CC_EMPL);
+  ASSERT_TRUE(GridTypeThenEsc(g, F0Bonos, CC_MONTO, "99"));
+  EXPECT_FALSE(g->IsEditing());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(TxtToDbl(g->TextMatrix(F0Bonos, CC_MONTO)), 12.5);
+  EXPECT_EQ(g->TextMatrix(F0Bonos, CC_EMPL), empleado);
+  EXPECT_EQ(g->TextMatrix(F0Bonos, CC_DESCRIP), "Produccion");
+  PressEsc();
+  EXPECT_FALSE(f.isVisible());
+}
+
 // The value the payroll run keeps in a bonus row is no input: a run between
 // the load and the save refuses nothing, and the changed row drops the
 // value, a non-centralised bonus and a centralised one alike.
@@ -579,6 +603,23 @@ TEST_P(BonosTest, Capturas) {
   captura(b, "FrmBonos");
   FrmBonosCentr c;
   captura(c, "FrmBonosCentr");
+  {
+    // The screen while an amount is typed, after Esc in the cell (the window
+    // open, the amount dropped) and after a second Esc (the window closed).
+    FrmBonosCentr e;
+    const long alba = Scalar("SELECT MIN(idEmpl) FROM Empleados");
+    int r = F0Bonos;
+    while (!e.Grid->TextMatrix(r, CC_EMPL).isEmpty()) ++r;
+    ASSERT_TRUE(Elige(e.Grid, r, CC_EMPL, alba));
+    ASSERT_TRUE(Elige(e.Grid, r, CC_CODBONO, t));
+    ASSERT_TRUE(Elige(e.Grid, r, CC_TIPO, 4));
+    ASSERT_TRUE(GridTypeOpen(e.Grid, r, CC_MONTO, "12500"));
+    EXPECT_TRUE(GuardaPantalla(dir + "/bonoscentr-1-tecleando.png"));
+    PressEsc();
+    EXPECT_TRUE(GuardaPantalla(dir + "/bonoscentr-2-tras-esc.png"));
+    PressEsc();
+    EXPECT_TRUE(GuardaPantalla(dir + "/bonoscentr-3-segundo-esc.png"));
+  }
   FrmTiposBono tb;
   captura(tb, "FrmTiposBono");
 }

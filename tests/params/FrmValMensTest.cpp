@@ -5,6 +5,7 @@
 #include "AsigFam.h"
 #include "FrmValMens.h"
 #include "LstUtil.h"
+#include "Numeros.h"
 #include "ParamsTestSupport.h"
 #include "TestSupport.h"
 
@@ -170,6 +171,24 @@ TEST_P(FrmValMensTest, WithoutTheBasicDataPrivilegeTheGridIsReadOnly) {
     EXPECT_EQ(f.Grid->TextMatrix(1, col), antes) << col;
   }
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
+}
+
+// Esc in a cell being typed drops that cell's text only: the window stays
+// open with the row's other values; Esc outside an edit closes it.
+TEST_P(FrmValMensTest, EscInACellEndsTheEditNotTheWindow) {
+  FrmValMens f;
+  Ano(f, 2026);
+  TestDialogs().answer(MsgResult::Ok);  // the edit warning of the month's first change
+  ASSERT_TRUE(EditaCelda(f.Grid, 11, FrmValMens::cUTM, QStringLiteral("69889")));
+  const QString uf = f.Grid->TextMatrix(11, FrmValMens::cUF);
+  ASSERT_TRUE(GridTypeThenEsc(f.Grid, 11, FrmValMens::cUF, QStringLiteral("39700")));
+  EXPECT_FALSE(f.Grid->IsEditing());
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(TxtToDbl(f.Grid->TextMatrix(11, FrmValMens::cUF)), TxtToDbl(uf));  // not 39700
+  EXPECT_EQ(f.Grid->TextMatrix(11, FrmValMens::cUTM), QStringLiteral("69.889"));
+  EXPECT_EQ(f.Grid->TextMatrix(11, FrmValMens::cFlag), QStringLiteral("I"));
+  PressEsc();
+  EXPECT_FALSE(f.isVisible());
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmValMensTest);

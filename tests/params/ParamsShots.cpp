@@ -90,4 +90,24 @@ TEST_P(ParamsShots, WritesPngs) {
   }
 }
 
+// The screen while a value is typed in "Valores mensuales", after Esc in
+// the cell (the window open, the value dropped) and after a second Esc (the
+// window closed).
+TEST_P(ParamsShots, EscInAValueBeingTyped) {
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  QDir().mkpath(dir);
+  FrmValMens f;
+  LstSelItemData(f.cb_Ano, 2026);
+  TestDialogs().setAutoOk(true);
+  ASSERT_TRUE(EditaCelda(f.Grid, 11, FrmValMens::cUTM, QStringLiteral("69889")));
+  ASSERT_TRUE(GridTypeOpen(f.Grid, 11, FrmValMens::cUF, QStringLiteral("39700")));
+  EXPECT_TRUE(GuardaPantalla(dir + "/valmens-1-tecleando.png"));
+  PressEsc();
+  EXPECT_TRUE(GuardaPantalla(dir + "/valmens-2-tras-esc.png"));
+  PressEsc();
+  EXPECT_TRUE(GuardaPantalla(dir + "/valmens-3-segundo-esc.png"));
+  TestDialogs().setAutoOk(false);
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(ParamsShots);

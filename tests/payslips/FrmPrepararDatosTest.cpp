@@ -2,15 +2,20 @@
 // month, the single findings, the months compared, printing and copying.
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
+#include "Ctl.h"
 #include "EmisionFixture.h"
+#include "Fechas.h"
 #include "FlexGrid.h"
 #include "FrmEmitirLiq.h"
 #include "FrmPrepararDatos.h"
+#include "FrmPrtNLiquid.h"
 #include "LstUtil.h"
 #include "MainLink.h"
 #include "PrintSurface.h"
+#include "TextosTestSupport.h"
 
 namespace {
 
@@ -116,6 +121,23 @@ TEST_P(FrmPrepararDatosTest, SingleFindings) {
        "Para Luis Soto (Vigente) falta sueldo base en detalle de Sueldos.", "falta sueldo base", true},
       {"active without salary row", {"UPDATE Empleados SET Activo=1 WHERE idEmpl=44"}, 202603,
        "Para Pedro Mora (Vigente) falta sueldo base en detalle de Sueldos.", "falta sueldo base", true},
+      // Only the employees current in the month: one terminated before it
+      // (still marked "Vigente") is not asked for anything of it; one
+      // terminated within it is.
+      {"terminated the month before: no base salary asked",
+       {"UPDATE Empleados SET Activo=1, FTermino=" + QString::number(PrimerDiaAnoMes(202603) - 1) + " WHERE idEmpl=44"},
+       202603, "", "falta sueldo base", false},
+      {"terminated on the month's last day: still asked",
+       {"UPDATE Empleados SET Activo=1, FTermino=" + QString::number(PrimerDiaAnoMes(202604) - 1) + " WHERE idEmpl=44"},
+       202603, "Para Pedro Mora (Vigente) falta sueldo base en detalle de Sueldos.", "falta sueldo base", true},
+      {"terminated the month before: no AFP rate asked",
+       {"INSERT INTO AFP (idAFP, AFP) VALUES (93, 'Uno')",
+        "UPDATE Empleados SET idAFP=93, FTermino=" + QString::number(PrimerDiaAnoMes(202603) - 1) + " WHERE idEmpl=43"},
+       202603, "", "no existe porcentaje", false},
+      {"terminated the month before: last month's savings not missed",
+       {"INSERT INTO APVEmp (idEmpresa, AnoMes, idEmpl, idAPV, TipoAPV, ValorAPV) VALUES (3, 202602, 41, 1, 2, 10000)",
+        "UPDATE Empleados SET FTermino=" + QString::number(PrimerDiaAnoMes(202603) - 1) + " WHERE idEmpl=41"},
+       202603, "", "pagos APV", false},
       {"closed month: base salaries not listed",
        {"UPDATE Sueldos SET SueldoBase=-2 WHERE idEmpl=42 AND AnoMes=202602",
         "INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta) VALUES (202602, 1, 1, 0, 0)"},
@@ -197,6 +219,26 @@ TEST_P(FrmPrepararDatosTest, SingleFindings) {
     EXPECT_EQ(filas.contains(kListos), !c.bloquea);
     gDbConn->RollbackTrans();
   }
+}
+
+// Every line shows whole in its column, and the window that shows it fits a
+// 1280-pixel screen.
+TEST_P(FrmPrepararDatosTest, EveryLineShowsWhole) {
+  if (IsSkipped()) return;
+  ExecOk("UPDATE Sueldos SET TSueldo=2, SueldoBase=27000 WHERE idEmpl=43");
+  ExecOk("UPDATE Empleados SET Nombre='ALVAREZ MENA DE LA FUENTE, CARLA ANDREA' WHERE idEmpl=43");
+  FrmPrepararDatos f;
+  f.show();
+  QApplication::processEvents();
+  const QFontMetrics fm(f.Grid()->font());
+  QString larga;
+  for (const QString& l : Filas(f))
+    if (fm.horizontalAdvance(l) > fm.horizontalAdvance(larga)) larga = l;
+  ASSERT_TRUE(larga.contains("(sueldo diario)")) << larga.toStdString();
+  EXPECT_GE(TwipsToPx(f.Grid()->ColWidth(0)), fm.horizontalAdvance(larga) + 8);
+  EXPECT_LE(TwipsToPx(f.Grid()->ColWidth(0)), f.Grid()->viewport()->width());  // no part scrolled out of view
+  EXPECT_LE(f.width(), 1280);
+  EXPECT_TRUE(TextosCortados(&f).isEmpty()) << TextosCortados(&f).join("|").toStdString();
 }
 
 TEST_P(FrmPrepararDatosTest, SevenOrphanBonusRowsGiveSix) {
@@ -288,6 +330,30 @@ TEST_P(EmisionShot, WindowsAsPictures) {
     QApplication::processEvents();
     ASSERT_TRUE(f.grab().save(dir + "/revisar-datos.png"));
   }
+}
+
+// The review of a month whose employee was terminated the month before
+// (still marked "Vigente"), and the options of a batch of payslips.
+TEST_P(EmisionShot, RevisarTrasUnTerminoYOpcionesDeImpresion) {
+  if (IsSkipped()) return;
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  ExecOk("UPDATE Empleados SET Activo=1, FTermino=" + QString::number(PrimerDiaAnoMes(202603) - 1) +
+         " WHERE idEmpl=44");
+  {
+    FrmPrepararDatos f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(GuardaPantalla(dir + "/revisar-datos-tras-termino.png"));
+  }
+  for (int prtLiq : {0, 1}) {
+    gEmprOpciones.PrtLiq = static_cast<int16_t>(prtLiq);
+    FrmPrtNLiquid d;
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(GuardaPantalla(dir + QStringLiteral("/imprimir-seleccion-%1.png").arg(prtLiq)));
+  }
+  gEmprOpciones.PrtLiq = 0;
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(EmisionShot);

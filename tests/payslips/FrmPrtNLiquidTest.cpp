@@ -9,6 +9,7 @@
 #include "FrmPrtNLiquid.h"
 #include "MailAccount.h"
 #include "TestSupport.h"
+#include "TextosTestSupport.h"
 
 namespace {
 
@@ -47,6 +48,19 @@ class FrmPrtNLiquidTest : public DataRootTest {
   }
   static void Click(QWidget& d, const char* name) { C<QAbstractButton>(d, name)->click(); }
 };
+
+// Every text of either layout shows whole.
+TEST_F(FrmPrtNLiquidTest, EveryTextShowsWhole) {
+  for (int prtLiq : {0, 1}) {
+    SCOPED_TRACE(prtLiq);
+    gEmprOpciones.PrtLiq = static_cast<int16_t>(prtLiq);
+    FrmPrtNLiquid d;
+    d.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(TextosCortados(&d).isEmpty()) << TextosCortados(&d).join("\n").toStdString();
+    EXPECT_LE(d.width(), 1280);
+  }
+}
 
 TEST_F(FrmPrtNLiquidTest, ControlsByLayout) {
   for (int prtLiq : {0, 1}) {

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -356,6 +358,63 @@ TEST_F(EdGridFixture, EscapeCancelsWithoutValidating) {
   EXPECT_FALSE(grid.IsEditing());
   EXPECT_TRUE(validated.empty());
   EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("100"));
+}
+
+// In a form whose cancel button Esc presses, Esc in a cell being edited ends
+// that edit only: the cell keeps its former text, the cells committed before
+// stay, and the form stays open. Esc outside an edit presses the button.
+TEST(EdGridInForm, EscapeInACellEndsTheEditNotTheForm) {
+  struct Caso {
+    const char* editor;
+    int kind;
+  } casos[] = {{"text box", FEd3Grid::EditText}, {"editable list", FEd3Grid::EditCombo},
+               {"closed list", FEd3Grid::EditList}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.editor);
+    QDialog form;
+    auto* grid = new FEd3Grid(QStringLiteral("Grid"), &form);
+    auto* cancel = new CommandButton(QStringLiteral("bt_Cerrar"), QStringLiteral("Cancelar"), &form);
+    auto* lay = new QVBoxLayout(&form);
+    lay->addWidget(grid);
+    lay->addWidget(cancel);
+    cancel->SetCancel(true);
+    int pressed = 0;
+    QObject::connect(cancel, &CommandButton::Click, [&] { ++pressed; });
+    QObject::connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
+    grid->SetCols(3);
+    grid->SetRows(3);
+    grid->SetTextMatrix(1, 2, QStringLiteral("Sur"));
+    ComboBox* list = grid->ColList(2);
+    list->AddItem(QStringLiteral("Norte"));
+    list->AddItem(QStringLiteral("Sur"));
+    grid->onBeforeEdit = [&](int, int col, int& k) { k = col == 1 ? int(FEd3Grid::EditText) : c.kind; };
+    form.resize(500, 300);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    // The row's first cell, typed and committed.
+    ASSERT_EQ(grid->EditCell(1, 1), FEd3Grid::EditText);
+    QTest::keyClicks(grid->EditBox(), QStringLiteral("250"));
+    QTest::keyClick(grid->EditBox(), Qt::Key_Tab);
+    ASSERT_EQ(grid->TextMatrix(1, 1), QStringLiteral("250"));
+    // The second cell, changed and left with Esc.
+    ASSERT_EQ(grid->EditCell(1, 2), c.kind);
+    if (c.kind == FEd3Grid::EditText)
+      QTest::keyClicks(grid->EditBox(), QStringLiteral("Centro"));
+    else if (c.kind == FEd3Grid::EditCombo)
+      list->lineEdit()->setText(QStringLiteral("Centro"));
+    else
+      QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(grid->IsEditing());
+    EXPECT_EQ(pressed, 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("Sur"));
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("250"));
+    // No edit open: Esc is the form's.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_FALSE(form.isVisible());
+  }
 }
 
 TEST_F(EdGridFixture, EditKeyFiltersCoverTypingAndPasting) {

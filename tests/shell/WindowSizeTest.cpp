@@ -2,7 +2,8 @@
 // salary sheet fits a 1280 x 800 screen with its title bar at the program's
 // font, or scrolls: neither the size it opens at nor the smallest size its
 // layout allows is wider or taller than the screen, so no button is cut off;
-// and every RUT column in them shows the widest RUT whole.
+// every RUT column in them shows the widest RUT whole; and every label, box and
+// button shows its text whole.
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
@@ -20,9 +21,11 @@
 #include "Fechas.h"
 #include "FrmEmpresa.h"
 #include "FrmMain.h"
+#include "FrmPrtNLiquid.h"
 #include "Impuestos.h"
 #include "MainRoutes.h"
 #include "MainTestSupport.h"
+#include "TextosTestSupport.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ struct Medida {
   QSize abre;    // the size it opens at
   QSize minimo;  // the smallest size its layout allows
   QStringList rutCortado;  // its grids' RUT columns narrower than the widest RUT
+  QStringList textoCortado;  // its labels, boxes and buttons whose text is cut
 };
 
 // The grid columns headed "RUT" (in any heading row) that cannot show the
@@ -70,7 +74,7 @@ std::vector<Medida> Mide(QWidget* principal, const std::function<void()>& accion
       medidas.insert(w);
       if (w->layout()) w->layout()->activate();
       const QSize minimo = w->minimumSize().expandedTo(w->minimumSizeHint());
-      vistas.push_back({w->objectName(), w->size(), minimo, RutCortados(w)});
+      vistas.push_back({w->objectName(), w->size(), minimo, RutCortados(w), TextosCortados(w)});
       QPointer<QWidget> target(w);
       QTimer::singleShot(0, [target] {
         if (!target) return;
@@ -115,6 +119,12 @@ class WindowSizeTest : public MainDbTest {
       acciones[e] = [r] { r(); };
     }
     acciones["ME_Mod"] = [&] { FrmEmpresa::FEdit(&frm); };
+    // The options of a batch of payslips, opened from the emission's
+    // "Imprimir Selección".
+    acciones["MP_EmitirLiq:FrmPrtNLiquid"] = [&] {
+      FrmPrtNLiquid d(&frm);
+      d.exec();
+    };
     for (const QString& v : VentanasDetalleMes()) {
       acciones["FichaSueldo:" + v] = [v] {
         if (v == QLatin1String("FrmMovPersonal"))
@@ -182,6 +192,19 @@ TEST_P(WindowSizeTest, EveryRutColumnShowsTheWidestRut) {
       for (const QString& c : m.rutCortado) cortados << QStringLiteral("%1 (%2): %3").arg(m.ventana, que, c);
   });
   EXPECT_TRUE(cortados.isEmpty()) << cortados.join("\n").toStdString();
+}
+
+// Every label, check box, option button and button of those windows shows
+// its text whole at the program's font.
+TEST_P(WindowSizeTest, EveryTextShowsWhole) {
+  if (IsSkipped()) return;
+  if (isPg()) GTEST_SKIP() << "a text's room does not depend on the database engine: measured on SQLite";
+  QStringList cortados;
+  AbreTodas([&](const QString& que, const std::vector<Medida>& vistas) {
+    for (const Medida& m : vistas)
+      for (const QString& c : m.textoCortado) cortados << QStringLiteral("%1 (%2): %3").arg(m.ventana, que, c);
+  });
+  EXPECT_TRUE(cortados.isEmpty()) << cortados.size() << " cut:\n" << cortados.join("\n").toStdString();
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(WindowSizeTest);

@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 
 #include "AppState.h"
 #include "KovEnv.h"
@@ -100,4 +103,10 @@ DiscoPequeno::DiscoPequeno() {
 
 DiscoPequeno::~DiscoPequeno() {
   if (montado_) QProcess::execute(QStringLiteral("umount"), {dir_.path()});
+}
+
+bool GuardaPantalla(const QString& file) {
+  QCoreApplication::processEvents();
+  QScreen* pantalla = QGuiApplication::primaryScreen();
+  return pantalla && pantalla->grabWindow(0).save(file);
 }

@@ -19,6 +19,10 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 }
 QT_END_NAMESPACE
 
+// Saves the whole screen as a picture (under a real display: the windows as
+// the user sees them, a closed one gone); false when it could not.
+bool GuardaPantalla(const QString& file);
+
 // The scripted dialog service of the running test (a fresh one per test).
 // A dialog that finds no queued answer fails the test.
 ScriptedDialogs& TestDialogs();
