@@ -315,12 +315,15 @@ TEST_P(MesGridTest, ASaveWaitingForAnotherWorkstationsCommitSeesItsChange) {
                   .arg(p.port)
                   .arg(p.database, p.user, p.schema)});
   ASSERT_TRUE(otro.waitForStarted());
-  // The other's UPDATE is done once it sleeps inside its transaction.
+  // The other's UPDATE is done once its transaction holds an id of its own
+  // (given at its first write): the activity shows the whole command line
+  // from its start, before the UPDATE has run.
   QElapsedTimer espera;
   espera.start();
   while (ScalarN(QStringLiteral(
-                     "SELECT Count(*) FROM pg_stat_activity WHERE pid<>pg_backend_pid() AND state='active' "
-                     "AND query LIKE '%%pg_sleep%%' AND query LIKE '%%%1%%'")
+                     "SELECT Count(*) FROM pg_stat_activity a JOIN pg_locks l ON l.pid=a.pid "
+                     "WHERE a.pid<>pg_backend_pid() AND a.state='active' AND l.locktype='transactionid' "
+                     "AND l.granted AND a.query LIKE '%%pg_sleep%%' AND a.query LIKE '%%%1%%'")
                      .arg(emp)) == 0) {
     ASSERT_LT(espera.elapsed(), 20000) << "the other workstation never got its row";
     QThread::msleep(20);
