@@ -51,6 +51,14 @@ double HorasSemLegal(int32_t anoMes) {
   return 45;
 }
 
+QString LetraJornada(double tipoTrab, double horasSem, int32_t anoMes) {
+  const double legal = HorasSemLegal(anoMes);
+  const double horas = horasSem > 0 ? horasSem : legal;
+  const bool completa = horas * 3 > legal * 2;  // whole hours: no rounding in the comparison
+  if (tipoTrab == 1) return completa ? QStringLiteral("A") : QStringLiteral("B");
+  return completa ? QStringLiteral("C") : QStringLiteral("P");
+}
+
 void ChkSegCovid12Meses(int32_t idEmpl, int32_t anoMes, int32_t, const QString& nombre, bool conSeguro) {
   if (idEmpl <= 0) return;
   const int32_t cota = std::max<int32_t>(202106, anoMes - 100);
