@@ -93,17 +93,17 @@ void SetTasasSegCes(RegLiqEmpl& r) {
   r.TasaSegCesEmpl = 0;
   if (!r.ConSegCes) return;
   if (r.OptSegCes == 7 && r.AnoMes >= 201310) {
-    r.TasaSegCesEmpr = 0.008f;
+    r.TasaSegCesEmpr = 0.008;
     return;
   }
-  r.TasaSegCesEmpr = 0.024f;
+  r.TasaSegCesEmpr = 0.024;
   if (r.TipoPlazo == 1) {
     if (r.TasaIndemTE > 0)
-      r.TasaSegCesEmpr = 0.03f;
+      r.TasaSegCesEmpr = 0.03;
     else
-      r.TasaSegCesEmpl = 0.006f;
+      r.TasaSegCesEmpl = 0.006;
   } else if (r.OptSegCes == 1) {
-    r.TasaSegCesEmpr = 0.03f;
+    r.TasaSegCesEmpr = 0.03;
   }
 }
 
