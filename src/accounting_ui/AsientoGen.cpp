@@ -52,6 +52,14 @@ QString Mov21227Mes() {
              " COALESCE(q.Desde, 0) AND q2.IdMovPersonal < q.IdMovPersonal))))");
 }
 
+// The payslip (Resumen, alias r) of each row of a detail table (alias d): the
+// entry's period, employees and cost centre are the payslip's, as in the
+// summary, so the detail lines add up to the summary line they replace.
+QString JoinLiquidacion() {
+  return QStringLiteral(
+      " d INNER JOIN Resumen r ON d.AnoMes = r.AnoMes AND d.idEmpl = r.idEmpl AND d.idEmpresa = r.idEmpresa");
+}
+
 // Employees of the private roll stay out for users without that right.
 QString FiltroRolPrivado(const QString& alias) {
   if (gVerRolPrivado) return QString();
@@ -59,9 +67,9 @@ QString FiltroRolPrivado(const QString& alias) {
          StrNum(gIdEmpresa) + QStringLiteral(" AND rp.RolPrivado <> 0)");
 }
 
-// Deductions whose description starts with "@Fi" are settlement items.
+// Deductions (alias d) whose description starts with "@Fi" are settlement items.
 QString CondFiniquito(bool es) {
-  return QStringLiteral(" AND Upper(") + SqlLeft(gDbDialect, QStringLiteral("COALESCE(r.Descrip, '')"), 3) +
+  return QStringLiteral(" AND Upper(") + SqlLeft(gDbDialect, QStringLiteral("COALESCE(d.Descrip, '')"), 3) +
          (es ? QStringLiteral(") = '@FI'") : QStringLiteral(") <> '@FI'"));
 }
 
@@ -74,7 +82,10 @@ QString RutConDigito(const QString& rut) {
 
 long FrmAsientoContable::CCosto() const { return LstCurItemDataDef(cbCCosto_, -1); }
 
-QString FrmAsientoContable::CCostoFiltro(const QString& alias) const { return SqlFiltroCCosto(CCosto(), alias); }
+// The centre of the stored payslip (r, the Resumen row in every query of the
+// entry), never that of the salary row: the salary grid can move a past
+// month's salary rows to another centre after their payslips were issued.
+QString FrmAsientoContable::CCostoFiltro() const { return SqlFiltroCCosto(CCosto(), QStringLiteral("r")); }
 
 QString FrmAsientoContable::SufijoMes(long anoMes) const {
   if (LstCurItemDataDef(cbMes_, -1) != 0) return QString();
@@ -96,13 +107,12 @@ void FrmAsientoContable::Linea(int& fila, int concepto, const QString& texto, do
 
 bool FrmAsientoContable::DesctosFiniquito(const QString& periodo, int ano, bool anual, double& monto) {
   monto = 0;
-  const QString from = QStringLiteral(
-      " FROM Descuentos r INNER JOIN Sueldos s ON r.AnoMes = s.AnoMes AND r.idEmpl = s.idEmpl AND r.idEmpresa = s.idEmpresa");
+  const QString from = QStringLiteral(" FROM Descuentos") + JoinLiquidacion();
   const QString where = periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CondFiniquito(true) +
-                        CCostoFiltro(QStringLiteral("s")) + FiltroRolPrivado(QStringLiteral("r"));
+                        CCostoFiltro() + FiltroRolPrivado(QStringLiteral("r"));
   const bool desde2021 = anual ? ano >= 2021 : ano * 100 + LstCurItemDataDef(cbMes_, -1) >= 202101;
   if (desde2021) {
-    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Sum(r.Valor) as Descto") + from + where, true,
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT Sum(d.Valor) as Descto") + from + where, true,
                       QStringLiteral("GenAsiento"));
     if (!rs) return false;
     if (!rs->Eof()) monto = FldNum(rs, "Descto");
@@ -111,8 +121,8 @@ bool FrmAsientoContable::DesctosFiniquito(const QString& periodo, int ano, bool 
     // Before 2021 an amount in UF (value type 3) is worth the UF of its month;
     // a month without a UF value books nothing of it as a settlement.
     RsPtr rs = OpenRs(gDbConn,
-                      QStringLiteral("SELECT r.TipoValor, r.AnoMes, Sum(r.Monto) as Descto") + from + where +
-                          QStringLiteral(" GROUP BY r.TipoValor, r.AnoMes"),
+                      QStringLiteral("SELECT d.TipoValor, r.AnoMes, Sum(d.Monto) as Descto") + from + where +
+                          QStringLiteral(" GROUP BY d.TipoValor, r.AnoMes"),
                       true, QStringLiteral("GenAsiento"));
     if (!rs) return false;
     for (; !rs->Eof(); rs->MoveNext()) {
@@ -202,7 +212,7 @@ bool FrmAsientoContable::GenAsiento() {
       QStringLiteral(" isp ON r.AnoMes = isp.AnoMes AND r.idEmpl = isp.idEmpl AND r.idEmpresa = isp.idEmpresa LEFT JOIN ") +
       Mov21227Mes() +
       QStringLiteral(" qm ON r.AnoMes = qm.AnoMes AND r.idEmpl = qm.idEmpl AND r.idEmpresa = qm.idEmpresa") + periodo +
-      QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
+      QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro() +
       FiltroRolPrivado(QStringLiteral("r"));
 
   fallo_ = false;
@@ -334,7 +344,7 @@ void FrmAsientoContable::GenDetAfp(const QString& periodo, int& fila) {
           " FROM Resumen r INNER JOIN Sueldos s ON r.AnoMes = s.AnoMes AND r.idEmpl = s.idEmpl AND r.idEmpresa = s.idEmpresa"
           " INNER JOIN EmplHist h ON s.AnoMes = h.AnoMes AND s.idEmpl = h.idEmpl AND s.idEmpresa = h.idEmpresa"
           " INNER JOIN AFP ON h.idAFP = AFP.idAFP") +
-      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
+      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro() +
       FiltroRolPrivado(QStringLiteral("r")) +
       QStringLiteral(" GROUP BY h.idAFP, AFP.AFP, r.AnoMes ORDER BY AFP.AFP, r.AnoMes");
   RsPtr rs = OpenRs(gDbConn, sql, true, QStringLiteral("GenDetAfp"));
@@ -371,7 +381,7 @@ void FrmAsientoContable::GenDetIsapre(const QString& periodo, bool fonasa, int& 
       QStringLiteral(
           " h ON r.AnoMes = h.AnoMes AND r.idEmpl = h.idEmpl AND r.idEmpresa = h.idEmpresa"
           " LEFT JOIN Isapres ON Isapres.IdIsapre = 1") +
-      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
+      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro() +
       FiltroRolPrivado(QStringLiteral("r")) + QStringLiteral(" GROUP BY Isapres.Isapre, r.AnoMes ORDER BY r.AnoMes");
   const QString cond = QStringLiteral("h.IdIsapre <> 1");
   const QString sql = fonasa ? sqlFonasa :
@@ -386,7 +396,7 @@ void FrmAsientoContable::GenDetIsapre(const QString& periodo, bool fonasa, int& 
           " h ON s.AnoMes = h.AnoMes AND s.idEmpl = h.idEmpl AND s.idEmpresa = h.idEmpresa"
           " INNER JOIN Isapres ON h.IdIsapre = Isapres.IdIsapre") +
       periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + QStringLiteral(" AND ") + cond +
-      CCostoFiltro(QStringLiteral("r")) + FiltroRolPrivado(QStringLiteral("r")) +
+      CCostoFiltro() + FiltroRolPrivado(QStringLiteral("r")) +
       QStringLiteral(" GROUP BY h.IdIsapre, Isapres.Isapre, r.AnoMes ORDER BY Isapres.Isapre, r.AnoMes");
   RsPtr rs = OpenRs(gDbConn, sql, true, QStringLiteral("GenDetIsapre"));
   if (!rs) {
@@ -425,12 +435,12 @@ void FrmAsientoContable::GenDetApv(const QString& periodo, int concepto, int& fi
   const QString nombre = SqlNombreEmpl(false, QStringLiteral("Empleados"), false);
   const QString sql =
       QStringLiteral("SELECT r.idEmpl, r.AnoMes, Empleados.Rut, ") + nombre +
-      QStringLiteral(" as Nombre, NombresAPV.APV, Sum(r.") + col + QStringLiteral(") as Monto FROM ") + tabla +
+      QStringLiteral(" as Nombre, NombresAPV.APV, Sum(d.") + col + QStringLiteral(") as Monto FROM ") + tabla +
+      JoinLiquidacion() +
       QStringLiteral(
-          " r INNER JOIN Sueldos s ON r.AnoMes = s.AnoMes AND r.idEmpl = s.idEmpl AND r.idEmpresa = s.idEmpresa"
           " INNER JOIN Empleados ON r.idEmpresa = Empleados.idEmpresa AND r.idEmpl = Empleados.idEmpl"
-          " INNER JOIN NombresAPV ON r.idAPV = NombresAPV.idAPV") +
-      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("s")) +
+          " INNER JOIN NombresAPV ON d.idAPV = NombresAPV.idAPV") +
+      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro() +
       FiltroRolPrivado(QStringLiteral("r")) + QStringLiteral(" GROUP BY r.idEmpl, r.AnoMes, Empleados.Rut, ") + nombre +
       QStringLiteral(", NombresAPV.APV ORDER BY ") + nombre + QStringLiteral(", r.idEmpl, r.AnoMes, NombresAPV.APV");
   RsPtr rs = OpenRs(gDbConn, sql, true, QStringLiteral("GenDetApv"));
@@ -469,12 +479,10 @@ void FrmAsientoContable::GenDetPrestAnt(const QString& periodo, int concepto, in
   const bool porRut = ckRUT_->Value() == 1;
   const QString nombre = SqlNombreEmpl(false, QStringLiteral("Empleados"), false);
   const QString sql =
-      QStringLiteral("SELECT r.idEmpl, Empleados.Rut, ") + nombre + QStringLiteral(" as Nombre, r.AnoMes, Sum(r.") + col +
-      QStringLiteral(") as SumDescto FROM ") + tabla +
-      QStringLiteral(
-          " r INNER JOIN Sueldos s ON r.AnoMes = s.AnoMes AND r.idEmpresa = s.idEmpresa AND r.idEmpl = s.idEmpl"
-          " INNER JOIN Empleados ON r.idEmpresa = Empleados.idEmpresa AND r.idEmpl = Empleados.idEmpl") +
-      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("s")) +
+      QStringLiteral("SELECT r.idEmpl, Empleados.Rut, ") + nombre + QStringLiteral(" as Nombre, r.AnoMes, Sum(d.") + col +
+      QStringLiteral(") as SumDescto FROM ") + tabla + JoinLiquidacion() +
+      QStringLiteral(" INNER JOIN Empleados ON r.idEmpresa = Empleados.idEmpresa AND r.idEmpl = Empleados.idEmpl") +
+      periodo + QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro() +
       (concepto == 260 ? CondFiniquito(false) : QString()) + FiltroRolPrivado(QStringLiteral("r")) +
       QStringLiteral(" GROUP BY r.idEmpl, Empleados.Rut, ") + nombre + QStringLiteral(", r.AnoMes ORDER BY ") + nombre +
       QStringLiteral(", r.idEmpl, r.AnoMes");
@@ -541,7 +549,7 @@ void FrmAsientoContable::GenAsientoEmpl(const QString& periodo, int fila) {
       QStringLiteral(" isp ON r.idEmpresa = isp.idEmpresa AND r.AnoMes = isp.AnoMes AND r.idEmpl = isp.idEmpl LEFT JOIN ") +
       Mov21227Mes() +
       QStringLiteral(" qm ON r.AnoMes = qm.AnoMes AND r.idEmpl = qm.idEmpl AND r.idEmpresa = qm.idEmpresa") + periodo +
-      QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro(QStringLiteral("r")) +
+      QStringLiteral(" AND r.idEmpresa = ") + StrNum(gIdEmpresa) + CCostoFiltro() +
       FiltroRolPrivado(QStringLiteral("r")) + QStringLiteral(" ORDER BY ") +
       (porRut ? SqlRight(gDbDialect, SqlConcat(gDbDialect, QStringLiteral("'000000000000'"), QStringLiteral("Empleados.Rut")), 12)
               : nombre) +

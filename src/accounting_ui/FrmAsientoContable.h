@@ -56,7 +56,8 @@ class FrmAsientoContable : public QDialog {
   bool DesctosFiniquito(const QString& periodo, int ano, bool anual, double& monto);
   // " - Mar 2026" in the annual view ("(todos)"), else "".
   QString SufijoMes(long anoMes) const;
-  QString CCostoFiltro(const QString& alias) const;
+  // The chosen cost centre on the payslip (Resumen r) of every part of the entry.
+  QString CCostoFiltro() const;
   long CCosto() const;
 
   void BtBuscarClick();

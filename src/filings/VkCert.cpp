@@ -26,6 +26,7 @@
 #include "PrevArchivo.h"
 #include "RegFiles.h"
 #include "Rut.h"
+#include "Tasas.h"
 #include "Topes.h"
 #include "ValoresMes.h"
 
@@ -308,8 +309,6 @@ int32_t WriteDj1887Csv(VkExport& x) {
     const double rutN = FldVal(rs, "Rut").toString().trimmed().toDouble();
     QString nom = FldVal(rs, "Nombre").toString().trimmed();
     nom.replace(QLatin1Char(';'), QLatin1Char(':'));
-    const bool agric = FldNum(rs, "TipoTrab") == 1;
-    const bool largo = FldNum(rs, "HorasSem") > 30;
     QStringList c{StrNum(am % 100), QString::number(static_cast<long long>(rutN)) + QLatin1Char('-') + RutDigito(rutN),
                   nom, Ent(totTrib), Ent(noGrav)};
     if (ano >= 2013) c << QStringLiteral("0");
@@ -317,7 +316,7 @@ int32_t WriteDj1887Csv(VkExport& x) {
       << Ent(mayorRet) << Ent(zona) << Ent(employer);
     if (ano >= 2021) c << Ent(FldNum(rs, "Retenc3P"));
     c << QString() << QStringLiteral("0")
-      << (largo ? (agric ? QStringLiteral("A") : QStringLiteral("C")) : (agric ? QStringLiteral("B") : QStringLiteral("P")))
+      << LetraJornada(FldNum(rs, "TipoTrab"), FldNum(rs, "HorasSem"), static_cast<int32_t>(am))
       << QString();
     if (totTrib <= 0) Dialogs().beep(0);
     if (totTrib >= 1 || noGrav >= 1 || prev > 0 || salud7 > 0 || tax >= 1 || mayorRet > 0) {

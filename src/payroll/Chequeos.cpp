@@ -52,16 +52,21 @@ int16_t ChkLiqSinGenerarExport(int32_t idEmpresa, int32_t anoMes, int16_t idCCos
 }
 
 bool ChkCantLiqVsSueldos(int16_t ano, int16_t mes, int32_t idCCosto) {
-  QString c = QStringLiteral(" WHERE idEmpresa=? And AnoMes=?");
   QVariantList v{V(gIdEmpresa), static_cast<int32_t>(ano) * 100 + mes};
+  // A salary row counts in the centre of its payslip when it has one: the
+  // salary grid can move a past month's salary rows to another centre after
+  // their payslips were issued, and that is no missing payslip.
+  QString cs = QStringLiteral(
+      "SELECT Count(*) as N FROM Sueldos s LEFT JOIN Resumen r ON r.idEmpresa=s.idEmpresa And r.AnoMes=s.AnoMes And "
+      "r.idEmpl=s.idEmpl WHERE s.idEmpresa=? And s.AnoMes=?");
+  QString cl = QStringLiteral("SELECT Count(*) as N FROM Resumen WHERE idEmpresa=? And AnoMes=?");
   if (idCCosto > 0) {
-    c += QStringLiteral(" And idCCosto=?");
+    cs += QStringLiteral(" And (CASE WHEN r.idEmpl IS NULL THEN s.idCCosto ELSE r.idCCosto END)=?");
+    cl += QStringLiteral(" And idCCosto=?");
     v << idCCosto;
   }
-  const double s = Cuenta(QStringLiteral("SELECT Count(*) as N, Count(idCajaEmpl) as nCCAF FROM Sueldos") + c, v,
-                          QStringLiteral("ChkCantLiqVsSueldos"));
-  const double l =
-      Cuenta(QStringLiteral("SELECT Count(*) as N FROM Resumen") + c, v, QStringLiteral("ChkCantLiqVsSueldos"));
+  const double s = Cuenta(cs, v, QStringLiteral("ChkCantLiqVsSueldos"));
+  const double l = Cuenta(cl, v, QStringLiteral("ChkCantLiqVsSueldos"));
   if (s == l) return true;
   QString m = QStringLiteral("ATENCIÓN") + kCrLf + kCrLf + QStringLiteral("La cantidad de sueldos declarados (") +
               QString::number(s, 'f', 0) +

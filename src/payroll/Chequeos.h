@@ -8,8 +8,10 @@
 // Salary rows of the month (and cost centre, when above 0) without a stored
 // payslip; with conAviso a warning when there are any.
 int16_t ChkLiqSinGenerarExport(int32_t idEmpresa, int32_t anoMes, int16_t idCCosto, bool conAviso);
-// Salary rows against stored payslips of the open company's month; asks
-// whether to go on when they differ. True = go on.
+// Salary rows against stored payslips of the open company's month (of one
+// cost centre when idCCosto is above 0: a payslip's centre, and a salary row's
+// own only when it has no payslip); asks whether to go on when they differ.
+// True = go on.
 bool ChkCantLiqVsSueldos(int16_t ano, int16_t mes, int32_t idCCosto);
 // Salary rows of the month (or month range) without a payslip, leaving out
 // employees outside the salary book and, for users without the right,

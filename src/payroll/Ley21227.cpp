@@ -101,7 +101,7 @@ bool LoadMovLey21227(RegLiqEmpl& r) {
   r.Reduc21227 = static_cast<float>(FldNum(rs, "Reduc21227"));
   r.ImponPactado21227 = P(FldNum(rs, "ImponPactado"));
   r.ConImponPactado21227 = r.ImponPactado21227 > 10;
-  r.PRenta21227 = static_cast<float>(FldNum(rs, "PRenta21227"));
+  r.PRenta21227 = FldNum(rs, "PRenta21227");
   r.PlanUF21227 = static_cast<float>(FldNum(rs, "PlanUF21227"));
   r.PagoAFC21227 = P(FldNum(rs, "PagoAFC21227"));
   r.Dias21227 = static_cast<uint8_t>(r.DiaHasta21227 - r.DiaDesde21227 + 1);
@@ -275,7 +275,7 @@ bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show) {
       }
     }
     if (r.PRenta21227 > 1) r.PRenta21227 = 1;
-    if (r.PRenta21227 < 0.5f) r.PRenta21227 = r.AnoMes >= 202005 ? 1.0f : 0.5f;
+    if (r.PRenta21227 < 0.5) r.PRenta21227 = r.AnoMes >= 202005 ? 1.0 : 0.5;
     double dv, sh = s;
     if (r.TSueldo == 2 && r.ImponPactado21227 > 0) {
       dv = r.ImponPactado21227;

@@ -420,7 +420,7 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
     CalcAsigFamiliar(r, gRegAnoMesEmpr, s, c.opc.idReliq, c.opc.Simulacion);
   }
   r.idCCAFEmpl = r.Patronal ? 0 : static_cast<int32_t>(gRegAnoMesEmpr.idCCAF);
-  r.PTPesado = static_cast<float>(FldNum(rs, "PTPesado"));
+  r.PTPesado = FldNum(rs, "PTPesado");
   // 17. Law 20.281 minimum.
   if (r.FIngreso < DiaSerial(2008, 7, 21) && r.TSueldo == 1 && gEmprOpciones.Ley20281 != 0 && r.Vigente) {
     const int32_t minimo = APesos(RedondeaDec(r.HorasSem * (159000.0 / 45), 0));

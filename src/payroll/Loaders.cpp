@@ -83,7 +83,7 @@ bool LoadEmplLiq(RegLiqEmpl& r) {
   r.idIsapre = e.get<int32_t>("idIsapre");
   r.idAFP = e.get<int32_t>("idAFP");
   r.Regimen = e.get<uint8_t>("Regimen");
-  r.PorcRegAnt = static_cast<float>(FldNum(rs, "PorcRegAnt"));
+  r.PorcRegAnt = FldNum(rs, "PorcRegAnt");
   r.OptSegCes = e.get<uint8_t>("ConSegCes");
   r.Pensionado = FlagCampo(rs, "Pensionado");
   r.FNacim = FldNum(rs, "FNacim");
@@ -132,7 +132,7 @@ bool LoadEmplHistMes(RegLiqEmpl& r) {
   r.ConEmplHist = true;
   r.idAFP = e.get<int32_t>("idAFP");
   r.Regimen = e.get<uint8_t>("Regimen");
-  r.PorcRegAnt = static_cast<float>(FldNum(rs, "PorcRegAnt"));
+  r.PorcRegAnt = FldNum(rs, "PorcRegAnt");
   r.OptSegCes = e.get<uint8_t>("OptSegCes");
   r.TipoPlazo = e.get<uint8_t>("TipoPlazo");
   r.Pensionado = FlagCampo(rs, "Pensionado");

@@ -149,7 +149,7 @@ struct RegLiqEmpl {
   double FactorSinLic{};  // fraction of the month without licence, 0 to 1, 6 decimals
 
   // Contributable bases and unemployment insurance
-  float PTPesado{};  // heavy-work contribution rate (Sueldos PTPesado)
+  double PTPesado{};  // heavy-work contribution rate (Sueldos PTPesado)
   int32_t CotTPesado{};  // heavy-work contribution
   int32_t TotNoTribut{};  // total of the non-taxable earnings
   int32_t TotTribut{};  // total taxable earnings
@@ -167,8 +167,8 @@ struct RegLiqEmpl {
   int32_t ImpSegCes{};
   int32_t ImponSegCesEmpl{};  // base of the worker part of the unemployment insurance
   int32_t ImponSegCes{};  // unemployment-insurance base as saved
-  float TasaSegCesEmpl{};  // worker rate of the unemployment insurance (0.006 or 0)
-  float TasaSegCesEmpr{};  // employer rate of the unemployment insurance (0.024, 0.03 or 0.008)
+  double TasaSegCesEmpl{};  // worker rate of the unemployment insurance (0.006 or 0)
+  double TasaSegCesEmpr{};  // employer rate of the unemployment insurance (0.024, 0.03 or 0.008)
   int32_t SegCes{};  // unemployment insurance, worker part (deducted)
   int32_t SegCesEmpl{};  // unemployment insurance, employer part
   // AFP that collects the unemployment insurance (EmplHist idAFPSegCes, Empleados idAFPRecSegCes)
@@ -217,7 +217,7 @@ struct RegLiqEmpl {
   int32_t CotSISEmpr{};  // SIS paid by the employer
   int16_t IdExCajaReg{};  // old-regime pension fund (-2 = "S.S.S.")
   QString ExCajaReg;  // old-regime pension fund's name
-  float PorcRegAnt{};  // old-regime contribution rate as a fraction
+  double PorcRegAnt{};  // old-regime contribution rate as a fraction
   // days of the month before the contract changed from fixed-term to indefinite (0 = no change)
   uint8_t DiasPlazoFijo{};
   // indefinite contract: the day (at most 30) on which the month's change from fixed-term to indefinite starts
@@ -347,7 +347,7 @@ struct RegLiqEmpl {
   float Reduc21227{};  // reduction of the working hours (MovPersonal Reduc21227)
   int32_t ImponPactado21227{};  // agreed contributable base (MovPersonal ImponPactado)
   bool ConImponPactado21227{};  // ImponPactado21227 > 10
-  float PRenta21227{};  // share of the income (MovPersonal PRenta21227)
+  double PRenta21227{};  // share of the income (MovPersonal PRenta21227)
   float PlanUF21227{};  // health plan in UF (MovPersonal PlanUF21227)
   int32_t PlanPs21227{};  // health plan in pesos: PlanUF21227 × ValorUF
   int32_t ImponAfp21227{};  // pension base under Law 21.227

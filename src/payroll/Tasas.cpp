@@ -51,6 +51,14 @@ double HorasSemLegal(int32_t anoMes) {
   return 45;
 }
 
+QString LetraJornada(double tipoTrab, double horasSem, int32_t anoMes) {
+  const double legal = HorasSemLegal(anoMes);
+  const double horas = horasSem > 0 ? horasSem : legal;
+  const bool completa = horas * 3 > legal * 2;  // whole hours: no rounding in the comparison
+  if (tipoTrab == 1) return completa ? QStringLiteral("A") : QStringLiteral("B");
+  return completa ? QStringLiteral("C") : QStringLiteral("P");
+}
+
 void ChkSegCovid12Meses(int32_t idEmpl, int32_t anoMes, int32_t, const QString& nombre, bool conSeguro) {
   if (idEmpl <= 0) return;
   const int32_t cota = std::max<int32_t>(202106, anoMes - 100);
@@ -85,17 +93,17 @@ void SetTasasSegCes(RegLiqEmpl& r) {
   r.TasaSegCesEmpl = 0;
   if (!r.ConSegCes) return;
   if (r.OptSegCes == 7 && r.AnoMes >= 201310) {
-    r.TasaSegCesEmpr = 0.008f;
+    r.TasaSegCesEmpr = 0.008;
     return;
   }
-  r.TasaSegCesEmpr = 0.024f;
+  r.TasaSegCesEmpr = 0.024;
   if (r.TipoPlazo == 1) {
     if (r.TasaIndemTE > 0)
-      r.TasaSegCesEmpr = 0.03f;
+      r.TasaSegCesEmpr = 0.03;
     else
-      r.TasaSegCesEmpl = 0.006f;
+      r.TasaSegCesEmpl = 0.006;
   } else if (r.OptSegCes == 1) {
-    r.TasaSegCesEmpr = 0.03f;
+    r.TasaSegCesEmpr = 0.03;
   }
 }
 

@@ -36,6 +36,12 @@ bool TieneSegCes(int32_t optSegCes);
 // lowered it on 26 April of 2024, 2026 and 2028). A part-time week is
 // measured against it.
 double HorasSemLegal(int32_t anoMes);
+// The month's working-time letter of the DJ 1887 and the annual salary
+// certificates: part time is a week of at most two thirds of the legal week
+// of the month (HorasSemLegal); an agricultural worker (tipoTrab 1) is A (full
+// time) or B (part time), any other C or P. A week of 0 hours is the legal
+// week, as the payroll takes it.
+QString LetraJornada(double tipoTrab, double horasSem, int32_t anoMes);
 
 // Informs when the COVID-19 insurance was paid less than twelve months back
 // (marked) or exactly twelve months back (not marked). The third argument is

@@ -282,7 +282,7 @@ void FrmEmitirLiq::PreparaRegistro(int idx) {
   r.AnoMes = static_cast<int32_t>(AnoMesSel());
   r.GrabaResumen = true;
   r.Regimen = static_cast<uint8_t>(cls_->Matrix(2, idx).toInt());
-  r.PorcRegAnt = static_cast<float>(TxtToDbl(cls_->Matrix(3, idx)));
+  r.PorcRegAnt = TxtToDbl(cls_->Matrix(3, idx));
   r.EmplVigente = static_cast<uint8_t>(cls_->Matrix(4, idx).toInt());
 }
 

@@ -40,6 +40,7 @@
 #include "PrtObjects.h"
 #include "PrtUtil.h"
 #include "Rut.h"
+#include "Tasas.h"
 #include "Topes.h"
 #include "ValoresMes.h"
 
@@ -413,9 +414,7 @@ void FrmCertifSueldos::CalcCertSueldos() {
     grid_->SetTextMatrix(row, 13, Fmt0(RedondeaDec(exenta * f, 0)));
     grid_->SetTextMatrix(row, 14, Fmt0(RedondeaDec(noGrav * f, 0)));
     grid_->SetTextMatrix(row, 15, Fmt0(RedondeaDec(zona * f, 0)));
-    const bool largo = FldNum(rs, "HorasSem") > 30;
-    grid_->SetTextMatrix(row, 17, FldNum(rs, "TipoTrab") == 1 ? (largo ? QStringLiteral("A") : QStringLiteral("B"))
-                                                         : (largo ? QStringLiteral("C") : QStringLiteral("P")));
+    grid_->SetTextMatrix(row, 17, LetraJornada(FldNum(rs, "TipoTrab"), FldNum(rs, "HorasSem"), static_cast<int32_t>(am)));
   }
   if (rs) CloseRs(rs);
   idEmplCert_ = static_cast<int32_t>(idCert);

@@ -28,6 +28,7 @@
 #include "Privilegios.h"
 #include "PrtGridSrc.h"
 #include "Rut.h"
+#include "Tasas.h"
 #include "Topes.h"
 #include "Fechas.h"
 
@@ -37,12 +38,6 @@ const QString kCaptionRentasAct = QStringLiteral("Resumen Rentas Actualizadas (F
 constexpr int kColsRentasAct = 47, kColIdRentasAct = 46, kColTipoMes = 20, kColDias = 33, kColNetoMes = 33;
 
 int32_t W(double v) { return APesos(v); }          // halves to even
-
-// The working-time letter of the month.
-QString TipoJornada(double tipoTrab, double horasSem) {
-  if (tipoTrab == 1) return horasSem > 30 ? QStringLiteral("A") : QStringLiteral("B");
-  return horasSem > 30 ? QStringLiteral("C") : QStringLiteral("P");
-}
 
 }  // namespace
 
@@ -343,7 +338,7 @@ void FrmResRemuAct::CalcRentasAct() {
     grid_->SetTextMatrix(row, kColNetoMes + m, Fmt0(neto));
     tot[static_cast<size_t>(kColNetoMes + m)] += neto;
     if (neto != 0)
-      grid_->SetTextMatrix(row, kColTipoMes + m, TipoJornada(FldNum(rs, "TipoTrab"), FldNum(rs, "HorasSem")));
+      grid_->SetTextMatrix(row, kColTipoMes + m, LetraJornada(FldNum(rs, "TipoTrab"), FldNum(rs, "HorasSem"), static_cast<int32_t>(am)));
   }
   if (rs) CloseRs(rs);
   if (sinUF) {

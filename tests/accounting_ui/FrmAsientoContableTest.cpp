@@ -176,6 +176,68 @@ TEST_P(AsientoTest, OneCentreAndEmployeesWithoutCentre) {
   EXPECT_EQ(Lineas(f.get()), sinCentro);
 }
 
+// A centre's entry is its payslips', whatever the salary rows say later: the
+// salary grid's option for previous months rewrites March's salary rows of
+// Mora (no centre on his payslip, advance 400.000) to VTA, of Vega (VTA,
+// APVI 20.000 + 10.000) to ADM and of Araya (ADM, deductions 100.000 of
+// which the settlement's 30.000) to VTA. Every detail line stays with the
+// payslip's centre, so VTA's advances are Luna's 100.000 (not 100.000 +
+// 400.000) and each entry's lines add up to its totals:
+//   VTA = 8.278.200 - ADM 5.102.000 - without centre 604.000 = 2.572.200.
+// No count question either: each centre still has a salary row per payslip.
+TEST_P(AsientoTest, EveryLineTakesThePayslipsCentre) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Sueldos SET idCCosto=%1 WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl IN (45, 48)").arg(ccVta));
+  ExecOk(QStringLiteral("UPDATE Sueldos SET idCCosto=%1 WHERE idEmpresa=3 AND AnoMes=202603 AND idEmpl=44").arg(ccAdm));
+  struct Caso {
+    const char* cc;
+    const char* total;
+    std::vector<L> detalle;  // the savings, deduction, advance and loan lines
+  };
+  const Caso casos[] = {
+      {"VTA - Ventas",
+       "2.572.200",
+       {Haber("200", "APVI: Vega Pino, Rosa - AFP Capital", "20.000", "11111111-1"),
+        Haber("200", "APVI: Vega Pino, Rosa - Principal", "10.000", "11111111-1"),
+        Haber("210", "APVC Trabajador: Luna Soto, Eva - Principal", "15.000", "16000000-7"),
+        Haber("230", "APVC Empresa: Luna Soto, Eva - Principal", "25.000", "16000000-7"),
+        Haber("281", "Anticipo - Luna Soto, Eva", "100.000", "16000000-7"),
+        Haber("282", "Prestamo - Soto Mena, Luis", "50.000", "9876543-3")}},
+      {"ADM - Administración",
+       "5.102.000",
+       {Haber("261", "Finiquitos por Pagar", "30.000"),
+        Haber("260", "Descuentos Varios - Araya Bravo, Mario", "70.000", "10000000-8")}},
+      {"(sin Centro de Costo)", "604.000", {Haber("281", "Anticipo - Mora Salas, Juan", "400.000", "20000000-5")}}};
+  auto f = Abre();
+  Marca(f.get(), "ck_APV", true);
+  Marca(f.get(), "ck_Desctos", true);
+  TestDialogs().clearShown();
+  for (const Caso& c : casos) {
+    Elige(f.get(), "Cb_CCosto", QString::fromUtf8(c.cc));
+    Genera(f.get());
+    std::vector<L> v;
+    double d = 0, h = 0;
+    for (const L& l : Lineas(f.get())) {
+      if (QStringList{"200", "210", "230", "261", "260", "281", "282"}.contains(l.code)) v.push_back(l);
+      d += Num(l.debe);
+      h += Num(l.haber);
+    }
+    EXPECT_EQ(v, c.detalle) << c.cc;
+    EXPECT_EQ(Totales(f.get()), std::make_pair(QString::fromLatin1(c.total), QString::fromLatin1(c.total))) << c.cc;
+    EXPECT_EQ(d, Num(QString::fromLatin1(c.total))) << c.cc;
+    EXPECT_EQ(h, Num(QString::fromLatin1(c.total))) << c.cc;
+    // ZDR_SCREENSHOT_DIR: each centre's entry as a PNG file to look at.
+    if (const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR"); !dir.isEmpty() && !isPg()) {
+      QDir().mkpath(dir);
+      f->show();
+      Ctl<FlexGrid>(f.get(), "Grid")->SetTopRow(std::max(1, int(Lineas(f.get()).size()) - 14));
+      QApplication::processEvents();
+      EXPECT_TRUE(f->grab().save(dir + "/asiento-centro-" + QString::fromUtf8(c.cc).left(3).remove('(') + ".png"));
+    }
+  }
+  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+}
+
 // The annual summaries: 2020's settlement in UF at its month's UF, 2021's in
 // pesos; "Finiquitos por Pagar" before "Descuentos Varios".
 TEST_P(AsientoTest, AnnualSettlementsBeforeAndFrom2021) {

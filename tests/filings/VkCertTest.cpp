@@ -29,6 +29,8 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
+#include <tuple>
+#include <vector>
 
 #include "AppState.h"
 #include "EmprActual.h"
@@ -223,6 +225,51 @@ TEST_P(VkCertTest, HealthCappedAtSevenPercentOfThePensionCap) {
   const int k = titulos.indexOf("Cotiz Leg");
   ASSERT_GE(k, 0) << lineas[0].constData();
   EXPECT_EQ(campos.value(k), "434160") << lineas[1].constData();
+}
+
+// "Horas": part time is at most two thirds of the legal week in force on the
+// month's first day (Law 21.561: 45 hours up to April 2024, 44 from May 2024,
+// 42 from May 2026): 2/3 x 45 = 30, 2/3 x 44 = 29,33, 2/3 x 42 = 28. A
+// non-agricultural worker is C (full) or P (part), an agricultural one A or B.
+TEST_P(VkCertTest, PartTimeIsTwoThirdsOfTheLegalWeekOfTheMonth) {
+  if (IsSkipped()) return;
+  EmplCert(51, "11111111", "ROJAS", "LAGOS", "ANA", " ", 2, 0);
+  EmplCert(53, "13333333", "DIAZ", "MORA", "JUAN", " ", 1, 0);
+  const struct {
+    int ano;
+    std::vector<std::tuple<int, int, double, const char*>> meses;  // employee, month, hours, letter
+  } casos[] = {{2024,
+                {{51, 1, 30, "P"},   // 30 <= 30 (45-hour week)
+                 {51, 4, 30, "P"},   // April still counts the 45 hours of its first day
+                 {51, 5, 30, "C"},   // 30 > 29,33
+                 {51, 6, 29, "P"},   // 29 <= 29,33
+                 {53, 1, 31, "A"},   // 31 > 30
+                 {53, 5, 30, "A"},   // 30 > 29,33
+                 {53, 6, 29.5, "A"}}},  // 29,5 > 29,33
+               {2026,
+                {{51, 4, 29, "P"},   // 29 <= 29,33
+                 {51, 5, 29, "C"},   // 29 > 28
+                 {51, 6, 28, "P"},   // 28 <= 28
+                 {53, 6, 28, "B"}}}};  // 28 <= 28
+  for (const auto& c : casos) {
+    UFAno(c.ano, 37000, 65000);
+    for (const auto& [id, mes, horas, letra] : c.meses) Liq(id, c.ano * 100 + mes, Rojas(), horas);
+    VkExport x = Export(c.ano, true);
+    ASSERT_EQ(WriteDj1887Csv(x), 0) << c.ano;
+    const QList<QByteArray> lineas = LeeCert(Carpeta() + "/" + x.CsvFile).split('\n');
+    ASSERT_FALSE(lineas.isEmpty());
+    const int kMes = 0, kRut = 1, kHoras = int(lineas[0].split(';').indexOf("Horas"));
+    ASSERT_GT(kHoras, 0) << lineas[0].constData();
+    for (const auto& [id, mes, horas, letra] : c.meses) {
+      const QByteArray rut = id == 51 ? "11111111-1" : "13333333-9";
+      QByteArray hallada = "<sin línea>";
+      for (const QByteArray& l : lineas) {
+        const QList<QByteArray> f = l.split(';');
+        if (f.size() > kHoras && f[kMes] == QByteArray::number(mes) && f[kRut] == rut) hallada = f[kHoras];
+      }
+      EXPECT_EQ(hallada, QByteArray(letra)) << c.ano << "-" << mes << " " << rut.constData() << " " << horas << " h";
+    }
+  }
 }
 
 // The columns of the year: "Renta Exenta" from 2013, "Retenc 3%" from 2021;

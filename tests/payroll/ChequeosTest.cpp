@@ -55,6 +55,28 @@ TEST_P(ChequeosTest, SalaryRowsAgainstPayslips) {
   EXPECT_EQ(ChkLiqSinGenerarExport(3, 202103, 1, false), 1);
 }
 
+// One cost centre: a salary row counts in its payslip's centre. Employees 1,
+// 3 and 5 have centre 1 on their salary rows and payslips; employee 2's
+// payslip has centre 0 but his salary row was later moved to centre 1, which
+// is no missing payslip (3 rows, 3 payslips); employee 7's salary row in
+// centre 1 without a payslip is one (4 rows, 3 payslips).
+TEST_P(ChequeosTest, SalaryRowsOfACentreCountInTheirPayslipsCentre) {
+  if (IsSkipped()) return;
+  Sueldos(6);
+  Resumenes(6);
+  ExecOk(QStringLiteral("UPDATE Sueldos SET idCCosto=1 WHERE idEmpl=2"));
+  TestDialogs().clearShown();
+  EXPECT_TRUE(ChkCantLiqVsSueldos(2021, 3, 1));
+  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+  ExecOk(QStringLiteral("INSERT INTO Sueldos (idEmpresa, AnoMes, idEmpl, idCCosto) VALUES (3, 202103, 7, 1)"));
+  TestDialogs().answer(7);
+  EXPECT_FALSE(ChkCantLiqVsSueldos(2021, 3, 1));
+  ASSERT_EQ(TestDialogs().messages().size(), 1);
+  EXPECT_TRUE(TestDialogs().messages()[0].contains(
+      QStringLiteral("La cantidad de sueldos declarados (4) no corresponde a la cantidad de liquidaciones generadas (3).")))
+      << TestDialogs().messages()[0].toStdString();
+}
+
 TEST_P(ChequeosTest, MissingPayslipsForReports) {
   if (IsSkipped()) return;
   for (int i = 1; i <= 3; ++i)

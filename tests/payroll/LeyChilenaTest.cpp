@@ -151,7 +151,8 @@ class LeyChilenaTest : public PayrollFullDbTest {
 // The employees of the month. 51 earns above the pension cap, 52 has a
 // fixed-term contract, 53 an Isapre plan in UF above the 7 %, 54 was hired on
 // 16 March, 55 worked ten hours of overtime, 56 earns above both caps and pays
-// tax in the 35 % bracket, 57 works part time (30 hours a week).
+// tax in the 35 % bracket, 57 works part time (30 hours a week), 58 has a
+// fixed-term contract whose employer unemployment insurance ends in a half.
 const Empleado kEmpleados[] = {
     {51, "MARTA FUENTES", "Capital", nullptr, 0, 1, 20190301, 4500000, 0, 60000, 40000, 0, 0},
     {52, "PEDRO VERA", "Modelo", nullptr, 0, 0, 20260105, 660000, 0, 0, 30000, 1, 2},
@@ -160,6 +161,7 @@ const Empleado kEmpleados[] = {
     {55, "ROSA DIAZ", "ProVida", nullptr, 0, 1, 20230601, 750000, 10, 0, 20000, 0, 0},
     {56, "ANDRES SOTO", "PlanVital", nullptr, 0, 1, 20150105, 9000000, 0, 0, 0, 0, 0},
     {57, "LUCIA PARRA", "Habitat", nullptr, 0, 1, 20240902, 800000, 0, 0, 0, 0, 0, 30},
+    {58, "TOMAS REYES", "Modelo", nullptr, 0, 0, 20250602, 729000, 0, 0, 0, 0, 0},
 };
 
 const Esperado kEsperados[] = {
@@ -362,6 +364,12 @@ const Esperado kEsperados[] = {
       {"Impto", 0},
       {"TotDescuentos", 178410},
       {"Liquido", 767059}}},
+    // 58, fixed term, Modelo, FONASA. Gratification 25 % x 729,000 = 182,250;
+    // taxable 911,250. Unemployment: worker nothing, employer 3 % x 911,250
+    // = 27,337.50 -> 27,338 (a half goes up: the rate is exactly 3 %).
+    {58,
+     "plazo fijo, seguro de cesantía en medio peso",
+     {{"Gratif", 182250}, {"TotTribut", 911250}, {"ImponSegCes", 911250}, {"SegCes", 0}, {"SegCesEmpl", 27338}}},
 };
 
 TEST_P(LeyChilenaTest, TheMonthsPayslipsAgreeWithTheLaw) {

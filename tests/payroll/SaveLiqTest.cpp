@@ -263,7 +263,7 @@ TEST_P(SaveLiqTest, SecondSaveUpdatesTheSameRows) {
   r.Vigente = false;
   r.DiasTrabLib = 31;
   r.DiasTrab = 22.5f;
-  r.PorcRegAnt = 0.1884f;
+  r.PorcRegAnt = 0.1884;
   r.SueldoBase = 1234567.25;
   r.AfVolCodAFP.clear();
   r.Liquido = 812345;

@@ -290,6 +290,42 @@ TEST_P(CertifRentasTest, UpdatedIncomes) {
   EXPECT_TRUE(f.findChild<CommandButton*>("bt_Buscar")->isEnabled());
 }
 
+// The working-time letter of both windows: in 2025 the legal week is 44
+// hours, so part time is at most 2/3 x 44 = 29,33 hours: Soto's January of
+// 30 hours is full time (C), his February of 29 part time (P).
+TEST_P(CertifRentasTest, PartTimeIsTwoThirdsOfTheLegalWeek) {
+  if (IsSkipped()) return;
+  Liq(52, 202502, Mes());
+  ExecOk("UPDATE Sueldos SET HorasSem=30 WHERE idEmpl=52 AND AnoMes=202501");
+  ExecOk("UPDATE Sueldos SET HorasSem=29 WHERE idEmpl=52 AND AnoMes=202502");
+  FrmCertifSueldos c;
+  c.FormLoad();
+  LstSelItemData(c.cb_Empleados, 52);
+  Buscar(&c);
+  ASSERT_EQ(c.IdEmplCert(), 52);
+  EXPECT_EQ(G(&c)->TextMatrix(1 + 2, 17), "C");
+  EXPECT_EQ(G(&c)->TextMatrix(2 + 2, 17), "P");
+  FrmResRemuAct r;
+  r.FormLoad();
+  FlexGrid* g = G(&r);
+  int soto = -1;
+  for (int f = g->FixedRows(); f < g->Rows(); ++f)
+    if (g->TextMatrix(f, 0) == "12.222.222-5") soto = f;
+  ASSERT_GE(soto, 0);
+  EXPECT_EQ(g->TextMatrix(soto, 20 + 1), "C");
+  EXPECT_EQ(g->TextMatrix(soto, 20 + 2), "P");
+  // ZDR_SCREENSHOT_DIR: both windows as PNG files to look at.
+  if (const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR"); !dir.isEmpty() && !isPg()) {
+    QDir().mkpath(dir);
+    c.show();
+    r.show();
+    g->SetLeftCol(18);
+    QApplication::processEvents();
+    EXPECT_TRUE(c.grab().save(dir + "/certif-sueldos-jornada.png"));
+    EXPECT_TRUE(r.grab().save(dir + "/res-remu-act-jornada.png"));
+  }
+}
+
 // When ZDR_SCREENSHOT_DIR names a folder: both windows as PNG files to look at.
 TEST_P(CertifRentasTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");

@@ -39,11 +39,13 @@ struct Medida {
   QSize minimo;  // the smallest size its layout allows
   QStringList rutCortado;  // its grids' RUT columns narrower than the widest RUT
   QStringList textoCortado;  // its labels, boxes and buttons whose text is cut
+  int rutVistas = 0;       // its grids' shown RUT columns, measured or not wide enough
 };
 
 // The grid columns headed "RUT" (in any heading row) that cannot show the
-// widest RUT, "99.999.999-K", whole at the grid's font with the cell's margins.
-QStringList RutCortados(const QWidget* w) {
+// widest RUT, "99.999.999-K", whole at the grid's font with the cell's margins;
+// vistas counts the shown RUT columns examined.
+QStringList RutCortados(const QWidget* w, int& vistas) {
   QStringList cortados;
   for (const FlexGrid* g : w->findChildren<FlexGrid*>()) {
     const int necesario = PxToTwips(QFontMetrics(g->font()).horizontalAdvance(QStringLiteral("99.999.999-K"))) + 60;
@@ -51,6 +53,7 @@ QStringList RutCortados(const QWidget* w) {
       bool rut = false;
       for (int r = 0; r < std::max(1, g->FixedRows()); ++r)
         rut = rut || g->TextMatrix(r, c).trimmed().compare(QLatin1String("RUT"), Qt::CaseInsensitive) == 0;
+      if (rut && g->ColWidth(c) > 0) ++vistas;
       if (rut && g->ColWidth(c) > 0 && g->ColWidth(c) < necesario)
         cortados << QStringLiteral("%1 column %2: %3 twips, needs %4")
                         .arg(g->objectName())
@@ -74,7 +77,9 @@ std::vector<Medida> Mide(QWidget* principal, const std::function<void()>& accion
       medidas.insert(w);
       if (w->layout()) w->layout()->activate();
       const QSize minimo = w->minimumSize().expandedTo(w->minimumSizeHint());
-      vistas.push_back({w->objectName(), w->size(), minimo, RutCortados(w), TextosCortados(w)});
+      Medida m{w->objectName(), w->size(), minimo, {}, TextosCortados(w)};
+      m.rutCortado = RutCortados(w, m.rutVistas);
+      vistas.push_back(m);
       QPointer<QWidget> target(w);
       QTimer::singleShot(0, [target] {
         if (!target) return;
@@ -182,15 +187,20 @@ TEST_P(WindowSizeTest, EveryWindowFitsTheScreen) {
 }
 
 // Every RUT column of those windows shows the widest RUT whole: neither its
-// first digit nor its check digit is cut off.
+// first digit nor its check digit is cut off. Windows that open with a RUT
+// column must have been measured, or nothing was checked.
 TEST_P(WindowSizeTest, EveryRutColumnShowsTheWidestRut) {
   if (IsSkipped()) return;
   if (isPg()) GTEST_SKIP() << "a column's width does not depend on the database engine: measured on SQLite";
   QStringList cortados;
+  int examinadas = 0;
   AbreTodas([&](const QString& que, const std::vector<Medida>& vistas) {
-    for (const Medida& m : vistas)
+    for (const Medida& m : vistas) {
+      examinadas += m.rutVistas;
       for (const QString& c : m.rutCortado) cortados << QStringLiteral("%1 (%2): %3").arg(m.ventana, que, c);
+    }
   });
+  EXPECT_GT(examinadas, 0) << "no window showed a column headed RUT: nothing was checked";
   EXPECT_TRUE(cortados.isEmpty()) << cortados.join("\n").toStdString();
 }
 
