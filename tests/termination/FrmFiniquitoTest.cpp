@@ -813,7 +813,7 @@ TEST_P(FrmFiniquitoTest, ClerkTrialOfADailyWageLeavingInNovember) {
       f->findChild<CommandButton*>(QStringLiteral("bt_Buscar"))->click();
       auto* g = f->findChild<FlexGrid*>(QStringLiteral("Grid"));
       for (int r = g->FixedRows(); r < g->Rows(); ++r)
-        if (g->TextMatrix(r, 0).contains(QStringLiteral("Soto"), Qt::CaseInsensitive)) g->SetRow(r);
+        if (g->TextMatrix(r, 1).contains(QStringLiteral("Soto"), Qt::CaseInsensitive)) g->SetRow(r);
       pantalla(QStringLiteral("2-finiquitados-noviembre.png"));
       TestDialogs().answer(MsgResult::Yes);  // the Art. 9 notice
       QTimer::singleShot(0, f->bt_Finiquito, &QPushButton::click);
