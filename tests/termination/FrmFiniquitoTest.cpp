@@ -105,7 +105,7 @@ class FrmFiniquitoTest : public FiniqDbTest {
     }
   }
   // Luis Soto (42) paid 27,000 a day, Monday to Friday, from 1 September
-  // to Friday 13 November 2026 (a fixed term ended, code 4), 12 October a
+  // to Friday 13 November 2026 (he resigns, code 4), 12 October a
   // holiday; October (21 days, 5 rest days) and November (10 days, Sundays
   // 1 and 8) attended and their payslips issued.
   static void LuisHastaNoviembre2026() {
