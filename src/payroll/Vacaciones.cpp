@@ -18,8 +18,9 @@ long AnoMesDelDia(long dia) {
   return d.year() * 100L + d.month();
 }
 
-// Years of service from start to end with the remaining days over 30; months
-// receives the whole months up to the last month-day anniversary not after end.
+// Years of service from start up to the day before fin with the remaining
+// days over 30; months receives the whole months up to the last month-day
+// anniversary not after fin.
 double AnosServicio(long inicio, long fin, long& meses) {
   const QDate s = FechaDe(inicio), e = FechaDe(fin);
   const int m = e.day() < s.day() ? e.month() - 1 : e.month();
@@ -45,15 +46,18 @@ QString SqlVacaciones(int32_t idEmpl) {
 // The accrual of DiasVacacionesDevengados; with unMesMinimo a span shorter
 // than the start's month accrues nothing (a running balance), without it any
 // time served accrues its share (the vacation owed when the contract ends).
+// Both desde and hasta are days served: a contract from 1 June to 30
+// November is six whole months.
 double Devengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int32_t hasta, int16_t ajVacaProg,
                   uint8_t baseVacaAnual, bool unMesMinimo, int16_t& nProg, int16_t& nProgUlt) {
   nProg = 0;
   nProgUlt = 0;
-  if (desde >= hasta) return 0;
+  if (desde > hasta) return 0;
+  const long despues = hasta + 1L;  // the day after the last day served
   const int base = std::max<int>(baseVacaAnual, 15);
-  if (unMesMinimo && hasta - desde < DiasDelMesAny(desde)) return 0;
+  if (unMesMinimo && despues - desde < DiasDelMesAny(desde)) return 0;
   long meses = 0;
-  const double anos = AnosServicio(desde, hasta, meses);
+  const double anos = AnosServicio(desde, despues, meses);
   const long previos = std::min<long>(anosPrevios * 12L + mesesPrevios, 120);
   const long total = (meses + previos) / 12;
   if (total >= 13) {
@@ -92,15 +96,14 @@ bool CalcVacacionesProp(const RegLiqEmpl& reg, RegVacaProp& vp) {
   int16_t ult = 0;
   // Art. 73: the vacation owed at the end counts any time served, also less
   // than a month.
-  vp.nDev = static_cast<float>(Devengados(vp.FInicio, static_cast<uint8_t>(reg.AnosPrevios), reg.MesesPrevios,
-                                          vp.FTermino, reg.AjVacaProg, reg.BaseVacaAnual, false, vp.nProg, ult));
-  vp.nUsados = static_cast<float>(SumaHabiles(SqlVacaciones(reg.idEmpl) + " AND AnoMes Between " +
-                                              QString::number(AnoMesDelDia(vp.FInicio)) + " And " +
-                                              QString::number(AnoMesDelDia(vp.FTermino))));
-  // The balance is worked in doubles from the single-precision parts, so
-  // that 10.4 rounds and splits as 10 and 0.4.
-  const double saldo = double(vp.nProg) + double(vp.nDev) - reg.VacaUsadas - double(vp.nUsados);
-  vp.Saldo = static_cast<float>(saldo);
+  vp.nDev = Devengados(vp.FInicio, static_cast<uint8_t>(reg.AnosPrevios), reg.MesesPrevios, vp.FTermino,
+                       reg.AjVacaProg, reg.BaseVacaAnual, false, vp.nProg, ult);
+  vp.nUsados = SumaHabiles(SqlVacaciones(reg.idEmpl) + " AND AnoMes Between " + QString::number(AnoMesDelDia(vp.FInicio)) +
+                           " And " + QString::number(AnoMesDelDia(vp.FTermino)));
+  // Worked in doubles throughout: a balance of 4.79 pays 5 days less 0.21,
+  // never 0.210007 of a single-precision 158.79 (a peso short).
+  const double saldo = double(vp.nProg) + vp.nDev - reg.VacaUsadas - vp.nUsados;
+  vp.Saldo = saldo;
   const double entero = std::round(saldo);  // halves away from zero, as the settlement's days owed
   double frac;
   if (entero > 330 && reg.FIngreso >= DiaDe(QDate(1981, 8, 14))) {
@@ -131,7 +134,7 @@ bool CalcVacacionesProp(const RegLiqEmpl& reg, RegVacaProp& vp) {
       if (festivo) ++vp.nFestivos;
       else --restan;
     }
-    vp.nPagar = static_cast<float>(frac + visitados);
+    vp.nPagar = frac + visitados;
   }
   return false;
 }

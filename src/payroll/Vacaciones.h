@@ -12,17 +12,17 @@ struct RegVacaProp {
   int32_t FTermino = 0;  // end of the contract
   int16_t nSabDom = 0;   // Saturdays and Sundays met while laying out the days owed
   int16_t nFestivos = 0;  // weekday holidays met
-  float nDev = 0;        // base days accrued
+  double nDev = 0;       // base days accrued
   int16_t nProg = 0;     // progressive days accrued
-  float nUsados = 0;     // vacation working days recorded as taken
-  float Saldo = 0;       // nProg + nDev - VacaUsadas - nUsados
+  double nUsados = 0;    // vacation working days recorded as taken
+  double Saldo = 0;      // nProg + nDev - VacaUsadas - nUsados
   int16_t nHabiles = 0;  // working days owed (at most 330 under the cap)
-  float nPagar = 0;      // calendar days to pay
-  float Tope = 0;        // 330 when the cap applied, else 0
+  double nPagar = 0;     // calendar days to pay
+  double Tope = 0;       // 330 when the cap applied, else 0
 };
 
-// Base days accrued from desde to hasta (2 decimals), none while the span is
-// shorter than desde's month; nProg and nProgUlt receive the progressive days
+// Base days accrued from desde to hasta, both days served (2 decimals), none
+// while the span is shorter than desde's month; nProg and nProgUlt receive the progressive days
 // and those of the last year counted.
 double DiasVacacionesDevengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int32_t hasta,
                                 int16_t ajVacaProg, uint8_t baseVacaAnual, int16_t& nProg, int16_t& nProgUlt);
@@ -31,6 +31,6 @@ double DiasVacacionesDevengados(int32_t desde, uint8_t anosPrevios, int16_t mese
 double DiasVacacionesUsados(int32_t idEmpl, int32_t desde, int32_t hasta);
 // Fills vp for the employee's record; false when computed, true when there is
 // nothing to compute (no end date, or an end before the start). Any time
-// served accrues, also less than a month; the working days owed are the
+// served accrues, also less than a month, the termination day included; the working days owed are the
 // balance rounded half away from zero.
 bool CalcVacacionesProp(const RegLiqEmpl& reg, RegVacaProp& vp);

@@ -7,6 +7,8 @@
 #include "AppState.h"
 #include "Conv.h"
 #include "Db.h"
+#include "DiasTrab.h"
+#include "Fechas.h"
 #include "FechaTxt.h"
 #include "PayrollNum.h"
 
@@ -56,8 +58,9 @@ void CalcPropuestaFiniq(const DatosFiniquito& d, RegPropFiniq& p) {
   p.Diario = d.Diario;
   p.SemCorr = d.bVar ? APesos(d.SumaSemCorr / 3.0) : d.Diario ? APesos(d.SemCorrMes) : 0;
   // A daily wage's weekly rest is pay of the month as its days are (the
-  // payslip's gratification counts it too).
-  const double baseGratif = static_cast<double>(p.SBase) + p.BFijos + (d.Diario && !d.bVar ? p.SemCorr : 0);
+  // payslip's gratification counts it too): the month's own, whether or not
+  // the "Semana Corrida" line is a three-month average.
+  const double baseGratif = static_cast<double>(p.SBase) + p.BFijos + (d.Diario ? APesos(d.SemCorrMes) : 0);
   p.Gratif = APesos(std::min(0.25 * baseGratif, d.TopeGratif));
   p.TopeAnual = APesos(90 * d.ValorUF);
   short meses = 0;
@@ -97,11 +100,24 @@ bool CalcTotalesFiniq(RegPropFiniq& p) {
 
 // ---------------------------------------------------------------- readings
 
-int32_t FiniqUltimoMesCompleto(int32_t idEmpl) {
+int32_t FiniqUltimoMesCompleto(int32_t idEmpl, int32_t fIngreso, int32_t fTermino) {
+  // The months the contract covers from their first day to their last: a
+  // daily wage earns nothing for the days outside it, so a hire or a
+  // termination month shows no day not worked and yet is half a month.
+  int32_t primero = 0, ultimo = 999912;
+  if (fIngreso > 1000) {
+    primero = AnoMesDeFecha(fIngreso);
+    if (DiaDeFecha(fIngreso) > 1) primero = static_cast<int32_t>(AnoMesAddMeses(primero, 1));
+  }
+  if (fTermino > 1000) {
+    ultimo = AnoMesDeFecha(fTermino);
+    if (DiaDeFecha(fTermino) < DiasDelMesAny(fTermino)) ultimo = static_cast<int32_t>(AnoMesAddMeses(ultimo, -1));
+  }
   RsPtr rs = Abre(QStringLiteral("SELECT Max(r.AnoMes) AS AnoMes FROM Resumen r LEFT JOIN Sueldos s ON s.idEmpresa=r.idEmpresa "
                                  "AND s.idEmpl=r.idEmpl AND s.AnoMes=r.AnoMes WHERE r.idEmpresa=? AND r.idEmpl=? AND "
-                                 "r.ValNoTrab=0 AND NOT (COALESCE(s.TSueldo, 1)=2 AND COALESCE(r.DiasLic, 0)>0)"),
-                  {V(gIdEmpresa), V(idEmpl)});
+                                 "r.ValNoTrab=0 AND NOT (COALESCE(s.TSueldo, 1)=2 AND (COALESCE(r.DiasLic, 0)>0 OR "
+                                 "r.AnoMes<? OR r.AnoMes>?))"),
+                  {V(gIdEmpresa), V(idEmpl), V(primero), V(ultimo)});
   if (!rs) return 0;
   const int32_t m = rs->Eof() ? 0 : static_cast<int32_t>(Num(rs, "AnoMes"));
   CloseRs(rs);

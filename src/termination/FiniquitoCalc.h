@@ -108,10 +108,11 @@ bool CalcTotalesFiniq(RegPropFiniq& p);
 
 // ---- Readings of the stored data (open company, gDbConn) ----
 
-// The latest month of the employee without days not worked, 0 when none. For
-// a daily-paid month a medical leave also leaves it short: only days worked
-// are paid.
-int32_t FiniqUltimoMesCompleto(int32_t idEmpl);
+// The latest month of the employee without days not worked, 0 when none. A
+// daily-paid month is full only when the contract (fIngreso to fTermino, 0:
+// open) covers it from its first day to its last and no medical leave fell
+// in it: only the days worked are paid.
+int32_t FiniqUltimoMesCompleto(int32_t idEmpl, int32_t fIngreso, int32_t fTermino);
 // The latest termination movement ending no earlier than five days before
 // fTermino, 0 when none; *anoMes its month.
 int32_t FiniqMovRetiro(int32_t idEmpl, int32_t fTermino, int32_t* anoMes);

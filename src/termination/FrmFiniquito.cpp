@@ -207,7 +207,7 @@ bool FrmFiniquito::CalcPropuesta(bool calcular) {
              MsgStyle::Exclamation);
     d.UAnoMes = p.AnoMesRetiro;
   } else {
-    d.UAnoMes = FiniqUltimoMesCompleto(emp_.idEmpl);
+    d.UAnoMes = FiniqUltimoMesCompleto(emp_.idEmpl, emp_.FIngreso, emp_.FTermino);
     if (d.UAnoMes < 1000) {
       if (calcular)
         MsgAviso(QStringLiteral("No hay un mes completo para obtener los datos para el cálculo del finiquito, se usará el mes actual."),

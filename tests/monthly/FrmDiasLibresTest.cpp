@@ -373,14 +373,18 @@ TEST_P(DiasLibresTest, SaldoDeVacaciones) {
     bool aviso;
   } casos[] = {
       {"menos de un mes", Dia(2025, 3, 10), 0, 0, 0, 0, 15, 0, false, Dia(2025, 4, 8), 0, false},
-      {"progresivo", Dia(2020, 3, 1), 0, 0, 8, 0, 15, 0, false, Dia(2025, 3, 1), 76, false},
-      {"progresivo ajustado", Dia(2020, 3, 1), 0, 0, 8, 1, 15, 0, false, Dia(2025, 3, 1), 75, false},
-      {"ajuste mayor", Dia(2020, 3, 1), 0, 0, 8, 3, 15, 0, false, Dia(2025, 3, 1), 75, false},
-      {"base 10", Dia(2024, 3, 1), 0, 0, 0, 0, 10, 0, false, Dia(2025, 3, 1), 15, false},
-      {"finiquitado", Dia(2024, 3, 1), 0, Dia(2024, 9, 1), 0, 0, 15, 0, false, Dia(2025, 3, 1), 7.5, true},
+      // The day of the balance is a day served: 1 March 2020 to 28 February
+      // 2025 is five whole years.
+      {"progresivo", Dia(2020, 3, 1), 0, 0, 8, 0, 15, 0, false, Dia(2025, 2, 28), 76, false},
+      {"progresivo ajustado", Dia(2020, 3, 1), 0, 0, 8, 1, 15, 0, false, Dia(2025, 2, 28), 75, false},
+      {"ajuste mayor", Dia(2020, 3, 1), 0, 0, 8, 3, 15, 0, false, Dia(2025, 2, 28), 75, false},
+      {"base 10", Dia(2024, 3, 1), 0, 0, 0, 0, 10, 0, false, Dia(2025, 2, 28), 15, false},
+      // Terminated on 31 August 2024: six whole months, 7.5.
+      {"finiquitado", Dia(2024, 3, 1), 0, Dia(2024, 8, 31), 0, 0, 15, 0, false, Dia(2025, 3, 1), 7.5, true},
       {"usadas", Dia(2024, 3, 1), 0, 0, 0, 0, 15, 2, true, Dia(2025, 3, 31), 6.25, false},
-      {"usadas antes del día", Dia(2024, 3, 1), 0, 0, 0, 0, 15, 0, true, Dia(2025, 3, 1), 15, false},
-      {"reconocimiento", Dia(2024, 3, 1), Dia(2025, 3, 1), 0, 0, 0, 15, 2, true, Dia(2025, 3, 31), -10, false},
+      {"usadas antes del día", Dia(2024, 3, 1), 0, 0, 0, 0, 15, 0, true, Dia(2025, 2, 28), 15, false},
+      // 1 to 31 March 2025 is a whole month: 1.25 - 2 - 8 = -8.75.
+      {"reconocimiento", Dia(2024, 3, 1), Dia(2025, 3, 1), 0, 0, 0, 15, 2, true, Dia(2025, 3, 31), -8.75, false},
   };
   long rut = 10000000;
   for (const Caso& k : casos) {
@@ -398,7 +402,7 @@ TEST_P(DiasLibresTest, SaldoDeVacaciones) {
     if (k.conVacaciones) Dias(e, 3, 10, 8, 1, 2025);
     Dlg().Limpia();
     EXPECT_DOUBLE_EQ(CalcSaldoVacac(e, k.fecha), k.saldo) << k.nombre;
-    EXPECT_EQ(Dlg().Vio(QString::fromUtf8("Dado que está finiquitado, el cálculo se hace hasta el día 1 ")), k.aviso)
+    EXPECT_EQ(Dlg().Vio(QString::fromUtf8("Dado que está finiquitado, el cálculo se hace hasta el día 31 ")), k.aviso)
         << k.nombre;
   }
   EXPECT_EQ(CalcSaldoVacac(0, Dia(2025, 3, 1)), 0);
@@ -411,7 +415,7 @@ TEST_P(DiasLibresTest, CamposDelCertificado) {
   if (IsSkipped()) return;
   InitCamposPlantilla();
   const long a = Emp("11111111", "Alba");
-  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET FIngreso=%1 WHERE idEmpl=%2").arg(Dia(2024, 3, 2)).arg(a));
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET FIngreso=%1 WHERE idEmpl=%2").arg(Dia(2024, 3, 3)).arg(a));
   Dias(a, 3, 10, 8, 1, 2024);
   Dias(a, 22, 10, 7, 1, 2024);
   Dias(a, 1, 4, 4, 1, 0, 0, 202504);
@@ -422,8 +426,9 @@ TEST_P(DiasLibresTest, CamposDelCertificado) {
   };
   FrmDiasLibres f;
   // 10 days from Monday 3 March with 8 working days; the balance the day
-  // before (a year from 2 March 2024: 15) and on 31 March (16.21 less the
-  // 15 working days of both March rows).
+  // before (3 March 2024 to 2 March 2025, both days served, a year: 15) and
+  // on 31 March (12 months and 29 days, 15 x (12 + 29 / 30) / 12 = 16.21,
+  // less the 15 working days of both March rows).
   FrmDiasLibres::SetCertVacacFields(f.LeeFilaVacac(F0DiasLibres), Dia(2025, 3, 31));
   EXPECT_EQ(campo("<ndiasvacaciones>"), "10");
   EXPECT_EQ(campo("<ndiashabiles>"), "8");

@@ -18,7 +18,8 @@ class FrmVacaPropTest : public PayrollFullDbTest {
   void SetUp() override {
     PayrollFullDbTest::SetUp();
     if (IsSkipped()) return;
-    Empleado(41, DiaSerial(2020, 3, 5), DiaSerial(2021, 3, 5), 0);
+    // 6 March 2020 to 5 March 2021, both days served: a year, 15 days.
+    Empleado(41, DiaSerial(2020, 3, 6), DiaSerial(2021, 3, 5), 0);
   }
   static void Empleado(int id, long ingreso, long termino, int vacaUsadas) {
     ExecOk(QStringLiteral("INSERT INTO Empleados (idEmpresa, idEmpl, Rut, Codigo, Nombre, Sr, NoLibroRemu, Activo, "
@@ -54,12 +55,12 @@ TEST_P(FrmVacaPropTest, TheBalanceLaidOutAfterTheEnd) {
     const char* vista;
   } casos[] = {
       // 4.5 owed from Saturday: the weekend, then five weekdays less the half.
-      {"4.5", 10.5, false, "5 Mar 2020|5 Mar 2021|15,00|0|0|10,50|4,50| a favor|6,50|(Incluye 2 sáb/dom)"},
-      {"4.4", 10.6, false, "5 Mar 2020|5 Mar 2021|15,00|0|0|10,60|4,40| a favor|6,40|(Incluye 2 sáb/dom)"},
+      {"4.5", 10.5, false, "6 Mar 2020|5 Mar 2021|15,00|0|0|10,50|4,50| a favor|6,50|(Incluye 2 sáb/dom)"},
+      {"4.4", 10.6, false, "6 Mar 2020|5 Mar 2021|15,00|0|0|10,60|4,40| a favor|6,40|(Incluye 2 sáb/dom)"},
       {"a weekday holiday", 10.6, true,
-       "5 Mar 2020|5 Mar 2021|15,00|0|0|10,60|4,40| a favor|7,40|(Incluye 1 festivos y 2 sáb/dom)"},
-      {"nothing owed", 15, false, "5 Mar 2020|5 Mar 2021|15,00|0|0|15,00|0,00|||"},
-      {"more taken than accrued", 20, false, "5 Mar 2020|5 Mar 2021|15,00|0|0|20,00|-5,00| en contra||"},
+       "6 Mar 2020|5 Mar 2021|15,00|0|0|10,60|4,40| a favor|7,40|(Incluye 1 festivos y 2 sáb/dom)"},
+      {"nothing owed", 15, false, "6 Mar 2020|5 Mar 2021|15,00|0|0|15,00|0,00|||"},
+      {"more taken than accrued", 20, false, "6 Mar 2020|5 Mar 2021|15,00|0|0|20,00|-5,00| en contra||"},
   };
   for (const Caso& c : casos) {
     ExecOk("DELETE FROM DiasLibres");
@@ -77,7 +78,7 @@ TEST_P(FrmVacaPropTest, TheDateGivenTheCapAndShortService) {
   if (IsSkipped()) return;
   ExecOk("DELETE FROM Festivos");
   // The date typed in the personal file replaces the stored one: six months
-  // to Saturday 5 September 2020 accrue 7.5 days.
+  // from 6 March to Saturday 5 September 2020 accrue 7.5 days.
   {
     FrmVacaProp f;
     f.ShowDetalle(41, DiaSerial(2020, 9, 5));
@@ -101,8 +102,9 @@ TEST_P(FrmVacaPropTest, TheDateGivenTheCapAndShortService) {
     EXPECT_EQ(f.tx_nPagar->Text(), "581,00");  // 415 weekdays from a Friday
     EXPECT_EQ(f.la_Fest->text(), "(Incluye 166 sáb/dom)");
   }
-  // Less than a month served still accrues its share: 23 days of 15 a year.
-  Empleado(44, DiaSerial(2021, 2, 10), DiaSerial(2021, 3, 5), 0);
+  // Less than a month served still accrues its share: 23 days (11 February
+  // to 5 March) of 15 a year.
+  Empleado(44, DiaSerial(2021, 2, 11), DiaSerial(2021, 3, 5), 0);
   {
     FrmVacaProp f;
     f.ShowDetalle(44, 0);

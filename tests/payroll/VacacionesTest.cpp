@@ -18,18 +18,27 @@ struct DevCase {
 
 TEST(VacacionesDevengados, Table) {
   const DevCase cases[] = {
-      {"one year", DiaSerial(2020, 3, 1), DiaSerial(2021, 3, 1), 0, 0, 0, 15, 15.00, 0},
+      // Both ends are days served: 1 March 2020 to 28 February 2021 is a year.
+      {"one year", DiaSerial(2020, 3, 1), DiaSerial(2021, 2, 28), 0, 0, 0, 15, 15.00, 0},
       {"under one month", DiaSerial(2021, 2, 10), DiaSerial(2021, 3, 5), 0, 0, 0, 15, 0, 0},
-      {"4 + 10 years", DiaSerial(2017, 1, 1), DiaSerial(2021, 1, 1), 10, 0, 0, 15, 60.00, 2},
-      {"4 + 20 years capped", DiaSerial(2017, 1, 1), DiaSerial(2021, 1, 1), 20, 0, 0, 15, 60.00, 2},
-      {"progressive adjusted", DiaSerial(2017, 1, 1), DiaSerial(2021, 1, 1), 10, 0, 1, 15, 60.00, 1},
-      {"adjustment below zero", DiaSerial(2017, 1, 1), DiaSerial(2021, 1, 1), 10, 0, 5, 15, 60.00, 0},
-      {"base 0 counts 15", DiaSerial(2020, 3, 1), DiaSerial(2021, 3, 1), 0, 0, 0, 0, 15.00, 0},
-      {"base 12 counts 15", DiaSerial(2020, 3, 1), DiaSerial(2021, 3, 1), 0, 0, 0, 12, 15.00, 0},
-      {"base 20", DiaSerial(2020, 3, 1), DiaSerial(2021, 3, 1), 0, 0, 0, 20, 20.00, 0},
-      // 6 months and 6 days: (6 / 30 + 6) / 12 years of 15 days.
-      {"months and days", DiaSerial(2020, 3, 1), DiaSerial(2020, 9, 7), 0, 0, 0, 15, 7.75, 0},
+      {"4 + 10 years", DiaSerial(2017, 1, 1), DiaSerial(2020, 12, 31), 10, 0, 0, 15, 60.00, 2},
+      {"4 + 20 years capped", DiaSerial(2017, 1, 1), DiaSerial(2020, 12, 31), 20, 0, 0, 15, 60.00, 2},
+      {"progressive adjusted", DiaSerial(2017, 1, 1), DiaSerial(2020, 12, 31), 10, 0, 1, 15, 60.00, 1},
+      {"adjustment below zero", DiaSerial(2017, 1, 1), DiaSerial(2020, 12, 31), 10, 0, 5, 15, 60.00, 0},
+      {"base 0 counts 15", DiaSerial(2020, 3, 1), DiaSerial(2021, 2, 28), 0, 0, 0, 0, 15.00, 0},
+      {"base 12 counts 15", DiaSerial(2020, 3, 1), DiaSerial(2021, 2, 28), 0, 0, 0, 12, 15.00, 0},
+      {"base 20", DiaSerial(2020, 3, 1), DiaSerial(2021, 2, 28), 0, 0, 0, 20, 20.00, 0},
+      // 1 March to 6 September: 6 months and 6 days, (6 / 30 + 6) / 12 years
+      // of 15 days.
+      {"months and days", DiaSerial(2020, 3, 1), DiaSerial(2020, 9, 6), 0, 0, 0, 15, 7.75, 0},
+      // The day after a year: (1 / 30 + 12) / 12 x 15 = 15.04.
+      {"a year and a day", DiaSerial(2020, 3, 1), DiaSerial(2021, 3, 1), 0, 0, 0, 15, 15.04, 0},
       {"end before start", DiaSerial(2021, 3, 1), DiaSerial(2020, 3, 1), 0, 0, 0, 15, 0, 0},
+      // The last day is a day served: 1 June 2025 to 30 November 2026 is 18
+      // whole months, 15 x 18 / 12 = 22.5.
+      {"the last day served", DiaSerial(2025, 6, 1), DiaSerial(2026, 11, 30), 0, 0, 0, 15, 22.50, 0},
+      // 1 to 30 November: a whole month, 1.25.
+      {"a month to its last day", DiaSerial(2026, 11, 1), DiaSerial(2026, 11, 30), 0, 0, 0, 15, 1.25, 0},
   };
   for (const DevCase& c : cases) {
     int16_t prog = -1, ult = -1;
@@ -60,10 +69,11 @@ class VacacionesTest : public PayrollFullDbTest {
   }
 };
 
-// One year from Friday 5 March 2020 to Friday 5 March 2021: 15 days accrued.
+// One year from Friday 6 March 2020 to Friday 5 March 2021, both days served:
+// 15 days accrued.
 TEST_P(VacacionesTest, ProportionalVacationLaidOut) {
   if (IsSkipped()) return;
-  const long ingreso = DiaSerial(2020, 3, 5), termino = DiaSerial(2021, 3, 5);
+  const long ingreso = DiaSerial(2020, 3, 6), termino = DiaSerial(2021, 3, 5);
   struct Case {
     const char* name;
     double usados;
@@ -112,10 +122,12 @@ TEST_P(VacacionesTest, OwedForAnyTimeServedAndHalfDaysRoundedUp) {
     int habiles, sabDom;
     double pagar;
   } cases[] = {
-      // 23 days: 15 x 23 / 30 / 12 = 0.96; one working day after Friday 5 March.
-      {"under one month", DiaSerial(2021, 2, 10), DiaSerial(2021, 3, 5), 0, 0.96f, 1, 2, 2.96},
-      // Monday 1 March 2021: 4.5 owed covers Tuesday to Friday and half of the next Monday.
-      {"4.5 from a Monday", DiaSerial(2020, 3, 1), DiaSerial(2021, 3, 1), 10.5, 15.0f, 5, 2, 6.5},
+      // 11 February to 5 March, 23 days: 15 x 23 / 30 / 12 = 0.96; one working
+      // day after Friday 5 March.
+      {"under one month", DiaSerial(2021, 2, 11), DiaSerial(2021, 3, 5), 0, 0.96f, 1, 2, 2.96},
+      // A year to Monday 1 March 2021: 4.5 owed covers Tuesday to Friday and
+      // half of the next Monday.
+      {"4.5 from a Monday", DiaSerial(2020, 3, 2), DiaSerial(2021, 3, 1), 10.5, 15.0f, 5, 2, 6.5},
   };
   for (const Case& c : cases) {
     ExecOk("DELETE FROM DiasLibres");

@@ -136,18 +136,20 @@ class FrmVacacionesTest : public VacacionesRepTest {
     if (IsSkipped()) return;
     const long mar25 = DiaSerial(2025, 3, 1);
     const EmplVac empl[] = {
-        // Plain: 1 March 2025 to 31 March 2026 is 12 months and 30 days; 5 days taken in July.
+        // Plain: 1 March 2025 to 31 March 2026, both days served, is 13 months; 5 days taken in July.
         {61, "11111111", "ALBA", "ANA", mar25, 0, 0, "NULL", 0, 0, 15, 0, 1},
         {62, "12000000", "BRITO", "BETO", mar25, 0, 0, "0", 0, 0, 15, 0, 1},  // no salary row
         // Terminated before the year: not listed.
         {63, "13000000", "CANO", "CARLA", mar25, DiaSerial(2025, 12, 31), 0, "0", 0, 0, 15, 0, 0},
-        // Terminated on 15 March: accrues 12 months and 14 days, the days taken on the 20th still count.
+        // Terminated on 15 March: accrues 12 months and 15 days (15 x 12.5 / 12 = 15.63), the days
+        // taken on the 20th still count.
         {64, "14000000", "DIAZ", "DORA", mar25, DiaSerial(2026, 3, 15), 0, "0", 0, 0, 0, 0, 0},
         // Accrues from FRecVacac; the days taken in February 2020 count from the hire.
         {65, "15000000", "ESPINA", "ELSA", DiaSerial(2020, 1, 1), 0, mar25, "0", 0, 0, 15, 0, 1},
         {66, "16000000", "FARIAS", "FEDE", mar25, 0, 0, "4", 0, 0, 20, 0, 1},  // base 20, 4 taken before
         {67, "17000000", "GODOY", "GINA", DiaSerial(2026, 3, 10), 0, 0, "0", 0, 0, 15, 0, 1},  // under a month
-        // 5 years and 8 before: 13 years, 1 progressive day.
+        // 5 years and 8 before: 13 years, 1 progressive day. 31 March 2021 to 30 March 2026 is five
+        // years: 31 March is a day more, 15 x (60 + 1 / 30) / 12 = 75.04 (three years: 45.04).
         {68, "18000000", "HUERTA", "HUGO", DiaSerial(2021, 3, 31), 0, 0, "0", 8, 0, 15, 0, 1},
         // 3 years and 12 before, counted as 10: 13 years.
         {69, "19000000", "IBARRA", "IVAN", DiaSerial(2023, 3, 31), 0, 0, "0", 12, 0, 15, 0, 1},
@@ -176,13 +178,13 @@ TEST_P(FrmVacacionesTest, BalancesFollowTheirRules) {
   EXPECT_EQ(f.La_Vacac->text(), "Vacaciones hasta 31 de Marzo de 2026");
   const QStringList esperadas = {
       "Alba Soto, Ana|11.111.111-1||1 Mar 2025||16,25|0||5|11,25",
-      "Diaz Soto, Dora|14.000.000-0||1 Mar 2025|15 Mar 2026|15,58|0|0|2|13,58",
+      "Diaz Soto, Dora|14.000.000-0||1 Mar 2025|15 Mar 2026|15,63|0|0|2|13,63",
       "Espina Soto, Elsa|15.000.000-9|1 Mar 2025|1 Ene 2020||16,25|0|0|3|13,25",
       "Farias Soto, Fede|16.000.000-7||1 Mar 2025||21,67|0|4|0|17,67",
       "Godoy Soto, Gina|17.000.000-5||10 Mar 2026||0,00|0|0|0|0,00",
-      "Huerta Soto, Hugo|18.000.000-3||31 Mar 2021||75,00|1|0|0|76,00",
-      "Ibarra Soto, Ivan|19.000.000-1||31 Mar 2023||45,00|1|0|0|46,00",
-      "Jara Soto, Juan|20.000.000-5||31 Mar 2021||75,00|0|0|0|75,00",
+      "Huerta Soto, Hugo|18.000.000-3||31 Mar 2021||75,04|1|0|0|76,04",
+      "Ibarra Soto, Ivan|19.000.000-1||31 Mar 2023||45,04|1|0|0|46,04",
+      "Jara Soto, Juan|20.000.000-5||31 Mar 2021||75,04|0|0|0|75,04",
       "Kast Soto, Kika|21.000.000-3||1 Mar 2025||16,25|0|20|0|-3,75",
       "Mena Soto, Mara|23.000.000-K||1 Mar 2025||16,25|0|0|0|16,25",
   };
@@ -283,9 +285,11 @@ class FrmRepNoTrabTest : public VacacionesRepTest {
     VacacionesRepTest::SetUp();
     if (IsSkipped()) return;
     // Base 20, 5 days taken before the records, 12 years before (counted as
-    // 10): 3 years give 60 days and 1 progressive day.
+    // 10): 3 years give 60 days and 1 progressive day; to 31 March 2026, a
+    // day past the three years, 20 x (36 + 1 / 30) / 12 = 60.06.
     Inserta({81, "11111111", "ALBA", "ANA", DiaSerial(2023, 3, 31), 0, 0, "5", 12, 0, 20, 0, 1});
-    // Plain, terminated on 15 February 2026: 12 months and 14 days.
+    // Plain, terminated on 15 February 2026: 12 months and 15 days, both
+    // ends served: 15 x 12.5 / 12 = 15.63.
     Inserta({82, "12000000", "BRITO", "BETO", DiaSerial(2025, 2, 1), DiaSerial(2026, 2, 15), 0, "0", 0, 0, 15, 0, 1});
     Inserta({83, "13000000", "CANO", "CARLA", DiaSerial(2025, 2, 1), 0, 0, "0", 0, 0, 15, 1, 1});  // private roll
     for (int id : {81, 82, 83}) Sueldo(id, 202602);
@@ -312,19 +316,19 @@ TEST_P(FrmRepNoTrabTest, TheVacationAccountIsExplained) {
             "Base de 20 días de vacaciones anuales.\n"
             "5 días usados antes de 31 Mar 2023\n"
             "3 días usados después de 31 Mar 2023\n"
-            "60 días de vacaciones devengados.\n"
+            "60,06 días de vacaciones devengados.\n"
             "12 años cotizando antes de ingresar a la empresa. Sólo se consideran 10 años.\n"
             "1 días progresivos acumulados desde el año 13 en la empresa.\n"
             "El último año acumuló 1 días progresivos.");
-  EXPECT_EQ(f.Tx_UsadoDev->Text(), "8/ (60+1)");
-  EXPECT_EQ(f.Tx_Saldo->Text(), "53,00");
+  EXPECT_EQ(f.Tx_UsadoDev->Text(), "8/ (60,06+1)");
+  EXPECT_EQ(f.Tx_Saldo->Text(), "53,06");
   EXPECT_EQ(f.La_Hasta->text(), "total hasta 31 Mar 2026.");
   // Without progressive days nor days taken before: one line, no parenthesis;
   // the account ends on the termination date.
   Elige(f.Cb_Empleados, 82);
   Click(&f, "bt_Buscar");
-  EXPECT_EQ(f.Tx_Info->Text(), "15,58 días de vacaciones devengados.");
-  EXPECT_EQ(f.Tx_UsadoDev->Text(), "0/ 15,58");
+  EXPECT_EQ(f.Tx_Info->Text(), "15,63 días de vacaciones devengados.");
+  EXPECT_EQ(f.Tx_UsadoDev->Text(), "0/ 15,63");
   EXPECT_EQ(f.La_Hasta->text(), "total hasta 15 Feb 2026.");
   EXPECT_EQ(f.Tx_Vac->Text(), "0,00");
 }

@@ -3,8 +3,12 @@
 // lines, the one-transaction save and its load, printing, and the ways in.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <map>
 
@@ -13,9 +17,13 @@
 #include "EmplCompartido.h"
 #include "FechaTxt.h"
 #include "FiniqTestSupport.h"
+#include "FlexGrid.h"
 #include "FrmCausalFin.h"
+#include "FrmFiniquitados.h"
 #include "FrmFiniquito.h"
 #include "FrmListaEmpl.h"
+#include "FrmMain.h"
+#include "FiniquitoCalc.h"
 #include "MainRoutes.h"
 #include "GridLook.h"
 #include "Msg.h"
@@ -73,6 +81,53 @@ class FrmFiniquitoTest : public FiniqDbTest {
   static long AfcCuenta() {
     return std::lround(ScalarDbl(QStringLiteral("SELECT Sum(SegCesEmpl) FROM Resumen WHERE idEmpresa=3 AND idEmpl=41")) * 2 / 3);
   }
+  // October and November 2026 for the payslips of those months: UF and UTM
+  // of the public series (November's UF is not published yet: October's),
+  // the minimum income of 553,553 in force from May 2026, the tax brackets
+  // of the UTM, March's AFP rates, and the company's month rows.
+  static void OctubreNoviembre2026() {
+    const struct {
+      int am;
+      const char *uf, *utm;
+    } meses[] = {{202610, "41247.63", "72151"}, {202611, "41247.63", "72440"}};
+    for (const auto& m : meses) {
+      ExecOk(QStringLiteral("DELETE FROM UF WHERE AnoMes=%1").arg(m.am));
+      ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) VALUES (%1, %2, %3, 553553, 553553)")
+                 .arg(m.am)
+                 .arg(QLatin1String(m.uf), QLatin1String(m.utm)));
+      GenImpuestosMes(m.am, QString::fromLatin1(m.utm).toDouble());
+      ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, "
+                            "AsigFamPorTramo, idZona) VALUES (3, %1, 0, 0, 0.0093, 1, 0.0645, 0, 0)")
+                 .arg(m.am));
+      ExecOk(QStringLiteral("INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) SELECT %1, idAfp, Comision, "
+                            "ComPens, ComSIS FROM ComisAFP WHERE AnoMes=202603")
+                 .arg(m.am));
+    }
+  }
+  // Luis Soto (42) paid 27,000 a day, Monday to Friday, from 1 September
+  // to Friday 13 November 2026 (he resigns, code 4), 12 October a
+  // holiday; October (21 days, 5 rest days) and November (10 days, Sundays
+  // 1 and 8) attended and their payslips issued.
+  static void LuisHastaNoviembre2026() {
+    OctubreNoviembre2026();
+    Festivo(2026, 10, 12);
+    const long hasta = DiaSerial(2026, 11, 13);
+    ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1, FTermino=%2, Indefinido=0, Nombres='LUIS', ApPaterno='SOTO', "
+                          "ApMaterno='VERA', Nombre='SOTO VERA, LUIS' WHERE idEmpl=42")
+               .arg(DiaSerial(2026, 9, 1))
+               .arg(hasta));
+    ExecOk(QStringLiteral("DELETE FROM Prestamos WHERE idEmpl=42"));
+    for (int am : {202610, 202611}) Sueldo(42, am, 27000, 0);
+    ExecOk(QStringLiteral("UPDATE Sueldos SET TSueldo=2 WHERE idEmpl=42 AND AnoMes>=202610"));
+    ExecOk(QStringLiteral("INSERT INTO AsistDiario (AnoMes, idEmpl, idEmpresa, DiasTrab, DiasFest, Diario) VALUES (202610, 42, "
+                          "3, 21, 5, 0), (202611, 42, 3, 10, 2, 0)"));
+    for (int am : {202610, 202611}) CalculaYGuarda(42, am);
+    Causa(42, Mov(42, hasta), 4, 0, 202611);
+  }
+  static void Festivo(int y, int m, int d) {
+    ExecOk(QStringLiteral("DELETE FROM Festivos WHERE Fecha=%1").arg(DiaSerial(y, m, d)));
+    ExecOk(QStringLiteral("INSERT INTO Festivos (Fecha) VALUES (%1)").arg(DiaSerial(y, m, d)));
+  }
   long fIngreso = 0, fTermino = 0, mov = 0, causa = 0;
 };
 
@@ -100,9 +155,11 @@ TEST_P(FrmFiniquitoTest, AWholeProposalWorkedOutByHand) {
   // 90 UF of February 2026 (39,790.63) = 3,581,156.7; the gratification cap
   // of March is 4.75 × 539,000 / 12 = 213,354.17; 10 years 7 months count
   // 11; the notice came 20 days before the end: a month's pay at the cap.
-  // Vacation: 15 × 127/12 = 158.75 days accrued, 154 taken: 4.75 owed, 5
-  // working days from 1 April over Good Friday and a weekend: 8 calendar
-  // days - 0.25 = 7.75 days at 4,000,000 / 30.
+  // Vacation: 31 August 2015 to 30 March 2026 is 127 months, and 31 March,
+  // the last day served, one day more: 15 × (127 + 1/30) / 12 = 158.79 days
+  // accrued, 154 taken: 4.79 owed, 5 working days from 1 April over Good
+  // Friday and a weekend: 8 calendar days - 0.21 = 7.79 days at 4,000,000 /
+  // 30 = 1,038,666.67.
   const std::map<QString, QString> esperado{
       {"RUT", FmtRut(41)},
       {"Cargo", "Vendedora"},
@@ -123,14 +180,14 @@ TEST_P(FrmFiniquitoTest, AWholeProposalWorkedOutByHand) {
       {"Indemnización años de servicio", "39.392.727"},
       {"Días adeudados", "5,00"},
       {"Pagar desde", FmtFechaLarga(DiaSerial(2026, 4, 1), 0)},
-      {"Días a pagar", "7,75"},
+      {"Días a pagar", "7,79"},
       {"Valor día vacaciones", "133.333,33"},
-      {"Indemnización por Feriado Legal", "1.033.333"},
+      {"Indemnización por Feriado Legal", "1.038.667"},
       {"Indemnización mes de aviso previo", "3.581.157"},
       {"Indemnización años de servicio", "39.392.727"},
       {"Descuento AFC aporte Empleador", FmtMontoRegional(-afc, 0)},
       {"Retención Alimentos", ""},
-      {"Finiquito a Pagar", FmtMontoRegional(39392727.0 + 3581157 + 1033333 - afc, 0)},
+      {"Finiquito a Pagar", FmtMontoRegional(39392727.0 + 3581157 + 1038667 - afc, 0)},
   };
   for (const auto& [titulo, valor] : esperado) EXPECT_EQ(Linea(f, titulo), valor) << titulo.toStdString();
   EXPECT_TRUE(Linea(f, "Causal").startsWith(QStringLiteral("Necesidades de la empresa")));
@@ -142,10 +199,10 @@ TEST_P(FrmFiniquitoTest, AWholeProposalWorkedOutByHand) {
   // Saved as computed: only the results, no input column.
   ASSERT_TRUE(f.Guardar());
   EXPECT_FALSE(f.bt_Save->isEnabled());
-  EXPECT_EQ(Col("Finiquito").toLong(), 39392727L + 3581157 + 1033333 - afc);
+  EXPECT_EQ(Col("Finiquito").toLong(), 39392727L + 3581157 + 1038667 - afc);
   EXPECT_EQ(Col("IndAnos").toLong(), 39392727L);
   EXPECT_EQ(Col("IndAviso").toLong(), 3581157L);
-  EXPECT_EQ(Col("IndFeriado").toLong(), 1033333L);
+  EXPECT_EQ(Col("IndFeriado").toLong(), 1038667L);
   EXPECT_EQ(Col("AFC").toLong(), -afc);
   EXPECT_EQ(Col("UAnoMes").toLong(), 202603L);
   EXPECT_EQ(Col("FCalc").toLong(), HoyDayNum());
@@ -254,9 +311,29 @@ TEST_P(FrmFiniquitoTest, ADailyWageIsTheMonthItEarned) {
       {"Indemnización mes de aviso previo", ""},
   };
   for (const auto& [titulo, valor] : esperado) EXPECT_EQ(Linea(f, titulo), valor) << titulo.toStdString();
-  const double dias = TxtToDbl(Linea(f, "Días a pagar"));
-  EXPECT_GT(dias, 0);
-  EXPECT_EQ(Linea(f, "Indemnización por Feriado Legal"), FmtMontoRegional(std::round(729000.0 / 30 * dias), 0));
+  // Vacation: 1 January to 31 March, three whole months, 15 x 3 / 12 = 3.75
+  // days accrued, none taken: 4 working days owed less 0.25. From Wednesday
+  // 1 April: 1 and 2, Good Friday 3 a holiday, the weekend of 4 and 5, then 6
+  // and 7: 7 calendar days - 0.25 = 6.75 days at 24,300 = 164,025.
+  EXPECT_EQ(Linea(f, "Días adeudados"), "4,00");
+  EXPECT_EQ(Linea(f, "Días a pagar"), "6,75");
+  EXPECT_EQ(Linea(f, "Indemnización por Feriado Legal"), "164.025");
+
+  // "Variable" ticked: "Semana Corrida" is the average of the three calendar
+  // months January-March (no January payslip, February 108,000, March
+  // 135,000): 243,000 / 3 = 81,000; the gratification still takes the weekly
+  // rest of the month used, 25 % of 594,000 + 135,000 = 182,250, never 25 %
+  // of the days alone (148,500). Indemnity salary: 594,000 + 81,000 +
+  // 182,250 = 857,250.
+  TestDialogs().clearShown();
+  FrmFiniquito v;
+  v.Prepara(QStringLiteral("42"));
+  v.ck_Variable->SetValue(1);
+  v.Calcular();
+  EXPECT_EQ(TestDialogs().messages(), QStringList{"No hay bonos variables."});
+  EXPECT_EQ(Linea(v, "Semana Corrida"), "81.000");
+  EXPECT_EQ(Linea(v, "Gratificación"), "182.250");
+  EXPECT_EQ(Linea(v, "Salario Indemnizaciones"), "857.250");
 
   // A medical leave in March leaves it short: February is the full month,
   // its 20 working days attended (540,000) and its 4 Sundays at 27,000.
@@ -273,6 +350,119 @@ TEST_P(FrmFiniquitoTest, ADailyWageIsTheMonthItEarned) {
   EXPECT_EQ(Linea(g, "Sueldo Base"), "540.000");
   EXPECT_EQ(Linea(g, "Semana Corrida"), "108.000");
   EXPECT_EQ(Linea(g, "Salario Vacaciones"), "648.000");
+}
+
+// Luis Soto (42) paid 27,000 a day, Monday to Friday, hired Tuesday 1
+// September 2026, leaving Friday 13 November 2026, 12 October a holiday;
+// the payslips of October and November issued. November is half a month:
+// 10 days (2-6 and 9-13) = 270,000 and the weekly rest of Sundays 1 and 8,
+// 54,000. The last month the contract covers whole is October: its 22
+// weekdays less Monday 12, 21 x 27,000 = 567,000, and the weekly rest of its
+// 4 Sundays and the holiday, 5 x 27,000 = 135,000: 702,000. Gratification
+// 25 % = 175,500 (the cap, 4.75 x 553,553 / 12 = 219,114, is above it):
+// indemnity salary 877,500; a vacation day 702,000 / 30 = 23,400.
+// Vacation: 1 September to 13 November, 2 months and 13 days, 15 x (2 +
+// 13 / 30) / 12 = 3.04 days: 3 working days owed and 0.04; from Saturday 14:
+// the weekend, then Monday 16 to Wednesday 18, 5 calendar days + 0.04 =
+// 5.04 days x 23,400 = 117,936. 90 UF of October = 90 x 41,247.63 =
+// 3,712,286.7.
+TEST_P(FrmFiniquitoTest, ADailyWageTakesTheLastMonthTheContractCoversWhole) {
+  if (IsSkipped()) return;
+  LuisHastaNoviembre2026();
+  const long hasta = DiaSerial(2026, 11, 13);
+  ASSERT_EQ(Marzo2026Test::Col("Resumen", "SueldoBase", "idEmpl=42 AND AnoMes=202610"), 567000);
+  ASSERT_EQ(Marzo2026Test::Col("Resumen", "ValSemCorr", "idEmpl=42 AND AnoMes=202610"), 135000);
+  ASSERT_EQ(Marzo2026Test::Col("Resumen", "SueldoBase", "idEmpl=42 AND AnoMes=202611"), 270000);
+  ASSERT_EQ(Marzo2026Test::Col("Resumen", "ValSemCorr", "idEmpl=42 AND AnoMes=202611"), 54000);
+
+  // Which month is whole, by the contract's dates (the payslips of October
+  // and November stored): a contract that starts on the first day or ends
+  // on the last covers that month; none whole gives 0.
+  const struct {
+    const char* nombre;
+    long ingreso, termino;
+    int32_t mes;
+  } contratos[] = {
+      {"hired 1 Sep, leaving 13 Nov", DiaSerial(2026, 9, 1), hasta, 202610},
+      {"hired on October's first day", DiaSerial(2026, 10, 1), hasta, 202610},
+      {"hired 2 Oct: no month whole", DiaSerial(2026, 10, 2), hasta, 0},
+      {"leaving on November's last day", DiaSerial(2026, 9, 1), DiaSerial(2026, 11, 30), 202611},
+      {"no end date", DiaSerial(2026, 9, 1), 0, 202611},
+  };
+  for (const auto& c : contratos)
+    EXPECT_EQ(FiniqUltimoMesCompleto(42, static_cast<int32_t>(c.ingreso), static_cast<int32_t>(c.termino)), c.mes)
+        << c.nombre;
+
+  TestDialogs().clearShown();
+  FrmFiniquito f;
+  f.Prepara(QStringLiteral("42"));
+  f.ck_Variable->SetValue(0);
+  f.Calcular();
+  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+  const std::map<QString, QString> esperado{
+      {"Mes completo", FmtAnoMes(202610, 0)},
+      {"Sueldo Base", "567.000"},
+      {"Semana Corrida", "135.000"},
+      {"Gratificación", "175.500"},
+      {"Salario Indemnizaciones", "877.500"},
+      {"Salario Vacaciones", "702.000"},
+      {"Tope anual indemnización", "3.712.287"},
+      {"Valor día vacaciones", "23.400,00"},
+      {"Días adeudados", "3,00"},
+      {"Días a pagar", "5,04"},
+      {"Indemnización por Feriado Legal", "117.936"},
+      {"Finiquito a Pagar", "117.936"},
+  };
+  for (const auto& [titulo, valor] : esperado) EXPECT_EQ(Linea(f, titulo), valor) << titulo.toStdString();
+
+  // Hired on Friday 2 October no month is whole: told, and November's
+  // payslip is used as it stands (270,000 and 54,000).
+  ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1 WHERE idEmpl=42").arg(DiaSerial(2026, 10, 2)));
+  TestDialogs().clearShown();
+  FrmFiniquito g;
+  g.Prepara(QStringLiteral("42"));
+  g.ck_Variable->SetValue(0);
+  g.Calcular();
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{"No hay un mes completo para obtener los datos para el cálculo del finiquito, se usará el mes "
+                        "actual."});
+  EXPECT_EQ(Linea(g, "Mes completo"), QStringLiteral("<sin línea>"));
+  EXPECT_EQ(Linea(g, "Sueldo Base"), "270.000");
+  EXPECT_EQ(Linea(g, "Semana Corrida"), "54.000");
+}
+
+// Ana Rojas (41) earning 400,000 a month (20 hours a week), hired 1 June
+// 2025, leaving 30 November 2026 (code 3), 3 vacation days taken, 8 and 25
+// December holidays. 1 June 2025 to 30 November 2026, both days served, is
+// 18 whole months: 15 + 7.5 = 22.5 days accrued, 19.5 owed, rounded to 20
+// working days less 0.5. From Tuesday 1 December: 1-4 (4), 7-11 less 8
+// (4, 8), 14-18 (13), 21-24 (17), 28-30 (20): 30 calendar days - 0.5 = 29.5,
+// at 400,000 / 30 = 393,333.
+TEST_P(FrmFiniquitoTest, TheLastDayOfServiceAccruesVacation) {
+  if (IsSkipped()) return;
+  OctubreNoviembre2026();
+  Festivo(2026, 12, 8);
+  Festivo(2026, 12, 25);
+  const long hasta = DiaSerial(2026, 11, 30);
+  ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1, FTermino=%2, VacaUsadas=3 WHERE idEmpl=41")
+             .arg(DiaSerial(2025, 6, 1))
+             .arg(hasta));
+  Sueldo(41, 202611, 400000, 4.5);
+  ExecOk(QStringLiteral("UPDATE Sueldos SET HorasSem=20 WHERE idEmpl=41 AND AnoMes=202611"));
+  CalculaYGuarda(41, 202611);
+  Causa(41, Mov(41, hasta), 3, 0, 202611);
+  FrmFiniquito f;
+  Abre(f);
+  f.Calcular();
+  const std::map<QString, QString> esperado{
+      {"Sueldo Base", "400.000"},
+      {"Salario Vacaciones", "400.000"},
+      {"Días adeudados", "20,00"},
+      {"Pagar desde", FmtFechaLarga(DiaSerial(2026, 12, 1), 0)},
+      {"Días a pagar", "29,50"},
+      {"Indemnización por Feriado Legal", "393.333"},
+  };
+  for (const auto& [titulo, valor] : esperado) EXPECT_EQ(Linea(f, titulo), valor) << titulo.toStdString();
 }
 
 TEST_P(FrmFiniquitoTest, EditsMarkTheLinesTheSaveStores) {
@@ -305,7 +495,7 @@ TEST_P(FrmFiniquitoTest, EditsMarkTheLinesTheSaveStores) {
   EXPECT_EQ(Linea(f, "Días a pagar"), "400,00");
   EXPECT_EQ(TestDialogs().messages().last(),
             "Atención\r\nLos días de vacaciones a pagar ingresados son más del doble de los días adeudados.");
-  ASSERT_TRUE(Edita(f, 10, "7,75"));
+  ASSERT_TRUE(Edita(f, 10, "7,79"));
   EXPECT_FALSE(Negrita(f, 10));
   EXPECT_EQ(TxtToDbl(Linea(f, "Finiquito a Pagar")), total);
   // The discount is typed as a positive amount and lowers the total.
@@ -578,6 +768,78 @@ TEST_P(FrmFiniquitoTest, Pictures) {
     FiniqEdita(c.Grid, FrmCausalFin::kFila0, 1, QStringLiteral("05/03/2026"));
     foto(c, dir + QStringLiteral("/FrmCausalFin.png"));
   }
+}
+
+// A clerk's look at the November case under a real X server (xvfb-run with
+// QT_QPA_PLATFORM=xcb) when ZDR_SCREENSHOT_DIR names a folder: the main
+// window's "Reportes" menu, "Finiquitados o Contratados..." on November 2026
+// with "Finiquitados", Luis's row, "Finiquito", "Fijo" and "Calcular"; the
+// whole screen is saved at each step.
+TEST_P(FrmFiniquitoTest, ClerkTrialOfADailyWageLeavingInNovember) {
+  if (IsSkipped()) return;
+  const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
+  if (dir.isEmpty()) GTEST_SKIP() << "ZDR_SCREENSHOT_DIR not set";
+  if (isPg()) GTEST_SKIP() << "one trial is enough";
+  QDir().mkpath(dir);
+  LuisHastaNoviembre2026();
+  gAnoMesActual = 202611;
+  gEmprRazonSoc = QStringLiteral("COMERCIAL SUR LTDA");
+  InstallEmployeeForms();
+  const auto pantalla = [&](const QString& nombre) {
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + nombre)) << nombre.toStdString();
+  };
+  FrmMain frm;
+  frm.EnableMainButtons(true);  // company 3 open, as after choosing it
+  frm.show();
+  auto* menu = frm.findChild<QMenu*>(QStringLiteral("MR__Reportes"));
+  ASSERT_NE(menu, nullptr);
+  menu->popup(frm.mapToGlobal(QPoint(200, 30)));
+  pantalla(QStringLiteral("1-menu-reportes.png"));
+  menu->hide();
+  auto* entrada = frm.findChild<QAction*>(QStringLiteral("MR_Finiquitados"));
+  ASSERT_NE(entrada, nullptr);
+  int etapa = 0;
+  QMap<QString, QString> lineas;
+  QTimer paso;
+  paso.setInterval(50);
+  QObject::connect(&paso, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    if (etapa == 0 && w->objectName() == QStringLiteral("FrmFiniquitados")) {
+      etapa = 1;
+      auto* f = static_cast<FrmFiniquitados*>(w);
+      if (f->Ck_Finiq->Value() == 0) f->Ck_Finiq->click();
+      f->findChild<CommandButton*>(QStringLiteral("bt_Buscar"))->click();
+      auto* g = f->findChild<FlexGrid*>(QStringLiteral("Grid"));
+      for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 1).contains(QStringLiteral("Soto"), Qt::CaseInsensitive)) g->SetRow(r);
+      pantalla(QStringLiteral("2-finiquitados-noviembre.png"));
+      TestDialogs().answer(MsgResult::Yes);  // the Art. 9 notice
+      QTimer::singleShot(0, f->bt_Finiquito, &QPushButton::click);
+    } else if (etapa == 1 && w->objectName() == QStringLiteral("FrmFiniquito")) {
+      etapa = 2;
+      auto* f = static_cast<FrmFiniquito*>(w);
+      f->ck_Variable->SetValue(0);
+      f->bt_Calc->click();
+      for (int r = 1; r < f->Grid->Rows(); ++r) lineas[f->Grid->TextMatrix(r, 0)] = f->Grid->TextMatrix(r, 1);
+      pantalla(QStringLiteral("3-propuesta-finiquito.png"));
+      f->Grid->SetTopRow(std::max(1, f->Grid->Rows() - 20));
+      pantalla(QStringLiteral("4-propuesta-finiquito-final.png"));
+      f->bt_Close->click();
+    } else if (etapa == 2 && w->objectName() == QStringLiteral("FrmFiniquitados")) {
+      etapa = 3;
+      w->close();
+    }
+  });
+  paso.start();
+  ASSERT_TRUE(entrada->isEnabled());
+  entrada->trigger();
+  paso.stop();
+  EXPECT_EQ(etapa, 3);
+  EXPECT_EQ(lineas.value(QStringLiteral("Mes completo")), FmtAnoMes(202610, 0));
+  EXPECT_EQ(lineas.value(QStringLiteral("Sueldo Base")), QStringLiteral("567.000"));
+  EXPECT_EQ(lineas.value(QStringLiteral("Salario Indemnizaciones")), QStringLiteral("877.500"));
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(FrmFiniquitoTest);
