@@ -57,6 +57,9 @@ class GrabaTx {
   // cursor back and, on failure, ShowFailure. True when the group was stored.
   bool CommitVentana();
   QString FailText() const { return failDesc_; }
+  // True when what failed was a statement (the database's refusal), not a
+  // failure the caller or a store marked (MarcaFalla).
+  bool FallaSentencia() const { return !failSql_.isEmpty(); }
 
  private:
   void Fail(const QString& sql);

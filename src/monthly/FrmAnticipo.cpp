@@ -166,7 +166,7 @@ int FrmAnticipo::AntesEditar(int r, int c, int& maxLen) {
   }
   switch (c) {
     case CA_DESCRIP: maxLen = 50; break;
-    case CA_DIA: maxLen = 2; break;
+    case CA_DIA: maxLen = 0; break;  // a pasted day is refused whole, never cut
     case CA_MONTO:
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
       // The whole of what is typed or pasted: a longer amount is refused by

@@ -255,7 +255,7 @@ int FrmBonos::AntesEditar(int r, int c, int& maxLen) {
       maxLen = 0;
       return FEd3Grid::EditText;
     case CB_CUOTAS:
-      maxLen = 2;
+      maxLen = 0;  // a pasted count is refused whole (up to 99), never cut
       return FEd3Grid::EditText;
     case CB_SEMCORR:
     case CB_GRATIF:

@@ -227,7 +227,7 @@ int FrmBonosCentr::AntesEditar(int r, int c, int& maxLen) {
       maxLen = 0;
       return FEd3Grid::EditText;
     case CC_CUOTAS:
-      maxLen = 2;
+      maxLen = 0;  // a pasted count is refused whole (up to 99), never cut
       return FEd3Grid::EditText;
     default:
       return FEd3Grid::EditNone;

@@ -161,8 +161,9 @@ int FrmCargasRetroactivas::AntesEditar(int r, int c, int& maxLen) {
     case CR_NCARGAS:
       return FEd3Grid::EditText;
     case CR_MONTO:
+      // No length: a pasted number is refused whole, never cut (MesGrid).
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
-      maxLen = 10;
+      maxLen = 0;
       return FEd3Grid::EditText;
     default:
       return FEd3Grid::EditNone;

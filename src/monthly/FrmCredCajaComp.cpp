@@ -259,12 +259,14 @@ int FrmCredCajaComp::AntesEditar(int r, int c, int& maxLen) {
     case CK_TIPO:
       return FEd3Grid::EditList;
     case CK_VALOR:
+      // No length: a pasted number is taken whole and refused whole by the
+      // store's rule (MesGrid), never cut.
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
-      maxLen = 8;
+      maxLen = 0;
       return FEd3Grid::EditText;
     case CK_CUOTA:
     case CK_NCUOTAS:
-      maxLen = 3;
+      maxLen = 0;
       return FEd3Grid::EditText;
     case CK_OBS:
       maxLen = 20;

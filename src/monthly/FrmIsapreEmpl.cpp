@@ -316,8 +316,9 @@ int FrmIsapreEmpl::AntesEditar(int r, int c, int& maxLen) {
     case CI_PLAN:
     case CI_GES:
       if (fonasa) return FEd3Grid::EditNone;
+      // No length: a pasted number is refused whole, never cut (MesGrid).
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(t(c))));
-      maxLen = 9;
+      maxLen = 0;
       return FEd3Grid::EditText;
     case CI_ADICTIPO:
     case CI_GESTIPO:

@@ -154,7 +154,7 @@ bool FrmPorcAPVC::ValidaEdit(int r, int c, QString& text) {
     case AC_FORMAPAGO: set(AC_FORMAPAGOCOD, elegido()); break;
     case AC_VALOREMPL:
     case AC_VALOREMPR: {
-      text = text.trimmed().left(12);
+      text = text.trimmed();
       if (text.isEmpty()) break;
       const int u = static_cast<int>(N(r, AC_TIPOCOD));
       const double n = TxtToDbl(text);

@@ -203,7 +203,7 @@ bool FrmPorcAPVI::ValidaEdit(int r, int c, QString& text) {
     case AI_VALORAPV:
     case AI_VALORDC: {
       const bool apv = c == AI_VALORAPV;
-      text = text.trimmed().left(12);
+      text = text.trimmed();
       if (text.isEmpty()) break;
       const int k = static_cast<int>(N(r, apv ? AI_TIPOAPVCOD : AI_TIPODCCOD));
       const double v = TxtToDbl(text);

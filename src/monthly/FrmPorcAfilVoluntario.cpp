@@ -147,7 +147,7 @@ bool FrmPorcAfilVoluntario::ValidaEdit(int r, int c, QString& text) {
     case CV_TIPO: set(CV_TIPOCOD, QString::number(LstCurItemDataDef(Grid->ColList(c), -1))); break;
     case CV_CAPITALIZACION:
     case CV_AHORRO:
-      text = text.trimmed().left(12);
+      text = text.trimmed();
       if (!text.isEmpty()) text = FmtValorTipeado(static_cast<int>(N(r, CV_TIPOCOD)), text, 2);
       break;
     default:

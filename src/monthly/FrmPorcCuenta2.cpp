@@ -157,7 +157,7 @@ bool FrmPorcCuenta2::ValidaEdit(int r, int c, QString& text) {
       set(C2_TIPOCOD, QString::number(LstCurItemDataDef(Grid->ColList(C2_TIPO), -1)));
       break;
     case C2_VALOR:
-      text = text.trimmed().left(12);
+      text = text.trimmed();
       if (!text.isEmpty()) text = FmtValorTipeado(static_cast<int>(N(r, C2_TIPOCOD)), text, 5);
       break;
     default:

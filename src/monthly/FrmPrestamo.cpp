@@ -225,9 +225,9 @@ int FrmPrestamo::AntesEditar(int r, int c, int& maxLen) {
     case CP_CUOTA:
     case CP_NCUOTAS:
       Grid->SetTextMatrix(r, c, TxtMontoPlano(TxtToDbl(Grid->TextMatrix(r, c).trimmed())));
-      // An amount takes the whole of what is typed or pasted: a longer one is
-      // refused by its rule, never cut to its first digits.
-      maxLen = c == CP_MONTO ? 0 : 3;
+      // An amount or a count takes the whole of what is typed or pasted: a
+      // longer one is refused by its rule, never cut to its first digits.
+      maxLen = 0;
       return FEd3Grid::EditText;
     default:
       return FEd3Grid::EditNone;

@@ -237,6 +237,19 @@ bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
     if (RedondeaEntero(r.TotTribut * 0.3) < r.CredCCAFValor)
       AvisoLimite(r, QStringLiteral("Los Créditos CCAF de "), 0.3);
   }
+  // The same for the deductions: a sum held at the 32-bit end (an advance of
+  // 3.000.000.000 read as 2.147.483.647) would wrap the net pay.
+  const double otros = double(r.Prestamo) + r.Anticipo + r.OtrosDesc + r.AFPCuenta2 + r.AfVolAhorro + r.AfVolCap +
+                       r.CredCCAFValor + r.DepConv;
+  if (std::fabs(otros) >= kMaxEnteroDb) {
+    MsgAviso(QStringLiteral("No se puede calcular la liquidación de ") + FmtNombrePropio(r.Nombre) +
+                 QStringLiteral(" para ") + FmtAnoMes(r.AnoMes, 1) +
+                 QStringLiteral(": el total de anticipos, préstamos y otros descuentos supera el máximo que se puede "
+                                "guardar (") +
+                 StrNum(static_cast<long long>(kMaxEnteroDb)) + QStringLiteral(")."),
+             MsgStyle::Exclamation);
+    return false;
+  }
   r.OtrosDescTotal = r.Prestamo + r.Anticipo + r.OtrosDesc + r.AFPCuenta2 + r.AfVolAhorro + r.AfVolCap + r.CredCCAFValor +
                      r.DepConv;
   r.TotDescuentos = r.OtrosDescTotal + r.RelImpto + r.Impto + r.CotizTotal + r.MayorRet + r.RelAfp + r.RelSalud +

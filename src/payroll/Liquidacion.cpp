@@ -17,6 +17,7 @@
 #include "KovEnv.h"
 #include "Ley21227.h"
 #include "LoadBonos.h"
+#include "TablaMes.h"
 #include "Loaders.h"
 #include "Msg.h"
 #include "Nombres.h"
@@ -67,6 +68,14 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
   r.FechaLiq = static_cast<int32_t>(gFechaServidor);
   r.DiasMes = 30;
   if (!LoadEmplLiq(r)) return Etapa::Para;
+  // Month inputs outside what their columns may hold (an older database, a
+  // row written before its store checked it) stop the payslip, naming the row.
+  if (const QString fuera = TablaMesEmpleadoFuera(gIdEmpresa, r.AnoMes, r.idEmpl); !fuera.isEmpty()) {
+    MsgAviso(QStringLiteral("No se puede calcular la liquidación de ") + FmtNombrePropio(r.Nombre) +
+                 QStringLiteral(" para ") + FmtAnoMes(r.AnoMes, 1) + QStringLiteral(": ") + fuera,
+             MsgStyle::Exclamation);
+    return Etapa::Para;
+  }
   // 7.
   if (idReliq == 0 && r.NoLibroRemu)
     MsgAviso(QStringLiteral("Recuede que esta liquidación no se incluye en el Libro de Remuneraciones y tampoco se "

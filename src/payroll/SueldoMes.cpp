@@ -65,6 +65,11 @@ QString SueldoMesFueraDeRango(const SueldoMes& s) {
       {"Otras horas extras (horas)", s.nOtrasHrsExt, true},
       {"Otras horas extras (monto)", double(s.OtrasHrsExt), true},
       {"Minutos de atraso", double(s.MinAtrasos), false},
+      {"Cargas familiares", double(s.NCargasFam), true},
+      {"Cargas maternales", double(s.NCargasMat), true},
+      {"Cargas inválidas", double(s.NCargasInv), true},
+      {"Días no trabajados", s.DiasNoTrab, true},
+      {"Días de licencia", double(s.DiasLicenc), true},
       {"Líquido esperado", double(s.LiquidoEsp.value_or(0)), false},
       {"Líquido obtenido", double(s.LiquidoObt.value_or(0)), false},
   };

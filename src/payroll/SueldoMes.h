@@ -53,8 +53,8 @@ struct SueldoMes {
 
 // Why the row cannot be stored as it stands: an amount beyond what its
 // column holds (kMaxEnteroDb), a negative base salary other than its codes
-// -1 and -2, or a negative meal or transport allowance, family allowance or
-// overtime;
+// -1 and -2, or a negative meal or transport allowance, family allowance,
+// overtime, number of dependants, days not worked or days of leave;
 // the message names the field. "" when the row can be stored. The writers
 // below refuse such a row (false / 0, the message in gDbErrDesc).
 QString SueldoMesFueraDeRango(const SueldoMes& s);

@@ -4,6 +4,8 @@
 #include "Db.h"
 #include "GrabaTx.h"
 #include "Log.h"
+#include "Msg.h"
+#include "Numeros.h"
 #include "SqlTexto.h"
 
 namespace {
@@ -11,6 +13,35 @@ using C = CampoMes;
 constexpr auto E = CampoMes::Entero;
 constexpr auto R = CampoMes::Real;
 constexpr auto T = CampoMes::Texto;
+
+// The domains the columns declare.
+C D(const char* n, CampoMes::Tipo t, Dominio d) {
+  return C{.nombre = n, .tipo = t, .dominio = d};
+}
+Dominio Pesos(const char* texto) {
+  return {.clase = Dominio::Pesos, .texto = texto};
+}
+Dominio Uf(const char* texto) {
+  return {.clase = Dominio::Uf, .texto = texto};
+}
+Dominio Cuenta(const char* texto, double tope = kMaxEnteroDb) {
+  return {.clase = Dominio::Cuenta, .texto = texto, .tope = tope};
+}
+Dominio Dias(const char* texto, double tope, int decimales) {
+  return {.clase = Dominio::Dias, .texto = texto, .tope = tope, .decimales = decimales};
+}
+Dominio Porc(const char* texto, double tope, double escala) {
+  return {.clase = Dominio::Porcentaje, .texto = texto, .tope = tope, .escala = escala};
+}
+Dominio Item(ItemMes item, const char* texto, const char* tipo) {
+  return {.clase = Dominio::Item, .texto = texto, .tipo = tipo, .item = item};
+}
+Dominio PorTipo(const char* texto, const char* tipo, Dominio (*porTipo)(long)) {
+  return {.clase = Dominio::PorTipo, .texto = texto, .tipo = tipo, .porTipo = porTipo};
+}
+Dominio Calc() {
+  return {.clase = Dominio::Calculado};
+}
 
 QString Nombre(const char* c) {
   return QString::fromLatin1(c);
@@ -36,15 +67,93 @@ const CampoMes* TablaMes::Campo(const QString& nombre) const {
   return nullptr;
 }
 
+Dominio TablaMes::DominioDe(const CampoMes& c) {
+  if (c.dominio.clase != Dominio::Ninguno) return c.dominio;
+  if (c.calculado || c.tipo == CampoMes::Real) return Calc();
+  if (c.tipo == CampoMes::Entero) return {.clase = Dominio::Entero};
+  return {};
+}
+
+const char* TablaMesColTipo(const TablaMes& t, const QString& campo) {
+  const CampoMes* c = t.Campo(campo);
+  return c ? TablaMes::DominioDe(*c).tipo : nullptr;
+}
+
+QString TablaMesCampoFuera(const TablaMes& t, const QString& campo, const QVariant& v, long tipo) {
+  const CampoMes* c = t.Campo(campo);
+  return c ? DominioFuera(TablaMes::DominioDe(*c), Nombre(c->nombre), v, tipo) : QString();
+}
+
+QString TablaMesCampoTexto(const TablaMes& t, const QString& campo, const QString& texto, long tipo, double& valor) {
+  const CampoMes* c = t.Campo(campo);
+  if (!c) {
+    valor = TxtToDbl(texto);
+    return QString();
+  }
+  return DominioTexto(TablaMes::DominioDe(*c), Nombre(c->nombre), texto, tipo, valor);
+}
+
+QString TablaMesFuera(const TablaMes& t, const QVariantMap& valores) {
+  for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+    const CampoMes* c = t.Campo(it.key());
+    if (!c) continue;
+    const Dominio d = TablaMes::DominioDe(*c);
+    long tipo = kTipoDesconocido;
+    if (d.tipo) {
+      for (auto k = valores.cbegin(); k != valores.cend(); ++k)
+        if (k.key().compare(QLatin1String(d.tipo), Qt::CaseInsensitive) == 0 && !k.value().isNull())
+          tipo = k.value().toLongLong();
+    }
+    const QString fuera = DominioFuera(d, Nombre(c->nombre), it.value(), tipo);
+    if (!fuera.isEmpty()) return fuera;
+  }
+  return QString();
+}
+
+QString TablaMesEmpleadoFuera(long idEmpresa, long anoMes, long idEmpl) {
+  static const TablaMes* const tablas[] = {
+      &TablaAnticipos(),   &TablaBonos(),           &TablaBonosAdm(),      &TablaPrestamos(),
+      &TablaDescuentos(),  &TablaIsapreEmp(),       &TablaCargasRetroactivas(), &TablaHorasDomingo(),
+      &TablaLicencias(),   &TablaDiasLibres(),      &TablaCredCaja(),      &TablaAPVEmp(),
+      &TablaAPVCEmp(),     &TablaCuenta2Emp(),      &TablaAfiliadoVoluntario(), &TablaEmplCCostosAdv(),
+      &TablaReliquidacion(), &TablaAsistDiario(),   &TablaMovPersonal()};
+  for (const TablaMes* t : tablas) {
+    if (!t->conMes) continue;
+    QStringList cols;
+    for (const CampoMes& c : t->campos)
+      if (!c.calculado && c.tipo != CampoMes::Texto) cols << Nombre(c.nombre);
+    RsPtr rs = OpenRsParams(gDbConn,
+                            QStringLiteral("SELECT ") + Nombre(t->campoId) + QStringLiteral(", ") +
+                                cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + Nombre(t->tabla) +
+                                QStringLiteral(" WHERE idEmpresa=? AND AnoMes=? AND idEmpl=? ORDER BY ") +
+                                Nombre(t->campoId),
+                            {V(idEmpresa), V(anoMes), V(idEmpl)});
+    if (!rs) continue;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      QVariantMap fila;
+      for (int i = 0; i < cols.size(); ++i) fila[cols[i]] = FldVal(rs, i + 1);
+      const QString fuera = TablaMesFuera(*t, fila);
+      if (fuera.isEmpty()) continue;
+      const QString id = FldVal(rs, 0).toString();
+      CloseRs(rs);
+      return Nombre(t->tabla) + QStringLiteral(", registro ") + id + QStringLiteral(": ") + fuera;
+    }
+    CloseRs(rs);
+  }
+  return QString();
+}
+
 EjecutaMes EjecutaMesEn(GrabaTx& tx) {
-  return [&tx](const QString& sql, const QVariantList& v, long) {
-    tx.Exec(sql, v);
-    return !tx.Failed();
-  };
+  return EjecutaMes(
+      [&tx](const QString& sql, const QVariantList& v, long) {
+        tx.Exec(sql, v);
+        return !tx.Failed();
+      },
+      [&tx](const QString& motivo) { tx.MarcaFalla(motivo); });
 }
 
 EjecutaMes EjecutaMesEn(GrabaTx& tx, const TablaMes& t, long& idNuevo) {
-  return [&tx, &idNuevo, id = Nombre(t.campoId), tabla = Nombre(t.tabla)](const QString& sql,
+  return EjecutaMes([&tx, &idNuevo, id = Nombre(t.campoId), tabla = Nombre(t.tabla)](const QString& sql,
                                                                           const QVariantList& v, long fila) {
     if (fila > 0 || !sql.startsWith(QLatin1String("INSERT"))) {
       tx.Exec(sql, v);
@@ -59,13 +168,15 @@ EjecutaMes EjecutaMesEn(GrabaTx& tx, const TablaMes& t, long& idNuevo) {
     if (idNuevo <= 0 && !tx.Failed())
       tx.MarcaFalla(QStringLiteral("No se obtuvo el registro agregado en ") + tabla);
     return !tx.Failed();
-  };
+  }, [&tx](const QString& motivo) { tx.MarcaFalla(motivo); });
 }
 
 EjecutaMes EjecutaMesDirecto(bool bMsg) {
-  return [bMsg](const QString& sql, const QVariantList& v, long) {
-    return ExecSqlParams(gDbConn, sql, v, bMsg) >= 0;
-  };
+  return EjecutaMes(
+      [bMsg](const QString& sql, const QVariantList& v, long) { return ExecSqlParams(gDbConn, sql, v, bMsg) >= 0; },
+      [bMsg](const QString& motivo) {
+        if (bMsg) MsgAviso(motivo, MsgStyle::Exclamation);
+      });
 }
 
 bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long anoMes, const FilaMes& f,
@@ -79,10 +190,14 @@ bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long 
     if (f.id <= 0) return true;
     return ejecuta(QStringLiteral("DELETE FROM ") + tabla + dondeId, {V(idEmpresa), V(f.id)}, f.id);
   }
-  if (const QString fuera = TablaMesFilaFuera(t, f); !fuera.isEmpty()) {
+  // What no column may hold, or no row, is refused before any statement.
+  QString fuera = TablaMesFuera(t, f.valores);
+  if (fuera.isEmpty()) fuera = TablaMesFilaFuera(t, f);
+  if (!fuera.isEmpty()) {
     gDbErrNo = DbErr::Command;
     gDbErrDesc = fuera;
     WriteLogMes(QStringLiteral("TablaMesGraba: ") + tabla + QLatin1Char(' ') + QString::number(f.id) + QStringLiteral(": ") + fuera);
+    if (ejecuta.rechaza) ejecuta.rechaza(fuera);
     return false;
   }
   QStringList cols, marcas;
@@ -169,7 +284,8 @@ QString TablaMesSelect(const TablaMes& t, const QString& alias) {
 const TablaMes& TablaAnticipos() {
   static const TablaMes t{.tabla = "Anticipos",
                           .campoId = "idAnticip",
-                          .campos = {C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T}, C{"Dia"}},
+                          .campos = {D("Monto", R, Item(ItemMes::Anticipo, "Monto ($)", nullptr)), C{"idEmpl"}, C{"Descrip", T},
+                                     D("Dia", E, Dias("Día", 31, 0))},
                           .copia = TablaMes::Copia::Reemplaza};
   return t;
 }
@@ -177,9 +293,10 @@ const TablaMes& TablaAnticipos() {
 const TablaMes& TablaBonos() {
   static const TablaMes t{.tabla = "Bonos",
                           .campoId = "idBono",
-                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T, " "},
-                                     C{"Imponible"}, C{"SemCorrida"}, C{"Gratif"}, C{"HExtra"}, C{"Proporc"},
-                                     C{"CodLRE"}, C{"Cuota"}, C{"bInverso"}, C{"Valor", E, nullptr, true}},
+                          .campos = {C{"TipoValor"}, D("Monto", R, Item(ItemMes::Bono, "Monto", "TipoValor")), C{"idEmpl"},
+                                     C{"Descrip", T, " "}, C{"Imponible"}, C{"SemCorrida"}, C{"Gratif"}, C{"HExtra"},
+                                     C{"Proporc"}, C{"CodLRE"}, D("Cuota", E, Cuenta("Cuotas", 99)), C{"bInverso"},
+                                     C{"Valor", E, nullptr, true}},
                           .alInsertar = {{"bInverso", 0}},
                           .alActualizar = {{"Valor", QVariant()}},
                           .copia = TablaMes::Copia::Reemplaza};
@@ -189,8 +306,9 @@ const TablaMes& TablaBonos() {
 const TablaMes& TablaBonosAdm() {
   static const TablaMes t{.tabla = "BonosAdm",
                           .campoId = "idBonoAdm",
-                          .campos = {C{"idEmpl"}, C{"idTBono"}, C{"TipoValor"}, C{"Monto", R}, C{"Cuota"},
-                                     C{"Valor", R, nullptr, true}},
+                          .campos = {C{"idEmpl"}, C{"idTBono"}, C{"TipoValor"},
+                                     D("Monto", R, Item(ItemMes::Bono, "Monto", "TipoValor")),
+                                     D("Cuota", E, Cuenta("Cuotas", 99)), C{"Valor", R, nullptr, true}},
                           .alActualizar = {{"Valor", QVariant()}},
                           .copia = TablaMes::Copia::Reemplaza};
   return t;
@@ -199,8 +317,11 @@ const TablaMes& TablaBonosAdm() {
 const TablaMes& TablaPrestamos() {
   static const TablaMes t{.tabla = "Prestamos",
                           .campoId = "idPrestamo",
-                          .campos = {C{"TipoValor"}, C{"Monto", R}, C{"NCuotas"}, C{"CuotaActual"},
-                                     C{"idEmpl"}, C{"Descrip", T}, C{"Valor", R, nullptr, true}},
+                          .campos = {C{"TipoValor"}, D("Monto", R, Item(ItemMes::Prestamo, "Valor Cuota", "TipoValor")),
+                                     D("NCuotas", E, {.clase = Dominio::Entero, .texto = "Cant. Cuotas"}),
+                                     D("CuotaActual", E, {.clase = Dominio::Entero, .texto = "N° Cuota"}), C{"idEmpl"},
+                                     C{"Descrip", T},
+                                     C{"Valor", R, nullptr, true}},
                           .copia = TablaMes::Copia::Agrega,
                           .reglasFila = {PrestamoCuotasFuera}};
   return t;
@@ -209,8 +330,8 @@ const TablaMes& TablaPrestamos() {
 const TablaMes& TablaDescuentos() {
   static const TablaMes t{.tabla = "Descuentos",
                           .campoId = "idDescuento",
-                          .campos = {C{"Monto", R}, C{"TipoValor"}, C{"idEmpl"}, C{"Descrip", T}, C{"CodLRE"},
-                                     C{"Proporc"}, C{"Valor", R, nullptr, true}},
+                          .campos = {D("Monto", R, Item(ItemMes::Descuento, "Monto", "TipoValor")), C{"TipoValor"}, C{"idEmpl"},
+                                     C{"Descrip", T}, C{"CodLRE"}, C{"Proporc"}, C{"Valor", R, nullptr, true}},
                           .copia = TablaMes::Copia::Agrega};
   return t;
 }
@@ -218,7 +339,8 @@ const TablaMes& TablaDescuentos() {
 const TablaMes& TablaIsapreEmp() {
   static const TablaMes t{.tabla = "IsapreEmp",
                           .campoId = "idIsapreEmp",
-                          .campos = {C{"ValorUf", R}, C{"AdicSalud", R}, C{"monAdicSalud", R}, C{"Valor", R},
+                          .campos = {D("ValorUf", R, Uf("Plan en UF")), D("AdicSalud", R, Uf("Adicional")),
+                                     D("monAdicSalud", R, {.clase = Dominio::Entero}), D("Valor", R, Uf("GES")),
                                      C{"TipoValor"}, C{"idEmpl"}, C{"idIsapre"}, C{"NumContrato", T}},
                           .copia = TablaMes::Copia::Propia};
   return t;
@@ -227,7 +349,8 @@ const TablaMes& TablaIsapreEmp() {
 const TablaMes& TablaCargasRetroactivas() {
   static const TablaMes t{.tabla = "CargasRetroactivas",
                           .campoId = "idCargaRetroactiva",
-                          .campos = {C{"NumCargas", R}, C{"Monto", R}, C{"idEmpl"}, C{"Descrip", T}}};
+                          .campos = {D("NumCargas", R, Cuenta("Núm. Cargas")), D("Monto", R, Pesos("Monto ($)")),
+                                     C{"idEmpl"}, C{"Descrip", T}}};
   return t;
 }
 
@@ -235,7 +358,13 @@ const TablaMes& TablaHorasDomingo() {
   static const TablaMes t{
       .tabla = "HorasDomingo",
       .campoId = "idHrsDomingo",
-      .campos = {C{"idEmpl"}, C{"Dia"}, C{"Horas", R}, C{"HrsExtra", R}, C{"PorcAdic", R}, C{"PorcExtra", R}},
+      .campos = {C{"idEmpl"}, D("Dia", E, Dias("Día", 31, 0)), D("Horas", R, Dias("Horas", 24, 2)),
+                 D("HrsExtra", R, Dias("Hrs. Extra", 24, 2)), D("PorcAdic", R,
+                   {.clase = Dominio::Porcentaje, .texto = "% Adicional", .tope = 300, .escala = 100,
+                    .msgTope = "El porcentaje adicional por horas en domingo no puede ser mayor que 300%."}),
+                 D("PorcExtra", R,
+                   {.clase = Dominio::Porcentaje, .texto = "% Hr. Extra", .tope = 200, .escala = 100,
+                    .msgTope = "El porcentaje de hora extra debe ser menor que 200%."})},
       .copia = TablaMes::Copia::Reemplaza};
   return t;
 }
@@ -249,7 +378,8 @@ const TablaMes& TablaAlertas() {
 const TablaMes& TablaLicencias() {
   static const TablaMes t{.tabla = "Licencias",
                           .campoId = "idLicencia",
-                          .campos = {C{"DiaInicio"}, C{"nDias", R}, C{"AccidenteTrabajo"}, C{"Parcial"},
+                          .campos = {D("DiaInicio", E, Dias("Día Inicio", 31, 0)), D("nDias", R, Dias("# Días", kMaxEnteroDb, 0)),
+                                     C{"AccidenteTrabajo"}, C{"Parcial"},
                                      C{"NumLicencia", T, " "}, C{"idEmpl"}, C{"IdMovPersonal"}}};
   return t;
 }
@@ -257,8 +387,10 @@ const TablaMes& TablaLicencias() {
 const TablaMes& TablaDiasLibres() {
   static const TablaMes t{.tabla = "DiasLibres",
                           .campoId = "idDia",
-                          .campos = {C{"DiaInicio"}, C{"nDias", R}, C{"nHabiles", R}, C{"nHoras", R},
-                                     C{"idEmpl"}, C{"Tipo"}, C{"Ano"}, C{"IdMovPersonal"}, C{"IdInicio"}}};
+                          .campos = {D("DiaInicio", E, Dias("Día inicio", 31, 0)), D("nDias", R, Dias("# Días", kMaxEnteroDb, -1)),
+                                     D("nHabiles", R, Dias("Hábiles", kMaxEnteroDb, -1)),
+                                     D("nHoras", R, Dias("Horas", kMaxEnteroDb, -1)), C{"idEmpl"}, C{"Tipo"}, C{"Ano"},
+                                     C{"IdMovPersonal"}, C{"IdInicio"}}};
   return t;
 }
 
@@ -266,7 +398,8 @@ const TablaMes& TablaCredCaja() {
   static const TablaMes t{
       .tabla = "CredCaja",
       .campoId = "idCredCaja",
-      .campos = {C{"idEmpl"}, C{"idCaja"}, C{"ValorCuota", R}, C{"TipoValor"}, C{"NCuotas"}, C{"CuotaActual"},
+      .campos = {C{"idEmpl"}, C{"idCaja"}, D("ValorCuota", R, PorTipo("Valor", "TipoValor", DominioCredCaja)),
+                 C{"TipoValor"}, D("NCuotas", E, Cuenta("Cuotas", 999)), D("CuotaActual", E, Cuenta("Cuota N°", 999)),
                  C{"TipoDesc"}, C{"Obs", T}, C{"ValorCuotaPs", R, nullptr, true}},
       .copia = TablaMes::Copia::Agrega};
   return t;
@@ -276,8 +409,9 @@ const TablaMes& TablaAPVEmp() {
   static const TablaMes t{
       .tabla = "APVEmp",
       .campoId = "idAPVEmp",
-      .campos = {C{"idEmpl"}, C{"idAPV"}, C{"idRegimen"}, C{"ValorAPV", R}, C{"TipoAPV"},
-                 C{"NumContrato", T, ""}, C{"FormaPago"}, C{"TipoDepConv"}, C{"ValorDepConv", R},
+      .campos = {C{"idEmpl"}, C{"idAPV"}, C{"idRegimen"}, D("ValorAPV", R, PorTipo("Valor", "TipoAPV", DominioAhorro)),
+                 C{"TipoAPV"}, C{"NumContrato", T, ""}, C{"FormaPago"}, C{"TipoDepConv"},
+                 D("ValorDepConv", R, PorTipo("Depósito convenido", "TipoDepConv", DominioAhorro)),
                  C{"ValorAPVPs", E, nullptr, true}, C{"ValorDepConvPs", E, nullptr, true}},
       .copia = TablaMes::Copia::PorEmpleado};
   return t;
@@ -287,8 +421,9 @@ const TablaMes& TablaAPVCEmp() {
   static const TablaMes t{
       .tabla = "APVCEmp",
       .campoId = "idAPVCEmp",
-      .campos = {C{"idEmpl"}, C{"idAPV"}, C{"idRegimen"}, C{"TipoAPV"}, C{"ValorEmpleado", R},
-                 C{"ValorEmpresa", R}, C{"NumContrato", T, " "}, C{"FormaPago"},
+      .campos = {C{"idEmpl"}, C{"idAPV"}, C{"idRegimen"}, C{"TipoAPV"},
+                 D("ValorEmpleado", R, PorTipo("Aporte trabajador", "TipoAPV", DominioAhorro)),
+                 D("ValorEmpresa", R, PorTipo("Aporte empleador", "TipoAPV", DominioAhorro)), C{"NumContrato", T, " "}, C{"FormaPago"},
                  C{"ValorPsEmpleado", E, nullptr, true}, C{"ValorPsEmpresa", E, nullptr, true}},
       .copia = TablaMes::Copia::PorEmpleado};
   return t;
@@ -297,7 +432,8 @@ const TablaMes& TablaAPVCEmp() {
 const TablaMes& TablaCuenta2Emp() {
   static const TablaMes t{.tabla = "Cuenta2Emp",
                           .campoId = "idCuenta2Emp",
-                          .campos = {C{"idEmpl"}, C{"idAFP"}, C{"TipoCuenta2"}, C{"ValorCuenta2", R},
+                          .campos = {C{"idEmpl"}, C{"idAFP"}, C{"TipoCuenta2"},
+                                     D("ValorCuenta2", R, PorTipo("Valor", "TipoCuenta2", DominioAhorro)),
                                      C{"NumContrato", T, ""}, C{"ValorCuenta2Ps", R, nullptr, true}},
                           .alActualizar = {{"ValorCuenta2Ps", 0}},
                           .copia = TablaMes::Copia::PorEmpleado};
@@ -307,8 +443,10 @@ const TablaMes& TablaCuenta2Emp() {
 const TablaMes& TablaAfiliadoVoluntario() {
   static const TablaMes t{.tabla = "AfiliadoVoluntario",
                           .campoId = "idAfVol",
-                          .campos = {C{"idEmpl"}, C{"idAFP"}, C{"TipoAfVol"}, C{"ValorCapVol", R},
-                                     C{"ValorAhorroVol", R}, C{"UltimaCotizacion"}},
+                          .campos = {C{"idEmpl"}, C{"idAFP"}, C{"TipoAfVol"},
+                                     D("ValorCapVol", R, PorTipo("Capitalización", "TipoAfVol", DominioAhorro)),
+                                     D("ValorAhorroVol", R, PorTipo("Ahorro", "TipoAfVol", DominioAhorro)),
+                                     C{"UltimaCotizacion"}},
                           .copia = TablaMes::Copia::PorEmpleado};
   return t;
 }
@@ -316,7 +454,7 @@ const TablaMes& TablaAfiliadoVoluntario() {
 const TablaMes& TablaEmplCCostosAdv() {
   static const TablaMes t{.tabla = "EmplCCostosAdv",
                           .campoId = "IdEmplCCostoAdv",
-                          .campos = {C{"idEmpl"}, C{"IdCCostoAdv"}, C{"Porcentaje", R}},
+                          .campos = {C{"idEmpl"}, C{"IdCCostoAdv"}, D("Porcentaje", R, Porc("Porcentaje", 100, 1))},
                           .copia = TablaMes::Copia::PorEmpleado};
   return t;
 }
@@ -364,16 +502,20 @@ const TablaMes& TablaDetReliq() {
   static const TablaMes t{
       .tabla = "DetReliq",
       .campoId = "idDetRel",
-      .campos = {C{"idReliq"}, C{"idEmpl"}, C{"TotTrib"}, C{"ImponPrev"}, C{"Afp"}, C{"Salud"},
-                 C{"ImptoCert"}, C{"Impto"}, C{"SisEmpr"}, C{"SisEmpl"}, C{"SegCesEmpr"}, C{"SegCesEmpl"},
-                 C{"BaseImpto"}, C{"RebZona"}, C{"SegAcc"}, C{"CCAF"}, C{"Retenc3P"}}};
+      // What the calculation computes, month by month: any figure the database holds.
+      .campos = {C{"idReliq"}, C{"idEmpl"}, D("TotTrib", E, Calc()), D("ImponPrev", E, Calc()),
+                 D("Afp", E, Calc()), D("Salud", E, Calc()), D("ImptoCert", E, Calc()), D("Impto", E, Calc()),
+                 D("SisEmpr", E, Calc()), D("SisEmpl", E, Calc()), D("SegCesEmpr", E, Calc()),
+                 D("SegCesEmpl", E, Calc()), D("BaseImpto", E, Calc()), D("RebZona", E, Calc()),
+                 D("SegAcc", E, Calc()), D("CCAF", E, Calc()), D("Retenc3P", E, Calc())}};
   return t;
 }
 
 const TablaMes& TablaAsistDiario() {
   static const TablaMes t{.tabla = "AsistDiario",
                           .campoId = "idAsist",
-                          .campos = {C{"idEmpl"}, C{"DiasTrab", R}, C{"DiasFest", R}, C{"Diario"}}};
+                          .campos = {C{"idEmpl"}, D("DiasTrab", R, Dias("Días trabajados", 31, 0)),
+                                     D("DiasFest", R, Dias("Domingos y festivos", 31, 0)), C{"Diario"}}};
   return t;
 }
 
@@ -381,7 +523,8 @@ const TablaMes& TablaMovPersonal() {
   static const TablaMes t{
       .tabla = "MovPersonal",
       .campoId = "idMovPersonal",
-      .campos = {C{"idEmpl"}, C{"TipoMov"}, C{"Desde"}, C{"Hasta"}, C{"Reduc21227", R}, C{"ImponPactado"},
-                 C{"PRenta21227", R}, C{"PlanUF21227", R}, C{"PagoAFC21227"}}};
+      .campos = {C{"idEmpl"}, C{"TipoMov"}, C{"Desde"}, C{"Hasta"}, D("Reduc21227", R, Porc("Reducción", 100, 100)),
+                 D("ImponPactado", E, Pesos("Imponible pactado")), D("PRenta21227", R, Porc("% Renta", 100, 100)),
+                 D("PlanUF21227", R, Uf("Plan UF")), C{"PagoAFC21227"}}};
   return t;
 }

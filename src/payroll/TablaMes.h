@@ -15,8 +15,11 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "ReglasEntrada.h"
 
 struct CampoMes {
   enum Tipo { Entero, Real, Texto };
@@ -29,6 +32,9 @@ struct CampoMes {
   // pesos): no window writes it, so a row another workstation computed
   // meanwhile is still the row the window loaded.
   bool calculado = false;
+  // What the column may hold (ReglasEntrada.h). Unset: a whole column holds
+  // whole numbers, a computed or real one any number the database holds.
+  Dominio dominio{};
 };
 
 // A rule over several columns of a row, which no column's own domain can
@@ -65,6 +71,8 @@ struct TablaMes {
   QStringList Nombres() const;
   // A column by name (any case), nullptr when none.
   const CampoMes* Campo(const QString& nombre) const;
+  // The domain of column c (its own, or the one its kind implies).
+  static Dominio DominioDe(const CampoMes& c);
 };
 
 // One row to write: its stored identity (0 for a new one) and the values of
@@ -84,7 +92,20 @@ struct FilaMes {
 // stored row it rewrites or deletes (0 for an insert). True when it passed.
 // The month frame passes one that also compares a loaded row with what its
 // load read; the imports and the engine one that runs it in their group.
-using EjecutaMes = std::function<bool(const QString& sql, const QVariantList& valores, long id)>;
+// rechaza, when set, takes a value the store refused (the column's wording)
+// where the runner's failures go: the frame's message, the group's failure.
+struct EjecutaMes {
+  using Corre = std::function<bool(const QString& sql, const QVariantList& valores, long id)>;
+  Corre corre;
+  std::function<void(const QString& motivo)> rechaza{};
+  EjecutaMes() = default;
+  template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, EjecutaMes> && std::is_invocable_r_v<bool, F&, const QString&,
+                                                                                    const QVariantList&, long>)
+  EjecutaMes(F f, std::function<void(const QString&)> r = {})  // NOLINT: a runner is any such callable
+      : corre(std::move(f)), rechaza(std::move(r)) {}
+  bool operator()(const QString& sql, const QVariantList& valores, long id) const { return corre(sql, valores, id); }
+};
 
 class GrabaTx;
 // The runners of the writers outside the month frame: the statements of a
@@ -103,7 +124,9 @@ EjecutaMes EjecutaMesDirecto(bool bMsg = true);
 // moves to another month gives its month column in f.valores (it then
 // overrides anoMes). Every UPDATE
 // and DELETE names the company with the identity. A column not in t is a
-// programming error: nothing is written and false returned.
+// programming error: nothing is written and false returned. A value outside
+// its column's domain (TablaMesFuera) writes nothing either: false, the
+// wording in gDbErrDesc and given to ejecuta.rechaza.
 bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long anoMes, const FilaMes& f,
                    const EjecutaMes& ejecuta);
 
@@ -120,6 +143,26 @@ QString TablaMesFilaFuera(const TablaMes& t, const FilaMes& f, QString* columna 
 // number of instalments (0) has no current one. The payroll run deducts
 // only such a loan, so no other may be stored.
 QString PrestamoCuotasFuera(const QVariantMap& valores, QString* columna = nullptr);
+
+// Why a row's values cannot be stored in t: the first value outside its
+// column's domain, with the column's wording ("" when all may be). The codes
+// that give a value its kind are the row's own (kTipoDesconocido when an
+// update does not write them).
+QString TablaMesFuera(const TablaMes& t, const QVariantMap& valores);
+// The same check for one column named campo with the value v (a window's
+// cell: the row's code of the column's kind given as tipo): "" when it may be
+// stored. A column not in t has no rule here.
+QString TablaMesCampoFuera(const TablaMes& t, const QString& campo, const QVariant& v, long tipo = kTipoDesconocido);
+// A text typed or pasted in a window's cell for column campo, read whole
+// (never cut): "" when it may be stored (valor holds it as stored).
+QString TablaMesCampoTexto(const TablaMes& t, const QString& campo, const QString& texto, long tipo, double& valor);
+// The first stored row of an employee's month inputs (the month tables an
+// employee's payslip reads) whose values are outside their domains, as an
+// older database may hold them: "Anticipos, registro 12: <wording>"; "" when
+// none. What the payroll run computes is left out (the run rewrites it).
+QString TablaMesEmpleadoFuera(long idEmpresa, long anoMes, long idEmpl);
+// The column whose code gives campo its kind (nullptr when none).
+const char* TablaMesColTipo(const TablaMes& t, const QString& campo);
 
 // The identity and the columns of t qualified by alias ("b.idBono, b.Monto,
 // ..."), for a window's load that joins other tables.

@@ -128,6 +128,12 @@ bool MesGrid::PreparaCopiaReemplaza(int colIdEmpl) {
 
 void MesGrid::onValidate(int row, int col, QString& text, int& cancel) {
   cancel = 0;
+  // What the store's column may hold, whatever the window checks besides.
+  if (const QString fuera = CeldaFuera(row, col, text); !fuera.isEmpty()) {
+    MsgAviso(fuera, MsgStyle::Exclamation);
+    cancel = 2;
+    return;
+  }
   if (ValidaEdit && !ValidaEdit(row, col, text)) {
     cancel = 2;
     return;

@@ -83,6 +83,8 @@ bool MesGridTabla::Transaccion(GrabaTx& tx, const std::function<bool()>& escribe
   version_.Confirma(ok);
   if (!ok) {
     if (Falla.isEmpty()) Falla = tx.FailText();
+    // A writer of its own whose row the store refused: the store's words.
+    if (Falla.isEmpty()) Falla = FallaDb();
     BorraLiqDescartarAvisos();
     return false;
   }
@@ -207,14 +209,63 @@ FilaMes MesGridTabla::FilaDe(int row, const QString& flag) const {
   return f;
 }
 
+QString MesGridTabla::CeldaFuera(int row, int col, const QString& text) const {
+  const TablaMes* t = almacen_.tabla;
+  if (!t || col < 0 || col >= static_cast<int>(cols_.size()) || col == keyCol_ || col == flagCol_) return QString();
+  const MesGridCol& k = cols_[col];
+  if (k.campo.isEmpty() || !k.graba || (k.editor != MesGridCol::Numero && k.editor != MesGridCol::Texto))
+    return QString();
+  const CampoMes* c = t->Campo(k.campo);
+  if (!c) return QString();
+  const Dominio d = TablaMes::DominioDe(*c);
+  if (d.clase == Dominio::Ninguno || d.clase == Dominio::Entero || d.clase == Dominio::Calculado) return QString();
+  long tipo = kTipoDesconocido;
+  if (d.tipo)
+    for (int i = 0; i < static_cast<int>(cols_.size()); ++i)
+      if (cols_[i].graba && cols_[i].campo.compare(QLatin1String(d.tipo), Qt::CaseInsensitive) == 0 &&
+          !grid_->TextMatrix(row, i).trimmed().isEmpty())
+        tipo = EnteroTxt(grid_->TextMatrix(row, i));
+  double valor = 0;
+  // A number column shows and stores what is typed rounded to its decimals
+  // (2,6 dependants are 3): that is the value the store receives.
+  if (k.editor == MesGridCol::Numero && k.decimales >= 0 && TxtEsNumero(text.trimmed()))
+    return TablaMesCampoTexto(*t, k.campo, StrNumRegional(RedondeaDec(TxtToDbl(text.trimmed()), k.decimales)), tipo,
+                              valor);
+  return TablaMesCampoTexto(*t, k.campo, text, tipo, valor);
+}
+
+bool MesGridTabla::CeldasDentro() const {
+  for (int r = FirstRow(); r < grid_->Rows(); ++r) {
+    const QString flag = Flag(r);
+    if (flag.isEmpty() || flag == QLatin1String("D")) continue;
+    for (int c = 0; c < static_cast<int>(cols_.size()); ++c) {
+      const QString fuera = CeldaFuera(r, c, grid_->TextMatrix(r, c));
+      if (fuera.isEmpty()) continue;
+      MsgAviso(fuera, MsgStyle::Exclamation);
+      GridGoCell(grid_, r, c);
+      return false;
+    }
+  }
+  return true;
+}
+
 EjecutaMes MesGridTabla::Ejecutor() {
-  return [this](const QString& sql, const QVariantList& vals, long id) {
-    return id > 0 ? EjecutaId(id, sql, vals) : Ejecuta(sql, vals);
-  };
+  return EjecutaMes(
+      [this](const QString& sql, const QVariantList& vals, long id) {
+        return id > 0 ? EjecutaId(id, sql, vals) : Ejecuta(sql, vals);
+      },
+      [this](const QString& motivo) { Falla = motivo; });
 }
 
 bool MesGridTabla::EscribeFila(int row, const QString& flag, long anoMes) {
   if (!almacen_.tabla) return false;
+  // A value pasted into a cell is checked whole, as typed ones are.
+  if (flag != QLatin1String("D"))
+    for (int c = 0; c < static_cast<int>(cols_.size()); ++c)
+      if (const QString fuera = CeldaFuera(row, c, grid_->TextMatrix(row, c)); !fuera.isEmpty()) {
+        Falla = fuera;
+        return false;
+      }
   const FilaMes f = FilaDe(row, flag);
   if (flag == QLatin1String("D") && f.id <= 0) return true;
   const bool ok = TablaMesGraba(*almacen_.tabla, flag, gIdEmpresa, anoMes, f, Ejecutor());

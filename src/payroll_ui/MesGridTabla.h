@@ -235,6 +235,17 @@ class MesGridTabla {
   EjecutaMes Ejecutor();
   // The store row the cells of row give (flag as EscribeFila's).
   FilaMes FilaDe(int row, const QString& flag) const;
+  // Why text, typed or pasted whole in the cell (row, col), is outside the
+  // domain of the store's column the grid column writes (a number, read under
+  // the regional signs; the row's code of its kind from the column that
+  // writes it): the store's wording, "" when it may be stored or the column
+  // writes no number of the store. The frame asks it at each edit and of
+  // each written cell at the save (EscribeFila), so no window lets a cell
+  // through that the store refuses.
+  QString CeldaFuera(int row, int col, const QString& text) const;
+  // Every cell of the rows to write (flagged, not deleted) by CeldaFuera: the
+  // first refusal is shown, the cell selected, and false; nothing is written.
+  bool CeldasDentro() const;
 
   // ---- A column that moves a row to the month after ("Mes Sig.") ----
   // The column's edit gesture switches its mark: a marked cell is emptied; an

@@ -182,6 +182,9 @@ bool MesVentana::Acepta(const QString& msgCerrado, const std::function<bool()>& 
                         const std::function<bool()>& antes) {
   if (!PuedeEscribir(msgCerrado)) return false;
   if (grid_->IsEditing() && !grid_->CommitEdit()) return false;
+  // What the store's columns may hold first: a pasted value is refused whole
+  // with the column's words before any check of the window's own.
+  if (!mg_.CeldasDentro()) return false;
   if (valida && !valida()) return false;
   const long anoMes = mg_.AnoMesBuscado;
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -106,6 +106,7 @@ class FrmImport : public QDialog {
 
   QString m_NotaBase;
   int16_t m_nErrores = 0;
+  QString impRechazo_;  // the last ImpGraba's refusal by a store ("" none)
   bool m_Importando = false;
   QString m_FmtTitulo, m_FmtArchivo;
   std::vector<FmtImpCol> m_FmtCols;
@@ -160,6 +161,12 @@ class FrmImport : public QDialog {
   // of the employee-month's stored payslip. False when rolled back.
   bool ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEmpl = 0, long anoMes = 0,
                 const QString& rut = QString());
+  // What a refused line says after its number when ImpGraba failed: the
+  // words of the store that refused a value (": El valor de Monto no puede
+  // ser negativo."), else ": Datos inválidos.".
+  QString ImpFallaGraba() const;
+  // The same for a line written in its own group tx.
+  static QString ImpFallaGraba(const GrabaTx& tx);
   // The end: the counting line (etiqueta + stored + " de " + lines + cola),
   // the kind's message and, with errors and revise, "Revise el archivo".
   void ImpCierra(const ImpCorrida& c, const QString& etiqueta, const QString& exito, const QString& problema,

@@ -103,7 +103,7 @@ int16_t FrmImport::ImpAusencias(long anoMes, const QString& archivo) {
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);
-    if (!ok) return falla(QStringLiteral(": Datos inválidos."));
+    if (!ok) return falla(ImpFallaGraba());
     ++c.hechos;
   });
   ImpCierra(c, QStringLiteral("Ausencias Importadas: "), QStringLiteral("La importación de Ausencias fue realizada con éxito."),

@@ -66,14 +66,16 @@ bool FrmImport::ImpBonosCentr(long anoMes, const QString& archivo) {
         [&](GrabaTx& tx) {
           const FilaMes fila{.valores = {{QStringLiteral("idEmpl"), V(idEmpl)},
                                          {QStringLiteral("idTBono"), V(idTBono)},
-                                         {QStringLiteral("Monto"), monto},
+                                         // a percentage of the base salary as a fraction, as
+                                         // the window stores it and the payroll run reads it
+                                         {QStringLiteral("Monto"), tipoValor == 4 ? monto / 100 : monto},
                                          {QStringLiteral("TipoValor"), tipoValor},
                                          {QStringLiteral("Cuota"), cuota}}};
           if (!TablaMesGraba(TablaBonosAdm(), QStringLiteral("I"), gIdEmpresa, anoMes, fila, EjecutaMesEn(tx)))
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);
-    if (!ok) return falla(QStringLiteral(": Datos inválidos."));
+    if (!ok) return falla(ImpFallaGraba());
     ++c.hechos;
     if (monto == 0) ++ceros;
   });

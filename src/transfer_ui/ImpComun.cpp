@@ -133,8 +133,10 @@ void FrmImport::ImpNota(const ImpCorrida& c, const QString& texto) { AddImpLogLi
 
 bool FrmImport::ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEmpl, long anoMes, const QString& rut) {
   GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
+  impRechazo_.clear();
   if (tx.Started()) {
     escribe(tx);
+    impRechazo_ = ImpFallaGraba(tx);
     if (!tx.Failed() && anoMes > 0 &&
         !BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, anoMes, QStringLiteral("Rut: ") + rut, false, true, false))
       tx.MarcaFalla(QStringLiteral("liquidación guardada"));
@@ -143,6 +145,15 @@ bool FrmImport::ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEm
   tx.Rollback();
   BorraLiqDescartarAvisos();
   return false;
+}
+
+QString FrmImport::ImpFallaGraba(const GrabaTx& tx) {
+  if (!tx.Failed() || tx.FallaSentencia() || tx.FailText().trimmed().isEmpty()) return QString();
+  return tx.FailText().trimmed();
+}
+
+QString FrmImport::ImpFallaGraba() const {
+  return QStringLiteral(": ") + (impRechazo_.isEmpty() ? QStringLiteral("Datos inválidos.") : impRechazo_);
 }
 
 void FrmImport::ImpCierra(const ImpCorrida& c, const QString& etiqueta, const QString& exito, const QString& problema,

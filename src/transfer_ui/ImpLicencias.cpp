@@ -78,7 +78,7 @@ bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);
-    if (!ok) return falla(QStringLiteral(": Datos inválidos."));
+    if (!ok) return falla(ImpFallaGraba());
     ++c.hechos;
   });
   ImpCierra(c, QStringLiteral("Licencias Importadas: "), QStringLiteral("La importación de Licencias fue realizada con éxito."),

@@ -183,15 +183,20 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       }
       // An imported bonus keeps the adjustment mark empty, as imports always
       // left it.
+      // A bonus's percentage of the base salary is stored as a fraction, as
+      // its window stores it and the payroll run reads it.
+      const double montoDb = tipo.item == ItemMes::Bono && tipoValor == 4 ? monto / 100 : monto;
       FilaMes fila{0, {{QStringLiteral("idEmpl"), valores[2]}, {QStringLiteral("Descrip"), valores[3]},
-                       {QStringLiteral("Monto"), monto}}};
+                       {QStringLiteral("Monto"), montoDb}}};
       for (qsizetype i = 0; i < tipo.columnas.size(); ++i) fila.valores[tipo.columnas[i]] = valores[5 + i];
       if (tipo.tipo == ImpTipo::Bonos) fila.valores[QStringLiteral("bInverso")] = QVariant();
       // The row and the discard of the employee-month's stored payslip, together.
       GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
+      QString rechazo;  // the store's words when it refused a value
       if (tx.Started()) {
         if (!TablaMesGraba(tabla, QStringLiteral("I"), gIdEmpresa, args.AnoMes, fila, EjecutaMesEn(tx)))
           tx.MarcaFalla(gDbErrDesc);
+        rechazo = ImpFallaGraba(tx);
         if (!tx.Failed() && !BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, args.AnoMes,
                                                QStringLiteral("Rut: ") + rut, false, true, false))
           tx.MarcaFalla(QStringLiteral("liquidación guardada"));
@@ -203,15 +208,16 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       } else {
         tx.Rollback();
         BorraLiqDescartarAvisos();
-        // A row the store refuses by its rules is told in the store's words,
-        // at the file column of the column it points at.
+        // A row the store refuses by its rules over several columns is told
+        // at the file column of the column it points at; a value outside its
+        // column's domain in the store's words.
         QString columna;
         const QString regla = TablaMesFilaFuera(tabla, fila, &columna);
         const qsizetype i = tipo.columnas.indexOf(columna, Qt::CaseInsensitive);
-        if (regla.isEmpty())
-          falla(pre + QStringLiteral(": Datos inválidos."));
-        else
+        if (!regla.isEmpty())
           falla(pre + (i >= 0 ? QStringLiteral(", columna ") + StrNum(4 + i) : QString()) + QStringLiteral(": ") + regla);
+        else
+          falla(pre + QStringLiteral(": ") + (rechazo.isEmpty() ? QStringLiteral("Datos inválidos.") : rechazo));
       }
     } while (false);
     if (m_nErrores > 50) break;

@@ -77,7 +77,7 @@ int16_t FrmImport::ImpSalud(long anoMes, const QString& archivo) {
             tx.MarcaFalla(gDbErrDesc);
         },
         idEmpl, anoMes, rut);
-    if (!ok) return falla(QStringLiteral(": Datos inválidos."));
+    if (!ok) return falla(ImpFallaGraba());
     ++c.hechos;
   });
   ImpCierra(c, QStringLiteral("Salud Importados: "), QStringLiteral("La importación de Salud fue realizada con éxito."),

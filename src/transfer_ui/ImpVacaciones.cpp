@@ -186,6 +186,7 @@ int16_t FrmImport::ImpVacaciones(const QString& archivo) {
           tx.MarcaFalla(QStringLiteral("liquidación guardada"));
       }
     });
+    if (!ok && !impRechazo_.isEmpty()) return falla(QStringLiteral(": RUT ") + rut + ImpFallaGraba());
     if (!ok)
       return falla(QStringLiteral(": RUT ") + rut + QStringLiteral(": no se pudo agregar el período ") + FmtFechaLarga(desde, 0) +
                    QStringLiteral(" - ") + FmtFechaLarga(hasta, 0) + QStringLiteral(", puede ser que ya exista."));

@@ -257,9 +257,13 @@ TEST_P(AhorroTest, Cuenta2Chequeos) {
   for (const Caso& k : casos) {
     FrmPorcCuenta2 f;
     ASSERT_TRUE(Elige(f.Grid, F0Ahorro, C2_TIPO, TxtTipoValor[static_cast<size_t>(k.tipo)]));
-    ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, C2_VALOR, QString::fromUtf8(k.valor)));
+    // A value above what the column may hold is refused as it is typed;
+    // the others by the window's check at the save.
     Dlg().Limpia();
-    EXPECT_FALSE(f.Graba()) << k.valor;
+    if (Tipea(f.Grid, F0Ahorro, C2_VALOR, QString::fromUtf8(k.valor))) {
+      Dlg().Limpia();
+      EXPECT_FALSE(f.Graba()) << k.valor;
+    }
     EXPECT_TRUE(Dlg().Vio(QString::fromUtf8(k.msg))) << k.valor;
   }
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Cuenta2Emp WHERE TipoCuenta2=1")), 2);
@@ -615,9 +619,10 @@ TEST_P(AhorroTest, AfiliadoValores) {
     bool ok;
   } casos[] = {{"200,01", false}, {"200", true}};
   for (const Caso& k : casos) {
-    ASSERT_TRUE(Tipea(f.Grid, F0Ahorro, CV_AHORRO, QString::fromLatin1(k.ahorro)));
+    // Above 200 % the cell refuses it as it is typed.
     Dlg().Limpia();
-    EXPECT_EQ(f.Graba(), k.ok) << k.ahorro;
+    EXPECT_EQ(Tipea(f.Grid, F0Ahorro, CV_AHORRO, QString::fromLatin1(k.ahorro)), k.ok) << k.ahorro;
+    if (k.ok) EXPECT_TRUE(f.Graba()) << k.ahorro;
     EXPECT_EQ(Dlg().Vio("El porcentaje es demasiado grande."), !k.ok) << k.ahorro;
   }
   EXPECT_EQ(Mil(QStringLiteral("SELECT ValorCapVol FROM AfiliadoVoluntario WHERE idEmpl=%1").arg(a)), 125);

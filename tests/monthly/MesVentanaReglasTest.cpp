@@ -498,6 +498,127 @@ TEST_P(MesVentanaReglasTest, OwnWritersRefuseARowAnotherWorkstationChanged) {
   EXPECT_TRUE(f.Graba()) << Dlg().textos.join('|').toStdString();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(cargada)), 0);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorCuenta2 FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(nueva)), 25000);
+
+// What a column may hold is the store's, whatever the window: a value typed
+// in the cell is refused there with the column's words, and the same value
+// pasted into the cell (set as it stands, no editor) refuses the whole save
+// with those words, the window keeping what was pasted and the row flagged;
+// nothing is stored. The fund credits, retroactive allowances, health plans
+// and Cuenta 2 let these through before (a negative credit raised the net, a
+// retroactive allowance of 2147483648 wrapped it, a pasted
+// "1.000.000.000.000" was cut to its first 8-12 characters).
+TEST_P(MesVentanaReglasTest, EveryWindowRefusesWhatTheStoreRefusesTypedOrPasted) {
+  if (IsSkipped()) return;
+  gPrivilegios = 16;
+  FillListasValor();
+  ExecSql(conn(), QStringLiteral("INSERT INTO Cajas (idCaja, Caja, CodPrevired) VALUES (901, 'Los Andes', '01')"));
+  ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET idCaja=901"));
+  ExecSql(conn(), QStringLiteral("DELETE FROM Isapres"));
+  ExecSql(conn(), QStringLiteral("INSERT INTO Isapres (idIsapre, Isapre) VALUES (1, 'FONASA'), (3, 'Colmena')"));
+  const long e = NuevoEmp(QStringLiteral("11111111"), QStringLiteral("Alba"));
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idIsapre=3 WHERE idEmpl=%1").arg(e));
+  Sueldo(e, QString(), QString());
+  const long afp = InsertOutputId(conn(), QStringLiteral("INSERT INTO AFP (AFP) VALUES ('CAPITAL')"), QStringLiteral("idAFP"));
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idAFP=%1 WHERE idEmpl=%2").arg(afp).arg(e));
+  ExecSql(conn(), QStringLiteral("INSERT INTO UF (AnoMes, ValorUF) VALUES (%1, 30000)").arg(kMes));
+
+  // The rows the windows load (%1 the employee).
+  struct Ventana {
+    const char* nombre;
+    QString tabla, inserta, valor;  // valor: the stored value that must stay
+    std::function<std::unique_ptr<QDialog>()> abre;
+    std::function<bool(QDialog&)> graba;
+    int colFlag;
+  };
+  auto ventana = [](const char* nombre, const char* tabla, QString inserta, const char* valor, auto abre, auto graba,
+                    int flag) {
+    return Ventana{nombre, QString::fromLatin1(tabla), std::move(inserta), QString::fromLatin1(valor), abre, graba, flag};
+  };
+  const Ventana credito = ventana(
+      "créditos caja", "CredCaja",
+      "INSERT INTO CredCaja (idEmpresa, AnoMes, idEmpl, idCaja, TipoDesc, TipoValor, ValorCuota, NCuotas, CuotaActual, "
+      "Obs) VALUES (1, 202503, %1, 901, 1, 2, 20000, 10, 3, '')",
+      "ValorCuota", [] { return std::unique_ptr<QDialog>(new FrmCredCajaComp(nullptr)); },
+      [](QDialog& d) { return static_cast<FrmCredCajaComp&>(d).SaveCredCaja(); }, CK_FLAG);
+  const Ventana retro = ventana(
+      "cargas retroactivas", "CargasRetroactivas",
+      "INSERT INTO CargasRetroactivas (idEmpresa, AnoMes, idEmpl, Descrip, NumCargas, Monto) VALUES (1, 202503, %1, "
+      "'Enero', 1, 10000)",
+      "Monto", [] { return std::unique_ptr<QDialog>(new FrmCargasRetroactivas(nullptr)); },
+      [](QDialog& d) { return static_cast<FrmCargasRetroactivas&>(d).SaveCargasRetro(); }, CR_FLAG);
+  const Ventana salud = ventana(
+      "salud", "IsapreEmp",
+      "INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, Valor, TipoValor, NumContrato) VALUES (1, "
+      "202503, %1, 3, 2.7, 0.5, 3, ' ')",
+      "ValorUf", [] { return std::unique_ptr<QDialog>(new FrmIsapreEmpl(nullptr)); },
+      [](QDialog& d) { return static_cast<FrmIsapreEmpl&>(d).SaveIsapreEmp(); }, CI_FLAG);
+  const Ventana cuenta2 = ventana(
+      "cuenta 2", "Cuenta2Emp",
+      QStringLiteral("INSERT INTO Cuenta2Emp (idEmpresa, AnoMes, idEmpl, idAFP, TipoCuenta2, ValorCuenta2, NumContrato) "
+                     "VALUES (1, 202503, %1, ") +
+          QString::number(afp) + QStringLiteral(", 2, 15000, '')"),
+      "ValorCuenta2", [] { return std::unique_ptr<QDialog>(new FrmPorcCuenta2(nullptr)); },
+      [](QDialog& d) { return static_cast<FrmPorcCuenta2&>(d).Graba(); }, C2_FLAG);
+  const Ventana prestamo = ventana(
+      "préstamos", "Prestamos",
+      "INSERT INTO Prestamos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, NCuotas, CuotaActual) VALUES (1, "
+      "202503, %1, 'Casa', 2, 10000, 3, 1)",
+      "NCuotas", [] { return std::unique_ptr<QDialog>(new FrmPrestamo(nullptr)); },
+      [](QDialog& d) { return static_cast<FrmPrestamo&>(d).SavePrestamos(); }, CP_FLAG);
+
+  const QString tope = QStringLiteral(") supera el máximo que se puede guardar (2147483647).");
+  const struct Caso {
+    const Ventana& v;
+    int col;
+    const char* texto;
+    QString msg;
+  } casos[] = {
+      {credito, CK_VALOR, "-5000", "El valor de Valor no puede ser negativo."},
+      {credito, CK_VALOR, "1.000.000.000.000", "El valor de Valor (1000000000000" + tope},
+      {credito, CK_VALOR, "abc", "El valor de Valor ('abc') no es un número."},
+      {credito, CK_NCUOTAS, "1000", "El valor de Cuotas (1000) no puede ser más de 999."},
+      {retro, CR_MONTO, "-5000", "El valor de Monto ($) no puede ser negativo."},
+      {retro, CR_MONTO, "2147483648", "El valor de Monto ($) (2147483648" + tope},
+      {retro, CR_NCARGAS, "-1", "El valor de Núm. Cargas no puede ser negativo."},
+      {salud, CI_PLAN, "-5000", "El valor de Plan en UF no puede ser negativo."},
+      {salud, CI_PLAN, "1.000.000.000.000", "El valor de Plan en UF (1000000000000" + tope},
+      {salud, CI_GES, "abc", "El valor de GES ('abc') no es un número."},
+      {cuenta2, C2_VALOR, "2147483648", "El valor de Valor (2147483648" + tope},
+      {cuenta2, C2_VALOR, "1.000.000.000.000", "El valor de Valor (1000000000000" + tope},
+      {cuenta2, C2_VALOR, "-5000", "El valor de Valor no puede ser negativo."},
+      {cuenta2, C2_VALOR, "100,5", "Valor (100.5) debe ser un monto en pesos, sin decimales."},
+      {prestamo, CP_MONTO, "-5000", "Debe ingresar un valor positivo, mayor que cero."},
+  };
+  for (const Caso& c : casos) {
+    for (const bool pegado : {false, true}) {
+      SCOPED_TRACE(std::string(c.v.nombre) + ", " + c.texto + (pegado ? ", pegado y grabado" : ", tipeado"));
+      ExecSql(conn(), QStringLiteral("DELETE FROM ") + c.v.tabla);
+      ASSERT_GE(ExecSql(conn(), c.v.inserta.arg(e)), 0);
+      const long antes = Scalar(QStringLiteral("SELECT %1 FROM %2").arg(c.v.valor, c.v.tabla));
+      auto d = c.v.abre();
+      auto* g = d->findChild<FEd3Grid*>(QStringLiteral("Grid"));
+      const int fila = g->FixedRows();
+      ASSERT_FALSE(g->TextMatrix(fila, c.col).isEmpty());
+      Dlg().textos.clear();
+      if (!pegado) {
+        ASSERT_EQ(g->EditCell(fila, c.col), FEd3Grid::EditText);
+        g->EditBox()->SetText(QString::fromUtf8(c.texto));
+        EXPECT_FALSE(g->CommitEdit());
+        EXPECT_EQ(Dlg().textos, QStringList{c.msg});
+        g->CancelEdit();
+      } else {
+        g->SetTextMatrix(fila, c.col, QString::fromUtf8(c.texto));
+        g->SetTextMatrix(fila, c.v.colFlag, QStringLiteral("U"));
+        EXPECT_FALSE(c.v.graba(*d));
+        EXPECT_TRUE(Dlg().Vio(c.msg)) << Dlg().textos.join('|').toStdString();
+        // The window keeps what was pasted, the row still to save.
+        EXPECT_EQ(g->TextMatrix(fila, c.col), QString::fromUtf8(c.texto));
+        EXPECT_EQ(g->TextMatrix(fila, c.v.colFlag), QStringLiteral("U"));
+      }
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT %1 FROM %2").arg(c.v.valor, c.v.tabla)), antes);
+      EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ") + c.v.tabla), 1);
+    }
+  }
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(MesVentanaReglasTest);

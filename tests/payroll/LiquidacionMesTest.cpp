@@ -417,6 +417,55 @@ TEST_P(LiquidacionMesTest, TotalsBeyondTheColumnsStopThePayslip) {
   EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Resumen WHERE idEmpl=41"), 0);
 }
 
+// Month inputs outside what their columns may hold, as an older database may
+// keep them, stop the payslip naming the row, as totals beyond the columns
+// do: nothing is stored. An advance of 3.000.000.000 used to be read as
+// 2.147.483.647 and reported as a negative net ("negativo ( -2.146.915.737 )").
+// Two advances each within the column still stop it when their sum is not.
+TEST_P(LiquidacionMesTest, StoredRowsOutsideTheirDomainsStopThePayslip) {
+  if (IsSkipped()) return;
+  const QString tope = QStringLiteral(") supera el máximo que se puede guardar (2147483647).");
+  const struct {
+    const char* filas;
+    QString msg;
+  } casos[] = {
+      {"INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Descrip, Dia, Monto) VALUES (3, 202603, 41, 'Q', 15, 3000000000)",
+       "Anticipos, registro %1: El valor de Monto ($) (3000000000" + tope},
+      {"INSERT INTO CargasRetroactivas (idEmpresa, AnoMes, idEmpl, Descrip, NumCargas, Monto) VALUES (3, 202603, 41, "
+       "'Enero', 1, -5000)",
+       "CargasRetroactivas, registro %1: El valor de Monto ($) no puede ser negativo."},
+      {"INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf) VALUES (3, 202603, 41, 3, -5000)",
+       "IsapreEmp, registro %1: El valor de Plan en UF no puede ser negativo."},
+      {"INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Imponible) VALUES (3, 202603, 41, 'B', 4, "
+       "1.5, 1)",
+       "Bonos, registro %1: El porcentaje no puede ser más de 100%."},
+      {"INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Descrip, Dia, Monto) VALUES (3, 202603, 41, 'Q', 15, "
+       "2000000000), (3, 202603, 41, 'Q', 16, 2000000000)",
+       "el total de anticipos, préstamos y otros descuentos supera el máximo que se puede guardar (2147483647)."},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.filas);
+    for (const char* t : {"Anticipos", "CargasRetroactivas", "IsapreEmp", "Bonos"})
+      ExecOk(QStringLiteral("DELETE FROM ") + t + QStringLiteral(" WHERE idEmpl=41"));
+    ExecOk(QString::fromUtf8(c.filas));
+    const QString tabla = QString::fromUtf8(c.filas).section(' ', 2, 2);
+    const QString id = tabla == "Anticipos" ? "idAnticip" : tabla == "Bonos" ? "idBono"
+                       : tabla == "IsapreEmp" ? "idIsapreEmp" : "idCargaRetroactiva";
+    const long fila = static_cast<long>(ScalarDbl("SELECT Min(" + id + ") FROM " + tabla + " WHERE idEmpl=41"));
+    TestDialogs().clearShown();
+    RegLiqEmpl r;
+    r.idEmpl = 41;
+    r.AnoMes = 202603;
+    EXPECT_FALSE(CalcLiquidacion(r, 0, false, false, false));
+    const QStringList m = TestDialogs().messages();
+    ASSERT_EQ(m.filter(c.msg.arg(fila)).size(), 1) << m.join('\n').toStdString();
+    EXPECT_TRUE(m.filter(c.msg.arg(fila))[0].startsWith("No se puede calcular la liquidación de Sr. Ana Rojas para Marzo de 2026: "))
+        << m.join('\n').toStdString();
+    EXPECT_TRUE(m.filter("negativo (").isEmpty()) << m.join('\n').toStdString();
+    EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Resumen WHERE idEmpl=41"), 0);
+  }
+}
+
 // A month without the AFP's commission names the employee and the AFP (by
 // its code when the AFP itself is missing).
 TEST_P(LiquidacionMesTest, MissingAfpCommissionNamesTheEmployeeAndTheAfp) {

@@ -5,6 +5,7 @@
 #include "Db.h"
 #include "GrabaTx.h"
 #include "PayrollTestSupport.h"
+#include "SueldoMes.h"
 #include "TablaMes.h"
 
 namespace {
@@ -155,6 +156,182 @@ TEST_P(TablaMesTest, AGroupInsertGivesBackTheNewIdentity) {
     EXPECT_FALSE(tx.Commit());
   }
   EXPECT_EQ(N("SELECT Count(*) FROM DiasLibres WHERE AnoMes=202405"), 0);
+}
+
+// What each column may hold, refused by the store whatever the writer: every
+// month table's amount and count columns with a negative value, a fraction
+// where the column is whole, 2^31, a percentage above the limit its window
+// uses (100 for pay items, 200 for the savings windows) and a text. Each is
+// refused with the column's words, in gDbErrDesc and in the group's failure,
+// and nothing is stored; the same row with its value in the domain is.
+TEST_P(TablaMesTest, EveryAmountAndCountOutsideItsDomainIsRefusedByTheStore) {
+  if (IsSkipped()) return;
+  const QString tope = QStringLiteral(") supera el máximo que se puede guardar (2147483647).");
+  auto neg = [](const char* c) { return QStringLiteral("El valor de %1 no puede ser negativo.").arg(QString::fromUtf8(c)); };
+  auto max = [&](const char* c, const char* v) { return "El valor de " + QString::fromUtf8(c) + " (" + v + tope; };
+  auto entero = [](const char* c, const char* v) {
+    return QString::fromUtf8(c) + " (" + v + ") debe ser un número entero.";
+  };
+  auto pesos = [](const char* c, const char* v) {
+    return QString::fromUtf8(c) + " (" + v + ") debe ser un monto en pesos, sin decimales.";
+  };
+  auto porc = [](const char* c, const char* v, const char* t) {
+    return "El porcentaje de " + QString::fromUtf8(c) + " (" + v + ") no puede ser más de " + t + "%.";
+  };
+  auto hasta = [](const char* c, const char* v, const char* t) {
+    return "El valor de " + QString::fromUtf8(c) + " (" + v + ") no puede ser más de " + t + ".";
+  };
+  auto texto = [](const char* c) { return "El valor de " + QString::fromUtf8(c) + " ('abc') no es un número."; };
+  const QString item = QStringLiteral("Debe ingresar un valor positivo, mayor que cero.");
+  const QString bono = QStringLiteral("Debe ingresar un monto positivo para el bono, mayor que cero.");
+  const QString bonoPorc = QStringLiteral("El porcentaje no puede ser más de 100%.");
+  struct Caso {
+    const TablaMes& t;
+    QVariantMap fila;  // the rest of a row the store takes
+    const char* columna;
+    QVariant malo;
+    QString msg;
+  };
+  const QVariantMap emp{{"idEmpl", V(41)}};
+  auto con = [&](QVariantMap m) {
+    m.insert(emp);
+    return m;
+  };
+  const QVariant abc = QStringLiteral("abc");
+  const Caso casos[] = {
+      // Advances: whole pesos.
+      {TablaAnticipos(), emp, "Monto", -5000.0, item},
+      {TablaAnticipos(), emp, "Monto", 1000.5, pesos("Monto ($)", "1000.5")},
+      {TablaAnticipos(), emp, "Monto", 2147483648.0, max("Monto ($)", "2147483648")},
+      {TablaAnticipos(), emp, "Monto", 3e9, max("Monto ($)", "3000000000")},
+      {TablaAnticipos(), emp, "Monto", abc, texto("Monto ($)")},
+      {TablaAnticipos(), emp, "Dia", 32, hasta("Día", "32", "31")},
+      // Bonuses: pesos whole, UF with decimals, a percentage of the base
+      // stored as a fraction (1.5 is 150 %).
+      {TablaBonos(), con({{"TipoValor", 2}}), "Monto", -5000.0, bono},
+      {TablaBonos(), con({{"TipoValor", 2}}), "Monto", 1000.5, pesos("Monto", "1000.5")},
+      {TablaBonos(), con({{"TipoValor", 3}}), "Monto", 2147483648.0, max("Monto", "2147483648")},
+      {TablaBonos(), con({{"TipoValor", 4}}), "Monto", 1.5, bonoPorc},
+      {TablaBonos(), con({{"TipoValor", 2}}), "Monto", abc, texto("Monto")},
+      {TablaBonos(), con({{"TipoValor", 2}, {"Monto", 1000.0}}), "Cuota", 100, hasta("Cuotas", "100", "99")},
+      {TablaBonos(), con({{"TipoValor", 2}, {"Monto", 1000.0}}), "Cuota", -1, neg("Cuotas")},
+      {TablaBonosAdm(), con({{"TipoValor", 4}}), "Monto", 1.01, bonoPorc},
+      {TablaBonosAdm(), con({{"TipoValor", 2}}), "Monto", -1.0, bono},
+      {TablaBonosAdm(), con({{"TipoValor", 2}, {"Monto", 1.0}}), "Cuota", 2.5, entero("Cuotas", "2.5")},
+      // Loans and deductions: pesos with decimals as their windows show them.
+      {TablaPrestamos(), con({{"TipoValor", 2}}), "Monto", -5000.0, item},
+      {TablaPrestamos(), con({{"TipoValor", 2}}), "Monto", 2147483648.0, max("Valor Cuota", "2147483648")},
+      {TablaPrestamos(), con({{"TipoValor", 2}, {"Monto", 1.0}}), "CuotaActual", 1.5, entero("N° Cuota", "1.5")},
+      {TablaDescuentos(), con({{"TipoValor", 2}}), "Monto", -0.5, item},
+      {TablaDescuentos(), con({{"TipoValor", 2}}), "Monto", abc, texto("Monto")},
+      // Health plans: UF (or pesos) with decimals, never negative.
+      {TablaIsapreEmp(), emp, "ValorUf", -5000.0, neg("Plan en UF")},
+      {TablaIsapreEmp(), emp, "ValorUf", 1e15, max("Plan en UF", "1E+15")},
+      {TablaIsapreEmp(), emp, "AdicSalud", -1.0, neg("Adicional")},
+      {TablaIsapreEmp(), emp, "Valor", 2147483648.0, max("GES", "2147483648")},
+      // Retroactive allowances: a count and whole pesos.
+      {TablaCargasRetroactivas(), emp, "Monto", -5000.0, neg("Monto ($)")},
+      {TablaCargasRetroactivas(), emp, "Monto", 2147483648.0, max("Monto ($)", "2147483648")},
+      {TablaCargasRetroactivas(), emp, "Monto", 0.5, pesos("Monto ($)", "0.5")},
+      {TablaCargasRetroactivas(), emp, "NumCargas", 1.5, entero("Núm. Cargas", "1.5")},
+      {TablaCargasRetroactivas(), emp, "NumCargas", -1.0, neg("Núm. Cargas")},
+      // Sunday hours: hours below a day, percentages stored as fractions.
+      {TablaHorasDomingo(), emp, "Horas", 25.0, hasta("Horas", "25", "24")},
+      {TablaHorasDomingo(), emp, "PorcAdic", 3.5, "El porcentaje adicional por horas en domingo no puede ser mayor que 300%."},
+      {TablaHorasDomingo(), emp, "PorcExtra", -0.5, neg("% Hr. Extra")},
+      // Leaves and days off: whole leave days, hours up to a day.
+      {TablaLicencias(), emp, "nDias", 1.5, entero("# Días", "1.5")},
+      {TablaLicencias(), emp, "nDias", -2.0, neg("# Días")},
+      {TablaDiasLibres(), emp, "nDias", -1.0, neg("# Días")},
+      {TablaDiasLibres(), emp, "nHoras", -1.0, neg("Horas")},
+      {TablaDiasLibres(), emp, "nHabiles", 2147483648.0, max("Hábiles", "2147483648")},
+      // Fund credits: pesos with two decimals, a percentage up to 100.
+      {TablaCredCaja(), con({{"TipoValor", 2}}), "ValorCuota", -5000.0, neg("Valor")},
+      {TablaCredCaja(), con({{"TipoValor", 2}}), "ValorCuota", 1e15, max("Valor", "1E+15")},
+      {TablaCredCaja(), con({{"TipoValor", 2}}), "ValorCuota", 10.555, "Valor (10.555) no puede tener más de 2 decimales."},
+      {TablaCredCaja(), con({{"TipoValor", 1}}), "ValorCuota", 1.5, porc("Valor", "150", "100")},
+      {TablaCredCaja(), con({{"TipoValor", 2}, {"ValorCuota", 1.0}}), "NCuotas", 1000, hasta("Cuotas", "1000", "999")},
+      // Savings: a percentage up to 200 (a fraction), whole pesos, UF up to 2000,
+      // above them in the savings windows' own words.
+      {TablaCuenta2Emp(), con({{"TipoCuenta2", 2}}), "ValorCuenta2", 2147483648.0, max("Valor", "2147483648")},
+      {TablaCuenta2Emp(), con({{"TipoCuenta2", 2}}), "ValorCuenta2", -5000.0, neg("Valor")},
+      {TablaCuenta2Emp(), con({{"TipoCuenta2", 2}}), "ValorCuenta2", 100.5, pesos("Valor", "100.5")},
+      {TablaCuenta2Emp(), con({{"TipoCuenta2", 1}}), "ValorCuenta2", 2.5, QStringLiteral("El porcentaje es demasiado grande.")},
+      {TablaCuenta2Emp(), con({{"TipoCuenta2", 3}}), "ValorCuenta2", 2001.0, QStringLiteral("La cantidad de UF es demasiado grande.")},
+      {TablaAPVEmp(), con({{"TipoAPV", 1}}), "ValorAPV", 2.01, QStringLiteral("El porcentaje es demasiado grande.")},
+      {TablaAPVEmp(), con({{"TipoAPV", 2}, {"TipoDepConv", 2}}), "ValorDepConv", -1.0, neg("Depósito convenido")},
+      {TablaAPVCEmp(), con({{"TipoAPV", 2}}), "ValorEmpleado", abc, texto("Aporte trabajador")},
+      {TablaAPVCEmp(), con({{"TipoAPV", 2}}), "ValorEmpresa", -1.0, neg("Aporte empleador")},
+      {TablaAfiliadoVoluntario(), con({{"TipoAfVol", 1}}), "ValorCapVol", 3.0, QStringLiteral("El porcentaje es demasiado grande.")},
+      {TablaAfiliadoVoluntario(), con({{"TipoAfVol", 2}}), "ValorAhorroVol", -1.0, neg("Ahorro")},
+      // Cost-centre shares, attendance, personnel movements.
+      {TablaEmplCCostosAdv(), emp, "Porcentaje", 100.5, porc("Porcentaje", "100.5", "100")},
+      {TablaAsistDiario(), emp, "DiasTrab", 32.0, hasta("Días trabajados", "32", "31")},
+      {TablaAsistDiario(), emp, "DiasFest", -1.0, neg("Domingos y festivos")},
+      {TablaMovPersonal(), emp, "ImponPactado", 2147483648.0, max("Imponible pactado", "2147483648")},
+      // Reliquidations: whole pesos of either sign (a reliquidation may give back).
+      {TablaReliquidacion(), emp, "Monto", 10.5, entero("Monto", "10.5")},
+  };
+  for (const Caso& c : casos) {
+    const QString tabla = QString::fromLatin1(c.t.tabla);
+    SCOPED_TRACE((tabla + "." + c.columna + " = " + c.malo.toString()).toStdString());
+    FilaMes f{0, c.fila};
+    f.valores[QString::fromLatin1(c.columna)] = c.malo;
+    const double antes = N("SELECT Count(*) FROM " + tabla);
+    gDbErrDesc.clear();
+    {
+      GrabaTx tx(gDbConn, QStringLiteral("dominio"));
+      ASSERT_TRUE(tx.Started());
+      EXPECT_FALSE(TablaMesGraba(c.t, QStringLiteral("I"), 3, 202403, f, EjecutaMesEn(tx)));
+      EXPECT_TRUE(tx.Failed());
+      EXPECT_EQ(tx.FailText(), c.msg);
+      EXPECT_FALSE(tx.Commit());
+    }
+    EXPECT_EQ(gDbErrDesc, c.msg);
+    EXPECT_EQ(N("SELECT Count(*) FROM " + tabla), antes);
+  }
+
+  // A stored row's update is refused the same way; what the store may hold
+  // goes through (100 % of the base, a leave of 0 days, 200 % to Cuenta 2).
+  FilaMes b{0, {{"idEmpl", V(41)}, {"TipoValor", 4}, {"Monto", 1.0}}};
+  ASSERT_TRUE(TablaMesGraba(TablaBonos(), QStringLiteral("I"), 3, 202403, b, Ejecuta()));
+  b.id = static_cast<long>(N("SELECT Max(idBono) FROM Bonos"));
+  EXPECT_FALSE(TablaMesGraba(TablaBonos(), QStringLiteral("U"), 3, 202403, {b.id, {{"TipoValor", 4}, {"Monto", 1.2}}},
+                             EjecutaMesDirecto(false)));
+  EXPECT_EQ(gDbErrDesc, bonoPorc);
+  // An update that does not write the kind: only what every kind refuses.
+  EXPECT_FALSE(TablaMesGraba(TablaBonos(), QStringLiteral("U"), 3, 202403, {b.id, {{"Monto", -1.0}}},
+                             EjecutaMesDirecto(false)));
+  EXPECT_EQ(gDbErrDesc, bono);
+  EXPECT_EQ(N("SELECT Monto FROM Bonos WHERE idBono=" + QString::number(b.id)), 1);
+  EXPECT_TRUE(TablaMesGraba(TablaLicencias(), QStringLiteral("I"), 3, 202403,
+                            {0, {{"idEmpl", V(41)}, {"DiaInicio", 3}, {"nDias", 0}}}, Ejecuta()));
+  EXPECT_TRUE(TablaMesGraba(TablaCuenta2Emp(), QStringLiteral("I"), 3, 202403,
+                            {0, {{"idEmpl", V(41)}, {"TipoCuenta2", 1}, {"ValorCuenta2", 2.0}}}, Ejecuta()));
+  EXPECT_TRUE(TablaMesGraba(TablaReliquidacion(), QStringLiteral("I"), 3, 202403,
+                            {0, {{"idEmpl", V(41)}, {"Monto", -25000}}}, Ejecuta()));
+
+  // The salary row's store: its counts and days are never negative either.
+  const struct {
+    void (*pon)(SueldoMes&);
+    QString msg;
+  } sueldos[] = {
+      {[](SueldoMes& m) { m.NCargasFam = -1; }, neg("Cargas familiares")},
+      {[](SueldoMes& m) { m.DiasNoTrab = -0.5; }, neg("Días no trabajados")},
+      {[](SueldoMes& m) { m.DiasLicenc = -2; }, neg("Días de licencia")},
+      {[](SueldoMes& m) { m.Colac = 3000000000L; }, max("Colación", "3000000000")},
+  };
+  for (const auto& k : sueldos) {
+    SueldoMes m;
+    m.idEmpresa = 3;
+    m.AnoMes = 202403;
+    m.idEmpl = 41;
+    m.SueldoBase = 500000;
+    k.pon(m);
+    EXPECT_EQ(SueldoMesInserta(m, false), 0) << k.msg.toStdString();
+    EXPECT_EQ(gDbErrDesc, k.msg);
+    EXPECT_EQ(N("SELECT Count(*) FROM Sueldos WHERE idEmpresa=3 AND AnoMes=202403 AND idEmpl=41"), 0);
+  }
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(TablaMesTest);

@@ -239,6 +239,25 @@ TEST_P(ImpMesKindsTest, HealthPlans) {
                    307);
 }
 
+// A value the health plans' store refuses (beyond what its column holds)
+// refuses its line with the store's words; nothing of it is written and the
+// lines around it go in.
+TEST_P(ImpMesKindsTest, HealthPlanLineTheStoreRefusesIsNamedWithItsWords) {
+  if (IsSkipped()) return;
+  const QString banmedica = Val("SELECT Isapre FROM Isapres WHERE CodPrevired='01'").toString();
+  for (long r = 30000001; r <= 30000004; ++r) Empleado(r);
+  const QStringList lineas = {LineaMes(30000001, 8, {{2, banmedica}, {3, "2,5"}}),
+                              LineaMes(30000002, 8, {{2, banmedica}, {3, "2"}, {6, "2147483648"}, {7, "2"}}),
+                              LineaMes(30000003, 8, {{2, banmedica}, {3, "3000000000"}}),
+                              LineaMes(30000004, 8, {{2, banmedica}, {3, "3"}})};
+  const QString nota = Importa(202212, ImpTipo::Salud, lineas);
+  EXPECT_EQ(Errores(nota),
+            (QStringList{"línea 2: El valor de GES (2147483648) supera el máximo que se puede guardar (2147483647).",
+                         "línea 3: El valor de Plan en UF (3000000000) supera el máximo que se puede guardar (2147483647)."}));
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM IsapreEmp"), 2);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM IsapreEmp WHERE Valor > 1000 OR ValorUf > 1000"), 0);
+}
+
 TEST_P(ImpMesKindsTest, CentralisedBonuses) {
   if (IsSkipped()) return;
   const long tipo = InsertOutputId(conn(), "INSERT INTO TiposBono (idEmpresa, CodTBono, Descrip) VALUES (1, 'PROD', 'Producción')",
