@@ -498,6 +498,7 @@ TEST_P(MesVentanaReglasTest, OwnWritersRefuseARowAnotherWorkstationChanged) {
   EXPECT_TRUE(f.Graba()) << Dlg().textos.join('|').toStdString();
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(cargada)), 0);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorCuenta2 FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(nueva)), 25000);
+}
 
 // What a column may hold is the store's, whatever the window: a value typed
 // in the cell is refused there with the column's words, and the same value
