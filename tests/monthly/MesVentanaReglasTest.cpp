@@ -480,7 +480,9 @@ TEST_P(MesVentanaReglasTest, OwnWritersRefuseARowAnotherWorkstationChanged) {
     EXPECT_FALSE(gDbConn->InTrans());
   }
   // The savings windows' copy gives way by employee: the rows the search
-  // showed go, a row another workstation added since stays.
+  // showed go, a row another workstation added since stays. The window
+  // shows the kind of value by the start-up lists' names.
+  FillListasValor();
   const long e = NuevoEmp(QStringLiteral("99999999"), QStringLiteral("Zeta"));
   Sueldo(e, QString(), QString());
   const long afp = InsertOutputId(conn(), QStringLiteral("INSERT INTO AFP (AFP) VALUES ('CAPITAL')"), QStringLiteral("idAFP"));

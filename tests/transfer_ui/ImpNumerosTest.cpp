@@ -162,7 +162,9 @@ TEST_P(ImpNumerosKindTest, CentralisedBonuses) {
       },
       m("2.5", "4"));
   EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Monto * 10 + TipoValor FROM BonosAdm WHERE idEmpl=%1").arg(a)), 15 + 3);
-  EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Monto * 10 + TipoValor FROM BonosAdm WHERE idEmpl=%1").arg(b)), 25 + 4);
+  // 2.5 % of the base is stored as the fraction 0.025, as the window stores
+  // it and the run reads it: 0.25 + 4.
+  EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Monto * 10 + TipoValor FROM BonosAdm WHERE idEmpl=%1").arg(b)), 0.25 + 4);
 }
 
 // "1.5" days was 15 days, and the same for working days and hours; "abc"
