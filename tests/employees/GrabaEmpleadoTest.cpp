@@ -12,6 +12,20 @@ namespace {
 class GrabaEmpleadoTest : public EmplDbTest {
  protected:
   long Isapre2() { return Scalar("SELECT MIN(idIsapre) FROM Isapres WHERE idIsapre > 1"); }
+  // A new employee (the only one) of insurer isapre, with a plan of 2.5 UF
+  // in the working month: his identity.
+  long EmpleadoConPlan(long isapre) {
+    ExecSql(conn(), "DELETE FROM Empleados");
+    ExecSql(conn(), "DELETE FROM IsapreEmp");
+    const long id = Empleado();
+    ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idIsapre=%1, Nacional=2").arg(isapre));
+    ExecSql(conn(), QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf) VALUES (1, %1, %2, "
+                                   "%3, 2.5)")
+                        .arg(gAnoMesActual)
+                        .arg(id)
+                        .arg(isapre));
+    return id;
+  }
 };
 
 TEST_P(GrabaEmpleadoTest, CambioDeSaludActualizaElPlanDelMesYBorraLaLiquidacion) {
@@ -33,16 +47,8 @@ TEST_P(GrabaEmpleadoTest, CambioDeSaludActualizaElPlanDelMesYBorraLaLiquidacion)
       {"No a la recalculación no guarda nada", 1, MsgResult::Yes, MsgResult::No, isapre2, 2.5, isapre2, 1},
   };
   for (const auto& c : casos) {
-    ExecSql(conn(), "DELETE FROM Empleados");
-    ExecSql(conn(), "DELETE FROM IsapreEmp");
     ExecSql(conn(), "DELETE FROM Resumen");
-    const long id = Empleado();
-    ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idIsapre=%1, Nacional=2").arg(isapre2));
-    ExecSql(conn(), QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf) VALUES (1, %1, %2, "
-                                   "%3, 2.5)")
-                        .arg(gAnoMesActual)
-                        .arg(id)
-                        .arg(isapre2));
+    const long id = EmpleadoConPlan(isapre2);
     ExecSql(conn(), QStringLiteral("INSERT INTO Resumen (idEmpresa, AnoMes, idEmpl) VALUES (1, %1, %2)").arg(gAnoMesActual).arg(id));
     Dlg().Limpia();
     Dlg().Regla(QStringLiteral("¿ Desea actualizar la Institución de Salud"), c.plan);
@@ -86,15 +92,7 @@ TEST_P(GrabaEmpleadoTest, LaFilaDeSaludQueOtroEquipoCambioNoSeSobrescribe) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nombre);
-    ExecSql(conn(), "DELETE FROM Empleados");
-    ExecSql(conn(), "DELETE FROM IsapreEmp");
-    const long id = Empleado();
-    ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idIsapre=%1, Nacional=2").arg(isapre2));
-    ExecSql(conn(), QStringLiteral("INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf) VALUES (1, %1, %2, "
-                                   "%3, 2.5)")
-                        .arg(gAnoMesActual)
-                        .arg(id)
-                        .arg(isapre2));
+    const long id = EmpleadoConPlan(isapre2);
     Dlg().Limpia();
     Dlg().Regla(QStringLiteral("¿ Desea actualizar la Institución de Salud"), MsgResult::Yes);
     Dlg().Regla(QStringLiteral("Los cambios realizados requieren"), MsgResult::Yes);
