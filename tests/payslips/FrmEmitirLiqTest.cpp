@@ -52,6 +52,16 @@ class FrmEmitirLiqTest : public EmisionTest {
     TestDialogs().answer(MsgResult::No);
     Pulsa(f, "bt_Sel");
   }
+  // "Generar" over every employee, the run's question answered Yes and its
+  // notices accepted; the messages shown are read after.
+  static void GeneraTodas(FrmEmitirLiq& f) {
+    SeleccionaTodas(f);
+    TestDialogs().clearShown();
+    TestDialogs().setAutoOk(true);
+    TestDialogs().answer(MsgResult::Yes);
+    Pulsa(f, "Bt_GenLiq");
+    TestDialogs().setAutoOk(false);
+  }
   static bool Habilitado(FrmEmitirLiq& f, const char* name) { return Ctl<QWidget>(f, name)->isEnabled(); }
   static QStringList Acciones() {
     return {"Ls_Empl", "bt_Sel", "Bt_GenLiq", "bt_Prt", "bt_PrtAll", "Bt_PrtCheque", "Bt_Efectivo"};
@@ -196,12 +206,7 @@ TEST_P(FrmEmitirLiqTest, AYearWithoutHolidaysWarnsOncePerRun) {
   ExecOk("DELETE FROM Festivos");
   ExecOk("INSERT INTO Festivos (Fecha) VALUES (" + QString::number(DiaSerial(2025, 12, 25)) + ")");
   auto f = Abre();
-  SeleccionaTodas(*f);
-  TestDialogs().clearShown();
-  TestDialogs().setAutoOk(true);
-  TestDialogs().answer(MsgResult::Yes);
-  Pulsa(*f, "Bt_GenLiq");
-  TestDialogs().setAutoOk(false);
+  GeneraTodas(*f);
   EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603"), 3);
   const QStringList m = TestDialogs().messages();
   EXPECT_EQ(m.filter(QStringLiteral("No hay feriados ingresados para el año 2026.")).size(), 1) << m.join('|').toStdString();
@@ -419,12 +424,7 @@ TEST_P(FrmEmitirLiqTest, LostConnectionStopsTheRunAfterOneMessage) {
   ExecOk("CREATE TRIGGER tr_corta_41 BEFORE INSERT ON Resumen FOR EACH ROW EXECUTE FUNCTION corta_41()");
   ExecOk("DELETE FROM IsapreEmp WHERE idEmpl=43");
   auto f = Abre();
-  SeleccionaTodas(*f);
-  TestDialogs().clearShown();
-  TestDialogs().setAutoOk(true);
-  TestDialogs().answer(MsgResult::Yes);
-  Pulsa(*f, "Bt_GenLiq");
-  TestDialogs().setAutoOk(false);
+  GeneraTodas(*f);
   const QStringList m = TestDialogs().messages();
   ASSERT_GE(m.size(), 3) << m.join('\n').toStdString();
   // The question, Carla's health row, the lost connection, the summary.
