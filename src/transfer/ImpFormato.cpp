@@ -220,17 +220,15 @@ QString ImpMsgNoNumero(ImpTipo t, int c, const QString& campo) {
   const std::vector<FmtImpCol>& cols = ImpFormatoDe(t).Cols;
   const bool hay = c >= 1 && c <= static_cast<int>(cols.size());
   const ImpNum forma = hay ? cols[c - 1].Num : ImpNum::Punto;
-  QString como = QStringLiteral("sin separador de miles, con punto");
-  if (forma != ImpNum::Punto) como += QStringLiteral(" o coma");
-  como += QStringLiteral(" como símbolo decimal");
-  if (forma == ImpNum::Horas) como += QStringLiteral(", o en horas y minutos (1:30)");
+  const QString titulo = hay ? QString(cols[c - 1].Campo).remove(QLatin1Char('*')).trimmed() : QString();
+  const QString columna = QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": ");
+  if (ImpConMiles(campo)) return columna + ImpMsgMiles(titulo, campo, forma);
   const QString t0 = campo.trimmed();
   const QString eco = t0.size() > 80 ? t0.left(80) + QStringLiteral("...") : t0;
-  const QString titulo = hay ? QString(cols[c - 1].Campo).remove(QLatin1Char('*')).trimmed() + QLatin1Char(' ') : QString();
-  return QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": ") + titulo +
+  return columna + (hay ? titulo + QLatin1Char(' ') : QString()) +
          (t0.isEmpty() ? QStringLiteral("está vacío, debe ser un número (")
                        : QStringLiteral("('") + eco + QStringLiteral("') no es un número (")) +
-         como + QStringLiteral(").");
+         QStringLiteral("sin separador de miles, ") + ImpComoNum(forma) + QStringLiteral(").");
 }
 
 QStringList ImpNotaColumnas(ImpTipo t) {

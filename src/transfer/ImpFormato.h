@@ -74,7 +74,10 @@ ImpLeido ImpLeeCampo(ImpTipo t, int c, const QString& campo, double& valor);
 // The refusal of field c of a kind's line that holds no number, after
 // "línea n": ", columna 3: Monto o Valor ('1.000,5') no es un número (sin
 // separador de miles, con punto como símbolo decimal)."; an empty field
-// "está vacío, debe ser un número (...)".
+// "está vacío, debe ser un número (...)"; a field written with a thousands
+// sign (ImpConMiles) ImpMsgMiles's words: ", columna 4: Sueldo base
+// ('500.000') tiene separador de miles; escriba el número sin separador de
+// miles (con punto como símbolo decimal)."
 QString ImpMsgNoNumero(ImpTipo t, int c, const QString& campo);
 
 // The note's line(s) that name the columns of a kind (none for the

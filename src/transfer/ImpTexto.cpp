@@ -108,11 +108,40 @@ bool NumPunto(const QString& t, double& valor) {
 }
 }  // namespace
 
+bool ImpConMiles(const QString& campo) {
+  QString t = campo;
+  t.remove(QLatin1Char(' '));
+  // "500.000": one sign and three zeros; "2.000.000", "1,000,000": groups of
+  // three with one sign; "1.000,5", "1,000.50": the other sign after them.
+  static const QRegularExpression tresCeros(QStringLiteral("^[+-]?\\d+[.,]000$"));
+  static const QRegularExpression grupos(QStringLiteral("^[+-]?\\d{1,3}([.,])\\d{3}(\\1\\d{3})+$"));
+  static const QRegularExpression gruposDecimal(
+      QStringLiteral("^[+-]?\\d{1,3}([.,])\\d{3}(\\1\\d{3})*(?!\\1)[.,]\\d*$"));
+  return tresCeros.match(t).hasMatch() || grupos.match(t).hasMatch() || gruposDecimal.match(t).hasMatch();
+}
+
+QString ImpComoNum(ImpNum forma) {
+  QString como = QStringLiteral("con punto");
+  if (forma != ImpNum::Punto) como += QStringLiteral(" o coma");
+  como += QStringLiteral(" como símbolo decimal");
+  if (forma == ImpNum::Horas) como += QStringLiteral(", o en horas y minutos (1:30)");
+  return como;
+}
+
+QString ImpMsgMiles(const QString& titulo, const QString& campo, ImpNum forma) {
+  const QString t = campo.trimmed();
+  return titulo + (titulo.isEmpty() ? QStringLiteral("('") : QStringLiteral(" ('")) + (t.size() > 80 ? t.left(80) + QStringLiteral("...") : t) +
+         QStringLiteral("') tiene separador de miles; escriba el número sin separador de miles (") + ImpComoNum(forma) +
+         QStringLiteral(").");
+}
+
 ImpLeido ImpLeeNum(const QString& campo, ImpNum forma, double& valor) {
   valor = 0;
   QString t = campo;
   t.remove(QLatin1Char(' '));
   if (t.isEmpty()) return ImpLeido::Vacio;
+  // "500.000" may be five hundred thousand or five hundred: never read.
+  if (ImpConMiles(t)) return ImpLeido::NoNumero;
   double v = 0;
   if (forma == ImpNum::Horas && t.contains(QLatin1Char(':'))) {
     // h:mm, and nothing else, is an amount of hours.

@@ -27,7 +27,8 @@ bool ImpLeeLineas(const QString& path, QStringList& lineas, ImpLectura* lectura 
 
 // How a number field of an import file is written; its layout's column says
 // it (FmtImpCol::Num). A thousands sign is never read: "1.000.000" and
-// "1.000,5" are no numbers, and "1.000" is one.
+// "1.000,5" are no numbers, and neither is "1.000" nor "2,000", which a
+// thousands sign would make a thousand times larger (ImpConMiles).
 enum class ImpNum {
   Punto,    // "." is the decimal point ("punto como símbolo decimal", "1.5"); "1,5" is no number
   Decimal,  // a plain "Número": "." or "," is the decimal sign ("2.7" and "2,7" are 2.7)
@@ -42,8 +43,28 @@ enum class ImpLeido { Numero, Vacio, NoNumero };
 // most, an optional exponent as a spreadsheet writes a large number; blanks
 // anywhere are ignored). Vacio for a field of blanks; NoNumero for any other
 // text ("12abc", "abc", "1.000.000"), which never passes as the number it
-// begins with nor as 0. valor is 0 unless Numero.
+// begins with nor as 0, and for a field ImpConMiles finds written with a
+// thousands sign ("500.000"). valor is 0 unless Numero.
 ImpLeido ImpLeeNum(const QString& campo, ImpNum forma, double& valor);
+
+// Whether a field is written with a thousands sign, which ImpLeeNum never
+// reads: a fraction of exactly three zeros ("500.000", "1.000", "2,000",
+// which a point or comma as thousands sign makes 500.000, 1.000 or 2.000
+// and as decimal sign 500, 1 or 2), or groups of three digits after a first
+// group ("2.000.000", "1.000,5", "1,000.50"). "2.125", "25.500" and
+// "650000.00" are not (blanks are ignored, as ImpLeeNum ignores them).
+bool ImpConMiles(const QString& campo);
+
+// How a column writes a number, as the refusals tell it: "con punto como
+// símbolo decimal", "con punto o coma como símbolo decimal" and, for hours,
+// ", o en horas y minutos (1:30)" after it.
+QString ImpComoNum(ImpNum forma);
+
+// The refusal of a field written with a thousands sign (ImpConMiles), the
+// field named titulo: "Sueldo base ('500.000') tiene separador de miles;
+// escriba el número sin separador de miles (con punto como símbolo
+// decimal)."
+QString ImpMsgMiles(const QString& titulo, const QString& campo, ImpNum forma);
 
 // The value rounded to the nearest whole number, halves to the even
 // neighbour; false when the result does not fit 32 bits.

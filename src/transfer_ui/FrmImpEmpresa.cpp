@@ -308,11 +308,16 @@ bool FrmImpEmpresa::ImpLinea(long num, const QStringList& c) {
   }
   const QString porcSeguroTxt = c.value(16).toUpper();
   // The rates ("Real") take "." or "," as their decimal sign: "0.93" and
-  // "0,93" are 0.93 %, never 93 %.
+  // "0,93" are 0.93 %, never 93 %; "1.000" is refused in the thousands
+  // sign's words (ImpLeeNum reads it as no number).
   auto tasa = [](const QString& texto) {
     double v = 0;
     return ImpLeeNum(texto, ImpNum::Decimal, v) == ImpLeido::Numero ? v : 0.0;
   };
+  auto miles = [&](const QString& titulo, const QString& texto) {
+    return falla(QStringLiteral(": ") + ImpMsgMiles(titulo, texto, ImpNum::Decimal));
+  };
+  if (ImpConMiles(porcSeguroTxt)) return miles(QStringLiteral("El porcentaje del seguro"), porcSeguroTxt);
   const double porcSeguro = tasa(porcSeguroTxt);
   if (!(porcSeguro > 0))
     return falla(QStringLiteral(": El porcentaje del seguro '") + porcSeguroTxt + QStringLiteral("' es inválido."));
@@ -324,6 +329,7 @@ bool FrmImpEmpresa::ImpLinea(long num, const QStringList& c) {
                                         QStringLiteral("idCaja"));
     if (idCaja < 0) return false;
     const QString porcCajaTxt = c.value(18).toUpper();
+    if (ImpConMiles(porcCajaTxt)) return miles(QStringLiteral("El porcentaje de la caja"), porcCajaTxt);
     const double p = tasa(porcCajaTxt);
     if (!(p > 0)) return falla(QStringLiteral(": El porcentaje de '") + porcCajaTxt + QStringLiteral("' es inválido."));
     caja = V(idCaja);

@@ -15,10 +15,12 @@
 
 namespace {
 
-// A yes/no field: a number above 0, or "si" in any case.
+// A yes/no field: a number above 0, or "si" in any case; -1 for a number
+// written with a thousands sign ("1.000"), which is neither.
 int SiNo(const ImpCampos& f, int c) {
   double v = 0;
   if (f.Num(c, v) == ImpLeido::Numero) return v > 0 ? 1 : 0;
+  if (f.ConMiles(c)) return -1;
   return f.Texto(c).compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0 ? 1 : 0;
 }
 
@@ -59,6 +61,8 @@ bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
     if (!Entero(f, 3, dias) || dias < 1 || dia + dias - 1 > diasMes)
       return falla(QStringLiteral(": la cantidad de días supera los días del mes."));
     const int parcial = SiNo(f, 4), accidente = SiNo(f, 5);
+    if (parcial < 0) return falla(f.NoNumero(4));
+    if (accidente < 0) return falla(f.NoNumero(5));
     QString numero = f.Texto(6).left(15);
     if (numero.isEmpty()) numero = QStringLiteral(" ");
     const long desde = DiaSerial(ano, mes, dia);

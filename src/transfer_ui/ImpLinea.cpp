@@ -42,10 +42,13 @@ bool ImpCampos::Entero(int c, int32_t& valor) const {
 }
 
 QString ImpCampos::NoNumero(int c) const {
-  return tipo_ ? ImpMsgNoNumero(*tipo_, c, Crudo(c))
-               : QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": ('") + Texto(c).left(80) +
-                     QStringLiteral("') no es un número.");
+  if (tipo_) return ImpMsgNoNumero(*tipo_, c, Crudo(c));
+  const QString columna = QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": ");
+  if (ConMiles(c)) return columna + ImpMsgMiles(QString(), Crudo(c), ImpNum::Punto);
+  return columna + QStringLiteral("('") + Texto(c).left(80) + QStringLiteral("') no es un número.");
 }
+
+bool ImpCampos::ConMiles(int c) const { return ImpConMiles(Crudo(c)); }
 
 long ImpBuscaEmpl(const QString& rut) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idEmpl FROM Empleados WHERE Rut=? AND idEmpresa=? And Activo=1"),

@@ -22,8 +22,12 @@ class ImpCampos {
   // Field c as a whole number of 32 bits (a code, a count): false for an
   // empty field, a text that is no number, a fraction or a larger number.
   bool Entero(int c, int32_t& valor) const;
-  // The refusal of field c that holds no number (ImpMsgNoNumero).
+  // The refusal of field c that holds no number (ImpMsgNoNumero), in the
+  // thousands sign's words when it is written with one.
   QString NoNumero(int c) const;
+  // Field c is written with a thousands sign (ImpConMiles): an importer with
+  // words of its own for a field that is no number gives NoNumero's instead.
+  bool ConMiles(int c) const;
 
  private:
   QStringList campos_;

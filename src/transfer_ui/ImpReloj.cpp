@@ -39,22 +39,31 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
                                 FmtAnoMes(anoMes, 0) + QLatin1Char('.');
     if (idSueldos <= 0) return falla(QStringLiteral(": ") + sinPlanilla);
 
-    // The columns in file order; the first that fails refuses the line.
+    // The columns in file order; the first that fails refuses the line. A
+    // field written with a thousands sign is told so, not with the column's
+    // range.
     QString error;
     // A quantity with decimals (days, hours), within [0, max].
     auto decimal = [&](int col, double max, const QString& msg, double& v) {
       if (!error.isEmpty()) return false;
-      if (f.Num(col, v) == ImpLeido::NoNumero || (v = RedondeaDec(v, 2)) < 0 || v > max) error = msg;
+      if (f.Num(col, v) == ImpLeido::NoNumero)
+        error = f.ConMiles(col) ? f.NoNumero(col) : msg;
+      else if ((v = RedondeaDec(v, 2)) < 0 || v > max)
+        error = msg;
       return error.isEmpty();
     };
-    // A whole quantity (minutes, days, an amount), within [0, max].
+    // A whole quantity (minutes, days, an amount in pesos), within [0, max]:
+    // "25.5" is no whole quantity, never 26.
     auto entero = [&](int col, long max, const QString& msg, long& v) {
       v = 0;
       if (!error.isEmpty()) return false;
       double d = 0;
       int32_t e = 0;
       const ImpLeido r = f.Num(col, d);
-      if (r == ImpLeido::NoNumero || (r == ImpLeido::Numero && (!ImpEnteroPar(d, e) || e < 0 || e > max))) error = msg;
+      if (r == ImpLeido::NoNumero)
+        error = f.ConMiles(col) ? f.NoNumero(col) : msg;
+      else if (r == ImpLeido::Numero && (!ImpEnteroPar(d, e) || e != d || e < 0 || e > max))
+        error = msg;
       v = e;
       return error.isEmpty();
     };

@@ -82,8 +82,11 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
 
   ImpRecorre(c, {}, [&](const ImpCampos& f) {
     const QString rut = f.Texto(1);
-    const QString pre = ImpLinea(c.n) + QStringLiteral(": ");
-    auto falla = [&](const QString& texto) { AddImpLogLine(c.log, pre + texto, true); };
+    // A column's refusal (", columna 4: ...") follows the line's number as
+    // every importer writes it; the salary file's own words after ": ".
+    auto falla = [&](const QString& texto) {
+      AddImpLogLine(c.log, ImpLinea(c.n) + (texto.startsWith(QLatin1Char(',')) ? texto : QStringLiteral(": ") + texto), true);
+    };
     if (!RutEsValido(rut)) {
       falla(QStringLiteral("El RUT ") + rut + QStringLiteral(" es inválido."));
       return;
@@ -110,6 +113,9 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
 
     // Fields 2 to 25 in file order; the first that fails refuses the line.
     QString error;
+    // A field that is no number: its own words, but a thousands sign's
+    // ("500.000" is never 500 nor "cero o negativa").
+    auto noNumero = [&](int c, const QString& msg) { return f.ConMiles(c) ? f.NoNumero(c) : msg; };
     auto entero = [&](int c, bool pesos, long& v, const QString& msg) {
       if (!error.isEmpty()) return false;
       double leido = 0;
@@ -118,7 +124,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
         case Lectura::Ok:
           return true;
         case Lectura::NoNumero:
-          error = msg;
+          error = noNumero(c, msg);
           return false;
         case Lectura::Fraccion:
           error = campo + QStringLiteral(" (") + f.Crudo(c) +
@@ -149,7 +155,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     }
     double tSueldo = 0;
     if (error.isEmpty() && (f.Num(3, tSueldo) != ImpLeido::Numero || (tSueldo != 1 && tSueldo != 2)))
-      error = QStringLiteral("El Tipo de Sueldo puede ser: 1 (mensual) o 2 (diario)");
+      error = noNumero(3, QStringLiteral("El Tipo de Sueldo puede ser: 1 (mensual) o 2 (diario)"));
     s.TSueldo = static_cast<int>(tSueldo);
     long v = 0;
     const QString msgBase = QStringLiteral("El sueldo base no puede ser cero o negativa.");
@@ -163,7 +169,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     // regional signs, where "1.5" would be fifteen. An empty field is 0; any
     // other text refuses the line with the field's message.
     auto fraccion = [&](int c, double& v, const QString& msg) {
-      if (f.Num(c, v) == ImpLeido::NoNumero) return regla(false, msg);
+      if (f.Num(c, v) == ImpLeido::NoNumero) return regla(false, noNumero(c, msg));
       v = RedondeaDec(v, 2);
       return error.isEmpty();
     };
@@ -232,6 +238,9 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
       CloseRs(rs);
       regla(s.idZona > 0, QStringLiteral("La zona '") + zona + QStringLiteral("' no está definida."));
     }
+    // A yes/no column is 1 or "Si": "1.000" is neither (1 or a thousand).
+    for (int col = 22; col <= (anoMes >= 202109 ? 25 : anoMes >= 202106 ? 24 : 21); ++col)
+      if (f.ConMiles(col)) regla(false, f.NoNumero(col));
     if (anoMes >= 202106) {
       s.AdicAfp = Flag(f.Crudo(22)) ? 1 : 0;
       s.SegCovid = Flag(f.Crudo(23)) ? 1 : 0;

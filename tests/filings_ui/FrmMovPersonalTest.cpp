@@ -531,6 +531,8 @@ TEST_P(MovPersonalVentanaTest, LicenciaDentroDeSuspensionYSegundaSuspension) {
 // The import of Law 21.227 movements from small files.
 TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
   if (IsSkipped()) return;
+  const QString kMiles = QString::fromUtf8(
+      " tiene separador de miles; escriba el número sin separador de miles (con punto como símbolo decimal).");
   const long a = Emp("11111111", "Alba"), b = Emp("22222222", "Bravo"), c = Emp("33333333", "Cruz"),
              d = Emp("44444444", "Diaz"), e = Emp("55555555", "Elgueta");
   ExecSql(conn(), QStringLiteral("UPDATE Empleados SET Activo=0 WHERE idEmpl=%1").arg(e));
@@ -566,9 +568,14 @@ TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
        {QString::fromUtf8("Línea 2: falta el porcentaje de reduccion o es más de 50%."),
         QString::fromUtf8("Línea 3: falta el imponible pactado o es muy pequeño ")},
        1},
-      {"miles con puntos", "11111111-1\t15\t1\t31\t30\t1.234.567\r\n22222222-2\t13\t1\t31\t\t1.234.567\r\n",
-       {QString::fromUtf8("Línea 1: falta el imponible pactado o es muy pequeño "),
-        QString::fromUtf8("Línea 2: falta el imponible pactado o es muy pequeño ")},
+      // "30.000" was a reduction of 30 %, "150.000" a payment of 150 pesos.
+      {"miles con puntos",
+       "11111111-1\t15\t1\t31\t30\t1.234.567\r\n22222222-2\t13\t1\t31\t\t500.000\r\n"
+       "33333333-3\t15\t1\t31\t30.000\t500000\r\n22222222-2\t13\t1\t31\t\t20000\t80\t1.5\t150.000\r\n",
+       {QString::fromUtf8("Línea 1: Imponible pactado ('1.234.567')") + kMiles,
+        QString::fromUtf8("Línea 2: Imponible pactado ('500.000')") + kMiles,
+        QString::fromUtf8("Línea 3: Reducción ('30.000')") + kMiles,
+        QString::fromUtf8("Línea 4: Pago AFC ('150.000')") + kMiles},
        0},
       {"pactado bajo en suspension", "22222222-2\t13\t1\t31\t\t9999\r\n",
        {QString::fromUtf8("Línea 1: falta el imponible pactado o es muy pequeño ")}, 0},

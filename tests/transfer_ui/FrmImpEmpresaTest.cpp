@@ -102,6 +102,10 @@ TEST_P(FrmImpEmpresaTest, EachLineIsCheckedInFieldOrderAndReportedByItsNumber) {
       Minima(77000013, QStringLiteral("Caja sin tasa"), QStringLiteral("2020-01"), {{18, QStringLiteral("01")}}),
       Minima(77000014, QStringLiteral("Caja que no hay"), QStringLiteral("2020-01"),
              {{18, QStringLiteral("77")}, {19, QStringLiteral("1")}}),
+      // "1.000" was a rate of 1 %: a thousands sign is no rate.
+      Minima(77000015, QStringLiteral("Tasa con miles"), QStringLiteral("2020-01"), {{17, QStringLiteral("1.000")}}),
+      Minima(77000016, QStringLiteral("Caja con miles"), QStringLiteral("2020-01"),
+             {{18, QStringLiteral("01")}, {19, QStringLiteral("2,000")}}),
       Minima(b, QStringLiteral("Beta S.A."), QStringLiteral("2020-02"), {{8, QStringLiteral("Valparaíso")}}),
   };
   auto f = Ventana();
@@ -124,6 +128,10 @@ TEST_P(FrmImpEmpresaTest, EachLineIsCheckedInFieldOrderAndReportedByItsNumber) {
       QStringLiteral("línea 18: El porcentaje del seguro '' es inválido."),
       QStringLiteral("línea 19: El porcentaje de '' es inválido."),
       QStringLiteral("línea 20: El código '77' no existe en 'CCAF'."),
+      QStringLiteral("línea 21: El porcentaje del seguro ('1.000') tiene separador de miles; escriba el número sin "
+                     "separador de miles (con punto o coma como símbolo decimal)."),
+      QStringLiteral("línea 22: El porcentaje de la caja ('2,000') tiene separador de miles; escriba el número sin "
+                     "separador de miles (con punto o coma como símbolo decimal)."),
   };
   const QString nota = f->tx_Nota->Text();
   EXPECT_EQ(ImportTest::Errores(nota), esperado) << nota.toStdString();

@@ -94,6 +94,30 @@ TEST_P(ImpMesKindsTest, TimeClockDaysNotWorkedOnceAndAllOrNothing) {
   }
 }
 
+// "15.000" other overtime was stored as 15 pesos and "25.500" as 26; "1.000"
+// hours as one hour. Each is refused with its field, the line left whole.
+TEST_P(ImpMesKindsTest, TimeClockRefusesAThousandsSignAndAFractionOfAPeso) {
+  if (IsSkipped()) return;
+  std::vector<long> ids;
+  for (long r = 10000001; r <= 10000005; ++r) {
+    ids.push_back(Empleado(r));
+    Sueldo(ids.back(), 202211);
+  }
+  const QStringList lineas = {LineaMes(10000001, 11, {{7, "15000"}}), LineaMes(10000002, 11, {{7, "15.000"}}),
+                              LineaMes(10000003, 11, {{7, "25.500"}}), LineaMes(10000004, 11, {{5, "1.000"}, {4, "10"}}),
+                              LineaMes(10000005, 11, {{2, "2,000"}})};
+  const QString miles = QStringLiteral("') tiene separador de miles; escriba el número sin separador de miles (");
+  const QString horas = QStringLiteral("con punto o coma como símbolo decimal, o en horas y minutos (1:30)).");
+  EXPECT_EQ(Errores(Importa(202211, ImpTipo::Reloj, lineas)),
+            (QStringList{"línea 2, columna 7: Monto otras horas extra ('15.000" + miles + "con punto como símbolo decimal).",
+                         "línea 3: El monto de otras horas extra debe ser un número sin separador de miles.",
+                         "línea 4, columna 5: Cantidad Horas Extra al 50% ('1.000" + miles + horas,
+                         "línea 5, columna 2: Días no trabajados ('2,000" + miles + horas}));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT OtrasHrsExt FROM Sueldos WHERE idEmpl=%1").arg(ids[0])), 15000);
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Sueldos WHERE OtrasHrsExt <> 0 OR MinAtrasos <> 0 OR HorasExt <> 0")), 1);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM DiasLibres"), 0);
+}
+
 // A line whose salary row the store does not write (another workstation
 // deleted it between the search and the update, as a trigger that skips the
 // row's update does here) is named with the store's words; nothing of it is
@@ -218,11 +242,15 @@ TEST_P(ImpMesKindsTest, MedicalLeaves) {
       LineaMes(10000002, 6, {{2, "1"}, {3, "2"}, {4, "no"}, {5, "2"}}),
       LineaMes(10000002, 6, {{2, "1"}, {3, "2"}}),
       LineaMes(10000003, 6, {{2, "3"}, {3, "2"}}),
+      // "1.000" was read as yes: a thousands sign, neither yes nor no.
+      LineaMes(10000003, 6, {{2, "10"}, {3, "2"}, {4, "1.000"}}),
   };
   EXPECT_EQ(Errores(Importa(202212, ImpTipo::Licencias, lineas)),
             (QStringList{"línea 2: la cantidad de días supera los días del mes.",
                          "línea 4: ya hay una licencia para este empleado con el mismo día de inicio.",
-                         "línea 5: Datos inválidos."}));
+                         "línea 5: Datos inválidos.",
+                         "línea 6, columna 4: Parcial ('1.000') tiene separador de miles; escriba el número sin "
+                         "separador de miles (con punto como símbolo decimal)."}));
   EXPECT_EQ(Val(QStringLiteral("SELECT NumLicencia FROM Licencias WHERE idEmpl=%1").arg(a)).toString(),
             QStringLiteral("123456789012345"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Parcial * 10 + AccidenteTrabajo FROM Licencias WHERE idEmpl=%1").arg(a)), 10);
