@@ -723,7 +723,8 @@ bool FrmMovPersonal::ImportaLinea(int n, const QString& linea, int& fila, long a
   // of its own: told so before any other word about the line.
   static const char* const titulos[] = {"Reducción", "Imponible pactado", "% Renta", "Plan UF", "Pago AFC"};
   for (int i = 4; i <= 8 && i < f.size(); ++i)
-    if ((i == 5 || (i == 4) == (code == 15)) && ImpConMiles(f[i])) return rechaza(QStringLiteral(": ") + ImpMsgMiles(U(titulos[i - 4]), f[i], ImpNum::Punto));
+    if ((i == 5 || (i == 4) == (code == 15)) && ImpConMiles(f[i]))
+      return rechaza(QStringLiteral(": ") + ImpMsgMiles(U(titulos[i - 4]), f[i], ImpNum::Punto));
   double reduc = 0, impon = 0;
   if (code == 15 && (!numero(4, reduc) || reduc == 0 || reduc > 50)) return rechaza(msgReduc);
   if (!numero(5, impon) || (code == 15 && impon < 10000) || (impon != 0 && impon < 10000)) return rechaza(msgImpon);

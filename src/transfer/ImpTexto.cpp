@@ -130,9 +130,10 @@ QString ImpComoNum(ImpNum forma) {
 
 QString ImpMsgMiles(const QString& titulo, const QString& campo, ImpNum forma) {
   const QString t = campo.trimmed();
-  return titulo + (titulo.isEmpty() ? QStringLiteral("('") : QStringLiteral(" ('")) + (t.size() > 80 ? t.left(80) + QStringLiteral("...") : t) +
-         QStringLiteral("') tiene separador de miles; escriba el número sin separador de miles (") + ImpComoNum(forma) +
-         QStringLiteral(").");
+  return titulo + (titulo.isEmpty() ? QStringLiteral("('") : QStringLiteral(" ('")) +
+         (t.size() > 80 ? t.left(80) + QStringLiteral("...") : t) +
+         QStringLiteral("') tiene separador de miles; escriba el número sin separador de miles (") +
+         ImpComoNum(forma) + QStringLiteral(").");
 }
 
 ImpLeido ImpLeeNum(const QString& campo, ImpNum forma, double& valor) {
