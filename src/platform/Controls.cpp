@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QFile>
 #include <QImageReader>
@@ -15,11 +17,15 @@
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QValidator>
+#include <utility>
+
+#include "DialogService.h"
 
 namespace {
 // The form's Esc shortcut also sees the Esc that closes a list opened in
@@ -148,9 +154,66 @@ TextCtl* AsTextCtl(QObject* o) { return dynamic_cast<TextCtl*>(o); }
 
 // ---------------------------------------------------------------- TextBox
 
+namespace {
+// The cells of a pasted text: a spreadsheet separates them by tabs and line
+// breaks, and a copied cell ends with one line break ("\n" or "\r\n"), which
+// belongs to no cell. One element for a single cell.
+QStringList PastedCells(const QString& text) {
+  QString t = text;
+  if (t.endsWith(QLatin1String("\r\n"))) t.chop(2);
+  else if (t.endsWith(QLatin1Char('\n'))) t.chop(1);
+  static const QRegularExpression sep(QStringLiteral("\t|\r\n|\r|\n"));
+  return t.split(sep);
+}
+
+// What the user is told when several cells were pasted into one box: the
+// first cells as pasted.
+QString SeveralCellsMessage(const QStringList& cells) {
+  constexpr int kShown = 3, kLength = 20;
+  QStringList shown;
+  for (int i = 0; i < cells.size() && i < kShown; ++i) {
+    QString c = cells.at(i).trimmed();
+    if (c.size() > kLength) c = c.left(kLength) + QChar(0x2026);
+    shown << (c.isEmpty() ? QStringLiteral("vacía") : c);
+  }
+  if (cells.size() > kShown) shown << QString(QChar(0x2026));
+  return QStringLiteral("Se pegaron varias celdas (") + shown.join(QStringLiteral(" | ")) +
+         QStringLiteral("); pegue un solo valor.");
+}
+
+// The whole of what the user inserted, of which the box received ins: a box
+// with a maximum length cuts what is pasted before it is checked, and the
+// clipboard still holds what that was.
+QString WholePaste(const QLineEdit* box, const QString& input, const QString& ins) {
+  if (box->maxLength() >= 32767 || input.size() < box->maxLength()) return ins;
+  const QClipboard* clip = QGuiApplication::clipboard();
+  for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+    QString whole = clip->text(mode);
+    whole.remove(QChar(0));
+    if (whole.size() > ins.size() && whole.startsWith(ins)) return whole;
+  }
+  return ins;
+}
+
+// Where the text the user inserts went: the selection (or caret) when his
+// input began, as long as the new text keeps what lay around it; else the
+// common head and tail.
+TextDiff Inserted(const QString& oldText, const QString& newText, int selFrom, int selTo) {
+  const int tail = int(oldText.size()) - selTo;
+  if (selFrom >= 0 && selFrom <= selTo && tail >= 0 && newText.size() >= selFrom + tail &&
+      QStringView(newText).left(selFrom) == QStringView(oldText).left(selFrom) &&
+      QStringView(newText).right(tail) == QStringView(oldText).right(tail))
+    return TextDiff{selFrom, tail};
+  return Diff(oldText, newText);
+}
+}  // namespace
+
 // Every change the user makes to a TextBox (typing aside, which the key
 // handlers have already seen) passes here: the inserted characters go
 // through the key handlers as if typed. Program changes (SetText) do not.
+// A box with key handlers takes one value: a paste of several cells is
+// refused whole (the handlers would glue them into one) and the user told
+// once his input ends; one copied cell goes in without its line break.
 class TextBoxPasteGuard : public QValidator {
  public:
   explicit TextBoxPasteGuard(TextBox* box) : QValidator(box), box_(box) {}
@@ -170,10 +233,15 @@ class TextBoxPasteGuard : public QValidator {
     }
     const QString& old = box_->lastText_;
     if (input == old) return Acceptable;
-    const TextDiff d = Diff(old, input);
+    const TextDiff d = Inserted(old, input, box_->selFrom_, box_->selTo_);
     const QString ins = input.mid(d.head, input.size() - d.head - d.tail);
     if (ins.isEmpty()) return Acceptable;
-    const QString ok = FilterTextByKeys(ins, keys.keyFilter, &keys.onKeyPress);
+    const QStringList cells = PastedCells(WholePaste(box_, input, ins));
+    if (cells.size() > 1) {
+      box_->refusedPaste_ = SeveralCellsMessage(cells);
+      return Invalid;  // the box goes back to its text before the paste
+    }
+    const QString ok = FilterTextByKeys(cells.constFirst(), keys.keyFilter, &keys.onKeyPress);
     if (ok == ins) return Acceptable;
     input = input.left(d.head) + ok + input.right(d.tail);
     pos = d.head + ok.size();
@@ -206,9 +274,14 @@ bool TextBox::event(QEvent* e) {
     case QEvent::MouseButtonRelease:
     case QEvent::ContextMenu:
     case QEvent::ShortcutOverride: {
+      if (userInput_ == 0) {
+        selFrom_ = hasSelectedText() ? selectionStart() : cursorPosition();
+        selTo_ = hasSelectedText() ? selectionEnd() : selFrom_;
+      }
       ++userInput_;
       const bool r = QLineEdit::event(e);
       --userInput_;
+      if (userInput_ == 0) tellRefusedPaste();
       return r;
     }
     default:
@@ -223,8 +296,17 @@ void TextBox::contextMenuEvent(QContextMenuEvent* e) {
   if (!menu) return;
   menu->setAttribute(Qt::WA_DeleteOnClose);
   ++userInput_;
-  connect(menu, &QObject::destroyed, this, [this] { --userInput_; });
+  connect(menu, &QObject::destroyed, this, [this] {
+    if (--userInput_ == 0) tellRefusedPaste();
+  });
   menu->popup(e->globalPos());
+}
+
+void TextBox::tellRefusedPaste() {
+  if (refusedPaste_.isEmpty()) return;
+  const QString text = std::exchange(refusedPaste_, QString());
+  Dialogs().beep(MsgStyle::Exclamation);
+  Dialogs().messageBox(text, MsgStyle::Exclamation, QString());
 }
 
 void TextBox::onTextChanged(const QString& t) {

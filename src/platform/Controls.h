@@ -151,9 +151,14 @@ class TextBox : public QLineEdit, public TextCtl {
  private:
   friend class TextBoxPasteGuard;
   void onTextChanged(const QString& t);
+  // Shows the refusal of a paste of several cells, once the input that made
+  // it has ended.
+  void tellRefusedPaste();
   QString lastText_;   // the text after the last change
   bool ownInsert_ = false;  // a typed key the handlers have already seen
   int userInput_ = 0;       // inside an input event of the user
+  int selFrom_ = 0, selTo_ = 0;  // the selection (or caret) when that input began
+  QString refusedPaste_;    // what to tell of a refused paste
   const KeyHandlers* shared_ = nullptr;
   FocusNotice focus_;
   const KeyHandlers& handlers() const { return shared_ ? *shared_ : keys; }

@@ -4,6 +4,9 @@
 // search. Both engines.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -676,6 +679,116 @@ TEST_P(MesVentanaReglasTest, EveryWindowRefusesWhatTheStoreRefusesTypedOrPasted)
       }
       EXPECT_EQ(Scalar(QStringLiteral("SELECT %1 FROM %2").arg(c.v.valor, c.v.tabla)), antes);
       EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ") + c.v.tabla), 1);
+    }
+  }
+}
+
+// Several spreadsheet cells pasted with Ctrl+V into one number cell of a
+// month window (a cell editor of the bonus, retroactive-allowance and
+// health-plan grids, a box of the monthly sheet) are refused whole, named:
+// the cell keeps its value and the save stores nothing of them. They were
+// glued into one figure ("10000⇥20000" stored as a bonus of 1.000.020.000,
+// "15000⏎-5000⏎" as 150.005.000). One copied cell, with the line break it
+// ends with, pastes and is stored.
+TEST_P(MesVentanaReglasTest, SeveralCellsPastedIntoOneAreRefusedWhole) {
+  if (IsSkipped()) return;
+  gPrivilegios = 8 | 16;  // sees and enters pay data
+  FillListasValor();
+  ExecSql(conn(), QStringLiteral("DELETE FROM Isapres"));
+  ExecSql(conn(), QStringLiteral("INSERT INTO Isapres (idIsapre, Isapre) VALUES (1, 'FONASA'), (3, 'Colmena')"));
+  const long e = NuevoEmp(QStringLiteral("11111111"), QStringLiteral("Alba"));
+  ExecSql(conn(), QStringLiteral("UPDATE Empleados SET idIsapre=3 WHERE idEmpl=%1").arg(e));
+  Sueldo(e, QStringLiteral("SueldoBase, Colac"), QStringLiteral("650000, 20000"));
+  // Opens the cell as the user does (F2 on it) and gives its editor.
+  const auto celda = [](int col) {
+    return [col](QDialog& d) -> TextBox* {
+      auto* g = d.findChild<FEd3Grid*>(QStringLiteral("Grid"));
+      g->FlxGrid()->SelectCell(g->FixedRows(), col);
+      QTest::keyClick(g->FlxGrid(), Qt::Key_F2);
+      return g->EditBox();
+    };
+  };
+  const auto enter = [](TextBox* t) { QTest::keyClick(t, Qt::Key_Return); };
+  struct Ventana {
+    const char* nombre;
+    QString inserta;  // the row the window loads (%1 the employee)
+    std::function<std::unique_ptr<QDialog>()> abre;
+    std::function<TextBox*(QDialog&)> celda;
+    std::function<void(TextBox*)> deja;  // leaves the cell
+    const char* graba;                    // the button that saves
+    QString lee;                          // the value stored
+    double antes;
+    const char *uno, *otro;  // a cell copied, another beside it
+    double uno_;             // the first stored
+  };
+  const std::vector<Ventana> ventanas = {
+      {"bonos",
+       "INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Imponible, SemCorrida, Gratif, HExtra, "
+       "Proporc, bInverso, CodLRE, Cuota) VALUES (1, 202503, %1, 'Turno', 2, 10000, 1, 0, 1, 0, 0, 0, 2110, NULL)",
+       [] { return std::unique_ptr<QDialog>(new FrmBonos(nullptr)); }, celda(CB_MONTO), enter, "bt_Ok",
+       QStringLiteral("SELECT Monto FROM Bonos"), 10000, "10000", "20000", 10000},
+      {"cargas retroactivas",
+       "INSERT INTO CargasRetroactivas (idEmpresa, AnoMes, idEmpl, Descrip, NumCargas, Monto) VALUES (1, 202503, %1, "
+       "'Enero', 1, 10000)",
+       [] { return std::unique_ptr<QDialog>(new FrmCargasRetroactivas(nullptr)); }, celda(CR_MONTO), enter, "bt_Ok",
+       QStringLiteral("SELECT Monto FROM CargasRetroactivas"), 10000, "15000", "-5000", 15000},
+      {"salud",
+       "INSERT INTO IsapreEmp (idEmpresa, AnoMes, idEmpl, idIsapre, ValorUf, NumContrato) VALUES (1, 202503, %1, 3, "
+       "2.7, ' ')",
+       [] { return std::unique_ptr<QDialog>(new FrmIsapreEmpl(nullptr)); }, celda(CI_PLAN), enter, "bt_Ok",
+       QStringLiteral("SELECT ValorUf FROM IsapreEmp"), 2.7, "3,1", "2,5", 3.1},
+      {"ficha mensual", QString(),
+       [] { return std::unique_ptr<QDialog>(new FrmFichaSueldo(nullptr)); },
+       [e](QDialog& d) -> TextBox* {
+         auto& f = static_cast<FrmFichaSueldo&>(d);
+         f.Prepara(0);
+         LstSelItemData(f.cb_Ano, kMes / 100);
+         LstSelItemData(f.cb_Mes, kMes % 100);
+         f.mCbEmpl->SelItem(QString::number(e));
+         f.bt_Buscar->click();
+         f.Tx_Colacion->selectAll();
+         return f.Tx_Colacion;
+       },
+       [](TextBox*) {}, "bt_Save", QStringLiteral("SELECT Colac FROM Sueldos"), 20000, "15000", "-5000", 15000},
+  };
+  const QString varias = QStringLiteral("Se pegaron varias celdas (%1 | %2); pegue un solo valor.");
+  const struct Caso {
+    const char* forma;  // %1 and %2 the cells
+    bool varias;
+  } casos[] = {
+      {"%1\t%2", true}, {"%1\n%2\n", true}, {"%1\r\n%2\r\n", true},
+      {"%1\r\n", false}, {"%1\n", false},   {"%1", false},
+  };
+  for (const Ventana& v : ventanas) {
+    for (const Caso& c : casos) {
+      const QString pegado = QString::fromLatin1(c.forma)
+                                 .replace(QLatin1String("%1"), QLatin1String(v.uno))
+                                 .replace(QLatin1String("%2"), QLatin1String(v.otro));
+      SCOPED_TRACE(std::string(v.nombre) + ", " + QString(pegado).replace('\t', "<TAB>").replace('\r', "<CR>").replace('\n', "<LF>").toStdString());
+      ExecSql(conn(), QStringLiteral("DELETE FROM Bonos"));
+      ExecSql(conn(), QStringLiteral("DELETE FROM CargasRetroactivas"));
+      ExecSql(conn(), QStringLiteral("DELETE FROM IsapreEmp"));
+      ExecSql(conn(), QStringLiteral("UPDATE Sueldos SET Colac=20000"));
+      if (!v.inserta.isEmpty()) ASSERT_GE(ExecSql(conn(), v.inserta.arg(e)), 0);
+      auto d = v.abre();
+      TextBox* t = v.celda(*d);
+      ASSERT_NE(t, nullptr);
+      const QString tenia = t->Text();
+      ASSERT_FALSE(tenia.isEmpty());
+      Dlg().textos.clear();
+      QGuiApplication::clipboard()->setText(pegado);
+      QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+      if (c.varias) {
+        EXPECT_EQ(Dlg().textos, QStringList{varias.arg(QLatin1String(v.uno), QLatin1String(v.otro))});
+        EXPECT_EQ(t->Text(), tenia);
+      } else {
+        EXPECT_EQ(Dlg().textos, QStringList());
+        EXPECT_EQ(t->Text(), QLatin1String(v.uno));
+      }
+      v.deja(t);
+      d->findChild<CommandButton*>(QString::fromLatin1(v.graba))->click();
+      EXPECT_NEAR(Val(v.lee).toDouble(), c.varias ? v.antes : v.uno_, 1e-9) << Dlg().textos.join('|').toStdString();
+      EXPECT_FALSE(gDbConn->InTrans());
     }
   }
 }

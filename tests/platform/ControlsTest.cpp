@@ -65,6 +65,86 @@ TEST(TextBoxKeys, ContextMenuPasteIsFilteredToo) {
   EXPECT_EQ(box.Text(), QStringLiteral("x"));
 }
 
+// Several spreadsheet cells pasted into one number box (a tab, or a line
+// break other than the one a copied cell ends with) are refused whole and
+// named: the box keeps its text, unchanged. They were glued into one figure
+// ("10000⇥20000" became 1000020000). One copied cell pastes without the line
+// break it ends with, also inside the text.
+TEST(TextBoxKeys, SeveralPastedCellsAreRefusedWhole) {
+  TestDialogs().setAutoOk(true);
+  const QString varias = QStringLiteral("Se pegaron varias celdas (%1); pegue un solo valor.");
+  const struct Caso {
+    const char* pegado;
+    int cursor;  // -1: the whole text selected
+    const char* queda;
+    const char* celdas;  // named in the refusal; nullptr: taken
+  } casos[] = {
+      {"10000\t20000", -1, "5000", "10000 | 20000"},
+      {"15000\n-5000\n", -1, "5000", "15000 | -5000"},
+      {"15000\r\n-5000\r\n", -1, "5000", "15000 | -5000"},
+      {"5000\t", -1, "5000", "5000 | vacía"},  // a row's cell and the empty one beside it
+      {"\n15000", -1, "5000", "vacía | 15000"},
+      {"1\t2\n3\t4\n", 2, "5000", "1 | 2 | 3 | \u2026"},
+      {"15000\r\n", -1, "15000", nullptr},
+      {"15000\n", -1, "15000", nullptr},
+      {"-15000", -1, "-15000", nullptr},
+      {"7\r\n", 1, "57000", nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(QString::fromUtf8(c.pegado).toStdString());
+    TextBox box;
+    box.SetKeyFilter(KeyFiltDecimal);
+    box.SetText(QStringLiteral("5000"));
+    if (c.cursor < 0) box.selectAll();
+    else box.setCursorPosition(c.cursor);
+    box.SetDataChanged(false);
+    TestDialogs().clearShown();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.pegado));
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.Text(), QString::fromUtf8(c.queda));
+    EXPECT_EQ(TestDialogs().messages(),
+              c.celdas ? QStringList{varias.arg(QString::fromUtf8(c.celdas))} : QStringList());
+    EXPECT_EQ(box.DataChanged(), c.celdas == nullptr);
+    EXPECT_EQ(TestBeeps(), c.celdas ? 1 : 0);  // the message's, the line break's none
+  }
+  // A box with a maximum length cuts what is pasted before any check: the
+  // cells beyond the cut are still seen.
+  TextBox corta;
+  corta.SetKeyFilter(KeyFiltEntero);
+  corta.SetMaxLength(5);
+  corta.SetText(QStringLiteral("5000"));
+  corta.selectAll();
+  TestDialogs().clearShown();
+  QGuiApplication::clipboard()->setText(QStringLiteral("15000\t20000"));
+  QTest::keyClick(&corta, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(corta.Text(), QStringLiteral("5000"));
+  EXPECT_EQ(TestDialogs().messages(), QStringList{varias.arg(QStringLiteral("15000 | 20000"))});
+  // The context menu's Paste, which runs after the menu's own event: told
+  // once the menu is gone.
+  TextBox box;
+  box.SetKeyFilter(KeyFiltEntero);
+  box.SetText(QStringLiteral("10000"));
+  box.show();
+  box.selectAll();
+  TestDialogs().clearShown();
+  QGuiApplication::clipboard()->setText(QStringLiteral("10000\t20000"));
+  QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(2, 2), box.mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(&box, &ev);
+  QMenu* menu = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible()) menu = m;
+  ASSERT_NE(menu, nullptr);
+  QAction* paste = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().contains(QStringLiteral("Ctrl+V"))) paste = a;
+  ASSERT_NE(paste, nullptr);
+  menu->close();
+  paste->trigger();
+  EXPECT_EQ(box.Text(), QStringLiteral("10000"));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(TestDialogs().messages(), QStringList{varias.arg(QStringLiteral("10000 | 20000"))});
+}
+
 TEST(TextBoxKeys, PastedTextIsChangedLikeTypedText) {
   TextBox box;
   box.SetKeyFilter(KeyFiltAlfaNumMay);
