@@ -181,6 +181,15 @@ QString SeveralCellsMessage(const QStringList& cells) {
          QStringLiteral("); pegue un solo valor.");
 }
 
+// What the user is told when the one value pasted does not fit the box.
+QString TooLongMessage(const QString& cell, int maxLength) {
+  constexpr int kLength = 40;
+  QString c = cell.trimmed();
+  if (c.size() > kLength) c = c.left(kLength) + QChar(0x2026);
+  return QStringLiteral("El valor pegado (") + c + QStringLiteral(") no cabe en la casilla: admite ") +
+         QString::number(maxLength) + QStringLiteral(" caracteres.");
+}
+
 // The whole of what the user inserted, of which the box received ins: a box
 // with a maximum length cuts what is pasted before it is checked, and the
 // clipboard still holds what that was.
@@ -242,6 +251,12 @@ class TextBoxPasteGuard : public QValidator {
       return Invalid;  // the box goes back to its text before the paste
     }
     const QString ok = FilterTextByKeys(cells.constFirst(), keys.keyFilter, &keys.onKeyPress);
+    // A value longer than the box holds would be cut to its first digits:
+    // another figure. Refused whole, as several cells are.
+    if (box_->maxLength() < 32767 && d.head + ok.size() + d.tail > box_->maxLength()) {
+      box_->refusedPaste_ = TooLongMessage(cells.constFirst(), box_->maxLength());
+      return Invalid;
+    }
     if (ok == ins) return Acceptable;
     input = input.left(d.head) + ok + input.right(d.tail);
     pos = d.head + ok.size();

@@ -119,6 +119,25 @@ TEST(TextBoxKeys, SeveralPastedCellsAreRefusedWhole) {
   QTest::keyClick(&corta, Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(corta.Text(), QStringLiteral("5000"));
   EXPECT_EQ(TestDialogs().messages(), QStringList{varias.arg(QStringLiteral("15000 | 20000"))});
+  // One value longer than the box holds is refused whole, never cut to its
+  // first digits; one the filter shortens to fit goes in.
+  const struct {
+    const char* pegado;
+    const char* queda;
+    bool rechazado;
+  } largos[] = {{"123456", "5000", true}, {"123456\r\n", "5000", true}, {"12.345", "12345", false}};
+  for (const auto& l : largos) {
+    SCOPED_TRACE(l.pegado);
+    corta.SetText(QStringLiteral("5000"));
+    corta.selectAll();
+    TestDialogs().clearShown();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(l.pegado));
+    QTest::keyClick(&corta, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(corta.Text(), QString::fromUtf8(l.queda));
+    EXPECT_EQ(TestDialogs().messages(),
+              l.rechazado ? QStringList{QStringLiteral("El valor pegado (123456) no cabe en la casilla: admite 5 caracteres.")}
+                          : QStringList());
+  }
   // The context menu's Paste, which runs after the menu's own event: told
   // once the menu is gone.
   TextBox box;
