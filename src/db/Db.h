@@ -60,6 +60,7 @@ struct DbConnectParams {
   int connectTimeoutSec = 8;  // PostgreSQL
   bool walJournal = true;     // SQLite: write-ahead log; foreign files (templates, transfer files) keep theirs
   bool keepLog = false;       // SQLite: a write-ahead log found beside the file outlives the connection
+  bool readOnly = false;      // SQLite: only read; nothing is written to the file or beside it, its log read as it lies
 };
 
 // One entry of a connection's error collection (the last failure's errors).
@@ -145,6 +146,7 @@ class DbConnection {
  private:
   DbConnectParams params_;
   QString qtName_;
+  QString madeIndex_;  // SQLite, read only: the empty log index made for this connection, removed on close
   bool open_ = false;
   bool inTrans_ = false;
   bool lost_ = false;

@@ -7,16 +7,19 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "ArchivoNuevo.h"
 #include "Db.h"
 #include "DbInternal.h"
 #include "EnvUtil.h"
@@ -206,6 +209,31 @@ bool RegisterSqliteFunctions(const QSqlDatabase& db) {
   return ok;
 }
 
+// The address that opens a database file only to read it: nothing is
+// written to it or beside it, and a write-ahead log is read as it lies (its
+// committed changes seen, none copied into the file). A log with content is
+// read through its index file opened read-only; with no other connection on
+// the file the engine reads the log into its own memory. The engine reads a
+// log only with an index file beside it: a missing one is made empty (what
+// any connection would make), named in made for the connection to remove.
+// Without a log's content (nor a rollback journal, which the engine refuses
+// to read past without writing) the file alone is the database: it is read
+// as such, without locks or files beside it.
+QString SqliteReadOnlyUri(const QString& file, QString* made) {
+  const QString abs = QFileInfo(file).absoluteFilePath();
+  QUrl u = QUrl::fromLocalFile(abs);
+  if (QFileInfo(abs + QStringLiteral("-wal")).size() > 0) {
+    const QString shm = abs + QStringLiteral("-shm");
+    if (!QFileInfo::exists(shm) && CreaArchivoVacio(shm)) *made = shm;
+    u.setQuery(QStringLiteral("mode=ro&readonly_shm=1"));
+  } else if (QFileInfo(abs + QStringLiteral("-journal")).size() > 0) {
+    u.setQuery(QStringLiteral("mode=ro"));
+  } else {
+    u.setQuery(QStringLiteral("mode=ro&immutable=1"));
+  }
+  return u.toString(QUrl::FullyEncoded);
+}
+
 // code: the engine's own code of the failure (SQLite's result code: a
 // damaged file is told apart by it).
 bool RunSetup(QSqlDatabase& db, const QString& sql, QString* err, QString* code = nullptr) {
@@ -307,10 +335,16 @@ bool DbConnection::Open(const DbConnectParams& p) {
     db.setPassword(p.password);
     db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(p.connectTimeoutSec > 0 ? p.connectTimeoutSec : 8));
   } else {
-    QFileInfo fi(p.file);
-    if (!p.file.isEmpty() && p.file != QStringLiteral(":memory:")) QDir().mkpath(fi.absolutePath());
-    db.setDatabaseName(p.file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(p.lockTimeoutMs > 0 ? p.lockTimeoutMs : 0));
+    const QString espera = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(p.lockTimeoutMs > 0 ? p.lockTimeoutMs : 0);
+    if (p.readOnly) {
+      db.setDatabaseName(SqliteReadOnlyUri(p.file, &madeIndex_));
+      db.setConnectOptions(espera + QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+      QFileInfo fi(p.file);
+      if (!p.file.isEmpty() && p.file != QStringLiteral(":memory:")) QDir().mkpath(fi.absolutePath());
+      db.setDatabaseName(p.file);
+      db.setConnectOptions(espera);
+    }
   }
   db.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
   if (!db.open()) {
@@ -356,10 +390,10 @@ bool DbConnection::Open(const DbConnectParams& p) {
       }
     }
   } else {
-    if (p.keepLog) SqliteKeepLog(db, true);
+    if (p.keepLog && !p.readOnly) SqliteKeepLog(db, true);
     ok = RegisterSqliteFunctions(db);
     if (!ok) setupErr = QStringLiteral("No se pudieron registrar las funciones de texto de SQLite");
-    if (ok && p.walJournal && p.file != QStringLiteral(":memory:") && !p.file.isEmpty()) {
+    if (ok && p.walJournal && !p.readOnly && p.file != QStringLiteral(":memory:") && !p.file.isEmpty()) {
       ok = RunSetup(db, QStringLiteral("PRAGMA journal_mode=WAL"), &setupErr, &setupCode);
       // With the write-ahead log a commit is written to the log file without
       // waiting for the disk (the log is synced at each checkpoint): a
@@ -372,7 +406,7 @@ bool DbConnection::Open(const DbConnectParams& p) {
           mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
         ok = RunSetup(db, QStringLiteral("PRAGMA synchronous=NORMAL"), &setupErr, &setupCode);
     }
-    if (ok && p.walJournal) RebuildForeignTextIndexes(db);
+    if (ok && p.walJournal && !p.readOnly) RebuildForeignTextIndexes(db);
   }
   if (!ok) {
     DbErrorEntry e;
@@ -407,19 +441,26 @@ void DbConnection::KeepLog(bool keep) {
 }
 
 void DbConnection::Close() {
-  if (qtName_.isEmpty()) return;
-  DbForgetPrepared(this);
-  {
-    QSqlDatabase db = QSqlDatabase::database(qtName_, false);
-    if (db.isOpen()) {
-      if (inTrans_) db.rollback();
-      db.close();
+  if (!qtName_.isEmpty()) {
+    DbForgetPrepared(this);
+    {
+      QSqlDatabase db = QSqlDatabase::database(qtName_, false);
+      if (db.isOpen()) {
+        if (inTrans_) db.rollback();
+        db.close();
+      }
     }
+    QSqlDatabase::removeDatabase(qtName_);
+    qtName_.clear();
+    open_ = false;
+    inTrans_ = false;
   }
-  QSqlDatabase::removeDatabase(qtName_);
-  qtName_.clear();
-  open_ = false;
-  inTrans_ = false;
+  // The empty index made only to read a log goes with the connection that
+  // made it, unless another connection has taken it up meanwhile.
+  if (!madeIndex_.isEmpty()) {
+    if (QFileInfo(madeIndex_).size() == 0) QFile::remove(madeIndex_);
+    madeIndex_.clear();
+  }
 }
 
 QString DbConnection::ConnectionString() const {

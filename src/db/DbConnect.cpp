@@ -144,47 +144,69 @@ bool EsCodigoDano(const QString& codigo) {
   return ok && (c == 11 || c == 26);
 }
 
-// What a local database file holds when it is not this program's: the names
-// of its first tables (empty when it is ours, or holds nothing yet). Ours:
-// it carries the program's id, or the table of parameters. A file
-// the engine finds damaged while looking leaves the engine's words in dano.
-QString BaseAjena(const DbConnectParams& p, QString* dano) {
+// The look at a local database file before anybody works on it, through a
+// connection that only reads: nothing is written to the file, its log or the
+// log's index, and the log's committed changes are seen as they lie, none
+// copied into the file. A damaged file thus reaches whoever recovers it as it
+// was, with everything beside it.
+struct RevisionArchivo {
+  QString ajena;       // not this program's: the names of its first tables
+  QString dano;        // the engine's words for a damaged file
+  bool hecha = false;  // false: the file could not be looked at without writing
+};
+
+// Ours: the file carries the program's id, or the table of parameters. Then
+// PRAGMA quick_check: a damaged file leaves its first three findings in dano.
+RevisionArchivo RevisaArchivo(const DbConnectParams& p) {
+  RevisionArchivo r;
   DbConnectParams lee = p;
   lee.walJournal = false;
-  lee.keepLog = true;
+  lee.readOnly = true;
   DbConnection c;
   if (!c.Open(lee)) {
     const DbErrorEntry e = FirstError(c);
-    if (EsCodigoDano(e.NativeCode)) *dano = e.Description;
-    return QString();
+    if (EsCodigoDano(e.NativeCode)) r.dano = e.Description;
+    return r;
   }
-  QString ajena;
-  QSqlDatabase db = c.Database();
-  {
+  auto mira = [&r](const QSqlDatabase& db) {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))) {
-      if (EsCodigoDano(q.lastError().nativeErrorCode())) *dano = q.lastError().databaseText();
-    } else {
-      QStringList tablas;
-      bool nuestra = false;
-      while (q.next()) {
-        const QString t = q.value(0).toString();
-        if (t.compare(QLatin1String("Param"), Qt::CaseInsensitive) == 0) nuestra = true;
-        if (!t.startsWith(QLatin1String("sqlite_"))) tablas << t;
-      }
-      // Files this program opened carry its id, older ones the table of
-      // parameters every database of the program has.
-      QSqlQuery id(db);
-      if (id.exec(QStringLiteral("PRAGMA application_id")) && id.next() && id.value(0).toInt() == kZdrFileId)
-        nuestra = true;
-      if (!nuestra && !tablas.isEmpty())
-        ajena = QStringLiteral("las tablas ") + QStringList(tablas.mid(0, 5)).join(QStringLiteral(", ")) +
-                (tablas.size() > 5 ? QStringLiteral(", …") : QString());
+      if (EsCodigoDano(q.lastError().nativeErrorCode())) r.dano = q.lastError().databaseText();
+      return;
     }
-  }
-  db = QSqlDatabase();
+    QStringList tablas;
+    bool nuestra = false;
+    while (q.next()) {
+      const QString t = q.value(0).toString();
+      if (t.compare(QLatin1String("Param"), Qt::CaseInsensitive) == 0) nuestra = true;
+      if (!t.startsWith(QLatin1String("sqlite_"))) tablas << t;
+    }
+    // Files this program opened carry its id, older ones the table of
+    // parameters every database of the program has.
+    QSqlQuery id(db);
+    if (id.exec(QStringLiteral("PRAGMA application_id")) && id.next() && id.value(0).toInt() == kZdrFileId)
+      nuestra = true;
+    if (!nuestra && !tablas.isEmpty()) {
+      r.ajena = QStringLiteral("las tablas ") + QStringList(tablas.mid(0, 5)).join(QStringLiteral(", ")) +
+                (tablas.size() > 5 ? QStringLiteral(", …") : QString());
+      r.hecha = true;
+      return;
+    }
+    QSqlQuery revision(db);
+    if (!revision.exec(QStringLiteral("PRAGMA quick_check"))) {
+      r.dano = revision.lastError().databaseText().simplified();
+      if (r.dano.isEmpty()) r.dano = revision.lastError().text().simplified();
+    } else {
+      for (int n = 0; revision.next() && n < 3; ++n) {
+        const QString linea = revision.value(0).toString();
+        if (linea != QLatin1String("ok")) r.dano += (r.dano.isEmpty() ? QString() : QStringLiteral("; ")) + linea;
+      }
+    }
+    r.hecha = true;
+  };
+  mira(c.Database());
   c.Close();
-  return ajena;
+  return r;
 }
 
 // A local database file that fails its check at start: nobody works on it.
@@ -409,23 +431,25 @@ bool ConnectMsSql(bool* cancelled) {
     FailDanada(p.file, dano);
     return false;
   }
-  // Another program's database is neither opened for work nor changed: the
-  // look at its tables goes through a plain reading connection (no log, no
-  // index rebuilt), before the connection that would set them up.
+  // The file is looked at before the connection that would set up its log
+  // and indexes, through one that writes nothing: another program's database
+  // is neither opened for work nor changed, and a damaged one is found before
+  // anybody works on it.
+  bool revisada = false;
   if (existia) {
-    QString detalle;
-    const QString ajena = BaseAjena(p, &detalle);
-    if (!detalle.isEmpty()) {
-      FailDanada(p.file, detalle);
+    const RevisionArchivo r = RevisaArchivo(p);
+    if (!r.dano.isEmpty()) {
+      FailDanada(p.file, r.dano);
       return false;
     }
-    if (!ajena.isEmpty()) {
+    if (!r.ajena.isEmpty()) {
       FailConfig(QStringLiteral("El archivo ") + QDir::toNativeSeparators(p.file) +
-                 QStringLiteral(" es una base de datos de otro programa (contiene ") + ajena +
+                 QStringLiteral(" es una base de datos de otro programa (contiene ") + r.ajena +
                  QStringLiteral(").\r\nNo se abrirá ni se modificará. Déjelo en otra carpeta y vuelva a abrir el "
                                 "programa, o ponga en su lugar el respaldo de la base de datos de este programa."));
       return false;
     }
+    revisada = r.hecha;
   }
   // Until the file has passed its check, a log beside it stays whatever
   // happens to the connection: a damaged file goes to whoever recovers it
@@ -441,8 +465,9 @@ bool ConnectMsSql(bool* cancelled) {
     FailConnect(e.Number, e.Description, conn->ConnectionString());
     return false;
   }
-  // A damaged file is found before anybody works on it.
-  if (existia) {
+  // A file the reading connection could not look at (a rollback journal the
+  // engine plays back first) is checked once the working connection has it.
+  if (existia && !revisada) {
     QString detalle;
     RsPtr rs = OpenRs(conn, QStringLiteral("PRAGMA quick_check"), false, QStringLiteral("quick_check"));
     if (!rs) {
@@ -459,8 +484,8 @@ bool ConnectMsSql(bool* cancelled) {
       FailDanada(p.file, detalle);
       return false;
     }
-    conn->KeepLog(false);
   }
+  if (existia) conn->KeepLog(false);
   gDbConn = conn;
   gFechaServidor = static_cast<long>(std::floor(DbServerNow(gDbConn)));
   WriteLogMes(QStringLiteral("DB Version: ") + DbServerVersion(gDbConn));

@@ -1,10 +1,13 @@
 // Opening the program's connection from ZdRemu.cfg, as a new user meets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDate>
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -93,6 +96,159 @@ TEST_F(DbConnectTest, IndexesOfAFileWrittenInAnotherOrderAreRebuiltOnOpen) {
     EXPECT_EQ(FldStr(rs, "integrity_check"), "ok") << run;
     CloseRs(rs);
   }
+}
+
+// A database left with a log of committed changes beside it (the program or
+// the computer stopped before they were copied into the file). The start's
+// check reads the file as the log completes it, and writes nothing: a damaged
+// file, its log and its index stay byte for byte for whoever recovers them;
+// a sound one starts with the log's changes, also when the log holds the only
+// good copy of a page the file lost.
+TEST_F(DbConnectTest, TheCheckOfAFileBesideItsLogWritesNothing) {
+  // In a folder whose name holds what a file address reserves.
+  gAppPath = root() + QString::fromUtf8("/Año 50% #1?");
+  const QString db = gAppPath + "/Datos/zdremu.db";
+  ASSERT_TRUE(ConnectMsSql());
+  ASSERT_GE(ExecSql(gDbConn, "CREATE TABLE Param (idEmpresa INTEGER, Tipo VARCHAR(10), Codigo INTEGER, Valor TEXT)"),
+            0);
+  ASSERT_GE(ExecSql(gDbConn, "CREATE TABLE T (a TEXT)"), 0);
+  for (int i = 0; i < 200; ++i)
+    ASSERT_GE(ExecSql(gDbConn, QStringLiteral("INSERT INTO T (a) VALUES ('%1')").arg(QString(500, QLatin1Char('x')))),
+              0);
+  RsPtr rs = OpenRs(gDbConn, "PRAGMA wal_checkpoint(TRUNCATE)");
+  ASSERT_TRUE(rs);
+  CloseRs(rs);
+  ASSERT_GE(ExecSql(gDbConn, "UPDATE T SET a = 'del log' WHERE rowid = 1"), 0);
+  auto lee = [](const QString& f) {
+    QFile q(f);
+    return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray();
+  };
+  // The files as a stop leaves them: the change only in the log.
+  const QByteArray archivo = lee(db), log = lee(db + "-wal"), indice = lee(db + "-shm");
+  gDbConn->Close();
+  gDbConn.reset();
+  ASSERT_GT(log.size(), 32);
+  ASSERT_FALSE(indice.isEmpty());
+  // The pages the log holds (each frame: 24 bytes of header, then the page).
+  auto num = [](const QByteArray& b, int pos) {
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(b[pos + i]);
+    return v;
+  };
+  const int pagina = static_cast<int>(num(log, 8));
+  QSet<quint32> enLog;
+  for (qsizetype f = 32; f + 24 + pagina <= log.size(); f += 24 + pagina) enLog.insert(num(log, f));
+  ASSERT_FALSE(enLog.isEmpty());
+  int fuera = 3;  // four pages of the table the log does not hold
+  while (enLog.contains(fuera) || enLog.contains(fuera + 1) || enLog.contains(fuera + 2) || enLog.contains(fuera + 3))
+    ++fuera;
+  ASSERT_LE((fuera + 3) * pagina, archivo.size());
+  QByteArray danado = archivo;
+  danado.replace((fuera - 1) * pagina, 4 * pagina, QByteArray(4 * pagina, '\x5a'));
+  QByteArray sinPaginaDelLog = archivo;  // a page the log holds whole, overwritten in the file
+  const quint32 delLog = *std::max_element(enLog.begin(), enLog.end());
+  ASSERT_GT(delLog, 1u);
+  sinPaginaDelLog.replace((delLog - 1) * pagina, pagina, QByteArray(pagina, '\x5a'));
+  const struct {
+    const char* name;
+    QByteArray contents;
+    bool withIndex;  // the log's index file left beside it too
+    bool damaged;
+  } cases[] = {
+      {"damaged, beside its log", danado, false, true},
+      {"damaged, beside its log and index", danado, true, true},
+      {"sound, beside its log", archivo, false, false},
+      {"sound, beside its log and index", archivo, true, false},
+      {"a page only the log holds whole", sinPaginaDelLog, false, false},
+  };
+  for (const auto& c : cases) {
+    if (gDbConn) gDbConn->Close();
+    gDbConn.reset();
+    for (const QString& f : {db, db + "-wal", db + "-shm"}) QFile::remove(f);
+    auto escribe = [](const QString& f, const QByteArray& b) {
+      QFile q(f);
+      return q.open(QIODevice::WriteOnly) && q.write(b) == b.size();
+    };
+    ASSERT_TRUE(escribe(db, c.contents));
+    ASSERT_TRUE(escribe(db + "-wal", log));
+    if (c.withIndex) {
+      ASSERT_TRUE(escribe(db + "-shm", indice));
+    }
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    if (c.damaged) {
+      EXPECT_FALSE(ConnectMsSql()) << c.name;
+      EXPECT_FALSE(gDbConn) << c.name;
+      const QStringList m = TestDialogs().messages();
+      ASSERT_EQ(m.size(), 1) << c.name << ": " << m.join('\n').toStdString();
+      EXPECT_TRUE(m[0].startsWith("La base de datos " + QDir::toNativeSeparators(db) + QString::fromUtf8(" está dañada")))
+          << m[0].toStdString();
+      EXPECT_TRUE(lee(db) == c.contents) << c.name << ": the file is not written";
+      EXPECT_TRUE(lee(db + "-wal") == log) << c.name << ": the log is not written";
+      if (c.withIndex) {
+        EXPECT_TRUE(lee(db + "-shm") == indice) << c.name << ": the index is not written";
+      } else {
+        EXPECT_FALSE(QFileInfo::exists(db + "-shm")) << c.name << ": no index is left beside it";
+      }
+    } else {
+      ASSERT_TRUE(ConnectMsSql()) << c.name << ": " << TestDialogs().messages().join('\n').toStdString();
+      EXPECT_TRUE(TestDialogs().shown().empty()) << c.name;
+      rs = OpenRs(gDbConn, "SELECT a FROM T WHERE rowid = 1");
+      ASSERT_TRUE(rs) << c.name;
+      EXPECT_EQ(FldStr(rs, "a"), "del log") << c.name << ": the log's change is kept";
+      CloseRs(rs);
+      rs = OpenRs(gDbConn, "PRAGMA integrity_check");
+      ASSERT_TRUE(rs);
+      EXPECT_EQ(FldStr(rs, "integrity_check"), "ok") << c.name;
+      CloseRs(rs);
+    }
+  }
+}
+
+// A file in rollback-journal mode left with its journal (a stop in the middle
+// of a change): the engine must play the journal back before the file can be
+// read, which a reading connection cannot do. It starts, with the change
+// undone and the file checked.
+TEST_F(DbConnectTest, AFileLeftWithItsRollbackJournalStartsWithTheChangeUndone) {
+  const QString db = root() + "/Datos/zdremu.db";
+  QDir().mkpath(root() + "/Datos");
+  auto lee = [](const QString& f) {
+    QFile q(f);
+    return q.open(QIODevice::ReadOnly) ? q.readAll() : QByteArray();
+  };
+  QByteArray archivo, diario;
+  {
+    QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw_journal");
+    raw.setDatabaseName(db);
+    ASSERT_TRUE(raw.open());
+    QSqlQuery q(raw);
+    ASSERT_TRUE(q.exec("CREATE TABLE Param (idEmpresa INTEGER, Tipo VARCHAR(10), Codigo INTEGER, Valor TEXT)"));
+    ASSERT_TRUE(q.exec("CREATE TABLE T (a TEXT)"));
+    ASSERT_TRUE(q.exec("BEGIN"));
+    for (int i = 0; i < 200; ++i)
+      ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO T (a) VALUES ('%1')").arg(QString(500, QLatin1Char('x')))));
+    ASSERT_TRUE(q.exec("COMMIT"));
+    ASSERT_TRUE(q.exec("PRAGMA cache_size = 1"));
+    ASSERT_TRUE(q.exec("BEGIN"));
+    ASSERT_TRUE(q.exec("UPDATE T SET a = 'a medias'"));
+    archivo = lee(db);
+    diario = lee(db + "-journal");
+    ASSERT_TRUE(q.exec("ROLLBACK"));
+    q.finish();
+    raw.close();
+  }
+  QSqlDatabase::removeDatabase("raw_journal");
+  ASSERT_FALSE(diario.isEmpty());
+  for (const auto& [f, b] : {std::pair{db, archivo}, std::pair{db + "-journal", diario}}) {
+    QFile q(f);
+    ASSERT_TRUE(q.open(QIODevice::WriteOnly) && q.write(b) == b.size());
+  }
+  ASSERT_TRUE(ConnectMsSql()) << TestDialogs().messages().join('\n').toStdString();
+  EXPECT_TRUE(TestDialogs().shown().empty());
+  RsPtr rs = OpenRs(gDbConn, "SELECT COUNT(*) AS n FROM T WHERE a = 'a medias'");
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(FldLng(rs, "n"), 0);
+  CloseRs(rs);
 }
 
 TEST_F(DbConnectTest, DbNameSwitchNamesTheFileAndCannotLeaveTheDataFolder) {

@@ -49,7 +49,7 @@ class FrmPrtNLiquidTest : public DataRootTest {
   static void Click(QWidget& d, const char* name) { C<QAbstractButton>(d, name)->click(); }
 };
 
-// Every text of either layout shows whole.
+// Every text of either layout shows whole (and there were texts to look at).
 TEST_F(FrmPrtNLiquidTest, EveryTextShowsWhole) {
   for (int prtLiq : {0, 1}) {
     SCOPED_TRACE(prtLiq);
@@ -57,7 +57,10 @@ TEST_F(FrmPrtNLiquidTest, EveryTextShowsWhole) {
     FrmPrtNLiquid d;
     d.show();
     QApplication::processEvents();
-    EXPECT_TRUE(TextosCortados(&d).isEmpty()) << TextosCortados(&d).join("\n").toStdString();
+    int examinados = 0;
+    const QStringList cortados = TextosCortados(&d, &examinados);
+    EXPECT_GT(examinados, 0) << "no text of the window was examined";
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join("\n").toStdString();
     EXPECT_LE(d.width(), 1280);
   }
 }

@@ -40,6 +40,7 @@ struct Medida {
   QStringList rutCortado;  // its grids' RUT columns narrower than the widest RUT
   QStringList textoCortado;  // its labels, boxes and buttons whose text is cut
   int rutVistas = 0;       // its grids' shown RUT columns, measured or not wide enough
+  int textosVistos = 0;    // its shown labels, boxes and buttons with a text, measured
 };
 
 // The grid columns headed "RUT" (in any heading row) that cannot show the
@@ -77,7 +78,8 @@ std::vector<Medida> Mide(QWidget* principal, const std::function<void()>& accion
       medidas.insert(w);
       if (w->layout()) w->layout()->activate();
       const QSize minimo = w->minimumSize().expandedTo(w->minimumSizeHint());
-      Medida m{w->objectName(), w->size(), minimo, {}, TextosCortados(w)};
+      Medida m{w->objectName(), w->size(), minimo};
+      m.textoCortado = TextosCortados(w, &m.textosVistos);
       m.rutCortado = RutCortados(w, m.rutVistas);
       vistas.push_back(m);
       QPointer<QWidget> target(w);
@@ -205,15 +207,22 @@ TEST_P(WindowSizeTest, EveryRutColumnShowsTheWidestRut) {
 }
 
 // Every label, check box, option button and button of those windows shows
-// its text whole at the program's font.
+// its text whole at the program's font. Every window measured must have shown
+// texts, or nothing was checked.
 TEST_P(WindowSizeTest, EveryTextShowsWhole) {
   if (IsSkipped()) return;
   if (isPg()) GTEST_SKIP() << "a text's room does not depend on the database engine: measured on SQLite";
-  QStringList cortados;
+  QStringList cortados, sinTextos;
+  int ventanas = 0;
   AbreTodas([&](const QString& que, const std::vector<Medida>& vistas) {
-    for (const Medida& m : vistas)
+    for (const Medida& m : vistas) {
+      ++ventanas;
+      if (m.textosVistos == 0) sinTextos << QStringLiteral("%1 (%2)").arg(m.ventana, que);
       for (const QString& c : m.textoCortado) cortados << QStringLiteral("%1 (%2): %3").arg(m.ventana, que, c);
+    }
   });
+  EXPECT_GT(ventanas, 0) << "no window was measured: nothing was checked";
+  EXPECT_TRUE(sinTextos.isEmpty()) << "windows where no text was examined:\n" << sinTextos.join("\n").toStdString();
   EXPECT_TRUE(cortados.isEmpty()) << cortados.size() << " cut:\n" << cortados.join("\n").toStdString();
 }
 

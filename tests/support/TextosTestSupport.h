@@ -17,9 +17,11 @@ inline QString SinAtajo(QString t) {
 
 // The labels, check boxes, option buttons and buttons of a window whose text
 // does not fit the room they were given: cut at the right or at the bottom.
-// Each as "name: 'text' WxH, needs WxH".
-inline QStringList TextosCortados(const QWidget* ventana) {
+// Each as "name: 'text' WxH, needs WxH". examinados, when given, counts the
+// shown texts measured, so that a test can tell it looked at something.
+inline QStringList TextosCortados(const QWidget* ventana, int* examinados = nullptr) {
   QStringList cortados;
+  if (examinados) *examinados = 0;
   for (const QWidget* w : ventana->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(ventana)) continue;
     QString texto;
@@ -50,6 +52,7 @@ inline QStringList TextosCortados(const QWidget* ventana) {
     } else {
       continue;
     }
+    if (examinados) ++*examinados;
     if (w->width() < necesita.width() || w->height() < necesita.height())
       cortados << QStringLiteral("%1: '%2' %3x%4, needs %5x%6")
                       .arg(w->objectName(), texto)
