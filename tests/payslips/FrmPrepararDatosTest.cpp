@@ -238,7 +238,10 @@ TEST_P(FrmPrepararDatosTest, EveryLineShowsWhole) {
   EXPECT_GE(TwipsToPx(f.Grid()->ColWidth(0)), fm.horizontalAdvance(larga) + 8);
   EXPECT_LE(TwipsToPx(f.Grid()->ColWidth(0)), f.Grid()->viewport()->width());  // no part scrolled out of view
   EXPECT_LE(f.width(), 1280);
-  EXPECT_TRUE(TextosCortados(&f).isEmpty()) << TextosCortados(&f).join("|").toStdString();
+  int examinados = 0;
+  const QStringList cortados = TextosCortados(&f, &examinados);
+  EXPECT_GT(examinados, 0) << "no text of the window was examined";
+  EXPECT_TRUE(cortados.isEmpty()) << cortados.join("|").toStdString();
 }
 
 TEST_P(FrmPrepararDatosTest, SevenOrphanBonusRowsGiveSix) {
