@@ -18,15 +18,24 @@ long AnoMesDelDia(long dia) {
   return d.year() * 100L + d.month();
 }
 
+// The day after the k-th month of service from inicio: the start's day k
+// months on, or, when that month lacks it (a start on the 29th to the 31st),
+// the first of the next month, its month of service ending on its last day.
+long Aniversario(const QDate& inicio, long k) {
+  const QDate mes = QDate(inicio.year(), inicio.month(), 1).addMonths(static_cast<int>(k));
+  if (inicio.day() > mes.daysInMonth()) return DiaDe(mes.addMonths(1));
+  return DiaDe(QDate(mes.year(), mes.month(), inicio.day()));
+}
+
 // Years of service from start up to the day before fin with the remaining
-// days over 30; months receives the whole months up to the last month-day
-// anniversary not after fin.
+// days over 30; months receives the whole months up to the last anniversary
+// not after fin, counted by the months they complete (31 January to 30
+// April, fin 1 May, is three).
 double AnosServicio(long inicio, long fin, long& meses) {
   const QDate s = FechaDe(inicio), e = FechaDe(fin);
-  const int m = e.day() < s.day() ? e.month() - 1 : e.month();
-  const long ancla = DiaSerial(e.year(), m, s.day());
-  const QDate a = FechaDe(ancla);
-  meses = (a.year() * 12L + a.month()) - (s.year() * 12L + s.month());
+  meses = (e.year() * 12L + e.month()) - (s.year() * 12L + s.month());
+  long ancla = Aniversario(s, meses);
+  if (ancla > fin) ancla = Aniversario(s, --meses);
   return ((fin - ancla) / 30.0 + meses) / 12.0;
 }
 
@@ -43,9 +52,9 @@ QString SqlVacaciones(int32_t idEmpl) {
          " AND idEmpl=" + QString::number(idEmpl) + " AND Tipo=1";
 }
 
-// The accrual of DiasVacacionesDevengados; with unMesMinimo a span shorter
-// than the start's month accrues nothing (a running balance), without it any
-// time served accrues its share (the vacation owed when the contract ends).
+// The accrual of DiasVacacionesDevengados; with unMesMinimo a span short of
+// a whole month accrues nothing (a running balance), without it any time
+// served accrues its share (the vacation owed when the contract ends).
 // Both desde and hasta are days served: a contract from 1 June to 30
 // November is six whole months.
 double Devengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int32_t hasta, int16_t ajVacaProg,
@@ -55,9 +64,9 @@ double Devengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int3
   if (desde > hasta) return 0;
   const long despues = hasta + 1L;  // the day after the last day served
   const int base = std::max<int>(baseVacaAnual, 15);
-  if (unMesMinimo && despues - desde < DiasDelMesAny(desde)) return 0;
   long meses = 0;
   const double anos = AnosServicio(desde, despues, meses);
+  if (unMesMinimo && meses == 0) return 0;
   const long previos = std::min<long>(anosPrevios * 12L + mesesPrevios, 120);
   const long total = (meses + previos) / 12;
   if (total >= 13) {

@@ -22,8 +22,9 @@ struct RegVacaProp {
 };
 
 // Base days accrued from desde to hasta, both days served (2 decimals), none
-// while the span is shorter than desde's month; nProg and nProgUlt receive the progressive days
-// and those of the last year counted.
+// before the first whole month (a month that lacks desde's day ends on its
+// last day); nProg and nProgUlt receive the progressive days and those of the
+// last year counted.
 double DiasVacacionesDevengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int32_t hasta,
                                 int16_t ajVacaProg, uint8_t baseVacaAnual, int16_t& nProg, int16_t& nProgUlt);
 // Vacation working days recorded for the employee of the open company from

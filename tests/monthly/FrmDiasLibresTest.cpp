@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include <QTemporaryDir>
 #include "FechaTxt.h"
+#include "Fechas.h"
 #include "Controls.h"
 #include "FlexGrid.h"
 #include "FrmDiasLibres.h"
@@ -407,6 +408,53 @@ TEST_P(DiasLibresTest, SaldoDeVacaciones) {
   }
   EXPECT_EQ(CalcSaldoVacac(0, Dia(2025, 3, 1)), 0);
   EXPECT_EQ(CalcSaldoVacac(9999, Dia(2025, 3, 1)), 0);
+}
+
+// The balance of a start on the 28th to the 31st: a month that lacks the
+// start's day ends its month of service on its last day; before a whole
+// month nothing accrues. Years, months and days up to the day of the
+// balance, a day served; accrued = 1,25 x (12 years + months + days / 30).
+TEST_P(DiasLibresTest, SaldoDesdeFinDeMes) {
+  if (IsSkipped()) return;
+  struct Caso {
+    long fIngreso, fecha;
+    int anos, meses, dias;
+    double saldo;
+  } casos[] = {
+      {Dia(2026, 1, 29), Dia(2026, 2, 28), 0, 1, 0, 1.25},
+      {Dia(2026, 1, 30), Dia(2026, 2, 28), 0, 1, 0, 1.25},
+      {Dia(2026, 1, 30), Dia(2026, 3, 1), 0, 1, 1, 1.29},
+      {Dia(2026, 1, 31), Dia(2026, 2, 27), 0, 0, 28, 0},
+      {Dia(2026, 1, 31), Dia(2026, 2, 28), 0, 1, 0, 1.25},
+      {Dia(2026, 1, 31), Dia(2026, 3, 1), 0, 1, 1, 1.29},
+      {Dia(2026, 1, 31), Dia(2026, 3, 2), 0, 1, 2, 1.33},
+      {Dia(2026, 1, 31), Dia(2026, 4, 30), 0, 3, 0, 3.75},
+      {Dia(2024, 1, 30), Dia(2024, 2, 29), 0, 1, 0, 1.25},
+      {Dia(2024, 1, 31), Dia(2024, 2, 29), 0, 1, 0, 1.25},
+      {Dia(2024, 1, 31), Dia(2024, 3, 1), 0, 1, 1, 1.29},
+      {Dia(2024, 2, 29), Dia(2025, 2, 28), 1, 0, 0, 15},
+      {Dia(2028, 1, 31), Dia(2028, 2, 29), 0, 1, 0, 1.25},
+      {Dia(2027, 11, 30), Dia(2028, 2, 29), 0, 3, 0, 3.75},
+      {Dia(2026, 3, 31), Dia(2026, 4, 29), 0, 0, 30, 0},
+      {Dia(2026, 3, 31), Dia(2026, 4, 30), 0, 1, 0, 1.25},
+      {Dia(2026, 3, 31), Dia(2026, 6, 30), 0, 3, 0, 3.75},
+      {Dia(2026, 5, 31), Dia(2026, 11, 30), 0, 6, 0, 7.5},
+      {Dia(2025, 10, 31), Dia(2025, 11, 30), 0, 1, 0, 1.25},
+      {Dia(2025, 12, 31), Dia(2026, 2, 28), 0, 2, 0, 2.5},
+      {Dia(2025, 6, 1), Dia(2026, 11, 30), 1, 6, 0, 22.5},
+  };
+  long rut = 20000000;
+  for (const Caso& k : casos) {
+    const QString que = FmtFechaLarga(k.fIngreso, 0) + QStringLiteral(" - ") + FmtFechaLarga(k.fecha, 0);
+    const int meses = 12 * k.anos + k.meses;
+    EXPECT_DOUBLE_EQ(meses == 0 ? 0 : RedondeaDec(1.25 * (meses + k.dias / 30.0), 2), k.saldo) << que.toStdString();
+    const long e = NuevoEmp(QString::number(++rut), "Alba");
+    ExecSql(conn(), QStringLiteral("UPDATE Empleados SET FIngreso=%1, FRecVacac=0, FTermino=0, AnosPrevios=0, MesesPrevios=0, "
+                                   "AjVacaProg=0, BaseVacaAnual=15, VacaUsadas=0 WHERE idEmpl=%2")
+                        .arg(k.fIngreso)
+                        .arg(e));
+    EXPECT_DOUBLE_EQ(CalcSaldoVacac(e, k.fecha), k.saldo) << que.toStdString();
+  }
 }
 
 // The certificate's fields: the period's days, working days and holidays;

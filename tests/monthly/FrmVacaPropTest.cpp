@@ -9,6 +9,7 @@
 #include "Controls.h"
 #include "Fechas.h"
 #include "FrmVacaProp.h"
+#include "Numeros.h"
 #include "PayrollTestSupport.h"
 
 namespace {
@@ -121,6 +122,60 @@ TEST_P(FrmVacaPropTest, TheDateGivenTheCapAndShortService) {
 }
 
 // When ZDR_SCREENSHOT_DIR names a folder: the window as a PNG file to look at.
+// Starts on the 28th to the 31st: a month that lacks the start's day ends
+// its month of service on its last day, and the end date is a day served.
+// Years, months and days of service; accrued = 1,25 x (12 years + months +
+// days / 30), rounded to 2 decimals.
+TEST_P(FrmVacaPropTest, StartsLateInTheMonth) {
+  if (IsSkipped()) return;
+  struct Caso {
+    long inicio, termino;
+    int anos, meses, dias;
+    const char* dev;
+  } casos[] = {
+      {DiaSerial(2026, 1, 28), DiaSerial(2026, 2, 27), 0, 1, 0, "1,25"},
+      {DiaSerial(2026, 1, 28), DiaSerial(2026, 2, 28), 0, 1, 1, "1,29"},
+      {DiaSerial(2026, 1, 29), DiaSerial(2026, 2, 28), 0, 1, 0, "1,25"},
+      {DiaSerial(2026, 1, 30), DiaSerial(2026, 2, 28), 0, 1, 0, "1,25"},
+      {DiaSerial(2026, 1, 31), DiaSerial(2026, 2, 27), 0, 0, 28, "1,17"},
+      {DiaSerial(2026, 1, 31), DiaSerial(2026, 2, 28), 0, 1, 0, "1,25"},
+      {DiaSerial(2026, 1, 31), DiaSerial(2026, 3, 1), 0, 1, 1, "1,29"},
+      {DiaSerial(2026, 1, 31), DiaSerial(2026, 4, 30), 0, 3, 0, "3,75"},
+      {DiaSerial(2024, 1, 29), DiaSerial(2024, 2, 28), 0, 1, 0, "1,25"},
+      {DiaSerial(2024, 1, 29), DiaSerial(2024, 2, 29), 0, 1, 1, "1,29"},
+      {DiaSerial(2024, 1, 30), DiaSerial(2024, 2, 29), 0, 1, 0, "1,25"},
+      {DiaSerial(2024, 1, 31), DiaSerial(2024, 2, 29), 0, 1, 0, "1,25"},
+      {DiaSerial(2024, 2, 29), DiaSerial(2025, 2, 28), 1, 0, 0, "15,00"},
+      {DiaSerial(2024, 2, 29), DiaSerial(2026, 2, 28), 2, 0, 0, "30,00"},
+      {DiaSerial(2028, 1, 31), DiaSerial(2028, 2, 29), 0, 1, 0, "1,25"},
+      {DiaSerial(2027, 11, 30), DiaSerial(2028, 2, 29), 0, 3, 0, "3,75"},
+      {DiaSerial(2025, 11, 28), DiaSerial(2026, 2, 27), 0, 3, 0, "3,75"},
+      {DiaSerial(2025, 11, 29), DiaSerial(2026, 2, 28), 0, 3, 0, "3,75"},
+      {DiaSerial(2025, 11, 30), DiaSerial(2026, 2, 28), 0, 3, 0, "3,75"},
+      {DiaSerial(2026, 3, 31), DiaSerial(2026, 4, 29), 0, 0, 30, "1,25"},
+      {DiaSerial(2026, 3, 31), DiaSerial(2026, 6, 30), 0, 3, 0, "3,75"},
+      {DiaSerial(2026, 4, 30), DiaSerial(2026, 5, 29), 0, 1, 0, "1,25"},
+      {DiaSerial(2026, 5, 31), DiaSerial(2026, 11, 30), 0, 6, 0, "7,50"},
+      {DiaSerial(2025, 8, 31), DiaSerial(2025, 9, 30), 0, 1, 0, "1,25"},
+      {DiaSerial(2025, 10, 31), DiaSerial(2025, 11, 30), 0, 1, 0, "1,25"},
+      {DiaSerial(2025, 11, 30), DiaSerial(2025, 12, 31), 0, 1, 2, "1,33"},
+      {DiaSerial(2025, 12, 31), DiaSerial(2026, 1, 30), 0, 1, 0, "1,25"},
+      {DiaSerial(2025, 12, 31), DiaSerial(2026, 2, 28), 0, 2, 0, "2,50"},
+      {DiaSerial(2023, 12, 31), DiaSerial(2024, 2, 29), 0, 2, 0, "2,50"},
+      {DiaSerial(2025, 6, 1), DiaSerial(2026, 11, 30), 1, 6, 0, "22,50"},
+  };
+  int id = 100;
+  for (const Caso& c : casos) {
+    const QString que = FmtFechaLarga(c.inicio, 0) + QStringLiteral(" - ") + FmtFechaLarga(c.termino, 0);
+    const double porMano = RedondeaDec(1.25 * (12 * c.anos + c.meses + c.dias / 30.0), 2);
+    EXPECT_EQ(QString::number(porMano, 'f', 2).replace('.', ','), QLatin1String(c.dev)) << que.toStdString();
+    Empleado(++id, c.inicio, c.termino, 0);
+    FrmVacaProp f;
+    f.ShowDetalle(id, 0);
+    EXPECT_EQ(f.tx_nDev->Text(), QLatin1String(c.dev)) << que.toStdString();
+  }
+}
+
 TEST_P(FrmVacaPropTest, Screenshot) {
   const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
   if (isPg()) GTEST_SKIP() << "the screenshots are taken on SQLite only";

@@ -39,6 +39,10 @@ TEST(VacacionesDevengados, Table) {
       {"the last day served", DiaSerial(2025, 6, 1), DiaSerial(2026, 11, 30), 0, 0, 0, 15, 22.50, 0},
       // 1 to 30 November: a whole month, 1.25.
       {"a month to its last day", DiaSerial(2026, 11, 1), DiaSerial(2026, 11, 30), 0, 0, 0, 15, 1.25, 0},
+      // 31 May 2023 to 30 April 2026: April lacks the 31st, so the 35th month
+      // ends on its last day; 35 months and 10 earlier years are 12 years, no
+      // progressive day yet: 15 x 35 / 12 = 43.75.
+      {"a month lacking the start's day", DiaSerial(2023, 5, 31), DiaSerial(2026, 4, 30), 10, 0, 0, 15, 43.75, 0},
   };
   for (const DevCase& c : cases) {
     int16_t prog = -1, ult = -1;

@@ -21,6 +21,7 @@
 #include "FrmVacaciones.h"
 #include "LstUtil.h"
 #include "MainLink.h"
+#include "Numeros.h"
 #include "PayrollTestSupport.h"
 #include "PrintSurface.h"
 #include "Privilegios.h"
@@ -208,6 +209,44 @@ TEST_P(FrmVacacionesTest, BalancesFollowTheirRules) {
   Click(&f, "bt_Buscar");
   ASSERT_EQ(FilasVac(G(&f)).size(), 1);
   EXPECT_TRUE(FilasVac(G(&f))[0].startsWith("Mena"));
+}
+
+// Month-end balances of starts on the 28th to the 31st: a month that lacks
+// the start's day ends its month of service on its last day. Years, months
+// and days to the month's last day; accrued = 1,25 x (12 years + months +
+// days / 30).
+TEST_P(FrmVacacionesTest, MonthEndsOfLateStarts) {
+  if (IsSkipped()) return;
+  struct Caso {
+    int anoMes;
+    long ingreso;
+    int anos, meses, dias;
+    const char* dev;
+  } casos[] = {
+      {202402, DiaSerial(2024, 1, 30), 0, 1, 0, "1,25"},   {202402, DiaSerial(2024, 1, 31), 0, 1, 0, "1,25"},
+      {202402, DiaSerial(2023, 12, 31), 0, 2, 0, "2,50"},  {202502, DiaSerial(2024, 2, 29), 1, 0, 0, "15,00"},
+      {202604, DiaSerial(2026, 1, 31), 0, 3, 0, "3,75"},   {202606, DiaSerial(2026, 3, 31), 0, 3, 0, "3,75"},
+      {202611, DiaSerial(2026, 5, 31), 0, 6, 0, "7,50"},   {202611, DiaSerial(2025, 6, 1), 1, 6, 0, "22,50"},
+      {202802, DiaSerial(2027, 11, 30), 0, 3, 0, "3,75"},  {202802, DiaSerial(2028, 1, 31), 0, 1, 0, "1,25"},
+  };
+  int id = 80;
+  for (const Caso& c : casos) {
+    const std::string rut = std::to_string(30000000 + id);
+    Inserta({++id, rut.c_str(), "ALBA", "ANA", c.ingreso, 0, 0, "0", 0, 0, 15, 0, 1});
+    Sueldo(id, c.anoMes);
+  }
+  for (const Caso& c : casos) {
+    const QString que = QString::number(c.anoMes) + QStringLiteral(" ") + FmtFechaLarga(c.ingreso, 0);
+    const double porMano = RedondeaDec(1.25 * (12 * c.anos + c.meses + c.dias / 30.0), 2);
+    EXPECT_EQ(QString::number(porMano, 'f', 2).replace('.', ','), QLatin1String(c.dev)) << que.toStdString();
+    gAnoMesActual = c.anoMes;
+    FrmVacaciones f;
+    f.FormLoad();
+    QString dev = QStringLiteral("<sin fila>");
+    for (int r = G(&f)->FixedRows(); r < G(&f)->Rows(); ++r)
+      if (G(&f)->TextMatrix(r, 3) == FmtFechaLarga(c.ingreso, 0)) dev = G(&f)->TextMatrix(r, 5);
+    EXPECT_EQ(dev, QLatin1String(c.dev)) << que.toStdString();
+  }
 }
 
 TEST_P(FrmVacacionesTest, CopyAndPrint) {

@@ -465,6 +465,49 @@ TEST_P(FrmFiniquitoTest, TheLastDayOfServiceAccruesVacation) {
   for (const auto& [titulo, valor] : esperado) EXPECT_EQ(Linea(f, titulo), valor) << titulo.toStdString();
 }
 
+// Ana Rojas (41) hired on the 29th to the 31st, resigning (code 4), no
+// vacation taken: a month that lacks the start's day ends its month of
+// service on its last day. Years, months and days served; accrued = 1,25 x
+// (12 years + months + days / 30), owed rounded half away from zero, laid
+// out from the day after the end over Saturdays, Sundays and the holidays
+// 3 April, 1 May and 8 December 2026. From Sunday 1 March: 4 owed end on
+// Thursday 5 (5 days), 3 on Wednesday 4, 30 on Monday 13 April (31 + 13);
+// from Friday 1 May: 4 end on Thursday 7; from Tuesday 1 December: 8 end on
+// Friday 11. Days to pay: those calendar days + accrued - owed.
+TEST_P(FrmFiniquitoTest, VacationOfAStartLateInTheMonth) {
+  if (IsSkipped()) return;
+  OctubreNoviembre2026();
+  ExecOk("DELETE FROM Festivos");
+  for (const QDate d : {QDate(2026, 4, 3), QDate(2026, 5, 1), QDate(2026, 12, 8)}) Festivo(d.year(), d.month(), d.day());
+  struct Caso {
+    long ingreso, termino;
+    int anos, meses, dias;
+    const char *adeudados, *pagar;
+  } casos[] = {
+      {DiaSerial(2025, 11, 29), DiaSerial(2026, 2, 28), 0, 3, 0, "4,00", "4,75"},
+      {DiaSerial(2025, 12, 31), DiaSerial(2026, 2, 28), 0, 2, 0, "3,00", "3,50"},
+      {DiaSerial(2024, 2, 29), DiaSerial(2026, 2, 28), 2, 0, 0, "30,00", "44,00"},
+      {DiaSerial(2026, 1, 31), DiaSerial(2026, 4, 30), 0, 3, 0, "4,00", "6,75"},
+      {DiaSerial(2026, 5, 31), DiaSerial(2026, 11, 30), 0, 6, 0, "8,00", "10,50"},
+  };
+  for (const Caso& c : casos) {
+    const QString que = FmtFechaLarga(c.ingreso, 0) + QStringLiteral(" - ") + FmtFechaLarga(c.termino, 0);
+    const double dev = RedondeaDec(1.25 * (12 * c.anos + c.meses + c.dias / 30.0), 2);
+    const double owed = RedondeaDec(dev, 0);
+    EXPECT_EQ(FmtMontoRegional(owed, 2), QLatin1String(c.adeudados)) << que.toStdString();
+    ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1, FTermino=%2, VacaUsadas=0 WHERE idEmpl=41")
+               .arg(c.ingreso)
+               .arg(c.termino));
+    Causa(41, Mov(41, c.termino), 4, 0, AnoMesDeDia(c.termino));
+    FrmFiniquito f;
+    Abre(f);
+    f.Calcular();
+    EXPECT_EQ(Linea(f, "Días adeudados"), QLatin1String(c.adeudados)) << que.toStdString();
+    EXPECT_EQ(Linea(f, "Pagar desde"), FmtFechaLarga(c.termino + 1, 0)) << que.toStdString();
+    EXPECT_EQ(Linea(f, "Días a pagar"), QLatin1String(c.pagar)) << que.toStdString();
+  }
+}
+
 TEST_P(FrmFiniquitoTest, EditsMarkTheLinesTheSaveStores) {
   if (IsSkipped()) return;
   FrmFiniquito f;
