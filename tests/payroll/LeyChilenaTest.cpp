@@ -208,7 +208,7 @@ const Esperado kEsperados[] = {
     // Tax base 825,000 - 87,285 - 57,750 = 679,965 (9.7 UTM): exempt.
     // Earnings 825,000 + 30,000 = 855,000; deductions 145,035;
     // sub-total 709,965 + family allowance 13,505 = 723,470.
-    // Accident 0.93 % = 7,672.50 -> 7,672 or 7,673 (a half: not checked).
+    // Accident 0.93 % = 7,672.50 -> 7,673 (a half goes up).
     {52,
      "plazo fijo",
      {{"Gratif", 165000},
@@ -225,7 +225,8 @@ const Esperado kEsperados[] = {
       {"TotDescuentos", 145035},
       {"SubLiquido", 709965},
       {"AsigFamiliar", 13505},
-      {"Liquido", 723470}}},
+      {"Liquido", 723470},
+      {"SegAcc", 7673}}},
     // 53, Isapre plan of 5.2 UF, indefinite, Habitat 1.27 %.
     // Gratification 25 % x 1,800,000 = 450,000 > 213,354 -> 213,354;
     // taxable 2,013,354 (below the cap).
