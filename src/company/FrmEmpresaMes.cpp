@@ -467,7 +467,7 @@ bool FrmEmpresaMes::Aceptar() {
                MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2) != MsgResult::Yes)
     return false;
 
-  if (static_cast<float>(porcSeg / 100) < 0.0093f)
+  if (porcSeg < 0.93)  // the percentage as typed
     MsgAviso(QStringLiteral("Verifique que la tasa del seguro de accidentes sea la correcta. No debería ser inferior a ") +
                  FmtDec(0.93, 2) + QStringLiteral("%."),
              MsgStyle::Information);

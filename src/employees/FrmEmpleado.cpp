@@ -1342,9 +1342,9 @@ bool FrmEmpleado::ValidaPrevision() {
     r.AnoMes = d.year() * 100 + d.month();
     r.FIngreso = f;
     r.FTermino = t;
-    const float anos = AnosServicioEmpl(r);
+    const double anos = AnosServicioEmpl(r);
     if (s == 7 && anos <= 11) {
-      QString txt = QString::number(static_cast<double>(anos), 'f', 1);
+      QString txt = QString::number(anos, 'f', 1);
       MsgAviso(QStringLiteral("El empleado no tiene más de 11 años cotizando en esta empresa, por lo tanto no corresponde "
                               "la opción seleccionada para el Seguro de Cesantía, sólo lleva ") +
                    txt.replace('.', SepDecimalActual()) + QStringLiteral(" años."),

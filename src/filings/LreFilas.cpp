@@ -192,7 +192,7 @@ void Montos(Corrida& c, int fila, const RegLiqEmpl& r) {
   add(3147, r.DepConv);
   set(3155, static_cast<double>(r.APV) - r.APVTotalB);
   set(3156, r.APVTotalB);
-  set(3157, static_cast<double>(r.APVCEmpl) - r.APVCEmplB);
+  set(3157, r.APVCEmpl - r.APVCEmplB);
   set(3158, r.APVCEmplB);
   // Income tax split between pay and taxable indemnities.
   const double x = std::trunc(r.BImponImpUnic - val(2417) - val(2418));
@@ -232,10 +232,10 @@ void Montos(Corrida& c, int fila, const RegLiqEmpl& r) {
   if (const int k = col(5361)) l.SetTexto(fila, k, txt(3161));
   if (const int k = col(5362)) l.SetTexto(fila, k, txt(3162));
   const double cz =
-      std::trunc(static_cast<double>(r.APVCEmpl) + r.Isapre + r.AFP + r.SegCes + r.APV + r.CotTPesado);
+      std::trunc(r.APVCEmpl + r.Isapre + r.AFP + r.SegCes + r.APV + r.CotTPesado);
   set(5341, cz);
   set(5302, r.TotDescuentos - val(3161) - val(3162) - cz);
-  set(5410, static_cast<double>(r.APVCEmpr) + r.SegAcc + r.SegCesEmpl + r.IndemTE + r.CotTPesado + r.CotSISEmpr +
+  set(5410, r.APVCEmpr + r.SegAcc + r.SegCesEmpl + r.IndemTE + r.CotTPesado + r.CotSISEmpr +
                 r.CotSCesEmpr21227 + r.CotAcc21227 + r.CotSis21227);
   set(5501, static_cast<double>(r.TotalHaberes) + r.AsigFamiliar - r.TotDescuentos);
   set(5565, val(2313) + val(2314) + val(2315) + val(2316) + val(2331));
@@ -384,7 +384,7 @@ void Sindicato(Corrida& c, int fila, const RegLiqEmpl& r) {
 void Ahorros(Corrida& c, int fila, const RegLiqEmpl& r) {
   LreLibro& l = c.libro;
   l.SetTexto(fila, 36, static_cast<double>(r.APV) + r.APVTotalB > 0 ? QStringLiteral("1") : QStringLiteral("0"));
-  l.SetTexto(fila, 37, static_cast<double>(r.APVCEmpl) + r.APVCEmplB > 0 ? QStringLiteral("1") : QStringLiteral("0"));
+  l.SetTexto(fila, 37, r.APVCEmpl + r.APVCEmplB > 0 ? QStringLiteral("1") : QStringLiteral("0"));
   l.SetTexto(fila, 38, r.TasaIndemTE > 0 ? QStringLiteral("1") : QStringLiteral("0"));
   l.SetTexto(fila, 39, r.TasaIndemTE > 0 ? FmtNumComa(r.TasaIndemTE * 100, QStringLiteral("0.00")) : QString());
 }

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -152,10 +153,15 @@ double RedondeaDec(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals >= 15) return value;
   const double sign = value < 0 ? -1.0 : 1.0;
-  const double a = std::fabs(value);
-  if (decimals == 0) return sign * std::floor(a + 0.5000000000001);
-  const double f = std::pow(10.0, decimals);
-  return sign * std::floor(a * f + 0.5000000000001) / f;
+  const double f = decimals == 0 ? 1.0 : std::pow(10.0, decimals);
+  const double a = std::fabs(value) * f;
+  // A decimal half is seldom held exactly: 0.0093 x 705,000 is 6,556.5 by
+  // hand and 6,556.4999999999991 in binary. The nudge grows with the value
+  // (some tens of units of its last binary place), so that such a half goes
+  // up at any size of amount, while a value truly below its half (6,556.4999)
+  // stays below it.
+  const double nudge = std::clamp(a * 1e-14, 1e-13, 1e-6);
+  return sign * std::floor(a + (0.5 + nudge)) / f;
 }
 
 int16_t ParseAnoTxt(const QString& text) {

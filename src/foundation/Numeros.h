@@ -49,7 +49,8 @@ QString StrNum(long long value);
 // StrNumPunto(TxtToDbl(text)).
 QString TxtNumPunto(const QString& text);
 // Rounds half away from zero to the given decimals; 15 or more leaves the
-// value unchanged. A value held just below its half still goes up (1.005 -> 1.01).
+// value unchanged. A value held just below its half, a few units of its last
+// binary place, still goes up (1.005 -> 1.01; 0.0093 x 705,000 -> 6,557).
 double RedondeaDec(double value, int decimals);
 // RedondeaDec to a whole number (half away from zero).
 inline double RedondeaEntero(double value) { return RedondeaDec(value, 0); }

@@ -46,14 +46,14 @@ bool LoadAnoMesEmpr(long anoMes, RegAnoMesEmprT& rec) {
   rec.idMutual = static_cast<uint8_t>(FldVal(rs, QStringLiteral("idMutual")).toLongLong());
   rec.Mutual = FldVal(rs, QStringLiteral("Mutual")).toString();
   rec.CodMutual = rec.idMutual != 0 ? FldVal(rs, QStringLiteral("CodMutual")).toString() : QStringLiteral("00");
-  rec.PorcSeguro = static_cast<float>(FldVal(rs, QStringLiteral("PorcSeguro")).toDouble());
+  rec.PorcSeguro = FldVal(rs, QStringLiteral("PorcSeguro")).toDouble();
   rec.idCCAF = static_cast<long>(FldVal(rs, QStringLiteral("idCCAF")).toLongLong());
   rec.CCAF = FldVal(rs, QStringLiteral("CCAF")).toString();
   rec.CodCCAF = FldVal(rs, QStringLiteral("CodCCAF")).toString();
-  rec.PorcCaja = static_cast<float>(FldVal(rs, QStringLiteral("PorcCaja")).toDouble());
+  rec.PorcCaja = FldVal(rs, QStringLiteral("PorcCaja")).toDouble();
   rec.RangoSIS = static_cast<uint8_t>(FldVal(rs, QStringLiteral("RangoSIS")).toLongLong());
   rec.idZona = static_cast<int16_t>(FldVal(rs, QStringLiteral("idZona")).toLongLong());
-  rec.FactorZona = static_cast<float>(FldVal(rs, QStringLiteral("FactorZona")).toDouble());
+  rec.FactorZona = FldVal(rs, QStringLiteral("FactorZona")).toDouble();
   rec.TopeZona = FldVal(rs, QStringLiteral("TopeZona")).toDouble();
   if (rec.FactorZona != 0 && rec.idZona < 0) {
     MsgExclama(QStringLiteral("Debe seleccionar la Zona Extrema que le corresponde a la empresa.") + kCrLf +
@@ -66,7 +66,7 @@ bool LoadAnoMesEmpr(long anoMes, RegAnoMesEmprT& rec) {
   rec.idCiaCovid = static_cast<uint8_t>(FldVal(rs, QStringLiteral("idCiaCovid")).toLongLong());
   rec.CodCiaCovid = static_cast<int16_t>(FldVal(rs, QStringLiteral("CodCiaCovid")).toLongLong());
   rec.CiaCovid = FldVal(rs, QStringLiteral("CiaCovid")).toString();
-  rec.PrimaCovid = static_cast<float>(FldVal(rs, QStringLiteral("PrimaCovid")).toDouble());
+  rec.PrimaCovid = FldVal(rs, QStringLiteral("PrimaCovid")).toDouble();
   CloseRs(rs);
 
   if (rec.idZona < 1) {
@@ -79,7 +79,7 @@ bool LoadAnoMesEmpr(long anoMes, RegAnoMesEmprT& rec) {
                     .arg(rec.AnoMes),
                 true, QStringLiteral("LoadAnoMesEmpr"));
     if (rs && !rs->Eof()) {
-      rec.FactorZona = static_cast<float>(FldVal(rs, QStringLiteral("Porc")).toDouble());
+      rec.FactorZona = FldVal(rs, QStringLiteral("Porc")).toDouble();
       rec.TopeZona = FldVal(rs, QStringLiteral("Tope")).toDouble();
     } else if (rs) {
       MsgExclama(QStringLiteral("Faltan los valores de Zona Extrema para ") + FmtAnoMes(rec.AnoMes, 1));

@@ -13,14 +13,14 @@ struct RegAnoMesEmprT {
   uint8_t idMutual = 0;
   QString Mutual;
   QString CodMutual;  // "00" without a mutual body
-  float PorcSeguro = 0;
+  double PorcSeguro = 0;
   long idCCAF = 0;
   QString CCAF;
   QString CodCCAF;
-  float PorcCaja = 0;
+  double PorcCaja = 0;
   QString TxBono;
   int16_t idZona = 0;
-  float FactorZona = 0;
+  double FactorZona = 0;
   double TopeZona = 0;
   bool AsigFamPorTramo = false;
   std::array<long, 5> Monto{};       // slot = bracket number 0..4
@@ -31,7 +31,7 @@ struct RegAnoMesEmprT {
   uint8_t idCiaCovid = 0;
   int16_t CodCiaCovid = 0;
   QString CiaCovid;
-  float PrimaCovid = 0;
+  double PrimaCovid = 0;
 };
 
 extern RegAnoMesEmprT gRegAnoMesEmpr;

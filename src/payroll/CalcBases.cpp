@@ -47,7 +47,7 @@ void CalcGratificacion(RegLiqEmpl& r, int32_t idReliq, int16_t& nAvisoIMM) {
     }
     double factorLic = 1;
     if (r.DiasLic - r.DiasLicenc > 0 && !gEmprOpciones.GratFijaLic)
-      factorLic = r.DiasMes > 0 ? std::max(0.0, static_cast<double>(r.DiasSinLic) / r.DiasMes) : 0;
+      factorLic = r.DiasMes > 0 ? std::max(0.0, r.DiasSinLic / r.DiasMes) : 0;
     r.BaseGratif = APesos(r.SueldoBase - r.ValNoTrab + r.HorasExt + r.HorasExt100 + r.OtrasHrsExt + r.Comision +
                           r.ValSemCorr - r.DescAtraso + r.OtroHaberGratif) +
                    r.BonoDomingo + r.BonoDomingoEx;

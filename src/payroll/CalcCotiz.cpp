@@ -87,7 +87,7 @@ bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinS
                                     "revise los porcentajes de los trabajadores con Regimen Antiguo."),
                  MsgStyle::Information);
       }
-      r.CCAF = APesos(RedondeaEntero(static_cast<double>(gRegAnoMesEmpr.PorcCaja) * r.ImponPrev));
+      r.CCAF = APesos(RedondeaEntero(gRegAnoMesEmpr.PorcCaja * r.ImponPrev));
     }
   }
 
@@ -160,7 +160,7 @@ bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes) {
     }
     if (r.BImponImpUnic < 0) r.BImponImpUnic = 0;
 
-    double ahorro = RedondeaEntero(static_cast<double>(r.APVCEmplB) + r.APVTotalB);
+    double ahorro = RedondeaEntero(r.APVCEmplB + r.APVTotalB);
     const double tope =
         r.Patronal ? RedondeaEntero(TopeAFP10UF(r.AnoMes) * r.ValorUFAnt) : RedondeaEntero(r.ValorUFAnt * 50);
     ahorro = std::min(ahorro, tope);

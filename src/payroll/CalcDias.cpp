@@ -13,25 +13,25 @@ namespace {
 }  // namespace
 
 double CalcValoresDias(RegLiqEmpl& r) {
-  r.FactorDiasPag = r.DiasMes > 0 ? static_cast<double>(r.DiasPagados) / r.DiasMes : 0;
+  r.FactorDiasPag = r.DiasMes > 0 ? r.DiasPagados / r.DiasMes : 0;
   const double dias21227 = r.TipoMov21227 == 15 ? r.Dias21227 : 0;
-  const double diasPag = gEmprOpciones.DescVacMovCol != 0 ? static_cast<double>(r.DiasPagados) - r.DiasVacac : r.DiasPagados;
+  const double diasPag = gEmprOpciones.DescVacMovCol != 0 ? r.DiasPagados - r.DiasVacac : r.DiasPagados;
   r.FactorColMov = r.DiasMes > 0 ? std::clamp((dias21227 + diasPag) / r.DiasMes, 0.0, 1.0) : 0;
   r.ValNoTrab = APesos(RedondeaEntero(r.TSueldo == 1 ? (1 - r.FactorDiasPag) * r.SueldoBase
-                                          : static_cast<double>(r.DiasNoTrab) * r.SueldoDiario));
+                                          : r.DiasNoTrab * r.SueldoDiario));
   return ValorHoraLiq(r);
 }
 
 double ValorHoraLiq(const RegLiqEmpl& r) {
   if (r.TSueldo == 2) {
     if (r.DiasTrab > 0 && r.HorasSem > 0 && r.DiasPagados > 0)
-      return RedondeaDec((r.BonoHExtra / static_cast<double>(r.DiasPagados) + r.SueldoDiario +
-                          r.ValSemCorr / static_cast<double>(r.DiasPagados)) *
+      return RedondeaDec((r.BonoHExtra / r.DiasPagados + r.SueldoDiario +
+                          r.ValSemCorr / r.DiasPagados) *
                              r.DiasSemana / r.HorasSem,
                          2);
     return 0;
   }
-  if (r.HorasSem > 0 && r.DiasMes > 0) return RedondeaDec((r.BonoHExtra + r.SueldoBase) / 30 * (7 / static_cast<double>(r.HorasSem)), 2);
+  if (r.HorasSem > 0 && r.DiasMes > 0) return RedondeaDec((r.BonoHExtra + r.SueldoBase) / 30 * (7 / r.HorasSem), 2);
   return 0;
 }
 

@@ -84,7 +84,7 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
   double nLic = 0;
   RsPtr rs = OpenRsParams(gDbConn, sqlLic + exclReduc, keyReduc, true, QStringLiteral("CalcDiasTrabajados"));
   if (rs && !rs->Eof()) {
-    r.DiasLic = static_cast<float>(RedondeaDec(FldNum(rs, "N"), 1));
+    r.DiasLic = RedondeaDec(FldNum(rs, "N"), 1);
     nLic = FldNum(rs, "nLic");
   }
   if (rs) CloseRs(rs);
@@ -115,32 +115,32 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
     const int tipo = static_cast<int>(FldNum(rs, "Tipo"));
     totalLibres = Entero(totalLibres + RedondeaDec(FldNum(rs, "N"), 4));
     if (tipo == 1) {
-      r.DiasVacac = static_cast<float>(RedondeaDec(FldNum(rs, "N"), 1));
-      r.DiasVacacHab = static_cast<float>(RedondeaDec(FldNum(rs, "nHab"), 4));
+      r.DiasVacac = RedondeaDec(FldNum(rs, "N"), 1);
+      r.DiasVacacHab = RedondeaDec(FldNum(rs, "nHab"), 4);
     } else if (tipo == 4 || tipo == 6) {
-      r.DiasNoTrab += static_cast<float>(RedondeaDec(FldNum(rs, "N"), 2));
-      r.HorasNoTrab += static_cast<float>(RedondeaDec(FldNum(rs, "nHora"), 2));
+      r.DiasNoTrab += RedondeaDec(FldNum(rs, "N"), 2);
+      r.HorasNoTrab += RedondeaDec(FldNum(rs, "nHora"), 2);
     }
   }
   if (rs) CloseRs(rs);
   // 7. Salary row.
-  float otrosDias = 0;
+  double otrosDias = 0;
   rs = OpenRsParams(gDbConn,
                     QStringLiteral("SELECT DiasNoTrab, MinAtrasos, DiasLicenc, DiasMensuales, DiasSemana, HorasSem FROM "
                                    "Sueldos") +
                         where,
                     key, true, QStringLiteral("CalcDiasTrabajados"));
   if (rs && !rs->Eof()) {
-    otrosDias = static_cast<float>(FldNum(rs, "DiasNoTrab"));
+    otrosDias = FldNum(rs, "DiasNoTrab");
     r.DiasNoTrab += otrosDias;
     r.MinAtrasos = APesos(FldNum(rs, "MinAtrasos"));
     r.DiasLicenc = static_cast<int16_t>(std::clamp(Entero(FldNum(rs, "DiasLicenc")), -32768.0, 32767.0));
     const double hs = FldNum(rs, "HorasSem");
     // Blank hours are a full week: the legal week in force in the month.
-    r.HorasSem = static_cast<float>(hs > 0 ? hs : HorasSemLegal(r.AnoMes));
+    r.HorasSem = hs > 0 ? hs : HorasSemLegal(r.AnoMes);
     const double ds = FldNum(rs, "DiasSemana");
-    r.DiasSemana = static_cast<float>(ds > 0 ? ds : 5);
-    r.DiasMensuales = static_cast<float>(FldNum(rs, "DiasMensuales"));
+    r.DiasSemana = ds > 0 ? ds : 5;
+    r.DiasMensuales = FldNum(rs, "DiasMensuales");
     r.DiasMes = r.DiasMensuales < 1 ? int16_t{30} : static_cast<int16_t>(std::min(Entero(r.DiasMensuales), 31.0));
   }
   if (rs) CloseRs(rs);
@@ -195,7 +195,7 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
     }
   }
   // 12. Licence days to discount.
-  float lic;
+  double lic;
   if ((r.DiasLic > 10 && nLic <= 1) || r.DiasLicenc < 1) {
     lic = r.DiasLic;
     if (r.DiasLic > 0 && flagLic) lic -= 1;
@@ -205,25 +205,25 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
       r.DiasLicenc = 0;
     }
   } else {
-    lic = std::max(0.0f, r.DiasLic - r.DiasLicenc);
+    lic = std::max(0.0, r.DiasLic - r.DiasLicenc);
   }
   if (r.TSueldo == 2) {
     // 13. Daily wage.
     if (!LoadAsistDiario(r)) result = false;
-    r.DiasPagados = std::min<float>(r.DiasTrab, r.DiasMes);
+    r.DiasPagados = std::min<double>(r.DiasTrab, r.DiasMes);
     r.DiasTrabLiq = r.DiasTrabLib = r.DiasTrab;
     // Only a licence takes days out of the gratification's cap (as for a
     // monthly wage): a day not worked is already missing from its base.
-    r.DiasSinLic = std::clamp(r.DiasMes - lic, 0.0f, static_cast<float>(r.DiasMes));
+    r.DiasSinLic = std::clamp(r.DiasMes - lic, 0.0, static_cast<double>(r.DiasMes));
     if (r.DiasLic + r.DiasTrab > r.DiasMes && bMsg)
       MsgAviso(QStringLiteral("La cantidad de días informados supera la cantidad mensuales de días pactados."),
                MsgStyle::Exclamation);
     r.DiasTrabLiq -= r.DiasVacacHab;
   } else {
     // 14. Any other wage type.
-    const float n = r.DiasNoTrab > 0 && flagAusencia && r.DiasLic == 0 ? r.DiasNoTrab - 1 : r.DiasNoTrab;
-    const float b = r.DiasMes < 30 ? r.DiasMes : r.DiasCalend;
-    const float dm = r.DiasMes;
+    const double n = r.DiasNoTrab > 0 && flagAusencia && r.DiasLic == 0 ? r.DiasNoTrab - 1 : r.DiasNoTrab;
+    const double b = r.DiasMes < 30 ? r.DiasMes : r.DiasCalend;
+    const double dm = r.DiasMes;
     if (r.DiasLic + r.DiasNoTrab > 0) {
       if (r.DiasCalend == 31 && r.DiasMes >= 30) {
         r.DiasPagados = dm - lic - n;
@@ -245,24 +245,24 @@ bool CalcDiasTrabajados(RegLiqEmpl& r, bool bMsg) {
         r.DiasPagados = dm - lic - r.DiasNoTrab;
         r.DiasSinLic = dm - lic;
       }
-      r.DiasPagados = std::clamp(r.DiasPagados, 0.0f, dm);
-      r.DiasSinLic = std::clamp(r.DiasSinLic, 0.0f, dm);
-      r.DiasTrabReal = std::max(0.0f, b - r.DiasNoTrab - r.DiasLic - r.DiasVacac);
-      const float a = std::max(0.0f, dm - r.DiasNoTrab - r.DiasLic - r.DiasVacac);
+      r.DiasPagados = std::clamp(r.DiasPagados, 0.0, dm);
+      r.DiasSinLic = std::clamp(r.DiasSinLic, 0.0, dm);
+      r.DiasTrabReal = std::max(0.0, b - r.DiasNoTrab - r.DiasLic - r.DiasVacac);
+      const double a = std::max(0.0, dm - r.DiasNoTrab - r.DiasLic - r.DiasVacac);
       r.DiasTrabLiq = opt.DiasTrabS || flagAusencia ? r.DiasTrabReal : a;
     } else {
       r.DiasPagados = r.DiasSinLic = dm;
-      r.DiasTrabReal = std::max(0.0f, b - r.DiasVacac);
-      const float a = std::max(0.0f, dm - r.DiasVacac);
+      r.DiasTrabReal = std::max(0.0, b - r.DiasVacac);
+      const double a = std::max(0.0, dm - r.DiasVacac);
       r.DiasTrabLiq = opt.DiasTrabS || finContrato ? r.DiasTrabReal : a;
     }
-    r.DiasTrab = (r.DiasCalend >= 30 ? 30.0f : static_cast<float>(r.DiasCalend)) - r.DiasLic - r.DiasNoTrab;
+    r.DiasTrab = (r.DiasCalend >= 30 ? 30.0 : static_cast<double>(r.DiasCalend)) - r.DiasLic - r.DiasNoTrab;
   }
   // 15.
-  r.DiasTrab = std::max(0.0f, r.DiasTrab);
-  r.DiasPagados = std::max(0.0f, r.DiasPagados);
-  r.DiasSinLic = std::max(0.0f, r.DiasSinLic);
-  r.DiasTrabReal = std::max(0.0f, r.DiasTrabReal);
+  r.DiasTrab = std::max(0.0, r.DiasTrab);
+  r.DiasPagados = std::max(0.0, r.DiasPagados);
+  r.DiasSinLic = std::max(0.0, r.DiasSinLic);
+  r.DiasTrabReal = std::max(0.0, r.DiasTrabReal);
   r.DiasTrabLib = r.DiasPagados;
   if (opt.DiasTrabLib) r.DiasTrabLiq = r.DiasPagados;
   return result;

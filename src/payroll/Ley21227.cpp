@@ -24,29 +24,29 @@ int16_t gNAvisoSuspension = 0;
 int32_t P(double x) { return APesos(x); }  // whole pesos, halves to even
 
 // Licence days inside the movement (a partial licence counts half).
-float LicenciasEnMov(const RegLiqEmpl& r) {
+double LicenciasEnMov(const RegLiqEmpl& r) {
   RsPtr rs = OpenRsParams(gDbConn,
                           QStringLiteral("SELECT count(*) as nLic, Sum(nDias * CASE WHEN Parcial<>0 THEN 0.5 ELSE 1 END) as "
                                          "N FROM Licencias WHERE idEmpresa=? And idEmpl=? AND AnoMes=? And (DiaInicio "
                                          "BETWEEN ? And ?)"),
                           {V(gIdEmpresa), r.idEmpl, r.AnoMes, r.DiaDesde21227, r.DiaHasta21227}, true,
                           QStringLiteral("Ley21227"));
-  float n = 0;
-  if (rs && !rs->Eof()) n = static_cast<float>(RedondeaDec(FldNum(rs, "N"), 2));
+  double n = 0;
+  if (rs && !rs->Eof()) n = RedondeaDec(FldNum(rs, "N"), 2);
   if (rs) CloseRs(rs);
   return n;
 }
 
 // Absence days (types 4 and 6) inside the movement: the first group read.
-float AusenciasEnMov(const RegLiqEmpl& r) {
+double AusenciasEnMov(const RegLiqEmpl& r) {
   RsPtr rs = OpenRsParams(gDbConn,
                           QStringLiteral("SELECT Sum(nDias) as N, Sum(nHabiles) as nHab, Sum(nHoras) as nHora FROM "
                                          "DiasLibres WHERE idEmpresa=? And idEmpl=? AND AnoMes=? And Tipo IN (4,6) And "
                                          "(DiaInicio BETWEEN ? And ?) GROUP BY Tipo ORDER BY Tipo"),
                           {V(gIdEmpresa), r.idEmpl, r.AnoMes, r.DiaDesde21227, r.DiaHasta21227}, true,
                           QStringLiteral("Ley21227"));
-  float n = 0;
-  if (rs && !rs->Eof()) n = static_cast<float>(RedondeaDec(FldNum(rs, "N"), 2));
+  double n = 0;
+  if (rs && !rs->Eof()) n = RedondeaDec(FldNum(rs, "N"), 2);
   if (rs) CloseRs(rs);
   return n;
 }
@@ -98,11 +98,11 @@ bool LoadMovLey21227(RegLiqEmpl& r) {
   r.Desde21227 = desde;
   r.DiaDesde21227 = static_cast<uint8_t>(dDesde);
   r.DiaHasta21227 = static_cast<uint8_t>(dHasta);
-  r.Reduc21227 = static_cast<float>(FldNum(rs, "Reduc21227"));
+  r.Reduc21227 = FldNum(rs, "Reduc21227");
   r.ImponPactado21227 = P(FldNum(rs, "ImponPactado"));
   r.ConImponPactado21227 = r.ImponPactado21227 > 10;
   r.PRenta21227 = FldNum(rs, "PRenta21227");
-  r.PlanUF21227 = static_cast<float>(FldNum(rs, "PlanUF21227"));
+  r.PlanUF21227 = FldNum(rs, "PlanUF21227");
   r.PagoAFC21227 = P(FldNum(rs, "PagoAFC21227"));
   r.Dias21227 = static_cast<uint8_t>(r.DiaHasta21227 - r.DiaDesde21227 + 1);
   CloseRs(rs);
@@ -266,7 +266,7 @@ bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show) {
           b = o;
         }
         if (r.DiasLic21227 > 0 && r.DiasMes > 0) {
-          const float f = std::max(0.0f, (r.DiasMes - r.DiasLic21227) / static_cast<float>(r.DiasMes));
+          const double f = std::max(0.0, (r.DiasMes - r.DiasLic21227) / static_cast<double>(r.DiasMes));
           c = P(o * f);
           b = P(b * f);
         } else {

@@ -297,7 +297,7 @@ bool LoadLiqGuardada(RegLiqEmpl& r, bool conSueldos) {
   r.Isapre7 = r.Isapre - r.AdicIsapre;
   r.IsapreDif = APesos(RedondeaDec(TopeImpAFP(r.AnoMes, r.Regimen) * r.ValorUF * 0.07, 0) - r.Isapre7);
   r.OtrosDescTotal = r.Prestamo + r.Anticipo + r.OtrosDesc + r.AFPCuenta2 + r.AfVolAhorro + r.AfVolCap + r.CredCCAFValor;
-  double cotiz = static_cast<double>(r.APVCEmpl) + r.AFP + r.Isapre + r.SegCes + r.APV + r.CotTPesado;
+  double cotiz = r.APVCEmpl + r.AFP + r.Isapre + r.SegCes + r.APV + r.CotTPesado;
   r.CotizTotal = APesos(cotiz);
   if (r.TipoMov21227 == 15) r.CotizTotal += r.CotAfp21227 + r.CotSalud21227 + r.CotSCesTrab21227;
   // Totals that older rows lack; rebuilt in the record only.

@@ -392,9 +392,9 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
     r.Colac = APesos(FldNum(rs, "Colac"));
     r.Moviliz = APesos(FldNum(rs, "Moviliz"));
   }
-  r.nHorasExt = static_cast<float>(FldNum(rs, "HorasExt"));
-  r.nHorasExt100 = static_cast<float>(FldNum(rs, "HorasExt100"));
-  r.nOtrasHrsExt = static_cast<float>(FldNum(rs, "nOtrasHrsExt"));
+  r.nHorasExt = FldNum(rs, "HorasExt");
+  r.nHorasExt100 = FldNum(rs, "HorasExt100");
+  r.nOtrasHrsExt = FldNum(rs, "nOtrasHrsExt");
   r.OtrasHrsExt = APesos(FldNum(rs, "OtrasHrsExt"));
   r.MinAtrasos = APesos(FldNum(rs, "MinAtrasos"));
   if (r.TSueldo != 2 && r.Vigente && r.SueldoBase < r.IMM) {
@@ -410,15 +410,15 @@ Etapa LiqDetalleSueldo(RegLiqEmpl& r, CtxLiq& c) {
     }
   }
   // 15. Health plan values.
-  r.IsapreUf = static_cast<float>(RedondeaDec(FldNum(rs, "IsapreUf"), 6));
+  r.IsapreUf = RedondeaDec(FldNum(rs, "IsapreUf"), 6);
   r.TValGes = static_cast<uint8_t>(FldNum(rs, "TValGes"));
-  r.ValGes = static_cast<float>(FldNum(rs, "ValGes"));
+  r.ValGes = FldNum(rs, "ValGes");
   if (r.TValGes == 3)
     ChkValorMuyGrande(QStringLiteral("GES"), r.ValGes, r.ValorUFAnt, r.GES, r.Nombre);
   else
     r.GES = APesos(r.ValGes);
   r.monAdicSalud = static_cast<uint8_t>(FldNum(rs, "monAdicSalud"));
-  r.AdicSalud = static_cast<float>(FldNum(rs, "AdicSalud"));
+  r.AdicSalud = FldNum(rs, "AdicSalud");
   if (r.monAdicSalud == 3)
     ChkValorMuyGrande(QStringLiteral("Adicional Salud"), r.AdicSalud, r.ValorUFAnt, r.AdicSaludPs, r.Nombre);
   else

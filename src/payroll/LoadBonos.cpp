@@ -112,7 +112,7 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
           valor = MontoPropDias(r, valor, dias, proporc);
         }
       } else if (proporc == 1 || semCorr) {
-        valor = APesos(static_cast<double>(r.DiasTrab) * valor);
+        valor = APesos(r.DiasTrab * valor);
       }
       switch (static_cast<int>(FldNum(rs, "ImponTrib"))) {
         case 1: r.Bono += valor; break;
@@ -156,11 +156,11 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
     it.Id = PesosCampo(rs, "idAPVEmp");
     it.Nombre = FldTxt(rs, "APV");
     it.Tipo = static_cast<uint8_t>(FldNum(rs, "TipoAPV"));
-    it.Valor = static_cast<float>(FldNum(rs, "ValorAPV"));
+    it.Valor = FldNum(rs, "ValorAPV");
     it.idRegimen = static_cast<uint8_t>(FldNum(rs, "idRegimen"));
     it.CodPrevired = FldTxt(rs, "CodPrevired");
     it.TipoDepConv = static_cast<uint8_t>(FldNum(rs, "TipoDepConv"));
-    it.ValorDepConv = static_cast<float>(FldNum(rs, "ValorDepConv"));
+    it.ValorDepConv = FldNum(rs, "ValorDepConv");
     if (!calcular) {
       it.ValorPs = PesosCampo(rs, "ValorAPVPs");
       it.ValorDepConvPs = PesosCampo(rs, "ValorDepConvPs");
@@ -191,8 +191,8 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
     it.Id = PesosCampo(rs, "IdAPVCEmp");
     it.Nombre = QStringLiteral("APVC ") + FldTxt(rs, "APV");
     it.Tipo = static_cast<uint8_t>(FldNum(rs, "TipoAPV"));
-    it.Valor = static_cast<float>(FldNum(rs, "ValorEmpleado"));
-    it.Valor2 = static_cast<float>(FldNum(rs, "ValorEmpresa"));
+    it.Valor = FldNum(rs, "ValorEmpleado");
+    it.Valor2 = FldNum(rs, "ValorEmpresa");
     it.idRegimen = static_cast<uint8_t>(FldNum(rs, "idRegimen"));
     if (!calcular) {
       it.ValorPs = PesosCampo(rs, "ValorPsEmpleado");
@@ -281,7 +281,7 @@ bool LoadCta2(RegLiqEmpl& r, bool calcular) {
     it = RegItemLiq{};
     it.Id = PesosCampo(rs, "idCuenta2Emp");
     it.Tipo = static_cast<uint8_t>(FldNum(rs, "TipoCuenta2"));
-    it.Valor = static_cast<float>(FldNum(rs, "ValorCuenta2"));
+    it.Valor = FldNum(rs, "ValorCuenta2");
     if (!calcular) it.ValorPs = PesosCampo(rs, "ValorCuenta2Ps");
   }
   CloseRs(rs);
@@ -319,8 +319,8 @@ bool LoadAfVol(RegLiqEmpl& r, bool calcular) {
   r.AfVolNombre = FldTxt(rs, "AFP");
   r.AfVolCodAFP = FldTxt(rs, "CodPrevired");
   r.TipoAfVol = static_cast<uint8_t>(FldNum(rs, "TipoAfVol"));
-  r.ValorCapVol = static_cast<float>(FldNum(rs, "ValorCapVol"));
-  r.ValorAhorroVol = static_cast<float>(FldNum(rs, "ValorAhorroVol"));
+  r.ValorCapVol = FldNum(rs, "ValorCapVol");
+  r.ValorAhorroVol = FldNum(rs, "ValorAhorroVol");
   r.AfVolUltCoti = static_cast<uint8_t>(FldNum(rs, "UltimaCotizacion"));
   CloseRs(rs);
   if (!calcular) return true;
@@ -350,7 +350,7 @@ bool LoadCredCCAF(RegLiqEmpl& r, bool calcular) {
     it.Nombre = QStringLiteral("CredCaja ") + FldTxt(rs, "Caja");
     it.TipoDesc = static_cast<uint8_t>(FldNum(rs, "TipoDesc"));
     it.Tipo = static_cast<uint8_t>(FldNum(rs, "TipoValor"));
-    it.Valor = static_cast<float>(FldNum(rs, "ValorCuota"));
+    it.Valor = FldNum(rs, "ValorCuota");
     it.NCuotas = static_cast<int16_t>(FldNum(rs, "NCuotas"));
     it.CuotaActual = static_cast<int16_t>(FldNum(rs, "CuotaActual"));
     if (!calcular) it.ValorPs = PesosCampo(rs, "ValorCuotaPS");

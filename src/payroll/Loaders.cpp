@@ -225,7 +225,7 @@ bool LoadValoresMes(RegLiqEmpl& r, const ValoresMesLiq* mes) {
   return false;
 }
 
-float AnosServicioEmpl(const RegLiqEmpl& r) {
+double AnosServicioEmpl(const RegLiqEmpl& r) {
   const int y = r.AnoMes / 100, m = r.AnoMes % 100;
   double fin = static_cast<double>(DiaSerial(y, m + 1, 1));
   if (r.FTermino > 0 && r.FTermino < fin) fin = r.FTermino;
@@ -233,7 +233,7 @@ float AnosServicioEmpl(const RegLiqEmpl& r) {
   SerialYmd(fin, &yf, &mf, &df);
   SerialYmd(r.FIngreso, &yi, &mi, &di);
   const int meses = (12 * yf + mf) - (12 * yi + mi);
-  return static_cast<float>(meses / 12.0);
+  return meses / 12.0;
 }
 
 int16_t TipoSueldoEmplMes(int32_t idEmpl, int32_t anoMes) {
@@ -291,8 +291,8 @@ void LoadHorasDomingo(RegLiqEmpl& r, double valorHora) {
   if (rs) CloseRs(rs);
   r.BonoDomingo = APesos(bono);
   r.BonoDomingoEx = APesos(bonoEx);
-  r.HorasDomingo = static_cast<float>(horas);
-  r.HorasDomingoEx = static_cast<float>(horasEx);
+  r.HorasDomingo = horas;
+  r.HorasDomingoEx = horasEx;
 }
 
 const char kAsistDiarioCompleta[] = "Not DiasTrab IS NULL And Not DiasFest IS NULL";
@@ -311,7 +311,7 @@ bool LoadAsistDiario(RegLiqEmpl& r) {
   }
   const double fest = FldNum(rs, "DiasFest");
   r.DiasFest = static_cast<uint8_t>(std::clamp(std::round(fest), 0.0, 255.0));
-  r.DiasTrab = static_cast<float>(FldNum(rs, "DiasTrab"));
+  r.DiasTrab = FldNum(rs, "DiasTrab");
   CloseRs(rs);
   return true;
 }

@@ -19,7 +19,7 @@ bool LoadEmplHistMes(RegLiqEmpl& r);
 struct ValoresMesLiq;
 bool LoadValoresMes(RegLiqEmpl& r, const ValoresMesLiq* mes = nullptr);
 // Years of service to the end of the month (or to FTermino when earlier).
-float AnosServicioEmpl(const RegLiqEmpl& r);
+double AnosServicioEmpl(const RegLiqEmpl& r);
 // Sueldos.TSueldo of the employee's month in the open company; 0 when none.
 int16_t TipoSueldoEmplMes(int32_t idEmpl, int32_t anoMes);
 

@@ -15,15 +15,15 @@ struct RegItemLiq {
   uint8_t idRegimen = 0;
   uint8_t TipoDesc = 0;
   uint8_t Tipo = 0;
-  float Valor = 0;
+  double Valor = 0;
   int32_t ValorPs = 0;
-  float Valor2 = 0;
+  double Valor2 = 0;
   int32_t ValorPs2 = 0;
   int16_t CuotaActual = 0;
   int16_t NCuotas = 0;
   QString CodPrevired;
   uint8_t TipoDepConv = 0;
-  float ValorDepConv = 0;
+  double ValorDepConv = 0;
   int32_t ValorDepConvPs = 0;
 };
 
@@ -49,7 +49,7 @@ struct RegLiqEmpl {
   // Employee data
   int32_t FIngreso{};  // hire date
   // years of service: months from FIngreso to the month end (or to FTermino when earlier) divided by 12
-  float AnosServicio{};
+  double AnosServicio{};
   int32_t FRecVacac{};  // date from which vacations are recognised
   QString Cargo;  // job title
   int32_t FTermino{};  // contract end date (0 = none)
@@ -114,8 +114,8 @@ struct RegLiqEmpl {
   int32_t BonoHExtra{};  // bonuses that count for overtime pay
   int32_t BonoDomingo{};  // Sunday-work bonus
   int32_t BonoDomingoEx{};  // extra Sunday-work bonus
-  float HorasDomingo{};  // Sunday hours of the month (sum of HorasDomingo Horas)
-  float HorasDomingoEx{};  // Sunday overtime hours of the month (sum of HorasDomingo HrsExtra)
+  double HorasDomingo{};  // Sunday hours of the month (sum of HorasDomingo Horas)
+  double HorasDomingoEx{};  // Sunday overtime hours of the month (sum of HorasDomingo HrsExtra)
   int32_t Colac{};  // meal allowance
   int32_t Moviliz{};  // transport allowance
   int32_t Anticipo{};  // advances
@@ -125,22 +125,22 @@ struct RegLiqEmpl {
   // Days and month fractions
   int16_t DiasMes{};  // day basis of the month: 30 before each calculation
   int16_t DiasCalend{};  // calendar days of the month (28 to 31)
-  float DiasNoTrab{};  // days not worked
-  float HorasNoTrab{};  // hours not worked (absences of types 4 and 6)
+  double DiasNoTrab{};  // days not worked
+  double HorasNoTrab{};  // hours not worked (absences of types 4 and 6)
   int16_t DiasFebrero{};  // February days added to the days not paid so that the month counts 30
-  float DiasTrab{};  // days worked
-  float DiasTrabReal{};  // days actually worked
-  float DiasTrabLib{};  // days worked for the salary book
-  float DiasTrabLiq{};  // days worked shown on the payslip
+  double DiasTrab{};  // days worked
+  double DiasTrabReal{};  // days actually worked
+  double DiasTrabLib{};  // days worked for the salary book
+  double DiasTrabLiq{};  // days worked shown on the payslip
   bool MesIngresoTermino{};  // the employee was hired or terminated in the month
   uint8_t DiasFueraContrato{};  // days of the month before the hire date and after the end date
   uint8_t DiasFest{};  // Sundays and holidays of the month to be paid to a daily-wage employee (AsistDiario DiasFest)
-  float DiasPagados{};  // days paid on the day basis, 0 to DiasMes
-  float DiasSinLic{};  // day basis less the licence days discounted, 0 to DiasMes
-  float DiasLic{};  // medical-licence days
-  float DiasLicOrig{};  // licence days before they are capped at the month's day basis
-  float DiasVacac{};  // vacation days of the month
-  float DiasVacacHab{};  // vacation working days of the month
+  double DiasPagados{};  // days paid on the day basis, 0 to DiasMes
+  double DiasSinLic{};  // day basis less the licence days discounted, 0 to DiasMes
+  double DiasLic{};  // medical-licence days
+  double DiasLicOrig{};  // licence days before they are capped at the month's day basis
+  double DiasVacac{};  // vacation days of the month
+  double DiasVacacHab{};  // vacation working days of the month
   // first licence days that the employer pays and does not discount, typed in Sueldos DiasLicenc
   int16_t DiasLicenc{};
   double FactorDiasPag{};  // DiasPagados / DiasMes: the fraction of the month paid
@@ -182,12 +182,12 @@ struct RegLiqEmpl {
   int32_t Impto{};  // income tax
   int32_t MayorRet{};  // extra tax withholding requested (Sueldos MayorRet)
   QString NomIsapre;  // health insurer's name
-  float IsapreUf{};  // health plan value (IsapreEmp ValorUF)
+  double IsapreUf{};  // health plan value (IsapreEmp ValorUF)
   int32_t GES{};  // GES amount in pesos
-  float ValGes{};  // GES value as entered (IsapreEmp Valor)
+  double ValGes{};  // GES value as entered (IsapreEmp Valor)
   uint8_t TValGes{};  // unit of ValGes (3 = UF)
   int32_t AdicSaludPs{};  // additional health amount in pesos
-  float AdicSalud{};  // additional health value as entered (IsapreEmp AdicSalud)
+  double AdicSalud{};  // additional health value as entered (IsapreEmp AdicSalud)
   uint8_t monAdicSalud{};  // unit of AdicSalud (3 = UF)
   int32_t Isapre7{};  // health contribution without the additional part: Isapre - AdicIsapre
   int32_t AdicIsapre{};  // health contribution above the legal 7%
@@ -233,9 +233,9 @@ struct RegLiqEmpl {
   double DConvUF{};  // agreed deposits of the earlier months of the year, in UF
   std::vector<RegItemLiq> ItemsAPVC;  // collective APV items: 11 elements (0 to 10) of RegItemLiq
   int16_t NItemsAPVC{};  // number of collective APV items loaded
-  float APVCEmpl{};  // collective APV, worker part, in pesos
-  float APVCEmplB{};  // collective APV worker part of the items whose idRegimen is not 1
-  float APVCEmpr{};  // collective APV, employer part, in pesos
+  double APVCEmpl{};  // collective APV, worker part, in pesos
+  double APVCEmplB{};  // collective APV worker part of the items whose idRegimen is not 1
+  double APVCEmpr{};  // collective APV, employer part, in pesos
   // contributable pay of the month: TotTribut + BonoImpNoTrib - BonoTribNoImp + ReliqFijo; base of the savings items
   // given as a percentage
   double BaseAPV{};
@@ -245,8 +245,8 @@ struct RegLiqEmpl {
   QString AfVolNombre;  // voluntary affiliate's AFP name
   QString AfVolCodAFP;  // voluntary affiliate's AFP code
   uint8_t TipoAfVol{};  // voluntary affiliate type
-  float ValorCapVol{};  // voluntary affiliate capitalisation value as entered
-  float ValorAhorroVol{};  // voluntary affiliate savings value as entered
+  double ValorCapVol{};  // voluntary affiliate capitalisation value as entered
+  double ValorAhorroVol{};  // voluntary affiliate savings value as entered
   int32_t AfVolCap{};  // voluntary affiliate capitalisation in pesos
   int32_t AfVolAhorro{};  // voluntary affiliate savings in pesos
   uint8_t AfVolUltCoti{};  // voluntary affiliate last-contribution flag
@@ -281,15 +281,15 @@ struct RegLiqEmpl {
   // AsigFamiliar and CargasRetro)
   bool VersionAntigua{};
   int32_t Liquido{};  // net pay
-  float DiasMensuales{};  // day basis typed in Sueldos DiasMensuales
-  float DiasSemana{};  // working days a week
-  float HorasSem{};  // weekly hours
-  float nHorasExt{};  // overtime hours (Sueldos HorasExt)
-  float nHorasExt100{};  // overtime hours at 100% (Sueldos HorasExt100)
+  double DiasMensuales{};  // day basis typed in Sueldos DiasMensuales
+  double DiasSemana{};  // working days a week
+  double HorasSem{};  // weekly hours
+  double nHorasExt{};  // overtime hours (Sueldos HorasExt)
+  double nHorasExt100{};  // overtime hours at 100% (Sueldos HorasExt100)
   int32_t HorasExt{};  // overtime pay
   int32_t HorasExt100{};  // overtime pay at 100%
   int32_t OtrasHrsExt{};  // other overtime pay
-  float nOtrasHrsExt{};  // other overtime hours (Sueldos nOtrasHrsExt)
+  double nOtrasHrsExt{};  // other overtime hours (Sueldos nOtrasHrsExt)
   int32_t ValNoTrab{};  // deduction for days not worked
   int32_t MinAtrasos{};  // minutes late
   int32_t DescAtraso{};  // deduction for lateness
@@ -344,11 +344,11 @@ struct RegLiqEmpl {
   uint8_t DiaDesde21227{};  // day of the month on which the movement starts
   uint8_t DiaHasta21227{};  // day of the month on which the movement ends
   uint8_t Dias21227{};  // days of the movement in the month: DiaHasta21227 - DiaDesde21227 + 1
-  float Reduc21227{};  // reduction of the working hours (MovPersonal Reduc21227)
+  double Reduc21227{};  // reduction of the working hours (MovPersonal Reduc21227)
   int32_t ImponPactado21227{};  // agreed contributable base (MovPersonal ImponPactado)
   bool ConImponPactado21227{};  // ImponPactado21227 > 10
   double PRenta21227{};  // share of the income (MovPersonal PRenta21227)
-  float PlanUF21227{};  // health plan in UF (MovPersonal PlanUF21227)
+  double PlanUF21227{};  // health plan in UF (MovPersonal PlanUF21227)
   int32_t PlanPs21227{};  // health plan in pesos: PlanUF21227 × ValorUF
   int32_t ImponAfp21227{};  // pension base under Law 21.227
   int32_t ImponSCTrab21227{};  // worker unemployment-insurance base under Law 21.227
@@ -368,8 +368,8 @@ struct RegLiqEmpl {
   int32_t CotSCesEmpr21227{};  // employer unemployment insurance under Law 21.227
   // the month's health amount before proration by FactorSinLic: plan (or 7%) + GES + additional health
   int32_t SaludPlanMes{};
-  float DiasLic21227{};  // licence days inside the movement (partial licences count half)
-  float DiasNoTrab21227{};  // absence days inside the movement
+  double DiasLic21227{};  // licence days inside the movement (partial licences count half)
+  double DiasNoTrab21227{};  // absence days inside the movement
   // a suspension's base was typed in the movement (MovPersonal ImponPactado of 2 or more) instead of being taken
   // from the previous months
   int16_t ImponAntManual{};

@@ -10,9 +10,6 @@
 
 namespace {
 
-// A single-precision field as the decimal number it was typed as (0.1884f is
-// stored as 0.1884, not 0.188400000333786).
-QVariant Num(float v) { return QString::number(static_cast<double>(v), 'g', 7).toDouble(); }
 QVariant Num(double v) { return v; }
 QVariant Num(int32_t v) { return static_cast<double>(v); }
 QVariant Num(int16_t v) { return static_cast<double>(v); }
@@ -67,7 +64,7 @@ const std::vector<ColResumen>& ResumenColumnas() {
        [](RegLiqEmpl& r, const QVariant& v) { AsignaNum(r.SubLiquido, v.toDouble()); }},
       {"DiasTrab", false, [](const RegLiqEmpl& r) -> QVariant { return Num(r.DiasTrab); },
        [](RegLiqEmpl& r, const QVariant& v) { AsignaNum(r.DiasTrab, v.toDouble()); }},
-      {"DiasTrabLib", false, [](const RegLiqEmpl& r) -> QVariant { return Num(std::min(r.DiasTrabLib, 30.0f)); },
+      {"DiasTrabLib", false, [](const RegLiqEmpl& r) -> QVariant { return Num(std::min(r.DiasTrabLib, 30.0)); },
        [](RegLiqEmpl& r, const QVariant& v) { AsignaNum(r.DiasTrabLib, v.toDouble()); }},
       {"DiasTrabLiq", false, [](const RegLiqEmpl& r) -> QVariant { return Num(r.DiasTrabLiq); },
        [](RegLiqEmpl& r, const QVariant& v) {

@@ -113,7 +113,7 @@ bool MarcaDiasMes(const RegLiqEmpl& r, DiasMes& m) {
 
 // A day the worker had to work: Monday to Friday, and Saturday in a week of
 // six days (a holiday is already a rest day here).
-bool Laborable(uint8_t mk, float diasSemana) { return (mk >= 2 && mk <= 6) || (mk == 7 && diasSemana > 5); }
+bool Laborable(uint8_t mk, double diasSemana) { return (mk >= 2 && mk <= 6) || (mk == 7 && diasSemana > 5); }
 
 // Weekly rest of a worker paid by the day (Código del Trabajo art. 45): for
 // each Sunday and holiday, the average of the week it closes, that is what
@@ -241,8 +241,7 @@ bool CalcSemanaCorrida(RegLiqEmpl& r, int32_t idReliq) {
     r.ValSemCorr = APesos(RedondeaDec(v, 0));
     // The rest days paid are days of pay as much as the days worked: the
     // days the month's pay covers, never beyond the month less its licence.
-    r.DiasTrabLib = static_cast<float>(
-        std::min<double>(r.DiasPagados + descansos, std::max(0.0, static_cast<double>(r.DiasMes) - r.DiasLic)));
+    r.DiasTrabLib = std::min(r.DiasPagados + descansos, std::max(0.0, r.DiasMes - r.DiasLic));
     r.Observ += QStringLiteral("Dias: ") + QString::number(laborables, 'f', 0) + QStringLiteral(", Festivos: ") +
                 QString::number(descansos, 'f', 0) + kCrLf;
     return true;

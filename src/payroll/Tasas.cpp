@@ -124,7 +124,7 @@ bool ChkSTJ(const RegLiqEmpl& r, bool mostrar) {
                MsgStyle::Exclamation);
     return false;
   }
-  const float cotiz = (static_cast<float>(r.AnosPrevios) + r.AnosServicio) * 12.0f + static_cast<float>(r.MesesPrevios);
+  const double cotiz = (static_cast<double>(r.AnosPrevios) + r.AnosServicio) * 12.0 + static_cast<double>(r.MesesPrevios);
   if (cotiz >= 24) {
     if (mostrar)
       MsgAviso(QStringLiteral("El trabajador ") + nombre +

@@ -50,7 +50,7 @@ ChequeDlgFn gChequeDlg = [](QWidget* parent, long numCheque, long fecha, const Q
 
 namespace {
 const QString kSinSeleccion = QStringLiteral("Debe seleccionar al menos un trabajador.");
-constexpr float kTasaBase = 0.0093f;
+constexpr double kTasaBase = 0.0093;
 
 // Every action checks the privilege itself, not only through its button.
 bool PuedeEmitir() {
@@ -85,7 +85,8 @@ void AccionVerLiq(FrmEmitirLiq& f) {
   const int cur = f.LsEmpl()->ListIndex() >= 0 ? f.LsEmpl()->ListIndex() : 0;
   if (!f.PrepLiqEmpl(cur)) return;
   const long mes = f.AnoMesSel();
-  const float porc = gRegAnoMesEmpr.PorcSeguro;
+  // The rate as typed (a percentage over 100 may sit a hair off the decimal).
+  const double porc = RedondeaDec(gRegAnoMesEmpr.PorcSeguro, 6);
   if (!f.AvisoSannaMostrado && (mes == 201801 || mes == 201802)) {
     const QString tasa = FmtPat(TasaSanna(static_cast<int32_t>(mes)), QStringLiteral("0.000%"));
     if (porc > kTasaBase)
@@ -101,9 +102,9 @@ void AccionVerLiq(FrmEmitirLiq& f) {
   }
   if (!f.AvisoTasaMostrado && porc < kTasaBase) {
     MsgAviso(QStringLiteral("Verifique que la tasa del Seguro de Accidentes ") +
-                 NumTxt(RedondeaDec(double(porc) * 100, 4)) +
+                 NumTxt(RedondeaDec(porc * 100, 4)) +
                  QStringLiteral("% sea la correcta. No debería ser inferior a ") +
-                 FmtPat(double(kTasaBase), QStringLiteral("0.00%")) + QStringLiteral("."),
+                 FmtPat(kTasaBase, QStringLiteral("0.00%")) + QStringLiteral("."),
              MsgStyle::Information);
     f.AvisoTasaMostrado = true;
   }

@@ -129,8 +129,8 @@ void FrmAnexoCaja::LoadAnexoCaja() {
     GridFillRows(grid_, 1);
     return;
   }
-  porcCaja_ = mes.PorcCaja;  // single precision, as stored in the record
-  const double porc = static_cast<double>(mes.PorcCaja);
+  porcCaja_ = mes.PorcCaja;
+  const double porc = mes.PorcCaja;
 
   const QString nombre = SqlNombreEmpl(false, QStringLiteral("Empleados"), false);
   QString sql =

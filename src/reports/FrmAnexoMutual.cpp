@@ -138,7 +138,7 @@ void FrmAnexoMutual::LoadAnexoMutual() {
   double tasa = 0;
   RsPtr rt = OpenRsParams(gDbConn, QStringLiteral("SELECT PorcSeguro, Seguro FROM AnoMesEmpr WHERE idEmpresa=? AND AnoMes=?"),
                           {V(gIdEmpresa), V(anoMes)});
-  if (rt && !rt->Eof() && FldNum(rt, "Seguro") != 0) tasa = static_cast<float>(FldNum(rt, "PorcSeguro"));
+  if (rt && !rt->Eof() && FldNum(rt, "Seguro") != 0) tasa = FldNum(rt, "PorcSeguro");
   if (rt) CloseRs(rt);
 
   // The contributors.

@@ -24,7 +24,7 @@ namespace {
 struct Motor {
   std::deque<int32_t> liquidos;
   std::vector<int32_t> bonos;
-  float diasMes = 30, diasTrab = 30;
+  double diasMes = 30, diasTrab = 30;
   bool falla = false;
   CalcLiqAjuste Fn() {
     return [this](RegLiqEmpl& r, bool, bool) {
@@ -60,7 +60,7 @@ TEST_F(BonoAjusteBusquedaTest, PasosYMeta) {
     int tipo;
     long esperado;
     bool noDias;
-    float diasTrab;
+    double diasTrab;
     std::deque<int32_t> liquidos;
     std::vector<int32_t> bonos;  // given to the engine, in order
     int pruebas;

@@ -31,7 +31,7 @@ TEST(AsigFamiliar, BracketsProrationAndTypedAmount) {
   const RegAnoMesEmprT am = MesConTramos();
   struct Caso {
     uint8_t tSueldo;
-    float pagados, trab, lic;
+    double pagados, trab, lic;
     double tramo;
     int32_t esperado;
     bool nota;

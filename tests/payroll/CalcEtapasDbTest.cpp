@@ -51,18 +51,18 @@ RegLiqEmpl Rec(double sueldo, int anoMes = 202305) {
 
 TEST_P(CalcEtapasDbTest, HealthContributions) {
   struct Caso {
-    float planUF;
+    double planUF;
     double factorSinLic;
     bool sim;
     int isapre, isapre7, adic, planMes;
   };
   const Caso casos[] = {
       // 3.5 UF x 36,000 = 126,000; 7% of 1,000,000 = 70,000; additional 56,000
-      {3.5f, 1, false, 126000, 70000, 56000, 126000},
+      {3.5, 1, false, 126000, 70000, 56000, 126000},
       // the same in simulation: only the 7%
-      {3.5f, 1, true, 70000, 70000, 0, 126000},
+      {3.5, 1, true, 70000, 70000, 0, 126000},
       // 15 licence days: plan 63,000, below the 7% of the month's base
-      {3.5f, 0.5, false, 70000, 70000, 0, 63000},
+      {3.5, 0.5, false, 70000, 70000, 0, 63000},
       // a plan of 95,000 (>= 100) is pesos: additional 25,000
       {95000, 1, false, 95000, 70000, 25000, 95000},
       // no plan: the 7%
@@ -173,7 +173,7 @@ TEST_P(CalcEtapasDbTest, AdditionalHealthCutByLicence) {
   r.ImponPrev = r.ImponSinTope = r.TotTribut = 1000000;
   r.TopeImpAFPPs = 3000000;
   r.idIsapre = 3;
-  r.IsapreUf = 3.5f;
+  r.IsapreUf = 3.5;
   r.FactorSinLic = 0.5;
   r.GES = 3000;
   r.AdicSaludPs = 20000;
@@ -197,7 +197,7 @@ TEST_P(CalcEtapasDbTest, HealthTaxDeductionCappedAtThePensionCap) {
   r.ImponPrev = r.TopeImpAFPPs = 3240000;
   r.TopeImpAFCPs = 4867200;
   r.idIsapre = 3;
-  r.IsapreUf = 7.0f;
+  r.IsapreUf = 7.0;
   ASSERT_TRUE(CalcCotizaciones(r, 0, false, false));
   EXPECT_EQ(r.Isapre, 252000);
   EXPECT_EQ(r.Isapre7, 226800);
@@ -212,7 +212,7 @@ TEST_P(CalcEtapasDbTest, HealthTaxDeductionCappedAtThePensionCap) {
   r.TopeImpAFCPs = 4867200;
   r.PropMesTrab = 0.5;
   r.idIsapre = 3;
-  r.IsapreUf = 7.0f;
+  r.IsapreUf = 7.0;
   ASSERT_TRUE(CalcCotizaciones(r, 0, false, false));
   EXPECT_EQ(r.RebajaImpto, 113400);
 }
@@ -225,15 +225,15 @@ TEST_P(CalcEtapasDbTest, HealthTaxDeductionCappedAtThePensionCap) {
 TEST_P(CalcEtapasDbTest, CovidPremiumAndSeveranceContribution) {
   struct Caso {
     long cia;
-    float prima;
+    double prima;
     bool asegurado;
     double sueldo;
     int32_t covid, indem;
   } casos[] = {
-      {1, 0.42f, true, 1000000, 15120, 41100},
+      {1, 0.42, true, 1000000, 15120, 41100},
       {1, 5000, true, 1000000, 5000, 41100},
-      {1, 0.42f, false, 1000000, 0, 41100},
-      {0, 0.42f, true, 4000000, 0, 133164},
+      {1, 0.42, false, 1000000, 0, 41100},
+      {0, 0.42, true, 4000000, 0, 133164},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.prima);
@@ -293,7 +293,7 @@ TEST_P(CalcEtapasDbTest, ZoneRebateAndTax) {
   ExecOk(QStringLiteral("INSERT INTO ParamZonas (AnoMes, idZona, Porc, Tope) VALUES (202001, 2, 0.4, 900000)"));
   struct Caso {
     int idZona;
-    float factorEmpr;
+    double factorEmpr;
     int rebaja, base, impto;
   };
   const Caso casos[] = {
@@ -302,12 +302,12 @@ TEST_P(CalcEtapasDbTest, ZoneRebateAndTax) {
       {2, 0, 400000, 1000000, 13000},
       // the company-month factor 0.4 rounds to 0: no rebate; 28 UTM:
       // 56,000 - 27,000 = 29,000
-      {0, 0.4f, 0, 1400000, 29000},
+      {0, 0.4, 0, 1400000, 29000},
       // 0.6: 0.6 x 1,400,000 / 1.6 = 525,000, held at the record's cap 500,000;
       // base 900,000 = 18 UTM: 36,000 - 27,000 = 9,000
-      {0, 0.6f, 500000, 900000, 9000},
+      {0, 0.6, 500000, 900000, 9000},
       // a negative zone: no rebate
-      {-1, 0.6f, 0, 1400000, 29000},
+      {-1, 0.6, 0, 1400000, 29000},
   };
   for (const Caso& c : casos) {
     gRegAnoMesEmpr.FactorZona = c.factorEmpr;
@@ -412,7 +412,7 @@ TEST_P(DescuentosTest, AllowancePaidWhenNetPayIsNegative) {
 TEST_P(DescuentosTest, AccidentInsuranceWithLicence) {
   // 0.93% of 1,000,000 = 9,300; 10 licence days in 2023: SANNA 10/30 x
   // 900,000 x 0.0003 = 90; 9,390, below 0.93% of the cap (27,900).
-  gRegAnoMesEmpr.PorcSeguro = 0.0093f;
+  gRegAnoMesEmpr.PorcSeguro = 0.0093;
   RegLiqEmpl r = Base();
   r.ImponPrev = 1000000;
   r.ImponSanna = 900000;

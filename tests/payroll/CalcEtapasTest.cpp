@@ -82,7 +82,7 @@ TEST_F(CalcEtapasTest, DaysHoursMealAndTransport) {
 TEST_F(CalcEtapasTest, MealAndTransportProration) {
   struct Caso {
     int tipoMov, dias21227;
-    float pagados, vacac;
+    double pagados, vacac;
     uint8_t optVac;
     bool fija;
     int colac, moviliz;
@@ -149,7 +149,7 @@ TEST_F(CalcEtapasTest, LegalGratification) {
   // Monthly cap 460,000 x 4.75 / 12 = 182,083.33.
   struct Caso {
     double sueldo;
-    float horas, diasLic, diasSinLic;
+    double horas, diasLic, diasSinLic;
     bool fijaLic, noJornParc;
     int gratif;
     bool nota;
@@ -334,7 +334,7 @@ TEST_F(CalcEtapasTest, PensionContributions) {
   // Old regime: 0.1884 x 500,000 = 94,200.
   RegLiqEmpl r = Mensual(500000);
   r.Regimen = 1;
-  r.PorcRegAnt = 0.1884f;
+  r.PorcRegAnt = 0.1884;
   r.ImponPrev = 500000;
   r.CotizaSIS = true;
   r.ComSIS = 0.023;
@@ -399,8 +399,8 @@ TEST_F(CalcEtapasTest, UnemploymentInsurance) {
     r.TipoPlazo = static_cast<uint8_t>(c.plazo);
     r.OptSegCes = static_cast<uint8_t>(c.opt);
     r.DiasPlazoFijo = static_cast<uint8_t>(c.dPlazoFijo);
-    r.TasaSegCesEmpl = c.plazo == 1 ? 0.006f : 0;
-    r.TasaSegCesEmpr = 0.024f;
+    r.TasaSegCesEmpl = c.plazo == 1 ? 0.006 : 0;
+    r.TasaSegCesEmpr = 0.024;
     ASSERT_TRUE(CalcCotizaciones(r, 0, true, false));
     EXPECT_EQ(r.SegCes, c.seg) << c.plazo << " " << c.opt << " " << c.dPlazoFijo;
     EXPECT_EQ(r.SegCesEmpl, c.segEmpr);

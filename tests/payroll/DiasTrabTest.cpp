@@ -65,7 +65,7 @@ TEST_P(DiasTrabTest, BlankWeeklyHoursAreTheLegalWeekOfTheMonth) {
   if (IsSkipped()) return;
   const struct {
     int anoMes;
-    float horas;
+    double horas;
   } casos[] = {{202404, 45}, {202405, 44}, {202604, 44}, {202605, 42}, {202804, 42}, {202805, 40}};
   for (const auto& c : casos) {
     Sueldo(c.anoMes);
@@ -102,7 +102,7 @@ TEST_P(DiasTrabTest, AbsencesInA31DayMonth) {
   RegLiqEmpl r = Rec(202103);
   ASSERT_TRUE(CalcDiasTrabajados(r, true));
   EXPECT_EQ(r.DiasNoTrab, 3);
-  EXPECT_FLOAT_EQ(r.HorasNoTrab, 27);
+  EXPECT_DOUBLE_EQ(r.HorasNoTrab, 27);
   EXPECT_EQ(r.DiasPagados, 28);  // 30 - (3 - 1)
   gEmprOpciones.DiasMes31 = false;
   gEmprOpciones.DiasMesFin = false;

@@ -51,7 +51,7 @@ class Ley21227Test : public PayrollFullDbTest {
     RegAnoMesEmprT am;
     am.AnoMes = anoMes;
     am.DiasMes = static_cast<uint8_t>(DiasDelAnoMes(anoMes));
-    am.PorcSeguro = 0.0093f;
+    am.PorcSeguro = 0.0093;
     return am;
   }
 };

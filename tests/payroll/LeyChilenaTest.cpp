@@ -208,7 +208,7 @@ const Esperado kEsperados[] = {
     // Tax base 825,000 - 87,285 - 57,750 = 679,965 (9.7 UTM): exempt.
     // Earnings 825,000 + 30,000 = 855,000; deductions 145,035;
     // sub-total 709,965 + family allowance 13,505 = 723,470.
-    // Accident 0.93 % = 7,672.50 -> 7,672 or 7,673 (a half: not checked).
+    // Accident 0.93 % = 7,672.50 -> 7,673 (a half goes up).
     {52,
      "plazo fijo",
      {{"Gratif", 165000},
@@ -225,7 +225,8 @@ const Esperado kEsperados[] = {
       {"TotDescuentos", 145035},
       {"SubLiquido", 709965},
       {"AsigFamiliar", 13505},
-      {"Liquido", 723470}}},
+      {"Liquido", 723470},
+      {"SegAcc", 7673}}},
     // 53, Isapre plan of 5.2 UF, indefinite, Habitat 1.27 %.
     // Gratification 25 % x 1,800,000 = 450,000 > 213,354 -> 213,354;
     // taxable 2,013,354 (below the cap).
@@ -377,6 +378,71 @@ TEST_P(LeyChilenaTest, TheMonthsPayslipsAgreeWithTheLaw) {
   for (const Empleado& e : kEmpleados) Alta(e);
   for (const Esperado& x : kEsperados) {
     SCOPED_TRACE(std::string(x.que));
+    RegLiqEmpl r;
+    r.idEmpl = x.id;
+    r.AnoMes = kMesLey;
+    TestDialogs().clearShown();
+    ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false)) << TestDialogs().messages().join(QStringLiteral(" | ")).toStdString();
+    r.GrabaResumen = true;
+    ASSERT_TRUE(SaveLiqResumen(r));
+    for (auto it = x.cols.begin(); it != x.cols.end(); ++it)
+      EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT %1 FROM Resumen WHERE idEmpresa=3 AND idEmpl=%2 AND AnoMes=%3")
+                              .arg(it.key())
+                              .arg(x.id)
+                              .arg(kMesLey)),
+                it.value())
+          << it.key().toStdString();
+  }
+}
+
+// Half-peso cases: a rate or a plan in UF held in single precision, or a
+// product held a hair below its half, lands on the wrong peso. Each figure
+// is worked by hand on the decimal rate; the month's UF is 39,841.72.
+struct MedioPeso {
+  const char* que;
+  int id;
+  int sueldo;           // base pay; the legal gratification adds a quarter
+  double porcSeguro;    // accident insurance, a fraction
+  double porcCaja;      // compensation fund, a fraction (0: none)
+  const char* isapre;   // nullptr: FONASA
+  double planUf;
+  QMap<QString, double> cols;  // stored payslip (Resumen) columns
+};
+
+const MedioPeso kMediosPesos[] = {
+    // 800,400 + 200,100 = 1,000,500; 0.90 % = 9,004.50 -> 9,005.
+    {"seguro de accidentes 0,90 % de 1.000.500", 61, 800400, 0.009, 0, nullptr, 0,
+     {{"ImponPrev", 1000500}, {"SegAcc", 9005}}},
+    // 800,800 + 200,200 = 1,001,000; 0.95 % = 9,509.50 -> 9,510.
+    {"seguro de accidentes 0,95 % de 1.001.000", 62, 800800, 0.0095, 0, nullptr, 0,
+     {{"ImponPrev", 1001000}, {"SegAcc", 9510}}},
+    // 564,000 + 141,000 = 705,000; 0.93 % = 6,556.50 -> 6,557.
+    {"seguro de accidentes 0,93 % de 705.000", 63, 564000, 0.0093, 0, nullptr, 0,
+     {{"ImponPrev", 705000}, {"SegAcc", 6557}}},
+    // FONASA with a compensation fund: 6.45 % of 1,001,000 = 64,564.50 -> 64,565.
+    {"CCAF 6,45 % de 1.001.000", 64, 800800, 0.0093, 0.0645, nullptr, 0,
+     {{"ImponPrev", 1001000}, {"CCAF", 64565}, {"SegAcc", 9309}}},
+    // Plan 3.478 x 39,841.72 = 138,569.50216 -> 138,570; 7 % of 1,000,500 =
+    // 70,035; additional 68,535.
+    {"plan de 3,478 UF", 65, 800400, 0.0093, 0, "Isapre Banmédica", 3.478,
+     {{"Isapre", 138570}, {"AdicIsapre", 68535}}},
+    // Plan 4.451 x 39,841.72 = 177,335.49572 -> 177,335; additional 107,300.
+    {"plan de 4,451 UF", 66, 800400, 0.0093, 0, "Isapre Banmédica", 4.451,
+     {{"Isapre", 177335}, {"AdicIsapre", 107300}}},
+};
+
+TEST_P(LeyChilenaTest, HalfPesoCasesRoundAsWorkedByHand) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("INSERT INTO Cajas (idCaja, Caja) VALUES (901, 'Los Andes')"));
+  for (const MedioPeso& x : kMediosPesos) {
+    SCOPED_TRACE(std::string(x.que));
+    Alta({x.id, "MEDIO PESO", "Habitat", x.isapre, x.planUf, 1, 20210802, x.sueldo, 0, 0, 0, 0, 0});
+    ExecOk(QStringLiteral("UPDATE AnoMesEmpr SET PorcSeguro=%1, idCaja=%2, PorcCaja=%3 WHERE idEmpresa=3 AND AnoMes=%4")
+               .arg(x.porcSeguro, 0, 'g', 17)
+               .arg(x.porcCaja > 0 ? 901 : 0)
+               .arg(x.porcCaja, 0, 'g', 17)
+               .arg(kMesLey));
+    gRegAnoMesEmpr = RegAnoMesEmprT{};  // the month's parameters read again
     RegLiqEmpl r;
     r.idEmpl = x.id;
     r.AnoMes = kMesLey;

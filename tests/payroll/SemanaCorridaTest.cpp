@@ -126,7 +126,7 @@ TEST_P(SemanaCorridaTest, DailyWageWeekByWeekAroundAMedicalLeave) {
   Festivo(2026, 11, 1);
   struct Caso {
     const char* what;
-    float diasSemana;
+    double diasSemana;
     int licencia;     // days of the leave from Monday 16
     qint64 marcas;    // the attendance's marked days, day 1 the lowest bit
     int diasFest;
@@ -161,12 +161,12 @@ TEST_P(SemanaCorridaTest, DailyWageWeekByWeekAroundAMedicalLeave) {
     r.FIngreso = DiaSerial(2026, 9, 1);
     r.FTermino = DiaSerial(2026, 11, 30);
     r.DiasTrab = r.DiasPagados = r.DiasTrabLib = 17;
-    r.DiasLic = static_cast<float>(c.licencia);
+    r.DiasLic = c.licencia;
     r.SueldoDiario = 27000;
     r.DiasFest = static_cast<uint8_t>(c.diasFest);
     ASSERT_TRUE(CalcSemanaCorrida(r, 0));
     EXPECT_EQ(r.ValSemCorr, c.esperado);
-    EXPECT_FLOAT_EQ(r.DiasTrabLib, static_cast<float>(c.diasLib));
+    EXPECT_DOUBLE_EQ(r.DiasTrabLib, c.diasLib);
     EXPECT_TRUE(r.Observ.endsWith(QStringLiteral("Dias: %1, Festivos: %2\r\n").arg(c.dias).arg(c.festivos)))
         << r.Observ.toStdString();
     EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();

@@ -66,13 +66,13 @@ TEST(TasasRegTest, UnemploymentInsuranceRates) {
 TEST(TasasRegTest, YouthSubsidyConditions) {
   struct Caso {
     int edad, tot, anosPrev, mesesPrev;
-    float anosServ;
+    double anosServ;
     bool ok;
     const char* aviso;
   };
   const Caso casos[] = {
-      {24, 500000, 1, 0, 0.5f, true, nullptr},
-      {24, 500000, 1, 0, 1.0f, false, "El trabajador Ana Rojas tiene más de 24 cotizaciones, no debería estar en el Subsidio al Trabajador Joven (STJ)."},
+      {24, 500000, 1, 0, 0.5, true, nullptr},
+      {24, 500000, 1, 0, 1.0, false, "El trabajador Ana Rojas tiene más de 24 cotizaciones, no debería estar en el Subsidio al Trabajador Joven (STJ)."},
       {17, 500000, 0, 0, 0, false, "El trabajador Ana Rojas no tiene la edad (17) para estar en el Subsidio al Trabajador Joven (STJ)."},
       {36, 500000, 0, 0, 0, false, "El trabajador Ana Rojas no tiene la edad (36) para estar en el Subsidio al Trabajador Joven (STJ)."},
       {25, 690001, 0, 0, 0, false, "La remuneración de Ana Rojas está sobre los 1.5 IMM, no debería estar en el Subsidio al Trabajador Joven (STJ)."},
