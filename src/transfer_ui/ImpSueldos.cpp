@@ -249,7 +249,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     // discard of the stored payslip: all of the line or nothing.
     GrabaTx tx(gDbConn, QStringLiteral("imp_sueldo"));
     bool existia = false;
-    if (tx.Started()) {
+    if (tx.Started() && !ImpCorte(tx, anoMes)) {
       if (SueldoMesInserta(s, false) <= 0) {
         existia = gDbErrNo == 0;
         tx.MarcaFalla(gDbErrDesc);
@@ -265,7 +265,9 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     }
     tx.Rollback();
     BorraLiqDescartarAvisos();
-    if (existia)
+    if (corteMes_ != 0)
+      falla(MsgMesCerrado(anoMes));
+    else if (existia)
       falla(QStringLiteral("Sueldo del Rut ") + rut + QStringLiteral(" ya estaba definido, no se importa."));
     else
       falla(QStringLiteral("Datos inválidos."));
