@@ -137,7 +137,11 @@ bool MesGridTabla::Graba(int testCol, const std::function<bool(int, const QStrin
   // Closed since the search: nothing was written. The guard as a search of
   // a closed month gives it, its question asked with no transaction open.
   const QString falla = Falla;
-  if (ChkMesCerradoEmpr(gIdEmpresa, AnoMesBuscado, true)) {
+  const bool espera = QApplication::overrideCursor() != nullptr;  // the save's wait cursor, off for the question
+  if (espera) QApplication::restoreOverrideCursor();
+  const bool sigueCerrado = ChkMesCerradoEmpr(gIdEmpresa, AnoMesBuscado, true);
+  if (espera) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (sigueCerrado) {
     MesCerrado = true;
     Falla = falla;
     if (AlCerrarse) AlCerrarse();
