@@ -17,12 +17,32 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #include "ArchivoNuevo.h"
 #include "Db.h"
+#include "DbEtapa.h"
 #include "DbInternal.h"
 #include "EnvUtil.h"
+
+namespace {
+std::mutex gEtapasMutex;
+std::map<const DbConnection*, uint64_t> gEtapas;  // by connection alive
+uint64_t gUltimaEtapa = 0;
+}  // namespace
+
+uint64_t DbEtapaTrans(const DbConnection* conn) {
+  std::lock_guard<std::mutex> l(gEtapasMutex);
+  const auto it = gEtapas.find(conn);
+  return it == gEtapas.end() ? 0 : it->second;
+}
+
+void DbNuevaEtapaTrans(const DbConnection* conn) {
+  std::lock_guard<std::mutex> l(gEtapasMutex);
+  gEtapas[conn] = ++gUltimaEtapa;
+}
 
 int gDbDialect = DbDialectId::SQLite;
 DbConn gDbConn;
@@ -266,7 +286,11 @@ void RebuildForeignTextIndexes(QSqlDatabase& db) {
 // ------------------------------------------------------------------ DbConnection
 DbConnection::DbConnection() = default;
 
-DbConnection::~DbConnection() { Close(); }
+DbConnection::~DbConnection() {
+  Close();
+  std::lock_guard<std::mutex> l(gEtapasMutex);
+  gEtapas.erase(this);
+}
 
 int DbConnection::Dialect() const {
   return params_.engine == DbEngine::PostgreSQL ? DbDialectId::PostgreSql : DbDialectId::SQLite;
@@ -518,8 +542,10 @@ bool DbConnection::BeginTrans() {
     return false;
   }
   inTrans_ = true;
+  DbNuevaEtapaTrans(this);
   return true;
 }
+
 
 bool DbConnection::CommitTrans() {
   if (brokenTrans_) {

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include "DbEtapa.h"
 #include "Log.h"
 #include "Msg.h"
 
@@ -109,6 +110,7 @@ bool GrabaTx::Commit() {
     if (ExecSql(conn_, sql, false) >= 0) return true;
     Fail(sql);
     ExecSql(conn_, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_, false);
+    DbNuevaEtapaTrans(conn_.get());
     return false;
   }
   if (conn_->CommitTrans()) return true;
@@ -130,6 +132,7 @@ void GrabaTx::Rollback() {
   if (savepoint_) {
     ExecSql(conn_, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_, false);
     ExecSql(conn_, QStringLiteral("RELEASE SAVEPOINT ") + name_, false);
+    DbNuevaEtapaTrans(conn_.get());
   } else if (conn_ && conn_->InTrans()) {
     conn_->RollbackTrans();
   }

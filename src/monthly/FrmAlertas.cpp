@@ -67,6 +67,8 @@ FrmAlertas::FrmAlertas(QWidget* parent) : QDialog(parent) {
   opc.colTest = AL_IDEMPL;
   opc.copiaCCosto = false;
   mv_ = std::make_unique<MesVentana>(this, *mg_, opc);
+  // Alerts belong to no payslip run: a close does not hold them back.
+  mg_->MesDeEmpresa = false;
   mv_->Carga = [this](bool) {
     // Alerts belong to no payslip run: a closed month is edited as any other.
     mg_->MesCerrado = false;

@@ -532,6 +532,7 @@ void FrmFichaSueldo::Buscar() {
   mIdReempl = 0;
   mDiasMes = DiasDelAnoMes(mAnoMes);
   mMesCerrado = ChkMesCerrado(mAnoMes, true);
+  mMesLiberado = !mMesCerrado && MesEstaCerrado(gIdEmpresa, mAnoMes);
   // 5. Load.
   mCargando = true;
   LoadFichaMes(false);
@@ -972,6 +973,14 @@ bool FrmFichaSueldo::SaveFichaMes() {
   // The loaded row is rewritten or deleted only while it holds what the
   // search read (another workstation may have changed it since).
   QString causa;
+  // The month first, where a close can no longer slip in: another
+  // workstation may have closed it since the search.
+  bool cerrado = false;
+  if (ok && MesCerradoEnGrabacion(gIdEmpresa, mes, mMesLiberado)) {
+    ok = false;
+    cerrado = gDbErrDesc == MsgMesCerrado(mes);  // not a failed read
+    causa = cerrado ? MsgSueldoMesCerrado() : gDbErrDesc.trimmed();
+  }
   const auto comparada = [&](long id) {
     return [&, id](const QString& q, const QVariantList& v) {
       causa = mVersion.Ejecuta(id, q, v);
@@ -1005,6 +1014,19 @@ bool FrmFichaSueldo::SaveFichaMes() {
   if (!ok) {
     if (gDbConn->InTrans()) gDbConn->RollbackTrans();
     BorraLiqDescartarAvisos();
+    // Closed since the search: the guard as a search of a closed month gives
+    // it, its question asked with no transaction open. Yes saves; No, or a
+    // user without the right, leaves the sheet as on a closed month, what
+    // was typed still shown.
+    if (cerrado && !mMesLiberado) {
+      if (!ChkMesCerradoEmpr(gIdEmpresa, mes, true)) {
+        mMesLiberado = true;
+        return SaveFichaMes();
+      }
+      mMesCerrado = true;
+      bt_Save->setEnabled(false);
+      bt_Ok->setEnabled(false);
+    }
     MsgAviso(U("No se pudo grabar la ficha mensual, no se guardó ningún cambio.") +
                  (causa.isEmpty() ? QString() : kCrLf + causa),
              MsgStyle::Critical);

@@ -149,6 +149,9 @@ class FrmFichaSueldo : public QDialog {
   // only while it holds those values.
   VersionMes mVersion;
   bool mMesCerrado = false;
+  // The month was closed at the search and the guard released it: the save
+  // may write it. An open one is checked again inside the save.
+  bool mMesLiberado = false;
   int mDiasMes = 30;
   long mAnoMes = 0;
   bool mEditRebImpto = false;

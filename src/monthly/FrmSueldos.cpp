@@ -307,8 +307,7 @@ void FrmSueldos::ArmaGrilla() {
   mg_->PrimeraColOculta = C_IDEMPL;
   // A row another workstation changed since the load refuses the save.
   mg_->Versiona(QStringLiteral("Sueldos"), QStringLiteral("idSueldos"), SueldoMesColumnas(SueldoCols::Grilla));
-  mg_->MsgCerrado = U("No puede modificar sueldos, porque ya han sido utilizados para la emisión de sueldos o el "
-                      "período aún no ha sido creado.");
+  mg_->MsgCerrado = MsgSueldoMesCerrado();
   mg_->SetToggle(C_ADICAFP, {202106, U("Esto aplica desde junio 2021."), false});
   mg_->SetToggle(C_SEGCOVID, {202106, U("Esto aplica desde junio 2021."), false});
   mg_->SetToggle(C_AFPFCS, {202106, U("Esto aplica desde junio 2021."), false});

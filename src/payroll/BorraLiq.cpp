@@ -1,7 +1,12 @@
 #include "BorraLiq.h"
 
+#include <functional>
+#include <map>
+#include <utility>
+
 #include "AppState.h"
 #include "Db.h"
+#include "DbEtapa.h"
 #include "DialogService.h"
 #include "EmprLink.h"
 #include "Fechas.h"
@@ -174,16 +179,82 @@ bool MesEstaCerrado(long idEmpresa, long anoMes) {
   return MesCerradoDb(idEmpresa, anoMes, true);
 }
 
+namespace {
+// The months read inside the open transaction of a connection (its stage,
+// DbEtapaTrans): company-month and whether it was closed.
+struct MesesLeidos {
+  const DbConnection* conn = nullptr;
+  uint64_t etapa = 0;
+  std::map<std::pair<long, long>, bool> cerrado;
+};
+MesesLeidos gMesesLeidos;
+
+// Whether the company's month is closed, read inside the connection's
+// transaction under a lock (FOR SHARE on PostgreSQL; SQLite holds the write
+// lock from BEGIN IMMEDIATE) by abre, or taken from what an earlier check of
+// the same transaction read. False when the read failed.
+bool LeeCierreTx(const DbConnection* conn, const std::function<RsPtr(const QString&, const QVariantList&)>& abre,
+                 long idEmpresa, long anoMes, bool& cerrado) {
+  const bool enTx = conn && conn->InTrans();
+  const uint64_t etapa = enTx ? DbEtapaTrans(conn) : 0;
+  if (enTx && (gMesesLeidos.conn != conn || gMesesLeidos.etapa != etapa)) {
+    gMesesLeidos.conn = conn;
+    gMesesLeidos.etapa = etapa;
+    gMesesLeidos.cerrado.clear();
+  }
+  const std::pair<long, long> clave{idEmpresa, anoMes};
+  if (enTx) {
+    const auto it = gMesesLeidos.cerrado.find(clave);
+    if (it != gMesesLeidos.cerrado.end()) {
+      cerrado = it->second;
+      return true;
+    }
+  }
+  const QString sql = QStringLiteral("SELECT Cierre FROM AnoMesEmpr WHERE AnoMes=? AND idEmpresa=?") +
+                      (enTx && gDbDialect == DbDialectId::PostgreSql ? QStringLiteral(" FOR SHARE") : QString());
+  RsPtr rs = abre(sql, {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(idEmpresa)});
+  if (!rs) return false;
+  cerrado = !rs->Eof() && FldVal(rs, "Cierre").toDouble() > 0;
+  CloseRs(rs);
+  if (enTx) gMesesLeidos.cerrado[clave] = cerrado;
+  return true;
+}
+
+// A closed month, and not released: privileges 32 and 512 release it when
+// liberable, as the check before the run.
+bool NoLiberado(bool cerrado, bool liberable) {
+  return cerrado && !(liberable && TienePriv(kPrivEmitirLiq) && TienePriv(kPrivMesesCerrados));
+}
+}  // namespace
+
 bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes, bool liberable) {
   if (gEmprSeparadas && gIdEmpresa <= 0) return false;
-  const QString sql = QStringLiteral("SELECT Cierre FROM AnoMesEmpr WHERE AnoMes=? AND idEmpresa=?") +
-                      (gDbDialect == DbDialectId::PostgreSql ? QStringLiteral(" FOR SHARE") : QString());
-  RsPtr rs = tx.Open(sql, {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(idEmpresa)});
-  if (!rs) return true;
-  const bool cerrado = !rs->Eof() && FldVal(rs, "Cierre").toDouble() > 0;
-  CloseRs(rs);
-  // Privileges 32 and 512 release a closed month, as the check before the run.
-  return cerrado && !(liberable && TienePriv(kPrivEmitirLiq) && TienePriv(kPrivMesesCerrados));
+  bool cerrado = false;
+  // The groups of a save run on the program's connection.
+  if (!LeeCierreTx(
+          gDbConn.get(), [&tx](const QString& sql, const QVariantList& v) { return tx.Open(sql, v); }, idEmpresa,
+          anoMes, cerrado))
+    return true;
+  return NoLiberado(cerrado, liberable);
+}
+
+bool MesCerradoEnGrabacion(long idEmpresa, long anoMes, bool liberable) {
+  if (gEmprSeparadas && gIdEmpresa <= 0) return false;
+  bool cerrado = true;
+  const bool leido = LeeCierreTx(
+      gDbConn.get(), [](const QString& sql, const QVariantList& v) { return OpenRsParams(gDbConn, sql, v, false); },
+      idEmpresa, anoMes, cerrado);
+  if (leido && !NoLiberado(cerrado, liberable)) return false;
+  gDbErrNo = DbErr::Command;
+  // A failed read keeps the database's words (the statement was logged).
+  if (leido) gDbErrDesc = MsgMesCerrado(anoMes);
+  WriteLogMes(QStringLiteral("5553: Mes cerrado, no se modifica - AnoMes: ") + StrNum(anoMes) +
+              QStringLiteral(", idEmpresa: ") + StrNum(idEmpresa));
+  return true;
+}
+
+QString MsgMesCerrado(long anoMes) {
+  return QStringLiteral("El mes ") + FmtAnoMes(anoMes, 1) + QStringLiteral(" está cerrado.");
 }
 
 void AvisoReGenerarLiq(long fecha, const QString& detalle, bool& seBorra) {

@@ -62,7 +62,24 @@ bool MesEstaCerrado(long idEmpresa, long anoMes);
 // and 512 release a closed month only when liberable: false for a run the
 // user started on an open month, whose close meanwhile he was never asked
 // about.
+//
+// The month is read once per transaction: what a check read (under the
+// lock) holds for every later check of the same company-month until the
+// transaction ends, so that a save's checks cost one read, not one per row.
 bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes, bool liberable = true);
+// The same check by the stores of the month inputs (TablaMesGraba,
+// SueldoMes), inside whatever transaction the caller holds on gDbConn (a
+// plain read when it holds none): every writer of a month's inputs passes
+// here, whatever it checked before. A closed month not released refuses the
+// write: true, with MsgMesCerrado in gDbErrDesc. The release is the guard's
+// without a question (privileges 32 and 512): a save that must not take it
+// (one the user started on an open month) checks first with MesCerradoEnTx
+// and liberable false.
+// A save of a window of its own (not a GrabaTx group) checks with its own
+// release here too: liberable as for MesCerradoEnTx.
+bool MesCerradoEnGrabacion(long idEmpresa, long anoMes, bool liberable = true);
+// The words of a write refused because its month is closed.
+QString MsgMesCerrado(long anoMes);
 
 // Warns that every payslip of the month of fecha must be generated again.
 void AvisoReGenerarLiq(long fecha, const QString& detalle, bool& seBorra);

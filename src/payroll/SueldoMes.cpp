@@ -3,6 +3,7 @@
 #include <QVariantList>
 #include <cmath>
 
+#include "BorraLiq.h"
 #include "Conv.h"
 #include "Db.h"
 #include "GrabaTx.h"
@@ -106,6 +107,11 @@ bool RechazaFueraDeRango(const SueldoMes& s, const QStringList* campos = nullptr
 
 QString SueldoMesFueraDeRango(const SueldoMes& s) { return FueraDeRango(s, nullptr); }
 
+QString MsgSueldoMesCerrado() {
+  return QStringLiteral("No puede modificar sueldos, porque ya han sido utilizados para la emisión de sueldos o el "
+                        "período aún no ha sido creado.");
+}
+
 bool SueldoMes::SueldoEnUF() const {
   if (TSueldo == 2) return SueldoBase < 100;
   return SueldoBase < 3000 && SueldoBase != -1 && SueldoBase != -2;
@@ -169,7 +175,7 @@ bool SueldoMesLee(long idEmpresa, long anoMes, long idEmpl, SueldoMes& s) {
 }
 
 long SueldoMesInserta(SueldoMes& s, bool bMsg) {
-  if (RechazaFueraDeRango(s)) return 0;
+  if (RechazaFueraDeRango(s) || MesCerradoEnGrabacion(s.idEmpresa, s.AnoMes)) return 0;
   // The unique index (idEmpresa, AnoMes, idEmpl) is the last word; the check
   // first keeps the refusal quiet.
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"),
@@ -203,7 +209,7 @@ QStringList SueldoMesColumnas(SueldoCols cols) {
 
 bool SueldoMesActualiza(const SueldoMes& s, SueldoCols cols, const SueldoEjecuta& ejecuta) {
   if (s.idSueldos <= 0) return false;
-  if (RechazaFueraDeRango(s)) return false;
+  if (RechazaFueraDeRango(s) || MesCerradoEnGrabacion(s.idEmpresa, s.AnoMes)) return false;
   const QStringList campos = SueldoMesColumnas(cols);
   const QString sql = QStringLiteral("UPDATE Sueldos SET ") + campos.join(QStringLiteral("=?, ")) +
                       QStringLiteral("=? WHERE idSueldos=? AND idEmpresa=? AND AnoMes=? AND idEmpl=?");
@@ -228,7 +234,7 @@ bool SueldoMesActualizaCampos(const SueldoMes& s, const QStringList& campos, con
     sets << c + QStringLiteral("=?");
     vals << valores.at(i);
   }
-  if (RechazaFueraDeRango(s, &campos)) return false;
+  if (RechazaFueraDeRango(s, &campos) || MesCerradoEnGrabacion(s.idEmpresa, s.AnoMes)) return false;
   QString sql = QStringLiteral("UPDATE Sueldos SET ") + sets.join(QStringLiteral(", ")) +
                 QStringLiteral(" WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?");
   vals << V(s.idEmpresa) << V(s.AnoMes) << V(s.idEmpl);
@@ -266,7 +272,7 @@ bool SueldoMesInsertaClave(const QVariantList& k) {
 bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols, const SueldoEjecuta& ejecuta) {
   const QVariantList k = {V(s.idEmpresa), V(s.AnoMes), V(s.idEmpl)};
   if (flag == QLatin1String("I")) {
-    if (RechazaFueraDeRango(s)) return false;
+    if (RechazaFueraDeRango(s) || MesCerradoEnGrabacion(s.idEmpresa, s.AnoMes)) return false;
     const auto leeId = [&] {
       RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idSueldos FROM Sueldos WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"), k);
       const long id = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
@@ -281,6 +287,7 @@ bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols, cons
   }
   if (flag == QLatin1String("U")) return SueldoMesActualiza(s, cols, ejecuta);
   if (flag == QLatin1String("D") && s.idSueldos > 0) {
+    if (MesCerradoEnGrabacion(s.idEmpresa, s.AnoMes)) return false;
     const QVariantList m = {V(s.AnoMes), V(s.idEmpl), V(s.idEmpresa)};
     const QString borra = QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idSueldos=? AND idEmpresa=? AND idEmpl=?");
     const QVariantList k = {V(s.AnoMes), V(s.idSueldos), V(s.idEmpresa), V(s.idEmpl)};
@@ -292,6 +299,7 @@ bool SueldoMesGrabaFila(const QString& flag, SueldoMes& s, SueldoCols cols, cons
 }
 
 bool SueldoMesBorraEmpl(long idEmpresa, long anoMes, long idEmpl, const SueldoEjecuta& ejecuta) {
+  if (MesCerradoEnGrabacion(idEmpresa, anoMes)) return false;
   const QString sql = QStringLiteral("DELETE FROM Sueldos WHERE AnoMes=? AND idEmpresa=? AND idEmpl=?");
   const QVariantList vals = {V(anoMes), V(idEmpresa), V(idEmpl)};
   if (ejecuta) return ejecuta(sql, vals);

@@ -4,7 +4,9 @@
 // the previous month and its mass change included), the monthly sheet, the
 // personal file, the time clock's import and the adjustment bonus read and
 // write Sueldos through these routines only. They run
-// inside the caller's transaction when one is open.
+// inside the caller's transaction when one is open. A month closed and not
+// released refuses every write of its rows (MesCerradoEnGrabacion, checked
+// once per transaction): false / 0, MsgMesCerrado in gDbErrDesc.
 //
 // Amounts that the user may leave blank are optional: an empty one is stored
 // as NULL (for ImpSegCes and ImpSIS, NULL means that the system determines the
@@ -50,6 +52,10 @@ struct SueldoMes {
   // True when the base salary is an amount in UF rather than pesos.
   bool SueldoEnUF() const;
 };
+
+// What the salary windows (the grid and the monthly sheet) say when their
+// month is closed: "No puede modificar sueldos, ...".
+QString MsgSueldoMesCerrado();
 
 // Why the row cannot be stored as it stands: an amount beyond what its
 // column holds (kMaxEnteroDb), a negative base salary other than its codes

@@ -1,5 +1,6 @@
 #include "TablaMes.h"
 
+#include "BorraLiq.h"
 #include "Conv.h"
 #include "Db.h"
 #include "GrabaTx.h"
@@ -199,6 +200,29 @@ EjecutaMes EjecutaMesDirecto(bool bMsg) {
       });
 }
 
+namespace {
+// Whether the write of row f by its flag into month anoMes is held back by a
+// closed month (the month, and the month the row moves to): false for a
+// table a close does not hold, and for an update of only what the payroll
+// run computes from the row.
+bool CierreRetiene(const TablaMes& t, const QString& flag, long idEmpresa, long anoMes, const FilaMes& f) {
+  if (!t.cierre || !t.conMes) return false;
+  if (flag == QLatin1String("U")) {
+    bool calculados = !f.valores.isEmpty();
+    for (auto it = f.valores.cbegin(); calculados && it != f.valores.cend(); ++it) {
+      const CampoMes* c = t.Campo(it.key());
+      calculados = c && c->calculado;
+    }
+    if (calculados) return false;
+  }
+  for (auto it = f.valores.cbegin(); it != f.valores.cend(); ++it)
+    if (it.key().compare(QLatin1String("AnoMes"), Qt::CaseInsensitive) == 0 && !it.value().isNull() &&
+        it.value().toLongLong() != anoMes && MesCerradoEnGrabacion(idEmpresa, static_cast<long>(it.value().toLongLong())))
+      return true;
+  return MesCerradoEnGrabacion(idEmpresa, anoMes);
+}
+}  // namespace
+
 bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long anoMes, const FilaMes& f,
                    const EjecutaMes& ejecuta) {
   const bool inserta = flag == QLatin1String("I"), actualiza = flag == QLatin1String("U"),
@@ -206,10 +230,13 @@ bool TablaMesGraba(const TablaMes& t, const QString& flag, long idEmpresa, long 
   if (!inserta && !actualiza && !borra) return true;
   const QString tabla = Nombre(t.tabla), id = Nombre(t.campoId);
   const QString dondeId = QStringLiteral(" WHERE idEmpresa=? AND ") + id + QStringLiteral("=?");
-  if (borra) {
-    if (f.id <= 0) return true;
-    return ejecuta(QStringLiteral("DELETE FROM ") + tabla + dondeId, {V(idEmpresa), V(f.id)}, f.id);
+  if (borra && f.id <= 0) return true;
+  // A month closed meanwhile (another workstation's close) holds its inputs.
+  if (CierreRetiene(t, flag, idEmpresa, anoMes, f)) {
+    if (ejecuta.rechaza) ejecuta.rechaza(gDbErrDesc);
+    return false;
   }
+  if (borra) return ejecuta(QStringLiteral("DELETE FROM ") + tabla + dondeId, {V(idEmpresa), V(f.id)}, f.id);
   // What no column may hold, or no row, is refused before any statement.
   QString fuera = TablaMesFuera(t, f.valores);
   if (fuera.isEmpty()) fuera = TablaMesFilaFuera(t, f);
@@ -391,7 +418,7 @@ const TablaMes& TablaHorasDomingo() {
 
 const TablaMes& TablaAlertas() {
   static const TablaMes t{
-      .tabla = "Alertas", .campoId = "idAlerta", .campos = {C{"idEmpl"}, C{"Mensaje", T}}};
+      .tabla = "Alertas", .campoId = "idAlerta", .campos = {C{"idEmpl"}, C{"Mensaje", T}}, .cierre = false};
   return t;
 }
 
@@ -527,7 +554,8 @@ const TablaMes& TablaDetReliq() {
                  D("Afp", E, Calc()), D("Salud", E, Calc()), D("ImptoCert", E, Calc()), D("Impto", E, Calc()),
                  D("SisEmpr", E, Calc()), D("SisEmpl", E, Calc()), D("SegCesEmpr", E, Calc()),
                  D("SegCesEmpl", E, Calc()), D("BaseImpto", E, Calc()), D("RebZona", E, Calc()),
-                 D("SegAcc", E, Calc()), D("CCAF", E, Calc()), D("Retenc3P", E, Calc())}};
+                 D("SegAcc", E, Calc()), D("CCAF", E, Calc()), D("Retenc3P", E, Calc())},
+      .cierre = false};
   return t;
 }
 

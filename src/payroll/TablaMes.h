@@ -67,6 +67,11 @@ struct TablaMes {
   bool conMes = true;  // false: the rows belong to no month (AnoMes is not written)
   // The rules over several columns that every insert and update keeps.
   std::vector<ReglaFilaMes> reglasFila{};
+  // A closed month holds the table's rows back: TablaMesGraba writes none
+  // of the month's inputs there (MesCerradoEnGrabacion). False for the
+  // alerts, which no payslip reads, and the reliquidation's detail, which
+  // its calculation writes into the past months it covers.
+  bool cierre = true;
 
   // The columns, the computed ones included.
   QStringList Nombres() const;
@@ -123,7 +128,11 @@ EjecutaMes EjecutaMesDirecto(bool bMsg = true);
 // stored row f.id (with t.alActualizar), "D" deletes the stored row
 // f.id (nothing when f.id is 0); any other flag writes nothing. A row that
 // moves to another month gives its month column in f.valores (it then
-// overrides anoMes). Every UPDATE
+// overrides anoMes). A closed month (anoMes, or the month the row moves to)
+// not released refuses the write of its inputs inside the caller's
+// transaction (MesCerradoEnGrabacion: false, MsgMesCerrado in gDbErrDesc and
+// given to ejecuta.rechaza); an update of only what the payroll run computes
+// (CampoMes::calculado) is no input and passes. Every UPDATE
 // and DELETE names the company with the identity. A column not in t is a
 // programming error: nothing is written and false returned. A value outside
 // its column's domain (TablaMesFuera) writes nothing either: false, the

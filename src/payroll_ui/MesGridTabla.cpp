@@ -71,9 +71,18 @@ QList<long> MesGridTabla::FilasReemplazadas(long idEmpl) const {
 }
 
 bool MesGridTabla::Transaccion(GrabaTx& tx, const std::function<bool()>& escribe,
-                               const std::function<void()>& hecho) {
+                               const std::function<void()>& hecho, bool* cerrado) {
   version_.Confirma(false);
   bool ok = tx.Started();
+  // The month is checked first, where a close can no longer slip in: another
+  // workstation may have closed it since the search.
+  if (ok && MesDeEmpresa && MesCerradoEnTx(tx, gIdEmpresa, AnoMesBuscado, MesLiberado)) {
+    ok = false;
+    if (!tx.Failed()) {
+      if (cerrado) *cerrado = true;
+      Falla = MsgCerrado.isEmpty() ? MsgMesCerrado(AnoMesBuscado) : MsgCerrado;
+    }
+  }
   if (ok) ok = Reemplazo.isEmpty() || !BorraReemplazo || BorraReemplazo(Reemplazo);
   if (ok) ok = escribe() && !tx.Failed();
   if (ok)
@@ -96,28 +105,51 @@ bool MesGridTabla::Transaccion(GrabaTx& tx, const std::function<bool()>& escribe
 
 bool MesGridTabla::Graba(int testCol, const std::function<bool(int, const QString&, long&)>& escribe,
                          const std::function<bool()>& extra, const std::function<bool()>& antes) {
-  Falla.clear();
   std::vector<std::pair<int, long>> hechas;  // row, new key (0 none)
-  GrabaTx tx;
-  return Transaccion(
-      tx,
-      [&] {
-        if (antes && !antes()) return false;
-        for (int r = FirstRow(); r < grid_->Rows(); ++r) {
-          const QString flag = Flag(r);
-          if (flag.isEmpty() || grid_->TextMatrix(r, testCol).trimmed().isEmpty()) continue;
-          long nueva = 0;
-          if (!escribe(r, flag, nueva)) return false;
-          hechas.emplace_back(r, nueva);
-        }
-        return !extra || extra();
-      },
-      [&] {
-        for (const auto& [r, key] : hechas) {
-          if (key > 0) grid_->SetTextMatrix(r, keyCol_, QString::number(key));
-          grid_->SetTextMatrix(r, flagCol_, QString());
-        }
-      });
+  const auto intenta = [&](bool& cerrado) {
+    Falla.clear();
+    hechas.clear();
+    GrabaTx tx;
+    return Transaccion(
+        tx,
+        [&] {
+          if (antes && !antes()) return false;
+          for (int r = FirstRow(); r < grid_->Rows(); ++r) {
+            const QString flag = Flag(r);
+            if (flag.isEmpty() || grid_->TextMatrix(r, testCol).trimmed().isEmpty()) continue;
+            long nueva = 0;
+            if (!escribe(r, flag, nueva)) return false;
+            hechas.emplace_back(r, nueva);
+          }
+          return !extra || extra();
+        },
+        [&] {
+          for (const auto& [r, key] : hechas) {
+            if (key > 0) grid_->SetTextMatrix(r, keyCol_, QString::number(key));
+            grid_->SetTextMatrix(r, flagCol_, QString());
+          }
+        },
+        &cerrado);
+  };
+  bool cerrado = false;
+  if (intenta(cerrado)) return true;
+  if (!cerrado) return false;
+  // Closed since the search: nothing was written. The guard as a search of
+  // a closed month gives it, its question asked with no transaction open.
+  const QString falla = Falla;
+  const bool espera = QApplication::overrideCursor() != nullptr;  // the save's wait cursor, off for the question
+  if (espera) QApplication::restoreOverrideCursor();
+  const bool sigueCerrado = ChkMesCerradoEmpr(gIdEmpresa, AnoMesBuscado, true);
+  if (espera) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (sigueCerrado) {
+    MesCerrado = true;
+    Falla = falla;
+    if (AlCerrarse) AlCerrarse();
+    return false;
+  }
+  MesLiberado = true;
+  cerrado = false;
+  return intenta(cerrado);
 }
 
 bool MesGridTabla::Ejecuta(const QString& sql, const QVariantList& values, bool debeTocar) {

@@ -146,6 +146,16 @@ class MesGridTabla {
   QString MsgCerrado;  // shown when an edit is refused in a closed month
   bool Buscado = false;
   long AnoMesBuscado = 0;
+  // The rows are inputs of the open company's month AnoMesBuscado, which a
+  // close holds back (the month windows, MesVentana); false: rows of no
+  // month, or of none a close holds (the alerts).
+  bool MesDeEmpresa = false;
+  // The month was closed when searched and the guard released it (a user
+  // with privileges 32 and 512 who answered Yes): the save may write it.
+  bool MesLiberado = false;
+  // After a save found the month closed since the search (MesCerrado now
+  // set): the window's controls as on a closed month (MesVentana's).
+  std::function<void()> AlCerrarse;
 
   // The flag of a row ("I", "U", "D" or empty) and whether any row or a copy
   // waits to be stored.
@@ -175,7 +185,14 @@ class MesGridTabla {
   // failed save and the grid as it was.
   bool Guarda(const MesGridEscritor& e, const MesGridGuarda& g);
 
-  // Saving with the window's own statements: opens a transaction, runs
+  // Saving with the window's own statements: opens a transaction; with
+  // MesDeEmpresa, first checks the month inside it (MesCerradoEnTx, released
+  // only with MesLiberado): a month closed since the search (another
+  // workstation's close) stores nothing and the save fails with MsgCerrado;
+  // a user whom the closed-month guard may release is then asked as a search
+  // of a closed month asks him (ChkMesCerradoEmpr): Yes saves (MesLiberado),
+  // No, or a user without the right, leaves the window as on a closed month
+  // (MesCerrado), what was typed still shown. Then it runs
   // BorraReemplazo(Reemplazo) when a copy left stored rows to delete, then
   // antes() (may be empty: deletions that must precede the rows), calls
   // escribe(row, flag, newKey) for every flagged row with text in column
@@ -352,11 +369,12 @@ class MesGridTabla {
   // the cause in Falla (the failed statement's, or tx's). After the commit
   // hecho updates the grid (flags, new keys), the copy's list is emptied and
   // the notices of the stale payslips shown; after a failure they are
-  // dropped.
+  // dropped. cerrado: the failure was the month closed (MesDeEmpresa).
   // The versioned columns of the store: its own but the computed ones, and
   // the month when a row can move to the next one.
   void VersionaAlmacen();
-  bool Transaccion(GrabaTx& tx, const std::function<bool()>& escribe, const std::function<void()>& hecho);
+  bool Transaccion(GrabaTx& tx, const std::function<bool()>& escribe, const std::function<void()>& hecho,
+                   bool* cerrado = nullptr);
   // The stored payslips of the employees whose rows a copy replaced.
   bool InvalidaReemplazados(const std::vector<std::pair<long, QString>>& empleados, const QString& origen);
   Almacen almacen_;

@@ -33,6 +33,9 @@ T* MesVentana::Ctl(const char* nombre) const {
 
 MesVentana::MesVentana(QDialog* dlg, MesGrid& mg, const MesVentanaOpc& opc)
     : dlg_(dlg), mg_(mg), opc_(opc), grid_(mg.Grid()) {
+  // The rows are the month's inputs: a close holds the save back.
+  mg_.MesDeEmpresa = true;
+  mg_.AlCerrarse = [this] { LockCtrls(cargado_); };
   ano_ = Ctl<ComboBox>("cb_Ano");
   mes_ = Ctl<ComboBox>("cb_Mes");
   ccosto_ = Ctl<ComboBox>("Cb_CCosto");
@@ -118,6 +121,9 @@ void MesVentana::Buscar() {
   if (Carga) Carga(false);
   mg_.Cargando = false;
   if (opc_.cerradoTrasCarga) mg_.MesCerrado = ChkMesCerrado(anoMes, true);
+  // A closed month the guard released may be saved; one open now is checked
+  // again at the save.
+  mg_.MesLiberado = !mg_.MesCerrado && MesEstaCerrado(gIdEmpresa, anoMes);
   mg_.Buscado = true;
   // The rows are the month's stored ones again: its filter may change.
   for (ComboBox* cb : filtros_) cb->setEnabled(true);

@@ -13,7 +13,10 @@
 //   - The search (Buscar): the window's check of the month (AntesDeCargar),
 //     the employee list (the grid's list column), the pending deletions of a
 //     copy cleared, the closed-month test (before or after the load), the
-//     load (Carga), the loaded state.
+//     load (Carga), the loaded state. The closed state read here is
+//     checked again by the save inside its transaction (MesGridTabla::Graba):
+//     a month another workstation closed since is refused as a closed month
+//     is, and the window then reads as on a closed month.
 //   - The two states (SetCargado, LockCtrls): loaded (the grid shows the
 //     month of the filter; bt_Buscar off) and changed filter (a filter list
 //     changed: bt_Buscar on, the grid read-only, "Copiar" and every writing

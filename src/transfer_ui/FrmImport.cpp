@@ -201,6 +201,7 @@ bool FrmImport::ChkMesImport() {
   }
   const long anoMes = AnoMesSel();
   if (ChkMesCerrado(anoMes, true)) return false;
+  mesLiberado_ = MesEstaCerrado(gIdEmpresa, anoMes);
   if (LstCurItemDataDef(cb_Ano, -1) <= 0) {
     MsgAviso(QStringLiteral("Seleccione un año."), MsgStyle::Exclamation);
     cb_Ano->setFocus();
@@ -297,6 +298,7 @@ void FrmImport::RunImport(const QString& archivo) {
   if (!ChkPrivUsuario(PrivIngRemun)) return;
   m_Importando = true;
   logFallo_ = false;
+  corteMes_ = 0;
   Tx_Nota->SetText(QString());
   La_Import->SetCaption(QStringLiteral("Importando..."));
   La_Import->setVisible(true);
@@ -345,8 +347,21 @@ void FrmImport::RunImport(const QString& archivo) {
         break;
     }
     Marca(ck, false);
+    if (corteMes_ != 0) break;
   }
-  if (!ok) AddTxtLogLine(Tx_Nota, QStringLiteral("Corrija estos errores en los archivos y vuelva a importar."), false);
+  if (corteMes_ != 0) {
+    // The month closed under the run: what was stored before stays.
+    const QString corte = QStringLiteral("El mes ") + FmtAnoMes(corteMes_, 1) +
+                          QStringLiteral(" fue cerrado durante la importación (posiblemente desde otro equipo); se "
+                                         "detuvo la importación.") +
+                          kCrLf +
+                          QStringLiteral("Las líneas grabadas antes del cierre quedaron como estaban; las demás no se "
+                                         "importaron.");
+    AddTxtLogLine(Tx_Nota, corte, false);
+    MsgAviso(corte, MsgStyle::Exclamation);
+  } else if (!ok) {
+    AddTxtLogLine(Tx_Nota, QStringLiteral("Corrija estos errores en los archivos y vuelva a importar."), false);
+  }
   La_Import->SetCaption(QString());
   m_Importando = false;
 }
@@ -470,6 +485,10 @@ int16_t FrmImport::AskReplaceMes(const QString& nombre, const QString& tabla, lo
   // The month's rows go together with the stored payslips computed from them.
   GrabaTx tx(gDbConn, QStringLiteral("imp_reemplaza"));
   if (!tx.Started()) return 3;
+  if (ImpCorte(tx, anoMes)) {
+    tx.Rollback();
+    return 3;
+  }
   const QVariantList clave = {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(gIdEmpresa)};
   QList<long> empleados;
   if (RsPtr e = tx.Open(QStringLiteral("SELECT DISTINCT idEmpl FROM ") + tabla + donde, clave)) {

@@ -157,10 +157,16 @@ class FrmImport : public QDialog {
   // A refused line: "línea n" + texto, counted. A note: not counted.
   void ImpFalla(const ImpCorrida& c, const QString& texto);
   void ImpNota(const ImpCorrida& c, const QString& texto);
-  // The line's writes, all or nothing: escribe, then (anoMes > 0) the discard
-  // of the employee-month's stored payslip. False when rolled back.
+  // The line's writes, all or nothing: (anoMes > 0) the month checked
+  // (ImpCorte), escribe, then (anoMes > 0) the discard of the
+  // employee-month's stored payslip. False when rolled back.
   bool ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEmpl = 0, long anoMes = 0,
                 const QString& rut = QString());
+  // The month of a line's group, first thing inside it: closed since the
+  // import began (another workstation's close) and not released then, the
+  // group is failed with MsgMesCerrado and the run cut (corteMes_); after a
+  // cut every group is. True when the line must not be stored.
+  bool ImpCorte(GrabaTx& tx, long anoMes);
   // What a refused line says after its number when ImpGraba failed: the
   // words of the store that refused a value (": El valor de Monto no puede
   // ser negativo."), else ": Datos inválidos.".
@@ -191,6 +197,12 @@ class FrmImport : public QDialog {
   std::array<CheckBox*, kImpTipos> ck_{};
   std::function<QDateTime()> reloj_;
   bool logFallo_ = false;  // a log write failed in this run (told once)
+  // The month chosen was closed when the import began and the guard released
+  // it (a user with privileges 32 and 512 who answered Yes).
+  bool mesLiberado_ = false;
+  // The month found closed by a line of this run (0 none): the lines after
+  // it are not stored, the run stops and says so.
+  long corteMes_ = 0;
   QString dirExaminar_;    // where "Examinar..." opens
 };
 

@@ -103,7 +103,7 @@ QString FrmImport::ImpRechazoLinea(ImpTipo tipo, const ImpLectura& l, long n, lo
 void FrmImport::ImpRecorre(ImpCorrida& c, const ImpReglas& r, const std::function<void(const ImpCampos&)>& fn) {
   const long total = c.lineas.size();
   const ImpTipoInfo* tipo = TipoDeLog(c.log);
-  while (c.n < total) {
+  while (c.n < total && corteMes_ == 0) {
     const QString linea = ImpTrimBlancos(c.lineas[c.n++]);
     Progreso(c.n);
     if (tipo) {
@@ -134,8 +134,8 @@ void FrmImport::ImpNota(const ImpCorrida& c, const QString& texto) { AddImpLogLi
 bool FrmImport::ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEmpl, long anoMes, const QString& rut) {
   GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
   impRechazo_.clear();
+  if (tx.Started() && !ImpCorte(tx, anoMes)) escribe(tx);
   if (tx.Started()) {
-    escribe(tx);
     impRechazo_ = ImpFallaGraba(tx);
     if (!tx.Failed() && anoMes > 0 &&
         !BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, anoMes, QStringLiteral("Rut: ") + rut, false, true, false))
@@ -145,6 +145,16 @@ bool FrmImport::ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEm
   tx.Rollback();
   BorraLiqDescartarAvisos();
   return false;
+}
+
+bool FrmImport::ImpCorte(GrabaTx& tx, long anoMes) {
+  if (anoMes <= 0) return false;
+  if (corteMes_ == 0 && !MesCerradoEnTx(tx, gIdEmpresa, anoMes, mesLiberado_)) return false;
+  // A failed read fails the line alone.
+  if (tx.Failed()) return true;
+  if (corteMes_ == 0) corteMes_ = anoMes;
+  tx.MarcaFalla(MsgMesCerrado(anoMes));
+  return true;
 }
 
 QString FrmImport::ImpFallaGraba(const GrabaTx& tx) {

@@ -194,7 +194,8 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
       QString rechazo;  // the store's words when it refused a value
       if (tx.Started()) {
-        if (!TablaMesGraba(tabla, QStringLiteral("I"), gIdEmpresa, args.AnoMes, fila, EjecutaMesEn(tx)))
+        if (!ImpCorte(tx, args.AnoMes) &&
+            !TablaMesGraba(tabla, QStringLiteral("I"), gIdEmpresa, args.AnoMes, fila, EjecutaMesEn(tx)))
           tx.MarcaFalla(gDbErrDesc);
         rechazo = ImpFallaGraba(tx);
         if (!tx.Failed() && !BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, args.AnoMes,
@@ -220,7 +221,7 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
           falla(pre + QStringLiteral(": ") + (rechazo.isEmpty() ? QStringLiteral("Datos inválidos.") : rechazo));
       }
     } while (false);
-    if (m_nErrores > 50) break;
+    if (m_nErrores > 50 || corteMes_ != 0) break;
   }
   errores = m_nErrores;
   // Stored, as the window stores them, and told as the window tells them.

@@ -258,7 +258,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     // discard of the stored payslip: all of the line or nothing.
     GrabaTx tx(gDbConn, QStringLiteral("imp_sueldo"));
     bool existia = false;
-    if (tx.Started()) {
+    if (tx.Started() && !ImpCorte(tx, anoMes)) {
       if (SueldoMesInserta(s, false) <= 0) {
         existia = gDbErrNo == 0;
         tx.MarcaFalla(gDbErrDesc);
@@ -274,7 +274,9 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     }
     tx.Rollback();
     BorraLiqDescartarAvisos();
-    if (existia)
+    if (corteMes_ != 0)
+      falla(MsgMesCerrado(anoMes));
+    else if (existia)
       falla(QStringLiteral("Sueldo del Rut ") + rut + QStringLiteral(" ya estaba definido, no se importa."));
     else
       falla(QStringLiteral("Datos inválidos."));

@@ -352,6 +352,43 @@ TEST_P(MovPersonalVentanaTest, OtroEquipoCambioElMovimiento) {
   }
 }
 
+// Two workstations: B's window is open on the month, A (a second real
+// connection) closes it, B changes a movement and accepts. Without the
+// closed-month right the save is refused with the window's closed-month
+// words, nothing is stored and B's typing stays; with it (privileges 32 and
+// 512) B is asked as a search of a closed month asks him, and Yes stores.
+// Before, the change was stored into the closed month without a word.
+TEST_P(MovPersonalVentanaTest, OtroEquipoCerroElMes) {
+  if (IsSkipped()) return;
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  const long a = Emp("11111111", "Alba");
+  const QString pregunta = QStringLiteral("ATENCIÓN\r\n\r\nEste mes ya está cerrado");
+  for (const bool derecho : {false, true}) {
+    SCOPED_TRACE(derecho ? "con el derecho" : "sin el derecho");
+    gPrivilegios = derecho ? (8 | 16 | 32 | 512) : (8 | 16);
+    ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET Cierre=0 WHERE AnoMes=%1").arg(kMes));
+    ExecSql(conn(), QStringLiteral("DELETE FROM MovPersonal"));
+    const long m = Mov(a, 5, Dia(2025, 3, 3), Dia(2025, 3, 3));
+    FrmMovPersonal f;
+    ASSERT_TRUE(Tipea(f, Fila(f, a, 5), CM_HASTA, "05/03/2025"));
+    ASSERT_GE(ExecSql(otro, QStringLiteral("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=1 AND AnoMes=%1").arg(kMes)), 0);
+    Dlg().Limpia();
+    Dlg().Regla(pregunta, MsgResult::Yes);
+    Dlg().Regla(QString(), MsgResult::Yes);
+    EXPECT_EQ(f.Aceptar(), derecho) << Dlg().textos.join('|').toStdString();
+    EXPECT_EQ(Dlg().Vio(pregunta), derecho) << Dlg().textos.join('|').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Hasta FROM MovPersonal WHERE idMovPersonal=%1").arg(m)),
+              derecho ? Dia(2025, 3, 5) : Dia(2025, 3, 3));
+    EXPECT_FALSE(gDbConn->InTrans());
+    if (derecho) continue;
+    EXPECT_TRUE(Dlg().Vio(QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+                          QStringLiteral("No puede modificar los movimientos de personal de un mes cerrado.")))
+        << Dlg().textos.join('|').toStdString();
+    EXPECT_EQ(f.Grid->TextMatrix(Fila(f, a, 5), CM_HASTA), QStringLiteral("05/03/2025"));
+  }
+}
+
 // A statement that fails rolls everything back, says so and keeps the
 // window, the grid and its marks.
 TEST_P(MovPersonalVentanaTest, FallaNoCambiaNada) {

@@ -507,6 +507,151 @@ TEST_P(MesVentanaReglasTest, OwnWritersRefuseARowAnotherWorkstationChanged) {
   EXPECT_EQ(Scalar(QStringLiteral("SELECT ValorCuenta2 FROM Cuenta2Emp WHERE idCuenta2Emp=%1").arg(nueva)), 25000);
 }
 
+// Two workstations: B opens a month window on an open month and types a
+// change, A (a second real connection) closes the month, B saves. Without the
+// closed-month right (privilege 16 only) the save is refused with the
+// window's closed-month words, nothing is stored, the window keeps what was
+// typed and reads as on a closed month; with it (16, 32 and 512) B is asked
+// as a search of a closed month asks him: Yes stores the change, No refuses
+// it as without the right. Before, the closed state was read at the search
+// only and every such change was stored into the closed month (a bonus
+// 10.000 -> 90.000, an advance 50.000 -> 300.000, a base 600.000 -> 900.000).
+TEST_P(MesVentanaReglasTest, ASaveRefusesAMonthAnotherWorkstationClosed) {
+  if (IsSkipped()) return;
+  FillListasValor();  // the kind of a bonus's value, by the start-up lists' names
+  const QString fallaMarco = QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n");
+  const auto tipea = [](FEd3Grid* g, int r, int c, const QString& t) {
+    if (r < 0 || g->EditCell(r, c) != FEd3Grid::EditText) return false;
+    g->EditBox()->SetText(t);
+    return g->CommitEdit();
+  };
+  const auto fila = [](FEd3Grid* g, int col, long idEmpl) {
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      if (g->TextMatrix(r, col) == QString::number(idEmpl)) return r;
+    return -1;
+  };
+  const auto celda = [fila](QDialog& d, int colEmpl, long e, int col) {
+    auto* g = d.findChild<FEd3Grid*>(QStringLiteral("Grid"));
+    const int r = fila(g, colEmpl, e);
+    return r < 0 ? QString() : g->TextMatrix(r, col);
+  };
+  const auto grilla = [](QDialog& d) { return d.findChild<FEd3Grid*>(QStringLiteral("Grid")); };
+  struct Caso {
+    const char* nombre;
+    QStringList inserta;  // the stored rows besides the salary row (%1 the employee)
+    std::function<std::unique_ptr<QDialog>()> abre;
+    std::function<bool(QDialog&, long e)> edita;       // B's change, typed
+    std::function<QString(QDialog&, long e)> muestra;  // what the window shows of it
+    std::function<bool(QDialog&)> graba;
+    QString falla;  // what B is told without the right
+    QString valor;  // the stored value (%1 the employee)
+    double antes, despues;
+  };
+  const QString sueldo = QStringLiteral("SELECT SueldoBase FROM Sueldos WHERE AnoMes=202503 AND idEmpl=%1");
+  const QString sueldoCerrado = QStringLiteral(
+      "No puede modificar sueldos, porque ya han sido utilizados para la emisión de sueldos o el período aún no ha "
+      "sido creado.");
+  const std::vector<Caso> casos = {
+      {"bonos",
+       {"INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Imponible, SemCorrida, Gratif, HExtra, "
+        "Proporc, bInverso, CodLRE, Cuota) VALUES (1, 202503, %1, 'Turno', 2, 10000, 1, 0, 1, 0, 0, 0, 2110, NULL)"},
+       [] { return std::unique_ptr<QDialog>(new FrmBonos(nullptr)); },
+       [&](QDialog& d, long e) { return tipea(grilla(d), fila(grilla(d), CB_IDEMPL, e), CB_MONTO, "90000"); },
+       [&](QDialog& d, long e) { return celda(d, CB_IDEMPL, e, CB_MONTO); },
+       [](QDialog& d) { return static_cast<FrmBonos&>(d).SaveBonos(); },
+       fallaMarco + QStringLiteral("No puede modificar bonos, porque ya han sido utilizados para la emisión de sueldos o "
+                                   "el período aún no ha sido creado."),
+       QStringLiteral("SELECT Monto FROM Bonos WHERE idEmpl=%1"), 10000, 90000},
+      {"anticipos",
+       {"INSERT INTO Anticipos (idEmpresa, AnoMes, idEmpl, Descrip, Dia, Monto) VALUES (1, 202503, %1, 'Quincena', 15, "
+        "50000)"},
+       [] { return std::unique_ptr<QDialog>(new FrmAnticipo(nullptr)); },
+       [&](QDialog& d, long e) { return tipea(grilla(d), fila(grilla(d), CA_IDEMPL, e), CA_MONTO, "300000"); },
+       [&](QDialog& d, long e) { return celda(d, CA_IDEMPL, e, CA_MONTO); },
+       [](QDialog& d) { return static_cast<FrmAnticipo&>(d).SaveAnticipos(); },
+       fallaMarco + QStringLiteral("No puede modificar anticipos, porque ya han sido utilizados para la emisión de "
+                                   "sueldos o el período aún no ha sido creado."),
+       QStringLiteral("SELECT Monto FROM Anticipos WHERE idEmpl=%1"), 50000, 300000},
+      // A window with a writer of its own: the daily-paid attendance.
+      {"asistencia",
+       {"UPDATE Sueldos SET TSueldo=2 WHERE idEmpl=%1",
+        "INSERT INTO AsistDiario (idEmpresa, AnoMes, idEmpl, DiasTrab, DiasFest, Diario) VALUES (1, 202503, %1, 21, 4, "
+        "0)"},
+       [] { return std::unique_ptr<QDialog>(new FrmAsistencia(nullptr)); },
+       [&](QDialog& d, long e) { return tipea(grilla(d), fila(grilla(d), CAS_IDEMPL, e), CAS_TRAB, "20"); },
+       [&](QDialog& d, long e) { return celda(d, CAS_IDEMPL, e, CAS_TRAB); },
+       [](QDialog& d) { return static_cast<FrmAsistencia&>(d).SaveGrid(); },
+       fallaMarco + QStringLiteral("No puede modificar la asistencia, porque el período está cerrado."),
+       QStringLiteral("SELECT DiasTrab FROM AsistDiario WHERE idEmpl=%1"), 21, 20},
+      {"detalle de sueldos", {}, [] { return std::unique_ptr<QDialog>(new FrmSueldos(nullptr)); },
+       [&](QDialog& d, long e) {
+         auto& f = static_cast<FrmSueldos&>(d);
+         const int r = fila(f.Grid, C_IDEMPL, e);
+         return r >= 0 && Escribe(f, r, C_SUELDOBASE, "900000");
+       },
+       [&](QDialog& d, long e) { return celda(d, C_IDEMPL, e, C_SUELDOBASE); },
+       [](QDialog& d) { return static_cast<FrmSueldos&>(d).SaveSueldos(); },
+       QStringLiteral("No se pudo grabar el detalle de sueldos, no se guardó ningún cambio.\r\n") + sueldoCerrado,
+       sueldo, 600000, 900000},
+      {"ficha mensual", {}, [] { return std::unique_ptr<QDialog>(new FrmFichaSueldo(nullptr)); },
+       [](QDialog& d, long e) {
+         auto& f = static_cast<FrmFichaSueldo&>(d);
+         f.Prepara(0);
+         LstSelItemData(f.cb_Ano, kMes / 100);
+         LstSelItemData(f.cb_Mes, kMes % 100);
+         f.mCbEmpl->SelItem(QString::number(e));
+         f.bt_Buscar->click();
+         f.Tx_SueldoBase->SetText(QStringLiteral("900000"));
+         return f.mIdSueldos > 0;
+       },
+       [](QDialog& d, long) { return static_cast<FrmFichaSueldo&>(d).Tx_SueldoBase->Text(); },
+       [](QDialog& d) { return static_cast<FrmFichaSueldo&>(d).SaveFichaMes(); },
+       QStringLiteral("No se pudo grabar la ficha mensual, no se guardó ningún cambio.\r\n") + sueldoCerrado,
+       sueldo, 600000, 900000},
+  };
+  const QString pregunta = QStringLiteral("ATENCIÓN\r\n\r\nEste mes ya está cerrado");
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  const struct Usuario {
+    const char* nombre;
+    long privilegios;
+    int respuesta;  // to the closed-month question (0: none asked)
+    bool graba;
+  } usuarios[] = {
+      {"sin el derecho", 16, 0, false},
+      {"con el derecho, modifica", 16 | 32 | 512, MsgResult::Yes, true},
+      {"con el derecho, no modifica", 16 | 32 | 512, MsgResult::No, false},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    for (const Usuario& u : usuarios) {
+      SCOPED_TRACE(std::string(c.nombre) + ", " + u.nombre);
+      gPrivilegios = u.privilegios;
+      ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET Cierre=0 WHERE AnoMes=202503"));
+      const long e = NuevoEmp(QString::number(11111111 + 1111111 * ++n), QStringLiteral("Alba"));
+      Sueldo(e, QStringLiteral("SueldoBase"), QStringLiteral("600000"));
+      for (const QString& q : c.inserta) ASSERT_GE(ExecSql(conn(), q.arg(e)), 0);
+      Dlg().Limpia();
+      Dlg().Regla(pregunta, u.respuesta);
+      Dlg().Regla(QString(), MsgResult::Yes);
+      auto d = c.abre();
+      ASSERT_TRUE(c.edita(*d, e)) << Dlg().textos.join('|').toStdString();
+      const QString tipeado = c.muestra(*d, e);
+      ASSERT_GE(ExecSql(otro, QStringLiteral("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=1 AND AnoMes=202503")), 0);
+      Dlg().textos.clear();
+      EXPECT_EQ(c.graba(*d), u.graba) << Dlg().textos.join('|').toStdString();
+      EXPECT_EQ(Dlg().Vio(pregunta), u.respuesta != 0) << Dlg().textos.join('|').toStdString();
+      EXPECT_DOUBLE_EQ(Val(c.valor.arg(e)).toDouble(), u.graba ? c.despues : c.antes);
+      EXPECT_FALSE(gDbConn->InTrans());
+      if (u.graba) continue;
+      EXPECT_TRUE(Dlg().Vio(c.falla)) << Dlg().textos.join('|').toStdString();
+      // The window keeps what was typed and reads as on a closed month.
+      EXPECT_EQ(c.muestra(*d, e), tipeado);
+      EXPECT_FALSE(Boton(*d, "bt_Ok")->isEnabled());
+    }
+  }
+}
+
 // What a column may hold is the store's, whatever the window: a value typed
 // in the cell is refused there by the frame's check of the store, with the
 // column's words once, and the same value pasted into the cell (set as it

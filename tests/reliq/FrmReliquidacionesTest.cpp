@@ -342,6 +342,54 @@ TEST_P(ReliqTest, OtroEquipoCambioLaReliquidacion) {
   }
 }
 
+// Two workstations: B's window is open on March, A (a second real
+// connection) closes March, B changes a reliquidation and saves. Without the
+// closed-month right the save is refused with the window's closed-month
+// words, nothing is stored, B's typing stays and the window reads as on a
+// closed month; with it (privileges 32 and 512) B is asked as a search of a
+// closed month asks him, and Yes stores. Before, the change was stored into
+// the closed month without a word.
+TEST_P(ReliqTest, OtroEquipoCerroElMes) {
+  if (IsSkipped()) return;
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  const QString pregunta = QStringLiteral("ATENCIÓN\r\n\r\nEste mes ya está cerrado");
+  const struct {
+    const char* nombre;
+    long privilegios;
+    bool graba;
+  } casos[] = {
+      {"sin el derecho", PrivVerRemun | PrivIngRemun, false},
+      {"con el derecho", PrivVerRemun | PrivIngRemun | 32 | 512, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    gPrivilegios = c.privilegios;
+    ExecOk(QStringLiteral("UPDATE AnoMesEmpr SET Cierre=0 WHERE idEmpresa=3 AND AnoMes=202603"));
+    ExecOk(QStringLiteral("DELETE FROM Reliquidacion"));
+    Reliq(42, 202601, 202602, 310000);
+    FrmReliquidaciones f;
+    ASSERT_TRUE(Tipea(f, F0, CRL_DESCRIP, QStringLiteral("Reajuste IPC")));
+    ASSERT_GE(ExecSql(otro, QStringLiteral("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202603")), 0);
+    TestDialogs().clearShown();
+    if (c.graba) TestDialogs().answer(MsgResult::Yes);
+    EXPECT_EQ(f.SaveGrid(), c.graba) << TestDialogs().messages().join('|').toStdString();
+    EXPECT_EQ(ScalarVar(QStringLiteral("SELECT Descrip FROM Reliquidacion")).toString(),
+              c.graba ? QStringLiteral("Reajuste IPC") : QStringLiteral("Reajuste"));
+    EXPECT_EQ(TestDialogs().messages().filter(pregunta).size(), c.graba ? 1 : 0)
+        << TestDialogs().messages().join('|').toStdString();
+    EXPECT_FALSE(gDbConn->InTrans());
+    if (c.graba) continue;
+    EXPECT_TRUE(TestDialogs().messages().contains(
+        QStringLiteral("No se pudieron grabar los cambios; no se guardó ninguno.\r\n") +
+        U("No puede modificar reliquidaciones, porque ya han sido utilizados para la emisión de sueldos o el período "
+          "aún no ha sido creado.")))
+        << TestDialogs().messages().join('|').toStdString();
+    EXPECT_EQ(T(f, F0, CRL_DESCRIP), QStringLiteral("Reajuste IPC"));
+    EXPECT_FALSE(f.bt_Ok->isEnabled());
+  }
+}
+
 // "&Eliminar" hides the row; the save deletes the header and its month rows
 // and the payment month's payslip of the employee.
 TEST_P(ReliqTest, EliminaFila) {

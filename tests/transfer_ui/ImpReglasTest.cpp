@@ -4,6 +4,8 @@
 // longer than its layout, a last line cut mid-write, a UTF-16 file.
 #include "ImportTestSupport.h"
 
+#include "Fechas.h"
+
 namespace {
 
 const long kRutRegla = 11111111;
@@ -259,6 +261,64 @@ TEST_P(ImpReglasTest, AUtf16FileIsNamedAndNothingIsRead) {
             "El archivo " + QDir::toNativeSeparators(path) + " está grabado como texto Unicode (UTF-16) y no se puede leer." +
                 kCrLf + "Grábelo como \"Texto (delimitado por tabulaciones)\" o como texto UTF-8 y vuelva a importar.");
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Bonos"), 0);
+}
+
+// Two workstations: a month's file is imported line by line while another
+// workstation closes the month, between the second line and the third (at
+// the question about the repeated third line). The lines stored before the
+// close stay, the line that meets it and every line after it are not stored,
+// the refused line says why and the run says that it stopped at the close;
+// also for a user with the closed-month right, whom nobody asked about this
+// close. Before, every line was stored into the closed month.
+TEST_P(ImpReglasTest, TheLinesAfterAnotherWorkstationClosedTheMonthAreNotStored) {
+  if (IsSkipped()) return;
+  Empleado(kRutRegla);
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro);
+  // The scripted answers, with the other workstation's close at the question.
+  class CierraAlPreguntar : public ScriptedDialogs {
+   public:
+    explicit CierraAlPreguntar(DbConn otro) : otro_(std::move(otro)) { setAutoOk(true); }
+    int messageBox(const QString& text, int style, const QString& title) override {
+      if (text.contains(QStringLiteral("repetidas")))
+        EXPECT_GE(ExecSql(otro_, QStringLiteral("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=1 AND AnoMes=202212")), 0);
+      return ScriptedDialogs::messageBox(text, style, title);
+    }
+
+   private:
+    DbConn otro_;
+  };
+  struct Servicio {
+    explicit Servicio(std::unique_ptr<DialogService> s) : previo(SetDialogService(std::move(s))) {}
+    ~Servicio() { SetDialogService(std::move(previo)); }
+    std::unique_ptr<DialogService> previo;
+  };
+  for (const long priv : {static_cast<long>(PrivIngRemun), static_cast<long>(kPrivAdministrador)}) {
+    for (ImpTipo t : {ImpTipo::Bonos, ImpTipo::Anticipos}) {
+      const QString tabla = QString::fromLatin1(TablaDe(t));
+      SCOPED_TRACE(tabla.toStdString() + ", privilegios " + std::to_string(priv));
+      gPrivilegios = priv;
+      ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET Cierre=0 WHERE AnoMes=202212"));
+      ExecSql(conn(), QStringLiteral("DELETE FROM ") + tabla);
+      auto cierra = std::make_unique<CierraAlPreguntar>(otro);
+      CierraAlPreguntar& dlg = *cierra;
+      dlg.answer(MsgResult::Yes);  // the repeated line imported too
+      const Servicio servicio(std::move(cierra));
+      const QString nota = Importa(t, {LineaRegla(t, "1000"), LineaRegla(t, "2000"), LineaRegla(t, "1000"),
+                                       LineaRegla(t, "3000")});
+      EXPECT_EQ(Scalar("SELECT Count(*) FROM " + tabla), 2);
+      EXPECT_EQ(Scalar("SELECT Sum(Monto) FROM " + tabla), 3000);
+      const QString mes = FmtAnoMes(202212, 1);
+      EXPECT_EQ(Errores(nota), (QStringList{"línea 3: es igual a la línea 1; se importa.",
+                                            "línea 3: El mes " + mes + " está cerrado."}));
+      const QString corte = "El mes " + mes +
+                            " fue cerrado durante la importación (posiblemente desde otro equipo); se detuvo la "
+                            "importación.";
+      EXPECT_TRUE(nota.contains(corte)) << nota.toStdString();
+      EXPECT_EQ(dlg.messages().filter(corte).size(), 1) << dlg.messages().join('|').toStdString();
+      EXPECT_FALSE(gDbConn->InTrans());
+    }
+  }
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ImpReglasTest);
