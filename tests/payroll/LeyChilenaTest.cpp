@@ -97,6 +97,24 @@ class LeyChilenaTest : public PayrollFullDbTest {
                  .arg(tramos[i][2]));
     TestDialogs().setAutoOk(true);
   }
+  // Computes and stores employee id's payslip of the month, then holds the
+  // stored columns (Resumen) against cols.
+  void CalculaYCompara(int id, const QMap<QString, double>& cols) {
+    RegLiqEmpl r;
+    r.idEmpl = id;
+    r.AnoMes = kMesLey;
+    TestDialogs().clearShown();
+    ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false)) << TestDialogs().messages().join(QStringLiteral(" | ")).toStdString();
+    r.GrabaResumen = true;
+    ASSERT_TRUE(SaveLiqResumen(r));
+    for (auto it = cols.begin(); it != cols.end(); ++it)
+      EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT %1 FROM Resumen WHERE idEmpresa=3 AND idEmpl=%2 AND AnoMes=%3")
+                              .arg(it.key())
+                              .arg(id)
+                              .arg(kMesLey)),
+                it.value())
+          << it.key().toStdString();
+  }
   void TearDown() override {
     gAnoMesActual = 0;
     gRegAnoMesEmpr = RegAnoMesEmprT{};
@@ -378,20 +396,7 @@ TEST_P(LeyChilenaTest, TheMonthsPayslipsAgreeWithTheLaw) {
   for (const Empleado& e : kEmpleados) Alta(e);
   for (const Esperado& x : kEsperados) {
     SCOPED_TRACE(std::string(x.que));
-    RegLiqEmpl r;
-    r.idEmpl = x.id;
-    r.AnoMes = kMesLey;
-    TestDialogs().clearShown();
-    ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false)) << TestDialogs().messages().join(QStringLiteral(" | ")).toStdString();
-    r.GrabaResumen = true;
-    ASSERT_TRUE(SaveLiqResumen(r));
-    for (auto it = x.cols.begin(); it != x.cols.end(); ++it)
-      EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT %1 FROM Resumen WHERE idEmpresa=3 AND idEmpl=%2 AND AnoMes=%3")
-                              .arg(it.key())
-                              .arg(x.id)
-                              .arg(kMesLey)),
-                it.value())
-          << it.key().toStdString();
+    CalculaYCompara(x.id, x.cols);
   }
 }
 
@@ -443,20 +448,7 @@ TEST_P(LeyChilenaTest, HalfPesoCasesRoundAsWorkedByHand) {
                .arg(x.porcCaja, 0, 'g', 17)
                .arg(kMesLey));
     gRegAnoMesEmpr = RegAnoMesEmprT{};  // the month's parameters read again
-    RegLiqEmpl r;
-    r.idEmpl = x.id;
-    r.AnoMes = kMesLey;
-    TestDialogs().clearShown();
-    ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false)) << TestDialogs().messages().join(QStringLiteral(" | ")).toStdString();
-    r.GrabaResumen = true;
-    ASSERT_TRUE(SaveLiqResumen(r));
-    for (auto it = x.cols.begin(); it != x.cols.end(); ++it)
-      EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT %1 FROM Resumen WHERE idEmpresa=3 AND idEmpl=%2 AND AnoMes=%3")
-                              .arg(it.key())
-                              .arg(x.id)
-                              .arg(kMesLey)),
-                it.value())
-          << it.key().toStdString();
+    CalculaYCompara(x.id, x.cols);
   }
 }
 
