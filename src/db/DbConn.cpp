@@ -546,7 +546,6 @@ bool DbConnection::BeginTrans() {
   return true;
 }
 
-
 bool DbConnection::CommitTrans() {
   if (brokenTrans_) {
     inTrans_ = brokenTrans_ = false;

@@ -976,9 +976,8 @@ bool FrmFichaSueldo::SaveFichaMes() {
   // The month first, where a close can no longer slip in: another
   // workstation may have closed it since the search.
   bool cerrado = false;
-  if (ok && MesCerradoEnGrabacion(gIdEmpresa, mes, mMesLiberado)) {
+  if (ok && MesCerradoEnGrabacion(gIdEmpresa, mes, mMesLiberado, &cerrado)) {
     ok = false;
-    cerrado = gDbErrDesc == MsgMesCerrado(mes);  // not a failed read
     causa = cerrado ? MsgSueldoMesCerrado() : gDbErrDesc.trimmed();
   }
   const auto comparada = [&](long id) {

@@ -238,13 +238,15 @@ bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes, bool liberable) {
   return NoLiberado(cerrado, liberable);
 }
 
-bool MesCerradoEnGrabacion(long idEmpresa, long anoMes, bool liberable) {
+bool MesCerradoEnGrabacion(long idEmpresa, long anoMes, bool liberable, bool* cerrado) {
+  if (cerrado) *cerrado = false;
   if (gEmprSeparadas && gIdEmpresa <= 0) return false;
-  bool cerrado = true;
+  bool enCierre = true;
   const bool leido = LeeCierreTx(
       gDbConn.get(), [](const QString& sql, const QVariantList& v) { return OpenRsParams(gDbConn, sql, v, false); },
-      idEmpresa, anoMes, cerrado);
-  if (leido && !NoLiberado(cerrado, liberable)) return false;
+      idEmpresa, anoMes, enCierre);
+  if (leido && !NoLiberado(enCierre, liberable)) return false;
+  if (cerrado) *cerrado = leido;
   gDbErrNo = DbErr::Command;
   // A failed read keeps the database's words (the statement was logged).
   if (leido) gDbErrDesc = MsgMesCerrado(anoMes);

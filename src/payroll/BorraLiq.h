@@ -76,8 +76,9 @@ bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes, bool liberable = t
 // (one the user started on an open month) checks first with MesCerradoEnTx
 // and liberable false.
 // A save of a window of its own (not a GrabaTx group) checks with its own
-// release here too: liberable as for MesCerradoEnTx.
-bool MesCerradoEnGrabacion(long idEmpresa, long anoMes, bool liberable = true);
+// release here too: liberable as for MesCerradoEnTx. cerrado, when given,
+// tells a refusal for the closed month (true) from a failed read (false).
+bool MesCerradoEnGrabacion(long idEmpresa, long anoMes, bool liberable = true, bool* cerrado = nullptr);
 // The words of a write refused because its month is closed.
 QString MsgMesCerrado(long anoMes);
 

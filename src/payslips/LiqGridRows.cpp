@@ -394,7 +394,7 @@ void Descuentos(LiqGridBuilder& g, const RegLiqEmpl& r, bool verReliq) {
                                                    : QStringLiteral(" + $") + FmtPat(r.ValGes, N0))
                                   : QString();
   if (r.Regimen != 0) {
-    g.AddLinea(B(12) + QStringLiteral("Regimen Antiguo: (Com. ") + NumTxt(static_cast<float>(r.PorcRegAnt * 100)) +
+    g.AddLinea(B(12) + QStringLiteral("Regimen Antiguo: (Com. ") + NumTxt(RedondeaDec(r.PorcRegAnt * 100, 4)) +
                    QStringLiteral("% ") + r.ExCajaReg + QLatin1Char(')'),
                FmtPat(r.ComisAFPPs, N));
     if (r.TipoMov21227 == 15) g.AddLinea(B(12) + QStringLiteral("Ley 21.227, IPS:"), FmtPat(l21227Afp, N), QString(), cero);

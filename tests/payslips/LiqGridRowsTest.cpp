@@ -299,7 +299,7 @@ TEST_P(LiqGridRowsTest, LinesAfterEachChange) {
       {"régimen antiguo",
        [](RegLiqEmpl& r) {
          r.Regimen = 1;
-         r.PorcRegAnt = 0.1884f;
+         r.PorcRegAnt = 0.1884;
          r.ExCajaReg = QStringLiteral("EMPART");
          r.ComisAFPPs = 150720;
        },
