@@ -68,6 +68,27 @@ void SerialYmd(double date, int* year, int* month, int* day) {
   *day = d.day();
 }
 
+namespace {
+// The day after the k-th month of service from inicio: the start's day k
+// months on or, where that month lacks it, the first of the next month.
+long FinMesServicio(const QDate& inicio, long k) {
+  const QDate mes = QDate(inicio.year(), inicio.month(), 1).addMonths(static_cast<int>(k));
+  if (inicio.day() > mes.daysInMonth()) return static_cast<long>(kEpoch.daysTo(mes.addMonths(1)));
+  return static_cast<long>(kEpoch.daysTo(QDate(mes.year(), mes.month(), inicio.day())));
+}
+}  // namespace
+
+void TiempoServido(long inicio, long fin, long& meses, long& dias) {
+  meses = 0;
+  dias = 0;
+  if (fin <= inicio) return;
+  const QDate s = kEpoch.addDays(inicio), e = kEpoch.addDays(fin);
+  meses = (e.year() * 12L + e.month()) - (s.year() * 12L + s.month());
+  long ancla = FinMesServicio(s, meses);
+  if (ancla > fin) ancla = FinMesServicio(s, --meses);
+  dias = fin - ancla;
+}
+
 double FechaSerialChk(int16_t year, int16_t month, int16_t day) {
   if (year < 1901 || year > 9900 || month < 0 || month > 900 || day < 0 || day > 900) return -1;
   return static_cast<double>(DiaSerial(year, month, day));

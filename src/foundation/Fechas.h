@@ -18,6 +18,14 @@ inline long PrimerDiaAnoMes(long anoMes) {
 // Year, month and day of a day number (or of a date serial's whole part).
 void SerialYmd(double date, int* year, int* month, int* day);
 
+// Time served from the day inicio up to the day fin, fin not counted (date
+// to date): the whole months and the days left over. A month of service
+// ends on the day before the start's day in a later month or, where that
+// month lacks the day (a start on the 29th to the 31st), on that month's
+// last day: 31 January to 15 March is one month (to 28 February) and 14
+// days, never a day carried into March. fin before inicio gives 0 and 0.
+void TiempoServido(long inicio, long fin, long& meses, long& dias);
+
 // A typed date in the given order ("dmy", "mdy", "ymd", "my", "ym", "dm").
 // 0: empty or unreadable; -1: invalid date; -2: not starting with a positive number.
 double ParseFechaTxt(const QString& text, const QString& order = QStringLiteral("dmy"), bool withTime = false);

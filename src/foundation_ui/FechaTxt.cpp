@@ -155,12 +155,10 @@ double AnosServicioFrac(long startDayNum, short& months, long endDayNum) {
   if (startDayNum <= 1000) return 0;
   const long end = endDayNum > 0 ? endDayNum : HoyDayNum();
   if (startDayNum > end) return 0;
-  const QDate s = DayNumToDate(startDayNum), e = DayNumToDate(end);
-  const int m = e.day() < s.day() ? e.month() - 1 : e.month();
-  const QDate anchor = DateSerial(e.year(), m, s.day());
-  months = static_cast<short>((anchor.year() * 12 + anchor.month()) - (s.year() * 12 + s.month()));
-  const long days = end - DateToDayNum(anchor);
-  return (days / 30.0 + months) / 12.0;
+  long meses = 0, dias = 0;
+  TiempoServido(startDayNum, end, meses, dias);
+  months = static_cast<short>(meses);
+  return (dias / 30.0 + meses) / 12.0;
 }
 
 // ---------------------------------------------------------------- date boxes

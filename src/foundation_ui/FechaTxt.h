@@ -51,6 +51,7 @@ long GetDateTxt(TextBox* box, bool mark);
 // Whole years from the birth date to the reference date (0 = today).
 short AgeInYears(long birthDayNum, double refDayNum = 0);
 
-// Years of service from start to end (0 = today) with months and days as a
-// fraction; months receives the whole months when the start is valid.
+// Years of service from start to end (0 = today; not counted) with the days
+// left over 30 as a fraction of a month (TiempoServido); months receives the
+// whole months when the start is valid.
 double AnosServicioFrac(long startDayNum, short& months, long endDayNum = 0);

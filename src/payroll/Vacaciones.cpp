@@ -18,25 +18,13 @@ long AnoMesDelDia(long dia) {
   return d.year() * 100L + d.month();
 }
 
-// The day after the k-th month of service from inicio: the start's day k
-// months on, or, when that month lacks it (a start on the 29th to the 31st),
-// the first of the next month, its month of service ending on its last day.
-long Aniversario(const QDate& inicio, long k) {
-  const QDate mes = QDate(inicio.year(), inicio.month(), 1).addMonths(static_cast<int>(k));
-  if (inicio.day() > mes.daysInMonth()) return DiaDe(mes.addMonths(1));
-  return DiaDe(QDate(mes.year(), mes.month(), inicio.day()));
-}
-
 // Years of service from start up to the day before fin with the remaining
-// days over 30; months receives the whole months up to the last anniversary
-// not after fin, counted by the months they complete (31 January to 30
-// April, fin 1 May, is three).
+// days over 30; months receives the whole months served (TiempoServido:
+// 31 January to 30 April, fin 1 May, is three).
 double AnosServicio(long inicio, long fin, long& meses) {
-  const QDate s = FechaDe(inicio), e = FechaDe(fin);
-  meses = (e.year() * 12L + e.month()) - (s.year() * 12L + s.month());
-  long ancla = Aniversario(s, meses);
-  if (ancla > fin) ancla = Aniversario(s, --meses);
-  return ((fin - ancla) / 30.0 + meses) / 12.0;
+  long dias = 0;
+  TiempoServido(inicio, fin, meses, dias);
+  return (dias / 30.0 + meses) / 12.0;
 }
 
 double SumaHabiles(const QString& sql) {

@@ -215,6 +215,35 @@ TEST_P(BotonesEmpleadoTest, CalendariosEscribenLaFechaYMarcanCambios) {
   f.FNew();
 }
 
+// The length of service the file shows, up to the end date or, without one,
+// today: a start on the 29th to the 31st ends its month of service on the
+// last day of a month that lacks that day (31 January to 16 December is 10
+// months and 15 days, not 11 months).
+TEST_P(BotonesEmpleadoTest, AntiguedadDeUnIngresoAFinDeMes) {
+  if (IsSkipped()) return;
+  struct Caso {
+    long ingreso, termino;
+    const char* antiguedad;
+  } casos[] = {
+      {Dia(2026, 1, 31), 0, "0,875"},
+      {Dia(2020, 1, 31), Dia(2025, 7, 20), "5,469"},  // 65 months and 19 days
+      {Dia(2017, 8, 31), Dia(2025, 3, 1), "7,500"},   // 90 months
+      {Dia(2020, 1, 15), Dia(2024, 3, 14), "4,161"},  // 49 months and 28 days
+  };
+  SetHoyDayNumPrueba(Dia(2026, 12, 16));
+  const long id = Empleado();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.antiguedad);
+    EXPECT_EQ(ExecSql(conn(), QStringLiteral("UPDATE Empleados SET FIngreso=%1, FTermino=%2 WHERE idEmpl=%3")
+                                    .arg(c.ingreso)
+                                    .arg(c.termino)
+                                    .arg(id)),
+              1);
+    Ficha(id, [&](FrmEmpleado& f) { EXPECT_EQ(f.la_Antig->Caption(), QLatin1String(c.antiguedad)); });
+  }
+  SetHoyDayNumPrueba(0);
+}
+
 TEST_P(BotonesEmpleadoTest, VacacionesProporcionales) {
   if (IsSkipped()) return;
   std::vector<std::pair<long, long>> abiertas;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FechaTxt.h"
+#include "Fechas.h"
 #include "KovEnv.h"
 #include "Regional.h"
 
@@ -75,23 +76,42 @@ TEST_F(FechaTxtTest, AgeInYearsCountsBirthdaysReached) {
   EXPECT_EQ(AgeInYears(DateToDayNum(t.addYears(-30)), 0), 30);
 }
 
+// Whole months and days served, date to date. A month of service from a
+// start on the 29th to the 31st ends the day before that day, or on the last
+// day of a month that lacks it: never a day carried into the next month.
 TEST_F(FechaTxtTest, AnosServicioFracCountsMonthsAndDays) {
   struct Case {
     long start, end;
-    short months;
-    double years;
+    long months, days;
   } cases[] = {
-      {DiaNumFecha(2020, 1, 15), DiaNumFecha(2024, 3, 14), 49, (28 / 30.0 + 49) / 12},
-      {DiaNumFecha(2023, 1, 31), DiaNumFecha(2023, 3, 15), 2, 0.2},  // anchor runs over into 3 March
+      {DiaNumFecha(2020, 1, 15), DiaNumFecha(2024, 3, 14), 49, 28},
+      {DiaNumFecha(2023, 1, 31), DiaNumFecha(2023, 3, 15), 1, 14},   // the month ends on 28 Feb
+      {DiaNumFecha(2020, 1, 31), DiaNumFecha(2025, 7, 20), 65, 19},  // 5 severance years, not 6
+      {DiaNumFecha(2017, 8, 31), DiaNumFecha(2025, 3, 1), 90, 0},    // was 91 months and -2 days
+      {DiaNumFecha(2026, 1, 31), DiaNumFecha(2026, 12, 16), 10, 15},
+      {DiaNumFecha(2024, 2, 29), DiaNumFecha(2025, 2, 28), 11, 30},  // February 2025 lacks the 29th
+      {DiaNumFecha(2024, 2, 29), DiaNumFecha(2025, 3, 1), 12, 0},
+      {DiaNumFecha(2026, 1, 30), DiaNumFecha(2026, 3, 1), 1, 0},     // to 28 Feb, then a month from 1 Mar
+      {DiaNumFecha(2026, 1, 30), DiaNumFecha(2026, 3, 30), 2, 0},
+      {DiaNumFecha(2026, 1, 31), DiaNumFecha(2026, 1, 31), 0, 0},
+      {DiaNumFecha(2026, 1, 31), DiaNumFecha(2026, 2, 28), 0, 28},
       {DiaNumFecha(2023, 5, 10), DiaNumFecha(2023, 5, 10), 0, 0},
-      {DiaNumFecha(2022, 12, 20), DiaNumFecha(2023, 1, 5), 0,
-       (16 / 30.0) / 12},  // anchor in December of the year before
+      {DiaNumFecha(2022, 12, 20), DiaNumFecha(2023, 1, 5), 0, 16},  // anchor in December of the year before
+      {DiaNumFecha(2025, 12, 31), DiaNumFecha(2026, 1, 31), 1, 0},
   };
   for (const auto& c : cases) {
-    short months = -99;
-    EXPECT_NEAR(AnosServicioFrac(c.start, months, c.end), c.years, 1e-12);
+    SCOPED_TRACE((FmtDatePattern(c.start, "dd/mm/yyyy") + " - " + FmtDatePattern(c.end, "dd/mm/yyyy")).toStdString());
+    long months = -99, days = -99;
+    TiempoServido(c.start, c.end, months, days);
     EXPECT_EQ(months, c.months);
+    EXPECT_EQ(days, c.days);
+    short m = -99;
+    EXPECT_NEAR(AnosServicioFrac(c.start, m, c.end), (c.days / 30.0 + c.months) / 12, 1e-12);
+    EXPECT_EQ(m, c.months);
   }
+  // The employee window's figure for a start on 31 Jan 2026, on 16 Dec 2026.
+  short m = 0;
+  EXPECT_NEAR(AnosServicioFrac(DiaNumFecha(2026, 1, 31), m, DiaNumFecha(2026, 12, 16)), 0.875, 1e-12);
 }
 
 TEST_F(FechaTxtTest, AnosServicioFracWithoutValidRangeLeavesMonths) {

@@ -1,6 +1,8 @@
 // The month-table stores as their writers call them, on both engines.
 #include <gtest/gtest.h>
 
+#include "AppState.h"
+#include "BorraLiq.h"
 #include "Conv.h"
 #include "Db.h"
 #include "GrabaTx.h"
@@ -121,6 +123,81 @@ TEST_P(TablaMesTest, TheRunsComputedPesosAreWrittenButNeverCompared) {
   const long c2 = static_cast<long>(N("SELECT Max(idCuenta2Emp) FROM Cuenta2Emp"));
   ASSERT_TRUE(TablaMesGraba(TablaCuenta2Emp(), QStringLiteral("U"), 3, 202403, {c2, {{"ValorCuenta2", 1.0}}}, Ejecuta()));
   EXPECT_EQ(N("SELECT ValorCuenta2Ps FROM Cuenta2Emp WHERE idCuenta2Emp=" + QString::number(c2)), 0);
+}
+
+// A month closed by another workstation holds its inputs back at the store
+// itself, whichever door writes (a window's frame, an import, a batch): an
+// insert, an update of an input column, a deletion and a row moved into the
+// month are refused with the month's words and write nothing, inside a
+// writer's group or on the plain connection; an update of only what the
+// payroll run computes still passes. A user with the rights to issue
+// payslips and change closed months is released, as the guard releases him.
+TEST_P(TablaMesTest, AClosedMonthRefusesItsInputsWhicheverDoorWrites) {
+  if (IsSkipped()) return;
+  const TablaMes& t = TablaBonos();
+  const auto bono = [](double monto) {
+    return QVariantMap{{"idEmpl", V(41)}, {"Descrip", QStringLiteral("Bono")}, {"Monto", monto}, {"TipoValor", 2},
+                       {"Imponible", 1}};
+  };
+  ASSERT_TRUE(TablaMesGraba(t, QStringLiteral("I"), 3, 202403, {0, bono(25000.0)}, Ejecuta()));
+  ASSERT_TRUE(TablaMesGraba(t, QStringLiteral("I"), 3, 202404, {0, bono(7000.0)}, Ejecuta()));
+  const long id = static_cast<long>(N("SELECT idBono FROM Bonos WHERE idEmpresa=3 AND AnoMes=202403"));
+  const long idAbril = static_cast<long>(N("SELECT idBono FROM Bonos WHERE idEmpresa=3 AND AnoMes=202404"));
+  ExecOk(QStringLiteral("DELETE FROM AnoMesEmpr WHERE idEmpresa=3 AND AnoMes=202403"));
+  ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (3, 202403, 1)"));
+  const auto bonos = [] { return N("SELECT Count(*) FROM Bonos WHERE idEmpresa=3 AND AnoMes=202403"); };
+  const auto monto = [id] { return N("SELECT Monto FROM Bonos WHERE idBono=" + QString::number(id)); };
+
+  struct Caso {
+    const char* que;
+    QString flag;
+    FilaMes fila;
+    long anoMes;
+  };
+  const std::vector<Caso> casos = {
+      {"insert", QStringLiteral("I"), {0, bono(1000.0)}, 202403},
+      {"update of an input", QStringLiteral("U"), {id, {{"Monto", 99000.0}}}, 202403},
+      {"update of an input and a computed value", QStringLiteral("U"), {id, {{"Monto", 99000.0}, {"Valor", 1.0}}},
+       202403},
+      {"deletion", QStringLiteral("D"), {id, {}}, 202403},
+      {"row moved into the month", QStringLiteral("U"), {idAbril, {{"AnoMes", V(202403)}}}, 202404},
+  };
+  struct Privilegios {
+    ~Privilegios() { gPrivilegios = 0; }
+  } privilegios;
+  gPrivilegios = 32;  // may issue payslips, may not change a closed month
+  for (const bool enGrupo : {false, true}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.que) + (enGrupo ? ", in a group" : ", on the connection"));
+      QStringList rechazos;
+      const auto ejecuta = [&](EjecutaMes e) {
+        e.rechaza = [&rechazos](const QString& m) { rechazos << m; };
+        return e;
+      };
+      const qsizetype antes = sentencias.size();
+      if (enGrupo) {
+        GrabaTx tx(gDbConn, QStringLiteral("importación"));
+        ASSERT_TRUE(tx.Started());
+        EXPECT_FALSE(TablaMesGraba(t, c.flag, 3, c.anoMes, c.fila, ejecuta(EjecutaMesEn(tx))));
+        tx.Rollback();
+      } else {
+        EXPECT_FALSE(TablaMesGraba(t, c.flag, 3, c.anoMes, c.fila, ejecuta(Ejecuta())));
+        EXPECT_EQ(sentencias.size(), antes);  // nothing was sent
+      }
+      EXPECT_EQ(gDbErrDesc, MsgMesCerrado(202403));
+      EXPECT_EQ(rechazos, QStringList{MsgMesCerrado(202403)});
+      EXPECT_EQ(bonos(), 1);
+      EXPECT_EQ(monto(), 25000);
+      EXPECT_EQ(N("SELECT AnoMes FROM Bonos WHERE idBono=" + QString::number(idAbril)), 202404);
+    }
+  }
+  // What the payroll run computes is no input: it is written.
+  ASSERT_TRUE(TablaMesGraba(t, QStringLiteral("U"), 3, 202403, {id, {{"Valor", 25000.0}}}, Ejecuta()));
+  EXPECT_EQ(N("SELECT Valor FROM Bonos WHERE idBono=" + QString::number(id)), 25000);
+  // Released by the rights to issue payslips and change closed months.
+  gPrivilegios = 32 | 512;
+  EXPECT_TRUE(TablaMesGraba(t, QStringLiteral("U"), 3, 202403, {id, {{"Monto", 26000.0}}}, Ejecuta()));
+  EXPECT_EQ(monto(), 26000);
 }
 
 // Rows of a group that point at the first one (a vacation over several

@@ -508,6 +508,34 @@ TEST_P(FrmFiniquitoTest, VacationOfAStartLateInTheMonth) {
   }
 }
 
+// Ana dismissed for the needs of the company (code 18) after a start on the
+// 30th or 31st: a month of service that meets a month lacking the start's
+// day ends on that month's last day, so 30 September 2020 to 20 March 2026
+// is 65 months and 19 days (5 years and a fraction under six months: 5
+// years indemnified, not 6) and 31 August 2020 to 1 March 2026 is 66 months
+// (six months exactly, no year more).
+TEST_P(FrmFiniquitoTest, SeveranceYearsOfAStartLateInTheMonth) {
+  if (IsSkipped()) return;
+  struct Caso {
+    long ingreso, termino;
+    const char *anosServicio, *anosIndem;
+  } casos[] = {
+      {DiaSerial(2020, 9, 30), DiaSerial(2026, 3, 20), "5,469", "5"},
+      {DiaSerial(2020, 8, 31), DiaSerial(2026, 3, 1), "5,5", "5"},
+      {DiaSerial(2020, 9, 15), DiaSerial(2026, 3, 20), "5,514", "6"},  // 66 months and 5 days
+  };
+  for (const Caso& c : casos) {
+    const QString que = FmtFechaLarga(c.ingreso, 0) + QStringLiteral(" - ") + FmtFechaLarga(c.termino, 0);
+    ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1, FTermino=%2 WHERE idEmpl=41").arg(c.ingreso).arg(c.termino));
+    Causa(41, Mov(41, c.termino), 18, c.termino - 30, 202603);
+    FrmFiniquito f;
+    Abre(f);
+    f.Calcular();
+    EXPECT_EQ(Linea(f, "Años de Servicio"), QLatin1String(c.anosServicio)) << que.toStdString();
+    EXPECT_EQ(Linea(f, "Años indemnización"), QLatin1String(c.anosIndem)) << que.toStdString();
+  }
+}
+
 TEST_P(FrmFiniquitoTest, EditsMarkTheLinesTheSaveStores) {
   if (IsSkipped()) return;
   FrmFiniquito f;
