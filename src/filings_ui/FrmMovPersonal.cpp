@@ -28,6 +28,7 @@
 #include "GridClip.h"
 #include "GridLook.h"
 #include "GridRows.h"
+#include "ImpFormato.h"
 #include "ImpTexto.h"
 #include "KeyFilters.h"
 #include "LstUtil.h"
@@ -657,16 +658,36 @@ int FrmMovPersonal::ImprimeEn(PrintTarget& target) { return mv_->ImprimeEn(targe
 
 // ---- Import of Law 21.227 movements ----
 
-long FrmMovPersonal::GetFechaLinea(int n, const QString& campo, long anoMes, int ultDia) {
-  if (campo.size() > 2) {
+namespace {
+// The refusal of a field of the Law 21.227 file that its column refuses as
+// a figure (a thousands sign, more decimals than it keeps), naming it as
+// written: ": Pago AFC ('15.500') parece tener separador de miles; ...".
+QString MsgCifraLey21227(int c, const QStringList& f) {
+  const ImpFormato& fmt = ImpFormatoLey21227();
+  const FmtImpCol& col = fmt.Cols[static_cast<size_t>(c - 1)];
+  return QStringLiteral(": ") + ImpMsgNum(col.Campo, f.value(c - 1), col.Num, ImpDecCol(fmt, c, f));
+}
+}  // namespace
+
+long FrmMovPersonal::GetFechaLinea(int n, int c, const QStringList& f, long anoMes, int ultDia) {
+  // A day of the month is a whole number ("1.5" is no day, never the 2nd);
+  // any other text of more than two characters is a date.
+  const ImpFormato& fmt = ImpFormatoLey21227();
+  const QString campo = f.value(c - 1).trimmed();
+  if (ImpCifraRechazada(fmt, c, f)) {
+    MsgAviso(Linea(n, MsgCifraLey21227(c, f)), MsgStyle::Exclamation);
+    return 0;
+  }
+  double v = 0;
+  const ImpLeido leido = ImpLeeCol(fmt, c, f, v);
+  if (leido == ImpLeido::NoNumero && campo.size() > 2) {
     const double d = ParseFechaTxt(campo, QStringLiteral("dmy"), false);
     if (d > 0 && AnoMesDeFecha(static_cast<long>(d)) == anoMes) return static_cast<long>(d);
     MsgAviso(Linea(n, QStringLiteral(": la fecha '") + campo + U("' no está dentro del mes.")), MsgStyle::Exclamation);
     return 0;
   }
-  double v = 0;
   int32_t dia = 0;
-  if (ImpLeeNum(campo, ImpNum::Punto, v) == ImpLeido::Numero && ImpEnteroPar(v, dia) && dia >= 1 && dia <= ultDia)
+  if (leido == ImpLeido::Numero && ImpEnteroPar(v, dia) && dia >= 1 && dia <= ultDia)
     return DiaSerial(static_cast<int>(anoMes / 100), static_cast<int>(anoMes % 100), dia);
   MsgAviso(Linea(n, QStringLiteral(": el día '") + campo + U("' es inválido.")), MsgStyle::Exclamation);
   return 0;
@@ -680,9 +701,14 @@ bool FrmMovPersonal::ImportaLinea(int n, const QString& linea, int& fila, long a
   QStringList f = linea.split(QLatin1Char('\t'));
   if (f.size() > 20) f = f.mid(0, 19) << f.mid(19).join(QLatin1Char('\t'));
   if (f.size() < 6) return rechaza(QStringLiteral(": faltan columnas."));
+  // Every number is read as the file's layout writes and keeps it: a
+  // figure it refuses ("13.6" as the type, "15.500" as a payment in pesos)
+  // is told as written, never rounded nor read as another.
+  const ImpFormato& fmt = ImpFormatoLey21227();
   double v = 0;
   int32_t code = 0;
-  if (ImpLeeNum(f[1], ImpNum::Punto, v) != ImpLeido::Numero || !ImpEnteroPar(v, code) || code < 13 || code > 15)
+  if (ImpCifraRechazada(fmt, 2, f)) return rechaza(MsgCifraLey21227(2, f));
+  if (ImpLeeCol(fmt, 2, f, v) != ImpLeido::Numero || !ImpEnteroPar(v, code) || code < 13 || code > 15)
     return rechaza(U(": tipo inválido, debe estar entre 13 y 15"));
   // The employee: an active one of the company that the window's list offers
   // (the user's cost centres, the private roll).
@@ -707,31 +733,31 @@ bool FrmMovPersonal::ImportaLinea(int n, const QString& linea, int& fila, long a
   for (int i = mg_->FirstRow(); i < fila; ++i)
     if (EnteroTxt(Grid->TextMatrix(i, CM_IDEMPL)) == idEmpl && EsLeyCodigo(Codigo(i)) && Grid->TextMatrix(i, CM_FLAG) != QLatin1String("D"))
       return rechaza(QStringLiteral(":  el RUT '") + f[0] + QStringLiteral("' ya tiene un movimiento para la ley 21227."));
-  const long desde = GetFechaLinea(n, f[2].trimmed(), anoMes, ultDia);
-  const long hasta = GetFechaLinea(n, f[3].trimmed(), anoMes, ultDia);
+  const long desde = GetFechaLinea(n, 3, f, anoMes, ultDia);
+  const long hasta = GetFechaLinea(n, 4, f, anoMes, ultDia);
   if (desde < 1 || hasta < 1) return true;
   if (desde > hasta) return rechaza(U(": las fechas no están en orden."));
   // Amounts: a field must be wholly a number (an empty one is 0); "1.234.567"
   // is refused, never read as its first digits.
   const QString msgReduc = U(": falta el porcentaje de reduccion o es más de 50%.");
   const QString msgImpon = U(": falta el imponible pactado o es muy pequeño ");
-  auto numero = [&](int i, double& out) {
+  auto numero = [&](int c, double& out) {
     out = 0;
-    return i >= f.size() || ImpLeeNum(f[i], ImpNum::Punto, out) != ImpLeido::NoNumero;
+    return c > f.size() || ImpLeeCol(fmt, c, f, out) != ImpLeido::NoNumero;
   };
-  // A field written with a thousands sign ("30.000", "500.000") is no figure
-  // of its own: told so before any other word about the line.
-  static const char* const titulos[] = {"Reducción", "Imponible pactado", "% Renta", "Plan UF", "Pago AFC"};
-  for (int i = 4; i <= 8 && i < f.size(); ++i)
-    if ((i == 5 || (i == 4) == (code == 15)) && ImpConMiles(f[i]))
-      return rechaza(QStringLiteral(": ") + ImpMsgMiles(U(titulos[i - 4]), f[i], ImpNum::Punto));
+  // A figure its column refuses ("30.000", "500.000", "15.500") is no figure
+  // of its own: told so before any other word about the line. A reduction
+  // (column 5) belongs to type 15; the taxable share, the plan's cap and the
+  // fund's payment (columns 7 to 9) to the others.
+  for (int c = 5; c <= 9 && c <= f.size(); ++c)
+    if ((c == 6 || (c == 5) == (code == 15)) && ImpCifraRechazada(fmt, c, f)) return rechaza(MsgCifraLey21227(c, f));
   double reduc = 0, impon = 0;
-  if (code == 15 && (!numero(4, reduc) || reduc == 0 || reduc > 50)) return rechaza(msgReduc);
-  if (!numero(5, impon) || (code == 15 && impon < 10000) || (impon != 0 && impon < 10000)) return rechaza(msgImpon);
+  if (code == 15 && (!numero(5, reduc) || reduc == 0 || reduc > 50)) return rechaza(msgReduc);
+  if (!numero(6, impon) || (code == 15 && impon < 10000) || (impon != 0 && impon < 10000)) return rechaza(msgImpon);
   double extra[3] = {0, 0, 0};  // fields 7 to 9: taxable share, plan cap, fund's payment
   if (code != 15)
     for (int i = 0; i < 3; ++i)
-      if (!numero(6 + i, extra[i]))
+      if (!numero(7 + i, extra[i]))
         return rechaza(QStringLiteral(": el valor '") + f[6 + i] + U("' no es un número."));
 
   if (fila >= Grid->Rows()) Grid->SetRows(Grid->Rows() + 10);

@@ -103,7 +103,9 @@ class FrmMovPersonal : public QDialog {
   QString T(int row, int col) const;
   // One line of the import file: false stops the import.
   bool ImportaLinea(int nLinea, const QString& linea, int& fila, long anoMes, int ultDia);
-  long GetFechaLinea(int nLinea, const QString& campo, long anoMes, int ultDia);
+  // The day or date of field c (1 for the first) of a line's fields; 0 when
+  // refused (told).
+  long GetFechaLinea(int nLinea, int c, const QStringList& campos, long anoMes, int ultDia);
 
   std::unique_ptr<MesGrid> mg_;
   std::unique_ptr<MesVentana> mv_;

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "EnvUtil.h"
 
@@ -108,7 +109,7 @@ bool NumPunto(const QString& t, double& valor) {
 }
 }  // namespace
 
-bool ImpConMiles(const QString& campo) {
+bool ImpConMiles(const QString& campo, int dec) {
   QString t = campo;
   t.remove(QLatin1Char(' '));
   // "500.000": one sign and three zeros; "2.000.000", "1,000,000": groups of
@@ -117,49 +118,128 @@ bool ImpConMiles(const QString& campo) {
   static const QRegularExpression grupos(QStringLiteral("^[+-]?\\d{1,3}([.,])\\d{3}(\\1\\d{3})+$"));
   static const QRegularExpression gruposDecimal(
       QStringLiteral("^[+-]?\\d{1,3}([.,])\\d{3}(\\1\\d{3})*(?!\\1)[.,]\\d*$"));
-  return tresCeros.match(t).hasMatch() || grupos.match(t).hasMatch() || gruposDecimal.match(t).hasMatch();
+  // "15.500", "1,500": three decimals where the column keeps fewer.
+  static const QRegularExpression tresCifras(QStringLiteral("^[+-]?\\d+[.,]\\d{3}$"));
+  return tresCeros.match(t).hasMatch() || grupos.match(t).hasMatch() || gruposDecimal.match(t).hasMatch() ||
+         (dec < 3 && tresCifras.match(t).hasMatch());
 }
 
-QString ImpComoNum(ImpNum forma) {
+QString ImpComoNum(ImpNum forma, int dec) {
+  if (dec == 0) return QStringLiteral("sin decimales");
   QString como = QStringLiteral("con punto");
   if (forma != ImpNum::Punto) como += QStringLiteral(" o coma");
   como += QStringLiteral(" como símbolo decimal");
+  if (dec > 0 && dec < kImpDecLibre)
+    como += QStringLiteral(" y a lo más ") + QString::number(dec) +
+            (dec == 1 ? QStringLiteral(" decimal") : QStringLiteral(" decimales"));
   if (forma == ImpNum::Horas) como += QStringLiteral(", o en horas y minutos (1:30)");
   return como;
 }
 
-QString ImpMsgMiles(const QString& titulo, const QString& campo, ImpNum forma) {
+namespace {
+// The field as a refusal repeats it: trimmed, at most 80 characters.
+QString Eco(const QString& campo) {
   const QString t = campo.trimmed();
-  return titulo + (titulo.isEmpty() ? QStringLiteral("('") : QStringLiteral(" ('")) +
-         (t.size() > 80 ? t.left(80) + QStringLiteral("...") : t) +
-         QStringLiteral("') tiene separador de miles; escriba el número sin separador de miles (") +
-         ImpComoNum(forma) + QStringLiteral(").");
+  return t.size() > 80 ? t.left(80) + QStringLiteral("...") : t;
 }
 
-ImpLeido ImpLeeNum(const QString& campo, ImpNum forma, double& valor) {
-  valor = 0;
-  QString t = campo;
-  t.remove(QLatin1Char(' '));
-  if (t.isEmpty()) return ImpLeido::Vacio;
-  // "500.000" may be five hundred thousand or five hundred: never read.
-  if (ImpConMiles(t)) return ImpLeido::NoNumero;
-  double v = 0;
+// "Monto ('15.500')", or "('15.500')" without a title.
+QString Nombrado(const QString& titulo, const QString& campo) {
+  return titulo + (titulo.isEmpty() ? QStringLiteral("('") : QStringLiteral(" ('")) + Eco(campo) + QStringLiteral("')");
+}
+
+// True when v has no more than dec decimals (a value read as a double may
+// carry a trace of binary rounding).
+bool CabeEnDecimales(double v, int dec) {
+  if (dec < 0 || dec >= kImpDecLibre) return true;
+  const double x = v * std::pow(10.0, dec);
+  return std::fabs(x - std::round(x)) <= 1e-9 * std::max(1.0, std::fabs(x));
+}
+
+// The field read as forma writes it, any decimals: false when it is no number.
+bool LeeForma(QString t, ImpNum forma, double& v) {
+  v = 0;
   if (forma == ImpNum::Horas && t.contains(QLatin1Char(':'))) {
     // h:mm, and nothing else, is an amount of hours.
     static const QRegularExpression hm(QStringLiteral("^(\\d+):([0-5]?\\d)$"));
     const QRegularExpressionMatch m = hm.match(t);
-    if (!m.hasMatch()) return ImpLeido::NoNumero;
+    if (!m.hasMatch()) return false;
     v = m.captured(1).toDouble() + m.captured(2).toDouble() / 60.0;
-    if (!std::isfinite(v)) return ImpLeido::NoNumero;
-    valor = v;
-    return ImpLeido::Numero;
+    return std::isfinite(v);
   }
   // One "," is the decimal sign where the layout allows it; with a "." as
   // well it would be a thousands sign, which is never read.
   if (forma != ImpNum::Punto && !t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
-  if (!NumPunto(t, v)) return ImpLeido::NoNumero;
+  return NumPunto(t, v);
+}
+
+// ImpLeeNum with the reason of a refusal.
+ImpLeido Lee(const QString& campo, ImpNum forma, int dec, double& valor, ImpMotivo& motivo) {
+  valor = 0;
+  motivo = ImpMotivo::NoNumero;
+  QString t = campo;
+  t.remove(QLatin1Char(' '));
+  if (t.isEmpty()) return ImpLeido::Vacio;
+  // "500.000" may be five hundred thousand or five hundred: never read.
+  if (ImpConMiles(t, dec)) {
+    motivo = ImpMotivo::Miles;
+    return ImpLeido::NoNumero;
+  }
+  double v = 0;
+  if (!LeeForma(t, forma, v)) return ImpLeido::NoNumero;
+  // A finer value than the column keeps is refused, never rounded.
+  if (!CabeEnDecimales(v, dec)) {
+    motivo = ImpMotivo::Decimales;
+    return ImpLeido::NoNumero;
+  }
   valor = v;
   return ImpLeido::Numero;
+}
+}  // namespace
+
+QString ImpMsgMiles(const QString& titulo, const QString& campo, ImpNum forma, int dec) {
+  return Nombrado(titulo, campo) +
+         (ImpConMiles(campo) ? QStringLiteral(" tiene separador de miles") : QStringLiteral(" parece tener separador de miles")) +
+         QStringLiteral("; escriba el número sin separador de miles (") + ImpComoNum(forma, dec) + QStringLiteral(").");
+}
+
+ImpLeido ImpLeeNum(const QString& campo, ImpNum forma, double& valor, int dec) {
+  ImpMotivo motivo;
+  return Lee(campo, forma, dec, valor, motivo);
+}
+
+ImpMotivo ImpMotivoNum(const QString& campo, ImpNum forma, int dec) {
+  double v = 0;
+  ImpMotivo motivo;
+  Lee(campo, forma, dec, v, motivo);
+  return motivo;
+}
+
+QString ImpMsgNum(const QString& titulo, const QString& campo, ImpNum forma, int dec) {
+  const QString vacio = QString(campo).remove(QLatin1Char(' '));
+  if (vacio.isEmpty())
+    return titulo + (titulo.isEmpty() ? QString() : QStringLiteral(" ")) +
+           QStringLiteral("está vacío, debe ser un número (sin separador de miles, ") + ImpComoNum(forma, dec) +
+           QStringLiteral(").");
+  switch (ImpMotivoNum(campo, forma, dec)) {
+    case ImpMotivo::Miles:
+      return ImpMsgMiles(titulo, campo, forma, dec);
+    case ImpMotivo::Decimales:
+      if (dec == 0) return Nombrado(titulo, campo) + QStringLiteral(" no puede tener decimales.");
+      if (vacio.contains(QLatin1Char(':'))) {
+        // Minutes that make more decimals of an hour than the column keeps.
+        const int paso = 60 / std::gcd(60, static_cast<int>(std::lround(std::pow(10.0, std::min(dec, 2)))));
+        return Nombrado(titulo, campo) + QStringLiteral(" no puede tener más de ") + QString::number(dec) +
+               QStringLiteral(" decimales en horas; escriba los minutos de ") + QString::number(paso) +
+               QStringLiteral(" en ") + QString::number(paso) + QStringLiteral(".");
+      }
+      return Nombrado(titulo, campo) + QStringLiteral(" no puede tener más de ") + QString::number(dec) +
+             (dec == 1 ? QStringLiteral(" decimal.") : QStringLiteral(" decimales."));
+    case ImpMotivo::NoNumero:
+      break;
+  }
+  return Nombrado(titulo, campo) + QStringLiteral(" no es un número (sin separador de miles, ") + ImpComoNum(forma, dec) +
+         QStringLiteral(").");
 }
 
 bool ImpEnteroPar(double valor, int32_t& entero) {

@@ -35,36 +35,70 @@ enum class ImpNum {
   Horas,    // as Decimal, or hours and minutes h:mm ("1:30" is 1.5)
 };
 
+// The decimals a number column keeps (FmtImpCol::Dec): kImpDecLibre any (an
+// amount in UF, a rate); kImpNoNum a column that holds no number (a text, a
+// date, a name), read as a number only where an importer asks, with any
+// decimals.
+constexpr int kImpDecLibre = 99;
+constexpr int kImpNoNum = -1;
+
 // What a field holds, read as a number.
 enum class ImpLeido { Numero, Vacio, NoNumero };
+
+// Why ImpLeeNum refused a field (ImpLeido::NoNumero).
+enum class ImpMotivo {
+  NoNumero,   // no number at all ("abc", "12abc", "1,5" where only "." is the decimal sign)
+  Miles,      // written with a thousands sign (ImpConMiles)
+  Decimales,  // more decimals than its column keeps ("1.5" of a whole column)
+};
 
 // The one reader of the numbers of import files: the whole field campo read
 // as forma writes it (an optional sign, digits with one decimal sign at
 // most, an optional exponent as a spreadsheet writes a large number; blanks
-// anywhere are ignored). Vacio for a field of blanks; NoNumero for any other
-// text ("12abc", "abc", "1.000.000"), which never passes as the number it
-// begins with nor as 0, and for a field ImpConMiles finds written with a
-// thousands sign ("500.000"). valor is 0 unless Numero.
-ImpLeido ImpLeeNum(const QString& campo, ImpNum forma, double& valor);
+// anywhere are ignored), keeping at most dec decimals. Vacio for a field of
+// blanks; NoNumero for any other text ("12abc", "abc", "1.000.000"), which
+// never passes as the number it begins with nor as 0, for a field written
+// with a thousands sign as a column of dec decimals sees it (ImpConMiles:
+// "500.000" anywhere, "15.500" in a column of fewer than three), and for a
+// value with more decimals than dec, which is never rounded. valor is 0
+// unless Numero.
+ImpLeido ImpLeeNum(const QString& campo, ImpNum forma, double& valor, int dec = kImpDecLibre);
+
+// Why ImpLeeNum(campo, forma, valor, dec) refuses campo (NoNumero when it
+// reads it).
+ImpMotivo ImpMotivoNum(const QString& campo, ImpNum forma, int dec = kImpDecLibre);
 
 // Whether a field is written with a thousands sign, which ImpLeeNum never
 // reads: a fraction of exactly three zeros ("500.000", "1.000", "2,000",
 // which a point or comma as thousands sign makes 500.000, 1.000 or 2.000
 // and as decimal sign 500, 1 or 2), or groups of three digits after a first
-// group ("2.000.000", "1.000,5", "1,000.50"). "2.125", "25.500" and
-// "650000.00" are not (blanks are ignored, as ImpLeeNum ignores them).
-bool ImpConMiles(const QString& campo);
+// group ("2.000.000", "1.000,5", "1,000.50"). In a column that keeps fewer
+// than three decimals (dec), a single point or comma followed by exactly
+// three digits as well ("15.500", "1,500", "3.478"): with no room for three
+// decimals, it can only be a thousands sign. "2.125", "25.500" and
+// "650000.00" are not in a column of any decimals (blanks are ignored, as
+// ImpLeeNum ignores them).
+bool ImpConMiles(const QString& campo, int dec = kImpDecLibre);
 
-// How a column writes a number, as the refusals tell it: "con punto como
-// símbolo decimal", "con punto o coma como símbolo decimal" and, for hours,
-// ", o en horas y minutos (1:30)" after it.
-QString ImpComoNum(ImpNum forma);
+// How a column writes a number, as the refusals tell it: "sin decimales"
+// (dec 0); "con punto como símbolo decimal", "con punto o coma como símbolo
+// decimal", with " y a lo más 2 decimales" where it keeps so many and, for
+// hours, ", o en horas y minutos (1:30)" after it.
+QString ImpComoNum(ImpNum forma, int dec = kImpDecLibre);
 
 // The refusal of a field written with a thousands sign (ImpConMiles), the
 // field named titulo: "Sueldo base ('500.000') tiene separador de miles;
-// escriba el número sin separador de miles (con punto como símbolo
-// decimal)."
-QString ImpMsgMiles(const QString& titulo, const QString& campo, ImpNum forma);
+// escriba el número sin separador de miles (sin decimales)."; "parece
+// tener" for a field that only a column of fewer than three decimals takes
+// for one ("15.500").
+QString ImpMsgMiles(const QString& titulo, const QString& campo, ImpNum forma, int dec = kImpDecLibre);
+
+// The refusal of a field ImpLeeNum refused, named titulo, in the words of
+// its reason and naming the field as written: ImpMsgMiles's; "Cuota ('1.5')
+// no puede tener decimales."; "Horas ('3.4781') no puede tener más de 2
+// decimales."; "Monto ('abc') no es un número (sin separador de miles, sin
+// decimales)."; an empty field "Monto está vacío, debe ser un número (...)."
+QString ImpMsgNum(const QString& titulo, const QString& campo, ImpNum forma, int dec = kImpDecLibre);
 
 // The value rounded to the nearest whole number, halves to the even
 // neighbour; false when the result does not fit 32 bits.

@@ -109,30 +109,8 @@ void FrmImpEmpresa::closeEvent(QCloseEvent* e) {
 }
 
 void FrmImpEmpresa::FillFmtArray() {
-  m_FmtArchivo = QStringLiteral("Empresas.txt");
-  m_FmtCols = {
-      {QStringLiteral("RUT*"), QStringLiteral("nnnnnnn-v")},
-      {QStringLiteral("Razón Social*"), QStringLiteral("Texto (75)")},
-      {QStringLiteral("Primer Año-Mes*"), QStringLiteral("aaaa-mm")},
-      {QStringLiteral("Dirección"), QStringLiteral("Texto (50)")},
-      {QStringLiteral("Teléfono"), QStringLiteral("Texto (50)")},
-      {QStringLiteral("Fax"), QStringLiteral("Texto (12)")},
-      {QStringLiteral("Región"), QStringLiteral("Texto (30)")},
-      {QStringLiteral("Ciudad"), QStringLiteral("Texto (30)")},
-      {QStringLiteral("Comuna"), QStringLiteral("Texto (30)")},
-      {QStringLiteral("email"), QStringLiteral("Texto (150)")},
-      {QStringLiteral("URL"), QStringLiteral("Texto (50)")},
-      {QStringLiteral("RUT Representante"), QStringLiteral("nnnnnn-v")},
-      {QStringLiteral("Nombre Repres."), QStringLiteral("Texto (50)")},
-      {QStringLiteral("Giro"), QStringLiteral("Texto (50)")},
-      // The import reads the company's bank account between the line of
-      // business and the insurer.
-      {QStringLiteral("Cuenta Banco"), QStringLiteral("Texto (15)")},
-      {QStringLiteral("Seguro*"), QStringLiteral("ISL, Nombre Mutual o código")},
-      {QStringLiteral("% Seguro"), QStringLiteral("Real"), ImpNum::Decimal},
-      {QStringLiteral("Nombre CCAF o código o blanco"), QStringLiteral("Texto (2)")},
-      {QStringLiteral("% CCAF"), QStringLiteral("Real"), ImpNum::Decimal},
-  };
+  m_FmtArchivo = ImpFormatoEmpresas().Archivo;
+  m_FmtCols = ImpFormatoEmpresas().Cols;
 }
 
 void FrmImpEmpresa::Descripcion() {
@@ -306,19 +284,22 @@ bool FrmImpEmpresa::ImpLinea(long num, const QStringList& c) {
                              QStringLiteral("idMutual"));
     if (seguro < 0) return false;
   }
-  const QString porcSeguroTxt = c.value(16).toUpper();
-  // The rates ("Real") take "." or "," as their decimal sign: "0.93" and
-  // "0,93" are 0.93 %, never 93 %; "1.000" is refused in the thousands
-  // sign's words (ImpLeeNum reads it as no number).
-  auto tasa = [](const QString& texto) {
+  // The rates ("Real") are read as the companies' layout writes and keeps
+  // them: "." or "," as their decimal sign ("0.93" and "0,93" are 0.93 %,
+  // never 93 %), at most four decimals; "1.000" and "0.93125" are refused
+  // naming the field as written, never read as another rate nor rounded.
+  const ImpFormato& fmt = ImpFormatoEmpresas();
+  constexpr int kColSeguro = 17, kColCaja = 19;
+  auto tasa = [&](int col) {
     double v = 0;
-    return ImpLeeNum(texto, ImpNum::Decimal, v) == ImpLeido::Numero ? v : 0.0;
+    return ImpLeeCol(fmt, col, c, v) == ImpLeido::Numero ? v : 0.0;
   };
-  auto miles = [&](const QString& titulo, const QString& texto) {
-    return falla(QStringLiteral(": ") + ImpMsgMiles(titulo, texto, ImpNum::Decimal));
+  auto rechazada = [&](const QString& titulo, int col) {
+    return falla(QStringLiteral(": ") + ImpMsgNum(titulo, c.value(col - 1), fmt.Cols[col - 1].Num, ImpDecCol(fmt, col, c)));
   };
-  if (ImpConMiles(porcSeguroTxt)) return miles(QStringLiteral("El porcentaje del seguro"), porcSeguroTxt);
-  const double porcSeguro = tasa(porcSeguroTxt);
+  const QString porcSeguroTxt = c.value(kColSeguro - 1).toUpper();
+  if (ImpCifraRechazada(fmt, kColSeguro, c)) return rechazada(QStringLiteral("El porcentaje del seguro"), kColSeguro);
+  const double porcSeguro = tasa(kColSeguro);
   if (!(porcSeguro > 0))
     return falla(QStringLiteral(": El porcentaje del seguro '") + porcSeguroTxt + QStringLiteral("' es inválido."));
   QVariant caja, porcCaja;
@@ -328,9 +309,9 @@ bool FrmImpEmpresa::ImpLinea(long num, const QStringList& c) {
                                         QStringLiteral("CodPrevired"), true, QStringLiteral("Caja"), 0, QString(),
                                         QStringLiteral("idCaja"));
     if (idCaja < 0) return false;
-    const QString porcCajaTxt = c.value(18).toUpper();
-    if (ImpConMiles(porcCajaTxt)) return miles(QStringLiteral("El porcentaje de la caja"), porcCajaTxt);
-    const double p = tasa(porcCajaTxt);
+    const QString porcCajaTxt = c.value(kColCaja - 1).toUpper();
+    if (ImpCifraRechazada(fmt, kColCaja, c)) return rechazada(QStringLiteral("El porcentaje de la caja"), kColCaja);
+    const double p = tasa(kColCaja);
     if (!(p > 0)) return falla(QStringLiteral(": El porcentaje de '") + porcCajaTxt + QStringLiteral("' es inválido."));
     caja = V(idCaja);
     porcCaja = p / 100;

@@ -55,6 +55,7 @@ int16_t FrmImport::ImpAusencias(long anoMes, const QString& archivo) {
     if (f.Texto(3).isEmpty()) return falla(QStringLiteral(": falta el día de inicio."));
     double v = 0;
     int32_t dia = 0;
+    if (f.CifraRechazada(3)) return falla(f.NoNumero(3));
     if (f.Num(3, v) != ImpLeido::Numero || !ImpEnteroPar(v, dia) || dia < 1 || dia > diasMes)
       return falla(QStringLiteral(": el día de inicio es inválido."));
     {
@@ -73,11 +74,14 @@ int16_t FrmImport::ImpAusencias(long anoMes, const QString& archivo) {
     double dias = 0;
     if (f.Num(4, dias) == ImpLeido::NoNumero) return falla(f.NoNumero(4));
     if (dias < 0 || dia + dias - 1 > diasMes) return falla(msgDias);
+    // A part of a day ends the period on the day it falls on: half a day
+    // from the 11th is the 11th, never the 10th.
     const long desde = DiaSerial(ano, mes, dia);
-    const long hasta = DiaSerial(ano, mes, static_cast<int>(std::nearbyint(dia + dias - 1)));
+    const ImpPeriodo periodo = ImpPeriodoDias(desde, dias);
+    const long hasta = periodo.hasta;
     double habiles = 0;
     if (f.Texto(5).isEmpty()) {
-      habiles = dias > 0 ? DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(hasta)) : 0;
+      habiles = periodo.habiles;
     } else {
       if (f.Num(5, habiles) == ImpLeido::NoNumero) return falla(f.NoNumero(5));
       if (habiles < 0 || dia + habiles - 1 > diasMes) return falla(msgDias);

@@ -23,19 +23,14 @@ QString OBlanco(const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t
 // A text the row stores as NULL when the field is empty.
 QVariant ONulo(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
 
-// The columns that hold a number (codes, counts, the rate): a text that is
-// no number refuses the line before any is read.
-constexpr int kColsNumero[] = {5, 8, 16, 17, 22, 23, 24, 27, 28, 30, 31, 33, 34};
-
-// A number column's value (the line passed kColsNumero's check; an empty
-// field is 0).
+// A number column's value (the line passed the check of its number
+// columns; an empty field is 0). The codes and counts are whole as read: the
+// layout keeps them so, and "12.5" refused the line.
 double NumCampo(const ImpCampos& f, int c) {
   double v = 0;
   f.Num(c, v);
   return v;
 }
-// NumCampo rounded to the nearest whole number, halves to even.
-double EnteroCampo(const ImpCampos& f, int c) { return std::nearbyint(NumCampo(f, c)); }
 
 // A date column: 0 for an empty field or "0", -1 for a text that is not a
 // date, else the day number.
@@ -76,9 +71,13 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
     if (nombres.isEmpty()) return falla(QStringLiteral(": El nombre '") + nombres + QStringLiteral("' es inválido."));
     if (paterno.isEmpty())
       return falla(QStringLiteral(": El apellido paterno '") + paterno + QStringLiteral("' es inválido."));
-    for (int col : kColsNumero) {
+    // The columns that hold a number (codes, counts, the rate): one that is
+    // no number as its column writes and keeps it refuses the line before
+    // any is read.
+    for (size_t i = 0; i < cols.size(); ++i) {
+      const int col = static_cast<int>(i + 1);
       double v = 0;
-      if (f.Num(col, v) == ImpLeido::NoNumero) return falla(f.NoNumero(col));
+      if (cols[i].Dec != kImpNoNum && f.Num(col, v) == ImpLeido::NoNumero) return falla(f.NoNumero(col));
     }
     const int activo = NumCampo(f, 5) > 0 ? 1 : 0;
     const long fNacim = FechaCampo(campo(6));
@@ -100,10 +99,10 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
     if (!campo(11).isEmpty() && (idIsapre = ImpBuscaLista(kListaIsapres, campo(11), &isapre, error)) <= 0)
       return falla(error);
     if (!campo(12).isEmpty() && (idAFP = ImpBuscaLista(kListaAFP, campo(12), &afp, error)) <= 0) return falla(error);
-    const double segCes = EnteroCampo(f, 16);
+    const double segCes = NumCampo(f, 16);
     if (segCes < 1 || segCes > 7)
       return falla(QStringLiteral(": seguro de cesantía '") + campo(16) + QStringLiteral("' es inválida."));
-    double tipoTrab = EnteroCampo(f, 17);
+    double tipoTrab = NumCampo(f, 17);
     if (tipoTrab < 0 || tipoTrab > 2) tipoTrab = 0;
     // The code as stored (10 characters) is the one compared, so that a
     // longer code read again is found.
@@ -155,9 +154,9 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
     const long fIngAFP = FechaCampo(campo(29));
     if (fIngAFP < 0 || (fIngAFP > 0 && (fIngAFP < hoy - 21900 || fIngAFP > hoy)))
       return falla(QStringLiteral(": La fecha primera cotización '") + campo(29) + QStringLiteral("' es inválida."));
-    const double anosPrevios = EnteroCampo(f, 30);
+    const double anosPrevios = NumCampo(f, 30);
     if (anosPrevios < 0 || anosPrevios > 99) return fueraRango(30);
-    const double vacaUsadas = EnteroCampo(f, 31);
+    const double vacaUsadas = NumCampo(f, 31);
     if (vacaUsadas < 0 || vacaUsadas > 999) return fueraRango(31);
     const long fRecVacac = FechaCampo(campo(32));
     if (fRecVacac < 0 || (fRecVacac > 0 && (fRecVacac < hoy - 21900 || fRecVacac > hoy)))
@@ -172,7 +171,7 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
       return falla(QStringLiteral(": La comuna '") + campo(36) + QStringLiteral("' o la ciudad '") + campo(37) +
                    QStringLiteral("' no está registrada en el sistema."));
 
-    auto absoluto = [&](int col) { return static_cast<int>(std::fabs(EnteroCampo(f, col))); };
+    auto absoluto = [&](int col) { return static_cast<int>(std::fabs(NumCampo(f, col))); };
     const QString nombre = (OBlanco(nombres) + QLatin1Char(' ') + OBlanco(paterno) + QLatin1Char(' ') + OBlanco(materno)).left(50);
     const QVariantList v = {V(gIdEmpresa),
                             StrNum(rut),

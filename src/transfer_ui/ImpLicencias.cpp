@@ -15,12 +15,12 @@
 
 namespace {
 
-// A yes/no field: a number above 0, or "si" in any case; -1 for a number
-// written with a thousands sign ("1.000"), which is neither.
+// A yes/no field: a number above 0, or "si" in any case; -1 for a figure
+// its column refuses ("1.000", "1.5"), which is neither.
 int SiNo(const ImpCampos& f, int c) {
   double v = 0;
   if (f.Num(c, v) == ImpLeido::Numero) return v > 0 ? 1 : 0;
-  if (f.ConMiles(c)) return -1;
+  if (f.CifraRechazada(c)) return -1;
   return f.Texto(c).compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0 ? 1 : 0;
 }
 
@@ -47,6 +47,7 @@ bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
     if (!ChkCCostoUsr(c.log, c.n, rut, idEmpl, anoMes)) return;
     if (f.Texto(2).isEmpty()) return falla(QStringLiteral(": falta el día de inicio."));
     int32_t dia = 0;
+    if (f.CifraRechazada(2)) return falla(f.NoNumero(2));
     if (!Entero(f, 2, dia) || dia < 1 || dia > diasMes) return falla(QStringLiteral(": el día de inicio es inválido."));
     {
       RsPtr rs = OpenRsParams(
@@ -58,6 +59,7 @@ bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
     }
     if (f.Texto(3).isEmpty()) return falla(QStringLiteral(": falta la cantidad de días."));
     int32_t dias = 0;
+    if (f.CifraRechazada(3)) return falla(f.NoNumero(3));
     if (!Entero(f, 3, dias) || dias < 1 || dia + dias - 1 > diasMes)
       return falla(QStringLiteral(": la cantidad de días supera los días del mes."));
     const int parcial = SiNo(f, 4), accidente = SiNo(f, 5);

@@ -12,6 +12,7 @@
 #include "TablaMes.h"
 #include "TxtPayroll.h"
 
+#include <algorithm>
 #include <cmath>
 
 ImpCampos::ImpCampos(const QString& linea, std::optional<ImpTipo> tipo) : tipo_(tipo) {
@@ -29,7 +30,7 @@ QString ImpCampos::Crudo(int c) const { return c >= 1 && c <= campos_.size() ? c
 QString ImpCampos::Texto(int c) const { return ImpTrimBlancos(Crudo(c)); }
 
 ImpLeido ImpCampos::Num(int c, double& valor) const {
-  return tipo_ ? ImpLeeCampo(*tipo_, c, Crudo(c), valor) : ImpLeeNum(Crudo(c), ImpNum::Punto, valor);
+  return tipo_ ? ImpLeeCol(ImpFormatoDe(*tipo_), c, campos_, valor) : ImpLeeNum(Crudo(c), ImpNum::Punto, valor);
 }
 
 bool ImpCampos::Entero(int c, int32_t& valor) const {
@@ -42,13 +43,14 @@ bool ImpCampos::Entero(int c, int32_t& valor) const {
 }
 
 QString ImpCampos::NoNumero(int c) const {
-  if (tipo_) return ImpMsgNoNumero(*tipo_, c, Crudo(c));
-  const QString columna = QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": ");
-  if (ConMiles(c)) return columna + ImpMsgMiles(QString(), Crudo(c), ImpNum::Punto);
-  return columna + QStringLiteral("('") + Texto(c).left(80) + QStringLiteral("') no es un número.");
+  if (tipo_) return ImpMsgCol(ImpFormatoDe(*tipo_), c, campos_);
+  return QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": ") + ImpMsgNum(QString(), Crudo(c), ImpNum::Punto);
 }
 
-bool ImpCampos::ConMiles(int c) const { return ImpConMiles(Crudo(c)); }
+bool ImpCampos::CifraRechazada(int c) const {
+  return tipo_ ? ImpCifraRechazada(ImpFormatoDe(*tipo_), c, campos_)
+               : ImpMotivoNum(Crudo(c), ImpNum::Punto) != ImpMotivo::NoNumero;
+}
 
 long ImpBuscaEmpl(const QString& rut) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idEmpl FROM Empleados WHERE Rut=? AND idEmpresa=? And Activo=1"),
@@ -85,16 +87,25 @@ long ImpBuscaLista(const ImpLista& l, const QString& campo, ImpMemoria* memoria,
   return id;
 }
 
-void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, double dias) {
-  // A part of a day is the day after the whole ones: the movement covers it,
+ImpPeriodo ImpPeriodoDias(long desde, double dias) {
+  // A part of a day is the day after the whole ones: the period covers it,
   // and it counts as that part of a working day when that day is one.
+  ImpPeriodo p;
   const long enteros = static_cast<long>(std::floor(dias));
   const double parte = dias - static_cast<double>(enteros);
-  const long hasta = desde + static_cast<long>(std::ceil(dias)) - 1;
+  p.hasta = desde + std::max(1L, static_cast<long>(std::ceil(dias))) - 1;
+  p.habiles = enteros > 0 ? DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(desde + enteros - 1)) : 0;
+  if (parte > 0)
+    p.habiles = RedondeaDec(p.habiles + parte * DiasHabilesEntre(static_cast<int32_t>(p.hasta), static_cast<int32_t>(p.hasta)), 2);
+  return p;
+}
+
+void ImpAusenciaNoTrab(GrabaTx& tx, long idEmpl, long anoMes, long desde, double dias) {
+  const ImpPeriodo p = ImpPeriodoDias(desde, dias);
+  const long hasta = p.hasta;
+  const double habiles = p.habiles;
   const long idMov = AddMovPersonal(idEmpl, 11, desde, hasta);
   if (idMov <= 0) tx.MarcaFalla(QStringLiteral("movimiento de personal"));
-  double habiles = enteros > 0 ? DiasHabilesEntre(static_cast<int32_t>(desde), static_cast<int32_t>(desde + enteros - 1)) : 0;
-  if (parte > 0) habiles = RedondeaDec(habiles + parte * DiasHabilesEntre(static_cast<int32_t>(hasta), static_cast<int32_t>(hasta)), 2);
   const QString cond = QStringLiteral("idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=1 And nDias=? And nHabiles=? "
                                       "And Tipo=6 And IdMovPersonal=?");
   const QVariantList clave = {QVariant::fromValue<qlonglong>(gIdEmpresa), QVariant::fromValue<qlonglong>(idEmpl),

@@ -17,17 +17,19 @@ class ImpCampos {
   QString Crudo(int c) const;
   // Field c trimmed of blanks.
   QString Texto(int c) const;
-  // Field c read as a number, as its column writes it (ImpLeeCampo).
+  // Field c read as a number, as its column writes it and with no more
+  // decimals than it keeps (ImpLeeCol; Punto, any decimals, without a kind).
   ImpLeido Num(int c, double& valor) const;
   // Field c as a whole number of 32 bits (a code, a count): false for an
   // empty field, a text that is no number, a fraction or a larger number.
   bool Entero(int c, int32_t& valor) const;
-  // The refusal of field c that holds no number (ImpMsgNoNumero), in the
-  // thousands sign's words when it is written with one.
+  // The refusal of field c that Num refused (ImpMsgCol), naming the value as
+  // written: a thousands sign, more decimals than its column keeps, no number.
   QString NoNumero(int c) const;
-  // Field c is written with a thousands sign (ImpConMiles): an importer with
-  // words of its own for a field that is no number gives NoNumero's instead.
-  bool ConMiles(int c) const;
+  // Field c is a figure its column refuses as written (a thousands sign,
+  // more decimals than it keeps; ImpCifraRechazada): an importer with words
+  // of its own for a field that is no number gives NoNumero's instead.
+  bool CifraRechazada(int c) const;
 
  private:
   QStringList campos_;
@@ -63,6 +65,16 @@ struct ImpMemoria {
 // the error text after "línea n" (": Falta agregar el código '7' a la lista
 // de Isapres del sistema."). The memory, when given, is used and kept.
 long ImpBuscaLista(const ImpLista& l, const QString& campo, ImpMemoria* memoria, QString& error);
+
+// A period of dias days (a part of a day kept) from the day number desde:
+// its last day, the day its part of a day falls on (desde itself for a
+// period of hours only), and its working days, the part of a day counted as
+// that part of its day when that day is a working one.
+struct ImpPeriodo {
+  long hasta = 0;
+  double habiles = 0;
+};
+ImpPeriodo ImpPeriodoDias(long desde, double dias);
 
 // Days not worked of an employee's month (above 0, a part of a day kept as
 // read) as one absence without leave (DiaInicio 1, type 6) with its type-11

@@ -40,15 +40,16 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
     if (idSueldos <= 0) return falla(QStringLiteral(": ") + sinPlanilla);
 
     // The columns in file order; the first that fails refuses the line. A
-    // field written with a thousands sign is told so, not with the column's
-    // range.
+    // figure its column refuses (a thousands sign, more decimals than it
+    // keeps) is told so, not with the column's range.
     QString error;
-    // A quantity with decimals (days, hours), within [0, max].
+    // A quantity with decimals (days, hours, as many as the column keeps),
+    // within [0, max].
     auto decimal = [&](int col, double max, const QString& msg, double& v) {
       if (!error.isEmpty()) return false;
       if (f.Num(col, v) == ImpLeido::NoNumero)
-        error = f.ConMiles(col) ? f.NoNumero(col) : msg;
-      else if ((v = RedondeaDec(v, 2)) < 0 || v > max)
+        error = f.CifraRechazada(col) ? f.NoNumero(col) : msg;
+      else if (v < 0 || v > max)
         error = msg;
       return error.isEmpty();
     };
@@ -61,7 +62,7 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
       int32_t e = 0;
       const ImpLeido r = f.Num(col, d);
       if (r == ImpLeido::NoNumero)
-        error = f.ConMiles(col) ? f.NoNumero(col) : msg;
+        error = f.CifraRechazada(col) ? f.NoNumero(col) : msg;
       else if (r == ImpLeido::Numero && (!ImpEnteroPar(d, e) || e != d || e < 0 || e > max))
         error = msg;
       v = e;

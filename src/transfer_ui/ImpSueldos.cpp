@@ -40,11 +40,13 @@ QSet<long> CCostosPermitidos() {
 }
 
 // Reads the whole-number fields of a salary line. A field of blanks reads 0;
-// anything but a number as the layout writes it is refused, so that "1,5" or
-// "12abc" never passes as the number it begins with, and a number beyond what
-// the database holds is told as such, never as the field's other rule.
-enum class Lectura { Ok, NoNumero, Fraccion, Excede };
-Lectura LeeEntero(const ImpCampos& f, int c, bool pesos, long& valor, double& leido) {
+// anything but a number as the layout writes and keeps it is refused, so
+// that "1,5" or "12abc" never passes as the number it begins with and "1.5"
+// is never rounded (the layout keeps these columns whole), and a number
+// beyond what the database holds is told as such, never as the field's
+// other rule.
+enum class Lectura { Ok, NoNumero, Excede };
+Lectura LeeEntero(const ImpCampos& f, int c, long& valor, double& leido) {
   valor = 0;
   leido = 0;
   const ImpLeido r = f.Num(c, leido);
@@ -52,8 +54,6 @@ Lectura LeeEntero(const ImpCampos& f, int c, bool pesos, long& valor, double& le
   if (r == ImpLeido::NoNumero) return Lectura::NoNumero;
   int32_t e = 0;
   if (std::fabs(leido) > kMaxEnteroDb || !ImpEnteroPar(leido, e)) return Lectura::Excede;
-  // An amount in pesos has no fraction: "1.500" is not one thousand five hundred.
-  if (pesos && leido != static_cast<double>(e)) return Lectura::Fraccion;
   valor = e;
   return Lectura::Ok;
 }
@@ -113,22 +113,19 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
 
     // Fields 2 to 25 in file order; the first that fails refuses the line.
     QString error;
-    // A field that is no number: its own words, but a thousands sign's
-    // ("500.000" is never 500 nor "cero o negativa").
-    auto noNumero = [&](int c, const QString& msg) { return f.ConMiles(c) ? f.NoNumero(c) : msg; };
-    auto entero = [&](int c, bool pesos, long& v, const QString& msg) {
+    // A field that is no number: its own words, but a figure its column
+    // refuses is told as written ("500.000" is never 500 nor "cero o
+    // negativa", "1.5" dependants no range).
+    auto noNumero = [&](int c, const QString& msg) { return f.CifraRechazada(c) ? f.NoNumero(c) : msg; };
+    auto entero = [&](int c, long& v, const QString& msg) {
       if (!error.isEmpty()) return false;
       double leido = 0;
       const QString campo = QString(cols[c - 1].Campo).remove(QLatin1Char('*')).trimmed();
-      switch (LeeEntero(f, c, pesos, v, leido)) {
+      switch (LeeEntero(f, c, v, leido)) {
         case Lectura::Ok:
           return true;
         case Lectura::NoNumero:
           error = noNumero(c, msg);
-          return false;
-        case Lectura::Fraccion:
-          error = campo + QStringLiteral(" (") + f.Crudo(c) +
-                  QStringLiteral(") debe ser un monto en pesos, sin decimales ni separador de miles.");
           return false;
         case Lectura::Excede:
           error = MsgExcedeMaxDb(campo, leido);
@@ -159,40 +156,33 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     s.TSueldo = static_cast<int>(tSueldo);
     long v = 0;
     const QString msgBase = QStringLiteral("El sueldo base no puede ser cero o negativa.");
-    if (entero(4, true, v, msgBase) && regla(v > 0, msgBase)) s.SueldoBase = v;
+    if (entero(4, v, msgBase) && regla(v > 0, msgBase)) s.SueldoBase = v;
     const QString msgColac = QStringLiteral("La colación no puede ser negativa.");
-    if (entero(5, true, v, msgColac) && regla(v >= 0, msgColac)) s.Colac = v;
+    if (entero(5, v, msgColac) && regla(v >= 0, msgColac)) s.Colac = v;
     const QString msgMoviliz = QStringLiteral("La movilización no puede ser negativa.");
-    if (entero(6, true, v, msgMoviliz) && regla(v >= 0, msgMoviliz)) s.Moviliz = v;
+    if (entero(6, v, msgMoviliz) && regla(v >= 0, msgMoviliz)) s.Moviliz = v;
     // Days and hours may carry a fraction, written with "." as the layout
-    // says (a "," from a spreadsheet is taken the same): never read under the
-    // regional signs, where "1.5" would be fifteen. An empty field is 0; any
+    // says (a "," from a spreadsheet is taken the same), with no more
+    // decimals than the layout keeps: never read under the regional signs,
+    // where "1.5" would be fifteen, nor rounded. An empty field is 0; any
     // other text refuses the line with the field's message.
     auto fraccion = [&](int c, double& v, const QString& msg) {
       if (f.Num(c, v) == ImpLeido::NoNumero) return regla(false, noNumero(c, msg));
-      v = RedondeaDec(v, 2);
       return error.isEmpty();
     };
     const QString msgNoTrab = QStringLiteral("Los días no trabajados no pueden ser más de los días del mes.");
     double diasNoTrab = 0;
-    if (fraccion(7, diasNoTrab, msgNoTrab) && regla(diasNoTrab >= 0 && diasNoTrab <= diasMes, msgNoTrab)) {
-      // The absence keeps the days with two decimals: a finer part of a day
-      // would be lost, never rounded away.
-      double leido = 0;
-      f.Num(7, leido);
-      regla(leido == diasNoTrab, QStringLiteral("Los días no trabajados (") + f.Crudo(7) +
-                                     QStringLiteral(") pueden tener a lo más dos decimales."));
-    }
+    if (fraccion(7, diasNoTrab, msgNoTrab)) regla(diasNoTrab >= 0 && diasNoTrab <= diasMes, msgNoTrab);
     const QString msgAtraso = QStringLiteral("Los minutos de atraso pueden estar entre 0 y 9999.");
-    if (entero(8, false, v, msgAtraso) && regla(v >= 0 && v <= 9999, msgAtraso)) s.MinAtrasos = v;
+    if (entero(8, v, msgAtraso) && regla(v >= 0 && v <= 9999, msgAtraso)) s.MinAtrasos = v;
     const QString msgDiasMes = QStringLiteral("Los días mensuales deben estar entre 1 y 30");
-    if (entero(9, false, v, msgDiasMes) && regla(v >= 0 && v <= 30, msgDiasMes))
+    if (entero(9, v, msgDiasMes) && regla(v >= 0 && v <= 30, msgDiasMes))
       s.DiasMensuales = static_cast<int>(v == 0 ? 30 : v);
     const QString msgHoras = QStringLiteral("Las horas semanales (") + f.Crudo(10) + QStringLiteral(") deben estar entre 1 y 45");
-    if (entero(10, false, v, msgHoras) && regla(v >= 0 && v <= 45, msgHoras))
+    if (entero(10, v, msgHoras) && regla(v >= 0 && v <= 45, msgHoras))
       s.HorasSem = v == 0 ? HorasSemLegal(static_cast<int32_t>(anoMes)) : static_cast<double>(v);
     const QString msgDiasSem = QStringLiteral("Los días semanales (") + f.Crudo(11) + QStringLiteral(") deben estar entre 1 y 7");
-    if (entero(11, false, v, msgDiasSem) && regla(v >= 0 && v <= 7, msgDiasSem))
+    if (entero(11, v, msgDiasSem) && regla(v >= 0 && v <= 7, msgDiasSem))
       s.DiasSemana = v == 0 ? 5 : static_cast<double>(v);
     const QString msgExt50 = QStringLiteral("Las horas extra 50% (") + f.Crudo(12) + QStringLiteral(") deben estar entre 0 y 3000.");
     if (fraccion(12, s.HorasExt, msgExt50)) regla(s.HorasExt >= 0 && s.HorasExt <= 3000, msgExt50);
@@ -200,7 +190,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
         QStringLiteral("Las horas extra 100% (") + f.Crudo(13) + QStringLiteral(") deben estar entre 0 y 3000.");
     if (fraccion(13, s.HorasExt100, msgExt100)) regla(s.HorasExt100 >= 0 && s.HorasExt100 <= 3000, msgExt100);
     const QString msgPesado = QStringLiteral("Trabajo Pesado (") + f.Crudo(14) + QStringLiteral(") debe ser 0, 2 o 4.");
-    if (entero(14, false, v, msgPesado) && regla(v == 0 || v == 2 || v == 4, msgPesado)) s.PTPesado = v / 100.0;
+    if (entero(14, v, msgPesado) && regla(v == 0 || v == 2 || v == 4, msgPesado)) s.PTPesado = v / 100.0;
     const QString tramo = f.Texto(15);
     int codTramo = 0;
     if (tramo.size() == 1) codTramo = tramo.toUpper().at(0).unicode() - QChar(u'A').unicode() + 1;
@@ -216,17 +206,17 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
                   {18, "Carga Invalidez  (", &SueldoMes::NCargasInv}};
     for (const auto& c : cargas) {
       const QString msg = QString::fromUtf8(c.nombre) + f.Crudo(c.col) + QStringLiteral(") debe estar entre 0 y 99.");
-      if (entero(c.col, false, v, msg) && regla(v >= 0 && v <= 99, msg) &&
+      if (entero(c.col, v, msg) && regla(v >= 0 && v <= 99, msg) &&
           regla(v == 0 || codTramo != 0, QStringLiteral("Falta definir el Tramo de Asignación Familiar.")))
         s.*c.destino = static_cast<int>(v);
     }
     const QString msgGratif = QStringLiteral("La gratificación no puede ser negativa.");
     if (f.Crudo(19).isEmpty())
       s.Gratific = -1;
-    else if (entero(19, true, v, msgGratif) && regla(v >= -1, msgGratif))
+    else if (entero(19, v, msgGratif) && regla(v >= -1, msgGratif))
       s.Gratific = v;
     const QString msgRet = QStringLiteral("El valor mayor retención no puede ser negativo.");
-    if (entero(20, true, v, msgRet) && regla(v >= 0, msgRet)) s.MayorRet = v;
+    if (entero(20, v, msgRet) && regla(v >= 0, msgRet)) s.MayorRet = v;
     const QString zona = f.Crudo(21);
     if (zona.isEmpty()) {
       s.idZona = 0;
@@ -240,7 +230,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     }
     // A yes/no column is 1 or "Si": "1.000" is neither (1 or a thousand).
     for (int col = 22; col <= (anoMes >= 202109 ? 25 : anoMes >= 202106 ? 24 : 21); ++col)
-      if (f.ConMiles(col)) regla(false, f.NoNumero(col));
+      if (f.CifraRechazada(col)) regla(false, f.NoNumero(col));
     if (anoMes >= 202106) {
       s.AdicAfp = Flag(f.Crudo(22)) ? 1 : 0;
       s.SegCovid = Flag(f.Crudo(23)) ? 1 : 0;

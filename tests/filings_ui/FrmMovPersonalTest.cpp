@@ -568,8 +568,8 @@ TEST_P(MovPersonalVentanaTest, LicenciaDentroDeSuspensionYSegundaSuspension) {
 // The import of Law 21.227 movements from small files.
 TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
   if (IsSkipped()) return;
-  const QString kMiles = QString::fromUtf8(
-      " tiene separador de miles; escriba el número sin separador de miles (con punto como símbolo decimal).");
+  const QString kMiles =
+      QString::fromUtf8(" tiene separador de miles; escriba el número sin separador de miles (sin decimales).");
   const long a = Emp("11111111", "Alba"), b = Emp("22222222", "Bravo"), c = Emp("33333333", "Cruz"),
              d = Emp("44444444", "Diaz"), e = Emp("55555555", "Elgueta");
   ExecSql(conn(), QStringLiteral("UPDATE Empleados SET Activo=0 WHERE idEmpl=%1").arg(e));
@@ -582,7 +582,16 @@ TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
   } casos[] = {
       {"solo comentarios", "# rut\ttipo\r\n  #x\r\n1234\r\n\r\n", {}, 0},
       {"cinco columnas", "11111111-1\t13\t1\t31\t0\r\n", {QString::fromUtf8("Línea 1: faltan columnas.")}, 0},
-      {"13.6 es 14", "11.111.111-1\t13.6\t1\t31\t\t0\r\n", {}, 1},
+      // "13.6" was type 14, a day "1.5" the 2nd, a payment "15.500" 16 pesos.
+      {"13.6 no es 14", "11.111.111-1\t13.6\t1\t31\t\t0\r\n",
+       {QString::fromUtf8("Línea 1: Tipo ('13.6') no puede tener decimales.")}, 0},
+      {"cifras", "11111111-1\t13\t1.5\t31\t\t0\r\n22222222-2\t13\t1\t31\t\t20000\t80\t1.5\t15.500\r\n"
+                 "33333333-3\t13\t1\t31\t\t20000\t80\t1.23456\t150\r\n",
+       {QString::fromUtf8("Línea 1: Desde ('1.5') no puede tener decimales."),
+        QString::fromUtf8("Línea 2: Pago AFC ('15.500') parece tener separador de miles; escriba el número sin separador "
+                          "de miles (sin decimales)."),
+        QString::fromUtf8("Línea 3: Plan UF ('1.23456') no puede tener más de 4 decimales.")},
+       0},
       {"tipo 12", "11111111-1\t12\t1\t31\t\t0\r\n",
        {QString::fromUtf8("Línea 1: tipo inválido, debe estar entre 13 y 15")}, 0},
       {"rut malo e inactivo", "11111111-2\t13\t1\t31\t\t0\r\n55555555-5\t13\t1\t31\t\t0\r\n",
@@ -602,7 +611,7 @@ TEST_P(MovPersonalVentanaTest, ImportaLey21227) {
       {"orden", "11111111-1\t13\t20\t10\t\t0\r\n", {QString::fromUtf8("Línea 1: las fechas no están en orden.")}, 0},
       {"reduccion", "11111111-1\t15\t1\t31\t50\t10000\r\n22222222-2\t15\t1\t31\t50.5\t10000\r\n"
                     "33333333-3\t15\t1\t31\t40\t9999\r\n",
-       {QString::fromUtf8("Línea 2: falta el porcentaje de reduccion o es más de 50%."),
+       {QString::fromUtf8("Línea 2: Reducción ('50.5') no puede tener decimales."),
         QString::fromUtf8("Línea 3: falta el imponible pactado o es muy pequeño ")},
        1},
       // "30.000" was a reduction of 30 %, "150.000" a payment of 150 pesos.

@@ -106,6 +106,8 @@ TEST_P(FrmImpEmpresaTest, EachLineIsCheckedInFieldOrderAndReportedByItsNumber) {
       Minima(77000015, QStringLiteral("Tasa con miles"), QStringLiteral("2020-01"), {{17, QStringLiteral("1.000")}}),
       Minima(77000016, QStringLiteral("Caja con miles"), QStringLiteral("2020-01"),
              {{18, QStringLiteral("01")}, {19, QStringLiteral("2,000")}}),
+      // A rate keeps the four decimals of the company's month window.
+      Minima(77000017, QStringLiteral("Tasa con cinco decimales"), QStringLiteral("2020-01"), {{17, QStringLiteral("0.93125")}}),
       Minima(b, QStringLiteral("Beta S.A."), QStringLiteral("2020-02"), {{8, QStringLiteral("Valparaíso")}}),
   };
   auto f = Ventana();
@@ -129,9 +131,10 @@ TEST_P(FrmImpEmpresaTest, EachLineIsCheckedInFieldOrderAndReportedByItsNumber) {
       QStringLiteral("línea 19: El porcentaje de '' es inválido."),
       QStringLiteral("línea 20: El código '77' no existe en 'CCAF'."),
       QStringLiteral("línea 21: El porcentaje del seguro ('1.000') tiene separador de miles; escriba el número sin "
-                     "separador de miles (con punto o coma como símbolo decimal)."),
+                     "separador de miles (con punto o coma como símbolo decimal y a lo más 4 decimales)."),
       QStringLiteral("línea 22: El porcentaje de la caja ('2,000') tiene separador de miles; escriba el número sin "
-                     "separador de miles (con punto o coma como símbolo decimal)."),
+                     "separador de miles (con punto o coma como símbolo decimal y a lo más 4 decimales)."),
+      QStringLiteral("línea 23: El porcentaje del seguro ('0.93125') no puede tener más de 4 decimales."),
   };
   const QString nota = f->tx_Nota->Text();
   EXPECT_EQ(ImportTest::Errores(nota), esperado) << nota.toStdString();

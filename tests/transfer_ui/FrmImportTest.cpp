@@ -290,9 +290,9 @@ TEST_P(FrmImportTest, MonthlyItemLinesAreCheckedColumnByColumn) {
   const QString bonos = Importa(202212, {ImpTipo::Bonos});
   EXPECT_EQ(Errores(bonos),
             (QStringList{"línea 3, columna 10: valor inválido. (rango [2101, 2499] )",
-                         "línea 6, columna 11: Cuota está vacío, debe ser un número (sin separador de miles, con punto como símbolo decimal).",
-                         "línea 7, columna 3: Monto o Valor ('1,5') no es un número (sin separador de miles, con punto como símbolo decimal).",
-                         "línea 8, columna 3: Monto o Valor ('12abc') no es un número (sin separador de miles, con punto como símbolo decimal).",
+                         "línea 6, columna 11: Cuota está vacío, debe ser un número (sin separador de miles, sin decimales).",
+                         "línea 7, columna 3: Monto o Valor ('1,5') no es un número (sin separador de miles, sin decimales).",
+                         "línea 8, columna 3: Monto o Valor ('12abc') no es un número (sin separador de miles, sin decimales).",
                          "línea 10: RUT inválido '12345678-0'. Debe ser del tipo nnnnnnnn-d.",
                          "línea 11: No existe un empleado con el RUT " + RutDe(kB) + ".",
                          "línea 12: RUT inválido 'RUT'. Debe ser del tipo nnnnnnnn-d.",
@@ -305,17 +305,18 @@ TEST_P(FrmImportTest, MonthlyItemLinesAreCheckedColumnByColumn) {
 
   const QString mes = Importa(202211, {ImpTipo::Anticipos, ImpTipo::Descuentos, ImpTipo::Prestamos});
   // The loan of 6 instalments whose current one is the 10th is one the
-  // payroll run would leave out: its store refuses it.
+  // payroll run would leave out: its store refuses it. A value type "2.5"
+  // was pesos, rounded; "3.5" out of range: both are no code.
   EXPECT_EQ(Errores(mes), (QStringList{"línea 1, columna 4: valor inválido. (rango [1, 30] )",
-                                       "línea 3, columna 4: Día está vacío, debe ser un número (sin separador de miles, con punto como símbolo decimal).",
-                                       "línea 2, columna 4: valor inválido. (rango [2, 3] )",
+                                       "línea 3, columna 4: Día está vacío, debe ser un número (sin separador de miles, sin decimales).",
+                                       "línea 1, columna 4: Tipo Valor ('2.5') no puede tener decimales.",
+                                       "línea 2, columna 4: Tipo Valor ('3.5') no puede tener decimales.",
                                        "línea 3, columna 5: valor inválido. (rango [3101, 3199] )",
                                        "línea 1, columna 4: La cantidad de cuotas no puede ser inferior al número de la "
                                        "cuota actual.",
                                        "línea 2, columna 4: valor inválido. (rango [1, 48] )"}));
   EXPECT_EQ(Scalar("SELECT Dia FROM Anticipos WHERE AnoMes=202211"), 30);
-  EXPECT_EQ(Scalar("SELECT TipoValor FROM Descuentos WHERE AnoMes=202211"), 2);
-  EXPECT_EQ(Scalar("SELECT CodLRE FROM Descuentos WHERE AnoMes=202211"), 3101);
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM Descuentos WHERE AnoMes=202211"), 0);
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Prestamos"), 0);
 }
 

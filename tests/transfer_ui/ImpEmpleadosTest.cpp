@@ -99,6 +99,11 @@ TEST_P(ImpEmpleadosTest, EachColumnRefusesWithItsText) {
       {{{29, "01/01/2023"}}, ": La fecha primera cotización '01/01/2023' es inválida."},
       {{{30, "123"}}, ": Años Anteriores Cotizando '123' es inválido: Número largo 2."},
       {{{31, "1005"}}, ": Días vacaciones Usados '1005' es inválido: Número largo 3."},
+      // Whole columns never round a fraction: "12.5" days used were 12.
+      {{{31, "12.5"}}, ", columna 31: Días vacaciones Usados ('12.5') no puede tener decimales."},
+      {{{30, "1.500"}}, ", columna 30: Años Anteriores Cotizando ('1.500') parece tener separador de miles; escriba el número "
+                        "sin separador de miles (sin decimales)."},
+      {{{5, "1.5"}}, ", columna 5: Vigente ('1.5') no puede tener decimales."},
       {{{32, "x"}}, ": La fecha de reconocimiento de vacaciones 'x' es inválida."},
       {{{37, "Atlantida"}}, ": La comuna '' o la ciudad 'Atlantida' no está registrada en el sistema."},
   };

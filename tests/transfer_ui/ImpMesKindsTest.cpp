@@ -107,10 +107,12 @@ TEST_P(ImpMesKindsTest, TimeClockRefusesAThousandsSignAndAFractionOfAPeso) {
                               LineaMes(10000003, 11, {{7, "25.500"}}), LineaMes(10000004, 11, {{5, "1.000"}, {4, "10"}}),
                               LineaMes(10000005, 11, {{2, "2,000"}})};
   const QString miles = QStringLiteral("') tiene separador de miles; escriba el número sin separador de miles (");
-  const QString horas = QStringLiteral("con punto o coma como símbolo decimal, o en horas y minutos (1:30)).");
+  const QString horas =
+      QStringLiteral("con punto o coma como símbolo decimal y a lo más 2 decimales, o en horas y minutos (1:30)).");
   EXPECT_EQ(Errores(Importa(202211, ImpTipo::Reloj, lineas)),
-            (QStringList{"línea 2, columna 7: Monto otras horas extra ('15.000" + miles + "con punto como símbolo decimal).",
-                         "línea 3: El monto de otras horas extra debe ser un número sin separador de miles.",
+            (QStringList{"línea 2, columna 7: Monto otras horas extra ('15.000" + miles + "sin decimales).",
+                         "línea 3, columna 7: Monto otras horas extra ('25.500') parece tener separador de miles; escriba "
+                         "el número sin separador de miles (sin decimales).",
                          "línea 4, columna 5: Cantidad Horas Extra al 50% ('1.000" + miles + horas,
                          "línea 5, columna 2: Días no trabajados ('2,000" + miles + horas}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT OtrasHrsExt FROM Sueldos WHERE idEmpl=%1").arg(ids[0])), 15000);
@@ -250,7 +252,7 @@ TEST_P(ImpMesKindsTest, MedicalLeaves) {
                          "línea 4: ya hay una licencia para este empleado con el mismo día de inicio.",
                          "línea 5: Datos inválidos.",
                          "línea 6, columna 4: Parcial ('1.000') tiene separador de miles; escriba el número sin "
-                         "separador de miles (con punto como símbolo decimal)."}));
+                         "separador de miles (sin decimales)."}));
   EXPECT_EQ(Val(QStringLiteral("SELECT NumLicencia FROM Licencias WHERE idEmpl=%1").arg(a)).toString(),
             QStringLiteral("123456789012345"));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Parcial * 10 + AccidenteTrabajo FROM Licencias WHERE idEmpl=%1").arg(a)), 10);
@@ -275,7 +277,7 @@ TEST_P(ImpMesKindsTest, HealthPlans) {
   const long a = Empleado(20000001), b = Empleado(20000002);
   for (long r = 20000003; r <= 20000006; ++r) Empleado(r);
   lineas << LineaMes(20000001, 8, {{2, "7"}, {3, "0"}, {4, "1,5"}, {5, "3"}, {8, "1234567890123456"}})
-         << LineaMes(20000002, 8, {{2, banmedica}, {3, "3"}, {6, "0,5"}, {7, "2"}, {5, "9"}})
+         << LineaMes(20000002, 8, {{2, banmedica}, {3, "3"}, {6, "0,5"}, {7, "3"}, {5, "9"}})
          << LineaMes(20000003, 8, {{2, "107"}, {3, "1"}}) << LineaMes(20000004, 8, {{2, banmedica}, {3, "abc"}})
          << LineaMes(20000005, 8, {{2, banmedica}, {3, "1"}, {4, "1,5"}, {5, "3"}})
          << LineaMes(20000006, 8, {{2, "7"}, {3, ""}}) << LineaMes(20000001, 8, {{2, "7"}, {3, "0"}});
@@ -300,7 +302,7 @@ TEST_P(ImpMesKindsTest, HealthPlans) {
   EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Valor * 10 + TipoValor + ValorUf * 100 + COALESCE(monAdicSalud, 0) FROM IsapreEmp "
                                       "WHERE idEmpl=%1")
                            .arg(b)),
-                   307);
+                   308);
 }
 
 // A value the health plans' store refuses (beyond what its column holds)
@@ -341,8 +343,7 @@ TEST_P(ImpMesKindsTest, CentralisedBonuses) {
                          "línea 4, columna 3: Debe ingresar un monto positivo para el bono, mayor que cero.",
                          "línea 5: el tipo del valor es inválido.",
                          "línea 6: el tipo del valor es inválido.", "línea 7: el número de cuota no puede ser más de 99.",
-                         "línea 8: El bono 'OTRO' no existe en la empresa.", "línea 9, columna 3: Monto o Valor ('x') no es un número (sin separador de miles, con punto como símbolo "
-                         "decimal).",
+                         "línea 8: El bono 'OTRO' no existe en la empresa.", "línea 9, columna 3: Monto o Valor ('x') no es un número (sin separador de miles, sin decimales).",
                          "línea 10: faltan columnas."}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM BonosAdm WHERE idEmpl=%1 AND idTBono=%2").arg(a).arg(tipo)), 2);
   EXPECT_EQ(Scalar("SELECT Count(*) FROM BonosAdm WHERE Cuota IS NULL AND Monto=1000"), 1);

@@ -72,7 +72,8 @@ TEST_P(ImpReglasTest, AmountsFollowTheirWindowsRule) {
                           LineaRegla(k.tipo, "2147483647")};
     QStringList esperados = {
         "línea 1, columna 3: " + QString::fromUtf8(k.negativo),
-        "línea 3, columna 3: " + campo + " (1.5) debe ser un monto en pesos, sin decimales.",
+        // The layout keeps whole pesos: the figure named as written.
+        "línea 3, columna 3: " + campo + " ('1.5') no puede tener decimales.",
         "línea 4, columna 3: El valor de " + campo + " (2147483648" + tope,
         "línea 5, columna 3: El valor de " + campo + " (99999999999" + tope,
         "línea 6, columna 3: El valor de " + campo + " (1E+15" + tope,
@@ -155,9 +156,9 @@ TEST_P(ImpReglasTest, LeaveDaysAreWholeFieldsOfWholeNumbers) {
   } casos[] = {
       {"15abc", "2", ": el día de inicio es inválido."},
       {"1,5", "2", ": el día de inicio es inválido."},
-      {"1.5", "2", ": el día de inicio es inválido."},
+      {"1.5", "2", ", columna 2: Día inicio ('1.5') no puede tener decimales."},
       {"3", "2x", ": la cantidad de días supera los días del mes."},
-      {"4", "1.5", ": la cantidad de días supera los días del mes."},
+      {"4", "1.5", ", columna 3: N° de días ('1.5') no puede tener decimales."},
       {"5", "2", ""},
       {"10.0", "2", ""},
   };

@@ -89,19 +89,23 @@ TEST_P(ImpSueldosTest, EachFieldRefusesWithItsText) {
       {4, "0", "El sueldo base no puede ser cero o negativa."},
       {4, "1,5", "El sueldo base no puede ser cero o negativa."},
       {4, "12abc", "El sueldo base no puede ser cero o negativa."},
-      {4, "1.500", "Sueldo base (1.500) debe ser un monto en pesos, sin decimales ni separador de miles."},
+      {4, "1.500", ", columna 4: Sueldo base ('1.500') parece tener separador de miles; escriba el número sin separador "
+                   "de miles (sin decimales)."},
       // Beyond what the column holds: said so, never "cero o negativa".
       {4, "2147483648", "El valor de Sueldo base (2147483648) supera el máximo que se puede guardar (2147483647)."},
       {5, "3e9", "El valor de Colación (3000000000) supera el máximo que se puede guardar (2147483647)."},
       {5, "-1", "La colación no puede ser negativa."},
-      {6, "3.5", "Movilización (3.5) debe ser un monto en pesos, sin decimales ni separador de miles."},
+      {6, "3.5", ", columna 6: Movilización ('3.5') no puede tener decimales."},
       {7, "32", "Los días no trabajados no pueden ser más de los días del mes."},
       {8, "10000", "Los minutos de atraso pueden estar entre 0 y 9999."},
       {9, "31", "Los días mensuales deben estar entre 1 y 30"},
       {10, "46", "Las horas semanales (46) deben estar entre 1 y 45"},
       {11, "8", "Los días semanales (8) deben estar entre 1 y 7"},
       {7, "1.5.2", "Los días no trabajados no pueden ser más de los días del mes."},
-      {7, "2,333", "Los días no trabajados (2,333) pueden tener a lo más dos decimales."},
+      {7, "2,333", ", columna 7: Días no trabajados ('2,333') parece tener separador de miles; escriba el número sin "
+                   "separador de miles (con punto o coma como símbolo decimal y a lo más 2 decimales, o en horas y "
+                   "minutos (1:30))."},
+      {7, "2,3333", ", columna 7: Días no trabajados ('2,3333') no puede tener más de 2 decimales."},
       {12, "3001", "Las horas extra 50% (3001) deben estar entre 0 y 3000."},
       {12, "2x", "Las horas extra 50% (2x) deben estar entre 0 y 3000."},
       {13, "-1", "Las horas extra 100% (-1) deben estar entre 0 y 3000."},
@@ -119,7 +123,8 @@ TEST_P(ImpSueldosTest, EachFieldRefusesWithItsText) {
   for (const Caso& c : casos) {
     Empleado(++rut);
     lineas << LineaSueldo(RutDe(rut), {{c.campo, QString::fromUtf8(c.texto)}});
-    esperados << QStringLiteral("línea %1: ").arg(lineas.size()) + QString::fromUtf8(c.error);
+    // A column's refusal (", columna 4: ...") follows the line's number as is.
+    esperados << QStringLiteral("línea %1").arg(lineas.size()) + (c.error[0] == ',' ? "" : ": ") + QString::fromUtf8(c.error);
   }
   lineas << LineaSueldo(RutDe(20000000));
   esperados << QStringLiteral("línea %1: El RUT '").arg(lineas.size()) + RutDe(20000000) +
