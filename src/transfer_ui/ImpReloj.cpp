@@ -1,6 +1,8 @@
 // The month's time clock (RelojAAAAMM.txt): lateness, overtime and days of
 // leave paid by the company into the employee's salary row of the month; the
 // days not worked as one absence from the 1st with its movement.
+#include <cmath>
+
 #include "AppState.h"
 #include "Conv.h"
 #include "Db.h"
@@ -79,6 +81,11 @@ int16_t FrmImport::ImpReloj(long anoMes, const QString& archivo) {
     decimal(6, 300, conCota(": Las horas extra 100% pueden estar entre 0 y ", 300), ext100);
     entero(7, 2147483647L, QStringLiteral(": El monto de otras horas extra debe ser un número sin separador de miles."), otras);
     decimal(8, 300, conCota(": Las horas de atraso pueden estar entre 0 y ", 300), hrsAtraso);
+    // Lateness is kept in whole minutes: 1.5 hours are 90, but 1.01 would be
+    // 60.6 minutes, never 61.
+    if (error.isEmpty() && std::abs(hrsAtraso * 60 - std::nearbyint(hrsAtraso * 60)) > 1e-6)
+      error = QStringLiteral(": Las horas de atraso ('") + f.Texto(8) +
+              QStringLiteral("') no suman minutos enteros; escriba los atrasos en minutos.");
     entero(9, 9999, conCota(": Los minutos extra 50% pueden estar entre 0 y ", 9999), min50);
     entero(10, 9999, conCota(": Los minutos extra 100% pueden estar entre 0 y ", 9999), min100);
     entero(11, 9999, conCota(": Los minutos de otras horas extra pueden estar entre 0 y ", 9999), minOtras);

@@ -95,17 +95,18 @@ TEST_P(ImpMesKindsTest, TimeClockDaysNotWorkedOnceAndAllOrNothing) {
 }
 
 // "15.000" other overtime was stored as 15 pesos and "25.500" as 26; "1.000"
-// hours as one hour. Each is refused with its field, the line left whole.
+// hours as one hour; "1.01" hours of lateness as 61 minutes. Each is refused
+// with its field, the line left whole.
 TEST_P(ImpMesKindsTest, TimeClockRefusesAThousandsSignAndAFractionOfAPeso) {
   if (IsSkipped()) return;
   std::vector<long> ids;
-  for (long r = 10000001; r <= 10000005; ++r) {
+  for (long r = 10000001; r <= 10000006; ++r) {
     ids.push_back(Empleado(r));
     Sueldo(ids.back(), 202211);
   }
   const QStringList lineas = {LineaMes(10000001, 11, {{7, "15000"}}), LineaMes(10000002, 11, {{7, "15.000"}}),
                               LineaMes(10000003, 11, {{7, "25.500"}}), LineaMes(10000004, 11, {{5, "1.000"}, {4, "10"}}),
-                              LineaMes(10000005, 11, {{2, "2,000"}})};
+                              LineaMes(10000005, 11, {{2, "2,000"}}), LineaMes(10000006, 11, {{8, "1.01"}})};
   const QString miles = QStringLiteral("') tiene separador de miles; escriba el número sin separador de miles (");
   const QString horas =
       QStringLiteral("con punto o coma como símbolo decimal y a lo más 2 decimales, o en horas y minutos (1:30)).");
@@ -114,7 +115,8 @@ TEST_P(ImpMesKindsTest, TimeClockRefusesAThousandsSignAndAFractionOfAPeso) {
                          "línea 3, columna 7: Monto otras horas extra ('25.500') parece tener separador de miles; escriba "
                          "el número sin separador de miles (sin decimales).",
                          "línea 4, columna 5: Cantidad Horas Extra al 50% ('1.000" + miles + horas,
-                         "línea 5, columna 2: Días no trabajados ('2,000" + miles + horas}));
+                         "línea 5, columna 2: Días no trabajados ('2,000" + miles + horas,
+                         "línea 6: Las horas de atraso ('1.01') no suman minutos enteros; escriba los atrasos en minutos."}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT OtrasHrsExt FROM Sueldos WHERE idEmpl=%1").arg(ids[0])), 15000);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Sueldos WHERE OtrasHrsExt <> 0 OR MinAtrasos <> 0 OR HorasExt <> 0")), 1);
   EXPECT_EQ(Scalar("SELECT Count(*) FROM DiasLibres"), 0);
