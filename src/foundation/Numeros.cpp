@@ -304,8 +304,8 @@ bool ChkEmailAddr(const QString& text) {
   const qsizetype at = rest.indexOf(u'@');
   if (at < 0 || rest.indexOf(u'@', at + 1) >= 0) return false;
   if (rest.indexOf(u'.', at + 1) < 0) return false;
-  const qsizetype tail = rest.size() - rest.lastIndexOf(u'.');
-  return tail == 3 || tail == 4;
+  // The last part (after the last ".") has two characters or more: "cl", "com", "info".
+  return rest.size() - rest.lastIndexOf(u'.') - 1 >= 2;
 }
 
 int32_t MakeDateSafe(int16_t year, int16_t month, int16_t day) {

@@ -86,7 +86,8 @@ QString StrReemplaza(const QString& text, const QString& find, const QString& re
                      int compare = kCompareBinary);
 // Removes / \ : * ? " < > | tab CR LF, then trims blanks.
 QString CleanFileNameChars(const QString& text);
-// Tests an e-mail address or a ";"-separated list of them.
+// Tests an e-mail address or a ";"-separated list of them: letters, digits,
+// "." "_" "-", one "@", a "." after it and a last part of two characters or more.
 bool ChkEmailAddr(const QString& text);
 // Date number (days since 30 Dec 1899) of the calendar date; a month above 12
 // or a day beyond the month's end carries over. 0 when any part is below 1.

@@ -1,8 +1,10 @@
 #pragma once
 // The payslip mail: the text from the company's template (or the built-in
-// one), the optional calculation-detail file, and the send through the
-// logged-in user's outgoing-mail account.
+// one), the optional calculation-detail file, the send through the
+// logged-in user's outgoing-mail account, and the mail of a batch of
+// payslips (MailLiqLote), which both payslip layouts run.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -14,14 +16,42 @@ struct RegLiqEmpl;
 // installed a recorder. Arguments as SendMail5's.
 using MailLiqSender = std::function<int32_t(const MailAccountCfg&, const QString& to, const QString& cc,
                                             const QString& subject, const QString& text, const QString& attachment,
-                                            bool showMsgs, const QString& attachment2)>;
+                                            bool showMsgs, const QString& attachment2, QString* causa)>;
 extern MailLiqSender gMailLiqSender;
 
 // Sends the payslip file archivoLiq to the employee: 0 sent; -1 no valid
 // address (nothing done); -2 no mail text (after a warning); else the mail
-// service's code.
-int32_t MailLiqEmpl(const RegLiqEmpl& liq, const QString& archivoLiq, bool conAviso);
+// service's code. A failure of the service is shown (conAviso) naming the
+// payslip's month, the employee and the address, with its cause; the cause
+// in one line goes to *causa when given.
+int32_t MailLiqEmpl(const RegLiqEmpl& liq, const QString& archivoLiq, bool conAviso, QString* causa = nullptr);
 // The mail text with its tags replaced; "" when the template is too short.
 QString MailLiqTexto(const RegLiqEmpl& liq, const QString& baseDetalle, const QString& extDetalle);
 // The detail file's base name: <data root>/DetalleLiq/<company RUT>/<AnoMes>_<RUT>.
 QString MailLiqBaseDetalle(const RegLiqEmpl& liq);
+
+// The mail of one batch of payslips. Every payslip goes through Envia, which
+// writes its line in the month's log: sent, an address that is not valid, or
+// not sent with the employee, the address and why. After a failure that
+// every later payslip would meet too (no connection, a refused login, no
+// mail text: MailFallaDeCuenta) no more mails are tried; the payslips after
+// it count as not sent. Resumen gives the summary's lines about them.
+class MailLiqLote {
+ public:
+  enum Resultado { Enviado, SinEmail, NoEnviado };
+  // Mails the payslip file archivo to liq's employee; conAviso shows a failed
+  // send's box.
+  Resultado Envia(const RegLiqEmpl& liq, const QString& archivo, bool conAviso);
+  // Payslips with a valid address that were not sent (failed or not tried).
+  int NoEnviados() const { return static_cast<int>(noEnviados_.size()); }
+  // Why mailing stopped; "" while it goes on.
+  const QString& Detencion() const { return detencion_; }
+  // "" when every payslip with a valid address was sent; else, each on a line
+  // of its own after a CR LF: the count, every payslip not sent (employee,
+  // address, month and cause) and, when mailing stopped, why.
+  QString Resumen() const;
+
+ private:
+  QStringList noEnviados_;
+  QString detencion_;
+};

@@ -182,11 +182,18 @@ struct Transfer {
   QByteArray payload;
   qsizetype sent = 0;
   // What the server answered last (for the error text) and the command it
-  // answered; nothing the client sends is kept.
+  // answered; nothing the client sends is kept but the verbs and the
+  // recipients' addresses.
   QByteArray lastReply;
   int lastReplyCode = 0;
   QByteArray lastCommand;
   QByteArray pendingIn;
+  // The last refusal (a reply of 400 or more) and the command it answered:
+  // the QUIT that follows a refusal must not hide it.
+  QByteArray refusal;
+  int refusalCode = 0;
+  QByteArray refusedCommand;
+  QByteArray lastRcpt;  // the address of the last RCPT sent
 };
 
 size_t ReadPayload(char* buf, size_t size, size_t n, void* user) {
@@ -212,6 +219,11 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
       if (line.size() >= 3 && isdigit(uchar(line[0])) && isdigit(uchar(line[1])) && isdigit(uchar(line[2]))) {
         t->lastReplyCode = line.left(3).toInt();
         t->lastReply = line.left(512);
+        if (t->lastReplyCode >= 400) {
+          t->refusalCode = t->lastReplyCode;
+          t->refusal = t->lastReply;
+          t->refusedCommand = t->lastCommand;
+        }
       }
     }
   } else if (type == CURLINFO_HEADER_OUT) {
@@ -224,6 +236,12 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
     static const QByteArrayList known{"EHLO", "HELO", "STARTTLS", "AUTH", "MAIL",
                                       "RCPT", "DATA", "QUIT",     "RSET"};
     if (known.contains(verb)) t->lastCommand = verb;
+    if (verb == "RCPT") {
+      // "RCPT TO:<address>": the address is no secret and names a refusal.
+      const QByteArray line(data, qsizetype(size));
+      const qsizetype lt = line.indexOf('<'), gt = line.indexOf('>', lt + 1);
+      t->lastRcpt = lt >= 0 && gt > lt ? line.mid(lt + 1, gt - lt - 1) : QByteArray();
+    }
   }
   return 0;
 }
@@ -279,7 +297,50 @@ bool IsConnectFailure(CURLcode rc) {
   }
 }
 
+// A refusal for want of a login or by the server's policy (530, or an
+// enhanced status 5.7.x / 4.7.x), not for the address itself.
+bool RechazoPorPolitica(const QString& reply) {
+  static const QRegularExpression politica(QStringLiteral("^(530\\b|\\d{3}[ -][45]\\.7\\.)"));
+  return politica.match(reply).hasMatch();
+}
+
+// A sentence of a message in the middle of a line: its first letter small,
+// no final period.
+QString EnLinea(QString s) {
+  s = s.trimmed();
+  if (s.endsWith(u'.')) s.chop(1);
+  if (s.size() > 1 && s[0].isUpper() && !s[1].isUpper()) s[0] = s[0].toLower();
+  return s;
+}
+
+QString Mayuscula(QString s) {
+  if (!s.isEmpty()) s[0] = s[0].toUpper();
+  return s;
+}
+
 }  // namespace
+
+bool MailFallaDeCuenta(int32_t result) {
+  return result == 2 || result == -1 || result == -2 || result == MailErr::BadServerName ||
+         result == MailErr::ConnectFailed || result == MailErr::LoginFailed || result == MailErr::SenderRefused;
+}
+
+QString CdoMail::Causa(int32_t result) const {
+  QString causa;
+  if (result == MailErr::LoginFailed)
+    causa = QStringLiteral("el servidor de correo rechazó el usuario o la clave");
+  else if (result == MailErr::RecipientsRefused)
+    causa = QStringLiteral("el servidor de correo rechazó el destinatario ") + HeaderSafe(RcptRechazado);
+  else if (result == MailErr::SenderRefused)
+    causa = QStringLiteral("el servidor de correo rechazó el remitente ") + BareAddress(From);
+  else if (result == MailErr::ConnectFailed)
+    causa = QStringLiteral("no se pudo conectar con el servidor de correo ") + HeaderSafe(SmtpServer.trimmed()) +
+            u':' + QString::number(Port);
+  else if (result == MailErr::SendFailed)
+    causa = QStringLiteral("el correo no se pudo enviar");
+  if (causa.isEmpty()) return EnLinea(ErrMsg);
+  return ErrMsg.trimmed().isEmpty() ? causa : causa + QStringLiteral(" (") + ErrMsg.trimmed() + u')';
+}
 
 void SetMailTestCaFile(const QString& path) {
   gTestCaFile = path;
@@ -407,6 +468,7 @@ int32_t CdoMail::Send(const QString& to, const QString& subject, const QString& 
   int32_t result = -1;
   ErrMsg.clear();
   TranspErr = 0;
+  RcptRechazado.clear();
   CurlInitOnce();
   CURL* curl = curl_easy_init();
   if (!curl) {
@@ -510,34 +572,38 @@ int32_t CdoMail::Send(const QString& to, const QString& subject, const QString& 
     if (rc == CURLE_OK) {
       result = 0;
     } else {
-      const bool refused = t.lastReplyCode >= 400;
+      const bool refused = t.refusalCode >= 400;
       if (rc == CURLE_LOGIN_DENIED)
         result = MailErr::LoginFailed;
-      else if (refused && t.lastCommand == "RCPT")
+      else if (refused && t.refusedCommand == "RCPT")
         result = MailErr::RecipientsRefused;
-      else if (refused && t.lastCommand == "MAIL")
+      else if (refused && t.refusedCommand == "MAIL")
         result = MailErr::SenderRefused;
-      else if (refused && t.lastCommand == "AUTH")
+      else if (refused && t.refusedCommand == "AUTH")
         result = MailErr::LoginFailed;
       else if (IsConnectFailure(rc) && t.lastCommand != "DATA")
         result = MailErr::ConnectFailed;
       else
         result = MailErr::SendFailed;
       if (refused)
-        ErrMsg = QString::fromUtf8(t.lastReply);
+        ErrMsg = QString::fromUtf8(t.refusal);
       else
         ErrMsg = QString::fromUtf8(errbuf[0] ? errbuf : curl_easy_strerror(rc));
+      if (result == MailErr::RecipientsRefused) RcptRechazado = QString::fromUtf8(t.lastRcpt);
     }
   }
   curl_easy_cleanup(curl);
 
   if (result != 0) {
-    WriteLogMes(QStringLiteral("cdo.Send: error 0x") + MailHexCode(result) + QStringLiteral(", ") + ErrMsg);
+    WriteLogMes(QStringLiteral("cdo.Send: error 0x") + MailHexCode(result) + QStringLiteral(" al enviar a ") +
+                rcpts.join(QStringLiteral(", ")) + QStringLiteral(", ") + ErrMsg);
     TranspErr = MailTransportCode(ErrMsg);
     if (TranspErr == MailErr::LoginFailed || result == MailErr::LoginFailed)
       WriteLogMes(QStringLiteral("cdo.Send: verifique usuario y clave."));
-    else if (result == MailErr::RecipientsRefused)
+    else if (result == MailErr::RecipientsRefused && RechazoPorPolitica(ErrMsg))
       WriteLogMes(QStringLiteral("cdo.Send: seguramente falta usuario y clave."));
+    else if (result == MailErr::RecipientsRefused)
+      WriteLogMes(QStringLiteral("cdo.Send: ") + Causa(result) + u'.');
   } else {
     DbgTrace(QStringLiteral("Correo enviado a ") + to + QStringLiteral(", subj:[") + subject + u']');
   }
@@ -546,17 +612,21 @@ int32_t CdoMail::Send(const QString& to, const QString& subject, const QString& 
 
 int32_t SendMail5(const MailAccountCfg& acct, const QString& to, const QString& cc, const QString& subject,
                   const QString& message, const QString& attachment, bool showMsgs,
-                  const QString& attachment2) {
+                  const QString& attachment2, QString* causa) {
+  if (causa) causa->clear();
   if (acct.Smtp.size() <= 7 || acct.Port <= 1) {
     WriteLogMes(QStringLiteral("SendMail5: falta configurar servidor SMTP y Puerto: [") + acct.Smtp +
                 QStringLiteral("], Port=") + QString::number(acct.Port));
-    if (showMsgs)
-      MsgAviso(QStringLiteral("Falta configurar el servidor SMTP y el puerto para el envío de correos."), MsgStyle::Exclamation);
+    const QString msg = QStringLiteral("Falta configurar el servidor SMTP y el puerto para el envío de correos.");
+    if (causa) *causa = EnLinea(msg);
+    if (showMsgs) MsgAviso(msg, MsgStyle::Exclamation);
     return 2;
   }
   if (to.size() <= 4 && cc.size() <= 4) {
     WriteLogMes(QStringLiteral("SendMail5: No hay destinatarios para: ") + subject);
-    if (showMsgs) MsgAviso(QStringLiteral("No hay destinatarios para: ") + subject, MsgStyle::Exclamation);
+    const QString msg = QStringLiteral("No hay destinatarios para: ") + subject;
+    if (causa) *causa = EnLinea(msg);
+    if (showMsgs) MsgAviso(msg, MsgStyle::Exclamation);
     return 1;
   }
   CdoMail mail;
@@ -579,9 +649,14 @@ int32_t SendMail5(const MailAccountCfg& acct, const QString& to, const QString& 
   mail.Port = acct.Port;
   DbgTrace(QStringLiteral("SendMail: a mCDO.Send"));
   const int32_t result = mail.Send(to, subject, message, html, cc, QString());
-  if (showMsgs && result != 0)
-    MsgAviso(QStringLiteral("Error 0x") + MailHexCode(result) + QStringLiteral(" al enviar el correo.\r\n") +
-                 mail.ErrMsg,
-             MsgStyle::Exclamation);
+  if (result != 0) {
+    const QString porque = mail.Causa(result);
+    if (causa) *causa = porque;
+    if (showMsgs)
+      MsgAviso(QStringLiteral("Error 0x") + MailHexCode(result) + QStringLiteral(" al enviar el correo a ") +
+                   (MailAddressList(to) + MailAddressList(cc)).join(QStringLiteral(", ")) + QStringLiteral(".\r\n") +
+                   Mayuscula(porque),
+               MsgStyle::Exclamation);
+  }
   return result;
 }

@@ -48,18 +48,31 @@ class CdoMail {
   bool bUseSSL = false;
   QString ErrMsg;         // text of the last failure
   int32_t TranspErr = 0;  // transport code found in ErrMsg ("Transport error Code was 0x...")
+  QString RcptRechazado;  // the recipient the server refused (RecipientsRefused)
 
   // 0 on success, else the codes of the header comment. Addresses of to, cc
   // and bcc are separated by ";" or ",".
   int32_t Send(const QString& to, const QString& subject, const QString& message, const QString& htmlMessage,
                const QString& cc, const QString& bcc);
+  // What the failure result of Send means, in one line that names what the
+  // server refused (the recipient, the login, the sender) or could not be
+  // reached, followed by ErrMsg: "el servidor de correo rechazó el
+  // destinatario ana@x.cl (550 5.1.1 ...)".
+  QString Causa(int32_t result) const;
 };
 
 // Sends one mail with the account (see the header comment for the results).
 // With showMsgs off nothing is shown; the log lines are written either way.
+// A failure's box names the recipients and the cause (CdoMail::Causa); the
+// same cause in one line goes to *causa when given ("" after a send).
 int32_t SendMail5(const MailAccountCfg& acct, const QString& to, const QString& cc, const QString& subject,
                   const QString& message, const QString& attachment, bool showMsgs,
-                  const QString& attachment2 = QString());
+                  const QString& attachment2 = QString(), QString* causa = nullptr);
+// The failures of SendMail5 that every later mail of the same account would
+// meet too (no server, a server name a host cannot have, no connection, a
+// refused login or sender, a password without a user): a batch stops mailing
+// after one of them.
+bool MailFallaDeCuenta(int32_t result);
 
 // The HTML body of a typed message: "<", ">", "&", accented letters and
 // quotes escaped, line ends as "<br>" + CR LF, inside <html><body>.

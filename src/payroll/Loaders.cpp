@@ -89,7 +89,6 @@ bool LoadEmplLiq(RegLiqEmpl& r) {
   r.FNacim = FldNum(rs, "FNacim");
   r.Sexo = e.get<uint8_t>("Sexo");
   r.email = FldTxt(rs, "email");
-  if (!ChkEmailAddr(r.email)) r.email.clear();
   r.SinImpto = FlagCampo(rs, "SinImpto");
   r.CodSind = e.get<uint8_t>("CodSind");
   r.TasaIndemTE = RedondeaDec(FldNum(rs, "TasaIndemTE"), 5);

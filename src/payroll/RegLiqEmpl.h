@@ -82,7 +82,7 @@ struct RegLiqEmpl {
   uint8_t Edad{};  // age in whole years at the last day of the month
   uint8_t Nacional{};  // nationality code
   uint8_t Sexo{};  // sex (0 male, 1 female)
-  QString email;  // e-mail address (empty when not a valid address)
+  QString email;  // e-mail address as stored in Empleados (the mail checks it: ChkEmailAddr)
 
   // Salary inputs, bonuses and earnings
   uint8_t TSueldo{};  // salary type from Sueldos TSueldo (1 monthly, the empty state; 2 daily)

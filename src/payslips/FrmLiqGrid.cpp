@@ -574,17 +574,13 @@ int FrmLiqGrid::SendLiq(bool bShowMsg) {
     MsgAviso(QStringLiteral("Se generó el archivo") + kCrLf + archivo, MsgStyle::Information);
     return 1;
   }
-  if (ChkEmailAddr(reg_.email)) {
-    if (!loteEnviaMail_) return 1;
-    if (MailLiqEmpl(reg_, archivo, bShowMsg) != 0) return 3;
-    WriteLogMes(QStringLiteral("SendLiq: Liquidación de ") + FmtAnoMes(reg_.AnoMes, 0) + QStringLiteral(" enviada a ") +
-                reg_.Nombre + QStringLiteral(" al correo '") + reg_.email + QStringLiteral("'."));
-    return 2;
-  }
   if (!loteEnviaMail_) return 1;
-  WriteLogMes(QStringLiteral("SendLiq: ") + reg_.Nombre + QStringLiteral(" tiene correo inválido '") + reg_.email +
-              QStringLiteral("'."));
-  return 4;
+  switch (correo_.Envia(reg_, archivo, bShowMsg)) {
+    case MailLiqLote::Enviado: return 2;
+    case MailLiqLote::SinEmail: return 4;
+    case MailLiqLote::NoEnviado: break;
+  }
+  return 3;
 }
 
 void FrmLiqGrid::GenerarPdf() {
@@ -648,6 +644,7 @@ void FrmLiqGrid::PrtAllLiqGrid() {
     }
   }
   int total = 0, pdfs = 0, mails = 0, sinEmail = 0, empl = 0;
+  correo_ = MailLiqLote();
   // The kind list follows the batch's kind, so the rows are those the user would see.
   {
     const QSignalBlocker sb(cbTipo_);
@@ -691,6 +688,7 @@ void FrmLiqGrid::PrtAllLiqGrid() {
   QString s = QStringLiteral("Total: ") + QString::number(total) + QStringLiteral(", PDFs Generados: ") +
               QString::number(pdfs) + QStringLiteral(", Correos Enviados: ") + QString::number(mails);
   if (sinEmail > 0) s += QStringLiteral(", ") + QString::number(sinEmail) + QStringLiteral(" sin email válido.");
+  s += correo_.Resumen();
   if (pdfs == 0) {
     MsgAviso(s, MsgStyle::Information);
   } else if (MsgAviso(QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?") + kCrLf + s,

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "LiqGridRows.h"
+#include "MailLiq.h"
 #include "ReEmision.h"
 #include "RegLiqEmpl.h"
 
@@ -40,7 +41,8 @@ class FrmLiqGrid : public QDialog {
   // months back from gRegLiqEmpl.AnoMes, builds the payslip (the reliquidation
   // payslip when bReliq is not 0), prints nCopias copies (bPrint), writes its
   // PDF (bGenPdf) and mails it to the employee (bSendMail, needs bGenPdf);
-  // then reports the counts. Nothing happens without bPrint and bGenPdf.
+  // then reports the counts, with every payslip not mailed and why (see
+  // MailLiqLote). Nothing happens without bPrint and bGenPdf.
   // Before the first payslip, the closed-month question of the payslips it
   // will compute (LiqMesesCerrados); a month closed during the batch, or the
   // lost connection, stops it with the emission's message, the payslips
@@ -109,6 +111,7 @@ class FrmLiqGrid : public QDialog {
   bool loteImprime_ = false;
   bool loteGenPdf_ = false;
   bool loteEnviaMail_ = false;
+  MailLiqLote correo_;  // the batch's mail: counts, failures, stop
   bool impresoraElegida_ = false;
   bool paginaPendiente_ = false;  // a batch page was printed: the next one starts on a new page
   bool activada_ = false;

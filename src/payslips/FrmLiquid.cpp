@@ -651,7 +651,7 @@ int FrmLiquid::GenPdfLiq(bool bShowMsg) {
   ListaParaSalida();
   if (FormToPdf(this, file, 1, 400, 400, -1, -1, -1, gEmprOpciones.PdfPassw ? 1 : 0) != 0) return 0;
   if (LoteGenPdf) {
-    if (liq_.email.size() > 5 && LoteEnviaMail && MailLiqEmpl(liq_, file, bShowMsg) == 0) return 2;
+    if (LoteEnviaMail && correo_.Envia(liq_, file, bShowMsg) == MailLiqLote::Enviado) return 2;
     return 1;
   }
   if (MsgAviso(QStringLiteral("Se generó el archivo") + kCrLf + file + kCrLf + QStringLiteral("¿Desea abrir la carpeta?"),
@@ -706,6 +706,7 @@ void FrmLiquid::PrtAllLiq() {
   resumenLote_.clear();
   const int32_t m0 = gRegLiqEmpl.AnoMes;
   int total = 0, generadas = 0, enviadas = 0, empl = 0;
+  correo_ = MailLiqLote();
   // The PDFs go into the company's payslip folder: it must exist first.
   if (LoteGenPdf && !HazDirLiq()) return;
   cierres_.Pregunta(LoteEmplMeses(LoteEmpl, m0, LoteMeses));
@@ -743,7 +744,8 @@ void FrmLiquid::PrtAllLiq() {
     return;
   }
   resumenLote_ = QStringLiteral("Total: ") + QString::number(total) + QStringLiteral(", Generadas: ") +
-                 QString::number(generadas) + QStringLiteral(", Enviadas: ") + QString::number(enviadas);
+                 QString::number(generadas) + QStringLiteral(", Enviadas: ") + QString::number(enviadas) +
+                 correo_.Resumen();
   if (generadas == 0) {
     MsgAviso(resumenLote_, MsgStyle::Information);
   } else if (MsgAviso(QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?") + kCrLf + resumenLote_,

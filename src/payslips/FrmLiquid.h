@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QString>
 
+#include "MailLiq.h"
 #include "ReEmision.h"
 #include "RegLiqEmpl.h"
 
@@ -38,7 +39,8 @@ class FrmLiquid : public QDialog {
   // from the shared record's month; with neither bPrint nor bGenPdf nothing.
   // Before the first payslip, the closed-month question of the payslips it
   // will compute (LiqMesesCerrados); a month closed during the batch, or the
-  // lost connection, stops it with the emission's message.
+  // lost connection, stops it with the emission's message. The summary
+  // names every payslip not mailed and why (see MailLiqLote).
   void FPrtAll(const QString& StidEmpl, int NMeses, bool bDoble, bool bPrint, bool bGenPdf, bool bSendMail);
 
   // Loading: header, "2 x página", logo.
@@ -97,6 +99,7 @@ class FrmLiquid : public QDialog {
   bool LoteImprime = false;
   bool LoteGenPdf = false;
   bool LoteEnviaMail = false;
+  MailLiqLote correo_;  // the batch's mail: counts, failures, stop
   bool ImpresoraElegida = false;
   bool llenado_ = false;
   bool descargado_ = false;

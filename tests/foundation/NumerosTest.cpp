@@ -246,7 +246,11 @@ TEST(ChkEmailAddr, AcceptsAddressesAndLists) {
       {"juan.@empresa.cl", false},
       {"juan@.empresa.cl", false},
       {"juan..p@empresa.cl", false},
-      {"juan@empresa.info", false},
+      // The last part: two letters or more.
+      {"ana.perez@empresa.info", true},
+      {"rrhh@empresa.travel", true},
+      {"juan@empresa.c", false},
+      {"juan@empresa.", false},
       {"josé@empresa.cl", false},
       {"juan perez@empresa.cl", false},
       {"a@b.c", false},

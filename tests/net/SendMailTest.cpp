@@ -284,14 +284,58 @@ TEST_F(SendMailTest, WrongPasswordGivesTheServersReason) {
   EXPECT_EQ(rc, MailErr::LoginFailed);
   ASSERT_EQ(TestDialogs().messages().size(), 1);
   const QString shown = TestDialogs().messages()[0];
-  EXPECT_TRUE(shown.startsWith(QStringLiteral("Error 0x80040217 al enviar el correo.\r\n535")))
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Error 0x80040217 al enviar el correo a beto@ejemplo.cl.\r\n"
+                                              "El servidor de correo rechazó el usuario o la clave (535")))
       << shown.toStdString();
   const QString log = readLog();
-  EXPECT_TRUE(log.contains(QStringLiteral("cdo.Send: error 0x80040217, 535"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("cdo.Send: error 0x80040217 al enviar a beto@ejemplo.cl, 535")))
+      << log.toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("cdo.Send: verifique usuario y clave.")));
   EXPECT_FALSE(log.contains(wrong));
   EXPECT_FALSE(log.contains(QString::fromLatin1(wrong.toUtf8().toBase64())));
   EXPECT_EQ(server.Count(), 0);
+}
+
+// A recipient the server refuses (550) is reported as such: its own code, the
+// address and the server's reply in the box, the cause and the log, never
+// the hint of a missing login. The server then goes away: the next send
+// names the server it could not reach.
+TEST_F(SendMailTest, RefusedRecipientIsNamedAsSuch) {
+  SmtpTestServer server(SmtpTestServer::None, QString(), QString(), 0);
+  ASSERT_TRUE(server.Started()) << server.Error().toStdString();
+  const QString respuesta = QStringLiteral("550 5.1.1 <nadie@ejemplo.cl>: Recipient address rejected: User unknown");
+  QString causa;
+  TestDialogs().answer(1);
+  EXPECT_EQ(SendMail5(Account(server.Port()), QStringLiteral("nadie@ejemplo.cl"), QString(), QStringLiteral("Prueba"),
+                      QStringLiteral("hola"), QString(), true, QString(), &causa),
+            MailErr::RecipientsRefused);
+  EXPECT_EQ(causa, QStringLiteral("el servidor de correo rechazó el destinatario nadie@ejemplo.cl (") + respuesta + u')');
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{QStringLiteral("Error 0x8004020F al enviar el correo a nadie@ejemplo.cl.\r\n"
+                                       "El servidor de correo rechazó el destinatario nadie@ejemplo.cl (") +
+                        respuesta + u')'});
+  const QString log = readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("cdo.Send: error 0x8004020F al enviar a nadie@ejemplo.cl, ") + respuesta))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("cdo.Send: el servidor de correo rechazó el destinatario nadie@ejemplo.cl (") +
+                           respuesta + QStringLiteral(").")));
+  EXPECT_FALSE(log.contains(QStringLiteral("seguramente falta usuario y clave")));
+
+  EXPECT_EQ(SendMail5(Account(server.Port()), QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("Prueba"),
+                      QStringLiteral("hola"), QString(), false, QString(), &causa),
+            MailErr::ConnectFailed);
+  EXPECT_TRUE(causa.startsWith(QStringLiteral("no se pudo conectar con el servidor de correo 127.0.0.1:%1 (")
+                                   .arg(server.Port())))
+      << causa.toStdString();
+  EXPECT_EQ(server.Count(), 0);
+  EXPECT_EQ(server.Connections(), 2);
+  // A mail that went out leaves no cause behind.
+  SmtpTestServer otro;
+  ASSERT_TRUE(otro.Started()) << otro.Error().toStdString();
+  EXPECT_EQ(SendMail5(Account(otro.Port()), QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("Prueba"),
+                      QStringLiteral("hola"), QString(), false, QString(), &causa),
+            0);
+  EXPECT_TRUE(causa.isEmpty());
 }
 
 TEST_F(SendMailTest, ServerThatNeverAnswersEndsWithinTheTimeOut) {

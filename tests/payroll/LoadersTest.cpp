@@ -46,7 +46,8 @@ TEST_P(LoadersTest, EmployeeMaster) {
   EXPECT_EQ(r.Nombres, QStringLiteral("JUAN"));
   EXPECT_EQ(r.ApMaterno, QStringLiteral("SOTO"));
   EXPECT_EQ(r.TipoTrab, 0);  // 3 is not a worker type of the tax
-  EXPECT_TRUE(r.email.isEmpty());
+  // The address as stored, valid or not: the mail checks it and logs it as written.
+  EXPECT_EQ(r.email, QStringLiteral("no es correo"));
   EXPECT_DOUBLE_EQ(r.TasaIndemTE, 2.12346);
   EXPECT_EQ(r.FIngreso, DiaSerial(2020, 1, 15));
   EXPECT_NEAR(r.AnosServicio, 13.0 / 12.0, 1e-6);  // 15 Jan 2020 to the end of January 2021: 13 months

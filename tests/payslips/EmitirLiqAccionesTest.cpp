@@ -3,6 +3,8 @@
 // breakdown, and privilege 32 checked by each action itself.
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 
 #include "ClsCombo.h"
@@ -11,13 +13,16 @@
 #include "FlexGrid.h"
 #include "FrmEfectivo.h"
 #include "FrmEmitirLiq.h"
+#include "FrmLiqGrid.h"
 #include "FrmLiquid.h"
 #include "FrmPrtNLiquid.h"
 #include "Ini.h"
 #include "LiqGridHooks.h"
 #include "LstUtil.h"
 #include "MainLink.h"
+#include "MailAccount.h"
 #include "PrintSurface.h"
+#include "SmtpTestServer.h"
 
 namespace {
 
@@ -184,6 +189,61 @@ TEST_P(EmitirLiqAccionesTest, BatchHandsTheSelectionToTheLayout) {
   EXPECT_EQ(lotes, QStringList{"43,41|2|100|3|0"});
   EXPECT_EQ(gRegLiqEmpl.AnoMes, 202603);
   EXPECT_EQ(Seleccion(f), (QList<long>{43, 41}));  // the selection survives
+}
+
+// "PDF - mail selección..." in the grid layout, as the user runs it, against
+// a mail server that refuses a recipient after the third payslip and then
+// goes away: the summary names every payslip not mailed.
+TEST_P(EmitirLiqAccionesTest, BatchByMailNamesEveryPayslipNotSent) {
+  if (IsSkipped()) return;
+  SmtpTestServer server(SmtpTestServer::None, QStringLiteral("rrhh@ejemplo.cl"), QStringLiteral("clave"), 3);
+  ASSERT_TRUE(server.Started()) << server.Error().toStdString();
+  MailAccountAct = MailAccountCfg();
+  MailAccountAct.Smtp = QStringLiteral("127.0.0.1");
+  MailAccountAct.Port = server.Port();
+  MailAccountAct.eFrom = QStringLiteral("rrhh@ejemplo.cl");
+  MailAccountAct.Account = QStringLiteral("rrhh@ejemplo.cl");
+  MailAccountAct.Passw = QStringLiteral("clave");
+  MailAccountAct.Remember = true;
+  ExecOk("UPDATE Empleados SET email='ana@ejemplo.cl' WHERE idEmpl=41");
+  ExecOk("UPDATE Empleados SET email='bruno@ejemplo.cl' WHERE idEmpl=42");
+  QDir().mkpath(root() + QStringLiteral("/Liquidaciones"));
+  gEmprOpciones.PrtLiq = 1;
+  gLiqGridLote = [](QWidget* parent, const QString& st, int meses, bool print, bool pdf, bool mail, uint8_t copias,
+                    bool reliq) { FrmLiqGrid::FPrtAll(st, meses, print, pdf, mail, copias, reliq ? 1 : 0, parent); };
+  FrmEmitirLiq f;
+  Selecciona(f, {41, 42});
+  AlAbrir<FrmPrtNLiquid>([](FrmPrtNLiquid& d) {
+    d.findChild<TextBox*>("Tx_NMeses")->SetText("3");
+    for (const auto& [nombre, valor] : {std::pair{"Ck_Print", 0}, {"Ck_GenPdf", 1}, {"ck_SendMail", 1}}) {
+      auto* c = d.findChild<CheckBox*>(nombre);
+      if (c->Value() != valor) c->click();
+    }
+    d.findChild<CommandButton*>("bt_Ok")->click();
+  });
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::No);  // open the folder?
+  f.findChild<CommandButton*>("bt_PrtAll")->click();
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
+  const QStringList l = m[0].split(QStringLiteral("\r\n"));
+  ASSERT_EQ(l.size(), 7) << m[0].toStdString();
+  EXPECT_EQ(l[1], QStringLiteral("Total: 6, PDFs Generados: 6, Correos Enviados: 3"));
+  EXPECT_EQ(l[2], QStringLiteral("3 correos no enviados:"));
+  const char* meses[] = {"Mar 2026: el servidor de correo rechazó el destinatario bruno@ejemplo.cl (550",
+                         "Feb 2026: no se pudo conectar con el servidor de correo", "Ene 2026: no se intentó"};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(l[3 + i].startsWith(QStringLiteral("Sr. LUIS SOTO (bruno@ejemplo.cl), ") + QString::fromUtf8(meses[i])))
+        << l[3 + i].toStdString();
+  EXPECT_TRUE(l[6].startsWith(QStringLiteral("Se dejó de enviar correos")));
+  EXPECT_EQ(server.Count(), 3);
+  // The summary as the box shows it (ZDR_SCREENSHOT_DIR).
+  if (const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR"); !dir.isEmpty()) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("ZdRemu"), m[0], QMessageBox::Yes | QMessageBox::No);
+    box.show();
+    QApplication::processEvents();
+    box.grab().save(dir + QStringLiteral("/lote-correo-resumen.png"));
+  }
 }
 
 // Cheques: the first number 0, then the last + 1; a cancelled dialog ends the

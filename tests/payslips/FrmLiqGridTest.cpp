@@ -736,8 +736,60 @@ TEST_P(FrmLiqGridTest, BatchMailsThroughTheLocalServer) {
   EXPECT_TRUE(log.contains(QStringLiteral("SendLiq: Liquidación de ") + FmtAnoMes(202603, 0) +
                            QStringLiteral(" enviada a Sr. ANA ROJAS al correo 'ana@ejemplo.cl'.")))
       << log.toStdString();
-  EXPECT_TRUE(log.contains(QStringLiteral("SendLiq: Sr. CARLA ALVAREZ tiene correo inválido ''.")));
+  // The address that is not valid is logged as the file holds it.
+  EXPECT_TRUE(log.contains(QStringLiteral("SendLiq: Sr. CARLA ALVAREZ tiene correo inválido 'carla-sin-arroba'.")))
+      << log.toStdString();
   gTraceOn = false;
+}
+
+// The mail server refuses a recipient after the third payslip and then goes
+// away. Every PDF is still made; the server that went away is tried once and
+// the mail stops there; with no box after the third payslip, the summary
+// counts and names every payslip not mailed and says why the mail stopped,
+// and the log names each one with its address.
+TEST_P(FrmLiqGridTest, BatchMailNamesEveryPayslipNotSent) {
+  if (IsSkipped()) return;
+  SmtpTestServer server(SmtpTestServer::None, QString(), QString(), 3);
+  ASSERT_TRUE(server.Started()) << server.Error().toStdString();
+  MailAccountAct = MailAccountCfg();
+  MailAccountAct.Smtp = QStringLiteral("127.0.0.1");
+  MailAccountAct.Port = server.Port();
+  MailAccountAct.eFrom = QStringLiteral("rrhh@nandu.cl");
+  MailAccountAct.Copy = false;
+  Elige(0, 202603);
+  TestDialogs().answer(MsgResult::No);  // open the folder?
+  // Ana's March, February and January go out; then Bruno's March is refused,
+  // the server is gone for his February, and his January is not tried.
+  FrmLiqGrid::FPrtAll(QStringLiteral("41,42"), 3, false, true, true, 1, 0);
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
+  const QStringList l = m[0].split(QStringLiteral("\r\n"));
+  ASSERT_EQ(l.size(), 7) << m[0].toStdString();
+  const QString servidor = QStringLiteral("no se pudo conectar con el servidor de correo 127.0.0.1:") +
+                           QString::number(server.Port());
+  EXPECT_EQ(l[0], QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?"));
+  EXPECT_EQ(l[1], QStringLiteral("Total: 6, PDFs Generados: 6, Correos Enviados: 3"));
+  EXPECT_EQ(l[2], QStringLiteral("3 correos no enviados:"));
+  EXPECT_EQ(l[3], QStringLiteral("Sr. LUIS SOTO (bruno@ejemplo.cl), Mar 2026: el servidor de correo rechazó el "
+                                 "destinatario bruno@ejemplo.cl (550 5.1.1 <bruno@ejemplo.cl>: Recipient address "
+                                 "rejected: User unknown)"));
+  EXPECT_TRUE(l[4].startsWith(QStringLiteral("Sr. LUIS SOTO (bruno@ejemplo.cl), Feb 2026: ") + servidor + " ("))
+      << l[4].toStdString();
+  EXPECT_EQ(l[5], QStringLiteral("Sr. LUIS SOTO (bruno@ejemplo.cl), Ene 2026: no se intentó, el envío de correos se "
+                                 "detuvo"));
+  EXPECT_TRUE(l[6].startsWith(QStringLiteral("Se dejó de enviar correos (los PDF se siguieron generando): ") +
+                              servidor + " ("))
+      << l[6].toStdString();
+  EXPECT_EQ(server.Count(), 3);
+  EXPECT_EQ(server.Connections(), 5);
+  EXPECT_EQ(QDir(gEmprDatosEncab.DirLiq).entryList({QStringLiteral("*.pdf")}).size(), 6);
+  const QString log = readLog();
+  for (const char* mes : {"Mar 2026 no enviada a Sr. LUIS SOTO al correo 'bruno@ejemplo.cl': el servidor de "
+                          "correo rechazó el destinatario bruno@ejemplo.cl (550",
+                          "Feb 2026 no enviada a Sr. LUIS SOTO al correo 'bruno@ejemplo.cl': no se pudo conectar",
+                          "Ene 2026 no enviada a Sr. LUIS SOTO al correo 'bruno@ejemplo.cl': no se intentó"})
+    EXPECT_TRUE(log.contains(QStringLiteral("SendLiq: Liquidación de ") + QString::fromUtf8(mes)))
+        << mes << "\n" << log.toStdString();
 }
 
 // A cancelled printer dialog stops the batch after the first payslip's PDF,

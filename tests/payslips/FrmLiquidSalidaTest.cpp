@@ -236,6 +236,55 @@ TEST_P(FrmLiquidSalidaTest, BatchMonthsBackAndCounts) {
   EXPECT_TRUE(TestDialogs().shown().empty());
 }
 
+// A refused login: the first payslip's box names the employee, the address
+// and the cause; the server is asked once, the mail stops, every PDF is still
+// made and the summary names the three payslips not mailed.
+TEST_P(FrmLiquidSalidaTest, BatchStopsMailingAtARefusedLogin) {
+  if (IsSkipped()) return;
+  SmtpTestServer server(SmtpTestServer::None, QStringLiteral("rrhh@ejemplo.cl"), QStringLiteral("la-buena"));
+  ASSERT_TRUE(server.Started()) << server.Error().toStdString();
+  MailAccountAct.Smtp = "127.0.0.1";
+  MailAccountAct.Port = server.Port();
+  MailAccountAct.eFrom = "rrhh@ejemplo.cl";
+  MailAccountAct.Account = "rrhh@ejemplo.cl";
+  MailAccountAct.Passw = "otra-clave";
+  ExecOk("UPDATE Empleados SET email='ana@ejemplo.cl' WHERE idEmpl=41");
+  ExecOk("UPDATE Empleados SET email='bruno@ejemplo.cl' WHERE idEmpl=42");
+  ExecOk("UPDATE Empleados SET email='carla@ejemplo.info' WHERE idEmpl=43");
+  gRegLiqEmpl = RegLiqEmpl{};
+  gRegLiqEmpl.AnoMes = 202603;
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);  // the refused login, once
+  TestDialogs().answer(MsgResult::No);  // do not open the folder
+  QString resumen;
+  {
+    FrmLiquid f;
+    f.FPrtAll("41,42,43", 1, false, false, true, true);
+    resumen = f.ResumenLote();
+  }
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 2) << m.join('\n').toStdString();
+  EXPECT_TRUE(m[0].startsWith("No se pudo enviar la liquidación de Marzo de 2026 a Sr. ANA ROJAS (ana@ejemplo.cl).\r\n"
+                              "El servidor de correo rechazó el usuario o la clave (535"))
+      << m[0].toStdString();
+  const QStringList l = resumen.split("\r\n");
+  ASSERT_EQ(l.size(), 6) << resumen.toStdString();
+  EXPECT_EQ(l[0], "Total: 3, Generadas: 3, Enviadas: 0");
+  EXPECT_EQ(l[1], "3 correos no enviados:");
+  EXPECT_TRUE(l[2].startsWith("Sr. ANA ROJAS (ana@ejemplo.cl), Mar 2026: el servidor de correo rechazó el usuario o "
+                              "la clave (535"))
+      << l[2].toStdString();
+  EXPECT_EQ(l[3], "Sr. LUIS SOTO (bruno@ejemplo.cl), Mar 2026: no se intentó, el envío de correos se detuvo");
+  EXPECT_EQ(l[4], "Sr. CARLA ALVAREZ (carla@ejemplo.info), Mar 2026: no se intentó, el envío de correos se detuvo");
+  EXPECT_TRUE(l[5].startsWith("Se dejó de enviar correos (los PDF se siguieron generando): el servidor de correo "
+                              "rechazó el usuario o la clave (535"))
+      << l[5].toStdString();
+  EXPECT_EQ(m[1], "¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\n" + resumen);
+  EXPECT_EQ(server.Connections(), 1);
+  EXPECT_EQ(server.Count(), 0);
+  EXPECT_EQ(QDir(gEmprDatosEncab.DirLiq).entryList({"*.pdf"}).size(), 3);
+}
+
 // A cancelled printer dialog stops the batch before any page and without a summary.
 TEST_P(FrmLiquidSalidaTest, BatchStopsWhenThePrinterDialogIsCancelled) {
   if (IsSkipped()) return;

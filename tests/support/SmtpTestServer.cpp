@@ -26,7 +26,7 @@ QString SmtpTestServer::CertFile() {
   return FixturePath(QStringLiteral("smtp-test-cert.pem"));
 }
 
-SmtpTestServer::SmtpTestServer(Tls tls, const QString& user, const QString& password) {
+SmtpTestServer::SmtpTestServer(Tls tls, const QString& user, const QString& password, int rechazaDespues) {
   QStringList args{FixturePath(QStringLiteral("smtp_test_server.py")), QStringLiteral("--outdir"),
                    dir_.path(), QStringLiteral("--tls")};
   args << (tls == None       ? QStringLiteral("none")
@@ -36,6 +36,7 @@ SmtpTestServer::SmtpTestServer(Tls tls, const QString& user, const QString& pass
     args << QStringLiteral("--cert") << CertFile() << QStringLiteral("--key")
          << FixturePath(QStringLiteral("smtp-test-key.pem"));
   if (!user.isEmpty()) args << QStringLiteral("--user") << user << QStringLiteral("--password") << password;
+  if (rechazaDespues >= 0) args << QStringLiteral("--refuse-after") << QString::number(rechazaDespues);
   proc_.setProcessChannelMode(QProcess::SeparateChannels);
   proc_.start(Python(), args);
   if (!proc_.waitForStarted(5000)) {
@@ -70,6 +71,11 @@ SmtpTestServer::~SmtpTestServer() {
 
 int SmtpTestServer::Count() const {
   return int(QDir(dir_.path()).entryList({QStringLiteral("mail-*.json")}, QDir::Files).size());
+}
+
+int SmtpTestServer::Connections() const {
+  QFile f(dir_.path() + QStringLiteral("/connections"));
+  return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toInt() : 0;
 }
 
 QJsonObject SmtpTestServer::Mail(int n) const {

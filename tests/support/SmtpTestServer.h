@@ -12,9 +12,12 @@ class SmtpTestServer {
  public:
   enum Tls { None, StartTls, Implicit };
   // Starts the server (login required when user is given). Started() tells
-  // whether it came up; Error() why not.
-  explicit SmtpTestServer(Tls tls = None, const QString& user = QString(),
-                          const QString& password = QString());
+  // whether it came up; Error() why not. With rechazaDespues of 0 or more,
+  // once that many mails were received the server refuses the next
+  // recipient (550 5.1.1) and then drops every new connection before its
+  // greeting, as a server that went away.
+  explicit SmtpTestServer(Tls tls = None, const QString& user = QString(), const QString& password = QString(),
+                          int rechazaDespues = -1);
   ~SmtpTestServer();
   SmtpTestServer(const SmtpTestServer&) = delete;
   SmtpTestServer& operator=(const SmtpTestServer&) = delete;
@@ -24,6 +27,8 @@ class SmtpTestServer {
   int Port() const { return port_; }
   // Mails received so far.
   int Count() const;
+  // Connections made so far (dropped ones included).
+  int Connections() const;
   // The n-th mail received (1-based) as the server parsed it; empty when absent.
   QJsonObject Mail(int n) const;
   // The n-th mail as it came in.
