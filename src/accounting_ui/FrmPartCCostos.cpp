@@ -599,9 +599,11 @@ bool FrmPartCCostos::SavePartCC() {
       [&] {
         // The month may have been closed since the search.
         GrabaTx sigue(gDbConn, QStringLiteral("part_mes"));
-        if (MesCerradoEnTx(sigue, gIdEmpresa, mg_->AnoMesBuscado)) {
+        FallaLecturaMes lectura = FallaLecturaMes::Ninguna;
+        if (MesCerradoEnTx(sigue, gIdEmpresa, mg_->AnoMesBuscado, true, &lectura)) {
           sigue.Rollback();
-          mg_->Falla = mg_->MsgCerrado;
+          mg_->Falla = lectura == FallaLecturaMes::Ninguna ? mg_->MsgCerrado
+                                                          : MsgFallaLecturaMes(lectura, mg_->AnoMesBuscado);
           return false;
         }
         sigue.Commit();

@@ -1018,7 +1018,7 @@ bool FrmFichaSueldo::SaveFichaMes() {
     // user without the right, leaves the sheet as on a closed month, what
     // was typed still shown.
     if (cerrado && !mMesLiberado) {
-      if (!ChkMesCerradoEmpr(gIdEmpresa, mes, true)) {
+      if (!ChkMesCerradoAlGrabar(mes, windowTitle())) {
         mMesLiberado = true;
         return SaveFichaMes();
       }

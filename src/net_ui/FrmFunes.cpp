@@ -399,7 +399,7 @@ bool FrmFunes::SaveFunes() {
     const XdtNotifRec& n = avisos_[static_cast<size_t>(i)];
     hayPlanes = hayPlanes || (n.Decidido && n.Estado == kXdtAceptado && n.idEmpl > 0);
   }
-  if (hayPlanes && ChkMesCerrado(periodo_, true)) return false;
+  if (hayPlanes && ChkMesCerradoAccion(periodo_, true)) return false;
 
   if (xdtSendNotif(periodo_, avisos_, static_cast<int16_t>(count_)) != 0) {
     MsgAviso(xdtErrMsg(), MsgStyle::Exclamation);

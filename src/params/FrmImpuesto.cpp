@@ -119,7 +119,7 @@ void FrmImpuesto::Actualizar() {
   }
   const long anoMes = AnoMes();
   // Payslips of a closed month were computed with the brackets it has.
-  if (ChkMesCerrado(anoMes, false)) return;
+  if (ChkMesCerradoAccion(anoMes, false)) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   GenImpuestosMes(static_cast<int32_t>(anoMes), -2);  // one transaction: a failure keeps the old brackets
   QApplication::restoreOverrideCursor();

@@ -198,7 +198,7 @@ void FrmValMens::BeforeEdit(int row, int col, int& kind) {
   // Without the right to change the values the grid is read-only, not only
   // refused at saving.
   if (!ChkPrivUsuario(PrivAdmDatosBasicos)) return;
-  if (ChkMesCerrado(Ano() * 100L + row, gIdEmpresa > 0)) return;
+  if (ChkMesCerradoAccion(Ano() * 100L + row, gIdEmpresa > 0)) return;
   kind = FEd3Grid::EditText;
   const QString t = Grid->TextMatrix(row, col);
   if (!t.trimmed().isEmpty()) Grid->SetTextMatrix(row, col, TxtCeldaValor(TxtToDbl(t)));

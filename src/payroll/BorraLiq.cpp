@@ -14,6 +14,7 @@
 #include "Msg.h"
 #include "Nombres.h"
 #include "GrabaTx.h"
+#include "Liquidacion.h"
 #include "Numeros.h"
 
 namespace {
@@ -40,12 +41,23 @@ bool MesCerradoDb(long idEmpresa, long anoMes, bool estaEmpresa) {
   return cerrado;
 }
 
-bool GuardiaMes(long idEmpresa, long anoMes, bool estaEmpresa, bool preguntar) {
-  if (gEmprSeparadas && gIdEmpresa <= 0) return false;
-  const bool cerrado = MesCerradoDb(idEmpresa, anoMes, estaEmpresa);
-  if (!TienePriv(kPrivEmitirLiq) || !cerrado) return cerrado;
-  if (!TienePriv(kPrivMesesCerrados)) return true;
-  if (!preguntar) return false;
+// What the guard decided: the month open, closed for this user, or closed
+// and released (by the user's Yes, or by privileges 32 and 512 without a
+// question). avisar: a refusal made without a question is told (an action
+// the user started, not a window opening the month read-only).
+enum class Guardia { Abierto, Cerrado, Liberado };
+Guardia GuardiaMes(long idEmpresa, long anoMes, bool estaEmpresa, bool preguntar, bool avisar = false) {
+  if (gEmprSeparadas && gIdEmpresa <= 0) return Guardia::Abierto;
+  if (!MesCerradoDb(idEmpresa, anoMes, estaEmpresa)) return Guardia::Abierto;
+  if (!TienePriv(kPrivEmitirLiq) || !TienePriv(kPrivMesesCerrados)) {
+    if (avisar)
+      MsgAviso(estaEmpresa ? MsgMesCerrado(anoMes)
+                           : QStringLiteral("Hay empresas que tienen el mes ") + FmtAnoMes(anoMes, 1) +
+                                 QStringLiteral(" cerrado."),
+               MsgStyle::Exclamation);
+    return Guardia::Cerrado;
+  }
+  if (!preguntar) return Guardia::Liberado;
   const QString nombre = estaEmpresa ? QStringLiteral("Este mes ya está cerrado")
                                      : QStringLiteral("Hay empresas que tienen este mes cerrado");
   const QString msg = "ATENCIÓN" + kCrLf + kCrLf + nombre +
@@ -54,7 +66,7 @@ bool GuardiaMes(long idEmpresa, long anoMes, bool estaEmpresa, bool preguntar) {
                       "reflejen en los reportes." +
                       "\n\n¿Desea de todas formas poder modificar estos datos?";
   const int r = MsgAviso(msg, MsgStyle::YesNo | MsgStyle::Exclamation | MsgStyle::DefaultButton2);
-  return r != MsgResult::Yes;
+  return r == MsgResult::Yes ? Guardia::Liberado : Guardia::Cerrado;
 }
 }  // namespace
 
@@ -168,10 +180,28 @@ void BorraLiqMostrarAvisos() {
 
 void BorraLiqDescartarAvisos() { gAvisosPend.clear(); }
 
-bool ChkMesCerrado(long anoMes, bool estaEmpresa) { return GuardiaMes(gIdEmpresa, anoMes, estaEmpresa, true); }
+bool ChkMesCerrado(long anoMes, bool estaEmpresa) {
+  return GuardiaMes(gIdEmpresa, anoMes, estaEmpresa, true) == Guardia::Cerrado;
+}
+
+bool ChkMesCerradoAccion(long anoMes, bool estaEmpresa) {
+  return GuardiaMes(gIdEmpresa, anoMes, estaEmpresa, true, true) == Guardia::Cerrado;
+}
+
+bool ChkMesCerradoAlGrabar(long anoMes, const QString& origen) {
+  const Guardia g = GuardiaMes(gIdEmpresa, anoMes, true, true);
+  // A month opened again meanwhile was neither refused nor released.
+  if (g != Guardia::Abierto)
+    WriteLogMes(QStringLiteral("5553: Mes cerrado, ") +
+                (g == Guardia::Cerrado ? QStringLiteral("no se modifica - ")
+                                       : QStringLiteral("el usuario autoriza modificarlo - ")) +
+                origen + QStringLiteral(", AnoMes: ") + StrNum(anoMes) + QStringLiteral(", idEmpresa: ") +
+                StrNum(gIdEmpresa));
+  return g == Guardia::Cerrado;
+}
 
 bool ChkMesCerradoEmpr(long idEmpresa, long anoMes, bool preguntar) {
-  return GuardiaMes(idEmpresa, anoMes, true, preguntar);
+  return GuardiaMes(idEmpresa, anoMes, true, preguntar) == Guardia::Cerrado;
 }
 
 bool MesEstaCerrado(long idEmpresa, long anoMes) {
@@ -189,12 +219,22 @@ struct MesesLeidos {
 };
 MesesLeidos gMesesLeidos;
 
+// Why the read of the month just failed, told before anything else runs on
+// the connection (a rollback ends the transaction a lost connection took and
+// clears the error).
+FallaLecturaMes CausaFallaLectura() {
+  if (ConexionPerdida()) return FallaLecturaMes::SinConexion;
+  if (gDbErrNo == DbErr::Locked) return FallaLecturaMes::Ocupado;
+  return FallaLecturaMes::Otra;
+}
+
 // Whether the company's month is closed, read inside the connection's
 // transaction under a lock (FOR SHARE on PostgreSQL; SQLite holds the write
 // lock from BEGIN IMMEDIATE) by abre, or taken from what an earlier check of
-// the same transaction read. False when the read failed.
+// the same transaction read. False when the read failed, with why in falla.
 bool LeeCierreTx(const DbConnection* conn, const std::function<RsPtr(const QString&, const QVariantList&)>& abre,
-                 long idEmpresa, long anoMes, bool& cerrado) {
+                 long idEmpresa, long anoMes, bool& cerrado, FallaLecturaMes& falla) {
+  falla = FallaLecturaMes::Ninguna;
   const bool enTx = conn && conn->InTrans();
   const uint64_t etapa = enTx ? DbEtapaTrans(conn) : 0;
   if (enTx && (gMesesLeidos.conn != conn || gMesesLeidos.etapa != etapa)) {
@@ -213,7 +253,10 @@ bool LeeCierreTx(const DbConnection* conn, const std::function<RsPtr(const QStri
   const QString sql = QStringLiteral("SELECT Cierre FROM AnoMesEmpr WHERE AnoMes=? AND idEmpresa=?") +
                       (enTx && gDbDialect == DbDialectId::PostgreSql ? QStringLiteral(" FOR SHARE") : QString());
   RsPtr rs = abre(sql, {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(idEmpresa)});
-  if (!rs) return false;
+  if (!rs) {
+    falla = CausaFallaLectura();
+    return false;
+  }
   cerrado = !rs->Eof() && FldVal(rs, "Cierre").toDouble() > 0;
   CloseRs(rs);
   if (enTx) gMesesLeidos.cerrado[clave] = cerrado;
@@ -225,16 +268,29 @@ bool LeeCierreTx(const DbConnection* conn, const std::function<RsPtr(const QStri
 bool NoLiberado(bool cerrado, bool liberable) {
   return cerrado && !(liberable && TienePriv(kPrivEmitirLiq) && TienePriv(kPrivMesesCerrados));
 }
+
+// The log line of a write refused because the month's state could not be read.
+void LogFallaLectura(FallaLecturaMes falla, long idEmpresa, long anoMes) {
+  static const char* const causas[] = {"", "sin conexión", "en uso en otra estación de trabajo", "error de lectura"};
+  WriteLogMes(QStringLiteral("5553: No se pudo leer el estado del mes (") +
+              QString::fromUtf8(causas[static_cast<int>(falla)]) + QStringLiteral("), no se modifica - AnoMes: ") +
+              StrNum(anoMes) + QStringLiteral(", idEmpresa: ") + StrNum(idEmpresa));
+}
 }  // namespace
 
-bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes, bool liberable) {
+bool MesCerradoEnTx(GrabaTx& tx, long idEmpresa, long anoMes, bool liberable, FallaLecturaMes* falla) {
+  FallaLecturaMes ignorada;
+  if (!falla) falla = &ignorada;
+  *falla = FallaLecturaMes::Ninguna;
   if (gEmprSeparadas && gIdEmpresa <= 0) return false;
   bool cerrado = false;
   // The groups of a save run on the program's connection.
   if (!LeeCierreTx(
           gDbConn.get(), [&tx](const QString& sql, const QVariantList& v) { return tx.Open(sql, v); }, idEmpresa,
-          anoMes, cerrado))
+          anoMes, cerrado, *falla)) {
+    LogFallaLectura(*falla, idEmpresa, anoMes);
     return true;
+  }
   return NoLiberado(cerrado, liberable);
 }
 
@@ -242,17 +298,39 @@ bool MesCerradoEnGrabacion(long idEmpresa, long anoMes, bool liberable, bool* ce
   if (cerrado) *cerrado = false;
   if (gEmprSeparadas && gIdEmpresa <= 0) return false;
   bool enCierre = true;
+  FallaLecturaMes falla = FallaLecturaMes::Ninguna;
   const bool leido = LeeCierreTx(
       gDbConn.get(), [](const QString& sql, const QVariantList& v) { return OpenRsParams(gDbConn, sql, v, false); },
-      idEmpresa, anoMes, enCierre);
+      idEmpresa, anoMes, enCierre, falla);
   if (leido && !NoLiberado(enCierre, liberable)) return false;
   if (cerrado) *cerrado = leido;
   gDbErrNo = DbErr::Command;
-  // A failed read keeps the database's words (the statement was logged).
-  if (leido) gDbErrDesc = MsgMesCerrado(anoMes);
-  WriteLogMes(QStringLiteral("5553: Mes cerrado, no se modifica - AnoMes: ") + StrNum(anoMes) +
-              QStringLiteral(", idEmpresa: ") + StrNum(idEmpresa));
+  if (!leido) {
+    // The database's own words were logged with the statement.
+    gDbErrDesc = MsgFallaLecturaMes(falla, anoMes);
+    LogFallaLectura(falla, idEmpresa, anoMes);
+    return true;
+  }
+  gDbErrDesc = MsgMesCerrado(anoMes);
+  if (!cerrado)
+    WriteLogMes(QStringLiteral("5553: Mes cerrado, no se modifica - AnoMes: ") + StrNum(anoMes) +
+                QStringLiteral(", idEmpresa: ") + StrNum(idEmpresa));
   return true;
+}
+
+QString MsgFallaLecturaMes(FallaLecturaMes falla, long anoMes) {
+  switch (falla) {
+    case FallaLecturaMes::SinConexion:
+      return QStringLiteral("Se perdió la conexión con la base de datos.");
+    case FallaLecturaMes::Ocupado:
+      return QStringLiteral("El mes ") + FmtAnoMes(anoMes, 1) +
+             QStringLiteral(" está en uso en otra estación de trabajo (se agotó el tiempo de espera). Intente de "
+                            "nuevo en unos momentos.");
+    case FallaLecturaMes::Otra:
+      return QStringLiteral("No se pudo leer el estado del mes ") + FmtAnoMes(anoMes, 1) + QStringLiteral(".");
+    case FallaLecturaMes::Ninguna: break;
+  }
+  return QString();
 }
 
 QString MsgMesCerrado(long anoMes) {

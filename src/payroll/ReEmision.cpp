@@ -59,13 +59,21 @@ void LogMesCerrado(const QString& origen, long emp, long mes, long idEmpl, ReEmi
 // save, where the close can no longer slip in (SQLite holds the write lock
 // from BEGIN IMMEDIATE; on PostgreSQL the month's row is read FOR SHARE, so a
 // close waits for this commit or is seen here). True, with the transaction
-// rolled back and the refusal logged, when the month is closed and the run
-// did not accept it closed.
+// rolled back, when the month is closed and the run did not accept it closed
+// (the refusal logged), or when its state could not be read (falla says why:
+// the lost connection, the row held by another workstation, another failure;
+// never a close).
 bool CierreEnTx(GrabaTx& tx, const QString& origen, long emp, long mes, long idEmpl, bool aceptado,
                 ReEmisionFalla* falla) {
-  if (!MesCerradoEnTx(tx, emp, mes, aceptado)) return false;
+  FallaLecturaMes lectura = FallaLecturaMes::Ninguna;
+  if (!MesCerradoEnTx(tx, emp, mes, aceptado, &lectura)) return false;
   tx.Rollback();
-  LogMesCerrado(origen, emp, mes, idEmpl, falla);
+  switch (lectura) {
+    case FallaLecturaMes::Ninguna: LogMesCerrado(origen, emp, mes, idEmpl, falla); break;
+    case FallaLecturaMes::SinConexion: *falla = ReEmisionFalla::SinConexion; break;
+    case FallaLecturaMes::Ocupado: *falla = ReEmisionFalla::MesOcupado; break;
+    case FallaLecturaMes::Otra: *falla = ReEmisionFalla::MesNoLeido; break;
+  }
   return true;
 }
 }  // namespace
@@ -93,6 +101,11 @@ QString MsgCorteLiq(ReEmisionFalla corte, long anoMes, int hechas) {
     return QStringLiteral("Se detuvo la generación de liquidaciones por la pérdida de la conexión con la base de "
                           "datos.") +
            kCrLf + generadas + QStringLiteral(" antes de la pérdida; las demás quedaron como estaban.");
+  if (corte == ReEmisionFalla::MesOcupado || corte == ReEmisionFalla::MesNoLeido)
+    return MsgFallaLecturaMes(corte == ReEmisionFalla::MesOcupado ? FallaLecturaMes::Ocupado : FallaLecturaMes::Otra,
+                              anoMes) +
+           kCrLf + QStringLiteral("Se detuvo la generación de liquidaciones.") + kCrLf + generadas +
+           QStringLiteral(" antes; las demás quedaron como estaban.");
   return QString();
 }
 
@@ -141,7 +154,7 @@ bool LiqMesesCerrados::Graba(RegLiqEmpl& r, const QString& origen) {
   } else if (!tx.Started() && ConexionPerdida()) {
     falla = ReEmisionFalla::SinConexion;
   }
-  if (falla == ReEmisionFalla::MesCerrado || falla == ReEmisionFalla::SinConexion) {
+  if (ReEmisionCorta(falla)) {
     corte_ = falla;
     corteMes_ = mes;
   }
@@ -165,7 +178,7 @@ bool LiqMesesCerrados::Obtiene(RegLiqEmpl& r, const QString& origen, bool& guard
 }
 
 void LiqMesesCerrados::AvisaCorte(bool lote) const {
-  if (corte_ == ReEmisionFalla::MesCerrado || (lote && corte_ == ReEmisionFalla::SinConexion))
+  if (ReEmisionCorta(corte_) && (lote || corte_ != ReEmisionFalla::SinConexion))
     MsgAviso(MsgCorteLiq(corte_, corteMes_, grabadas_), MsgStyle::Exclamation);
 }
 

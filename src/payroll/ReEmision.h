@@ -23,13 +23,18 @@
 // stored.
 // Why a re-issue stored nothing, for the run to know whether to go on: the
 // month is closed (or was closed from another workstation meanwhile: checked
-// again inside the employee's transaction), the connection was lost, or the
-// employee's own calculation or save failed (told to the user).
+// again inside the employee's transaction), the connection was lost, the
+// month's state could not be read inside the transaction (its row held by
+// another workstation past the lock wait: MesOcupado; any other failure:
+// MesNoLeido), or the employee's own calculation or save failed (told to the
+// user).
 // mes: the run's snapshot of the month's values (LeeValoresMesLiq).
 // cerradoAceptado: the month was closed when the run started and the user
 // chose to re-issue it; otherwise a closed month is refused whatever the
 // privileges (closed from another workstation during the run, nobody asked).
-enum class ReEmisionFalla { Ninguna, MesCerrado, SinConexion, Otra };
+enum class ReEmisionFalla { Ninguna, MesCerrado, SinConexion, MesOcupado, MesNoLeido, Otra };
+// The failures that stop a run: every later employee would meet them too.
+inline bool ReEmisionCorta(ReEmisionFalla f) { return f != ReEmisionFalla::Ninguna && f != ReEmisionFalla::Otra; }
 struct ValoresMesLiq;
 bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla = nullptr,
                     const ValoresMesLiq* mes = nullptr, bool cerradoAceptado = false);
@@ -40,9 +45,11 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla 
 // Yes. The emission asks it, and LiqMesesCerrados for the views and batches.
 bool PreguntaReGenerarLiq();
 
-// What a run that stores payslips says when it stopped before its end: a
-// month closed during the run (MesCerrado) or the lost connection
-// (SinConexion); hechas: the payslips stored before. Empty for any other.
+// What a run that stores payslips says when it stopped before its end
+// (ReEmisionCorta): a month closed during the run (MesCerrado), the lost
+// connection (SinConexion), the month in use on another workstation
+// (MesOcupado) or its state unread (MesNoLeido); hechas: the payslips stored
+// before. Empty for any other.
 QString MsgCorteLiq(ReEmisionFalla corte, long anoMes, int hechas);
 
 // The closed months of a run that computes payslips and stores each one it
@@ -59,7 +66,8 @@ QString MsgCorteLiq(ReEmisionFalla corte, long anoMes, int hechas);
 // that first checks the month as the re-issue does (MesCerradoEnTx) and then
 // saves (SaveLiqResumen). A month closed since the question (from another
 // workstation) stores nothing and sets Corte() to MesCerrado; the lost
-// connection to SinConexion: the run stops there and says so (AvisaCorte).
+// connection to SinConexion, a month whose state could not be read to
+// MesOcupado or MesNoLeido: the run stops there and says so (AvisaCorte).
 //   Obtiene, the payslip a view or batch shows: Pregunta for its month (a
 // no-op for a month already asked about), LiqCargaOCalcula, and Graba of a
 // payslip computed now. False when the payslip cannot be obtained (a failed
@@ -70,11 +78,11 @@ class LiqMesesCerrados {
   void Pregunta(const std::vector<std::pair<long, long>>& emplMes);
   bool Graba(RegLiqEmpl& r, const QString& origen);
   bool Obtiene(RegLiqEmpl& r, const QString& origen, bool& guardada);
-  // Why the last save stopped the run (MesCerrado, SinConexion), else Ninguna.
+  // Why the last save stopped the run (ReEmisionCorta), else Ninguna.
   ReEmisionFalla Corte() const { return corte_; }
-  // Tells a stop: in a batch (lote) the close or the lost connection with the
-  // payslips stored before (MsgCorteLiq); in a view only the close (the lost
-  // connection was told by the database layer). Nothing without a stop.
+  // Tells a stop with the payslips stored before (MsgCorteLiq); in a view
+  // not the lost connection (the database layer told it). Nothing without a
+  // stop.
   void AvisaCorte(bool lote) const;
   // The payslip of month anoMes is stored when computed.
   bool SeGraba(long anoMes) const { return !cerrados_.count(anoMes) || aceptados_.count(anoMes); }

@@ -76,9 +76,12 @@ bool MesGridTabla::Transaccion(GrabaTx& tx, const std::function<bool()>& escribe
   bool ok = tx.Started();
   // The month is checked first, where a close can no longer slip in: another
   // workstation may have closed it since the search.
-  if (ok && MesDeEmpresa && MesCerradoEnTx(tx, gIdEmpresa, AnoMesBuscado, MesLiberado)) {
+  FallaLecturaMes lectura = FallaLecturaMes::Ninguna;
+  if (ok && MesDeEmpresa && MesCerradoEnTx(tx, gIdEmpresa, AnoMesBuscado, MesLiberado, &lectura)) {
     ok = false;
-    if (!tx.Failed()) {
+    if (lectura != FallaLecturaMes::Ninguna) {
+      Falla = MsgFallaLecturaMes(lectura, AnoMesBuscado);
+    } else {
       if (cerrado) *cerrado = true;
       Falla = MsgCerrado.isEmpty() ? MsgMesCerrado(AnoMesBuscado) : MsgCerrado;
     }
@@ -139,7 +142,7 @@ bool MesGridTabla::Graba(int testCol, const std::function<bool(int, const QStrin
   const QString falla = Falla;
   const bool espera = QApplication::overrideCursor() != nullptr;  // the save's wait cursor, off for the question
   if (espera) QApplication::restoreOverrideCursor();
-  const bool sigueCerrado = ChkMesCerradoEmpr(gIdEmpresa, AnoMesBuscado, true);
+  const bool sigueCerrado = ChkMesCerradoAlGrabar(AnoMesBuscado, grid_->window()->windowTitle());
   if (espera) QApplication::setOverrideCursor(Qt::WaitCursor);
   if (sigueCerrado) {
     MesCerrado = true;

@@ -190,9 +190,11 @@ class MesGridTabla {
   // only with MesLiberado): a month closed since the search (another
   // workstation's close) stores nothing and the save fails with MsgCerrado;
   // a user whom the closed-month guard may release is then asked as a search
-  // of a closed month asks him (ChkMesCerradoEmpr): Yes saves (MesLiberado),
-  // No, or a user without the right, leaves the window as on a closed month
-  // (MesCerrado), what was typed still shown. Then it runs
+  // of a closed month asks him (ChkMesCerradoAlGrabar, which logs the
+  // outcome): Yes saves (MesLiberado), No, or a user without the right,
+  // leaves the window as on a closed month (MesCerrado), what was typed still
+  // shown. A check whose read of the month failed fails the save with what
+  // happened (MsgFallaLecturaMes), never as a close. Then it runs
   // BorraReemplazo(Reemplazo) when a copy left stored rows to delete, then
   // antes() (may be empty: deletions that must precede the rows), calls
   // escribe(row, flag, newKey) for every flagged row with text in column

@@ -416,8 +416,9 @@ void FrmEmitirLiq::GenLiq() {
                             QStringLiteral("¿ Desea continuar el proceso ?"),
                         MsgStyle::YesNo | MsgStyle::Question) == MsgResult::Yes;
       };
-      // A month closed meanwhile or a lost connection ends the run: the
-      // remaining employees would fail alike, one box each.
+      // A month closed meanwhile, a lost connection or a month whose state
+      // could not be read ends the run: the remaining employees would fail
+      // alike, one box each.
       ReEmisionFalla corte = ReEmisionFalla::Ninguna;
       // The month's values are read once for the run (the checks above made
       // sure the month has them).
@@ -447,7 +448,7 @@ void FrmEmitirLiq::GenLiq() {
           QString t = cls_->List(i);
           if (t.endsWith(kMarcaSinLiq)) cls_->SetList(i, t.left(t.size() - kMarcaSinLiq.size()));
         }
-        if (motivo == ReEmisionFalla::MesCerrado || motivo == ReEmisionFalla::SinConexion) {
+        if (ReEmisionCorta(motivo)) {
           corte = motivo;
           break;
         }

@@ -200,7 +200,7 @@ bool FrmImport::ChkMesImport() {
     return false;
   }
   const long anoMes = AnoMesSel();
-  if (ChkMesCerrado(anoMes, true)) return false;
+  if (ChkMesCerradoAccion(anoMes, true)) return false;
   mesLiberado_ = MesEstaCerrado(gIdEmpresa, anoMes);
   if (LstCurItemDataDef(cb_Ano, -1) <= 0) {
     MsgAviso(QStringLiteral("Seleccione un año."), MsgStyle::Exclamation);

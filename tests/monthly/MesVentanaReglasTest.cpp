@@ -516,6 +516,8 @@ TEST_P(MesVentanaReglasTest, OwnWritersRefuseARowAnotherWorkstationChanged) {
 // it as without the right. Before, the closed state was read at the search
 // only and every such change was stored into the closed month (a bonus
 // 10.000 -> 90.000, an advance 50.000 -> 300.000, a base 600.000 -> 900.000).
+// The month's log names the outcome: "no se modifica" only for a refusal
+// (it was written for the sheet's Yes that stored too).
 TEST_P(MesVentanaReglasTest, ASaveRefusesAMonthAnotherWorkstationClosed) {
   if (IsSkipped()) return;
   FillListasValor();  // the kind of a bonus's value, by the start-up lists' names
@@ -639,10 +641,16 @@ TEST_P(MesVentanaReglasTest, ASaveRefusesAMonthAnotherWorkstationClosed) {
       const QString tipeado = c.muestra(*d, e);
       ASSERT_GE(ExecSql(otro, QStringLiteral("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=1 AND AnoMes=202503")), 0);
       Dlg().textos.clear();
+      const qsizetype logAntes = readLog().size();
       EXPECT_EQ(c.graba(*d), u.graba) << Dlg().textos.join('|').toStdString();
       EXPECT_EQ(Dlg().Vio(pregunta), u.respuesta != 0) << Dlg().textos.join('|').toStdString();
       EXPECT_DOUBLE_EQ(Val(c.valor.arg(e)).toDouble(), u.graba ? c.despues : c.antes);
       EXPECT_FALSE(gDbConn->InTrans());
+      // The month's log says what happened: refused, or modified as the user allowed.
+      const QString log = readLog().mid(logAntes);
+      EXPECT_EQ(log.contains(QStringLiteral("5553: Mes cerrado, no se modifica")), !u.graba) << log.toStdString();
+      EXPECT_EQ(log.contains(QStringLiteral("5553: Mes cerrado, el usuario autoriza modificarlo")), u.graba)
+          << log.toStdString();
       if (u.graba) continue;
       EXPECT_TRUE(Dlg().Vio(c.falla)) << Dlg().textos.join('|').toStdString();
       // The window keeps what was typed and reads as on a closed month.

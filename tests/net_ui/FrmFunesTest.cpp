@@ -277,18 +277,36 @@ TEST_P(FrmFunesTest, AFailedWriteChangesNothing) {
   EXPECT_TRUE(f->bt_Proc->isEnabled());
 }
 
+// Without the right to enter pay data, or on a month closed to a user
+// without the closed-month right: nothing is written or sent, and the
+// refusal says why (the closed month said nothing).
 TEST_P(FrmFunesTest, WithoutThePrivilegeNothingIsWrittenOrSent) {
   if (IsSkipped()) return;
-  Avisos();
-  auto f = Busca();
-  TestDialogs().answer(MsgResult::Yes);
-  f->bt_AcepFunes->click();
-  gPrivilegios = PrivVerRemun;
-  TestDialogs().clearShown();
-  Procesa(f.get());
-  EXPECT_EQ(TestDialogs().messages().last(), QStringLiteral("Este usuario no tiene privilegio para modificar estos datos."));
-  EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT ValorUF FROM IsapreEmp WHERE idEmpl=%1").arg(ana_)), 3.5);
-  for (const auto& r : srv_.ReceivedRequests()) EXPECT_FALSE(r.body.contains("EnviarNotificacionesEmpleador"));
+  const struct {
+    const char* que;
+    long privilegios;
+    int cierre;
+    QString mensaje;
+  } casos[] = {
+      {"without privilege 16", PrivVerRemun, 0, QStringLiteral("Este usuario no tiene privilegio para modificar estos datos.")},
+      {"closed month", kPrivAdministrador & ~PrivMesesCerrados, 1, QStringLiteral("El mes Marzo de 2024 está cerrado.")},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    gPrivilegios = kPrivAdministrador;
+    ExecOk(QStringLiteral("UPDATE AnoMesEmpr SET Cierre=0 WHERE AnoMes=202403"));
+    Avisos();
+    auto f = Busca();
+    TestDialogs().answer(MsgResult::Yes);
+    f->bt_AcepFunes->click();
+    gPrivilegios = c.privilegios;
+    ExecOk(QStringLiteral("UPDATE AnoMesEmpr SET Cierre=%1 WHERE AnoMes=202403").arg(c.cierre));
+    TestDialogs().clearShown();
+    Procesa(f.get());
+    EXPECT_EQ(TestDialogs().messages(), (QStringList{QStringLiteral("¿ Está seguro de informar las Aceptaciones y Rechazos ?"), c.mensaje}));
+    EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT ValorUF FROM IsapreEmp WHERE idEmpl=%1").arg(ana_)), 3.5);
+    for (const auto& r : srv_.ReceivedRequests()) EXPECT_FALSE(r.body.contains("EnviarNotificacionesEmpleador"));
+  }
 }
 
 // Without the agreement, or without the service's address (the first thing

@@ -62,6 +62,14 @@ TEST_P(FrmImpuestoTest, UpdateRegeneratesFromTheUtmWithItsGuards) {
   TestDialogs().answer(MsgResult::No);
   f.Actualizar();
   EXPECT_EQ(ScalarN("SELECT Count(*) FROM Impuestos"), 0);
+  // A user without the closed-month right is not asked: he is told why.
+  gPrivilegios = kPrivAdministrador & ~PrivMesesCerrados;
+  TestDialogs().clearShown();
+  f.Actualizar();
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{QStringLiteral("Hay empresas que tienen el mes Enero de 2023 cerrado.")});
+  EXPECT_EQ(ScalarN("SELECT Count(*) FROM Impuestos"), 0);
+  gPrivilegios = kPrivAdministrador;
   // Released: two updates give the same brackets with new keys; 13.5 UTM exempt.
   TestDialogs().answer(MsgResult::Yes);
   f.Actualizar();

@@ -144,6 +144,24 @@ TEST_P(FrmValMensTest, AUtmChangeDeletesOnlyTheOpenCompaniesPayslipsInOneTransac
   TestDialogs().setAutoOk(false);
 }
 
+// An edit of a month some company closed, by a user without the
+// closed-month right, is refused saying why (it was refused without a word).
+TEST_P(FrmValMensTest, AnEditOfAClosedMonthWithoutTheRightSaysWhy) {
+  const long cerrada = NuevaEmpresa("Cerrada SA");
+  ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (%1, 202403, 1)").arg(cerrada));
+  gPrivilegios = kPrivAdministrador & ~PrivMesesCerrados;
+  FrmValMens f;
+  Ano(f, 2024);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Ok);
+  bool abre = true;
+  GridTypeIn(f.Grid, 3, FrmValMens::cUTM, QStringLiteral("65000"), &abre);
+  EXPECT_FALSE(abre);
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{QStringLiteral("Hay empresas que tienen el mes Marzo de 2024 cerrado.")});
+  EXPECT_EQ(f.Grid->TextMatrix(3, FrmValMens::cFlag), QString());
+}
+
 TEST_P(FrmValMensTest, SavingNeedsTheBasicDataPrivilege) {
   FrmValMens f;
   Ano(f, 2023);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "AppState.h"
 #include "BorraLiq.h"
 #include "DialogService.h"
 #include "EmprActual.h"
+#include "GrabaTx.h"
 #include "LiqGuardada.h"
 #include "PayrollTestSupport.h"
 #include "ReEmision.h"
@@ -142,6 +145,117 @@ TEST_P(BorraLiqTest, ClosedMonthGuard) {
   gIdEmpresa = 0;
   gEmprSeparadas = true;
   EXPECT_FALSE(ChkMesCerrado(202101, false));
+}
+
+// An action the user started (a button, an edit) on a closed month: a
+// refusal the guard makes without a question says why, in the month
+// windows' words; a question answered No adds nothing; an open month says
+// nothing. The guard of a window opening a month stays silent (above).
+TEST_P(BorraLiqTest, AnActionOnAClosedMonthSaysWhyItIsRefused) {
+  if (IsSkipped()) return;
+  Cerrar(202101);
+  const QString cerrado = QStringLiteral("El mes Enero de 2021 está cerrado.");
+  const struct {
+    const char* que;
+    long priv;
+    bool estaEmpresa;
+    long anoMes;
+    int respuesta;  // to the question (0: none asked)
+    bool refusa;
+    QString dice;  // the first message shown
+  } casos[] = {
+      {"no rights", 0, true, 202101, 0, true, cerrado},
+      {"only 32", kPriv32, true, 202101, 0, true, cerrado},
+      {"only 512, any company", kPriv512, false, 202101, 0, true,
+       QStringLiteral("Hay empresas que tienen el mes Enero de 2021 cerrado.")},
+      {"both, No", kPriv32 | kPriv512, true, 202101, MsgResult::No, true, QStringLiteral("ATENCIÓN")},
+      {"both, Yes", kPriv32 | kPriv512, true, 202101, MsgResult::Yes, false, QStringLiteral("ATENCIÓN")},
+      {"open month", kPriv32, true, 202102, 0, false, QString()},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.que);
+    gPrivilegios = c.priv;
+    TestDialogs().clearShown();
+    if (c.respuesta)
+      TestDialogs().answer(c.respuesta);
+    else if (!c.dice.isEmpty())
+      TestDialogs().answer(MsgResult::Ok);
+    EXPECT_EQ(ChkMesCerradoAccion(c.anoMes, c.estaEmpresa), c.refusa);
+    const QStringList m = TestDialogs().messages();
+    EXPECT_EQ(m.size(), c.dice.isEmpty() ? 0 : 1) << m.join('|').toStdString();
+    if (!m.isEmpty()) EXPECT_TRUE(m[0].startsWith(c.dice)) << m[0].toStdString();
+    EXPECT_EQ(TestDialogs().pending(), 0u);
+  }
+}
+
+// A failed read of the month inside a write refuses it, but never as a
+// close: the store's words say what happened and the month's log has no
+// "5553: Mes cerrado" line. Both checks (a write group's and a store's):
+// the connection lost and, on PostgreSQL, the month's row held by another
+// workstation past the lock wait.
+TEST_P(BorraLiqTest, AFailedReadOfTheMonthIsNotCalledAClose) {
+  if (IsSkipped()) return;
+  ExecOk("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (3, 202102, 0)");
+  DbConn otro;
+  const struct {
+    const char* que;
+    bool soloPg;
+    std::function<void()> antes, durante;  // around the transaction's start
+    QString palabras, causa;
+  } fallas[] = {
+      {"lost connection", false, [] {}, [] { gDbConn->SetLost(); },
+       QStringLiteral("Se perdió la conexión con la base de datos."), QStringLiteral("sin conexión")},
+      {"row held elsewhere", true,
+       [&] {
+         if (otro) return;
+         otro = openSecond();
+         ASSERT_TRUE(otro && otro->BeginTrans());
+         RsPtr rs = OpenRs(otro, "SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=3 AND AnoMes=202102 FOR UPDATE", false);
+         ASSERT_TRUE(rs);
+         CloseRs(rs);
+         ExecOk("SET lock_timeout = 200");
+       },
+       [] {},
+       QStringLiteral("El mes Febrero de 2021 está en uso en otra estación de trabajo (se agotó el tiempo de espera). "
+                      "Intente de nuevo en unos momentos."),
+       QStringLiteral("en uso en otra estación de trabajo")},
+  };
+  const struct {
+    const char* que;
+    std::function<bool()> comprueba;
+    bool palabras;  // leaves its words in gDbErrDesc
+  } vias[] = {
+      {"write group",
+       [] {
+         GrabaTx tx(gDbConn, QStringLiteral("prueba"));
+         const bool r = MesCerradoEnTx(tx, 3, 202102);
+         tx.Rollback();
+         return r;
+       },
+       false},
+      {"store", [] { return MesCerradoEnGrabacion(3, 202102); }, true},
+  };
+  for (const auto& f : fallas) {
+    if (f.soloPg && !isPg()) continue;
+    for (const auto& v : vias) {
+      SCOPED_TRACE(std::string(f.que) + ", " + v.que);
+      f.antes();
+      ASSERT_TRUE(gDbConn->BeginTrans());
+      f.durante();
+      const qsizetype logAntes = readLog().size();
+      EXPECT_TRUE(v.comprueba());
+      if (v.palabras) EXPECT_EQ(gDbErrDesc, f.palabras);
+      const QString log = readLog().mid(logAntes);
+      EXPECT_FALSE(log.contains(QStringLiteral("Mes cerrado"))) << log.toStdString();
+      EXPECT_TRUE(log.contains(QStringLiteral("5553: No se pudo leer el estado del mes (") + f.causa +
+                               QStringLiteral("), no se modifica - AnoMes: 202102, idEmpresa: 3")))
+          << log.toStdString();
+      if (gDbConn->Lost()) ASSERT_TRUE(gDbConn->Reconnect());
+      if (gDbConn->InTrans()) gDbConn->RollbackTrans();
+    }
+  }
+  if (otro) otro->RollbackTrans();
+  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
 }
 
 TEST_P(BorraLiqTest, ClosedMonthRefusesTheDeletionWithoutTheRight) {

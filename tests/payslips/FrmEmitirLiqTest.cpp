@@ -443,6 +443,35 @@ TEST_P(FrmEmitirLiqTest, LostConnectionStopsTheRunAfterOneMessage) {
   EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603"), 1);
 }
 
+// Another workstation holds the month's row (FOR UPDATE) past the lock wait
+// while the run reads it inside the first employee's transaction: the run
+// stops at once and says the month is in use there, to try again; not that
+// the month was closed, and the month's log has no "Mes cerrado, no se
+// re-emite" line. Nothing is stored; the selection stays for the retry.
+TEST_P(FrmEmitirLiqTest, AMonthHeldByAnotherWorkstationIsNotCalledClosed) {
+  if (IsSkipped()) return;
+  if (!isPg()) GTEST_SKIP() << "SQLite locks the whole file, when the transaction starts";
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro && otro->BeginTrans());
+  RsPtr rs = OpenRs(otro, "SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=3 AND AnoMes=202603 FOR UPDATE", false);
+  ASSERT_TRUE(rs && !rs->Eof());
+  CloseRs(rs);
+  ExecOk("SET lock_timeout = 300");
+  auto f = Abre();
+  GeneraTodas(*f);
+  otro->RollbackTrans();
+  const QStringList m = TestDialogs().messages();
+  ASSERT_FALSE(m.isEmpty());
+  EXPECT_TRUE(m.filter("cerrado").isEmpty()) << m.join('\n').toStdString();
+  EXPECT_EQ(m.last(), "El mes Marzo de 2026 está en uso en otra estación de trabajo (se agotó el tiempo de espera). "
+                      "Intente de nuevo en unos momentos.\r\nSe detuvo la generación de liquidaciones.\r\nSe "
+                      "generaron 0 liquidaciones antes; las demás quedaron como estaban.");
+  EXPECT_FALSE(m.contains(kRecuerde));
+  EXPECT_FALSE(readLog().contains("Mes cerrado")) << readLog().toStdString();
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603"), 0);
+  EXPECT_EQ(Seleccion(*f), (QList<long>{43, 41, 42}));
+}
+
 // The connection was lost (and could not be reopened) before the button: the
 // database layer told the user once when it happened. Generating or viewing
 // payslips then says nothing more and asks nothing: no "¿ Desea generar ... ?"

@@ -42,7 +42,8 @@ TEST_P(FrmImportTest, GuardsRefuseTheRunWithTheirMessages) {
   const Caso casos[] = {
       {"without privilege 16", PrivEmitirLiq, 0, true, {QString::fromUtf8(kMsgSinPrivGrabar)}},
       {"no kind ticked", kPrivAdministrador, 0, false, {QStringLiteral("Para importar debe marcar una opción.")}},
-      {"closed month, no release", PrivIngRemun, 1, true, {}},
+      // The button was pressed: the refusal says why, in the month windows' words.
+      {"closed month, no release", PrivIngRemun, 1, true, {QStringLiteral("El mes Diciembre de 2022 está cerrado.")}},
   };
   for (const Caso& c : casos) {
     ExecSql(conn(), QStringLiteral("UPDATE AnoMesEmpr SET Cierre=%1 WHERE AnoMes=202212").arg(c.cierre));
