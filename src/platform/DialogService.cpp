@@ -11,6 +11,11 @@
 #include <QPushButton>
 
 namespace {
+// A message longer than this many lines (a batch's list of payslips not
+// mailed) shows its first lines and keeps the whole text in the box's
+// scrolling details, so the box and its buttons stay on the screen.
+constexpr int kLineasCaja = 25;
+
 std::unique_ptr<DialogService>& current() {
   static std::unique_ptr<DialogService> svc = std::make_unique<QtDialogService>();
   return svc;
@@ -30,7 +35,16 @@ std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> s
 int QtDialogService::messageBox(const QString& text, int style, const QString& title) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
-  box.setText(text);
+  const QString plano = QString(text).remove(QLatin1Char('\r'));
+  const QStringList lineas = plano.split(QLatin1Char('\n'));
+  if (lineas.size() > kLineasCaja) {
+    const int vistas = kLineasCaja - 2;
+    box.setText(lineas.mid(0, vistas).join(QLatin1Char('\n')) + QStringLiteral("\n…\n(") +
+                QString::number(lineas.size() - vistas) + QStringLiteral(" líneas más en los detalles)"));
+    box.setDetailedText(plano);
+  } else {
+    box.setText(text);
+  }
   switch (style & MsgStyle::IconMask) {
     case MsgStyle::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgStyle::Question: box.setIcon(QMessageBox::Question); break;
