@@ -299,6 +299,7 @@ void FrmImport::RunImport(const QString& archivo) {
   m_Importando = true;
   logFallo_ = false;
   corteMes_ = 0;
+  corteFalla_ = FallaLecturaMes::Ninguna;
   Tx_Nota->SetText(QString());
   La_Import->SetCaption(QStringLiteral("Importando..."));
   La_Import->setVisible(true);
@@ -350,13 +351,19 @@ void FrmImport::RunImport(const QString& archivo) {
     if (corteMes_ != 0) break;
   }
   if (corteMes_ != 0) {
-    // The month closed under the run: what was stored before stays.
-    const QString corte = QStringLiteral("El mes ") + FmtAnoMes(corteMes_, 1) +
-                          QStringLiteral(" fue cerrado durante la importación (posiblemente desde otro equipo); se "
-                                         "detuvo la importación.") +
-                          kCrLf +
-                          QStringLiteral("Las líneas grabadas antes del cierre quedaron como estaban; las demás no se "
-                                         "importaron.");
+    // The month closed under the run, or its state could not be read: what
+    // was stored before stays.
+    const QString corte =
+        corteFalla_ == FallaLecturaMes::Ninguna
+            ? QStringLiteral("El mes ") + FmtAnoMes(corteMes_, 1) +
+                  QStringLiteral(" fue cerrado durante la importación (posiblemente desde otro equipo); se detuvo la "
+                                 "importación.") +
+                  kCrLf +
+                  QStringLiteral("Las líneas grabadas antes del cierre quedaron como estaban; las demás no se "
+                                 "importaron.")
+            : MsgFallaLecturaMes(corteFalla_, corteMes_) + kCrLf +
+                  QStringLiteral("Se detuvo la importación; las líneas grabadas antes quedaron como estaban, las "
+                                 "demás no se importaron.");
     AddTxtLogLine(Tx_Nota, corte, false);
     MsgAviso(corte, MsgStyle::Exclamation);
   } else if (!ok) {

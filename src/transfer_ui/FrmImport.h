@@ -18,6 +18,7 @@
 #include <functional>
 #include <vector>
 
+#include "BorraLiq.h"
 #include "ImpFormato.h"
 #include "ImpTexto.h"
 
@@ -167,12 +168,15 @@ class FrmImport : public QDialog {
   // group is failed with MsgMesCerrado and the run cut (corteMes_); after a
   // cut every group is. True when the line must not be stored.
   bool ImpCorte(GrabaTx& tx, long anoMes);
+  // Why the run was cut, as a refused line says it: MsgMesCerrado, or the
+  // failed read of the month's state (MsgFallaLecturaMes).
+  QString ImpMsgCorte() const;
   // What a refused line says after its number when ImpGraba failed: the
   // words of the store that refused a value (": El valor de Monto no puede
   // ser negativo."), else ": Datos inválidos.".
   QString ImpFallaGraba() const;
   // The same for a line written in its own group tx.
-  static QString ImpFallaGraba(const GrabaTx& tx);
+  QString ImpFallaGraba(const GrabaTx& tx) const;
   // The end: the counting line (etiqueta + stored + " de " + lines + cola),
   // the kind's message and, with errors and revise, "Revise el archivo".
   void ImpCierra(const ImpCorrida& c, const QString& etiqueta, const QString& exito, const QString& problema,
@@ -203,6 +207,7 @@ class FrmImport : public QDialog {
   // The month found closed by a line of this run (0 none): the lines after
   // it are not stored, the run stops and says so.
   long corteMes_ = 0;
+  FallaLecturaMes corteFalla_ = FallaLecturaMes::Ninguna;
   QString dirExaminar_;    // where "Examinar..." opens
 };
 

@@ -149,16 +149,29 @@ bool FrmImport::ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEm
 
 bool FrmImport::ImpCorte(GrabaTx& tx, long anoMes) {
   if (anoMes <= 0) return false;
-  if (corteMes_ == 0 && !MesCerradoEnTx(tx, gIdEmpresa, anoMes, mesLiberado_)) return false;
-  // A failed read fails the line alone.
-  if (tx.Failed()) return true;
-  if (corteMes_ == 0) corteMes_ = anoMes;
-  tx.MarcaFalla(MsgMesCerrado(anoMes));
+  FallaLecturaMes falla = FallaLecturaMes::Ninguna;
+  if (corteMes_ == 0 && !MesCerradoEnTx(tx, gIdEmpresa, anoMes, mesLiberado_, &falla)) return false;
+  // A month that could not be read (the connection lost, the month held by
+  // another workstation) cuts the run as a close does, in its own words:
+  // every later line would wait and fail the same way.
+  if (corteMes_ == 0) {
+    corteMes_ = anoMes;
+    corteFalla_ = falla;
+  }
+  if (!tx.Failed()) tx.MarcaFalla(ImpMsgCorte());
   return true;
 }
 
-QString FrmImport::ImpFallaGraba(const GrabaTx& tx) {
-  if (!tx.Failed() || tx.FallaSentencia() || tx.FailText().trimmed().isEmpty()) return QString();
+QString FrmImport::ImpMsgCorte() const {
+  return corteFalla_ == FallaLecturaMes::Ninguna ? MsgMesCerrado(corteMes_) : MsgFallaLecturaMes(corteFalla_, corteMes_);
+}
+
+QString FrmImport::ImpFallaGraba(const GrabaTx& tx) const {
+  if (!tx.Failed()) return QString();
+  // The cut is the first thing a line's group checks: a line it refused
+  // says why, even where the failed read of the month was the statement.
+  if (corteMes_ != 0) return ImpMsgCorte();
+  if (tx.FallaSentencia() || tx.FailText().trimmed().isEmpty()) return QString();
   return tx.FailText().trimmed();
 }
 

@@ -265,7 +265,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     tx.Rollback();
     BorraLiqDescartarAvisos();
     if (corteMes_ != 0)
-      falla(MsgMesCerrado(anoMes));
+      falla(ImpMsgCorte());
     else if (existia)
       falla(QStringLiteral("Sueldo del Rut ") + rut + QStringLiteral(" ya estaba definido, no se importa."));
     else

@@ -322,6 +322,35 @@ TEST_P(ImpReglasTest, TheLinesAfterAnotherWorkstationClosedTheMonthAreNotStored)
   }
 }
 
+// On PostgreSQL another workstation holds the month's row (its close under
+// way) past the lock's wait: the first line is refused in those words, never
+// as a close nor as "Datos inválidos.", and the run stops there instead of
+// waiting out the lock again for every later line.
+TEST_P(ImpReglasTest, AMonthHeldByAnotherWorkstationStopsTheRunInItsOwnWords) {
+  if (IsSkipped()) return;
+  if (!isPg()) GTEST_SKIP() << "a row lock with a time-out is PostgreSQL's";
+  Empleado(kRutRegla);
+  const DbConn otro = openSecond();
+  ASSERT_TRUE(otro && otro->BeginTrans());
+  RsPtr rs = OpenRs(otro, "SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=1 AND AnoMes=202212 FOR UPDATE", false);
+  ASSERT_TRUE(rs);
+  CloseRs(rs);
+  ASSERT_GE(ExecSql(conn(), QStringLiteral("SET lock_timeout = 200")), 0);
+  const QString nota = Importa(ImpTipo::Bonos, {LineaRegla(ImpTipo::Bonos, "1000"), LineaRegla(ImpTipo::Bonos, "2000"),
+                                                LineaRegla(ImpTipo::Bonos, "3000")});
+  otro->RollbackTrans();
+  ExecSql(conn(), QStringLiteral("SET lock_timeout = 0"));
+  const QString enUso = QStringLiteral("El mes Diciembre de 2022 está en uso en otra estación de trabajo (se agotó el "
+                                       "tiempo de espera). Intente de nuevo en unos momentos.");
+  EXPECT_EQ(Errores(nota), QStringList{"línea 1: " + enUso});
+  EXPECT_TRUE(nota.contains(enUso + "\r\nSe detuvo la importación; las líneas grabadas antes quedaron como estaban, las "
+                                    "demás no se importaron."))
+      << nota.toStdString();
+  EXPECT_FALSE(nota.contains(QStringLiteral("cerrado"))) << nota.toStdString();
+  EXPECT_EQ(Scalar("SELECT Count(*) FROM Bonos"), 0);
+  EXPECT_FALSE(gDbConn->InTrans());
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(ImpReglasTest);
 
 }  // namespace
