@@ -83,6 +83,15 @@ class FrmLiqGridTest : public EmisionTest {
     }
     EmisionTest::TearDown();
   }
+  // The user's mail account on the local test server, sending from RR.HH.
+  // without a copy to the sender.
+  static void CuentaLocal(const SmtpTestServer& server) {
+    MailAccountAct = MailAccountCfg();
+    MailAccountAct.Smtp = QStringLiteral("127.0.0.1");
+    MailAccountAct.Port = server.Port();
+    MailAccountAct.eFrom = QStringLiteral("rrhh@nandu.cl");
+    MailAccountAct.Copy = false;
+  }
   // The grid's rows below the marker row.
   static std::vector<LineaGrid> Filas(const FrmLiqGrid& f) {
     std::vector<LineaGrid> v;
@@ -648,11 +657,7 @@ TEST_P(FrmLiqGridTest, PdfCutShortByAFullDiskIsNeitherShownNorMailed) {
 
   SmtpTestServer server;
   ASSERT_TRUE(server.Started()) << server.Error().toStdString();
-  MailAccountAct = MailAccountCfg();
-  MailAccountAct.Smtp = QStringLiteral("127.0.0.1");
-  MailAccountAct.Port = server.Port();
-  MailAccountAct.eFrom = QStringLiteral("rrhh@nandu.cl");
-  MailAccountAct.Copy = false;
+  CuentaLocal(server);
   Elige(0, 202603);
   TestDialogs().clearShown();
   TestDialogs().answer(MsgResult::Ok);  // the failed PDF
@@ -703,12 +708,8 @@ TEST_P(FrmLiqGridTest, BatchMailsThroughTheLocalServer) {
   if (IsSkipped()) return;
   SmtpTestServer server;
   ASSERT_TRUE(server.Started()) << server.Error().toStdString();
-  MailAccountAct = MailAccountCfg();
-  MailAccountAct.Smtp = QStringLiteral("127.0.0.1");
-  MailAccountAct.Port = server.Port();
-  MailAccountAct.eFrom = QStringLiteral("rrhh@nandu.cl");
+  CuentaLocal(server);
   MailAccountAct.nFrom = QStringLiteral("Recursos Humanos");
-  MailAccountAct.Copy = false;
   gTraceOn = true;
   Elige(0, 202603);
   TestDialogs().answer(MsgResult::Yes);  // open the folder
@@ -751,11 +752,7 @@ TEST_P(FrmLiqGridTest, BatchMailNamesEveryPayslipNotSent) {
   if (IsSkipped()) return;
   SmtpTestServer server(SmtpTestServer::None, QString(), QString(), 3);
   ASSERT_TRUE(server.Started()) << server.Error().toStdString();
-  MailAccountAct = MailAccountCfg();
-  MailAccountAct.Smtp = QStringLiteral("127.0.0.1");
-  MailAccountAct.Port = server.Port();
-  MailAccountAct.eFrom = QStringLiteral("rrhh@nandu.cl");
-  MailAccountAct.Copy = false;
+  CuentaLocal(server);
   Elige(0, 202603);
   TestDialogs().answer(MsgResult::No);  // open the folder?
   // Ana's March, February and January go out; then Bruno's March is refused,
