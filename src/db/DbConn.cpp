@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -310,6 +311,9 @@ void DbConnection::SetErrorFromQt(const QString& driverText, const QString& data
   // SQLite reports a refusal of the driver itself (several statements at
   // once) as "not an error": the driver's text says what happened.
   if (d.isEmpty() || d == QLatin1String("not an error")) d = driverText.simplified();
+  // A full disk in the user's words, as every file the program writes names
+  // it (the engines say "database or disk is full", "No space left on device").
+  if (DbIsDiscoLlenoCode(params_.engine, nativeCode)) d = CausaErrorArchivo(ENOSPC);
   e.Description = d;
   if (connectFailure)
     e.Number = DbErr::Connect;

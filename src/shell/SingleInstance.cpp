@@ -28,16 +28,35 @@ bool SingleInstanceLock::Acquire() {
   ocupado_ = lock_->error() == QLockFile::LockFailedError;
   lock_.reset();
   if (!ocupado_) {
-    // Why the lock file could not be written, in the user's words.
-    const QString prueba = QFileInfo(path_).absolutePath() + QStringLiteral("/.zdremu-escritura");
-    const int fd = ::open(QFile::encodeName(prueba).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    const int e = errno;
-    if (fd >= 0) {
+    // Why the lock file could not be written, in the user's words: a file
+    // made and written beside it tells a read-only folder, a missing right
+    // and a full disk apart (an empty file is still made on a full disk).
+    const QString carpeta = QFileInfo(path_).absolutePath();
+    const QByteArray prueba = QFile::encodeName(carpeta + QStringLiteral("/.zdremu-escritura"));
+    int e = 0;
+    const int fd = ::open(prueba.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      e = errno;
+    } else {
+      static const char kLinea[] = "zdremu\n";
+      const ssize_t n = ::write(fd, kLinea, sizeof kLinea - 1);
+      if (n < 0 || ::fsync(fd) != 0)
+        e = errno;
+      else if (n != static_cast<ssize_t>(sizeof kLinea - 1))
+        e = ENOSPC;  // a short write: no room for the rest
       ::close(fd);
-      ::unlink(QFile::encodeName(prueba).constData());
+      ::unlink(prueba.constData());
     }
-    causa_ = fd >= 0 ? QStringLiteral("no se pudo crear el archivo ") + QFileInfo(path_).fileName()
-                     : CausaErrorArchivo(e);
+    if (e != 0) {
+      causa_ = CausaErrorArchivo(e);
+      discoLleno_ = e == ENOSPC || e == EDQUOT;
+    } else {
+      // The probe fitted: a disk with almost no room left still refuses the
+      // lock's own write.
+      causa_ = CausaFallaEscritura(carpeta, 0);
+      discoLleno_ = !causa_.isEmpty();
+      if (causa_.isEmpty()) causa_ = QStringLiteral("no se pudo crear el archivo ") + QFileInfo(path_).fileName();
+    }
   }
   return false;
 }

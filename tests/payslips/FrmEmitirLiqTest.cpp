@@ -329,6 +329,38 @@ TEST_P(FrmEmitirLiqTest, FailedSaveKeepsTheEarlierPayslipAndIsCounted) {
   EXPECT_EQ(m.mid(m.size() - 2), (QStringList{"Se detectó 1 liquidación con observaciones.", kRecuerde}));
 }
 
+// A payslip that cannot be stored because the disk is full says so in the
+// user's words, not in the engine's.
+TEST_P(FrmEmitirLiqTest, AFullDiskIsNamedAsTheCauseOfAFailedSave) {
+  if (IsSkipped()) return;
+  if (isPg()) {
+    ExecOk("CREATE FUNCTION lleno_41() RETURNS trigger AS $$ BEGIN IF NEW.idEmpl = 41 THEN RAISE EXCEPTION "
+           "'could not extend file \"base/1/2\": No space left on device' USING ERRCODE = 'disk_full'; END IF; "
+           "RETURN NEW; END $$ LANGUAGE plpgsql");
+    ExecOk("CREATE TRIGGER tr_lleno_41 BEFORE INSERT ON Resumen FOR EACH ROW EXECUTE FUNCTION lleno_41()");
+  } else {
+    // The file may grow by a few pages only: employee 41's save writes more.
+    ExecOk("CREATE TABLE Relleno (b BLOB)");
+    ExecOk("CREATE TRIGGER tr_lleno_41 BEFORE INSERT ON Resumen WHEN NEW.idEmpl = 41 BEGIN INSERT INTO Relleno "
+           "VALUES (zeroblob(4000000)); END");
+    ExecOk("PRAGMA max_page_count = " + QString::number(Cuenta("PRAGMA page_count") + 200));
+  }
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  if (!isPg()) ExecOk("PRAGMA max_page_count = 1073741823");
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl=41"), 0);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl IN (42, 43)"), 2);
+  const QStringList m = TestDialogs().messages();
+  const QStringList falla = m.filter("No se pudo grabar la liquidación de Ana Rojas Diaz (9.000.000-4) para Marzo de "
+                                     "2026; se mantiene la anterior.\r\nCausa: ");
+  ASSERT_EQ(falla.size(), 1) << m.join('\n').toStdString();
+  EXPECT_TRUE(falla[0].contains("el disco está lleno")) << falla[0].toStdString();
+  EXPECT_FALSE(falla[0].contains("disk is full") || falla[0].contains("No space left")) << falla[0].toStdString();
+}
+
 namespace {
 // Passes every dialog to the service it replaces; the first message box
 // whose text holds `clave` runs `antes` first (what another workstation does

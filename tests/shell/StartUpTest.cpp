@@ -465,6 +465,35 @@ TEST_F(StartUpInProcess, AReadOnlyDataFolderIsToldAsSuch) {
   EXPECT_FALSE(m[0].contains(QString::fromUtf8("ya está activa")));
 }
 
+// A data folder on a full disk is told as a full disk, not as a read-only
+// folder nor a missing right.
+TEST_F(StartUpInProcess, AFullDiskIsToldAsSuch) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a small disk to fill is mounted by root only";
+  const QString lleno = root() + "/lleno";
+  ASSERT_TRUE(QDir().mkpath(lleno));
+  if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", lleno}) != 0)
+    GTEST_SKIP() << "a small disk cannot be mounted here";
+  {
+    // Filled to its last block (an empty file can still be made on it).
+    QFile relleno(lleno + "/relleno");
+    ASSERT_TRUE(relleno.open(QIODevice::WriteOnly));
+    const QByteArray bloque(4096, 'x');
+    while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+    }
+  }
+  qputenv("ZDREMU_HOME", lleno.toUtf8());
+  TestDialogs().answer(MsgResult::Ok);
+  const int code = ZdrMain({});
+  qputenv("ZDREMU_HOME", root().toUtf8());
+  QProcess::execute("umount", {lleno});
+  EXPECT_EQ(code, 1);
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 1);
+  EXPECT_EQ(m[0], "No se puede escribir en la carpeta de datos " + QDir::toNativeSeparators(lleno) +
+                      QString::fromUtf8(": el disco está lleno (no queda espacio).\r\nEl programa necesita escribir en "
+                                        "ella. Libere espacio en ese disco y vuelva a abrir el programa."));
+}
+
 // Pay and personal data: what the program creates on a first start (the
 // database, the log, the INI file) is not readable by other accounts.
 TEST_F(StartUpInProcess, FilesOfAFirstStartArePrivate) {
