@@ -1,11 +1,13 @@
 #include "SingleInstance.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
 #include <cerrno>
 
 #include "ArchivoNuevo.h"
@@ -18,6 +20,19 @@ SingleInstanceLock::SingleInstanceLock(const QString& dataRoot)
 
 SingleInstanceLock::~SingleInstanceLock() = default;
 
+namespace {
+// A lock left by a run of this machine whose process is gone, which tryLock
+// could not take over (on a full disk its helper file does not fit): not
+// another run of the program.
+bool Huerfano(const QLockFile& lock) {
+  qint64 pid = 0;
+  QString maquina, programa;
+  if (!lock.getLockInfo(&pid, &maquina, &programa) || pid <= 0) return false;
+  if (maquina != QSysInfo::machineHostName()) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+}  // namespace
+
 bool SingleInstanceLock::Acquire() {
   QDir().mkpath(QFileInfo(path_).absolutePath());
   lock_ = std::make_unique<QLockFile>(path_);
@@ -25,7 +40,7 @@ bool SingleInstanceLock::Acquire() {
   // runs; a lock whose process is gone is removed by tryLock itself.
   lock_->setStaleLockTime(0);
   if (lock_->tryLock(0)) return true;
-  ocupado_ = lock_->error() == QLockFile::LockFailedError;
+  ocupado_ = lock_->error() == QLockFile::LockFailedError && !Huerfano(*lock_);
   lock_.reset();
   if (!ocupado_) {
     // Why the lock file could not be written, in the user's words: a file
