@@ -138,12 +138,21 @@ class DbConnection {
   QSqlDatabase Database() const;
   QString QtName() const { return qtName_; }
 
+  // Why the engine could not write the database's files, in the user's words,
+  // when the system tells (SQLite: its last system error, or a disk with no
+  // room left; CausaFallaEscritura); "" otherwise, and always on PostgreSQL,
+  // whose server writes its own files.
+  QString CausaEscritura() const;
+
   // Internal: records the error of a failed QtSql operation.
   void SetErrorFromQt(const QString& driverText, const QString& databaseText, const QString& nativeCode,
                       bool connectFailure = false);
   void AddError(const DbErrorEntry& e) { errors_.push_back(e); }
 
  private:
+  // An engine's error text, or the cause in the user's words when the code
+  // and the system tell it (a full disk).
+  QString CausaEnPalabras(const QString& texto, const QString& nativeCode) const;
   DbConnectParams params_;
   QString qtName_;
   QString madeIndex_;  // SQLite, read only: the empty log index made for this connection, removed on close

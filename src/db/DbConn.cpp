@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -300,6 +301,26 @@ bool DbConnection::IsOpen() const { return open_ && QSqlDatabase::database(qtNam
 
 QSqlDatabase DbConnection::Database() const { return QSqlDatabase::database(qtName_, false); }
 
+QString DbConnection::CausaEscritura() const {
+  if (params_.engine != DbEngine::SQLite || params_.file.isEmpty() || params_.file == QStringLiteral(":memory:"))
+    return QString();
+  sqlite3* h = SqliteHandle(Database());
+  return CausaFallaEscritura(QFileInfo(params_.file).absolutePath(), h ? sqlite3_system_errno(h) : 0);
+}
+
+QString DbConnection::CausaEnPalabras(const QString& texto, const QString& nativeCode) const {
+  // A full disk in the user's words, as every file the program writes names
+  // it (the engines say "database or disk is full", "No space left on device");
+  // so an I/O error of SQLite whose cause the system tells (its shared-memory
+  // index that could not grow on a full disk says "disk I/O error").
+  if (DbIsDiscoLlenoCode(params_.engine, nativeCode)) return CausaErrorArchivo(ENOSPC);
+  if (params_.engine == DbEngine::SQLite && (nativeCode.toInt() & 0xFF) == SQLITE_IOERR) {
+    const QString causa = CausaEscritura();
+    if (!causa.isEmpty()) return causa;
+  }
+  return texto;
+}
+
 void DbConnection::SetErrorFromQt(const QString& driverText, const QString& databaseText,
                                   const QString& nativeCode, bool connectFailure) {
   DbErrorEntry e;
@@ -310,7 +331,7 @@ void DbConnection::SetErrorFromQt(const QString& driverText, const QString& data
   // SQLite reports a refusal of the driver itself (several statements at
   // once) as "not an error": the driver's text says what happened.
   if (d.isEmpty() || d == QLatin1String("not an error")) d = driverText.simplified();
-  e.Description = d;
+  e.Description = CausaEnPalabras(d, nativeCode);
   if (connectFailure)
     e.Number = DbErr::Connect;
   else if (DbIsLockCode(params_.engine, nativeCode))
@@ -436,7 +457,7 @@ bool DbConnection::Open(const DbConnectParams& p) {
     DbErrorEntry e;
     e.Number = DbErr::Connect;
     e.Source = pg ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
-    e.Description = setupErr;
+    e.Description = CausaEnPalabras(setupErr, setupCode);
     e.NativeCode = setupCode;
     errors_.push_back(e);
     db.close();

@@ -438,6 +438,13 @@ bool DbIsLockCode(DbEngine engine, const QString& nativeCode) {
          nativeCode == QLatin1String("40P01");
 }
 
+bool DbIsDiscoLlenoCode(DbEngine engine, const QString& nativeCode) {
+  if (engine == DbEngine::PostgreSQL) return nativeCode == QLatin1String("53100");
+  bool ok = false;
+  const int c = nativeCode.toInt(&ok);
+  return ok && (c & 0xFF) == SQLITE_FULL;
+}
+
 bool DbClaveRepetida(const DbConn& conn) {
   if (!conn || conn->Errors().empty()) return false;
   const DbErrorEntry& e = conn->Errors().front();

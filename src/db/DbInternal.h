@@ -14,6 +14,9 @@ constexpr int kZdrFileId = 0x5A445231;
 
 // True when an engine's error code means "busy / locked / could not serialise".
 bool DbIsLockCode(DbEngine engine, const QString& nativeCode);
+// True when an engine's error code means that the disk is full (SQLite's
+// SQLITE_FULL, PostgreSQL's disk_full).
+bool DbIsDiscoLlenoCode(DbEngine engine, const QString& nativeCode);
 // Drops the prepared statements kept for a connection that closes.
 void DbForgetPrepared(const DbConnection* conn);
 // The rows of an executed query as a recordset (not registered). kept, when

@@ -820,6 +820,15 @@ void Progress(const QString& text) {
   if (gUpgradeMsg) gUpgradeMsg(text);
 }
 
+// A new database whose base could not be made: the engine's words, unless
+// the system tells why its files could not be written (a full disk).
+void AvisaBaseNoCreada(const QString& err) {
+  const QString causa = gDbConn ? gDbConn->CausaEscritura() : QString();
+  MsgAviso(causa.isEmpty() ? QStringLiteral("No se pudo crear la base de datos.") + KovEnv.CrLf + err
+                           : QStringLiteral("No se pudo crear la base de datos: ") + causa + '.',
+           MsgStyle::Critical);
+}
+
 }  // namespace
 
 UpgradeRun CorrigeBaseMsSQL() { return CorrigeBaseVersion(kVersionBDLast); }
@@ -830,7 +839,7 @@ bool SchemaEnsureBase() {
   if (!SchemaIsEmpty(db)) return true;
   QString err;
   if (SchemaCreateBase(db, &err)) return true;
-  MsgAviso(QStringLiteral("No se pudo crear la base de datos.") + KovEnv.CrLf + err, MsgStyle::Critical);
+  AvisaBaseNoCreada(err);
   return false;
 }
 
@@ -843,7 +852,7 @@ UpgradeRun CorrigeBaseVersion(int last) {
   if (SchemaIsEmpty(db)) {
     QString err;
     if (!SchemaCreateBase(db, &err)) {
-      MsgAviso(QStringLiteral("No se pudo crear la base de datos.") + KovEnv.CrLf + err, MsgStyle::Critical);
+      AvisaBaseNoCreada(err);
       gDbConn->Close();
       gUpgradeExit(1);
       return run;

@@ -2,6 +2,7 @@
 // to the next month.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -113,6 +114,35 @@ const QString kCondPrest = QStringLiteral(
     " WHERE idEmpresa=? And AnoMes=? And idEmpl=? And NCuotas=1 And CuotaActual=1 And TipoValor=2 And Descrip=?");
 }  // namespace
 
+namespace {
+AvisoArrastreRun* gAvisoArrastreRun = nullptr;
+}
+
+AvisoArrastreRun::AvisoArrastreRun() : previo_(gAvisoArrastreRun) { gAvisoArrastreRun = this; }
+
+AvisoArrastreRun::~AvisoArrastreRun() { gAvisoArrastreRun = previo_; }
+
+AvisoArrastreRun* AvisoArrastreRun::Activo() { return gAvisoArrastreRun; }
+
+void AvisoArrastreRun::Confirma() {
+  for (const auto& [mes, n] : pendientes_) borradas_[mes] += n;
+  pendientes_.clear();
+}
+
+void AvisoArrastreRun::Descarta() { pendientes_.clear(); }
+
+void AvisoArrastreRun::Muestra() {
+  const std::map<int32_t, int> borradas = std::exchange(borradas_, {});
+  for (const auto& [mes, n] : borradas) MsgAviso(MsgLiqBorradaArrastre(mes, n), MsgStyle::Information);
+}
+
+QString MsgLiqBorradaArrastre(int32_t anoMes, int n) {
+  const QString cuales = n == 1 ? QStringLiteral("Se eliminó la liquidación de ")
+                                : QStringLiteral("Se eliminaron ") + QString::number(n) +
+                                      QStringLiteral(" liquidaciones de ");
+  return cuales + FmtAnoMes(anoMes, 0) + QStringLiteral(" porque cambió en monto de la diferencia.");
+}
+
 bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
   const int32_t sig = AnoMesAddMeses(r.AnoMes, 1);
   const QVariantList kPrest{V(gIdEmpresa), sig, r.idEmpl, kDescPrest};
@@ -167,8 +197,11 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
                            {QStringLiteral("CuotaActual"), 1}}},
                   cuenta);
   }
+  // Whether a payslip was there to delete: only then is it said.
+  long borradas = 0;
   if (cambio)
-    tx.Exec(QStringLiteral("DELETE FROM Resumen WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"), {V(gIdEmpresa), sig, r.idEmpl});
+    borradas = tx.Exec(QStringLiteral("DELETE FROM Resumen WHERE idEmpresa=? AND AnoMes=? AND idEmpl=?"),
+                       {V(gIdEmpresa), sig, r.idEmpl});
   // The month's bonus row through its store; n counts the rows written.
   const EjecutaMes cuentaBono = [&](const QString& sql, const QVariantList& v, long) {
     n += tx.Exec(sql, v);
@@ -198,10 +231,12 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
     if (fallo) tx.ShowFailureSql();
     return false;
   }
-  if (cambio)
-    MsgAviso(QStringLiteral("Se eliminó la liquidación de ") + FmtAnoMes(sig, 0) +
-                 QStringLiteral(" porque cambió en monto de la diferencia."),
-             MsgStyle::Information);
+  if (borradas > 0) {
+    if (AvisoArrastreRun* run = AvisoArrastreRun::Activo())
+      run->Anota(sig);
+    else
+      MsgAviso(MsgLiqBorradaArrastre(sig, 1), MsgStyle::Information);
+  }
   r.TotalHaberes += monto;
   r.TotNoTribut += monto;
   r.SubLiquido = 0;

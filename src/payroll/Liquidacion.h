@@ -6,6 +6,7 @@
 // can be run on a prepared record.
 #include <QString>
 #include <cstdint>
+#include <map>
 
 #include "RegLiqEmpl.h"
 
@@ -19,6 +20,38 @@ extern int16_t gNAvisoIMM;
 // the next month and the carry rows already there are left as they are.
 extern bool gLiqSinEmplHist;
 extern bool gLiqSinArrastre;
+
+// The carry of a negative net pay deletes the next month's stored payslip
+// when the carried amount changed; that is said ("Se eliminó la liquidación
+// de <mes> porque cambió en monto de la diferencia.") only when a payslip was
+// deleted, and once the deletion is stored. Outside a run it is said at once.
+// A run of payslips, each employee in a transaction of its own, keeps one of
+// these while it runs: an employee's deletions count once the run stored
+// that employee (Confirma) and are forgotten when it was rolled back
+// (Descarta); Muestra says them once per month, with their count. One at a
+// time: a second one started inside the first takes over until it ends.
+class AvisoArrastreRun {
+ public:
+  AvisoArrastreRun();
+  ~AvisoArrastreRun();
+  AvisoArrastreRun(const AvisoArrastreRun&) = delete;
+  AvisoArrastreRun& operator=(const AvisoArrastreRun&) = delete;
+  void Confirma();
+  void Descarta();
+  void Muestra();
+  // The carry deleted the payslip of anoMes (called by the carry).
+  void Anota(int32_t anoMes) { ++pendientes_[anoMes]; }
+  // The run that collects the notices now, if any.
+  static AvisoArrastreRun* Activo();
+
+ private:
+  std::map<int32_t, int> pendientes_;  // of the employee in progress
+  std::map<int32_t, int> borradas_;    // stored
+  AvisoArrastreRun* previo_;
+};
+
+// The notice of n payslips of anoMes deleted by the carry.
+QString MsgLiqBorradaArrastre(int32_t anoMes, int n);
 
 // Options of one run.
 struct ValoresMesLiq;

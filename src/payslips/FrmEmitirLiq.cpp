@@ -425,6 +425,9 @@ void FrmEmitirLiq::GenLiq() {
       ValoresMesLiq valores;
       const ValoresMesLiq* vm = LeeValoresMesLiq(static_cast<int32_t>(mes), valores) ? &valores : nullptr;
       const QHash<long, QStringList> alertas = LeeAlertasMes(mes);
+      // Next month's payslips that the carry of a negative net pay deleted:
+      // said once at the end, with their count.
+      AvisoArrastreRun borradas;
       // The current row follows the run ten times a second (moving it for every
       // employee would repaint the list each time); a failed employee and the
       // last one processed are made current.
@@ -448,6 +451,12 @@ void FrmEmitirLiq::GenLiq() {
           QString t = cls_->List(i);
           if (t.endsWith(kMarcaSinLiq)) cls_->SetList(i, t.left(t.size() - kMarcaSinLiq.size()));
         }
+        // What the carry deleted counts once the employee is stored; else it
+        // was rolled back with him.
+        if (motivo == ReEmisionFalla::Ninguna)
+          borradas.Confirma();
+        else
+          borradas.Descarta();
         if (ReEmisionCorta(motivo)) {
           corte = motivo;
           break;
@@ -464,6 +473,7 @@ void FrmEmitirLiq::GenLiq() {
       if (ultima >= 0) lsEmpl_->SetListIndex(ultima);
       if (corte != ReEmisionFalla::Ninguna) {
         MsgAviso(MsgCorteLiq(corte, mes, hechas), MsgStyle::Exclamation);
+        borradas.Muestra();
       } else {
         laNRec_->SetCaption(QString::number(n));
         if (fallidas > 0)
@@ -471,6 +481,7 @@ void FrmEmitirLiq::GenLiq() {
                                  : QStringLiteral("Se detectaron ") + QString::number(fallidas) +
                                        QStringLiteral(" liquidaciones con observaciones."),
                    MsgStyle::Information);
+        borradas.Muestra();
         if (hechas > 0)
           MsgAviso(QStringLiteral("Recuerde que debe imprimir las liquidaciones generadas."), MsgStyle::Information);
         else if (procesadas == 0)

@@ -14,15 +14,20 @@ class SingleInstanceLock {
   // True when this process now holds the lock.
   bool Acquire();
   // After a failed Acquire: true when another run holds the lock; false when
-  // the lock file could not be written (Causa() says why: a read-only folder).
+  // the lock file could not be written (Causa() says why: a read-only folder,
+  // a missing right, a full disk).
   bool Ocupado() const { return ocupado_; }
   const QString& Causa() const { return causa_; }
+  // The lock file could not be written because the disk (or the user's
+  // quota) is full.
+  bool DiscoLleno() const { return discoLleno_; }
   QString Path() const { return path_; }
 
  private:
   QString path_;
   std::unique_ptr<QLockFile> lock_;
   bool ocupado_ = false;
+  bool discoLleno_ = false;
   QString causa_;
 };
 

@@ -66,8 +66,11 @@ int ZdrMain(const QStringList& args) {
     else
       MsgAviso(QStringLiteral("No se puede escribir en la carpeta de datos ") +
                    QDir::toNativeSeparators(DefaultDataRoot()) + QStringLiteral(": ") + instance.Causa() +
-                   QStringLiteral(".\r\nEl programa necesita escribir en ella. Verifique que la carpeta no esté en "
-                                  "un disco de solo lectura y que su usuario tenga permiso de escritura."),
+                   QStringLiteral(".\r\nEl programa necesita escribir en ella. ") +
+                   (instance.DiscoLleno()
+                        ? QStringLiteral("Libere espacio en ese disco y vuelva a abrir el programa.")
+                        : QStringLiteral("Verifique que la carpeta no esté en un disco de solo lectura y que su "
+                                         "usuario tenga permiso de escritura.")),
                MsgStyle::Critical);
     return 1;
   }

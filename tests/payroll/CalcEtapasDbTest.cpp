@@ -490,6 +490,32 @@ TEST_P(ArrastreTest, CarriedRepeatedChangedAndDeleted) {
   EXPECT_EQ(Prest(202401).toInt(), 1000);
 }
 
+// The deletion of next month's payslip is said only when there was one to
+// delete, whatever the carried amount did.
+TEST_P(ArrastreTest, ADeletionIsSaidOnlyWhenAPayslipWasDeleted) {
+  TestDialogs().setAutoOk(true);
+  const QString borrada = QStringLiteral("Se eliminó la liquidación de ") + FmtAnoMes(202306, 0) +
+                          QStringLiteral(" porque cambió en monto de la diferencia.");
+  const struct {
+    const char* caso;
+    int subLiquido;
+    bool resumen;  // June has a payslip
+    bool dicho;
+  } casos[] = {
+      {"new carry, June without payslip", -35000, false, false},
+      {"changed amount, June without payslip", -20000, false, false},
+      {"changed amount, June with payslip", -30000, true, true},
+      {"same amount, June with payslip", -30000, true, false},
+  };
+  for (const auto& c : casos) {
+    TestDialogs().clearShown();
+    if (c.resumen && Resumenes(202306) == 0) ResumenSiguiente(202306);
+    Calcula(202305, c.subLiquido);
+    EXPECT_EQ(TestDialogs().messages(), c.dicho ? QStringList{borrada} : QStringList{}) << c.caso;
+    EXPECT_EQ(Resumenes(202306), c.resumen && !c.dicho ? 1 : 0) << c.caso;
+  }
+}
+
 TEST_P(ArrastreTest, FailedBonusWriteLeavesNoLoan) {
   if (isPg()) {
     ExecOk(QStringLiteral("CREATE FUNCTION rechaza_bono() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'Bono rechazado'; END $$ "

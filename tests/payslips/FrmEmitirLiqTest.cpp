@@ -3,6 +3,7 @@
 // progress and failures, the closed-month and privilege rules.
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "ClsCombo.h"
@@ -329,18 +330,56 @@ TEST_P(FrmEmitirLiqTest, FailedSaveKeepsTheEarlierPayslipAndIsCounted) {
   EXPECT_EQ(m.mid(m.size() - 2), (QStringList{"Se detectó 1 liquidación con observaciones.", kRecuerde}));
 }
 
-namespace {
-// Passes every dialog to the service it replaces; the first message box
-// whose text holds `clave` runs `antes` first (what another workstation does
-// while the question waits).
-class AntesDePregunta : public DialogService {
- public:
-  AntesDePregunta(DialogService& base, QString clave, std::function<void()> antes)
-      : base_(base), clave_(std::move(clave)), antes_(std::move(antes)) {}
-  int messageBox(const QString& text, int style, const QString& title) override {
-    if (antes_ && text.contains(clave_)) std::exchange(antes_, {})();
-    return base_.messageBox(text, style, title);
+// A payslip that cannot be stored because the disk is full says so in the
+// user's words, not in the engine's.
+TEST_P(FrmEmitirLiqTest, AFullDiskIsNamedAsTheCauseOfAFailedSave) {
+  if (IsSkipped()) return;
+  if (isPg()) {
+    ExecOk("CREATE FUNCTION lleno_41() RETURNS trigger AS $$ BEGIN IF NEW.idEmpl = 41 THEN RAISE EXCEPTION "
+           "'could not extend file \"base/1/2\": No space left on device' USING ERRCODE = 'disk_full'; END IF; "
+           "RETURN NEW; END $$ LANGUAGE plpgsql");
+    ExecOk("CREATE TRIGGER tr_lleno_41 BEFORE INSERT ON Resumen FOR EACH ROW EXECUTE FUNCTION lleno_41()");
+  } else {
+    // The file may grow by a few pages only: employee 41's save writes more.
+    ExecOk("CREATE TABLE Relleno (b BLOB)");
+    ExecOk("CREATE TRIGGER tr_lleno_41 BEFORE INSERT ON Resumen WHEN NEW.idEmpl = 41 BEGIN INSERT INTO Relleno "
+           "VALUES (zeroblob(4000000)); END");
+    ExecOk("PRAGMA max_page_count = " + QString::number(Cuenta("PRAGMA page_count") + 200));
   }
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  if (!isPg()) ExecOk("PRAGMA max_page_count = 1073741823");
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl=41"), 0);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl IN (42, 43)"), 2);
+  const QStringList m = TestDialogs().messages();
+  const QStringList falla = m.filter("No se pudo grabar la liquidación de Ana Rojas Diaz (9.000.000-4) para Marzo de "
+                                     "2026; se mantiene la anterior.\r\nCausa: ");
+  ASSERT_EQ(falla.size(), 1) << m.join('\n').toStdString();
+  EXPECT_TRUE(falla[0].contains("el disco está lleno")) << falla[0].toStdString();
+  EXPECT_FALSE(falla[0].contains("disk is full") || falla[0].contains("No space left")) << falla[0].toStdString();
+}
+
+namespace {
+// Passes every dialog to the service it replaces, but the message boxes
+// whose text holds `clave`: the first one runs `antes` first (what another
+// workstation does while the question waits); with `respuesta`, every one is
+// answered so (and counted) without reaching the service.
+class PorPregunta : public DialogService {
+ public:
+  PorPregunta(DialogService& base, QString clave, std::function<void()> antes,
+              std::optional<int> respuesta = std::nullopt)
+      : base_(base), clave_(std::move(clave)), antes_(std::move(antes)), respuesta_(respuesta) {}
+  int messageBox(const QString& text, int style, const QString& title) override {
+    if (!text.contains(clave_)) return base_.messageBox(text, style, title);
+    if (antes_) std::exchange(antes_, {})();
+    if (!respuesta_) return base_.messageBox(text, style, title);
+    ++contestadas;
+    return *respuesta_;
+  }
+  int contestadas = 0;
   std::optional<QString> inputBox(const QString& p, const QString& t, const QString& d) override {
     return base_.inputBox(p, t, d);
   }
@@ -357,8 +396,56 @@ class AntesDePregunta : public DialogService {
   DialogService& base_;
   QString clave_;
   std::function<void()> antes_;
+  std::optional<int> respuesta_;
 };
 }  // namespace
+
+// The carry of a negative net pay deletes April's payslip only where there is
+// one. The run says its deletions once, with their count: those of the
+// employees it stored, not of one whose save it rolled back.
+TEST_P(FrmEmitirLiqTest, CarryDeletionsAreSaidOnceWithTheirCount) {
+  if (IsSkipped()) return;
+  Empleado(44, QStringLiteral("DIEGO ZAPATA"), 92, 1);
+  Persona(44, "11000000", "DIEGO", "ZAPATA", "ROA");
+  Sueldo(44, 202603, 500000, 0);
+  for (int id : {41, 42, 43, 44})
+    ExecOk(QStringLiteral("INSERT INTO Descuentos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto) VALUES "
+                          "(3, %1, 202603, 'Descuento', 2, 5000000)")
+               .arg(id));
+  // April holds the payslips of all but Carla (43).
+  for (int id : {41, 42, 44})
+    ExecOk(QStringLiteral("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Liquido) VALUES (3, %1, 202604, 1)").arg(id));
+  if (isPg()) {
+    ExecOk("CREATE FUNCTION rechaza_44() RETURNS trigger AS $$ BEGIN IF NEW.idEmpl = 44 AND NEW.AnoMes = 202603 THEN "
+           "RAISE EXCEPTION 'rechazado'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    ExecOk("CREATE TRIGGER tr_rechaza_44 BEFORE INSERT ON Resumen FOR EACH ROW EXECUTE FUNCTION rechaza_44()");
+  } else {
+    ExecOk("CREATE TRIGGER tr_rechaza_44 BEFORE INSERT ON Resumen WHEN NEW.idEmpl = 44 AND NEW.AnoMes = 202603 "
+           "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+  }
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().setAutoOk(true);
+  TestDialogs().answer(MsgResult::Yes);  // generate
+  // Every negative net pay is carried to April.
+  auto arrastre = std::make_unique<PorPregunta>(TestDialogs(), "El Sub Total Líquido de esta remuneración es negativo",
+                                                nullptr, MsgResult::Yes);
+  PorPregunta* preguntas = arrastre.get();
+  auto previo = SetDialogService(std::move(arrastre));
+  Pulsa(*f, "Bt_GenLiq");
+  EXPECT_EQ(preguntas->contestadas, 4);
+  SetDialogService(std::move(previo));
+  TestDialogs().setAutoOk(false);
+  EXPECT_EQ(TestDialogs().pending(), 0u);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202604 AND idEmpl IN (41, 42)"), 0);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202604 AND idEmpl=44"), 1);
+  const QStringList m = TestDialogs().messages();
+  EXPECT_EQ(m.filter("porque cambió en monto de la diferencia").size(), 1) << m.join('\n').toStdString();
+  EXPECT_TRUE(m.contains("Se eliminaron 2 liquidaciones de Abr 2026 porque cambió en monto de la diferencia."))
+      << m.join('\n').toStdString();
+  EXPECT_EQ(m.last(), kRecuerde);
+}
 
 // The month is closed (from another workstation) while the run waits on its
 // first employee: the check inside the employee's transaction sees it; no
@@ -384,7 +471,7 @@ TEST_P(FrmEmitirLiqTest, MonthClosedDuringTheRunStopsItWithoutRewriting) {
     TestDialogs().clearShown();
     TestDialogs().answer(MsgResult::Yes);  // re-generate
     TestDialogs().answer(MsgResult::Yes);  // keep the parameters of Ana's payslip
-    auto previo = SetDialogService(std::make_unique<AntesDePregunta>(
+    auto previo = SetDialogService(std::make_unique<PorPregunta>(
         TestDialogs(), "mantener los parámetros",
         [] { ExecOk("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202602"); }));
     Pulsa(*f, "Bt_GenLiq");

@@ -465,6 +465,66 @@ TEST_F(StartUpInProcess, AReadOnlyDataFolderIsToldAsSuch) {
   EXPECT_FALSE(m[0].contains(QString::fromUtf8("ya está activa")));
 }
 
+// A data folder on a full disk is told as a full disk, not as a read-only
+// folder, a missing right, another run or the engine's "disk I/O error":
+// whether the lock file does not fit (nor the helper file that takes over a
+// crashed run's lock), or only the new database does not.
+TEST_F(StartUpInProcess, AFullDiskIsToldAsSuch) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a small disk to fill is mounted by root only";
+  const QString lleno = root() + "/lleno";
+  ASSERT_TRUE(QDir().mkpath(lleno));
+  const QString sinLugar =
+      "No se puede escribir en la carpeta de datos " + QDir::toNativeSeparators(lleno) +
+      QString::fromUtf8(": el disco está lleno (no queda espacio).\r\nEl programa necesita escribir en ella. "
+                        "Libere espacio en ese disco y vuelva a abrir el programa.");
+  const struct {
+    const char* caso;
+    qint64 libre;         // bytes left free
+    bool lockAbandonado;  // the lock of a crashed run is there
+    QString mensaje;
+  } casos[] = {
+      {"no room for the lock file", 0, false, sinLugar},
+      {"no room to take over a crashed run's lock", 0, true, sinLugar},
+      {"room for the lock and the log, not for the database", 4 * 4096, false,
+       QString::fromUtf8("No se pudo crear la base de datos: el disco está lleno (no queda espacio).")},
+  };
+  for (const auto& c : casos) {
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k", "tmpfs", lleno}) != 0)
+      GTEST_SKIP() << "a small disk cannot be mounted here";
+    // Detached at the end of the case, whatever stops it (the month's log
+    // stays open until its next line).
+    struct Desmonta {
+      QString carpeta;
+      ~Desmonta() { QProcess::execute("umount", {"-l", carpeta}); }
+    } desmonta{lleno};
+    if (c.lockAbandonado) {
+      QFile lock(lleno + "/zdremu.lock");
+      ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+      // Its process no longer exists (a crash).
+      lock.write("2147480000\nzdremu\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    {
+      // Filled to its last block (an empty file can still be made on it),
+      // then the room asked for given back.
+      QFile relleno(lleno + "/relleno");
+      ASSERT_TRUE(relleno.open(QIODevice::WriteOnly));
+      const QByteArray bloque(4096, 'x');
+      while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+      }
+      relleno.close();
+      ASSERT_TRUE(relleno.resize(relleno.size() - c.libre));
+    }
+    qputenv("ZDREMU_HOME", lleno.toUtf8());
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Ok);
+    const int code = ZdrMain({});
+    qputenv("ZDREMU_HOME", root().toUtf8());
+    gDbConn.reset();
+    EXPECT_EQ(code, 1) << c.caso;
+    EXPECT_EQ(TestDialogs().messages(), QStringList{c.mensaje}) << c.caso;
+  }
+}
+
 // Pay and personal data: what the program creates on a first start (the
 // database, the log, the INI file) is not readable by other accounts.
 TEST_F(StartUpInProcess, FilesOfAFirstStartArePrivate) {
