@@ -213,8 +213,17 @@ bool EfectivoSeleccion(FrmEmitirLiq& f, CantEfectivo& cant) {
     if (!f.LsEmpl()->Selected(i)) continue;
     RegLiqEmpl r = RegistroFila(f, i);
     int64_t monto = LiquidoGuardado(r);
-    // Without a stored payslip the net pay is computed, not stored.
-    if (monto < -1 && CalcLiquidacion(r, 0, false, false, false)) monto = r.Liquido;
+    // Without a stored payslip the net pay is computed, not stored: nor is
+    // the carry of a negative net pay into the next month (a question, a
+    // loan written and that month's payslip deleted), which only a run that
+    // stores the payslip makes.
+    if (monto < -1) {
+      const bool conArrastre = !gLiqSinArrastre;
+      gLiqSinArrastre = true;
+      const bool calculada = CalcLiquidacion(r, 0, false, false, false);
+      gLiqSinArrastre = !conArrastre;
+      if (calculada) monto = r.Liquido;
+    }
     SumaDesgloseEfectivo(cant, monto);
   }
   return true;

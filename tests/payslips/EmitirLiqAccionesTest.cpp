@@ -347,6 +347,19 @@ TEST_P(EmitirLiqAccionesTest, CashBreakdownOfTheSelection) {
   EXPECT_GT(piezas, 0);
   EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Resumen WHERE idEmpl=43"), 0);
   EXPECT_TRUE(f.Lista().List(Fila(f, 43)).endsWith(" (*)"));
+  // A negative net pay computed for the count carries nothing into April:
+  // no question, no loan, April's payslip kept (the count asked, and on No
+  // still went through the carry's writes, before).
+  ExecOk("INSERT INTO Descuentos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto) VALUES "
+         "(3, 43, 202603, 'Descuento', 2, 5000000)");
+  ExecOk("INSERT INTO Resumen (idEmpresa, idEmpl, AnoMes, Liquido) VALUES (3, 43, 202604, 1)");
+  TestDialogs().clearShown();
+  ASSERT_TRUE(EfectivoSeleccion(f, cant));
+  EXPECT_EQ(TestDialogs().messages().filter("Sub Total Líquido"), QStringList{});
+  EXPECT_EQ(TestDialogs().messages().filter("Se eliminó"), QStringList{});
+  EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Resumen WHERE idEmpl=43 AND AnoMes=202604"), 1);
+  EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Prestamos WHERE idEmpl=43"), 0);
+  EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Bonos WHERE idEmpl=43"), 0);
 
   // The window with 700.000.000 in cash.
   auto rec = std::make_unique<RecordingSurface>();
