@@ -171,6 +171,10 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
       return falla(QStringLiteral(": La comuna '") + campo(36) + QStringLiteral("' o la ciudad '") + campo(37) +
                    QStringLiteral("' no está registrada en el sistema."));
 
+    // A yes/no column holds 0 or 1 (-1, the true of older files, is 1): any
+    // other figure is refused as written, never stored as it came.
+    for (const int col : {22, 23, 27, 28, 33, 34})
+      if (const double sn = NumCampo(f, col); sn != 0 && std::fabs(sn) != 1) return fueraRango(col);
     auto absoluto = [&](int col) { return static_cast<int>(std::fabs(NumCampo(f, col))); };
     const QString nombre = (OBlanco(nombres) + QLatin1Char(' ') + OBlanco(paterno) + QLatin1Char(' ') + OBlanco(materno)).left(50);
     const QVariantList v = {V(gIdEmpresa),

@@ -105,6 +105,9 @@ TEST_P(ImpEmpleadosTest, EachColumnRefusesWithItsText) {
                         "sin separador de miles (sin decimales)."},
       {{{5, "1.5"}}, ", columna 5: Vigente ('1.5') no puede tener decimales."},
       {{{32, "x"}}, ": La fecha de reconocimiento de vacaciones 'x' es inválida."},
+      // A yes/no column takes 0 or 1: "2" was stored as 2, "1E+15" overflowed.
+      {{{22, "2"}}, ": Pensionado '2' es inválido: 0: No, 1: Si."},
+      {{{33, "1E+15"}}, ": Libro de Remuneraciones '1E+15' es inválido: 0: incluir, 1: no incluir."},
       {{{37, "Atlantida"}}, ": La comuna '' o la ciudad 'Atlantida' no está registrada en el sistema."},
   };
   // A title line is passed over before the first employee only.
