@@ -1,5 +1,6 @@
 #include "ReEmision.h"
 
+#include <QScopedValueRollback>
 #include <memory>
 
 #include "AnoMesEmpr.h"
@@ -19,17 +20,6 @@
 #include "Upgrade.h"
 
 namespace {
-// Sets a run switch for one scope.
-class Switch {
- public:
-  Switch(bool& flag, bool value) : flag_(flag), old_(flag) { flag_ = value; }
-  ~Switch() { flag_ = old_; }
-
- private:
-  bool& flag_;
-  bool old_;
-};
-
 // Messages of an unattended run go to the log; questions are answered No.
 class LogDialogs : public DialogService {
  public:
@@ -231,7 +221,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   GrabaTxTodoONada todoONada;
   bool ok;
   {
-    Switch sinHist(gLiqSinEmplHist, borraHist);
+    const QScopedValueRollback<bool> sinHist(gLiqSinEmplHist, borraHist);
     ok = CalcLiquidacion(r, 0, false, false, false, valores) && !todoONada.Fallo();
   }
   if (!ok) {
@@ -280,7 +270,7 @@ bool RecalcLiqUpgrade(long idEmpresa, long anoMes, long idEmpl, const std::funct
   auto anterior = SetDialogService(std::make_unique<LogDialogs>());
   bool ok;
   {
-    Switch sinArrastre(gLiqSinArrastre, true);
+    const QScopedValueRollback<bool> sinArrastre(gLiqSinArrastre, true);
     // The run's own savepoint inside the upgrade step: a statement that fails
     // (on PostgreSQL it spoils the whole transaction) is undone with the run,
     // and the step goes on with the stored row as it was.

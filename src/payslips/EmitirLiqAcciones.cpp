@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QScopedValueRollback>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -218,11 +219,8 @@ bool EfectivoSeleccion(FrmEmitirLiq& f, CantEfectivo& cant) {
     // loan written and that month's payslip deleted), which only a run that
     // stores the payslip makes.
     if (monto < -1) {
-      const bool conArrastre = !gLiqSinArrastre;
-      gLiqSinArrastre = true;
-      const bool calculada = CalcLiquidacion(r, 0, false, false, false);
-      gLiqSinArrastre = !conArrastre;
-      if (calculada) monto = r.Liquido;
+      const QScopedValueRollback<bool> sinArrastre(gLiqSinArrastre, true);
+      if (CalcLiquidacion(r, 0, false, false, false)) monto = r.Liquido;
     }
     SumaDesgloseEfectivo(cant, monto);
   }

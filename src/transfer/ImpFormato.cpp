@@ -299,8 +299,7 @@ ImpLeido ImpLeeCol(const ImpFormato& fmt, int c, const QStringList& campos, doub
 }
 
 bool ImpCifraRechazada(const ImpFormato& fmt, int c, const QStringList& campos) {
-  double v = 0;
-  if (ImpLeeCol(fmt, c, campos, v) != ImpLeido::NoNumero) return false;
+  // A field read, or empty, has no reason of refusal (ImpMotivo::NoNumero).
   return ImpMotivoNum(campos.value(c - 1), FormaCol(fmt, c), ImpDecCol(fmt, c, campos)) != ImpMotivo::NoNumero;
 }
 
