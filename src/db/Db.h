@@ -120,6 +120,13 @@ class DbConnection {
   // Server / Data Source, Port, Database, UID / User, PWD / Password.
   QString Param(const QString& key) const;
 
+  // How many statements or commits of this connection have failed for a full
+  // disk (the engine's own code: SQLite's SQLITE_FULL, PostgreSQL's 53100,
+  // or an SQLite I/O error whose system error is ENOSPC).
+  // A run over many employees or documents reads it before and after each
+  // one: a full disk fails every later save too, so the run stops there.
+  long FallasDiscoLleno() const { return fallasDiscoLleno_; }
+
   // Errors of the last failed operation, in order (empty after a success).
   const std::vector<DbErrorEntry>& Errors() const { return errors_; }
   void ClearErrors() { errors_.clear(); }
@@ -153,6 +160,8 @@ class DbConnection {
   // An engine's error text, or the cause in the user's words when the code
   // and the system tell it (a full disk).
   QString CausaEnPalabras(const QString& texto, const QString& nativeCode) const;
+  // SQLite: an I/O error whose system error is a full disk.
+  bool DiscoLlenoDeSistema(const QString& nativeCode) const;
   DbConnectParams params_;
   QString qtName_;
   QString madeIndex_;  // SQLite, read only: the empty log index made for this connection, removed on close
@@ -165,6 +174,7 @@ class DbConnection {
   void SetLost() { lost_ = true; }
  private:
   std::vector<DbErrorEntry> errors_;
+  long fallasDiscoLleno_ = 0;
 };
 
 using DbConn = std::shared_ptr<DbConnection>;

@@ -308,6 +308,12 @@ QString DbConnection::CausaEscritura() const {
   return CausaFallaEscritura(QFileInfo(params_.file).absolutePath(), h ? sqlite3_system_errno(h) : 0);
 }
 
+bool DbConnection::DiscoLlenoDeSistema(const QString& nativeCode) const {
+  if (params_.engine != DbEngine::SQLite || (nativeCode.toInt() & 0xFF) != SQLITE_IOERR) return false;
+  sqlite3* h = SqliteHandle(Database());
+  return h && sqlite3_system_errno(h) == ENOSPC;
+}
+
 QString DbConnection::CausaEnPalabras(const QString& texto, const QString& nativeCode) const {
   // A full disk in the user's words, as every file the program writes names
   // it (the engines say "database or disk is full", "No space left on device");
@@ -325,16 +331,26 @@ void DbConnection::SetErrorFromQt(const QString& driverText, const QString& data
                                   const QString& nativeCode, bool connectFailure) {
   DbErrorEntry e;
   e.Source = params_.engine == DbEngine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
-  e.NativeCode = nativeCode;
+  QString code = nativeCode;
+  // Qt's SQLite driver gives no code for a failed COMMIT (nor for BEGIN and
+  // ROLLBACK): the connection still holds the engine's own, extended code.
+  if (code.isEmpty() && !connectFailure && params_.engine == DbEngine::SQLite) {
+    if (sqlite3* h = SqliteHandle(Database())) {
+      const int c = sqlite3_extended_errcode(h);
+      if (c != SQLITE_OK && c != SQLITE_ROW && c != SQLITE_DONE) code = QString::number(c);
+    }
+  }
+  e.NativeCode = code;
   // One line: the engines' messages carry line breaks and indentation.
   QString d = databaseText.simplified();
   // SQLite reports a refusal of the driver itself (several statements at
   // once) as "not an error": the driver's text says what happened.
   if (d.isEmpty() || d == QLatin1String("not an error")) d = driverText.simplified();
-  e.Description = CausaEnPalabras(d, nativeCode);
+  e.Description = CausaEnPalabras(d, code);
+  if (DbIsDiscoLlenoCode(params_.engine, code) || DiscoLlenoDeSistema(code)) ++fallasDiscoLleno_;
   if (connectFailure)
     e.Number = DbErr::Connect;
-  else if (DbIsLockCode(params_.engine, nativeCode))
+  else if (DbIsLockCode(params_.engine, code))
     e.Number = DbErr::Locked;
   else
     e.Number = DbErr::Command;

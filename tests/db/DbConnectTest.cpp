@@ -104,6 +104,39 @@ TEST_F(DbConnectTest, IndexesOfAFileWrittenInAnotherOrderAreRebuiltOnOpen) {
 // file, its log and its index stay byte for byte for whoever recovers them;
 // a sound one starts with the log's changes, also when the log holds the only
 // good copy of a page the file lost.
+TEST_F(DbConnectTest, ACommitThatMeetsAFullDiskNamesItAndCountsIt) {
+  // The statements fit in the engine's cache; the disk fills before COMMIT
+  // writes them to the log, so the COMMIT is what fails (Qt's driver gives no
+  // code for it).
+  DiscoPequeno disco;
+  if (!disco.Listo()) GTEST_SKIP() << disco.Motivo().toStdString();
+  DbConnectParams p;
+  p.file = disco.path() + "/lleno.db";
+  DbConn c = DbOpenConnection(p);
+  ASSERT_TRUE(c);
+  ASSERT_GE(ExecSql(c, "CREATE TABLE T (a TEXT)"), 0);
+  ASSERT_EQ(c->FallasDiscoLleno(), 0);
+  ASSERT_TRUE(c->BeginTrans());
+  for (int i = 0; i < 40; ++i)
+    ASSERT_GE(ExecSql(c, QStringLiteral("INSERT INTO T (a) VALUES ('%1')").arg(QString(500, QLatin1Char('x')))), 0);
+  {
+    QFile relleno(disco.path() + "/relleno");
+    ASSERT_TRUE(relleno.open(QIODevice::WriteOnly));
+    const QByteArray bloque(4096, 'r');
+    while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+    }
+  }
+  EXPECT_FALSE(c->CommitTrans());
+  ASSERT_FALSE(c->Errors().empty());
+  EXPECT_EQ(c->Errors().front().Description, QString::fromUtf8("el disco está lleno (no queda espacio)"));
+  EXPECT_EQ(c->FallasDiscoLleno(), 1);
+  QFile::remove(disco.path() + "/relleno");
+  RsPtr rs = OpenRs(c, "SELECT COUNT(*) AS n FROM T");
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(FldLng(rs, "n"), 0);  // nothing half written
+  CloseRs(rs);
+}
+
 TEST_F(DbConnectTest, TheCheckOfAFileBesideItsLogWritesNothing) {
   // In a folder whose name holds what a file address reserves.
   gAppPath = root() + QString::fromUtf8("/Año 50% #1?");
