@@ -160,6 +160,8 @@ class DbConnection {
   // An engine's error text, or the cause in the user's words when the code
   // and the system tell it (a full disk).
   QString CausaEnPalabras(const QString& texto, const QString& nativeCode) const;
+  // SQLite: the result code of an error the driver gave only as text.
+  QString SqliteCodigoDeTexto(const QString& texto) const;
   // SQLite: an I/O error whose system error is a full disk.
   bool DiscoLlenoDeSistema(const QString& nativeCode) const;
   DbConnectParams params_;

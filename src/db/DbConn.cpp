@@ -308,6 +308,17 @@ QString DbConnection::CausaEscritura() const {
   return CausaFallaEscritura(QFileInfo(params_.file).absolutePath(), h ? sqlite3_system_errno(h) : 0);
 }
 
+QString DbConnection::SqliteCodigoDeTexto(const QString& texto) const {
+  if (!texto.isEmpty())
+    for (int c = SQLITE_ERROR; c <= SQLITE_NOTADB; ++c)
+      if (texto == QLatin1String(sqlite3_errstr(c))) return QString::number(c);
+  if (sqlite3* h = SqliteHandle(Database())) {
+    const int c = sqlite3_extended_errcode(h);
+    if (c != SQLITE_OK && c != SQLITE_ROW && c != SQLITE_DONE) return QString::number(c);
+  }
+  return QString();
+}
+
 bool DbConnection::DiscoLlenoDeSistema(const QString& nativeCode) const {
   if (params_.engine != DbEngine::SQLite || (nativeCode.toInt() & 0xFF) != SQLITE_IOERR) return false;
   sqlite3* h = SqliteHandle(Database());
@@ -333,13 +344,10 @@ void DbConnection::SetErrorFromQt(const QString& driverText, const QString& data
   e.Source = params_.engine == DbEngine::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
   QString code = nativeCode;
   // Qt's SQLite driver gives no code for a failed COMMIT (nor for BEGIN and
-  // ROLLBACK): the connection still holds the engine's own, extended code.
-  if (code.isEmpty() && !connectFailure && params_.engine == DbEngine::SQLite) {
-    if (sqlite3* h = SqliteHandle(Database())) {
-      const int c = sqlite3_extended_errcode(h);
-      if (c != SQLITE_OK && c != SQLITE_ROW && c != SQLITE_DONE) code = QString::number(c);
-    }
-  }
+  // ROLLBACK), only the engine's text: the code is the one whose text it is
+  // (the engine's own table, sqlite3_errstr), or else the connection's last.
+  if (code.isEmpty() && !connectFailure && params_.engine == DbEngine::SQLite)
+    code = SqliteCodigoDeTexto(databaseText.trimmed());
   e.NativeCode = code;
   // One line: the engines' messages carry line breaks and indentation.
   QString d = databaseText.simplified();

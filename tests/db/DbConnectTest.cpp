@@ -129,7 +129,7 @@ TEST_F(DbConnectTest, ACommitThatMeetsAFullDiskNamesItAndCountsIt) {
   EXPECT_FALSE(c->CommitTrans());
   ASSERT_FALSE(c->Errors().empty());
   EXPECT_EQ(c->Errors().front().Description, QString::fromUtf8("el disco está lleno (no queda espacio)"));
-  EXPECT_EQ(c->FallasDiscoLleno(), 1);
+  EXPECT_EQ(c->FallasDiscoLleno(), 1) << c->Errors().front().NativeCode.toStdString();
   QFile::remove(disco.path() + "/relleno");
   RsPtr rs = OpenRs(c, "SELECT COUNT(*) AS n FROM T");
   ASSERT_TRUE(rs);
