@@ -9,12 +9,92 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 namespace {
-// A message longer than this many lines (a batch's list of payslips not
-// mailed) shows its first lines and keeps the whole text in the box's
-// scrolling details, so the box and its buttons stay on the screen.
-constexpr int kLineasCaja = 25;
+// The height a window's frame adds on this desktop: that of the window the
+// box belongs to, else (no window manager has framed one yet) a title bar.
+int AltoMarco(const QWidget& box) {
+  for (const QWidget* w : {QApplication::activeWindow(), box.parentWidget()})
+    if (w && w->isVisible() && w->frameGeometry().height() > w->height()) return w->frameGeometry().height() - w->height();
+  return box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+}
+
+// "(N líneas más en los detalles)" after the lines a box shows.
+QString Corte(const QString& vistas, qsizetype faltan) {
+  return vistas + (vistas.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("…\n(") + QString::number(faltan) +
+         (faltan == 1 ? QStringLiteral(" línea más en los detalles)") : QStringLiteral(" líneas más en los detalles)"));
+}
+
+// Keeps a message box within the available geometry of the screen that
+// shows it. The box sizes itself to its text as it is shown (wrapped rows
+// included, at the width it takes), so it is shown once off the screen and
+// measured: a text that fits is shown whole; a longer one (a batch's list of
+// payslips not mailed) shows as many of its first lines as fit with the
+// details open, and every line is in the details, which scroll inside the
+// box. A first line too tall by itself is cut within it.
+void AjustaAPantalla(QMessageBox& box, const QString& texto) {
+  const QString plano = QString(texto).remove(QLatin1Char('\r'));
+  box.setAttribute(Qt::WA_DontShowOnScreen, true);
+  box.show();
+  const QScreen* pantalla = box.screen();
+  const QRect disponible = pantalla ? pantalla->availableGeometry() : QRect();
+  const int marco = AltoMarco(box);
+  const int limite = pantalla ? disponible.height() - marco : QWIDGETSIZE_MAX;
+  auto alto = [&](const QString& t) {
+    box.setText(t);  // a shown box sizes itself again
+    return box.height();
+  };
+  const QStringList lineas = plano.split(QLatin1Char('\n'));
+  // No line takes less than a row: more than so many never fit.
+  const qsizetype tope =
+      std::min<qsizetype>(lineas.size(), limite / std::max(1, box.fontMetrics().lineSpacing()) + 1);
+  if (tope < lineas.size() || alto(texto) > limite) {
+    // With the details open: the box may not grow past the screen either.
+    const QList<QAbstractButton*> antes = box.buttons();
+    box.setDetailedText(plano);
+    box.hide();
+    box.show();  // the details' button is laid out as the box is shown
+    QAbstractButton* detalles = nullptr;
+    for (QAbstractButton* b : box.buttons())
+      if (!antes.contains(b)) detalles = b;
+    if (detalles) detalles->click();
+    // The most lines that fit, then, with none, the most of the first line.
+    qsizetype bien = 0, mal = std::min(tope, lineas.size() - 1) + 1;
+    while (mal - bien > 1) {
+      const qsizetype k = (bien + mal) / 2;
+      (alto(Corte(lineas.mid(0, k).join(QLatin1Char('\n')), lineas.size() - k)) <= limite ? bien : mal) = k;
+    }
+    if (bien > 0) {
+      box.setText(Corte(lineas.mid(0, bien).join(QLatin1Char('\n')), lineas.size() - bien));
+    } else {
+      const QString& primera = lineas.front();
+      qsizetype cabe = 0, sobra = primera.size() + 1;
+      while (sobra - cabe > 1) {
+        const qsizetype c = (cabe + sobra) / 2;
+        (alto(Corte(primera.left(c), lineas.size())) <= limite ? cabe : sobra) = c;
+      }
+      box.setText(Corte(primera.left(cabe), lineas.size()));
+    }
+    const int abierto = box.height();
+    if (detalles) detalles->click();
+    // Opening the details grows the box downwards: it is placed, centred
+    // where Qt would centre it, high enough for the open box to fit.
+    if (pantalla) {
+      const QWidget* padre = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+      const QPoint centro = padre && padre->isVisible() ? padre->frameGeometry().center() : disponible.center();
+      const int x = std::clamp(centro.x() - box.width() / 2, disponible.left(),
+                               std::max(disponible.left(), disponible.right() + 1 - box.width()));
+      const int y = std::clamp(centro.y() - (box.height() + marco) / 2, disponible.top(),
+                               std::max(disponible.top(), disponible.bottom() + 1 - abierto - marco));
+      box.move(x, y);
+    }
+  }
+  box.hide();
+  box.setAttribute(Qt::WA_DontShowOnScreen, false);
+}
 
 std::unique_ptr<DialogService>& current() {
   static std::unique_ptr<DialogService> svc = std::make_unique<QtDialogService>();
@@ -35,16 +115,7 @@ std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> s
 int QtDialogService::messageBox(const QString& text, int style, const QString& title) {
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
-  const QString plano = QString(text).remove(QLatin1Char('\r'));
-  const QStringList lineas = plano.split(QLatin1Char('\n'));
-  if (lineas.size() > kLineasCaja) {
-    const int vistas = kLineasCaja - 2;
-    box.setText(lineas.mid(0, vistas).join(QLatin1Char('\n')) + QStringLiteral("\n…\n(") +
-                QString::number(lineas.size() - vistas) + QStringLiteral(" líneas más en los detalles)"));
-    box.setDetailedText(plano);
-  } else {
-    box.setText(text);
-  }
+  box.setText(text);
   switch (style & MsgStyle::IconMask) {
     case MsgStyle::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgStyle::Question: box.setIcon(QMessageBox::Question); break;
@@ -90,6 +161,7 @@ int QtDialogService::messageBox(const QString& text, int style, const QString& t
   // Escape: Cancel when there is one, else No, else the only button.
   for (auto& [b, code] : buttons)
     if (code == MsgResult::Cancel) box.setEscapeButton(b);
+  AjustaAPantalla(box, text);
   box.exec();
   for (auto& [b, code] : buttons)
     if (box.clickedButton() == b) return code;

@@ -151,7 +151,8 @@ const ImpFormato& ImpFormatoDe(ImpTipo t) {
       N("Cantidad Horas Extra al 50%", "Número entre 0 y 300, por ejemplo: 1.5", 2, ImpNum::Horas),
       N("Cantidad Horas Extra al 100%", "Número entre 0 y 300, por ejemplo: 1.5", 2, ImpNum::Horas),
       N("Monto otras horas extra", "Número sin separador de miles.", 0),
-      N("Horas de atrasos", "Número entre 0 y 300, ej: 1.5", 2, ImpNum::Horas),
+      // Lateness is kept in whole minutes: h:mm is exact whatever its minutes.
+      N("Horas de atrasos", "Número entre 0 y 300, ej: 1.5", 2, ImpNum::HorasMin),
       N("Cantidad de minutos extra al 50%", "Número entre 0 y 9999", 0),
       N("Cantidad de minutos extra al 100%", "Número entre 0 y 9999", 0),
       N("Cantidad de minutos de otras horas extra", "Número entre 0 y 9999", 0),

@@ -132,7 +132,7 @@ QString ImpComoNum(ImpNum forma, int dec) {
   if (dec > 0 && dec < kImpDecLibre)
     como += QStringLiteral(" y a lo más ") + QString::number(dec) +
             (dec == 1 ? QStringLiteral(" decimal") : QStringLiteral(" decimales"));
-  if (forma == ImpNum::Horas) como += QStringLiteral(", o en horas y minutos (1:30)");
+  if (forma == ImpNum::Horas || forma == ImpNum::HorasMin) como += QStringLiteral(", o en horas y minutos (1:30)");
   return como;
 }
 
@@ -148,29 +148,38 @@ QString Nombrado(const QString& titulo, const QString& campo) {
   return titulo + (titulo.isEmpty() ? QStringLiteral("('") : QStringLiteral(" ('")) + Eco(campo) + QStringLiteral("')");
 }
 
-// True when v has no more than dec decimals (a value read as a double may
-// carry a trace of binary rounding).
-bool CabeEnDecimales(double v, int dec) {
-  if (dec < 0 || dec >= kImpDecLibre) return true;
-  const double x = v * std::pow(10.0, dec);
-  return std::fabs(x - std::round(x)) <= 1e-9 * std::max(1.0, std::fabs(x));
+// The decimals a number is written with (t: its blanks removed, "." its
+// decimal point, as NumPunto reads it): the digits after the point but its
+// trailing zeros, the point moved by the exponent. "15500.00" has none,
+// "3.4780" three, "1000000.0001" four, "1.5E+2" none, "1.25E-1" three.
+qint64 DecimalesEscritos(const QString& t) {
+  QString m = t;
+  qint64 exp = 0;
+  const qsizetype e = m.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive);
+  if (e >= 0) {
+    // An exponent beyond six digits is no number a column keeps either way.
+    QString x = m.mid(e + 1);
+    const bool menos = x.startsWith(QLatin1Char('-'));
+    if (x.startsWith(QLatin1Char('+')) || menos) x.remove(0, 1);
+    while (x.size() > 1 && x.startsWith(QLatin1Char('0'))) x.remove(0, 1);
+    exp = x.size() > 6 ? 1000000 : x.toLongLong();
+    if (menos) exp = -exp;
+    m.truncate(e);
+  }
+  if (m.startsWith(QLatin1Char('+')) || m.startsWith(QLatin1Char('-'))) m.remove(0, 1);
+  const qsizetype p = m.indexOf(QLatin1Char('.'));
+  const qint64 punto = (p < 0 ? m.size() : p) + exp;  // where the point falls among the digits
+  QString cifras = m;
+  cifras.remove(QLatin1Char('.'));
+  while (cifras.endsWith(QLatin1Char('0'))) cifras.chop(1);
+  if (cifras.isEmpty()) return 0;  // zero
+  return std::max<qint64>(0, cifras.size() - punto);
 }
 
-// The field read as forma writes it, any decimals: false when it is no number.
-bool LeeForma(QString t, ImpNum forma, double& v) {
-  v = 0;
-  if (forma == ImpNum::Horas && t.contains(QLatin1Char(':'))) {
-    // h:mm, and nothing else, is an amount of hours.
-    static const QRegularExpression hm(QStringLiteral("^(\\d+):([0-5]?\\d)$"));
-    const QRegularExpressionMatch m = hm.match(t);
-    if (!m.hasMatch()) return false;
-    v = m.captured(1).toDouble() + m.captured(2).toDouble() / 60.0;
-    return std::isfinite(v);
-  }
-  // One "," is the decimal sign where the layout allows it; with a "." as
-  // well it would be a thousands sign, which is never read.
-  if (forma != ImpNum::Punto && !t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
-  return NumPunto(t, v);
+// Hours and minutes, "h:mm": whole hours, a colon and two digits of minutes.
+const QRegularExpression& HoraMinutos() {
+  static const QRegularExpression hm(QStringLiteral("^(\\d+):([0-5]\\d)$"));
+  return hm;
 }
 
 // ImpLeeNum with the reason of a refusal.
@@ -185,12 +194,39 @@ ImpLeido Lee(const QString& campo, ImpNum forma, int dec, double& valor, ImpMoti
     motivo = ImpMotivo::Miles;
     return ImpLeido::NoNumero;
   }
+  // A finer value than the column keeps is refused, never rounded; the
+  // decimals are judged as written, never on the value read.
+  const bool libre = dec < 0 || dec >= kImpDecLibre;
   double v = 0;
-  if (!LeeForma(t, forma, v)) return ImpLeido::NoNumero;
-  // A finer value than the column keeps is refused, never rounded.
-  if (!CabeEnDecimales(v, dec)) {
-    motivo = ImpMotivo::Decimales;
-    return ImpLeido::NoNumero;
+  if ((forma == ImpNum::Horas || forma == ImpNum::HorasMin) && t.contains(QLatin1Char(':'))) {
+    // h:mm, and nothing else, is an amount of hours.
+    const QRegularExpressionMatch m = HoraMinutos().match(t);
+    if (!m.hasMatch()) {
+      motivo = ImpMotivo::HoraMin;
+      return ImpLeido::NoNumero;
+    }
+    const int minutos = m.captured(2).toInt();
+    v = m.captured(1).toDouble() + minutos / 60.0;
+    if (!std::isfinite(v)) return ImpLeido::NoNumero;
+    // Minutes as a fraction of an hour have at most dec decimals when
+    // 10^dec minutes are whole hours; no power of ten past 100 adds a
+    // factor of 60. Whole minutes (HorasMin) are exact whatever dec.
+    if (forma == ImpNum::Horas && !libre) {
+      const int pot = dec >= 2 ? 100 : (dec == 1 ? 10 : 1);
+      if (minutos * pot % 60 != 0) {
+        motivo = ImpMotivo::Decimales;
+        return ImpLeido::NoNumero;
+      }
+    }
+  } else {
+    // One "," is the decimal sign where the layout allows it; with a "." as
+    // well it would be a thousands sign, which is never read.
+    if (forma != ImpNum::Punto && !t.contains(QLatin1Char('.'))) t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!NumPunto(t, v)) return ImpLeido::NoNumero;
+    if (!libre && DecimalesEscritos(t) > dec) {
+      motivo = ImpMotivo::Decimales;
+      return ImpLeido::NoNumero;
+    }
   }
   valor = v;
   return ImpLeido::Numero;
@@ -235,6 +271,10 @@ QString ImpMsgNum(const QString& titulo, const QString& campo, ImpNum forma, int
       }
       return Nombrado(titulo, campo) + QStringLiteral(" no puede tener más de ") + QString::number(dec) +
              (dec == 1 ? QStringLiteral(" decimal.") : QStringLiteral(" decimales."));
+    case ImpMotivo::HoraMin:
+      return Nombrado(titulo, campo) +
+             QStringLiteral(" no está en horas y minutos; escriba las horas, dos puntos y los minutos de 00 a 59, sin "
+                            "signo (1:30).");
     case ImpMotivo::NoNumero:
       break;
   }

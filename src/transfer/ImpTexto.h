@@ -32,7 +32,11 @@ bool ImpLeeLineas(const QString& path, QStringList& lineas, ImpLectura* lectura 
 enum class ImpNum {
   Punto,    // "." is the decimal point ("punto como símbolo decimal", "1.5"); "1,5" is no number
   Decimal,  // a plain "Número": "." or "," is the decimal sign ("2.7" and "2,7" are 2.7)
-  Horas,    // as Decimal, or hours and minutes h:mm ("1:30" is 1.5)
+  Horas,    // as Decimal, or hours and minutes h:mm ("1:30" is 1.5): whole hours, a colon and two
+            // digits of minutes, 00 to 59, no sign; its minutes too make no more decimals of an hour
+            // than the column keeps ("1:20" is 1.333... hours, refused where two are kept)
+  HorasMin, // hours kept in whole minutes (lateness): as Horas, but h:mm takes any minutes, each
+            // exact ("1:20" is 80 minutes); a decimal value keeps the column's decimals
 };
 
 // The decimals a number column keeps (FmtImpCol::Dec): kImpDecLibre any (an
@@ -50,6 +54,7 @@ enum class ImpMotivo {
   NoNumero,   // no number at all ("abc", "12abc", "1,5" where only "." is the decimal sign)
   Miles,      // written with a thousands sign (ImpConMiles)
   Decimales,  // more decimals than its column keeps ("1.5" of a whole column)
+  HoraMin,    // hours and minutes badly written ("1:60", "1:5", ":20", "1:20:00", "-1:20")
 };
 
 // The one reader of the numbers of import files: the whole field campo read
@@ -60,8 +65,11 @@ enum class ImpMotivo {
 // never passes as the number it begins with nor as 0, for a field written
 // with a thousands sign as a column of dec decimals sees it (ImpConMiles:
 // "500.000" anywhere, "15.500" in a column of fewer than three), and for a
-// value with more decimals than dec, which is never rounded. valor is 0
-// unless Numero.
+// value with more decimals than dec, which is never rounded. The decimals
+// are those written, not those of the value read: trailing zeros are none
+// ("15500.00" is whole, "3.4780" has three) and an exponent moves the point
+// ("1.5E+2" is whole); "1000000.0001" has four, however close to a whole
+// number. valor is 0 unless Numero.
 ImpLeido ImpLeeNum(const QString& campo, ImpNum forma, double& valor, int dec = kImpDecLibre);
 
 // Why ImpLeeNum(campo, forma, valor, dec) refuses campo (NoNumero when it
@@ -96,7 +104,8 @@ QString ImpMsgMiles(const QString& titulo, const QString& campo, ImpNum forma, i
 // The refusal of a field ImpLeeNum refused, named titulo, in the words of
 // its reason and naming the field as written: ImpMsgMiles's; "Cuota ('1.5')
 // no puede tener decimales."; "Horas ('3.4781') no puede tener más de 2
-// decimales."; "Monto ('abc') no es un número (sin separador de miles, sin
+// decimales."; "Horas de atrasos ('1:60') no está en horas y minutos; ...";
+// "Monto ('abc') no es un número (sin separador de miles, sin
 // decimales)."; an empty field "Monto está vacío, debe ser un número (...)."
 QString ImpMsgNum(const QString& titulo, const QString& campo, ImpNum forma, int dec = kImpDecLibre);
 

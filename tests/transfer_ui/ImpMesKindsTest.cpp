@@ -41,6 +41,9 @@ TEST_P(ImpMesKindsTest, TimeClockIntoTheSalaryRowAndOneAbsence) {
       {{{4, "10"}, {8, "1.5"}}, "MinAtrasos", 100},  {{{11, "45"}}, "nOtrasHrsExt", 0.75},
       {{{7, "15000"}}, "OtrasHrsExt", 15000},        {{}, "DiasLicenc * 1000 + MinAtrasos + HorasExt", 7000},
       {{{3, "2"}}, "DiasLicenc", 2},                 {{{5, "1:30"}}, "HorasExt", 1.5},
+      // Lateness in hours and minutes: whole minutes, each exact.
+      {{{8, "1:20"}}, "MinAtrasos", 80},             {{{8, "2:07"}}, "MinAtrasos", 127},
+      {{{4, "5"}, {8, "0:59"}}, "MinAtrasos", 64},   {{{8, "10:00"}}, "MinAtrasos", 600},
   };
   QStringList lineas;
   std::vector<long> ids;
@@ -95,28 +98,41 @@ TEST_P(ImpMesKindsTest, TimeClockDaysNotWorkedOnceAndAllOrNothing) {
 }
 
 // "15.000" other overtime was stored as 15 pesos and "25.500" as 26; "1.000"
-// hours as one hour; "1.01" hours of lateness as 61 minutes. Each is refused
-// with its field, the line left whole.
+// hours as one hour; "1.01" hours of lateness as 61 minutes; "1000000.0001"
+// pesos as a million. Each is refused with its field, the line left whole; so
+// is lateness badly written in hours and minutes, and overtime whose
+// minutes make more than its two decimals.
 TEST_P(ImpMesKindsTest, TimeClockRefusesAThousandsSignAndAFractionOfAPeso) {
   if (IsSkipped()) return;
   std::vector<long> ids;
-  for (long r = 10000001; r <= 10000006; ++r) {
+  for (long r = 10000001; r <= 10000012; ++r) {
     ids.push_back(Empleado(r));
     Sueldo(ids.back(), 202211);
   }
   const QStringList lineas = {LineaMes(10000001, 11, {{7, "15000"}}), LineaMes(10000002, 11, {{7, "15.000"}}),
                               LineaMes(10000003, 11, {{7, "25.500"}}), LineaMes(10000004, 11, {{5, "1.000"}, {4, "10"}}),
-                              LineaMes(10000005, 11, {{2, "2,000"}}), LineaMes(10000006, 11, {{8, "1.01"}})};
+                              LineaMes(10000005, 11, {{2, "2,000"}}), LineaMes(10000006, 11, {{8, "1.01"}}),
+                              LineaMes(10000007, 11, {{8, "1:60"}}), LineaMes(10000008, 11, {{8, "1:5"}}),
+                              LineaMes(10000009, 11, {{8, "-1:20"}}), LineaMes(10000010, 11, {{8, "1:20:00"}}),
+                              LineaMes(10000011, 11, {{5, "1:20"}}), LineaMes(10000012, 11, {{7, "1000000.0001"}})};
   const QString miles = QStringLiteral("') tiene separador de miles; escriba el número sin separador de miles (");
   const QString horas =
       QStringLiteral("con punto o coma como símbolo decimal y a lo más 2 decimales, o en horas y minutos (1:30)).");
+  const QString hm = QStringLiteral(" no está en horas y minutos; escriba las horas, dos puntos y los minutos de 00 a 59, "
+                                    "sin signo (1:30).");
   EXPECT_EQ(Errores(Importa(202211, ImpTipo::Reloj, lineas)),
             (QStringList{"línea 2, columna 7: Monto otras horas extra ('15.000" + miles + "sin decimales).",
                          "línea 3, columna 7: Monto otras horas extra ('25.500') parece tener separador de miles; escriba "
                          "el número sin separador de miles (sin decimales).",
                          "línea 4, columna 5: Cantidad Horas Extra al 50% ('1.000" + miles + horas,
                          "línea 5, columna 2: Días no trabajados ('2,000" + miles + horas,
-                         "línea 6: Las horas de atraso ('1.01') no suman minutos enteros; escriba los atrasos en minutos."}));
+                         "línea 6: Las horas de atraso ('1.01') no suman minutos enteros; escriba los atrasos en minutos.",
+                         "línea 7, columna 8: Horas de atrasos ('1:60')" + hm, "línea 8, columna 8: Horas de atrasos ('1:5')" + hm,
+                         "línea 9, columna 8: Horas de atrasos ('-1:20')" + hm,
+                         "línea 10, columna 8: Horas de atrasos ('1:20:00')" + hm,
+                         "línea 11, columna 5: Cantidad Horas Extra al 50% ('1:20') no puede tener más de 2 decimales en "
+                         "horas; escriba los minutos de 3 en 3.",
+                         "línea 12, columna 7: Monto otras horas extra ('1000000.0001') no puede tener decimales."}));
   EXPECT_EQ(Scalar(QStringLiteral("SELECT OtrasHrsExt FROM Sueldos WHERE idEmpl=%1").arg(ids[0])), 15000);
   EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Sueldos WHERE OtrasHrsExt <> 0 OR MinAtrasos <> 0 OR HorasExt <> 0")), 1);
   EXPECT_EQ(Scalar("SELECT Count(*) FROM DiasLibres"), 0);

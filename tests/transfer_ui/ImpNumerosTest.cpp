@@ -30,7 +30,7 @@ QString Como(ImpNum forma, int dec) {
   QString como = forma == ImpNum::Punto ? QStringLiteral("con punto como símbolo decimal")
                                         : QStringLiteral("con punto o coma como símbolo decimal");
   if (dec < kImpDecLibre) como += QStringLiteral(" y a lo más %1 decimales").arg(dec);
-  if (forma == ImpNum::Horas) como += QStringLiteral(", o en horas y minutos (1:30)");
+  if (forma == ImpNum::Horas || forma == ImpNum::HorasMin) como += QStringLiteral(", o en horas y minutos (1:30)");
   return como;
 }
 // "<title> ('<text>') no es un número (...)."
@@ -45,6 +45,12 @@ QString MsgMiles(const QString& titulo, const char* texto, ImpNum forma, int dec
 QString MsgParece(const QString& titulo, const char* texto, ImpNum forma, int dec) {
   return MsgMiles(titulo, texto, forma, dec, "parece tener");
 }
+// "<title> ('<text>') no está en horas y minutos; ...".
+QString MsgHoraMin(const QString& titulo, const char* texto) {
+  return titulo + QStringLiteral(" ('%1') no está en horas y minutos; escriba las horas, dos puntos y los minutos de 00 a 59, "
+                                 "sin signo (1:30).")
+                      .arg(QString::fromUtf8(texto));
+}
 // "<title> ('<text>') no puede tener decimales." / "más de n decimales."
 QString MsgDecs(const QString& titulo, const char* texto, int dec) {
   return titulo + QStringLiteral(" ('%1') ").arg(QString::fromUtf8(texto)) +
@@ -52,7 +58,7 @@ QString MsgDecs(const QString& titulo, const char* texto, int dec) {
 }
 
 TEST(ImpNumerosTest, TheReaderTakesTheDecimalSignItsFormSays) {
-  constexpr auto P = ImpNum::Punto, D = ImpNum::Decimal, H = ImpNum::Horas;
+  constexpr auto P = ImpNum::Punto, D = ImpNum::Decimal, H = ImpNum::Horas, M = ImpNum::HorasMin;
   constexpr auto Num = ImpLeido::Numero, No = ImpLeido::NoNumero, Vacio = ImpLeido::Vacio;
   const struct {
     const char* campo;
@@ -66,6 +72,9 @@ TEST(ImpNumerosTest, TheReaderTakesTheDecimalSignItsFormSays) {
       {"2,7", D, Num, 2.7},        {"2.7", D, Num, 2.7},        {"1.000,5", D, No, 0},     {"1,000.5", D, No, 0},
       {"1,000,000", D, No, 0},     {"1:30", D, No, 0},          {"1:30", H, Num, 1.5},     {"1,5", H, Num, 1.5},
       {"1:60", H, No, 0},          {"1.5:30", H, No, 0},        {"2x", H, No, 0},          {"inf", P, No, 0},
+      {"1:20", M, Num, 80 / 60.0}, {"2:07", M, Num, 127 / 60.0}, {"0:00", M, Num, 0},      {" 1 : 20 ", M, Num, 80 / 60.0},
+      {"1,5", M, Num, 1.5},        {"1:5", H, No, 0},           {":20", M, No, 0},         {"1:", M, No, 0},
+      {"1:20:00", M, No, 0},       {"-1:20", M, No, 0},         {"+1:20", H, No, 0},       {"1:20", P, No, 0},
   };
   for (const auto& c : casos) {
     double v = -1;
@@ -170,7 +179,7 @@ TEST(ImpNumerosTest, EveryLayoutColumnIsReadAsItsDescriptionSays) {
 // minutes of "1.500". Where the row's type gives the unit (Tipo Valor,
 // Moneda), each type is a column of its own here.
 TEST(ImpNumerosTest, EveryNumberColumnOfEveryLayoutKeepsItsDecimals) {
-  constexpr auto P = ImpNum::Punto, D = ImpNum::Decimal, H = ImpNum::Horas;
+  constexpr auto P = ImpNum::Punto, D = ImpNum::Decimal, H = ImpNum::Horas, M = ImpNum::HorasMin;
   constexpr int E = 0, L = kImpDecLibre;
   struct Col {
     int c;
@@ -200,7 +209,7 @@ TEST(ImpNumerosTest, EveryNumberColumnOfEveryLayoutKeepsItsDecimals) {
       {"Prestamos", ImpFormatoDe(ImpTipo::Prestamos),
        {{3, 2, P, 6, "2"}, {3, L, P, 6, "3"}, {4, E, P}, {5, E, P}, {6, E, P}}},
       {"Reloj", ImpFormatoDe(ImpTipo::Reloj),
-       {{2, 2, H}, {3, E, P}, {4, E, P}, {5, 2, H}, {6, 2, H}, {7, E, P}, {8, 2, H}, {9, E, P}, {10, E, P}, {11, E, P}}},
+       {{2, 2, H}, {3, E, P}, {4, E, P}, {5, 2, H}, {6, 2, H}, {7, E, P}, {8, 2, M}, {9, E, P}, {10, E, P}, {11, E, P}}},
       {"Licencias", ImpFormatoDe(ImpTipo::Licencias), {{2, E, P}, {3, E, P}, {4, E, P}, {5, E, P}}},
       {"Ausencias", ImpFormatoDe(ImpTipo::Ausencias), {{3, E, P}, {4, 2, D}, {5, 2, D}, {6, 2, H}}},
       {"Empleados", ImpFormatoDe(ImpTipo::Empleados),
@@ -212,6 +221,30 @@ TEST(ImpNumerosTest, EveryNumberColumnOfEveryLayoutKeepsItsDecimals) {
       {"Ley 21.227", ImpFormatoLey21227(),
        {{2, E, P}, {3, E, P}, {4, E, P}, {5, E, P}, {6, E, P}, {7, E, P}, {8, 4, P}, {9, E, P}}},
   };
+  // The figures each column is given. Decimals are judged on the digits as
+  // written: "1000000.0001" is no whole number however near one, and
+  // trailing zeros are no decimals ("15500.00" is whole, "3.4780" has
+  // three). Hours and minutes: well written in an hours column, whose
+  // minutes must make no more decimals of an hour than it keeps ("1:20" is
+  // 1.333... hours) unless it keeps whole minutes (lateness: 80 minutes).
+  enum Miles { Sin, Tiene, Parece };  // a thousands sign; Parece only where fewer than three decimals are kept
+  enum Hm { NoHm, HmBien, HmFino, HmMal };  // h:mm: not, exact in hundredths, only in minutes, badly written
+  const struct Cifra {
+    const char* texto;
+    double valor;
+    int decs;  // written decimals
+    Miles miles = Sin;
+    bool coma = false;
+    Hm hm = NoHm;
+  } cifras[] = {
+      {"15.500", 15.5, 3, Parece},       {"1.500", 1.5, 3, Parece},          {"15,500", 15.5, 3, Parece, true},
+      {"3.478", 3.478, 3, Parece},       {"1.000,50", 0, 0, Tiene},          {"1.5", 1.5, 1},
+      {"1000000.0001", 1000000.0001, 4}, {"1500000.0001", 1500000.0001, 4}, {"15500.00", 15500, 0},
+      {"3.4780", 3.478, 3},              {"1.50", 1.5, 1},                   {"2", 2, 0},
+      {"1:30", 1.5, 0, Sin, false, HmBien}, {"1:20", 80 / 60.0, 0, Sin, false, HmFino},
+      {"2:07", 127 / 60.0, 0, Sin, false, HmFino}, {"1:60", 0, 0, Sin, false, HmMal},
+      {"1:5", 0, 0, Sin, false, HmMal},  {"-1:20", 0, 0, Sin, false, HmMal}, {"1:20:00", 0, 0, Sin, false, HmMal},
+  };
   for (const Layout& l : layouts) {
     // The table holds every number column of the layout, and no other.
     std::set<int> declaradas, listadas;
@@ -221,7 +254,8 @@ TEST(ImpNumerosTest, EveryNumberColumnOfEveryLayoutKeepsItsDecimals) {
     EXPECT_EQ(declaradas, listadas) << l.nombre;
     for (const Col& k : l.cols) {
       const QString titulo = QString(l.fmt.Cols[static_cast<size_t>(k.c - 1)].Campo).remove(QLatin1Char('*')).trimmed();
-      for (const char* valor : {"15.500", "1.500", "15,500", "3.478", "1.000,50", "1.5"}) {
+      for (const Cifra& x : cifras) {
+        const char* valor = x.texto;
         QStringList fila = Fila(k.c, valor);
         if (k.colTipo > 0) {
           while (fila.size() < k.colTipo) fila << QString();
@@ -232,18 +266,23 @@ TEST(ImpNumerosTest, EveryNumberColumnOfEveryLayoutKeepsItsDecimals) {
         // What the column reads, or its refusal after ", columna c: ".
         double leido = 0;
         QString refusal;
-        const QString v = QString::fromUtf8(valor);
-        const bool tresCifras = v != QStringLiteral("1.000,50") && v != QStringLiteral("1.5");
-        if (v == QStringLiteral("1.000,50"))
+        const bool horas = k.forma == H || k.forma == M;
+        if (x.miles == Tiene)
           refusal = MsgMiles(titulo, valor, k.forma, k.dec);
-        else if (tresCifras && k.dec < 3)
+        else if (x.miles == Parece && k.dec < 3)
           refusal = MsgParece(titulo, valor, k.forma, k.dec);
-        else if (v == QStringLiteral("15,500") && k.forma == P)
+        else if ((x.hm != NoHm && !horas) || (x.coma && k.forma == P))
           refusal = MsgNoNum(titulo, valor, k.forma, k.dec);
-        else if (v == QStringLiteral("1.5") && k.dec == 0)
-          refusal = MsgDecs(titulo, valor, 0);
+        else if (x.hm == HmMal)
+          refusal = MsgHoraMin(titulo, valor);
+        else if (x.hm == HmFino && k.forma == H)
+          refusal = titulo + QStringLiteral(" ('%1') no puede tener más de %2 decimales en horas; escriba los minutos de 3 en 3.")
+                                 .arg(QString::fromUtf8(valor))
+                                 .arg(k.dec);
+        else if (x.decs > k.dec)
+          refusal = MsgDecs(titulo, valor, k.dec);
         else
-          leido = QString(v).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+          leido = x.valor;
         double r = -1;
         const ImpLeido como = ImpLeeCol(l.fmt, k.c, fila, r);
         if (refusal.isEmpty()) {
