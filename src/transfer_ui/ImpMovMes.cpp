@@ -235,5 +235,6 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
   const QString cuenta = QStringLiteral("Registros Importados: ") + StrNum(importados) + QStringLiteral(" de ") + StrNum(n);
   La_Import->SetCaption(cuenta);
   AddImpLogLine(log, cuenta, true);
+  if (Cortada()) cuentaCorte_ = cuenta;  // the run's end says it with why it stopped
   return importados;
 }

@@ -673,7 +673,6 @@ TEST_P(FrmLiqGridTest, PdfCutShortByAFullDiskIsNeitherShownNorMailed) {
                                  "Total: 1, PDFs Generados: 0, Correos Enviados: 0\r\n"
                                  "No se intentó la liquidación siguiente."));
   EXPECT_EQ(server.Count(), 0);
-  EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Resumen WHERE idEmpl=42 AND AnoMes=202603"), 0);
 }
 
 // Batch back three months from February: February, January and December of

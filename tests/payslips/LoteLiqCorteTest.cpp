@@ -81,6 +81,7 @@ class LoteLiqCorteTest : public FrmLiquidFixture {
     ExecOk("DELETE FROM Resumen WHERE AnoMes=202603");
     ExecOk("DELETE FROM EmplHist WHERE AnoMes=202603");
     QDir(gEmprDatosEncab.DirLiq).removeRecursively();
+    QDir().mkpath(gEmprDatosEncab.DirLiq);
     TestDialogs().clearShown();
   }
   // The save of employee 42's payslip meets a full disk.
@@ -184,10 +185,11 @@ TEST_P(LoteLiqCorteTest, AStoppedBatchSaysWhyOnceAndStillSaysWhatWasMailed) {
       Limpia();
       const int enviados0 = server.Count();
       c.antes();
-      TestDialogs().setAutoOk(true);
+      if (c.boxesAntes) TestDialogs().answer(MsgResult::Ok);  // the failed save or PDF
+      TestDialogs().answer(MsgResult::No);                    // the summary: open the folder?
       capa.corre();
-      TestDialogs().setAutoOk(false);
       c.despues();
+      EXPECT_EQ(TestDialogs().pending(), 0u);
       EXPECT_EQ(Guardadas(), c.guardadas);
       EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl IN (42, 44)"), 0);
       EXPECT_EQ(server.Count() - enviados0, 1);  // Ana's
@@ -224,9 +226,10 @@ TEST_P(LoteLiqCorteTest, ALostConnectionStopsTheBatchWithItsSummary) {
   ExecOk("CREATE FUNCTION corta_42() RETURNS trigger AS $$ BEGIN IF NEW.idEmpl = 42 THEN PERFORM "
          "pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
   ExecOk("CREATE TRIGGER tr_corta_42 BEFORE INSERT ON Resumen FOR EACH ROW EXECUTE FUNCTION corta_42()");
-  TestDialogs().setAutoOk(true);
+  TestDialogs().answer(MsgResult::Ok);  // the database layer's message
+  TestDialogs().answer(MsgResult::No);  // the summary: open the folder?
   Capas()[0].corre();
-  TestDialogs().setAutoOk(false);
+  EXPECT_EQ(TestDialogs().pending(), 0u);
   EXPECT_EQ(server.Count(), 1);
   const QStringList m = TestDialogs().messages();
   ASSERT_FALSE(m.isEmpty());

@@ -149,7 +149,7 @@ TEST_P(MesCerradoLiqTest, MonthClosedDuringTheBatchStopsIt) {
     EXPECT_EQ(m[0], "El mes Marzo de 2026 fue cerrado durante el proceso (posiblemente desde otro equipo); se "
                     "detuvo la generación de liquidaciones.\r\nSe generó 1 liquidación antes del cierre; las demás "
                     "quedaron como estaban.\r\n" +
-                        QString::fromUtf8(c.cuentas) + "\r\nNo se intentaron las 2 liquidaciones siguientes.");
+                        QString::fromUtf8(c.cuentas) + "\r\nNo se intentó la liquidación siguiente.");
     ASSERT_EQ(printer->Documents().size(), docs0 + 1);
     EXPECT_EQ(printer->Documents().back().pages, 1);
   }

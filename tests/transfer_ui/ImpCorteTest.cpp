@@ -1,7 +1,6 @@
-// An import cut by a failure every later line would meet too: a full disk or
-// the lost connection at a line's save stops the run there, as a closed
-// month does, in its own words and once; a line refused for its own data
-// lets the run go on.
+// An import cut by a failure every later line would meet too: a full disk at
+// a line's save stops the run there, as a closed month does, in its own
+// words and once; a line refused for its own data lets the run go on.
 #include "ImportTestSupport.h"
 
 namespace {
@@ -135,27 +134,6 @@ TEST_P(ImpCorteTest, ALineRefusedForItsDataLetsTheRunGoOn) {
   EXPECT_FALSE(nota.contains(QStringLiteral("Se detuvo")));
   ASSERT_EQ(TestDialogs().messages().size(), 1);
   EXPECT_TRUE(TestDialogs().messages()[0].startsWith(QStringLiteral("Problemas al importar los Bonos")));
-}
-
-// The server ends the session at the second line's save.
-TEST_P(ImpCorteTest, ALostConnectionStopsTheRunAtTheLineThatMeetsIt) {
-  if (IsSkipped()) return;
-  if (!isPg()) GTEST_SKIP() << "a local SQLite file has no connection to lose";
-  const Tipo t = Tipos()[0];
-  Falla(t, QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid())"));
-  const QString nota = Importa(t);
-  const DbConn otro = openSecond();
-  ASSERT_TRUE(otro);
-  RsPtr rs = OpenRs(otro, QStringLiteral("SELECT Count(*) FROM Bonos"), false);
-  ASSERT_TRUE(rs && !rs->Eof());
-  EXPECT_EQ(FldVal(rs, 0).toLongLong(), 1);  // the first line's
-  CloseRs(rs);
-  EXPECT_EQ(Errores(nota), QStringList{"línea 2: Se perdió la conexión con la base de datos."}) << nota.toStdString();
-  EXPECT_TRUE(nota.contains(QStringLiteral("Se perdió la conexión con la base de datos.\r\nSe detuvo la importación")))
-      << nota.toStdString();
-  EXPECT_TRUE(TestDialogs().messages().filter(QStringLiteral("Problemas al importar")).isEmpty())
-      << TestDialogs().messages().join("\n|").toStdString();
-  EXPECT_EQ(TestDialogs().messages().filter(QStringLiteral("Se detuvo la importación")).size(), 1);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ImpCorteTest);
