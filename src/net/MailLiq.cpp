@@ -82,12 +82,16 @@ int32_t MailLiqEmpl(const RegLiqEmpl& liq, const QString& archivoLiq, bool conAv
 }
 
 MailLiqLote::Resultado MailLiqLote::Envia(const RegLiqEmpl& liq, const QString& archivo, bool conAviso) {
+  const QString liquidacion = QStringLiteral("Liquidación de ") + FmtAnoMes(liq.AnoMes, 0);
   if (!ChkEmailAddr(liq.email)) {
-    WriteLogMes(QStringLiteral("SendLiq: ") + liq.Nombre + QStringLiteral(" tiene correo inválido '") + liq.email +
-                QStringLiteral("'."));
+    WriteLogMes(QStringLiteral("SendLiq: ") + liquidacion + QStringLiteral(" no enviada a ") + liq.Nombre +
+                QStringLiteral(": tiene correo inválido '") + liq.email + QStringLiteral("'."));
+    noEnviados_ << (liq.email.trimmed().isEmpty()
+                        ? liq.Nombre + QStringLiteral(", ") + FmtAnoMes(liq.AnoMes, 0) + QStringLiteral(": sin correo")
+                        : liq.Nombre + QStringLiteral(" (") + liq.email + QStringLiteral("), ") +
+                              FmtAnoMes(liq.AnoMes, 0) + QStringLiteral(": correo inválido"));
     return SinEmail;
   }
-  const QString liquidacion = QStringLiteral("Liquidación de ") + FmtAnoMes(liq.AnoMes, 0);
   QString causa;
   if (!detencion_.isEmpty()) {
     causa = QStringLiteral("no se intentó, el envío de correos se detuvo");

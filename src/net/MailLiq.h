@@ -31,8 +31,9 @@ QString MailLiqTexto(const RegLiqEmpl& liq, const QString& baseDetalle, const QS
 QString MailLiqBaseDetalle(const RegLiqEmpl& liq);
 
 // The mail of one batch of payslips. Every payslip goes through Envia, which
-// writes its line in the month's log: sent, an address that is not valid, or
-// not sent with the employee, the address and why. After a failure that
+// writes its line in the month's log naming the payslip's month and the
+// employee: sent, or not sent with the address and why (an address that is
+// not valid among them). After a failure that
 // every later payslip would meet too (no connection, a refused login, no
 // mail text: MailFallaDeCuenta) no more mails are tried; the payslips after
 // it count as not sent. Resumen gives the summary's lines about them.
@@ -42,13 +43,14 @@ class MailLiqLote {
   // Mails the payslip file archivo to liq's employee; conAviso shows a failed
   // send's box.
   Resultado Envia(const RegLiqEmpl& liq, const QString& archivo, bool conAviso);
-  // Payslips with a valid address that were not sent (failed or not tried).
+  // Payslips not sent: no valid address, failed or not tried.
   int NoEnviados() const { return static_cast<int>(noEnviados_.size()); }
   // Why mailing stopped; "" while it goes on.
   const QString& Detencion() const { return detencion_; }
-  // "" when every payslip with a valid address was sent; else, each on a line
-  // of its own after a CR LF: the count, every payslip not sent (employee,
-  // address, month and cause) and, when mailing stopped, why.
+  // "" when every payslip was sent; else, each on a line of its own after a
+  // CR LF: the count, every payslip not sent (employee, address, month and
+  // cause: "sin correo", "correo inválido" or the failure) and, when mailing
+  // stopped, why.
   QString Resumen() const;
 
  private:

@@ -395,7 +395,8 @@ int32_t GridToPdf(PdfPageCtx& ctx, FlexGrid* grid, int topOffset, int leftOffset
 }
 
 int FormToPdf(QWidget* form, const QString& path, int save, long top, int left, int firstPass, int lastPass,
-              int gridRowLimit, int protect) {
+              int gridRowLimit, int protect, QString* causaGrabacion) {
+  if (causaGrabacion) causaGrabacion->clear();
   if (!form || CtlWidth(form) + left <= 0) {
     MsgAviso(QStringLiteral("No es posible generar el archivo PDF: el formulario no tiene ancho."),
              MsgStyle::Exclamation);
@@ -471,6 +472,7 @@ int FormToPdf(QWidget* form, const QString& path, int save, long top, int left, 
     }
     QString causa;
     if (st == HPDF_OK && !GrabaArchivo(path, bytes, &causa)) st = HPDF_FILE_IO_ERROR;
+    if (causaGrabacion) *causaGrabacion = causa;
     if (st != HPDF_OK) {
       MsgAviso(QStringLiteral("Error ") + QString::number(st) + QStringLiteral(", al grabar el archivo\n") + path +
                    (causa.isEmpty() ? QStringLiteral("\nVerifique que la carpeta exista y que se pueda escribir en ella.")

@@ -42,8 +42,11 @@ constexpr int Picture = 3;     // a picture could not be turned into JPEG or loa
 // and copying allowed, changes need the owner password built at run time.
 // The file is written under a temporary name and then moved into place; on
 // any failure the user is told which step failed and no file is left.
+// causa, when given, gets the cause of a failed write of the file in the
+// file writer's words ("el disco está lleno (no queda espacio)", ...); ""
+// when the file was written or another step failed.
 int FormToPdf(QWidget* form, const QString& path, int save, long top, int left, int firstPass, int lastPass,
-              int gridRowLimit, int protect);
+              int gridRowLimit, int protect, QString* causa = nullptr);
 
 // Draws grid (at its place on its form) on the page; returns the bottom of
 // the last cell drawn, in points (0 when none).

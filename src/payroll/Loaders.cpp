@@ -72,7 +72,9 @@ bool LoadEmplLiq(RegLiqEmpl& r) {
   Enteros e(rs);
   const double rut = std::floor(zdrenv::ValNum(FldTxt(rs, "RUT")));
   r.RUT = rut >= 0 && rut <= std::numeric_limits<int32_t>::max() ? static_cast<int32_t>(rut) : 0;
-  r.Nombre = FldTxt(rs, "Sr") + QLatin1Char(' ') + FldTxt(rs, "Nombre");
+  // The title, when there is one, and the name: no blank before an empty title.
+  const QString sr = FldTxt(rs, "Sr").trimmed(), nombre = FldTxt(rs, "Nombre").trimmed();
+  r.Nombre = sr.isEmpty() ? nombre : sr + QLatin1Char(' ') + nombre;
   r.Nombres = FldTxt(rs, "Nombres");
   r.ApPaterno = FldTxt(rs, "ApPaterno");
   r.ApMaterno = FldTxt(rs, "ApMaterno");

@@ -569,7 +569,8 @@ int FrmLiqGrid::SendLiq(bool bShowMsg) {
   const QString archivo = ArchivoPdf();
   const QString dir = FolderOfPath(archivo);
   if (dir != DirLiqEmpr()) MakeDirSafe(dir, true);
-  if (FormToPdf(this, archivo, 1, 400, 500, 0, 1, ultFilaGrid_, gEmprOpciones.PdfPassw ? 1 : 0) != 0) return 0;
+  if (FormToPdf(this, archivo, 1, 400, 500, 0, 1, ultFilaGrid_, gEmprOpciones.PdfPassw ? 1 : 0, &causaPdf_) != 0)
+    return 0;
   if (!modoLote_) {
     MsgAviso(QStringLiteral("Se generó el archivo") + kCrLf + archivo, MsgStyle::Information);
     return 1;
@@ -650,17 +651,23 @@ void FrmLiqGrid::PrtAllLiqGrid() {
     const QSignalBlocker sb(cbTipo_);
     LstSelItemData(cbTipo_, esReliq_ ? 2 : 0);
   }
+  const std::vector<std::pair<long, long>> pares = LoteEmplMeses(loteEmpl_, m0, loteMeses_);
   // The reliquidation payslips are only read; the others are asked about first.
-  if (!esReliq_) cierres_.Pregunta(LoteEmplMeses(loteEmpl_, m0, loteMeses_));
-  while (!lote.isEmpty() && cierres_.Corte() == ReEmisionFalla::Ninguna) {
+  if (!esReliq_) cierres_.Pregunta(pares);
+  int vistas = 0;  // payslips the batch went through
+  QString corte;   // why it stopped before its end
+  while (!lote.isEmpty() && corte.isEmpty()) {
     const int coma = lote.indexOf(QLatin1Char(','));
     gRegLiqEmpl.idEmpl = static_cast<int32_t>(lote.left(coma).trimmed().toLong());
     gRegLiqEmpl.AnoMes = m0;
-    for (int m = loteMeses_; m >= 1; --m) {
+    for (int m = loteMeses_; m >= 1 && corte.isEmpty(); --m) {
       SetupGrid();
+      const long disco = LoteLiqDisco();
       const bool ok = esReliq_ ? FillLiqReliq() : FillLiqGrid();
       QCoreApplication::processEvents();
-      if (cierres_.Corte() != ReEmisionFalla::Ninguna) break;
+      ++vistas;
+      corte = LoteLiqCorte(cierres_, ok ? reg_ : gRegLiqEmpl, disco, QString());
+      if (!corte.isEmpty()) break;
       if (ok) {
         ++total;
         if (loteImprime_) Imprimir();
@@ -669,6 +676,7 @@ void FrmLiqGrid::PrtAllLiqGrid() {
           if (r > 0) ++pdfs;
           if (r == 2) ++mails;
           if (r == 4) ++sinEmail;
+          if (r == 0) corte = LoteLiqCorte(cierres_, reg_, disco, causaPdf_);
         }
         if (loteImprime_ && !impresoraElegida_) return;  // the printer dialog was cancelled
       }
@@ -681,20 +689,12 @@ void FrmLiqGrid::PrtAllLiqGrid() {
   if ((empl > 0 || total > 0) && p.DocOpen()) p.EndDoc();
   paginaPendiente_ = false;
   gRegLiqEmpl.AnoMes = m0;
-  if (cierres_.Corte() != ReEmisionFalla::Ninguna) {
-    cierres_.AvisaCorte(true);
-    return;
-  }
+  // A stop still says what was printed, made and mailed.
   QString s = QStringLiteral("Total: ") + QString::number(total) + QStringLiteral(", PDFs Generados: ") +
               QString::number(pdfs) + QStringLiteral(", Correos Enviados: ") + QString::number(mails);
   if (sinEmail > 0) s += QStringLiteral(", ") + QString::number(sinEmail) + QStringLiteral(" sin email válido.");
-  s += correo_.Resumen();
-  if (pdfs == 0) {
-    MsgAviso(s, MsgStyle::Information);
-  } else if (MsgAviso(QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?") + kCrLf + s,
-                      MsgStyle::YesNo | MsgStyle::Information) == MsgResult::Yes) {
+  if (LoteLiqFin(corte, static_cast<int>(pares.size()) - vistas, s, correo_.Resumen(), pdfs > 0))
     OpenFolderShell(this, DirLiqEmpr(), false);
-  }
 }
 
 // ---------------------------------------------------------------- window

@@ -44,9 +44,11 @@ class FrmLiqGrid : public QDialog {
   // then reports the counts, with every payslip not mailed and why (see
   // MailLiqLote). Nothing happens without bPrint and bGenPdf.
   // Before the first payslip, the closed-month question of the payslips it
-  // will compute (LiqMesesCerrados); a month closed during the batch, or the
-  // lost connection, stops it with the emission's message, the payslips
-  // after it neither stored nor output.
+  // will compute (LiqMesesCerrados); a failure every later payslip would
+  // meet too (a month closed during the batch, the lost connection, a full
+  // disk at a payslip's save or PDF: LoteLiqCorte) stops it, the payslips
+  // after it neither stored nor output, and its one summary says why, how
+  // many were not tried, and what was printed, made and mailed.
   static void FPrtAll(const QString& StidEmpl, int NMeses, bool bPrint, bool bGenPdf, bool bSendMail,
                       uint8_t nCopias, uint8_t bReliq, QWidget* parent = nullptr);
 
@@ -112,6 +114,7 @@ class FrmLiqGrid : public QDialog {
   bool loteGenPdf_ = false;
   bool loteEnviaMail_ = false;
   MailLiqLote correo_;  // the batch's mail: counts, failures, stop
+  QString causaPdf_;    // why the last PDF could not be written ("" none)
   bool impresoraElegida_ = false;
   bool paginaPendiente_ = false;  // a batch page was printed: the next one starts on a new page
   bool activada_ = false;

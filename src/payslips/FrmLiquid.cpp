@@ -649,7 +649,7 @@ int FrmLiquid::GenPdfLiq(bool bShowMsg) {
   if (gEmprOpciones.CCLiq) MakeDirSafe(DirLiqEmpr() + QLatin1Char('/') + CleanFileNameChars(liq_.CCosto), true);
   const QString file = ArchivoPdf();
   ListaParaSalida();
-  if (FormToPdf(this, file, 1, 400, 400, -1, -1, -1, gEmprOpciones.PdfPassw ? 1 : 0) != 0) return 0;
+  if (FormToPdf(this, file, 1, 400, 400, -1, -1, -1, gEmprOpciones.PdfPassw ? 1 : 0, &causaPdf_) != 0) return 0;
   if (LoteGenPdf) {
     if (LoteEnviaMail && correo_.Envia(liq_, file, bShowMsg) == MailLiqLote::Enviado) return 2;
     return 1;
@@ -709,18 +709,24 @@ void FrmLiquid::PrtAllLiq() {
   correo_ = MailLiqLote();
   // The PDFs go into the company's payslip folder: it must exist first.
   if (LoteGenPdf && !HazDirLiq()) return;
-  cierres_.Pregunta(LoteEmplMeses(LoteEmpl, m0, LoteMeses));
-  while (!LoteEmpl.isEmpty() && cierres_.Corte() == ReEmisionFalla::Ninguna) {
+  const std::vector<std::pair<long, long>> pares = LoteEmplMeses(LoteEmpl, m0, LoteMeses);
+  cierres_.Pregunta(pares);
+  int vistas = 0;  // payslips the batch went through
+  QString corte;   // why it stopped before its end
+  while (!LoteEmpl.isEmpty() && corte.isEmpty()) {
     const int coma = LoteEmpl.indexOf(QLatin1Char(','));
     const QString id = LoteEmpl.left(coma).trimmed();
     LoteEmpl = LoteEmpl.mid(coma + 1);
     if (id.isEmpty()) continue;
     gRegLiqEmpl.idEmpl = id.toInt();
     gRegLiqEmpl.AnoMes = m0;
-    for (int m = LoteMeses; m >= 1; --m) {
+    for (int m = LoteMeses; m >= 1 && corte.isEmpty(); --m) {
+      const long disco = LoteLiqDisco();
       const bool ok = FillLiquidacion();
       QCoreApplication::processEvents();
-      if (cierres_.Corte() != ReEmisionFalla::Ninguna) break;
+      ++vistas;
+      corte = LoteLiqCorte(cierres_, liq_, disco, QString());
+      if (!corte.isEmpty()) break;
       if (ok) {
         if (LoteImprime) BtPrintClick();
         ++total;
@@ -728,6 +734,7 @@ void FrmLiquid::PrtAllLiq() {
           const int r = GenPdfLiq(total < 4);
           if (r > 0) ++generadas;
           if (r == 2) ++enviadas;
+          if (r == 0) corte = LoteLiqCorte(cierres_, liq_, disco, causaPdf_);
         }
         // A cancelled printer dialog stops the batch before any page.
         if (LoteImprime && !ImpresoraElegida) return;
@@ -739,17 +746,10 @@ void FrmLiquid::PrtAllLiq() {
   }
   if ((empl > 0 || total > 0) && LoteImprime && Printer().DocOpen()) Printer().EndDoc();
   gRegLiqEmpl.AnoMes = m0;
-  if (cierres_.Corte() != ReEmisionFalla::Ninguna) {
-    cierres_.AvisaCorte(true);
-    return;
-  }
-  resumenLote_ = QStringLiteral("Total: ") + QString::number(total) + QStringLiteral(", Generadas: ") +
-                 QString::number(generadas) + QStringLiteral(", Enviadas: ") + QString::number(enviadas) +
-                 correo_.Resumen();
-  if (generadas == 0) {
-    MsgAviso(resumenLote_, MsgStyle::Information);
-  } else if (MsgAviso(QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?") + kCrLf + resumenLote_,
-                      MsgStyle::YesNo | MsgStyle::Information) == MsgResult::Yes) {
+  // A stop still says what was printed, made and mailed.
+  const QString cuentas = QStringLiteral("Total: ") + QString::number(total) + QStringLiteral(", Generadas: ") +
+                          QString::number(generadas) + QStringLiteral(", Enviadas: ") + QString::number(enviadas);
+  resumenLote_ = cuentas + correo_.Resumen();
+  if (LoteLiqFin(corte, static_cast<int>(pares.size()) - vistas, cuentas, correo_.Resumen(), generadas > 0))
     OpenFolderShell(this, DirLiqEmpr(), false);
-  }
 }

@@ -38,9 +38,11 @@ class FrmLiquid : public QDialog {
   // The batch: for each id of StidEmpl (comma-separated) NMeses months back
   // from the shared record's month; with neither bPrint nor bGenPdf nothing.
   // Before the first payslip, the closed-month question of the payslips it
-  // will compute (LiqMesesCerrados); a month closed during the batch, or the
-  // lost connection, stops it with the emission's message. The summary
-  // names every payslip not mailed and why (see MailLiqLote).
+  // will compute (LiqMesesCerrados); a failure every later payslip would
+  // meet too (a month closed during the batch, the lost connection, a full
+  // disk at a payslip's save or PDF: LoteLiqCorte) stops it, and its one
+  // summary says why and how many were not tried. The summary names every
+  // payslip not mailed and why (see MailLiqLote).
   void FPrtAll(const QString& StidEmpl, int NMeses, bool bDoble, bool bPrint, bool bGenPdf, bool bSendMail);
 
   // Loading: header, "2 x página", logo.
@@ -100,6 +102,7 @@ class FrmLiquid : public QDialog {
   bool LoteGenPdf = false;
   bool LoteEnviaMail = false;
   MailLiqLote correo_;  // the batch's mail: counts, failures, stop
+  QString causaPdf_;    // why the last PDF could not be written ("" none)
   bool ImpresoraElegida = false;
   bool llenado_ = false;
   bool descargado_ = false;

@@ -5,8 +5,12 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <cerrno>
+
+#include "ArchivoNuevo.h"
 #include "Controls.h"
 #include "Ctl.h"
+#include "Db.h"
 #include "DialogService.h"
 #include "EmprActual.h"
 #include "Fechas.h"
@@ -14,6 +18,9 @@
 #include "LineCtl.h"
 #include "MailAccount.h"
 #include "Msg.h"
+#include "Numeros.h"
+#include "ReEmision.h"
+#include "RegLiqEmpl.h"
 
 FrmPrtNLiquid::FrmPrtNLiquid(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmPrtNLiquid"));
@@ -190,4 +197,41 @@ std::vector<std::pair<long, long>> LoteEmplMeses(const QString& stidEmpl, long a
     }
   }
   return pares;
+}
+
+long LoteLiqDisco() { return gDbConn ? gDbConn->FallasDiscoLleno() : 0; }
+
+QString LoteLiqCorte(const LiqMesesCerrados& cierres, const RegLiqEmpl& r, long discoAntes, const QString& causaPdf) {
+  if (ReEmisionCorta(cierres.Corte())) {
+    const QString m = MsgCorteLiq(cierres.Corte(), r.AnoMes, cierres.Grabadas());
+    if (!m.isEmpty()) return m;
+  }
+  const QString lleno = CausaErrorArchivo(ENOSPC);
+  const QString de = QStringLiteral(" de ") + FmtAnoMes(r.AnoMes, 1) + QStringLiteral(" de ") + r.Nombre;
+  if (LoteLiqDisco() > discoAntes)
+    return QStringLiteral("No se pudo grabar la liquidación") + de + QStringLiteral(": ") + lleno +
+           QStringLiteral(". Se detuvo el proceso de las liquidaciones.");
+  if (causaPdf == lleno)
+    return QStringLiteral("No se pudo grabar el PDF de la liquidación") + de + QStringLiteral(": ") + lleno +
+           QStringLiteral(". Se detuvo el proceso de las liquidaciones.");
+  return QString();
+}
+
+bool LoteLiqFin(const QString& corte, int sinIntentar, const QString& cuentas, const QString& resumenMail, bool hayPdf) {
+  QString s = cuentas;
+  if (!corte.isEmpty()) {
+    s = corte + kCrLf + s;
+    if (sinIntentar > 0)
+      s += kCrLf + (sinIntentar == 1 ? QStringLiteral("No se intentó la liquidación siguiente.")
+                                     : QStringLiteral("No se intentaron las ") + StrNum(sinIntentar) +
+                                           QStringLiteral(" liquidaciones siguientes."));
+  }
+  s += resumenMail;
+  const int icono = corte.isEmpty() ? MsgStyle::Information : MsgStyle::Exclamation;
+  if (!hayPdf) {
+    MsgAviso(s, icono);
+    return false;
+  }
+  return MsgAviso(QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?") + kCrLf + s,
+                  MsgStyle::YesNo | icono) == MsgResult::Yes;
 }

@@ -18,6 +18,26 @@ class TextBox;
 // nMeses - 1 months before it.
 std::vector<std::pair<long, long>> LoteEmplMeses(const QString& stidEmpl, long anoMes, int nMeses);
 
+class LiqMesesCerrados;
+struct RegLiqEmpl;
+
+// Why a batch of payslips (either layout) stops after the payslip r of its
+// month, "" to go on: a failure every later payslip would meet too. The stop
+// of the payslip's save (cierres.Corte(): a month closed meanwhile or not
+// read, the lost connection; the emission's words, MsgCorteLiq); a full disk
+// met by its save (the connection's full-disk failures grew past
+// discoAntes) or by its PDF (causaPdf, the file writer's cause). A failure
+// of the payslip's own data lets the batch go on.
+QString LoteLiqCorte(const LiqMesesCerrados& cierres, const RegLiqEmpl& r, long discoAntes, const QString& causaPdf);
+// The connection's full-disk failures so far, for LoteLiqCorte.
+long LoteLiqDisco();
+// The end of a batch of payslips, in one box: why it stopped (corte, "" when
+// it went to its end) and how many payslips it did not try (sinIntentar),
+// then the counting line (cuentas) and the mail's summary (resumenMail, each
+// line after a CR LF). With PDFs made it asks whether to open their folder:
+// true on Yes.
+bool LoteLiqFin(const QString& corte, int sinIntentar, const QString& cuentas, const QString& resumenMail, bool hayPdf);
+
 class FrmPrtNLiquid : public QDialog {
   Q_OBJECT
  public:

@@ -300,6 +300,8 @@ void FrmImport::RunImport(const QString& archivo) {
   logFallo_ = false;
   corteMes_ = 0;
   corteFalla_ = FallaLecturaMes::Ninguna;
+  corteDisco_ = false;
+  cuentaCorte_.clear();
   Tx_Nota->SetText(QString());
   La_Import->SetCaption(QStringLiteral("Importando..."));
   La_Import->setVisible(true);
@@ -348,22 +350,23 @@ void FrmImport::RunImport(const QString& archivo) {
         break;
     }
     Marca(ck, false);
-    if (corteMes_ != 0) break;
+    if (Cortada()) break;
   }
-  if (corteMes_ != 0) {
-    // The month closed under the run, or its state could not be read: what
-    // was stored before stays.
-    const QString corte =
-        corteFalla_ == FallaLecturaMes::Ninguna
+  if (Cortada()) {
+    // The month closed under the run, its state could not be read, the
+    // connection was lost or the disk is full: what was stored before stays.
+    QString corte =
+        corteFalla_ == FallaLecturaMes::Ninguna && !corteDisco_
             ? QStringLiteral("El mes ") + FmtAnoMes(corteMes_, 1) +
                   QStringLiteral(" fue cerrado durante la importación (posiblemente desde otro equipo); se detuvo la "
                                  "importación.") +
                   kCrLf +
                   QStringLiteral("Las líneas grabadas antes del cierre quedaron como estaban; las demás no se "
                                  "importaron.")
-            : MsgFallaLecturaMes(corteFalla_, corteMes_) + kCrLf +
+            : ImpMsgCorte() + kCrLf +
                   QStringLiteral("Se detuvo la importación; las líneas grabadas antes quedaron como estaban, las "
                                  "demás no se importaron.");
+    if (!cuentaCorte_.isEmpty()) corte += kCrLf + cuentaCorte_;
     AddTxtLogLine(Tx_Nota, corte, false);
     MsgAviso(corte, MsgStyle::Exclamation);
   } else if (!ok) {
@@ -393,7 +396,9 @@ bool FrmImport::ImpKindMes(ImpMesArgs& args, CheckBox* ck) {
     args.Archivo = path;
     n = ImpMovMes(args, errores, lineas, lectura);
   }
-  if (errores > 0 || n < 0)
+  if (Cortada())
+    ;  // not an error in the data: the run's end says why it stopped
+  else if (errores > 0 || n < 0)
     MsgAviso(QStringLiteral("Problemas al importar los ") + args.Tipo + QStringLiteral(" por error en los datos.") + kCrLf +
                  QStringLiteral("Revise el archivo de errores ubicado en ") +
                  QDir::toNativeSeparators(QFileInfo(ImpLogPath(args.Tipo)).absolutePath()) +

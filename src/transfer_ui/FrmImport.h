@@ -168,9 +168,17 @@ class FrmImport : public QDialog {
   // group is failed with MsgMesCerrado and the run cut (corteMes_); after a
   // cut every group is. True when the line must not be stored.
   bool ImpCorte(GrabaTx& tx, long anoMes);
-  // Why the run was cut, as a refused line says it: MsgMesCerrado, or the
-  // failed read of the month's state (MsgFallaLecturaMes).
+  // Why the run was cut, as a refused line says it: MsgMesCerrado, the
+  // failed read of the month's state (MsgFallaLecturaMes), the lost
+  // connection or a full disk.
   QString ImpMsgCorte() const;
+  // After a line's failed save (discoAntes: the connection's full-disk
+  // failures before it): a full disk or the lost connection cuts the run as a
+  // closed month does, since every later line would fail the same way. True
+  // when the run is cut.
+  bool ImpCorteGraba(long discoAntes);
+  // The run was cut: the lines after the cut are not stored.
+  bool Cortada() const { return corteMes_ != 0 || corteFalla_ != FallaLecturaMes::Ninguna || corteDisco_; }
   // What a refused line says after its number when ImpGraba failed: the
   // words of the store that refused a value (": El valor de Monto no puede
   // ser negativo."), else ": Datos inválidos.".
@@ -204,10 +212,13 @@ class FrmImport : public QDialog {
   // The month chosen was closed when the import began and the guard released
   // it (a user with privileges 32 and 512 who answered Yes).
   bool mesLiberado_ = false;
-  // The month found closed by a line of this run (0 none): the lines after
-  // it are not stored, the run stops and says so.
+  // The month found closed or not read by a line of this run (0 none), why
+  // it could not be read, or a full disk met by a line's save: the lines
+  // after it are not stored, the run stops and says so once, at its end.
   long corteMes_ = 0;
   FallaLecturaMes corteFalla_ = FallaLecturaMes::Ninguna;
+  bool corteDisco_ = false;
+  QString cuentaCorte_;  // the counting line of the kind the cut stopped
   QString dirExaminar_;    // where "Examinar..." opens
 };
 

@@ -2,8 +2,10 @@
 // guards, the lines passed over, the line's writes and the closing lines.
 #include <QDir>
 #include <QRegularExpression>
+#include <cerrno>
 
 #include "AppState.h"
+#include "ArchivoNuevo.h"
 #include "BorraLiq.h"
 #include "Controls.h"
 #include "Db.h"
@@ -103,7 +105,7 @@ QString FrmImport::ImpRechazoLinea(ImpTipo tipo, const ImpLectura& l, long n, lo
 void FrmImport::ImpRecorre(ImpCorrida& c, const ImpReglas& r, const std::function<void(const ImpCampos&)>& fn) {
   const long total = c.lineas.size();
   const ImpTipoInfo* tipo = TipoDeLog(c.log);
-  while (c.n < total && corteMes_ == 0) {
+  while (c.n < total && !Cortada()) {
     const QString linea = ImpTrimBlancos(c.lineas[c.n++]);
     Progreso(c.n);
     if (tipo) {
@@ -132,6 +134,7 @@ void FrmImport::ImpFalla(const ImpCorrida& c, const QString& texto) { AddImpLogL
 void FrmImport::ImpNota(const ImpCorrida& c, const QString& texto) { AddImpLogLine(c.log, ImpLinea(c.n) + texto, false); }
 
 bool FrmImport::ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEmpl, long anoMes, const QString& rut) {
+  const long disco = gDbConn ? gDbConn->FallasDiscoLleno() : 0;
   GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
   impRechazo_.clear();
   if (tx.Started() && !ImpCorte(tx, anoMes)) escribe(tx);
@@ -142,19 +145,30 @@ bool FrmImport::ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEm
       tx.MarcaFalla(QStringLiteral("liquidación guardada"));
   }
   if (tx.Started() && tx.Commit()) return true;
+  // Read before the rollback, which ends a transaction the lost connection took.
+  if (ImpCorteGraba(disco)) impRechazo_ = ImpMsgCorte();
   tx.Rollback();
   BorraLiqDescartarAvisos();
   return false;
 }
 
+bool FrmImport::ImpCorteGraba(long discoAntes) {
+  if (Cortada()) return true;
+  if (gDbConn && gDbConn->FallasDiscoLleno() > discoAntes)
+    corteDisco_ = true;
+  else if (!gDbConn || gDbConn->Lost() || gDbConn->BrokenTrans() || !gDbConn->IsOpen())
+    corteFalla_ = FallaLecturaMes::SinConexion;
+  return Cortada();
+}
+
 bool FrmImport::ImpCorte(GrabaTx& tx, long anoMes) {
   if (anoMes <= 0) return false;
   FallaLecturaMes falla = FallaLecturaMes::Ninguna;
-  if (corteMes_ == 0 && !MesCerradoEnTx(tx, gIdEmpresa, anoMes, mesLiberado_, &falla)) return false;
+  if (!Cortada() && !MesCerradoEnTx(tx, gIdEmpresa, anoMes, mesLiberado_, &falla)) return false;
   // A month that could not be read (the connection lost, the month held by
   // another workstation) cuts the run as a close does, in its own words:
   // every later line would wait and fail the same way.
-  if (corteMes_ == 0) {
+  if (!Cortada()) {
     corteMes_ = anoMes;
     corteFalla_ = falla;
   }
@@ -163,6 +177,7 @@ bool FrmImport::ImpCorte(GrabaTx& tx, long anoMes) {
 }
 
 QString FrmImport::ImpMsgCorte() const {
+  if (corteDisco_) return QStringLiteral("No se pudo grabar: ") + CausaErrorArchivo(ENOSPC) + QLatin1Char('.');
   return corteFalla_ == FallaLecturaMes::Ninguna ? MsgMesCerrado(corteMes_) : MsgFallaLecturaMes(corteFalla_, corteMes_);
 }
 
@@ -170,7 +185,7 @@ QString FrmImport::ImpFallaGraba(const GrabaTx& tx) const {
   if (!tx.Failed()) return QString();
   // The cut is the first thing a line's group checks: a line it refused
   // says why, even where the failed read of the month was the statement.
-  if (corteMes_ != 0) return ImpMsgCorte();
+  if (Cortada()) return ImpMsgCorte();
   if (tx.FallaSentencia() || tx.FailText().trimmed().isEmpty()) return QString();
   return tx.FailText().trimmed();
 }
@@ -183,7 +198,10 @@ void FrmImport::ImpCierra(const ImpCorrida& c, const QString& etiqueta, const QS
                           bool revise, const QString& cola) {
   const QString cuenta = etiqueta + StrNum(c.hechos) + QStringLiteral(" de ") + StrNum(c.n) + cola;
   La_Import->SetCaption(cuenta);
-  if (m_nErrores < 1) {
+  if (Cortada()) {
+    // Not an error in the data: the run's end says why it stopped.
+    cuentaCorte_ = cuenta;
+  } else if (m_nErrores < 1) {
     MsgAviso(exito, MsgStyle::Information);
   } else {
     MsgAviso(problema + kCrLf + QStringLiteral("Los registros con errores no fueron importados."), MsgStyle::Exclamation);

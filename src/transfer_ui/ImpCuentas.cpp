@@ -64,7 +64,8 @@ int16_t FrmImport::ImpCuentas(const QString& archivo) {
         tx.MarcaFalla(gDbErrDesc);
     });
     if (!ok)
-      return falla(QStringLiteral(": RUT ") + rut + QStringLiteral(": no se pudo actualizar los datos de su cuenta bancaria."));
+      return falla(QStringLiteral(": RUT ") + rut + QStringLiteral(": no se pudo actualizar los datos de su cuenta bancaria.") +
+                   (Cortada() ? QStringLiteral(" ") + ImpMsgCorte() : QString()));
     ++c.hechos;
     ImpNota(c, QStringLiteral(": RUT ") + rut + QStringLiteral(": se actualizan datos de su cuenta bancaria."));
   });

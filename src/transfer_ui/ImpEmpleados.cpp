@@ -233,7 +233,7 @@ int16_t FrmImport::ImpEmpleados(const QString& archivo) {
         }))
       ++c.hechos;
     else
-      falla(QStringLiteral(": Datos inválidos."));
+      falla(QStringLiteral(": ") + (Cortada() ? ImpMsgCorte() : QStringLiteral("Datos inválidos.")));
   });
   ImpCierra(c, QStringLiteral("Empleados Importados: "), QStringLiteral("Se importaron ") + StrNum(c.hechos) + QStringLiteral(" empleados."),
             QStringLiteral("Problemas al importar los Empleados por error en los datos."), false);

@@ -191,6 +191,7 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       for (qsizetype i = 0; i < tipo.columnas.size(); ++i) fila.valores[tipo.columnas[i]] = valores[5 + i];
       if (tipo.tipo == ImpTipo::Bonos) fila.valores[QStringLiteral("bInverso")] = QVariant();
       // The row and the discard of the employee-month's stored payslip, together.
+      const long disco = gDbConn ? gDbConn->FallasDiscoLleno() : 0;
       GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
       QString rechazo;  // the store's words when it refused a value
       if (tx.Started()) {
@@ -206,6 +207,11 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
         ++importados;
         if (monto == 0) ++ceros;
         if (igual == 0) guardadas.insert(clave.join(QLatin1Char('\t')), n);
+      } else if (ImpCorteGraba(disco)) {
+        // A full disk or the lost connection: every later line would fail too.
+        tx.Rollback();
+        BorraLiqDescartarAvisos();
+        falla(pre + QStringLiteral(": ") + ImpMsgCorte());
       } else {
         tx.Rollback();
         BorraLiqDescartarAvisos();
@@ -221,7 +227,7 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
           falla(pre + QStringLiteral(": ") + (rechazo.isEmpty() ? QStringLiteral("Datos inválidos.") : rechazo));
       }
     } while (false);
-    if (m_nErrores > 50 || corteMes_ != 0) break;
+    if (m_nErrores > 50 || Cortada()) break;
   }
   errores = m_nErrores;
   // Stored, as the window stores them, and told as the window tells them.
@@ -229,5 +235,6 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
   const QString cuenta = QStringLiteral("Registros Importados: ") + StrNum(importados) + QStringLiteral(" de ") + StrNum(n);
   La_Import->SetCaption(cuenta);
   AddImpLogLine(log, cuenta, true);
+  if (Cortada()) cuentaCorte_ = cuenta;  // the run's end says it with why it stopped
   return importados;
 }

@@ -246,6 +246,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
 
     // The row, the period of days not worked with its movement and the
     // discard of the stored payslip: all of the line or nothing.
+    const long disco = gDbConn ? gDbConn->FallasDiscoLleno() : 0;
     GrabaTx tx(gDbConn, QStringLiteral("imp_sueldo"));
     bool existia = false;
     if (tx.Started() && !ImpCorte(tx, anoMes)) {
@@ -262,9 +263,11 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
       ++c.hechos;
       return;
     }
+    // Read before the rollback, which ends a transaction the lost connection took.
+    ImpCorteGraba(disco);
     tx.Rollback();
     BorraLiqDescartarAvisos();
-    if (corteMes_ != 0)
+    if (Cortada())
       falla(ImpMsgCorte());
     else if (existia)
       falla(QStringLiteral("Sueldo del Rut ") + rut + QStringLiteral(" ya estaba definido, no se importa."));

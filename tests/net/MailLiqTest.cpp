@@ -128,24 +128,27 @@ TEST_F(MailLiqTest, BatchLogsEveryPayslipAndStopsAtAFailureOfTheAccount) {
     EXPECT_EQ(lote.Envia(liq_, "/tmp/liq.pdf", false), p.esperado) << p.nombre;
   }
   EXPECT_EQ(sent_.size(), 4u);
-  EXPECT_EQ(lote.NoEnviados(), 3);
+  EXPECT_EQ(lote.NoEnviados(), 5);
   EXPECT_EQ(lote.Detencion(), "causa 80040213");
+  // A payslip without a valid address is named as every other one not sent.
   EXPECT_EQ(lote.Resumen(),
-            "\r\n3 correos no enviados:"
+            "\r\n5 correos no enviados:"
+            "\r\nCarla Alvarez (carla-sin-arroba), Mar 2026: correo inválido"
             "\r\nBruno Soto (bruno@ejemplo.cl), Mar 2026: causa 8004020F"
             "\r\nEva Lara (eva@ejemplo.cl), Mar 2026: causa 80040213"
             "\r\nFélix Mora (felix@ejemplo.cl), Mar 2026: no se intentó, el envío de correos se detuvo"
+            "\r\nGina Paz, Mar 2026: sin correo"
             "\r\nSe dejó de enviar correos (los PDF se siguieron generando): causa 80040213.");
   const QString log = readLog();
   for (const char* linea : {
            "SendLiq: Liquidación de Mar 2026 enviada a Ana Rojas al correo 'ana@ejemplo.cl'.",
-           "SendLiq: Carla Alvarez tiene correo inválido 'carla-sin-arroba'.",
+           "SendLiq: Liquidación de Mar 2026 no enviada a Carla Alvarez: tiene correo inválido 'carla-sin-arroba'.",
            "SendLiq: Liquidación de Mar 2026 no enviada a Bruno Soto al correo 'bruno@ejemplo.cl': causa 8004020F.",
            "SendLiq: Liquidación de Mar 2026 enviada a Dora Vera al correo 'dora@ejemplo.info'.",
            "SendLiq: Liquidación de Mar 2026 no enviada a Eva Lara al correo 'eva@ejemplo.cl': causa 80040213.",
            "SendLiq: Liquidación de Mar 2026 no enviada a Félix Mora al correo 'felix@ejemplo.cl': no se intentó, "
            "el envío de correos se detuvo.",
-           "SendLiq: Gina Paz tiene correo inválido ''.",
+           "SendLiq: Liquidación de Mar 2026 no enviada a Gina Paz: tiene correo inválido ''.",
        })
     EXPECT_TRUE(log.contains(QString::fromUtf8(linea))) << linea << "\n" << log.toStdString();
   EXPECT_TRUE(TestDialogs().messages().isEmpty());

@@ -628,7 +628,8 @@ TEST_P(FrmLiqGridTest, PdfFolderCannotBeMade) {
 
 // A disk that fills up at the PDF's last write: the payslip is not shown as
 // generated (the old file stays, the full disk is named) and, in a batch
-// with mail, is not mailed; the next payslips go on.
+// with mail, is not mailed; the batch stops there (every later PDF would
+// fail too) with its summary.
 TEST_P(FrmLiqGridTest, PdfCutShortByAFullDiskIsNeitherShownNorMailed) {
   if (IsSkipped()) return;
   Elige(42, 202603);
@@ -660,17 +661,18 @@ TEST_P(FrmLiqGridTest, PdfCutShortByAFullDiskIsNeitherShownNorMailed) {
   CuentaLocal(server);
   Elige(0, 202603);
   TestDialogs().clearShown();
-  TestDialogs().answer(MsgResult::Ok);  // the failed PDF
-  TestDialogs().answer(MsgResult::No);  // open the folder?
+  TestDialogs().setAutoOk(true);  // the failed PDF and the summary
   ArchivoNuevoFallaUltimaEscritura(ENOSPC);  // the first payslip's PDF
   FrmLiqGrid::FPrtAll(QStringLiteral("41,42"), 1, false, true, true, 1, 0);
+  // Every later PDF would fail too: the batch stops and says so once, in its summary.
   const QStringList m = TestDialogs().messages();
   ASSERT_EQ(m.size(), 2) << m.join('\n').toStdString();
   EXPECT_TRUE(m[0].contains(QStringLiteral("el disco está lleno"))) << m[0].toStdString();
-  EXPECT_EQ(m[1], QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\n"
-                                 "Total: 2, PDFs Generados: 1, Correos Enviados: 1"));
-  ASSERT_EQ(server.Count(), 1);
-  EXPECT_EQ(server.Mail(1)["to"].toString(), QStringLiteral("bruno@ejemplo.cl"));
+  EXPECT_EQ(m[1], QStringLiteral("No se pudo grabar el PDF de la liquidación de Marzo de 2026 de Sr. ANA ROJAS: el "
+                                 "disco está lleno (no queda espacio). Se detuvo el proceso de las liquidaciones.\r\n"
+                                 "Total: 1, PDFs Generados: 0, Correos Enviados: 0\r\n"
+                                 "No se intentó la liquidación siguiente."));
+  EXPECT_EQ(server.Count(), 0);
 }
 
 // Batch back three months from February: February, January and December of
@@ -711,13 +713,18 @@ TEST_P(FrmLiqGridTest, BatchMailsThroughTheLocalServer) {
   CuentaLocal(server);
   MailAccountAct.nFrom = QStringLiteral("Recursos Humanos");
   gTraceOn = true;
+  // Bruno and Carla have no title: their names start with the name.
+  ExecOk(QStringLiteral("UPDATE Empleados SET Sr=NULL WHERE idEmpl IN (42, 43)"));
   Elige(0, 202603);
   TestDialogs().answer(MsgResult::Yes);  // open the folder
   FrmLiqGrid::FPrtAll(QStringLiteral("41,42,43"), 1, false, true, true, 1, 0);
   const QStringList m = TestDialogs().messages();
   ASSERT_FALSE(m.isEmpty());
+  // The payslip without a valid address is named with its employee.
   EXPECT_EQ(m.back(), QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\n"
-                                     "Total: 3, PDFs Generados: 3, Correos Enviados: 2, 1 sin email válido."));
+                                     "Total: 3, PDFs Generados: 3, Correos Enviados: 2, 1 sin email válido.\r\n"
+                                     "1 correo no enviado:\r\n"
+                                     "CARLA ALVAREZ (carla-sin-arroba), Mar 2026: correo inválido"));
   EXPECT_EQ(shellAbierto.size(), 1);
   ASSERT_EQ(server.Count(), 2);
   const QString asunto = QStringLiteral("Liquidación de Sueldo - ") + FmtAnoMes(202603, 0);
@@ -733,13 +740,18 @@ TEST_P(FrmLiqGridTest, BatchMailsThroughTheLocalServer) {
   }
   para.sort();
   EXPECT_EQ(para, (QStringList{QStringLiteral("ana@ejemplo.cl"), QStringLiteral("bruno@ejemplo.cl")}));
+  // The mail text greets each by the name, after one blank.
+  QStringList saludos;
+  for (int i = 1; i <= 2; ++i) saludos << server.Mail(i)["text"].toString().split(QLatin1Char('\n')).first().trimmed();
+  saludos.sort();
+  EXPECT_EQ(saludos, (QStringList{QStringLiteral("Estimado LUIS SOTO"), QStringLiteral("Estimado Sr. ANA ROJAS")}));
   const QString log = readLog();
-  EXPECT_TRUE(log.contains(QStringLiteral("SendLiq: Liquidación de ") + FmtAnoMes(202603, 0) +
-                           QStringLiteral(" enviada a Sr. ANA ROJAS al correo 'ana@ejemplo.cl'.")))
-      << log.toStdString();
-  // The address that is not valid is logged as the file holds it.
-  EXPECT_TRUE(log.contains(QStringLiteral("SendLiq: Sr. CARLA ALVAREZ tiene correo inválido 'carla-sin-arroba'.")))
-      << log.toStdString();
+  for (const QString& linea : {QStringLiteral(" enviada a Sr. ANA ROJAS al correo 'ana@ejemplo.cl'."),
+                               QStringLiteral(" enviada a LUIS SOTO al correo 'bruno@ejemplo.cl'."),
+                               // The address that is not valid is logged as the file holds it.
+                               QStringLiteral(" no enviada a CARLA ALVAREZ: tiene correo inválido 'carla-sin-arroba'.")})
+    EXPECT_TRUE(log.contains(QStringLiteral("SendLiq: Liquidación de ") + FmtAnoMes(202603, 0) + linea))
+        << linea.toStdString() << "\n" << log.toStdString();
   gTraceOn = false;
 }
 

@@ -218,10 +218,13 @@ TEST_P(FrmLiquidSalidaTest, BatchMonthsBackAndCounts) {
   {
     FrmLiquid f;
     f.FPrtAll("41,42,43", 1, false, false, true, true);
-    EXPECT_EQ(f.ResumenLote(), "Total: 3, Generadas: 3, Enviadas: 2");
+    // The payslip without an address is named with its employee.
+    EXPECT_EQ(f.ResumenLote(), "Total: 3, Generadas: 3, Enviadas: 2\r\n1 correo no enviado:\r\nSr. LUIS SOTO, Mar 2026: "
+                               "sin correo");
   }
   EXPECT_EQ(TestDialogs().messages().last(),
-            "¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\nTotal: 3, Generadas: 3, Enviadas: 2");
+            "¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\nTotal: 3, Generadas: 3, Enviadas: 2\r\n1 "
+            "correo no enviado:\r\nSr. LUIS SOTO, Mar 2026: sin correo");
   EXPECT_EQ(server.Count(), 2);
   EXPECT_EQ(QDir(gEmprDatosEncab.DirLiq).entryList({"*.pdf"}).size(), 3);
   EXPECT_TRUE(QFileInfo::exists(gEmprDatosEncab.DirLiq + "/202603_10500000 ALVAREZ CARLA.pdf"));

@@ -27,6 +27,7 @@ class MesCerradoLiqTest : public FrmLiquidFixture {
     const char* nombre;
     bool lote;
     std::function<void()> corre;
+    const char* cuentas = "";  // a batch's counting line after the first payslip
   };
   static std::vector<Camino> Caminos() {
     const auto elige = [] {
@@ -52,13 +53,15 @@ class MesCerradoLiqTest : public FrmLiquidFixture {
          [elige] {
            elige();
            FrmLiqGrid::FPrtAll(QStringLiteral("41,42,43"), 1, true, false, false, 1, 0);
-         }},
+         },
+         "Total: 1, PDFs Generados: 0, Correos Enviados: 0"},
         {"fixed batch", true,
          [elige] {
            elige();
            FrmLiquid f;
            f.FPrtAll(QStringLiteral("41,42,43"), 1, false, true, false, false);
-         }},
+         },
+         "Total: 1, Generadas: 0, Enviadas: 0"},
     };
   }
   static long Guardadas() { return Cuenta("SELECT Count(*) FROM Resumen WHERE idEmpresa=3 AND AnoMes=202603"); }
@@ -135,7 +138,7 @@ TEST_P(MesCerradoLiqTest, MonthClosedDuringTheBatchStopsIt) {
     });
     otro.start();
     TestDialogs().answer(MsgResult::Ok);  // the printer dialog
-    TestDialogs().answer(MsgResult::Ok);  // the stop
+    TestDialogs().answer(MsgResult::Ok);  // the stop, in the batch's summary
     c.corre();
     otro.stop();
     EXPECT_TRUE(cerrado);
@@ -145,7 +148,8 @@ TEST_P(MesCerradoLiqTest, MonthClosedDuringTheBatchStopsIt) {
     ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
     EXPECT_EQ(m[0], "El mes Marzo de 2026 fue cerrado durante el proceso (posiblemente desde otro equipo); se "
                     "detuvo la generación de liquidaciones.\r\nSe generó 1 liquidación antes del cierre; las demás "
-                    "quedaron como estaban.");
+                    "quedaron como estaban.\r\n" +
+                        QString::fromUtf8(c.cuentas) + "\r\nNo se intentó la liquidación siguiente.");
     ASSERT_EQ(printer->Documents().size(), docs0 + 1);
     EXPECT_EQ(printer->Documents().back().pages, 1);
   }

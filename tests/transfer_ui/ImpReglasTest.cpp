@@ -317,6 +317,8 @@ TEST_P(ImpReglasTest, TheLinesAfterAnotherWorkstationClosedTheMonthAreNotStored)
                             "importación.";
       EXPECT_TRUE(nota.contains(corte)) << nota.toStdString();
       EXPECT_EQ(dlg.messages().filter(corte).size(), 1) << dlg.messages().join('|').toStdString();
+      EXPECT_TRUE(dlg.messages().filter(QStringLiteral("Problemas al importar")).isEmpty())
+          << dlg.messages().join('|').toStdString();
       EXPECT_FALSE(gDbConn->InTrans());
     }
   }
@@ -347,6 +349,10 @@ TEST_P(ImpReglasTest, AMonthHeldByAnotherWorkstationStopsTheRunInItsOwnWords) {
                                     "demás no se importaron."))
       << nota.toStdString();
   EXPECT_FALSE(nota.contains(QStringLiteral("cerrado"))) << nota.toStdString();
+  // The data had no error: the one box is the stop's.
+  EXPECT_EQ(TestDialogs().messages().size(), 1) << TestDialogs().messages().join("\n|").toStdString();
+  EXPECT_TRUE(TestDialogs().messages().filter(QStringLiteral("Problemas al importar")).isEmpty())
+      << TestDialogs().messages().join("\n|").toStdString();
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Bonos"), 0);
   EXPECT_FALSE(gDbConn->InTrans());
 }
