@@ -1,7 +1,9 @@
 #include "GrabaTx.h"
 
 #include <QGuiApplication>
+#include <cerrno>
 
+#include "ArchivoNuevo.h"
 #include "DbEtapa.h"
 #include "Log.h"
 #include "Msg.h"
@@ -21,6 +23,7 @@ GrabaTxTodoONada::~GrabaTxTodoONada() {
 }
 
 GrabaTx::GrabaTx() : conn_(gDbConn) {
+  if (conn_) llenoAntes_ = conn_->FallasDiscoLleno();
   started_ = conn_ && !conn_->InTrans() && conn_->BeginTrans();
   if (!started_) {
     failed_ = true;
@@ -33,6 +36,7 @@ GrabaTx::GrabaTx() : conn_(gDbConn) {
 
 GrabaTx::GrabaTx(const DbConn& conn, const QString& name) : conn_(conn), name_(name) {
   if (conn_) {
+    llenoAntes_ = conn_->FallasDiscoLleno();
     if (conn_->InTrans() && gTodoONada) {
       todoONada_ = gTodoONada;
       started_ = true;
@@ -50,12 +54,24 @@ GrabaTx::~GrabaTx() {
   if (!done_) Rollback();
 }
 
+bool GrabaTx::MiraDiscoLleno() {
+  lleno_ = conn_ && conn_->FallasDiscoLleno() > llenoAntes_;
+  return lleno_;
+}
+
 void GrabaTx::Fail(const QString& sql) {
   if (failed_) return;
   failed_ = true;
   if (todoONada_) todoONada_->fallo_ = true;
   failSql_ = sql;
   lost_ = conn_ && (conn_->Lost() || conn_->BrokenTrans());
+  // A full disk in the words every file the program writes uses, not in the
+  // engine's report around them.
+  if (MiraDiscoLleno()) {
+    failDesc_ = CausaErrorArchivo(ENOSPC);
+    if (name_.isEmpty()) WriteLogMes(QStringLiteral("GrabaTx: falla, se deshace la grabación: ") + sql);
+    return;
+  }
   if (!name_.isEmpty()) {
     failDesc_ = gDbErrDesc;  // an engine group shows the database's own words
     return;
@@ -117,6 +133,7 @@ bool GrabaTx::Commit() {
   failed_ = true;
   failSql_ = QStringLiteral("COMMIT");
   failDesc_ = conn_->Errors().empty() ? gDbErrDesc : conn_->Errors().front().Description;
+  if (MiraDiscoLleno()) failDesc_ = CausaErrorArchivo(ENOSPC);
   if (conn_->InTrans()) conn_->RollbackTrans();
   return false;
 }
@@ -147,6 +164,8 @@ void GrabaTx::ShowFailure() const {
 
 void GrabaTx::ShowFailureSql() const {
   if (failSql_.isEmpty() || lost_) return;
+  // The run that owns the transaction says a full disk once, for all.
+  if (lleno_ && todoONada_) return;
   MsgAviso(QStringLiteral("\r\n") + failDesc_ + QLatin1Char('\n') + QLatin1Char('[') + failSql_ + QLatin1Char(']'), 48);
 }
 

@@ -60,9 +60,18 @@ class GrabaTx {
   // True when what failed was a statement (the database's refusal), not a
   // failure the caller or a store marked (MarcaFalla).
   bool FallaSentencia() const { return !failSql_.isEmpty(); }
+  // True when what failed (a statement, the savepoint's release, the commit)
+  // met a full disk: FailText() then says so in the user's words. Inside an
+  // all-or-nothing transaction (GrabaTxTodoONada) the group shows no message
+  // of its own for it: the run that owns the transaction stops there and
+  // says it once.
+  bool DiscoLleno() const { return lleno_; }
 
  private:
   void Fail(const QString& sql);
+  // After a failure: whether it was a full disk (the connection counted one
+  // since the group began).
+  bool MiraDiscoLleno();
   DbConn conn_;
   QString name_;
   bool savepoint_ = false;
@@ -72,6 +81,8 @@ class GrabaTx {
   bool done_ = false;
   bool failed_ = false;
   bool lost_ = false;  // the failure was the lost connection
+  bool lleno_ = false;  // the failure was a full disk
+  long llenoAntes_ = 0;  // the connection's full-disk failures when the group began
   QString failSql_;
   QString failDesc_;
 };

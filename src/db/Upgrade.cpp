@@ -8,10 +8,12 @@
 #include <QDir>
 #include <QSet>
 #include <QSqlDatabase>
+#include <cerrno>
 #include <cstdlib>
 #include <functional>
 
 #include "AppState.h"
+#include "ArchivoNuevo.h"
 #include "Db.h"
 #include "KovEnv.h"
 #include "Log.h"
@@ -890,6 +892,9 @@ UpgradeRun CorrigeBaseVersion(int last) {
   }
   run.oVersion = stored;
   int version = stored;
+  // A step that meets a full disk is said so in words (the engine's report
+  // goes to the log).
+  const long llenoAntes = gDbConn->FallasDiscoLleno();
 
   auto runOne = [&](int n) {
     const int v = RunStep(n);
@@ -934,8 +939,10 @@ UpgradeRun CorrigeBaseVersion(int last) {
   if (run.failedStep) {
     // Every form assumes the program's schema: the run ends here and the next
     // start tries the step again.
+    const bool lleno = gDbConn->FallasDiscoLleno() > llenoAntes;
     MsgAviso(QStringLiteral("No se pudo completar la actualización de la base de datos (paso ") + StrNum(run.failedStep) +
-                 QStringLiteral(").") + KovEnv.CrLf + QStringLiteral("La base de datos quedó en la versión ") + StrNum(version) +
+                 (lleno ? QStringLiteral("): ") + CausaErrorArchivo(ENOSPC) + QLatin1Char('.') : QStringLiteral(").")) +
+                 KovEnv.CrLf + QStringLiteral("La base de datos quedó en la versión ") + StrNum(version) +
                  QStringLiteral("; el detalle está en el registro de errores.") + KovEnv.CrLf +
                  QStringLiteral("El programa se cerrará; la próxima vez que se inicie intentará de nuevo la actualización."),
              MsgStyle::Critical);

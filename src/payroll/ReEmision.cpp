@@ -1,9 +1,11 @@
 #include "ReEmision.h"
 
 #include <QScopedValueRollback>
+#include <cerrno>
 #include <memory>
 
 #include "AnoMesEmpr.h"
+#include "ArchivoNuevo.h"
 #include "AppState.h"
 #include "BorraLiq.h"
 #include "Db.h"
@@ -91,6 +93,10 @@ QString MsgCorteLiq(ReEmisionFalla corte, long anoMes, int hechas) {
     return QStringLiteral("Se detuvo la generación de liquidaciones por la pérdida de la conexión con la base de "
                           "datos.") +
            kCrLf + generadas + QStringLiteral(" antes de la pérdida; las demás quedaron como estaban.");
+  if (corte == ReEmisionFalla::DiscoLleno)
+    return QStringLiteral("Se detuvo la generación de liquidaciones: ") + CausaErrorArchivo(ENOSPC) +
+           QLatin1Char('.') + kCrLf + generadas +
+           QStringLiteral(" antes; las demás no se intentaron y quedaron como estaban.");
   if (corte == ReEmisionFalla::MesOcupado || corte == ReEmisionFalla::MesNoLeido)
     return MsgFallaLecturaMes(corte == ReEmisionFalla::MesOcupado ? FallaLecturaMes::Ocupado : FallaLecturaMes::Otra,
                               anoMes) +
@@ -131,15 +137,25 @@ bool LiqMesesCerrados::Graba(RegLiqEmpl& r, const QString& origen) {
   // save's own message (outside a transaction the save shows it).
   if (!SaveLiqFueraDeRango(r).isEmpty()) return SaveLiqResumen(r);
   ReEmisionFalla falla = ReEmisionFalla::Otra;
+  const long llenoAntes = gDbConn ? gDbConn->FallasDiscoLleno() : 0;
   GrabaTx tx(gDbConn, QStringLiteral("graba_liq"));
   if (tx.Started() && !CierreEnTx(tx, origen, emp, mes, r.idEmpl, aceptados_.count(mes) > 0, &falla)) {
-    // A failed save has been told by the save (the payslip is still shown).
-    if (SaveLiqResumen(r) && tx.Commit()) {
+    // A failed save has been told by the save (the payslip is still shown),
+    // but a full disk: the run says it once (AvisaCorte).
+    bool ok;
+    {
+      GrabaTxTodoONada todoONada;
+      ok = SaveLiqResumen(r) && !todoONada.Fallo();
+    }
+    if (ok && tx.Commit()) {
       ++grabadas_;
       return true;
     }
     // Read before the rollback, which ends a transaction the lost connection took.
-    if (ConexionPerdida()) falla = ReEmisionFalla::SinConexion;
+    if (ConexionPerdida())
+      falla = ReEmisionFalla::SinConexion;
+    else if (gDbConn->FallasDiscoLleno() > llenoAntes)
+      falla = ReEmisionFalla::DiscoLleno;
     tx.Rollback();
   } else if (!tx.Started() && ConexionPerdida()) {
     falla = ReEmisionFalla::SinConexion;
@@ -180,6 +196,9 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   const long emp = gIdEmpresa;
   const long mes = r.AnoMes;
   const auto logCerrado = [&] { LogMesCerrado(origen, emp, mes, r.idEmpl, falla); };
+  // A write of this employee that meets a full disk stops the run.
+  const long llenoAntes = gDbConn ? gDbConn->FallasDiscoLleno() : 0;
+  const auto discoLleno = [&] { return gDbConn && gDbConn->FallasDiscoLleno() > llenoAntes; };
   // No question here: the caller's run has warned about re-issuing a closed
   // month, and one question per employee would stop a month's run midway.
   if (cerradoAceptado ? ChkMesCerradoEmpr(emp, mes, false) : MesEstaCerrado(emp, mes)) {
@@ -212,7 +231,10 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   // the check above: checked again first thing inside the transaction.
   GrabaTx tx(gDbConn, QStringLiteral("reemite_liq"));
   if (!tx.Started()) {
-    if (ConexionPerdida()) *falla = ReEmisionFalla::SinConexion;
+    if (ConexionPerdida())
+      *falla = ReEmisionFalla::SinConexion;
+    else if (discoLleno())
+      *falla = ReEmisionFalla::DiscoLleno;
     return false;
   }
   if (CierreEnTx(tx, origen, emp, mes, r.idEmpl, cerradoAceptado, falla)) return false;
@@ -227,7 +249,10 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   if (!ok) {
     // Read before the rollback, which ends a transaction the lost connection
     // took (the connection itself may be open again).
-    if (ConexionPerdida()) *falla = ReEmisionFalla::SinConexion;
+    if (ConexionPerdida())
+      *falla = ReEmisionFalla::SinConexion;
+    else if (discoLleno())
+      *falla = ReEmisionFalla::DiscoLleno;
     tx.Rollback();
     return false;
   }
@@ -245,6 +270,13 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
     if (perdida) {
       // The database layer has told the user once; the run stops.
       *falla = ReEmisionFalla::SinConexion;
+      return false;
+    }
+    if (discoLleno()) {
+      // The run says it once, with what it stored before.
+      WriteLogMes(QStringLiteral("No se pudo grabar la liquidación de ") + nombre + QStringLiteral(" para ") +
+                  FmtAnoMes(mes, 1) + QStringLiteral(": ") + CausaErrorArchivo(ENOSPC));
+      *falla = ReEmisionFalla::DiscoLleno;
       return false;
     }
     MsgAviso(QStringLiteral("No se pudo grabar la liquidación de ") + nombre + QStringLiteral(" para ") +

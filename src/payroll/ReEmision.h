@@ -26,13 +26,14 @@
 // again inside the employee's transaction), the connection was lost, the
 // month's state could not be read inside the transaction (its row held by
 // another workstation past the lock wait: MesOcupado; any other failure:
-// MesNoLeido), or the employee's own calculation or save failed (told to the
-// user).
+// MesNoLeido), a write met a full disk (DiscoLleno: every later save would
+// meet it too; not told per employee), or the employee's own calculation or
+// save failed (told to the user).
 // mes: the run's snapshot of the month's values (LeeValoresMesLiq).
 // cerradoAceptado: the month was closed when the run started and the user
 // chose to re-issue it; otherwise a closed month is refused whatever the
 // privileges (closed from another workstation during the run, nobody asked).
-enum class ReEmisionFalla { Ninguna, MesCerrado, SinConexion, MesOcupado, MesNoLeido, Otra };
+enum class ReEmisionFalla { Ninguna, MesCerrado, SinConexion, MesOcupado, MesNoLeido, DiscoLleno, Otra };
 // The failures that stop a run: every later employee would meet them too.
 inline bool ReEmisionCorta(ReEmisionFalla f) { return f != ReEmisionFalla::Ninguna && f != ReEmisionFalla::Otra; }
 struct ValoresMesLiq;
@@ -48,8 +49,9 @@ bool PreguntaReGenerarLiq();
 // What a run that stores payslips says when it stopped before its end
 // (ReEmisionCorta): a month closed during the run (MesCerrado), the lost
 // connection (SinConexion), the month in use on another workstation
-// (MesOcupado) or its state unread (MesNoLeido); hechas: the payslips stored
-// before. Empty for any other.
+// (MesOcupado) or its state unread (MesNoLeido), a full disk (DiscoLleno: the
+// rest were not tried); hechas: the payslips stored before. Empty for any
+// other.
 QString MsgCorteLiq(ReEmisionFalla corte, long anoMes, int hechas);
 
 // The closed months of a run that computes payslips and stores each one it
@@ -67,7 +69,8 @@ QString MsgCorteLiq(ReEmisionFalla corte, long anoMes, int hechas);
 // saves (SaveLiqResumen). A month closed since the question (from another
 // workstation) stores nothing and sets Corte() to MesCerrado; the lost
 // connection to SinConexion, a month whose state could not be read to
-// MesOcupado or MesNoLeido: the run stops there and says so (AvisaCorte).
+// MesOcupado or MesNoLeido, a save that met a full disk to DiscoLleno (not
+// told by the save): the run stops there and says so (AvisaCorte).
 //   Obtiene, the payslip a view or batch shows: Pregunta for its month (a
 // no-op for a month already asked about), LiqCargaOCalcula, and Graba of a
 // payslip computed now. False when the payslip cannot be obtained (a failed

@@ -416,9 +416,9 @@ void FrmEmitirLiq::GenLiq() {
                             QStringLiteral("¿ Desea continuar el proceso ?"),
                         MsgStyle::YesNo | MsgStyle::Question) == MsgResult::Yes;
       };
-      // A month closed meanwhile, a lost connection or a month whose state
-      // could not be read ends the run: the remaining employees would fail
-      // alike, one box each.
+      // A month closed meanwhile, a lost connection, a month whose state
+      // could not be read or a full disk ends the run (ReEmisionCorta): the
+      // remaining employees would fail alike, one box each.
       ReEmisionFalla corte = ReEmisionFalla::Ninguna;
       // The month's values are read once for the run (the checks above made
       // sure the month has them).

@@ -17,6 +17,7 @@
 #include "AppState.h"
 #include "BenchMes.h"
 #include "BorraLiq.h"
+#include "DbRefuse.h"
 #include "DbStats.h"
 #include "EmprActual.h"
 #include "Fechas.h"
@@ -112,6 +113,31 @@ TEST_P(ReEmisionFx, FailedSaveKeepsThePreviousRows) {
   EXPECT_FALSE(ReEmiteLiqEmpl(r, QStringLiteral("Emisión")));
   ExpectPreviousRows();
   EXPECT_TRUE(TestDialogs().messages().join("|").contains("se mantiene la anterior"));
+}
+
+// The save of a view or batch that meets a full disk stores nothing, shows
+// no box of its own and stops the run (Corte), which says it once.
+TEST_P(ReEmisionFx, AFullDiskStopsTheSaveOfAViewOrBatch) {
+  if (IsSkipped()) return;
+  RegLiqEmpl r = Rec();
+  ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false));
+  const QString falla = DiscoLlenoEn(QStringLiteral("Resumen"), QStringLiteral("UPDATE"), isPg(), QStringLiteral("1 = 1"));
+  ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+  LiqMesesCerrados cierres;
+  TestDialogs().clearShown();
+  const bool grabo = cierres.Graba(r, QStringLiteral("FrmLiqGrid"));
+  DiscoLlenoFin(isPg());
+  EXPECT_FALSE(grabo);
+  EXPECT_EQ(cierres.Corte(), ReEmisionFalla::DiscoLleno);
+  EXPECT_EQ(cierres.Grabadas(), 0);
+  EXPECT_EQ(TestDialogs().messages(), QStringList{});
+  ExpectPreviousRows();
+  TestDialogs().answer(MsgResult::Ok);
+  cierres.AvisaCorte(true);
+  EXPECT_EQ(TestDialogs().messages(),
+            QStringList{QString::fromUtf8("Se detuvo la generación de liquidaciones: el disco está lleno (no queda "
+                                          "espacio).\r\nSe generaron 0 liquidaciones antes; las demás no se "
+                                          "intentaron y quedaron como estaban.")});
 }
 
 TEST_P(ReEmisionFx, ClosedMonthRefusedWithoutTheRight) {

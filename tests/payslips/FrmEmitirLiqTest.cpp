@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ClsCombo.h"
+#include "DbRefuse.h"
 #include "EmisionFixture.h"
 #include "FrmEmitirLiq.h"
 #include "LstUtil.h"
@@ -330,36 +331,41 @@ TEST_P(FrmEmitirLiqTest, FailedSaveKeepsTheEarlierPayslipAndIsCounted) {
   EXPECT_EQ(m.mid(m.size() - 2), (QStringList{"Se detectó 1 liquidación con observaciones.", kRecuerde}));
 }
 
-// A payslip that cannot be stored because the disk is full says so in the
-// user's words, not in the engine's.
-TEST_P(FrmEmitirLiqTest, AFullDiskIsNamedAsTheCauseOfAFailedSave) {
+// A full disk fails every later save too: the run stops at the first
+// employee who meets it and says once, in the user's words, how many were
+// stored and that the rest were not tried. That employee keeps his earlier
+// payslip whole; the one after him (who would have been stored) is not tried.
+// On PostgreSQL the disk fills at the statement or at the COMMIT.
+TEST_P(FrmEmitirLiqTest, AFullDiskStopsTheRunAndIsSaidOnce) {
   if (IsSkipped()) return;
-  if (isPg()) {
-    ExecOk("CREATE FUNCTION lleno_41() RETURNS trigger AS $$ BEGIN IF NEW.idEmpl = 41 THEN RAISE EXCEPTION "
-           "'could not extend file \"base/1/2\": No space left on device' USING ERRCODE = 'disk_full'; END IF; "
-           "RETURN NEW; END $$ LANGUAGE plpgsql");
-    ExecOk("CREATE TRIGGER tr_lleno_41 BEFORE INSERT ON Resumen FOR EACH ROW EXECUTE FUNCTION lleno_41()");
-  } else {
-    // The file may grow by a few pages only: employee 41's save writes more.
-    ExecOk("CREATE TABLE Relleno (b BLOB)");
-    ExecOk("CREATE TRIGGER tr_lleno_41 BEFORE INSERT ON Resumen WHEN NEW.idEmpl = 41 BEGIN INSERT INTO Relleno "
-           "VALUES (zeroblob(4000000)); END");
-    ExecOk("PRAGMA max_page_count = " + QString::number(Cuenta("PRAGMA page_count") + 200));
+  const QString corte = QString::fromUtf8(
+      "Se detuvo la generación de liquidaciones: el disco está lleno (no queda espacio).\r\nSe generó 1 liquidación "
+      "antes; las demás no se intentaron y quedaron como estaban.");
+  for (const bool alCommit : {false, true}) {
+    if (alCommit && !isPg()) continue;  // SQLite meets its page limit at the statement
+    SCOPED_TRACE(alCommit ? "at the commit" : "at the statement");
+    ExecOk("DELETE FROM Resumen");
+    ExecOk("DELETE FROM EmplHist");
+    Guarda(41, 202603);
+    ExecOk("UPDATE Resumen SET Liquido=12345 WHERE idEmpl=41 AND AnoMes=202603");
+    // Employees in the list's order: Carla (43), Ana (41), Bruno (42).
+    const QString falla = DiscoLlenoEn("Resumen", "INSERT", isPg(), "NEW.idEmpl = 41", alCommit);
+    ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+    auto f = Abre();
+    SeleccionaTodas(*f);
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::Yes);
+    Pulsa(*f, "Bt_GenLiq");
+    DiscoLlenoFin(isPg());
+    ExecOk(isPg() ? "DROP TRIGGER tr_lleno_resumen_insert ON Resumen" : "DROP TRIGGER tr_lleno_resumen_insert");
+    if (isPg()) ExecOk("DROP FUNCTION lleno_resumen_insert()");
+    EXPECT_EQ(TestDialogs().messages(), (QStringList{kPregGenerar, corte}));
+    EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl=43"), 1);
+    EXPECT_EQ(ScalarDbl("SELECT Liquido FROM Resumen WHERE idEmpl=41 AND AnoMes=202603"), 12345);
+    EXPECT_EQ(Cuenta("SELECT Count(*) FROM EmplHist WHERE idEmpl=41 AND AnoMes=202603"), 1);
+    EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl=42"), 0);
+    EXPECT_EQ(Seleccion(*f), (QList<long>{41, 42}));
   }
-  auto f = Abre();
-  SeleccionaTodas(*f);
-  TestDialogs().clearShown();
-  TestDialogs().answer(MsgResult::Yes);
-  Pulsa(*f, "Bt_GenLiq");
-  if (!isPg()) ExecOk("PRAGMA max_page_count = 1073741823");
-  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl=41"), 0);
-  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl IN (42, 43)"), 2);
-  const QStringList m = TestDialogs().messages();
-  const QStringList falla = m.filter("No se pudo grabar la liquidación de Ana Rojas Diaz (9.000.000-4) para Marzo de "
-                                     "2026; se mantiene la anterior.\r\nCausa: ");
-  ASSERT_EQ(falla.size(), 1) << m.join('\n').toStdString();
-  EXPECT_TRUE(falla[0].contains("el disco está lleno")) << falla[0].toStdString();
-  EXPECT_FALSE(falla[0].contains("disk is full") || falla[0].contains("No space left")) << falla[0].toStdString();
 }
 
 namespace {

@@ -28,3 +28,46 @@ inline QString RefuseStatements(const QString& table, const QString& op, bool pg
     if (ExecSql(gDbConn, s, false) < 0) failed += s + QStringLiteral(" ") + gDbErrDesc + QLatin1Char('\n');
   return failed;
 }
+
+// Makes the statements of the kind on the table whose condition holds (an
+// SQL expression over NEW, "1" for all) meet a full disk, as each engine
+// says it: on SQLite the file may grow by a few pages only, and each such
+// statement writes far more (SQLITE_FULL); on PostgreSQL the server raises
+// its own disk_full (53100), at the statement or, with alCommit, at the
+// COMMIT of its transaction. The statements that failed, empty when in place.
+// The SQLite limit belongs to the connection: DiscoLlenoFin() lifts it.
+inline QString DiscoLlenoEn(const QString& table, const QString& op, bool pg, const QString& condicion,
+                            bool alCommit = false) {
+  const QString id = table.toLower() + QLatin1Char('_') + op.toLower();
+  QStringList sql;
+  if (pg) {
+    sql << QStringLiteral("CREATE FUNCTION lleno_%1() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE EXCEPTION "
+                          "'could not extend file \"base/1/2\": No space left on device' USING ERRCODE = 'disk_full'; "
+                          "END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+               .arg(id, condicion)
+        << (alCommit ? QStringLiteral("CREATE CONSTRAINT TRIGGER tr_lleno_%1 AFTER %2 ON %3 DEFERRABLE INITIALLY "
+                                      "DEFERRED FOR EACH ROW EXECUTE FUNCTION lleno_%1()")
+                     : QStringLiteral("CREATE TRIGGER tr_lleno_%1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION "
+                                      "lleno_%1()"))
+               .arg(id, op, table);
+  } else {
+    sql << QStringLiteral("CREATE TABLE IF NOT EXISTS RellenoDisco (b BLOB)")
+        << QStringLiteral("CREATE TRIGGER tr_lleno_%1 BEFORE %2 ON %3 WHEN %4 BEGIN INSERT INTO RellenoDisco "
+                          "VALUES (zeroblob(4000000)); END")
+               .arg(id, op, table, condicion);
+  }
+  QString failed;
+  for (const QString& s : sql)
+    if (ExecSql(gDbConn, s, false) < 0) failed += s + QStringLiteral(" ") + gDbErrDesc + QLatin1Char('\n');
+  if (!pg && failed.isEmpty()) {
+    RsPtr rs = OpenRs(gDbConn, QStringLiteral("PRAGMA page_count"), false);
+    const long paginas = rs && !rs->Eof() ? FldVal(rs, 0).toLongLong() : 0;
+    if (rs) CloseRs(rs);
+    const QString limite = QStringLiteral("PRAGMA max_page_count = %1").arg(paginas + 200);
+    if (paginas <= 0 || ExecSql(gDbConn, limite, false) < 0) failed += limite + QLatin1Char('\n');
+  }
+  return failed;
+}
+inline void DiscoLlenoFin(bool pg) {
+  if (!pg) ExecSql(gDbConn, QStringLiteral("PRAGMA max_page_count = 1073741823"), false);
+}
