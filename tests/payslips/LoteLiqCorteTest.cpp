@@ -159,8 +159,11 @@ TEST_P(LoteLiqCorteTest, AStoppedBatchSaysWhyOnceAndStillSaysWhatWasMailed) {
                       "detuvo la generación de liquidaciones.\r\nSe generaron 2 liquidaciones antes del cierre; las "
                       "demás quedaron como estaban."),
        2, 2, 1, 1, "No se intentó la liquidación siguiente.", 2, carla, 0},
-      {"full disk at a payslip's save", [&] { DiscoLlenoEn42(); }, [&] { SinDiscoLleno(); }, QString(), 2, 2, 1, 1,
-       "No se intentó la liquidación siguiente.", 2, carla, 1},
+      // The save itself shows nothing: the run names the full disk once.
+      {"full disk at a payslip's save", [&] { DiscoLlenoEn42(); }, [&] { SinDiscoLleno(); },
+       QStringLiteral("Se detuvo la generación de liquidaciones: ") + kLleno +
+           QStringLiteral(".\r\nSe generaron 2 liquidaciones antes; las demás no se intentaron y quedaron como estaban."),
+       2, 2, 1, 1, "No se intentó la liquidación siguiente.", 2, carla, 0},
       {"full disk at a PDF",
        [&] {
          // Armed by Ana's mail: the next file put in place is Carla's PDF.
@@ -200,15 +203,7 @@ TEST_P(LoteLiqCorteTest, AStoppedBatchSaysWhyOnceAndStillSaysWhatWasMailed) {
       const QString pregunta = QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\n");
       const QString cola = capa.cuentas(c.total, c.pdfs, c.mails, c.sinEmail) + "\r\n" +
                            QString::fromUtf8(c.noIntentadas) + c.mailsNo;
-      if (!c.corte.isEmpty()) {
-        EXPECT_EQ(m.back(), pregunta + c.corte + "\r\n" + cola);
-      } else {
-        // The words of the stop are the save's (the database layer's full
-        // disk): the summary names it once, before the counts.
-        EXPECT_TRUE(m.back().startsWith(pregunta)) << m.back().toStdString();
-        EXPECT_TRUE(m.back().endsWith("\r\n" + cola)) << m.back().toStdString();
-        EXPECT_EQ(m.back().count(QString::fromUtf8(kLleno)), 1) << m.back().toStdString();
-      }
+      EXPECT_EQ(m.back(), pregunta + c.corte + "\r\n" + cola);
     }
   }
 }
