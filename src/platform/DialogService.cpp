@@ -18,14 +18,17 @@ namespace {
 // box belongs to, else (no window manager has framed one yet) a title bar.
 int AltoMarco(const QWidget& box) {
   for (const QWidget* w : {QApplication::activeWindow(), box.parentWidget()})
-    if (w && w->isVisible() && w->frameGeometry().height() > w->height()) return w->frameGeometry().height() - w->height();
+    if (w && w->isVisible() && w->frameGeometry().height() > w->height())
+      return w->frameGeometry().height() - w->height();
   return box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
 }
 
 // "(N líneas más en los detalles)" after the lines a box shows.
 QString Corte(const QString& vistas, qsizetype faltan) {
-  return vistas + (vistas.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("…\n(") + QString::number(faltan) +
-         (faltan == 1 ? QStringLiteral(" línea más en los detalles)") : QStringLiteral(" líneas más en los detalles)"));
+  return vistas + (vistas.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("…\n(") +
+         QString::number(faltan) +
+         (faltan == 1 ? QStringLiteral(" línea más en los detalles)")
+                      : QStringLiteral(" líneas más en los detalles)"));
 }
 
 // Keeps a message box within the available geometry of the screen that
@@ -51,7 +54,8 @@ void AjustaAPantalla(QMessageBox& box, const QString& texto) {
   // No line takes less than a row: more than so many never fit.
   const qsizetype tope =
       std::min<qsizetype>(lineas.size(), limite / std::max(1, box.fontMetrics().lineSpacing()) + 1);
-  if (tope < lineas.size() || alto(texto) > limite) {
+  int abierto = alto(texto);
+  if (tope < lineas.size() || abierto > limite) {
     // With the details open: the box may not grow past the screen either.
     const QList<QAbstractButton*> antes = box.buttons();
     box.setDetailedText(plano);
@@ -78,19 +82,21 @@ void AjustaAPantalla(QMessageBox& box, const QString& texto) {
       }
       box.setText(Corte(primera.left(cabe), lineas.size()));
     }
-    const int abierto = box.height();
+    abierto = box.height();
     if (detalles) detalles->click();
-    // Opening the details grows the box downwards: it is placed, centred
-    // where Qt would centre it, high enough for the open box to fit.
-    if (pantalla) {
-      const QWidget* padre = box.parentWidget() ? box.parentWidget()->window() : nullptr;
-      const QPoint centro = padre && padre->isVisible() ? padre->frameGeometry().center() : disponible.center();
-      const int x = std::clamp(centro.x() - box.width() / 2, disponible.left(),
-                               std::max(disponible.left(), disponible.right() + 1 - box.width()));
-      const int y = std::clamp(centro.y() - (box.height() + marco) / 2, disponible.top(),
-                               std::max(disponible.top(), disponible.bottom() + 1 - abierto - marco));
-      box.move(x, y);
-    }
+  }
+  // Placed where Qt would centre it (over its window, else on the screen):
+  // shown once already, the box would keep the place of that first showing.
+  // Opening the details grows the box downwards: a cut box is placed high
+  // enough for the open box to fit.
+  if (pantalla) {
+    const QWidget* padre = box.parentWidget() ? box.parentWidget()->window() : nullptr;
+    const QPoint centro = padre && padre->isVisible() ? padre->frameGeometry().center() : disponible.center();
+    const int x = std::clamp(centro.x() - box.width() / 2, disponible.left(),
+                             std::max(disponible.left(), disponible.right() + 1 - box.width()));
+    const int y = std::clamp(centro.y() - (box.height() + marco) / 2, disponible.top(),
+                             std::max(disponible.top(), disponible.bottom() + 1 - abierto - marco));
+    box.move(x, y);
   }
   box.hide();
   box.setAttribute(Qt::WA_DontShowOnScreen, false);
@@ -102,7 +108,9 @@ std::unique_ptr<DialogService>& current() {
 }
 }  // namespace
 
-DialogService& Dialogs() { return *current(); }
+DialogService& Dialogs() {
+  return *current();
+}
 
 std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> svc) {
   auto old = std::move(current());
@@ -117,11 +125,21 @@ int QtDialogService::messageBox(const QString& text, int style, const QString& t
   box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
   box.setText(text);
   switch (style & MsgStyle::IconMask) {
-    case MsgStyle::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgStyle::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgStyle::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MsgStyle::Information: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
+    case MsgStyle::Critical:
+      box.setIcon(QMessageBox::Critical);
+      break;
+    case MsgStyle::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MsgStyle::Exclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MsgStyle::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    default:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
   }
   std::vector<std::pair<QAbstractButton*, int>> buttons;
   auto add = [&](const QString& caption, QMessageBox::ButtonRole role, int code) {
@@ -155,8 +173,10 @@ int QtDialogService::messageBox(const QString& text, int style, const QString& t
       break;
   }
   size_t def = 0;
-  if (style & MsgStyle::DefaultButton3) def = 2;
-  else if (style & MsgStyle::DefaultButton2) def = 1;
+  if (style & MsgStyle::DefaultButton3)
+    def = 2;
+  else if (style & MsgStyle::DefaultButton2)
+    def = 1;
   if (def < buttons.size()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons[def].first));
   // Escape: Cancel when there is one, else No, else the only button.
   for (auto& [b, code] : buttons)
@@ -171,15 +191,16 @@ int QtDialogService::messageBox(const QString& text, int style, const QString& t
 std::optional<QString> QtDialogService::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText) {
   bool ok = false;
-  QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
-                                    defaultText, &ok);
+  QString t =
+      QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
   if (!ok) return std::nullopt;
   return t;
 }
 
 std::optional<QString> QtDialogService::passwordBox(const QString& prompt, const QString& title) {
   bool ok = false;
-  QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
+  QString t =
+      QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
   if (!ok) return std::nullopt;
   return t;
 }
@@ -230,7 +251,9 @@ void QtDialogService::printPreview(const QString& title, const std::function<voi
 
 // ---------------------------------------------------------------- scripted
 
-void ScriptedDialogs::answer(int msgResult) { answers_.push_back({false, msgResult, std::nullopt}); }
+void ScriptedDialogs::answer(int msgResult) {
+  answers_.push_back({false, msgResult, std::nullopt});
+}
 void ScriptedDialogs::answerText(std::optional<QString> text) {
   answers_.push_back({true, 0, std::move(text)});
 }

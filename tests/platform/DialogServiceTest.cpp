@@ -161,3 +161,31 @@ TEST(QtDialogs, ALongMessageKeepsTheBoxOnTheScreenAndEveryLine) {
     }
   }
 }
+
+TEST(QtDialogs, AShortMessageIsCentredOverItsWindow) {
+  // The box is measured before it is shown: it must not keep the place of
+  // that first, unseen showing (the screen's corner).
+  QWidget ventana;
+  ventana.setGeometry(150, 120, 500, 360);
+  ventana.show();
+  QApplication::setActiveWindow(&ventana);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &ventana);
+  const QPoint centro = ventana.frameGeometry().center();
+  int vistas = 0;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      ++vistas;
+      const QPoint c = box->frameGeometry().center();
+      EXPECT_LE(std::abs(c.x() - centro.x()), 2) << c.x() << " " << centro.x();
+      // Within a title bar of the centre: the box leaves room for its frame.
+      EXPECT_LE(std::abs(c.y() - centro.y()), 40) << c.y() << " " << centro.y();
+      box->accept();
+    }
+  });
+  QtDialogService svc;
+  svc.messageBox(QStringLiteral("No existen empresas."), MsgStyle::Exclamation, QString());
+  EXPECT_EQ(vistas, 1);
+}
