@@ -988,8 +988,11 @@ void FrmEmpleado::ShowAntiguedad() {
     la_Antig->SetCaption(QString());
     return;
   }
+  // Up to the termination date or, without one, today: both days served.
+  const long termino = GetDateTxt(tx_FTermino, false);
   short meses = 0;
-  const double a = AnosServicioFrac(GetDateTxt(tx_FIngreso, false), meses, GetDateTxt(tx_FTermino, false));
+  const double a =
+      AnosServicioFrac(GetDateTxt(tx_FIngreso, false), meses, FinTiempoServido(termino > 0 ? termino : HoyDayNum()));
   QString s = QString::number(RedondeaDec(a, 3), 'f', 3);
   la_Antig->SetCaption(s.replace('.', SepDecimalActual()));
 }

@@ -25,6 +25,11 @@ void SerialYmd(double date, int* year, int* month, int* day);
 // last day: 31 January to 15 March is one month (to 28 February) and 14
 // days, never a day carried into March. fin before inicio gives 0 and 0.
 void TiempoServido(long inicio, long fin, long& meses, long& dias);
+// The end to give TiempoServido (and the counts built on it) for time served
+// up to and including a day: the day after it. A termination date, or today
+// where there is none, is a day served: 13 March 2024 to 12 March 2025 is
+// twelve whole months.
+inline long FinTiempoServido(long ultimoDiaServido) { return ultimoDiaServido + 1; }
 
 // A typed date in the given order ("dmy", "mdy", "ymd", "my", "ym", "dm").
 // 0: empty or unreadable; -1: invalid date; -2: not starting with a positive number.

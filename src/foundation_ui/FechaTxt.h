@@ -53,5 +53,6 @@ short AgeInYears(long birthDayNum, double refDayNum = 0);
 
 // Years of service from start to end (0 = today; not counted) with the days
 // left over 30 as a fraction of a month (TiempoServido); months receives the
-// whole months when the start is valid.
+// whole months when the start is valid. A count up to a last day served
+// that counts it passes FinTiempoServido of that day.
 double AnosServicioFrac(long startDayNum, short& months, long endDayNum = 0);

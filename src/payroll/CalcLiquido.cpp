@@ -79,7 +79,7 @@ bool CargaDescuentosMes(RegLiqEmpl& r) {
   CloseRs(rs);
   for (const Fila& f : filas)
     TablaMesGraba(TablaPrestamos(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
-                  FilaMes{static_cast<long>(f.id), {{QStringLiteral("Valor"), f.valor}}}, EjecutaMesDirecto());
+                  FilaMes{static_cast<long>(f.id), {{QStringLiteral("Valor"), f.valor}}}, EjecutaMesLiq());
 
   filas.clear();
   r.OtrosDesc = 0;
@@ -102,7 +102,7 @@ bool CargaDescuentosMes(RegLiqEmpl& r) {
   CloseRs(rs);
   for (const Fila& f : filas)
     TablaMesGraba(TablaDescuentos(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
-                  FilaMes{static_cast<long>(f.id), {{QStringLiteral("Valor"), f.valor}}}, EjecutaMesDirecto());
+                  FilaMes{static_cast<long>(f.id), {{QStringLiteral("Valor"), f.valor}}}, EjecutaMesLiq());
   return true;
 }
 
@@ -346,7 +346,7 @@ bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
 
   // The carry-over is an ordinary run's own: a reliquidation or a trial
   // calculation must not change the inputs of this month or the next.
-  if (idReliq == 0 && !simulacion && !gLiqSinArrastre) {
+  if (LiqArrastraSaldo(idReliq, simulacion)) {
     bool arrastrar = false;
     if (r.SubLiquido < 0 && !r.SinAvisos)
       arrastrar = MsgAviso(QStringLiteral("El Sub Total Líquido de esta remuneración es negativo ( ") +

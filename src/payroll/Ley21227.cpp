@@ -9,6 +9,7 @@
 #include "DialogService.h"
 #include "DiasTrab.h"
 #include "Fechas.h"
+#include "Liquidacion.h"
 #include "Msg.h"
 #include "Nombres.h"
 #include "Numeros.h"
@@ -324,7 +325,8 @@ bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show) {
             return false;
         }
         r.PagoAFC21227 = P(std::min(b, tope) * s * pct / 100.0);
-        if (ExecSqlParams(gDbConn,
+        // A calculation that stores nothing keeps the estimate in the payslip it shows.
+        if (!gLiqSinGrabar && ExecSqlParams(gDbConn,
                           QStringLiteral("UPDATE MovPersonal SET PagoAFC21227=? WHERE idEmpresa=? And AnoMes=? And "
                                          "idEmpl=? And TipoMov=? And Desde=?"),
                           {r.PagoAFC21227, V(gIdEmpresa), r.AnoMes, r.idEmpl, r.TipoMov21227, r.Desde21227}, true) < 0)

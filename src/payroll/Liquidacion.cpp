@@ -1,6 +1,7 @@
 #include "Liquidacion.h"
 
 #include <QDate>
+#include <QScopedValueRollback>
 #include <cmath>
 
 #include "AnoMesEmpr.h"
@@ -31,6 +32,16 @@
 int16_t gNAvisoIMM = 0;
 bool gLiqSinEmplHist = false;
 bool gLiqSinArrastre = false;
+bool gLiqSinGrabar = false;
+
+bool LiqArrastraSaldo(int32_t idReliq, bool simulacion) {
+  return idReliq == 0 && !simulacion && !gLiqSinArrastre && !gLiqSinGrabar;
+}
+
+EjecutaMes EjecutaMesLiq(bool bMsg) {
+  if (!gLiqSinGrabar) return EjecutaMesDirecto(bMsg);
+  return EjecutaMes([](const QString&, const QVariantList&, long) { return true; });
+}
 
 namespace {
 
@@ -115,10 +126,9 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
   }
   // 11. A past month reads the month's employee snapshot.
   if (r.AnoMes < gAnoMesActual && !gLiqSinEmplHist) LoadEmplHistMes(r);
-  // The automatic negative-balance bonus of the month is rebuilt by every
-  // ordinary calculation; reliquidations and simulations leave a month's
-  // inputs alone.
-  if (idReliq == 0 && !c.opc.Simulacion)
+  // The automatic negative-balance bonus of the month is rebuilt by the
+  // carry; a calculation that does not carry leaves it alone.
+  if (LiqArrastraSaldo(idReliq, c.opc.Simulacion))
     ExecSqlParams(gDbConn,
                   QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idEmpl = ? And AnoMes = ? And Imponible=2 And "
                                  "Cuota IS NULL And TipoValor=2 And Descrip='(Bono por saldo negativo.)'"),
@@ -485,6 +495,7 @@ bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSe
                      const ValoresMesLiq* mes) {
   const GuardaCalcLiq guarda(idReliq);
   if (!guarda.Ok()) return false;
+  const QScopedValueRollback<bool> sinGrabar(gLiqSinGrabar, gLiqSinGrabar || simulacion);
   CtxLiq c;
   c.opc = OpcLiq{idReliq, simulacion, sinSegCes, sinBonos};
   if (mes && mes->anoMes == r.AnoMes) c.mes = mes;

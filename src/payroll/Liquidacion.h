@@ -21,6 +21,29 @@ extern int16_t gNAvisoIMM;
 extern bool gLiqSinEmplHist;
 extern bool gLiqSinArrastre;
 
+// A calculation made only to show or count (the cash breakdown and the
+// cheques of the emission window, a simulation): it writes nothing at all.
+// Its figures are those of an ordinary calculation; what an ordinary one
+// stores on the way is left out: the values of the month's rows in pesos
+// (bonuses, deductions, loans, savings, compensation-fund credits), the
+// estimate of the AFC payment, the carry of a negative net pay (with its
+// question) and the deletion of the month's carried bonus. Set for a run's
+// scope; a simulation sets it itself.
+extern bool gLiqSinGrabar;
+
+// Whether the calculation carries a negative net pay into the next month and
+// so rebuilds the month's carried bonus ("(Bono por saldo negativo.)",
+// deleted first and written again by the carry): only an ordinary
+// calculation that stores (no reliquidation, simulation, gLiqSinArrastre or
+// gLiqSinGrabar). Otherwise the carry rows already there stay as they are.
+bool LiqArrastraSaldo(int32_t idReliq, bool simulacion);
+
+// The runner of the calculation's writes of what it computed into the
+// month's rows: plain statements on the open connection (bMsg: a failure is
+// shown too), or, under gLiqSinGrabar, none sent at all.
+struct EjecutaMes;
+EjecutaMes EjecutaMesLiq(bool bMsg = true);
+
 // The carry of a negative net pay deletes the next month's stored payslip
 // when the carried amount changed; that is said ("Se eliminó la liquidación
 // de <mes> porque cambió en monto de la diferencia.") only when a payslip was

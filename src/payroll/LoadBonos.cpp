@@ -8,6 +8,7 @@
 #include "Db.h"
 #include "DialogService.h"
 #include "DiasTrab.h"
+#include "Liquidacion.h"
 #include "Log.h"
 #include "Msg.h"
 #include "Numeros.h"
@@ -35,7 +36,7 @@ bool Update(const QString& sql, const QVariantList& v) { return ExecSqlParams(gD
 // The pesos the run computed for a savings row (id) of the employee's month,
 // through the table's store; a failure is shown and refuses the month.
 bool GrabaPesos(const TablaMes& t, const RegLiqEmpl& r, long id, const QVariantMap& pesos) {
-  return TablaMesGraba(t, QStringLiteral("U"), gIdEmpresa, r.AnoMes, FilaMes{id, pesos}, EjecutaMesDirecto(true));
+  return TablaMesGraba(t, QStringLiteral("U"), gIdEmpresa, r.AnoMes, FilaMes{id, pesos}, EjecutaMesLiq(true));
 }
 
 // Pesos of a savings value by unit: 1 a fraction of base, 2 pesos, 3 UF.
@@ -71,7 +72,7 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
       "tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, tb.Proporc");
   // The value the month pays of each bonus, kept in its row.
   const TablaMes* tablas[2] = {&TablaBonos(), &TablaBonosAdm()};
-  const EjecutaMes graba = EjecutaMesDirecto(true);
+  const EjecutaMes graba = EjecutaMesLiq(true);
   const QString sqls[2] = {sql1, sql2};
   for (int pass = 0; pass < 2; ++pass) {
     RsPtr rs = OpenRsParams(gDbConn, sqls[pass], {V(gIdEmpresa), r.idEmpl, r.AnoMes}, true,
@@ -365,7 +366,7 @@ bool LoadCredCCAF(RegLiqEmpl& r, bool calcular) {
                         it.ValorPs))
         return false;
       if (!TablaMesGraba(TablaCredCaja(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
-                         FilaMes{it.Id, {{QStringLiteral("ValorCuotaPs"), it.ValorPs}}}, EjecutaMesDirecto()))
+                         FilaMes{it.Id, {{QStringLiteral("ValorCuotaPs"), it.ValorPs}}}, EjecutaMesLiq()))
         return false;
     }
     r.CredCCAFValor += it.ValorPs;

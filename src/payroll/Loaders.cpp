@@ -229,7 +229,8 @@ bool LoadValoresMes(RegLiqEmpl& r, const ValoresMesLiq* mes) {
 double AnosServicioEmpl(const RegLiqEmpl& r) {
   const int y = r.AnoMes / 100, m = r.AnoMes % 100;
   double fin = static_cast<double>(DiaSerial(y, m + 1, 1));
-  if (r.FTermino > 0 && r.FTermino < fin) fin = r.FTermino;
+  // The termination date is a day served: one on the month's last day counts the month.
+  if (r.FTermino > 0 && FinTiempoServido(r.FTermino) < fin) fin = FinTiempoServido(r.FTermino);
   int yf, mf, df, yi, mi, di;
   SerialYmd(fin, &yf, &mf, &df);
   SerialYmd(r.FIngreso, &yi, &mi, &di);

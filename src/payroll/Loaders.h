@@ -18,7 +18,9 @@ bool LoadEmplHistMes(RegLiqEmpl& r);
 // AnoMesAnt). False, after a message, when the payslip cannot be computed.
 struct ValoresMesLiq;
 bool LoadValoresMes(RegLiqEmpl& r, const ValoresMesLiq* mes = nullptr);
-// Years of service to the end of the month (or to FTermino when earlier).
+// Years of service in whole calendar months from the start's month to the end
+// of the payslip's month, or to the termination date when earlier (a day
+// served: a termination on a month's last day counts that month).
 double AnosServicioEmpl(const RegLiqEmpl& r);
 // Sueldos.TSueldo of the employee's month in the open company; 0 when none.
 int16_t TipoSueldoEmplMes(int32_t idEmpl, int32_t anoMes);

@@ -50,7 +50,7 @@ double Devengados(int32_t desde, uint8_t anosPrevios, int16_t mesesPrevios, int3
   nProg = 0;
   nProgUlt = 0;
   if (desde > hasta) return 0;
-  const long despues = hasta + 1L;  // the day after the last day served
+  const long despues = FinTiempoServido(hasta);
   const int base = std::max<int>(baseVacaAnual, 15);
   long meses = 0;
   const double anos = AnosServicio(desde, despues, meses);

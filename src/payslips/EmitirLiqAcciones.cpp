@@ -192,7 +192,11 @@ void AccionPrtCheques(FrmEmitirLiq& f) {
     if (!f.LsEmpl()->Selected(i)) continue;
     RegLiqEmpl r = RegistroFila(f, i);
     bool guardada = false;
-    if (!LiqCargaOCalcula(r, f.objectName(), guardada)) continue;
+    {
+      // A payslip not stored is computed for the cheque only: it writes nothing.
+      const QScopedValueRollback<bool> sinGrabar(gLiqSinGrabar, true);
+      if (!LiqCargaOCalcula(r, f.objectName(), guardada)) continue;
+    }
     alguno = true;
     if (r.Liquido <= 0) continue;
     const long n = gChequeDlg(&f, f.NumChequeSig, fecha, f.Lista().Matrix(6, i), ref, r.Liquido);
@@ -214,12 +218,11 @@ bool EfectivoSeleccion(FrmEmitirLiq& f, CantEfectivo& cant) {
     if (!f.LsEmpl()->Selected(i)) continue;
     RegLiqEmpl r = RegistroFila(f, i);
     int64_t monto = LiquidoGuardado(r);
-    // Without a stored payslip the net pay is computed, not stored: nor is
-    // the carry of a negative net pay into the next month (a question, a
-    // loan written and that month's payslip deleted), which only a run that
-    // stores the payslip makes.
+    // Without a stored payslip the net pay is computed for the count only:
+    // the calculation writes nothing (no carry of a negative net pay, no
+    // question, the month's rows as they were).
     if (monto < -1) {
-      const QScopedValueRollback<bool> sinArrastre(gLiqSinArrastre, true);
+      const QScopedValueRollback<bool> sinGrabar(gLiqSinGrabar, true);
       if (CalcLiquidacion(r, 0, false, false, false)) monto = r.Liquido;
     }
     SumaDesgloseEfectivo(cant, monto);

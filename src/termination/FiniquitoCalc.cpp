@@ -64,7 +64,8 @@ void CalcPropuestaFiniq(const DatosFiniquito& d, RegPropFiniq& p) {
   p.Gratif = APesos(std::min(0.25 * baseGratif, d.TopeGratif));
   p.TopeAnual = APesos(90 * d.ValorUF);
   short meses = 0;
-  p.AnosServ = AnosServicioFrac(d.FIngreso, meses, d.FTermino);
+  // The termination date is the last day served and counts.
+  p.AnosServ = AnosServicioFrac(d.FIngreso, meses, FinTiempoServido(d.FTermino));
   const int dias = static_cast<int>(std::lround(p.AnosServ * 360 - meses * 30.0));
   p.AnosIndem = AnosIndemnizacion(d.CodArtic, d.Indefinido, meses, dias);
   p.AFCAportes = p.ConAFC ? -APesos(d.AportesCuentaIndividual) : 0;

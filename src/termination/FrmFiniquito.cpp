@@ -200,7 +200,7 @@ bool FrmFiniquito::CalcPropuesta(bool calcular) {
   }
   RegPropFiniq p;
   p.AnoMesRetiro = AnoMesDeFecha(emp_.FTermino);
-  const long dias = emp_.FTermino - emp_.FIngreso;
+  const long dias = FinTiempoServido(emp_.FTermino) - emp_.FIngreso;  // the days served
   if (dias < DiasDelMesAny(emp_.FIngreso)) {
     MsgAviso(QStringLiteral("Atención") + kCrLf + QStringLiteral("El trabajador lleva menos de un mes en la empresa (") +
                  StrNum(dias) + QStringLiteral(" días), no le correspondería un finiquito."),
@@ -359,7 +359,8 @@ bool FrmFiniquito::CalcPropuesta(bool calcular) {
   const int tIndem = AddLinea(QStringLiteral("Indemnización"), QString());
   AddLinea(QStringLiteral("Salario Indemnizaciones"), Monto(p.SalIndem), 13);
   AddLinea(QStringLiteral("Salario Vacaciones"), Monto(p.SalVacac), 14);
-  AddLinea(QStringLiteral("Años de Servicio"), QString::number(RedondeaDec(p.AnosServ, 3)).replace(QLatin1Char('.'), SepDecimalActual()));
+  AddLinea(QStringLiteral("Años de Servicio"),
+           QString::number(RedondeaDec(p.AnosServ, 3), 'f', 3).replace(QLatin1Char('.'), SepDecimalActual()));
   AddLinea(QStringLiteral("Tope anual indemnización"), Monto(p.TopeAnual), 9);
   AddLinea(QStringLiteral("Años indemnización"), QString::number(p.AnosIndem), 8);
   AddLinea(QStringLiteral("Indemnización años de servicio"), Monto(p.IndAnosCalc), 15);

@@ -216,19 +216,25 @@ TEST_P(BotonesEmpleadoTest, CalendariosEscribenLaFechaYMarcanCambios) {
 }
 
 // The length of service the file shows, up to the end date or, without one,
-// today: a start on the 29th to the 31st ends its month of service on the
-// last day of a month that lacks that day (31 January to 16 December is 10
-// months and 15 days, not 11 months).
+// today, that day included: a start on the 29th to the 31st ends its month
+// of service on the last day of a month that lacks that day (31 January to
+// 16 December is 10 months and 16 days, not 11 months), and a month of
+// service from the 13th ends on the 12th.
 TEST_P(BotonesEmpleadoTest, AntiguedadDeUnIngresoAFinDeMes) {
   if (IsSkipped()) return;
   struct Caso {
     long ingreso, termino;
     const char* antiguedad;
   } casos[] = {
-      {Dia(2026, 1, 31), 0, "0,875"},
-      {Dia(2020, 1, 31), Dia(2025, 7, 20), "5,469"},  // 65 months and 19 days
-      {Dia(2017, 8, 31), Dia(2025, 3, 1), "7,500"},   // 90 months
-      {Dia(2020, 1, 15), Dia(2024, 3, 14), "4,161"},  // 49 months and 28 days
+      {Dia(2026, 1, 31), 0, "0,878"},
+      {Dia(2025, 12, 17), 0, "1,000"},                 // 12 months to today
+      {Dia(2020, 1, 31), Dia(2025, 7, 20), "5,472"},  // 65 months and 20 days
+      {Dia(2020, 1, 15), Dia(2024, 3, 14), "4,167"},  // 50 months
+      {Dia(2024, 3, 13), Dia(2025, 3, 12), "1,000"},  // 12 months
+      {Dia(2017, 8, 31), Dia(2025, 3, 1), "7,503"},   // 90 months and 1 day
+      {Dia(2015, 9, 10), Dia(2025, 3, 10), "9,503"},  // 114 months and 1 day
+      {Dia(2015, 9, 10), Dia(2025, 3, 9), "9,500"},   // 114 months
+      {Dia(2024, 4, 14), Dia(2025, 3, 14), "0,919"},  // 11 months and 1 day
   };
   SetHoyDayNumPrueba(Dia(2026, 12, 16));
   const long id = Empleado();

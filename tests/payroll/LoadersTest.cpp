@@ -220,6 +220,12 @@ TEST_P(LoadersTest, YearsOfService) {
   r.FIngreso = DiaSerial(2020, 1, 31);
   r.FTermino = DiaSerial(2020, 2, 1);  // ends on the 1st of the next month: one month
   EXPECT_NEAR(AnosServicioEmpl(r), 1.0 / 12.0, 1e-6);
+  // The termination date is a day served: one on the month's last day counts
+  // the month, as the month of a contract that goes on does.
+  r.FTermino = DiaSerial(2020, 2, 29);
+  EXPECT_NEAR(AnosServicioEmpl(r), 2.0 / 12.0, 1e-6);
+  r.FTermino = 0;
+  EXPECT_NEAR(AnosServicioEmpl(r), 2.0 / 12.0, 1e-6);
 }
 
 TEST_P(LoadersTest, SalaryTypeOfTheMonth) {

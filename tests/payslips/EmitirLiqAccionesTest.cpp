@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include "BorraLiq.h"
 #include "ClsCombo.h"
 #include "EmisionFixture.h"
 #include "EmitirLiqAcciones.h"
@@ -414,6 +415,61 @@ TEST_P(EmitirLiqAccionesTest, CashBreakdownOfTheSelection) {
   }
   gPrtDlg = nullptr;
   SetPrinter(std::move(antes));
+}
+
+// A cash count writes nothing. Carla's March is negative and carried into
+// April ("Sí"); a deduction changed then takes the payslip out of the book,
+// the carry rows staying. "Efectivo..." over her computes her net pay for the
+// count, asks nothing and leaves every row of every table as it was: the
+// month's carried bonus, which the count deleted while April's loan stayed,
+// and the deduction's value in pesos. An ordinary calculation after it still
+// deletes and rebuilds the carry with the new amount.
+TEST_P(EmitirLiqAccionesTest, ACashCountWritesNothing) {
+  if (IsSkipped()) return;
+  const QString bono = QStringLiteral(
+      "SELECT Valor FROM Bonos WHERE idEmpl=43 AND AnoMes=202603 AND Descrip='(Bono por saldo negativo.)'");
+  const QString prestamo = QStringLiteral("SELECT Valor FROM Prestamos WHERE idEmpl=43 AND AnoMes=202604");
+  ExecOk("INSERT INTO Descuentos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto) VALUES "
+         "(3, 43, 202603, 'Descuento', 2, 800000)");
+  TestDialogs().answer(MsgResult::Ok);   // the deductions above 15 % (art. 58)
+  TestDialogs().answer(MsgResult::Yes);  // the carry
+  Guarda(43, 202603);
+  const long arrastre = Cuenta(bono);
+  ASSERT_GT(arrastre, 0);
+  ASSERT_EQ(Cuenta(prestamo), arrastre);
+  ExecOk("UPDATE Descuentos SET Monto=900000 WHERE idEmpl=43");
+  ASSERT_TRUE(BorraLiqPorCambio(QStringLiteral("Descuentos"), 3, 43, 202603, QStringLiteral("Carla"), false, false, false));
+  ASSERT_EQ(Cuenta("SELECT COUNT(*) FROM Resumen WHERE idEmpl=43"), 0);
+  ASSERT_EQ(Cuenta(bono), arrastre);
+
+  const std::map<QString, QStringList> antes = VolcadoBase();
+  ASSERT_GT(antes.size(), 10u);
+  FrmEmitirLiq f;
+  Selecciona(f, {43});
+  bool contado = false;
+  AlAbrir<FrmEfectivo>([&](FrmEfectivo& w) {
+    contado = true;
+    EXPECT_EQ(w.windowTitle(), "Detalle Efectivo para pago de Sueldos");
+  });
+  TestDialogs().clearShown();
+  f.findChild<CommandButton*>("Bt_Efectivo")->click();
+  EXPECT_TRUE(contado);
+  EXPECT_EQ(TestDialogs().messages().filter("Sub Total Líquido"), QStringList{});
+  const std::map<QString, QStringList> despues = VolcadoBase();
+  EXPECT_EQ(despues.size(), antes.size());
+  for (const auto& [tabla, filas] : antes) {
+    const auto it = despues.find(tabla);
+    ASSERT_NE(it, despues.end()) << tabla.toStdString();
+    EXPECT_EQ(it->second, filas) << tabla.toStdString();
+  }
+
+  // The ordinary calculation: the carry asked again, both rows take the new amount.
+  TestDialogs().answer(MsgResult::Ok);
+  TestDialogs().answer(MsgResult::Yes);
+  Guarda(43, 202603);
+  EXPECT_EQ(Cuenta(bono), arrastre + 100000);
+  EXPECT_EQ(Cuenta(prestamo), arrastre + 100000);
+  EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Bonos WHERE idEmpl=43"), 1);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(EmitirLiqAccionesTest);

@@ -38,6 +38,41 @@ bool PgTestParams(DbConnectParams* out) {
   return true;
 }
 
+std::map<QString, QStringList> VolcadoBase() {
+  const bool pg = gDbDialect == DbDialectId::PostgreSql;
+  QStringList tablas;
+  RsPtr rs = OpenRs(gDbConn,
+                    pg ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema=current_schema() "
+                                        "AND table_type='BASE TABLE'")
+                       : QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite%'"),
+                    false);
+  for (; rs && !rs->Eof(); rs->MoveNext()) tablas << rs->Fields(0).Value.toString();
+  if (rs) CloseRs(rs);
+  std::map<QString, QStringList> volcado;
+  for (const QString& t : tablas) {
+    QStringList& filas = volcado[t.toLower()];
+    // The catalog's own spelling, quoted: any case and character read as named.
+    QString nombre = t;
+    nombre.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    rs = OpenRs(gDbConn, QStringLiteral("SELECT * FROM \"") + nombre + QLatin1Char('"'), false);
+    if (!rs) {
+      filas << QStringLiteral("<error>");
+      continue;
+    }
+    for (; !rs->Eof(); rs->MoveNext()) {
+      QStringList valores;
+      for (int i = 0; i < rs->FieldCount(); ++i) {
+        const Field f = rs->Fields(i);
+        valores << (f.IsNull() ? QStringLiteral("<NULL>") : f.Value.toString());
+      }
+      filas << valores.join(QLatin1Char('|'));
+    }
+    CloseRs(rs);
+    filas.sort();
+  }
+  return volcado;
+}
+
 std::string DbEngineName(const ::testing::TestParamInfo<DbEngine>& info) {
   return info.param == DbEngine::PostgreSQL ? "PostgreSQL" : "SQLite";
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -75,6 +77,13 @@ inline long SqlEntero(const QString& sql) {
   CloseRs(rs);
   return v;
 }
+
+// Every row of every table of gDbConn's database (on PostgreSQL, of the
+// test's schema): each table by name (lower case) with its rows written as
+// their values in column order ("<NULL>" for NULL), sorted. Compared before
+// and after an action that must write nothing. A table that cannot be read
+// is given as the single row "<error>".
+std::map<QString, QStringList> VolcadoBase();
 
 std::string DbEngineName(const ::testing::TestParamInfo<DbEngine>& info);
 // Shows the engine by name in test listings.

@@ -11,7 +11,7 @@
 namespace {
 
 // An indefinite contract from 20 Aug 2015 to 31 Mar 2026 (10 years, 7
-// months, 11 days) ended under art. 161 without written notice; 1,000,000 a
+// months, 12 days: the termination date is a day served) ended under art. 161 without written notice; 1,000,000 a
 // month, a UF of 39,000 (cap 3,510,000), gratification cap 213,000, ten
 // vacation days to pay.
 DatosFiniquito Base() {
@@ -54,6 +54,32 @@ TEST(FiniquitoCalc, YearsOfServiceCountAFractionAboveSixMonthsUpToEleven) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::Message() << c.cod << " " << int(c.indef) << " " << c.meses << "m" << c.dias << "d");
     EXPECT_EQ(AnosIndemnizacion(c.cod, c.indef, c.meses, c.dias), c.anos);
+  }
+}
+
+// The termination date is the last day served and counts: a month of service
+// from the 13th ends on the 12th, and a fraction over six months is a year.
+TEST(FiniquitoCalc, YearsOfServiceCountTheLastDayServed) {
+  struct Caso {
+    long inicio, ultimo;
+    double anosServ;  // to three decimals
+    int16_t anosIndem;
+  } casos[] = {
+      {DiaSerial(2024, 3, 13), DiaSerial(2025, 3, 12), 1.000, 1},  // 12 months
+      {DiaSerial(2017, 8, 31), DiaSerial(2025, 3, 1), 7.503, 8},   // 90 months and 1 day
+      {DiaSerial(2015, 9, 10), DiaSerial(2025, 3, 10), 9.503, 10},  // 114 months and 1 day
+      {DiaSerial(2015, 9, 10), DiaSerial(2025, 3, 9), 9.500, 9},    // 114 months
+      {DiaSerial(2024, 4, 14), DiaSerial(2025, 3, 14), 0.919, 0},   // 11 months and 1 day
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.inicio << " - " << c.ultimo);
+    DatosFiniquito d = Base();
+    d.FIngreso = c.inicio;
+    d.FTermino = c.ultimo;
+    RegPropFiniq p;
+    CalcPropuestaFiniq(d, p);
+    EXPECT_NEAR(p.AnosServ, c.anosServ, 0.0005);
+    EXPECT_EQ(p.AnosIndem, c.anosIndem);
   }
 }
 
@@ -116,21 +142,21 @@ TEST(FiniquitoCalc, LegalCasesOfTheProposal) {
        11, 0, 13343000, 0, 333333, 13343000 + 333333, true},
       {"11 months, code 18, AFC contributions: notice and vacation whole",
        [](DatosFiniquito& d) {
-         d.FIngreso = DiaSerial(2025, 4, 15);  // 11 months 16 days
+         d.FIngreso = DiaSerial(2025, 4, 15);  // 11 months 17 days
          d.AportesCuentaIndividual = 150000;
        },
        0, 1213000, 0, 0, 333333, 1213000 + 333333, true},
       {"9 years 6 months: 9",
        [](DatosFiniquito& d) {
          d.FIngreso = DiaSerial(2016, 9, 1);
-         d.FTermino = DiaSerial(2026, 3, 1);
+         d.FTermino = DiaSerial(2026, 2, 28);
        },
        9, 1213000, 9 * 1213000,
        0, 333333, 9 * 1213000 + 1213000 + 333333, true},
       {"9 years 6 months and a day: 10",
        [](DatosFiniquito& d) {
          d.FIngreso = DiaSerial(2016, 9, 1);
-         d.FTermino = DiaSerial(2026, 3, 2);
+         d.FTermino = DiaSerial(2026, 3, 1);
        },
        10, 1213000,
        10 * 1213000, 0, 333333, 10 * 1213000 + 1213000 + 333333, true},

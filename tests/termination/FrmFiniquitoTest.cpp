@@ -174,7 +174,7 @@ TEST_P(FrmFiniquitoTest, AWholeProposalWorkedOutByHand) {
       {"Movilización", "0"},
       {"Salario Indemnizaciones", "4.213.354"},
       {"Salario Vacaciones", "4.000.000"},
-      {"Años de Servicio", "10,583"},
+      {"Años de Servicio", "10,586"},  // 127 months and a day
       {"Tope anual indemnización", "3.581.157"},
       {"Años indemnización", "11"},
       {"Indemnización años de servicio", "39.392.727"},
@@ -510,24 +510,72 @@ TEST_P(FrmFiniquitoTest, VacationOfAStartLateInTheMonth) {
 
 // Ana dismissed for the needs of the company (code 18) after a start on the
 // 30th or 31st: a month of service that meets a month lacking the start's
-// day ends on that month's last day, so 30 September 2020 to 20 March 2026
-// is 65 months and 19 days (5 years and a fraction under six months: 5
-// years indemnified, not 6) and 31 August 2020 to 1 March 2026 is 66 months
-// (six months exactly, no year more).
+// day ends on that month's last day, and the termination date is a day
+// served, so 30 September 2020 to 20 March 2026 is 65 months and 20 days (5
+// years and a fraction under six months: 5 years indemnified, not 6) and 31
+// August 2020 to 1 March 2026 is 66 months and a day (a fraction over six
+// months: 6).
 TEST_P(FrmFiniquitoTest, SeveranceYearsOfAStartLateInTheMonth) {
   if (IsSkipped()) return;
   struct Caso {
     long ingreso, termino;
     const char *anosServicio, *anosIndem;
   } casos[] = {
-      {DiaSerial(2020, 9, 30), DiaSerial(2026, 3, 20), "5,469", "5"},
-      {DiaSerial(2020, 8, 31), DiaSerial(2026, 3, 1), "5,5", "5"},
-      {DiaSerial(2020, 9, 15), DiaSerial(2026, 3, 20), "5,514", "6"},  // 66 months and 5 days
+      {DiaSerial(2020, 9, 30), DiaSerial(2026, 3, 20), "5,472", "5"},
+      {DiaSerial(2020, 8, 31), DiaSerial(2026, 3, 1), "5,503", "6"},
+      {DiaSerial(2020, 9, 15), DiaSerial(2026, 3, 20), "5,517", "6"},  // 66 months and 6 days
   };
   for (const Caso& c : casos) {
     const QString que = FmtFechaLarga(c.ingreso, 0) + QStringLiteral(" - ") + FmtFechaLarga(c.termino, 0);
     ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1, FTermino=%2 WHERE idEmpl=41").arg(c.ingreso).arg(c.termino));
     Causa(41, Mov(41, c.termino), 18, c.termino - 30, 202603);
+    FrmFiniquito f;
+    Abre(f);
+    f.Calcular();
+    EXPECT_EQ(Linea(f, "Años de Servicio"), QLatin1String(c.anosServicio)) << que.toStdString();
+    EXPECT_EQ(Linea(f, "Años indemnización"), QLatin1String(c.anosIndem)) << que.toStdString();
+  }
+}
+
+// The termination date is the last day served and counts: hired on 13 March
+// 2024, last day 12 March 2025, twelve whole months (a month of service from
+// the 13th ends on the 12th) and a year indemnified. Each case ends in March
+// 2025, its figures taken from February 2025's payslip (computed with the
+// month values of February 2026: the years do not depend on them).
+TEST_P(FrmFiniquitoTest, YearsOfServiceCountTheLastDayServed) {
+  if (IsSkipped()) return;
+  for (const auto& [mes, de] : {std::pair{202501, 202601}, std::pair{202502, 202602}}) {
+    ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUF, ValorUTM, IMM, IMM18) SELECT %1, ValorUF, ValorUTM, IMM, IMM18 "
+                          "FROM UF WHERE AnoMes=%2")
+               .arg(mes)
+               .arg(de));
+    GenImpuestosMes(mes, ScalarDbl(QStringLiteral("SELECT ValorUTM FROM UF WHERE AnoMes=%1").arg(mes)));
+    ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre, Seguro, PorcSeguro, idCaja, PorcCaja, "
+                          "AsigFamPorTramo, idZona) VALUES (3, %1, 0, 0, 0.0093, 1, 0.0645, 0, 0)")
+               .arg(mes));
+    ExecOk(QStringLiteral("INSERT INTO ComisAFP (AnoMes, idAfp, Comision, ComPens, ComSIS) SELECT %1, idAfp, Comision, "
+                          "ComPens, ComSIS FROM ComisAFP WHERE AnoMes=%2")
+               .arg(mes)
+               .arg(de));
+  }
+  Sueldo(41, 202502, 4000000, 4.5);
+  ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1 WHERE idEmpl=41").arg(DiaSerial(2015, 9, 10)));
+  CalculaYGuarda(41, 202502);
+  struct Caso {
+    long ingreso, termino;
+    const char *anosServicio, *anosIndem;
+  } casos[] = {
+      {DiaSerial(2024, 3, 13), DiaSerial(2025, 3, 12), "1,000", "1"},   // 12 months
+      {DiaSerial(2017, 8, 31), DiaSerial(2025, 3, 1), "7,503", "8"},    // 90 months and 1 day
+      {DiaSerial(2015, 9, 10), DiaSerial(2025, 3, 10), "9,503", "10"},  // 114 months and 1 day
+      {DiaSerial(2015, 9, 10), DiaSerial(2025, 3, 9), "9,500", "9"},    // 114 months
+      {DiaSerial(2024, 4, 14), DiaSerial(2025, 3, 14), "0,919", "0"},   // 11 months and 1 day
+  };
+  for (const Caso& c : casos) {
+    const QString que = FmtFechaLarga(c.ingreso, 0) + QStringLiteral(" - ") + FmtFechaLarga(c.termino, 0);
+    ExecOk(QStringLiteral("UPDATE Empleados SET FIngreso=%1, FTermino=%2 WHERE idEmpl=41").arg(c.ingreso).arg(c.termino));
+    Causa(41, Mov(41, c.termino), 18, c.termino - 30, 202503);
+    TestDialogs().clearShown();
     FrmFiniquito f;
     Abre(f);
     f.Calcular();
