@@ -5,6 +5,8 @@
 // saved through the company window with its cost centres.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -175,9 +177,11 @@ TEST_P(FrmEmpContabTest, ListsTheCompaniesMissingHere) {
     if (*c.aqui) AddEmpresa("Otro nombre aquí", c.aqui);
     FrmEmpContab f;
     EXPECT_EQ(Items(f.Ls_Empr), c.lista);
-    for (const EmpresaContabRec& e : f.EmpresasContab()) {
-      if (e.Rut == 76111111) EXPECT_EQ(e.MxAno, 2024);
-    }
+    const auto& empresas = f.EmpresasContab();
+    const auto bio = std::find_if(empresas.begin(), empresas.end(),
+                                  [](const EmpresaContabRec& e) { return e.Rut == 76111111; });
+    ASSERT_NE(bio, empresas.end());
+    EXPECT_EQ(bio->MxAno, 2024);
   }
 }
 

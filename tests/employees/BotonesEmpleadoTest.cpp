@@ -51,11 +51,14 @@ class BotonesEmpleadoTest : public EmplDbTest {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  // Opens the stored employee id, runs act while the file is shown.
-  void Ficha(long id, std::function<void(FrmEmpleado&)> act) {
+  // Opens the stored employee id, runs act while the file is shown; the test
+  // fails, at the caller's line, when the file did not open.
+  void Ficha(long id, std::function<void(FrmEmpleado&)> act,
+             std::source_location donde = std::source_location::current()) {
     FrmEmpleado f;
-    Mientras(f, [&] { act(f); });
+    Mientras(f, [&] { act(f); }, donde);
     f.FEdit(id);
+    CompruebaMientras();
   }
 
   CommonDialog prtDlg;
@@ -160,11 +163,14 @@ TEST_P(BotonesEmpleadoTest, FotoCanceladaQuitadaYSinGuardar) {
   EXPECT_TRUE(Dlg().Vio("No se pudo guardar la foto del empleado")) << Dlg().textos.join("|").toStdString();
 }
 
-// Answers the date picker opened by the next click: today, or cancelled.
-void Calendario(bool hoy) {
-  QTimer::singleShot(0, [hoy] {
+// Clicks the button and answers the date picker it opens: today, or
+// cancelled. The test fails when no date picker opened.
+void Calendario(QAbstractButton* boton, bool hoy) {
+  bool abierto = false;
+  QTimer::singleShot(0, [hoy, &abierto] {
     auto* cal = qobject_cast<FrmCalendar*>(QApplication::activeModalWidget());
     ASSERT_NE(cal, nullptr);
+    abierto = true;
     if (hoy) {
       cal->findChild<QPushButton*>("Bt_Today")->click();
       if (cal->isVisible()) cal->findChild<QPushButton*>("Bt_OK")->click();
@@ -172,6 +178,8 @@ void Calendario(bool hoy) {
       cal->findChild<QPushButton*>("Bt_Cancel")->click();
     }
   });
+  boton->click();
+  EXPECT_TRUE(abierto) << "no date picker opened";
 }
 
 TEST_P(BotonesEmpleadoTest, CalendariosEscribenLaFechaYMarcanCambios) {
@@ -195,8 +203,7 @@ TEST_P(BotonesEmpleadoTest, CalendariosEscribenLaFechaYMarcanCambios) {
       SCOPED_TRACE(c.indice);
       f.mModificado = false;
       f.mCambioContrato = false;
-      Calendario(c.hoy);
-      f.bt_Calendario[c.indice]->click();
+      Calendario(f.bt_Calendario[c.indice], c.hoy);
       EXPECT_EQ(c.caja()->Text(), c.texto);
       EXPECT_TRUE(f.mModificado);
       EXPECT_TRUE(f.mCambioContrato);
@@ -204,12 +211,10 @@ TEST_P(BotonesEmpleadoTest, CalendariosEscribenLaFechaYMarcanCambios) {
     // The end date picked shows the length of service.
     EXPECT_FALSE(f.la_Antig->Caption().isEmpty());
     // The birth date cancelled on an empty box: its age rule complains.
-    Calendario(false);
-    f.bt_Calendario[3]->click();
+    Calendario(f.bt_Calendario[3], false);
     EXPECT_TRUE(Dlg().Vio("Fecha de nacimiento inválida."));
-    Calendario(true);
     f.bt_FDesdeSindic->setEnabled(true);
-    f.bt_FDesdeSindic->click();
+    Calendario(f.bt_FDesdeSindic, true);
     EXPECT_EQ(f.Tx_FDesdeSindic->Text(), hoy);
   });
   f.FNew();
@@ -378,13 +383,15 @@ TEST_P(BotonesEmpleadoTest, VentanasEnlazadas) {
     movs.clear();
     f.Bt_ViewMovPersonal->click();
     f.Bt_InfoComplementaria->click();
-    QTimer::singleShot(0, [] {
+    QString regiones;
+    QTimer::singleShot(0, [&regiones] {
       QWidget* w = QApplication::activeModalWidget();
       ASSERT_NE(w, nullptr);
-      EXPECT_EQ(w->objectName(), "FrmRegiones");
+      regiones = w->objectName();
       w->close();
     });
     f.bt_Regiones->click();
+    EXPECT_EQ(regiones, "FrmRegiones");
   });
   ASSERT_EQ(movs.size(), 1u);
   EXPECT_EQ(movs[0], std::make_tuple(id, 0L, false));

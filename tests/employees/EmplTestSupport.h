@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <utility>
+#include <vector>
 
 #include "DialogService.h"
 
@@ -68,6 +70,41 @@ class RespuestasPorTexto : public DialogService {
   std::vector<std::pair<QString, int>> reglas_;
 };
 
+// Where each action given to Mientras was given and whether it has run.
+struct MientrasDado {
+  std::source_location donde;
+  std::shared_ptr<bool> corrio;
+};
+inline std::vector<MientrasDado>& MientrasDados() {
+  static std::vector<MientrasDado> dados;
+  return dados;
+}
+
+// Runs the action while the window is open (shown modally), then closes it
+// with Cancelar when the action left it open. An action that never runs (the
+// window did not open) fails the test at its end (CompruebaMientras), at the
+// line that gave it.
+inline void Mientras(FrmEmpleado& f, std::function<void()> action,
+                     std::source_location donde = std::source_location::current()) {
+  auto corrio = std::make_shared<bool>(false);
+  MientrasDados().push_back({donde, corrio});
+  QTimer::singleShot(0, &f, [&f, action, corrio] {
+    *corrio = true;
+    EXPECT_TRUE(f.isVisible()) << "the personal file is not open";
+    action();
+    if (f.isVisible()) f.Bt_Cancelar->click();
+  });
+}
+
+// Fails the test for every action given to Mientras that did not run.
+inline void CompruebaMientras() {
+  for (const MientrasDado& d : MientrasDados())
+    if (!*d.corrio)
+      ADD_FAILURE_AT(d.donde.file_name(), static_cast<int>(d.donde.line()))
+          << "the personal file never opened: what was to be done in it did not run";
+  MientrasDados().clear();
+}
+
 class EmplDbTest : public DbEngineTest {
  protected:
   void SetUp() override {
@@ -91,6 +128,7 @@ class EmplDbTest : public DbEngineTest {
     prev_ = SetDialogService(std::move(d));
   }
   void TearDown() override {
+    CompruebaMientras();
     ClearLastEmplSaved();
     gIdEmpresa = 0;
     gAnoMesActual = 0;
@@ -137,15 +175,6 @@ class EmplDbTest : public DbEngineTest {
     return InsertOutputId(conn(), "INSERT INTO Empleados (" + cols + ") VALUES (" + vals + ")", "idEmpl");
   }
 };
-
-// Runs the action while the window is open (shown modally), then closes it
-// with Cancelar when the action left it open.
-inline void Mientras(FrmEmpleado& f, std::function<void()> action) {
-  QTimer::singleShot(0, &f, [&f, action] {
-    action();
-    if (f.isVisible()) f.Bt_Cancelar->click();
-  });
-}
 
 // Fills the window with a valid current-regime employee of indefinite term.
 inline void LlenaValido(FrmEmpleado& f, long afp) {

@@ -292,7 +292,9 @@ TEST_P(GenCajaTest, TextsWithSeparatorsKeepTheFieldCount) {
   }
   const CajaResultado ara = GenArchAraucana(SelCaja(false));
   ASSERT_TRUE(ara.generado);
-  for (const QByteArray& x : Lineas(ara.ruta)) {
+  const QList<QByteArray> lineasAra = Lineas(ara.ruta);
+  ASSERT_FALSE(lineasAra.isEmpty());
+  for (const QByteArray& x : lineasAra) {
     EXPECT_EQ(x.size(), kAraLargo + 1);
     EXPECT_FALSE(x.contains('\t')) << x.constData();
   }

@@ -73,7 +73,17 @@ TEST_P(GenPreviredTest, TextsWithSeparatorsKeepTheFieldCount) {
 }
 
 // A run that cannot write every employee reports it, names the employee and
-// leaves the previous file untouched.
+// leaves the previous file untouched: the file ok held antes.
+void CompruebaFalla(const PrevSeleccion& sel, const PrevResultado& ok, const QByteArray& antes, const char* error) {
+  const PrevResultado r = GenArchPrevired(sel);
+  EXPECT_FALSE(r.generado);
+  EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se generó el archivo para Previred"))) << r.error.toStdString();
+  EXPECT_TRUE(r.error.contains(QString::fromUtf8(error), Qt::CaseInsensitive)) << r.error.toStdString();
+  EXPECT_EQ(Lee(ok.ruta), antes);
+  EXPECT_TRUE(TestDialogs().messages().contains(r.error));
+  EXPECT_EQ(QDir(QFileInfo(ok.ruta).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(ok.ruta).fileName()});
+}
+
 TEST_P(GenPreviredTest, FailuresLeaveThePreviousFile) {
   if (IsSkipped()) return;
   const PrevResultado ok = GenArchPrevired(Sel());
@@ -82,17 +92,13 @@ TEST_P(GenPreviredTest, FailuresLeaveThePreviousFile) {
 
   struct Caso {
     const char* nombre;
-    std::function<bool()> prepara;  // false: not possible on this engine
+    std::function<void()> prepara;
     const char* error;
   };
-  const bool pg = isPg();
   const Caso casos[] = {
       // The disk fills up at the file's last write.
       {"full disk",
-       [] {
-         ArchivoNuevoFallaUltimaEscritura(ENOSPC);
-         return true;
-       },
+       [] { ArchivoNuevoFallaUltimaEscritura(ENOSPC); },
        "el disco está lleno"},
       // The main line and the 14 additional lines hold 15 movements; a 16th
       // has no line left.
@@ -102,43 +108,35 @@ TEST_P(GenPreviredTest, FailuresLeaveThePreviousFile) {
            ExecOk(QStringLiteral("INSERT INTO MovPersonal (idEmpresa, idEmpl, AnoMes, TipoMov, Desde, Hasta) VALUES "
                                  "(3, 41, 202603, 11, %1, %1)")
                       .arg(DiaSerial(2026, 3, d)));
-         return true;
        },
        "Rojas Perez, Ana"},
-      {"broken statement",
-       [] {
-         ExecOk(QStringLiteral("DROP TABLE APVCEmp"));
-         return true;
-       },
-       "apvcemp"},
-      {"unconvertible value",
-       [pg] {
-         // PostgreSQL's typed columns refuse such a value on the way in.
-         if (pg) return false;
-         ExecOk(QStringLiteral("UPDATE Sueldos SET PTPesado='x' WHERE idEmpresa=3 AND idEmpl=42 AND AnoMes=202603"));
-         return true;
-       },
-       "Soto Diaz, Luis"},
+      {"broken statement", [] { ExecOk(QStringLiteral("DROP TABLE APVCEmp")); }, "apvcemp"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nombre);
     TestDialogs().clearShown();
-    if (!c.prepara()) continue;
-    const PrevResultado r = GenArchPrevired(Sel());
-    EXPECT_FALSE(r.generado);
-    EXPECT_TRUE(r.error.startsWith(QStringLiteral("No se generó el archivo para Previred"))) << r.error.toStdString();
-    EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.error), Qt::CaseInsensitive)) << r.error.toStdString();
-    EXPECT_EQ(Lee(ok.ruta), antes);
-    EXPECT_TRUE(TestDialogs().messages().contains(r.error));
-    EXPECT_EQ(QDir(QFileInfo(ok.ruta).absolutePath()).entryList(QDir::Files), QStringList{QFileInfo(ok.ruta).fileName()});
+    c.prepara();
+    CompruebaFalla(Sel(), ok, antes, c.error);
     // Undo for the next case.
     ExecOk(QStringLiteral("DELETE FROM MovPersonal"));
-    ExecOk(QStringLiteral("UPDATE Sueldos SET PTPesado=0 WHERE idEmpresa=3"));
     if (QString::fromLatin1(c.nombre) == QStringLiteral("broken statement"))
       ExecOk(QStringLiteral("CREATE TABLE APVCEmp (idAPVCEmp INTEGER, AnoMes INTEGER, idEmpresa INTEGER, idEmpl INTEGER, "
                             "idAPV INTEGER, TipoAPV INTEGER, ValorPsEmpleado INTEGER, ValorPsEmpresa INTEGER, NumContrato "
                             "VARCHAR(30), FormaPago INTEGER)"));
   }
+}
+
+// A stored value the file cannot convert: a failure as the others. Only
+// SQLite keeps such a value.
+TEST_P(GenPreviredTest, AnUnconvertibleValueLeavesThePreviousFile) {
+  if (IsSkipped()) return;
+  if (isPg()) GTEST_SKIP() << "PostgreSQL's typed columns refuse a value that is no number on the way in";
+  const PrevResultado ok = GenArchPrevired(Sel());
+  ASSERT_TRUE(ok.generado);
+  const QByteArray antes = Lee(ok.ruta);
+  ExecOk(QStringLiteral("UPDATE Sueldos SET PTPesado='x' WHERE idEmpresa=3 AND idEmpl=42 AND AnoMes=202603"));
+  TestDialogs().clearShown();
+  CompruebaFalla(Sel(), ok, antes, "Soto Diaz, Luis");
 }
 
 // The checks before the output stop the run without touching any file; a
@@ -448,7 +446,8 @@ TEST_P(GenPreviredTest, NoStatementScansATableThatGrows) {
 // every step of the pass. Prints the CPU time of the run and of reading the
 // month's rows alone.
 TEST_P(GenPreviredTest, DISABLED_BenchMonth) {
-  if (IsSkipped() || (isPg() && !qEnvironmentVariableIsSet("ZDR_BENCH_PG"))) return;
+  if (IsSkipped()) return;
+  if (isPg() && !qEnvironmentVariableIsSet("ZDR_BENCH_PG")) GTEST_SKIP() << "timed on PostgreSQL only when ZDR_BENCH_PG is set";
   const int n = qEnvironmentVariableIntValue("ZDR_BENCH_N") > 0 ? qEnvironmentVariableIntValue("ZDR_BENCH_N") : 10000;
   auto columnas = [](const QString& tabla) {
     RsPtr rs = OpenRs(gDbConn, QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE idEmpl=42"), false);

@@ -271,15 +271,17 @@ TEST_P(FrmContrMasivTest, ButtonsFollowTheWork) {
   EXPECT_EQ(estado(), QStringLiteral("01001"));
   // A date chosen with the picker: Buscar, not Exportar; closed without a choice: the reverse.
   for (bool acepta : {true, false}) {
-    QTimer::singleShot(0, [acepta] {
-      if (auto* cal = QApplication::activeModalWidget()) {
-        if (acepta)
-          cal->findChild<QPushButton*>(QStringLiteral("Bt_OK"))->click();
-        else
-          qobject_cast<QDialog*>(cal)->reject();
-      }
-    });
-    f.Bt_Fecha[1]->click();
+    AlAbrirse(
+        &f,
+        [acepta] {
+          if (auto* cal = QApplication::activeModalWidget()) {
+            if (acepta)
+              cal->findChild<QPushButton*>(QStringLiteral("Bt_OK"))->click();
+            else
+              qobject_cast<QDialog*>(cal)->reject();
+          }
+        },
+        [&] { f.Bt_Fecha[1]->click(); });
     EXPECT_EQ(estado(), acepta ? QStringLiteral("10001") : QStringLiteral("01001")) << acepta;
   }
   // A range picked, then an edit: Guardar; the dates locked; Buscar and
@@ -367,13 +369,15 @@ TEST_P(FrmContrMasivTest, EditingNormalisesOrRefusesEachKindOfCell) {
   // The commune picker: a commune without its code empties the cell.
   for (const char* comuna : {"Valparaíso", "Cerrillos"}) {
     TestDialogs().clearShown();
-    QTimer::singleShot(0, [comuna] {
-      if (auto* s = qobject_cast<FrmSelComuna*>(QApplication::activeModalWidget())) {
-        s->ls_Comuna->SetListIndex(LstFindText(s->ls_Comuna, QString::fromUtf8(comuna)));
-        s->bt_Select->click();
-      }
-    });
-    g->EditCell(1, 23);
+    AlAbrirse(
+        g,
+        [comuna] {
+          if (auto* s = qobject_cast<FrmSelComuna*>(QApplication::activeModalWidget())) {
+            s->ls_Comuna->SetListIndex(LstFindText(s->ls_Comuna, QString::fromUtf8(comuna)));
+            s->bt_Select->click();
+          }
+        },
+        [&] { g->EditCell(1, 23); });
   }
   EXPECT_EQ(g->TextMatrix(1, 23), QString());
   EXPECT_EQ(TestDialogs().messages(),

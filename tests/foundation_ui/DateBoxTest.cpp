@@ -54,13 +54,18 @@ class DateBoxTest : public DataRootTest {
   long lastResult_ = -99;
 };
 
-short RunPickerOn(FrmCalendar& cal, const std::function<short()>& call, const std::function<void(FrmCalendar&)>& act) {
-  QTimer::singleShot(0, &cal, [&cal, act] {
-    QApplication::processEvents();
-    act(cal);
-    if (cal.isVisible()) cal.reject();
-  });
-  return call();
+// Runs call, which opens the picker; while it is shown, act() drives it. The
+// test fails when the picker did not open.
+short RunPickerOn(FrmCalendar& cal, const std::function<short()>& call, const std::function<void(FrmCalendar&)>& act,
+                  std::source_location donde = std::source_location::current()) {
+  return AlAbrirse(
+      &cal,
+      [&cal, act] {
+        QApplication::processEvents();
+        act(cal);
+        if (cal.isVisible()) cal.reject();
+      },
+      call, donde);
 }
 }  // namespace
 

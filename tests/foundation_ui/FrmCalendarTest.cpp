@@ -22,14 +22,18 @@ QScrollBar* Scroll(QWidget* f) { return f->findChild<QScrollBar*>("Hs_Fecha"); }
 QPushButton* Btn(QWidget* f, const char* name) { return f->findChild<QPushButton*>(name); }
 QString AnoMes(QWidget* f) { return f->findChild<QLineEdit*>("Tx_AnoMes")->text(); }
 
-// Runs the picker on date; while it is shown, act() drives it and must close it.
-short RunPicker(FrmCalendar& cal, long& date, const std::function<void(FrmCalendar&)>& act) {
-  QTimer::singleShot(0, &cal, [&cal, act] {
-    QApplication::processEvents();
-    act(cal);
-    if (cal.isVisible()) cal.reject();
-  });
-  return cal.SelDate(date);
+// Runs the picker on date; while it is shown, act() drives it and must close
+// it. The test fails when the picker did not open.
+short RunPicker(FrmCalendar& cal, long& date, const std::function<void(FrmCalendar&)>& act,
+                std::source_location donde = std::source_location::current()) {
+  return AlAbrirse(
+      &cal,
+      [&cal, act] {
+        QApplication::processEvents();
+        act(cal);
+        if (cal.isVisible()) cal.reject();
+      },
+      [&] { return cal.SelDate(date); }, donde);
 }
 
 int FirstVisibleCell(QWidget* f) {

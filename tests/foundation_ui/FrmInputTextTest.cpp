@@ -10,13 +10,18 @@
 #include "TestSupport.h"
 
 namespace {
-short RunEdit(FrmInputText& f, QString& text, int maxLen, const std::function<void(FrmInputText&)>& act) {
-  QTimer::singleShot(0, &f, [&f, act] {
-    QApplication::processEvents();
-    act(f);
-    if (f.isVisible()) f.reject();
-  });
-  return f.FEdit(QStringLiteral("Observaciones"), text, maxLen);
+// Runs the dialog on text; while it is shown, act() drives it. The test
+// fails when the dialog did not open.
+short RunEdit(FrmInputText& f, QString& text, int maxLen, const std::function<void(FrmInputText&)>& act,
+              std::source_location donde = std::source_location::current()) {
+  return AlAbrirse(
+      &f,
+      [&f, act] {
+        QApplication::processEvents();
+        act(f);
+        if (f.isVisible()) f.reject();
+      },
+      [&] { return f.FEdit(QStringLiteral("Observaciones"), text, maxLen); }, donde);
 }
 }  // namespace
 

@@ -347,7 +347,8 @@ TEST_P(BonosTest, EliminarCopiarImprimirYTamano) {
   const int filas = f.Grid->Rows();
   f.resize(900, 900);
   QApplication::processEvents();
-  if (f.isMinimized()) EXPECT_EQ(f.Grid->Rows(), filas);
+  EXPECT_TRUE(f.isMinimized());
+  EXPECT_EQ(f.Grid->Rows(), filas);
   f.showNormal();
   QApplication::processEvents();
   EXPECT_GT(f.Grid->Rows(), bajo);

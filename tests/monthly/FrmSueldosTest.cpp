@@ -636,7 +636,8 @@ TEST_P(SueldosTest, AlCambiarDeTamanoLasFilasLlenanLaGrilla) {
   EXPECT_EQ(f.Tx_Nota->height(), f.mAltoNota);
   f.showMaximized();
   QApplication::processEvents();
-  if (f.isMaximized()) EXPECT_EQ(f.Tx_Nota->height(), f.mAltoNota / 2);
+  EXPECT_TRUE(f.isMaximized());
+  EXPECT_EQ(f.Tx_Nota->height(), f.mAltoNota / 2);
   // Printing walks the cells; the user's cell and view come back.
   g->SelectCell(R0, C_SUELDOBASE);
   auto antesPrt = SetPrinter(std::make_unique<RecordingSurface>());

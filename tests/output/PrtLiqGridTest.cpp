@@ -314,7 +314,9 @@ TEST_F(PrtLiqGridTest, BatchInOneDocumentAndTheFailures) {
   printer->NewPage();
   ASSERT_GT(Print(b, "Beto", -1), 0);
   ASSERT_EQ(printer->Documents().size(), 1u);
-  for (const PrtItem* it : RecordingSurface::Texts(Doc(), 2)) {
+  const auto segunda = RecordingSurface::Texts(Doc(), 2);
+  ASSERT_FALSE(segunda.empty()) << "the second payslip is not on the second page";
+  for (const PrtItem* it : segunda) {
     EXPECT_EQ(it->color, 0) << it->text.toStdString();
     EXPECT_FALSE(it->font.underline) << it->text.toStdString();
   }

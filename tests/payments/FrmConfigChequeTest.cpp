@@ -27,16 +27,22 @@ const char* const kChecks[] = {"Ch_Omitir2DigAno", "Ch_BorrarAlaOrden", "Ch_Borr
 
 class FrmConfigChequeTest : public ChequeTest {
  protected:
-  // Opens the dialog as its menu item does; act() drives it while it is shown.
-  void Run(const Act& act) {
+  // Opens the dialog as its menu item does; act() drives it while it is
+  // shown. The test fails when the dialog did not open.
+  void Run(const Act& act, std::source_location donde = std::source_location::current()) {
     FrmConfigCheque f;
-    QTimer::singleShot(0, &f, [&f, act] {
-      QApplication::processEvents();
-      act(f);
-      if (f.isVisible()) f.close();
-    });
-    f.FormLoad();
-    f.exec();
+    AlAbrirse(
+        &f,
+        [&f, act] {
+          QApplication::processEvents();
+          act(f);
+          if (f.isVisible()) f.close();
+        },
+        [&] {
+          f.FormLoad();
+          f.exec();
+        },
+        donde);
   }
   static TextBox* Tx(QWidget* f, const char* name) { return f->findChild<TextBox*>(name); }
   static CheckBox* Ch(QWidget* f, const char* name) { return f->findChild<CheckBox*>(name); }

@@ -40,16 +40,22 @@ using AccionPrt = std::function<void(FrmPrtCheque&)>;
 class FrmPrtChequeTest : public ChequeTest {
  protected:
   // Opens the dialog; act() drives it while it is shown; a dialog still open
-  // afterwards is closed by its close box.
-  long Run(const Args& a, const AccionPrt& act) {
+  // afterwards is closed by its close box. The test fails when the dialog
+  // did not open.
+  long Run(const Args& a, const AccionPrt& act, std::source_location donde = std::source_location::current()) {
     FrmPrtCheque f;
-    QTimer::singleShot(0, &f, [&f, act] {
-      QApplication::processEvents();
-      act(f);
-      if (f.isVisible()) f.close();
-    });
-    return f.FPrint(a.editable, a.grid, a.numCheque, a.fecha, a.nombre, a.ref, a.banco, a.valor, a.numEgreso,
-                    a.relBanco, a.selPrt);
+    return AlAbrirse(
+        &f,
+        [&f, act] {
+          QApplication::processEvents();
+          act(f);
+          if (f.isVisible()) f.close();
+        },
+        [&] {
+          return f.FPrint(a.editable, a.grid, a.numCheque, a.fecha, a.nombre, a.ref, a.banco, a.valor, a.numEgreso,
+                          a.relBanco, a.selPrt);
+        },
+        donde);
   }
   static TextBox* Tx(QWidget* f, const char* name) { return f->findChild<TextBox*>(name); }
   static ComboBox* Tipo(QWidget* f) { return f->findChild<ComboBox*>("Cb_Tipo"); }
@@ -346,13 +352,15 @@ TEST_F(FrmPrtChequeTest, AmountTakesDigitsOnlyAndATypedDateReplacesTheProposedOn
 
 TEST_F(FrmPrtChequeTest, DateButtonOpensTheCalendar) {
   Run(Full(), [](FrmPrtCheque& f) {
-    QTimer::singleShot(0, [] {
-      auto* cal = qobject_cast<FrmCalendar*>(QApplication::activeModalWidget());
-      ASSERT_NE(cal, nullptr);
-      cal->findChild<QPushButton*>("Bt_Today")->click();
-      if (cal->isVisible()) cal->findChild<QPushButton*>("Bt_OK")->click();
-    });
-    Press(&f, "Bt_SelFecha");
+    AlAbrirse(
+        &f,
+        [] {
+          auto* cal = qobject_cast<FrmCalendar*>(QApplication::activeModalWidget());
+          ASSERT_NE(cal, nullptr);
+          cal->findChild<QPushButton*>("Bt_Today")->click();
+          if (cal->isVisible()) cal->findChild<QPushButton*>("Bt_OK")->click();
+        },
+        [&] { Press(&f, "Bt_SelFecha"); });
     EXPECT_EQ(Tx(&f, "Tx_Fecha")->Text(), FmtDatePattern(HoyDayNum(), "dd mmm yyyy"));
   });
 }

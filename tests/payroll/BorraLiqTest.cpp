@@ -58,6 +58,45 @@ class BorraLiqTest : public PayrollFullDbTest {
   static void Cerrar(int anoMes) {
     ExecOk(QStringLiteral("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (3, %1, 1)").arg(anoMes));
   }
+  // A failed read of the open month 202102 inside a write, made by antes
+  // (before the transaction starts) and durante (once it has started),
+  // through both checks: refused, not called a close, the cause logged.
+  void Comprueba(const std::function<void()>& antes, const std::function<void()>& durante, const QString& palabras,
+                 const QString& causa) {
+    ExecOk("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (3, 202102, 0)");
+    const struct {
+      const char* que;
+      std::function<bool()> comprueba;
+      bool palabras;  // leaves its words in gDbErrDesc
+    } vias[] = {
+        {"write group",
+         [] {
+           GrabaTx tx(gDbConn, QStringLiteral("prueba"));
+           const bool r = MesCerradoEnTx(tx, 3, 202102);
+           tx.Rollback();
+           return r;
+         },
+         false},
+        {"store", [] { return MesCerradoEnGrabacion(3, 202102); }, true},
+    };
+    for (const auto& v : vias) {
+      SCOPED_TRACE(v.que);
+      antes();
+      ASSERT_TRUE(gDbConn->BeginTrans());
+      durante();
+      const qsizetype logAntes = readLog().size();
+      EXPECT_TRUE(v.comprueba());
+      if (v.palabras) EXPECT_EQ(gDbErrDesc, palabras);
+      const QString log = readLog().mid(logAntes);
+      EXPECT_FALSE(log.contains(QStringLiteral("Mes cerrado"))) << log.toStdString();
+      EXPECT_TRUE(log.contains(QStringLiteral("5553: No se pudo leer el estado del mes (") + causa +
+                               QStringLiteral("), no se modifica - AnoMes: 202102, idEmpresa: 3")))
+          << log.toStdString();
+      if (gDbConn->Lost()) ASSERT_TRUE(gDbConn->Reconnect());
+      if (gDbConn->InTrans()) gDbConn->RollbackTrans();
+    }
+    EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+  }
 };
 
 TEST_P(BorraLiqTest, OnlySavedEmployeeDataIsLoggedNotDeleted) {
@@ -191,71 +230,36 @@ TEST_P(BorraLiqTest, AnActionOnAClosedMonthSaysWhyItIsRefused) {
 // A failed read of the month inside a write refuses it, but never as a
 // close: the store's words say what happened and the month's log has no
 // "5553: Mes cerrado" line. Both checks (a write group's and a store's):
-// the connection lost and, on PostgreSQL, the month's row held by another
-// workstation past the lock wait.
+// the connection lost; on PostgreSQL, the month's row held by another
+// workstation past the lock wait (the next test).
 TEST_P(BorraLiqTest, AFailedReadOfTheMonthIsNotCalledAClose) {
   if (IsSkipped()) return;
-  ExecOk("INSERT INTO AnoMesEmpr (idEmpresa, AnoMes, Cierre) VALUES (3, 202102, 0)");
+  Comprueba([] {}, [] { gDbConn->SetLost(); }, QStringLiteral("Se perdió la conexión con la base de datos."),
+            QStringLiteral("sin conexión"));
+}
+
+TEST_P(BorraLiqTest, AMonthHeldElsewhereIsNotCalledAClose) {
+  if (IsSkipped()) return;
+  if (!isPg()) GTEST_SKIP() << "a row held by another workstation past the lock wait is PostgreSQL's: SQLite locks "
+                               "the whole file";
   DbConn otro;
-  const struct {
-    const char* que;
-    bool soloPg;
-    std::function<void()> antes, durante;  // around the transaction's start
-    QString palabras, causa;
-  } fallas[] = {
-      {"lost connection", false, [] {}, [] { gDbConn->SetLost(); },
-       QStringLiteral("Se perdió la conexión con la base de datos."), QStringLiteral("sin conexión")},
-      {"row held elsewhere", true,
-       [&] {
-         if (otro) return;
-         otro = openSecond();
-         ASSERT_TRUE(otro && otro->BeginTrans());
-         RsPtr rs = OpenRs(otro, "SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=3 AND AnoMes=202102 FOR UPDATE", false);
-         ASSERT_TRUE(rs);
-         CloseRs(rs);
-         ExecOk("SET lock_timeout = 200");
-       },
-       [] {},
-       QStringLiteral("El mes Febrero de 2021 está en uso en otra estación de trabajo (se agotó el tiempo de espera). "
-                      "Intente de nuevo en unos momentos."),
-       QStringLiteral("en uso en otra estación de trabajo")},
-  };
-  const struct {
-    const char* que;
-    std::function<bool()> comprueba;
-    bool palabras;  // leaves its words in gDbErrDesc
-  } vias[] = {
-      {"write group",
-       [] {
-         GrabaTx tx(gDbConn, QStringLiteral("prueba"));
-         const bool r = MesCerradoEnTx(tx, 3, 202102);
-         tx.Rollback();
-         return r;
-       },
-       false},
-      {"store", [] { return MesCerradoEnGrabacion(3, 202102); }, true},
-  };
-  for (const auto& f : fallas) {
-    if (f.soloPg && !isPg()) continue;
-    for (const auto& v : vias) {
-      SCOPED_TRACE(std::string(f.que) + ", " + v.que);
-      f.antes();
-      ASSERT_TRUE(gDbConn->BeginTrans());
-      f.durante();
-      const qsizetype logAntes = readLog().size();
-      EXPECT_TRUE(v.comprueba());
-      if (v.palabras) EXPECT_EQ(gDbErrDesc, f.palabras);
-      const QString log = readLog().mid(logAntes);
-      EXPECT_FALSE(log.contains(QStringLiteral("Mes cerrado"))) << log.toStdString();
-      EXPECT_TRUE(log.contains(QStringLiteral("5553: No se pudo leer el estado del mes (") + f.causa +
-                               QStringLiteral("), no se modifica - AnoMes: 202102, idEmpresa: 3")))
-          << log.toStdString();
-      if (gDbConn->Lost()) ASSERT_TRUE(gDbConn->Reconnect());
-      if (gDbConn->InTrans()) gDbConn->RollbackTrans();
-    }
-  }
-  if (otro) otro->RollbackTrans();
-  EXPECT_TRUE(TestDialogs().messages().isEmpty()) << TestDialogs().messages().join('|').toStdString();
+  Comprueba(
+      [&] {
+        if (otro) return;
+        otro = openSecond();
+        ASSERT_TRUE(otro && otro->BeginTrans());
+        RsPtr rs =
+            OpenRs(otro, "SELECT Cierre FROM AnoMesEmpr WHERE idEmpresa=3 AND AnoMes=202102 FOR UPDATE", false);
+        ASSERT_TRUE(rs);
+        CloseRs(rs);
+        ExecOk("SET lock_timeout = 200");
+      },
+      [] {},
+      QStringLiteral("El mes Febrero de 2021 está en uso en otra estación de trabajo (se agotó el tiempo de espera). "
+                     "Intente de nuevo en unos momentos."),
+      QStringLiteral("en uso en otra estación de trabajo"));
+  ASSERT_TRUE(otro);
+  otro->RollbackTrans();
 }
 
 TEST_P(BorraLiqTest, ClosedMonthRefusesTheDeletionWithoutTheRight) {

@@ -490,7 +490,8 @@ TEST_P(ReEmisionFx, NoStatementScansATableThatGrows) {
 class BenchReEmision : public ReEmisionTest {};
 
 TEST_P(BenchReEmision, DISABLED_Month) {
-  if (IsSkipped() || isPg()) return;
+  if (IsSkipped()) return;
+  if (isPg()) GTEST_SKIP() << "the re-issue is timed on SQLite";
   const int n = qEnvironmentVariableIntValue("ZDR_BENCH_N") > 0 ? qEnvironmentVariableIntValue("ZDR_BENCH_N") : 1000;
   gEmprRangoAnoMes = {202601, 202603};  // working month 202603 (Marzo2026Test)
   gPrivilegios = 32 | 512;

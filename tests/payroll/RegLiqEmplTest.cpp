@@ -381,6 +381,7 @@ TEST(RegLiqEmplTest, ClearEmptiesTheItemListsAndKeepsApvIds) {
   ClearRegLiq(r, 0);
   ASSERT_EQ(r.ItemsCredCCAF.size(), 11u);
   for (const RegItemLiq& it : r.ItemsCredCCAF) EXPECT_EQ(it.ValorPs, 0);
+  for (const auto* lst : {&r.ItemsAPV, &r.ItemsAPVC, &r.ItemsCta2}) ASSERT_EQ(lst->size(), 11u);
   for (const RegItemLiq& it : r.ItemsAPV) {
     EXPECT_EQ(it.Id, 5);
     EXPECT_EQ(it.CodPrevired, QStringLiteral("03"));

@@ -29,15 +29,19 @@ class FrmPrtNLiquidTest : public DataRootTest {
     bool doble = false, print = false, pdf = false, mail = false;
     uint8_t copias = 99;
   };
-  // Runs FEdit; act drives the shown dialog, which is then closed if still open.
-  static Salida Corre(const std::function<void(FrmPrtNLiquid&)>& act) {
+  // Runs FEdit; act drives the shown dialog, which is then closed if still
+  // open. The test fails when the dialog did not open.
+  static Salida Corre(const std::function<void(FrmPrtNLiquid&)>& act,
+                      std::source_location donde = std::source_location::current()) {
     FrmPrtNLiquid d;
-    QTimer::singleShot(0, &d, [&d, act] {
-      act(d);
-      if (d.isVisible()) d.close();
-    });
     Salida s;
-    s.res = d.FEdit(s.meses, s.doble, s.print, s.pdf, s.mail, s.copias);
+    s.res = AlAbrirse(
+        &d,
+        [&d, act] {
+          act(d);
+          if (d.isVisible()) d.close();
+        },
+        [&] { return d.FEdit(s.meses, s.doble, s.print, s.pdf, s.mail, s.copias); }, donde);
     return s;
   }
   template <class T>

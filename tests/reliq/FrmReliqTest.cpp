@@ -16,8 +16,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QPointer>
 #include <QTimer>
 #include <map>
+#include <memory>
+#include <source_location>
+#include <vector>
 
 #include "ClsPrtFlxGrid.h"
 #include "Controls.h"
@@ -50,6 +54,12 @@ class DetReliqTest : public ReliqTest {
     gPrtDlg = &dlg;
   }
   void TearDown() override {
+    for (const Abrir& a : alAbrir_) {
+      if (*a.corrio) continue;
+      ADD_FAILURE_AT(a.donde.file_name(), static_cast<int>(a.donde.line()))
+          << "the detail window never opened: what was to be done in it did not run";
+      delete a.espera.data();
+    }
     gPrtDlg = nullptr;
     if (previo) SetPrinter(std::move(previo));
     ReliqTest::TearDown();
@@ -61,19 +71,31 @@ class DetReliqTest : public ReliqTest {
                .arg(mes));
   }
   // Runs acts on the detail window once it shows modally (then closes it).
-  static void AlAbrir(const std::function<void(FrmReliq&)>& acts) {
+  // A window that never shows fails the test at its end, at the line that
+  // called this.
+  void AlAbrir(const std::function<void(FrmReliq&)>& acts,
+               std::source_location donde = std::source_location::current()) {
+    auto corrio = std::make_shared<bool>(false);
     auto* t = new QTimer;
+    alAbrir_.push_back({donde, corrio, t});
     t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, [t, acts] {
+    QObject::connect(t, &QTimer::timeout, [t, acts, corrio] {
       auto* f = qobject_cast<FrmReliq*>(QApplication::activeModalWidget());
       if (!f || !f->isVisible()) return;
       t->stop();
       t->deleteLater();
+      *corrio = true;
       acts(*f);
       if (f->isVisible()) f->close();
     });
     t->start();
   }
+  struct Abrir {
+    std::source_location donde;
+    std::shared_ptr<bool> corrio;
+    QPointer<QTimer> espera;
+  };
+  std::vector<Abrir> alAbrir_;
   static QString G(const FlexGrid* g, int r, int c) { return g->TextMatrix(r, c).trimmed(); }
   CommonDialog dlg;
   RecordingSurface* printer = nullptr;
@@ -169,11 +191,14 @@ TEST_P(DetReliqTest, Corrida) {
     EXPECT_EQ(G(f.Grid, 2 + static_cast<int>(k.listados.size()), 0), QString());  // filler rows only below
     EXPECT_EQ(G(f.Grid, 2, 6), QString::fromLatin1(k.col6));
     EXPECT_EQ(G(f.Grid, 2, 7), QString::fromLatin1(k.col7));
+    int conParte = 0;  // computations that received a share
     for (const auto& e : calc.entradas) {
       if (e.utms == 0 && e.fijo == 0) continue;
+      ++conParte;
       EXPECT_DOUBLE_EQ(e.utms, k.utmsRel);
       EXPECT_DOUBLE_EQ(e.fijo, k.fijoRel);
     }
+    EXPECT_GT(conParte, 0);
     // The balance: the amount less what the worker bears.
     const DetalleReliq& d = f.Ultimo();
     EXPECT_EQ(d.saldo, k.monto - d.totClp - d.totConc[CRQ_AFP][2] - d.totConc[CRQ_SALUD][2] - d.totConc[CRQ_SEGCES][2] -

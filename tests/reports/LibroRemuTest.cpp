@@ -492,14 +492,16 @@ TEST_P(LibroRemuTest, OpenChecksCompanyAndPrivilege) {
   }
   gIdEmpresa = emp;
   gPrivilegios = PrivVerReportes;
-  QTimer::singleShot(0, [] {
+  int empleados = -1;  // of the book shown
+  QTimer::singleShot(0, [&empleados] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* f = qobject_cast<FrmLRemuneraciones*>(w)) {
-        EXPECT_EQ(f->NEmpleados(), 4) << "the working month's book at once";
+        empleados = f->NEmpleados();
         f->findChild<CommandButton*>("bt_Close")->click();
       }
   });
   EXPECT_EQ(OpenLibroRemu(nullptr, false), 0);
+  EXPECT_EQ(empleados, 4) << "the working month's book at once";
   gPrivilegios = priv;
 }
 

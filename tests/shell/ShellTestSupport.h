@@ -2,6 +2,8 @@
 // Helpers of the shell tests: answering modal windows by their control names
 // while the code under test waits in them, and the user INI setting that keeps
 // the word-processor warning out of start-up runs.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,13 +15,21 @@
 
 // Acts on modal windows as they appear: each step waits for a visible
 // top-level window with the given objectName and runs its action on it (fill
-// the boxes, click a button). Steps run in order; Done() tells whether all ran.
+// the boxes, click a button). Steps run in order; Done() tells whether all ran,
+// and a driver that ends with steps not run fails the test.
 class WindowDriver {
  public:
   WindowDriver() {
     timer_.setInterval(5);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
     timer_.start();
+  }
+  // A step whose window never appeared fails the test: what it was to do
+  // and check there was not done.
+  ~WindowDriver() {
+    if (!steps_.empty())
+      ADD_FAILURE() << "the window " << steps_.front().window.toStdString() << " never appeared (" << steps_.size()
+                    << " step(s) not run)";
   }
   void On(const QString& window, std::function<void(QWidget*)> action) {
     steps_.push_back({window, std::move(action)});

@@ -7,7 +7,12 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <ostream>
+#include <source_location>
+#include <type_traits>
 
 #include "DialogService.h"
 
@@ -74,3 +79,31 @@ class DiscoPequeno {
   bool montado_ = false;
   QString motivo_;
 };
+
+// Runs llamada, which opens a modal window, and act at the first turn of the
+// event loop inside it (while the window is shown); returns what llamada
+// returns. act runs only while contexto lives. The test fails, at the line
+// that called this, when act did not run: the window never opened and what
+// act does and checks in it was not done.
+template <class Llamada>
+auto AlAbrirse(QObject* contexto, const std::function<void()>& act, Llamada&& llamada,
+               std::source_location donde = std::source_location::current()) {
+  auto corrio = std::make_shared<bool>(false);
+  QTimer::singleShot(0, contexto, [act, corrio] {
+    *corrio = true;
+    act();
+  });
+  const auto comprueba = [&] {
+    if (!*corrio)
+      ADD_FAILURE_AT(donde.file_name(), static_cast<int>(donde.line()))
+          << "the window never opened: what was to be done in it did not run";
+  };
+  if constexpr (std::is_void_v<decltype(llamada())>) {
+    llamada();
+    comprueba();
+  } else {
+    auto r = llamada();
+    comprueba();
+    return r;
+  }
+}

@@ -367,7 +367,13 @@ TEST(ImpNumerosTest, WhatALayoutReadsItsStoreKeeps) {
         fila[k.colTipo - 1] = QString::number(k.tipo);
       }
       double v = 0;
-      if (ImpLeeCol(k.fmt, k.c, fila, v) == ImpLeido::Numero)
+      const ImpLeido leido = ImpLeeCol(k.fmt, k.c, fila, v);
+      // Every column reads a whole figure.
+      if (QLatin1String(texto) == QLatin1String("2")) {
+        EXPECT_EQ(leido, ImpLeido::Numero) << k.tabla.tabla << "." << k.columna;
+        EXPECT_EQ(v, 2) << k.tabla.tabla << "." << k.columna;
+      }
+      if (leido == ImpLeido::Numero)
         EXPECT_EQ(TablaMesCampoFuera(k.tabla, QString::fromLatin1(k.columna), v, k.tipo), QString())
             << k.tabla.tabla << "." << k.columna << " '" << texto << "'";
     }
