@@ -58,14 +58,7 @@ class DateBoxTest : public DataRootTest {
 // test fails when the picker did not open.
 short RunPickerOn(FrmCalendar& cal, const std::function<short()>& call, const std::function<void(FrmCalendar&)>& act,
                   std::source_location donde = std::source_location::current()) {
-  return AlAbrirse(
-      &cal,
-      [&cal, act] {
-        QApplication::processEvents();
-        act(cal);
-        if (cal.isVisible()) cal.reject();
-      },
-      call, donde);
+  return AlAbrirseDialogo(cal, act, call, donde);
 }
 }  // namespace
 

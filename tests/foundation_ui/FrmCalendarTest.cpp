@@ -26,14 +26,7 @@ QString AnoMes(QWidget* f) { return f->findChild<QLineEdit*>("Tx_AnoMes")->text(
 // it. The test fails when the picker did not open.
 short RunPicker(FrmCalendar& cal, long& date, const std::function<void(FrmCalendar&)>& act,
                 std::source_location donde = std::source_location::current()) {
-  return AlAbrirse(
-      &cal,
-      [&cal, act] {
-        QApplication::processEvents();
-        act(cal);
-        if (cal.isVisible()) cal.reject();
-      },
-      [&] { return cal.SelDate(date); }, donde);
+  return AlAbrirseDialogo(cal, act, [&] { return cal.SelDate(date); }, donde);
 }
 
 int FirstVisibleCell(QWidget* f) {

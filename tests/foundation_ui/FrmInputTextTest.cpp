@@ -14,14 +14,7 @@ namespace {
 // fails when the dialog did not open.
 short RunEdit(FrmInputText& f, QString& text, int maxLen, const std::function<void(FrmInputText&)>& act,
               std::source_location donde = std::source_location::current()) {
-  return AlAbrirse(
-      &f,
-      [&f, act] {
-        QApplication::processEvents();
-        act(f);
-        if (f.isVisible()) f.reject();
-      },
-      [&] { return f.FEdit(QStringLiteral("Observaciones"), text, maxLen); }, donde);
+  return AlAbrirseDialogo(f, act, [&] { return f.FEdit(QStringLiteral("Observaciones"), text, maxLen); }, donde);
 }
 }  // namespace
 

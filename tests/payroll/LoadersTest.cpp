@@ -42,7 +42,7 @@ TEST_P(LoadersTest, EmployeeMaster) {
   RegLiqEmpl r = Rec();
   ASSERT_TRUE(LoadEmplLiq(r));
   EXPECT_EQ(r.RUT, 12345678);
-  EXPECT_EQ(r.Nombre, QStringLiteral(" JUAN PEREZ"));  // no courtesy title: one blank in front
+  EXPECT_EQ(r.Nombre, QStringLiteral("JUAN PEREZ"));  // no courtesy title: no blank in front
   EXPECT_EQ(r.Nombres, QStringLiteral("JUAN"));
   EXPECT_EQ(r.ApMaterno, QStringLiteral("SOTO"));
   EXPECT_EQ(r.TipoTrab, 0);  // 3 is not a worker type of the tax

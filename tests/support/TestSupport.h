@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -106,4 +107,19 @@ auto AlAbrirse(QObject* contexto, const std::function<void()>& act, Llamada&& ll
     comprueba();
     return r;
   }
+}
+
+// AlAbrirse for a dialog: act drives it once it is shown; a dialog that act
+// left open is then closed as by Cancel.
+template <class Dialogo, class Llamada>
+auto AlAbrirseDialogo(Dialogo& dlg, const std::function<void(Dialogo&)>& act, Llamada&& llamada,
+                      std::source_location donde = std::source_location::current()) {
+  return AlAbrirse(
+      &dlg,
+      [&dlg, act] {
+        QApplication::processEvents();
+        act(dlg);
+        if (dlg.isVisible()) dlg.reject();
+      },
+      std::forward<Llamada>(llamada), donde);
 }
