@@ -22,6 +22,18 @@
 #include "Upgrade.h"
 
 namespace {
+// The connection's full-disk failures so far.
+long FallasDisco() { return gDbConn ? gDbConn->FallasDiscoLleno() : 0; }
+
+// Why a payslip that could not be stored stops the run, read before the
+// rollback: the lost connection, or a full disk met since llenoAntes (the
+// count when the payslip began); otherwise sigue, what the caller had.
+ReEmisionFalla FallaQueCorta(long llenoAntes, ReEmisionFalla sigue) {
+  if (ConexionPerdida()) return ReEmisionFalla::SinConexion;
+  if (FallasDisco() > llenoAntes) return ReEmisionFalla::DiscoLleno;
+  return sigue;
+}
+
 // Messages of an unattended run go to the log; questions are answered No.
 class LogDialogs : public DialogService {
  public:
@@ -137,7 +149,7 @@ bool LiqMesesCerrados::Graba(RegLiqEmpl& r, const QString& origen) {
   // save's own message (outside a transaction the save shows it).
   if (!SaveLiqFueraDeRango(r).isEmpty()) return SaveLiqResumen(r);
   ReEmisionFalla falla = ReEmisionFalla::Otra;
-  const long llenoAntes = gDbConn ? gDbConn->FallasDiscoLleno() : 0;
+  const long llenoAntes = FallasDisco();
   GrabaTx tx(gDbConn, QStringLiteral("graba_liq"));
   if (tx.Started() && !CierreEnTx(tx, origen, emp, mes, r.idEmpl, aceptados_.count(mes) > 0, &falla)) {
     // A failed save has been told by the save (the payslip is still shown),
@@ -152,10 +164,7 @@ bool LiqMesesCerrados::Graba(RegLiqEmpl& r, const QString& origen) {
       return true;
     }
     // Read before the rollback, which ends a transaction the lost connection took.
-    if (ConexionPerdida())
-      falla = ReEmisionFalla::SinConexion;
-    else if (gDbConn->FallasDiscoLleno() > llenoAntes)
-      falla = ReEmisionFalla::DiscoLleno;
+    falla = FallaQueCorta(llenoAntes, falla);
     tx.Rollback();
   } else if (!tx.Started() && ConexionPerdida()) {
     falla = ReEmisionFalla::SinConexion;
@@ -197,8 +206,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   const long mes = r.AnoMes;
   const auto logCerrado = [&] { LogMesCerrado(origen, emp, mes, r.idEmpl, falla); };
   // A write of this employee that meets a full disk stops the run.
-  const long llenoAntes = gDbConn ? gDbConn->FallasDiscoLleno() : 0;
-  const auto discoLleno = [&] { return gDbConn && gDbConn->FallasDiscoLleno() > llenoAntes; };
+  const long llenoAntes = FallasDisco();
   // No question here: the caller's run has warned about re-issuing a closed
   // month, and one question per employee would stop a month's run midway.
   if (cerradoAceptado ? ChkMesCerradoEmpr(emp, mes, false) : MesEstaCerrado(emp, mes)) {
@@ -231,10 +239,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   // the check above: checked again first thing inside the transaction.
   GrabaTx tx(gDbConn, QStringLiteral("reemite_liq"));
   if (!tx.Started()) {
-    if (ConexionPerdida())
-      *falla = ReEmisionFalla::SinConexion;
-    else if (discoLleno())
-      *falla = ReEmisionFalla::DiscoLleno;
+    *falla = FallaQueCorta(llenoAntes, *falla);
     return false;
   }
   if (CierreEnTx(tx, origen, emp, mes, r.idEmpl, cerradoAceptado, falla)) return false;
@@ -249,10 +254,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
   if (!ok) {
     // Read before the rollback, which ends a transaction the lost connection
     // took (the connection itself may be open again).
-    if (ConexionPerdida())
-      *falla = ReEmisionFalla::SinConexion;
-    else if (discoLleno())
-      *falla = ReEmisionFalla::DiscoLleno;
+    *falla = FallaQueCorta(llenoAntes, *falla);
     tx.Rollback();
     return false;
   }
@@ -272,7 +274,7 @@ bool ReEmiteLiqEmpl(RegLiqEmpl& r, const QString& origen, ReEmisionFalla* falla,
       *falla = ReEmisionFalla::SinConexion;
       return false;
     }
-    if (discoLleno()) {
+    if (FallasDisco() > llenoAntes) {
       // The run says it once, with what it stored before.
       WriteLogMes(QStringLiteral("No se pudo grabar la liquidación de ") + nombre + QStringLiteral(" para ") +
                   FmtAnoMes(mes, 1) + QStringLiteral(": ") + CausaErrorArchivo(ENOSPC));

@@ -18,17 +18,14 @@ namespace {
 // box belongs to, else (no window manager has framed one yet) a title bar.
 int AltoMarco(const QWidget& box) {
   for (const QWidget* w : {QApplication::activeWindow(), box.parentWidget()})
-    if (w && w->isVisible() && w->frameGeometry().height() > w->height())
-      return w->frameGeometry().height() - w->height();
+    if (w && w->isVisible() && w->frameGeometry().height() > w->height()) return w->frameGeometry().height() - w->height();
   return box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
 }
 
 // "(N líneas más en los detalles)" after the lines a box shows.
 QString Corte(const QString& vistas, qsizetype faltan) {
-  return vistas + (vistas.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("…\n(") +
-         QString::number(faltan) +
-         (faltan == 1 ? QStringLiteral(" línea más en los detalles)")
-                      : QStringLiteral(" líneas más en los detalles)"));
+  return vistas + (vistas.isEmpty() ? QString() : QStringLiteral("\n")) + QStringLiteral("…\n(") + QString::number(faltan) +
+         (faltan == 1 ? QStringLiteral(" línea más en los detalles)") : QStringLiteral(" líneas más en los detalles)"));
 }
 
 // Keeps a message box within the available geometry of the screen that
@@ -108,9 +105,7 @@ std::unique_ptr<DialogService>& current() {
 }
 }  // namespace
 
-DialogService& Dialogs() {
-  return *current();
-}
+DialogService& Dialogs() { return *current(); }
 
 std::unique_ptr<DialogService> SetDialogService(std::unique_ptr<DialogService> svc) {
   auto old = std::move(current());
@@ -125,21 +120,11 @@ int QtDialogService::messageBox(const QString& text, int style, const QString& t
   box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
   box.setText(text);
   switch (style & MsgStyle::IconMask) {
-    case MsgStyle::Critical:
-      box.setIcon(QMessageBox::Critical);
-      break;
-    case MsgStyle::Question:
-      box.setIcon(QMessageBox::Question);
-      break;
-    case MsgStyle::Exclamation:
-      box.setIcon(QMessageBox::Warning);
-      break;
-    case MsgStyle::Information:
-      box.setIcon(QMessageBox::Information);
-      break;
-    default:
-      box.setIcon(QMessageBox::NoIcon);
-      break;
+    case MsgStyle::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgStyle::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgStyle::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgStyle::Information: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
   }
   std::vector<std::pair<QAbstractButton*, int>> buttons;
   auto add = [&](const QString& caption, QMessageBox::ButtonRole role, int code) {
@@ -173,10 +158,8 @@ int QtDialogService::messageBox(const QString& text, int style, const QString& t
       break;
   }
   size_t def = 0;
-  if (style & MsgStyle::DefaultButton3)
-    def = 2;
-  else if (style & MsgStyle::DefaultButton2)
-    def = 1;
+  if (style & MsgStyle::DefaultButton3) def = 2;
+  else if (style & MsgStyle::DefaultButton2) def = 1;
   if (def < buttons.size()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons[def].first));
   // Escape: Cancel when there is one, else No, else the only button.
   for (auto& [b, code] : buttons)
@@ -191,16 +174,15 @@ int QtDialogService::messageBox(const QString& text, int style, const QString& t
 std::optional<QString> QtDialogService::inputBox(const QString& prompt, const QString& title,
                                                  const QString& defaultText) {
   bool ok = false;
-  QString t =
-      QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
+  QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                    defaultText, &ok);
   if (!ok) return std::nullopt;
   return t;
 }
 
 std::optional<QString> QtDialogService::passwordBox(const QString& prompt, const QString& title) {
   bool ok = false;
-  QString t =
-      QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
+  QString t = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
   if (!ok) return std::nullopt;
   return t;
 }
@@ -251,9 +233,7 @@ void QtDialogService::printPreview(const QString& title, const std::function<voi
 
 // ---------------------------------------------------------------- scripted
 
-void ScriptedDialogs::answer(int msgResult) {
-  answers_.push_back({false, msgResult, std::nullopt});
-}
+void ScriptedDialogs::answer(int msgResult) { answers_.push_back({false, msgResult, std::nullopt}); }
 void ScriptedDialogs::answerText(std::optional<QString> text) {
   answers_.push_back({true, 0, std::move(text)});
 }

@@ -13,6 +13,7 @@
 #include "GrabaTx.h"
 #include "ImpLinea.h"
 #include "ImpTexto.h"
+#include "Liquidacion.h"
 #include "Log.h"
 #include "Msg.h"
 #include "Numeros.h"
@@ -156,7 +157,7 @@ bool FrmImport::ImpCorteGraba(long discoAntes) {
   if (Cortada()) return true;
   if (gDbConn && gDbConn->FallasDiscoLleno() > discoAntes)
     corteDisco_ = true;
-  else if (!gDbConn || gDbConn->Lost() || gDbConn->BrokenTrans() || !gDbConn->IsOpen())
+  else if (ConexionPerdida())
     corteFalla_ = FallaLecturaMes::SinConexion;
   return Cortada();
 }
