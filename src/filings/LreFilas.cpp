@@ -198,7 +198,7 @@ void Montos(Corrida& c, int fila, const RegLiqEmpl& r) {
   const double x = std::trunc(r.BImponImpUnic - val(2417) - val(2418));
   bool partido = false;
   if (x > 0 && x < r.BImponImpUnic) {
-    const int32_t t = CalcImpuestoUnico(x, c.anoMes);
+    const int32_t t = CalcImpuestoUnico(x, c.anoMes, nullptr, false);
     if (t >= 0) {
       set(3161, t);
       set(3162, static_cast<double>(r.Impto) - t);

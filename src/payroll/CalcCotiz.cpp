@@ -35,8 +35,8 @@ double PropPlanSaludMes(const RegLiqEmpl& r) {
   return std::clamp(p, 0.0, 1.0);
 }
 
-bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes) {
-  (void)idReliq;
+bool CalcCotizaciones(RegLiqEmpl& r, const OpcLiq& opc) {
+  const bool simulacion = opc.Simulacion, sinSegCes = opc.SinSegCes;
   r.AFP = 0;
   if (!CalcCotizAFP(r)) return false;
 
@@ -132,21 +132,20 @@ bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinS
 
   r.BaseAPV = static_cast<double>(r.TotTribut) + r.BonoImpNoTrib - r.BonoTribNoImp + r.ReliqFijo;
   if (!simulacion && r.Vigente) {
-    if (!LoadAPV(r, true)) return false;
+    if (!LoadAPV(r, true, EjecutaMesLiq(opc))) return false;
     const double uf = (r.ValorUF != 0 ? RedondeaDec(r.DepConv / r.ValorUF, 2) : 0) + r.DConvUF;
     if (uf > 900)
       MsgAviso(QStringLiteral("El total de Depósito Convenido acumulado del año es de ") + StrNumPunto(uf) +
                    QStringLiteral(" UF y supera el tope de 900 UF anuales.") + kCrLf +
                    QStringLiteral("Recuerde que debe reliquidar Tributariamente según ART 46 (Form. 22)."),
                MsgStyle::Information);
-    if (!LoadCta2(r, true)) return false;
+    if (!LoadCta2(r, true, EjecutaMesLiq(opc))) return false;
   }
   r.CotizTotal = APesos(r.APVCEmpl + (static_cast<double>(r.CotizTotal) + r.SegCes) + r.CotTPesado + r.APV);
   return true;
 }
 
-bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes) {
-  (void)idReliq;
+bool CalcImpuestoLiq(RegLiqEmpl& r, const OpcLiq& opc, const ValoresMesLiq* mes) {
   int32_t baseGeneral = 0;
   if (r.TipoTrab == 0 || r.TipoTrab == 2 || r.AnoMes > 201800) {
     r.BImponImpUnic = APesos(RedondeaEntero(static_cast<double>(r.TotTribut) - r.AFP - r.SegCes +
@@ -197,7 +196,7 @@ bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes) {
           r.BImponImpUnic = APesos(r.BImponImpUnic - r.RebZona);
         }
       }
-      const int32_t impto = CalcImpuestoUnico(r.BImponImpUnic, r.AnoMes, mes);
+      const int32_t impto = CalcImpuestoUnico(r.BImponImpUnic, r.AnoMes, mes, opc.Escribe());
       if (impto < 0) return false;
       r.Impto = impto;
     } else if (r.TipoTrab == 1) {

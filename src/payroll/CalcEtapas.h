@@ -5,6 +5,9 @@
 // returns false when the calculation must stop (a message has said why).
 // idReliq is the reliquidation being computed (0 for an ordinary payslip);
 // simulacion marks a trial calculation that reads and writes no monthly input.
+// opc (OpcLiq, Liquidacion.h) holds them all: a stage that writes sends its
+// writes through the calculation's runner (EjecutaMesLiq(opc)), so that a
+// calculation that stores nothing writes nothing.
 #include <cstdint>
 
 #include "RegLiqEmpl.h"
@@ -53,16 +56,17 @@ double PropPlanSaludMes(const RegLiqEmpl& r);
 // Pension, health, compensation fund, COVID insurance, heavy work,
 // unemployment insurance, severance, voluntary savings and their total. The
 // Law 21.227 step that follows is the caller's.
-bool CalcCotizaciones(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes);
+struct OpcLiq;
+bool CalcCotizaciones(RegLiqEmpl& r, const OpcLiq& opc);
 
 // Income-tax base, zone rebate, income tax and the 3% loan retention (the
 // brackets from the run's snapshot of the month, when given).
 struct ValoresMesLiq;
-bool CalcImpuestoLiq(RegLiqEmpl& r, int32_t idReliq, const ValoresMesLiq* mes = nullptr);
+bool CalcImpuestoLiq(RegLiqEmpl& r, const OpcLiq& opc, const ValoresMesLiq* mes = nullptr);
 
 // Earnings, advances, loans and deductions, accident insurance, totals and
 // net pay, with the carry of a negative net pay (ordinary runs only).
-bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion);
+bool CalcDescuentosLiquido(RegLiqEmpl& r, const OpcLiq& opc);
 
 // Carries a negative SubLiquido to the next month (arrastrar) as this
 // month's non-taxable bonus and next month's one-instalment loan, or deletes

@@ -18,8 +18,10 @@ namespace {
 bool gCalcLiqEnCurso = false;
 
 // Step of the ordinary run: recomputes every reliquidation paid in the month,
-// notes how many touch the calculation and loads their sums.
-bool ReliqDelMes(RegLiqEmpl& r) {
+// notes how many touch the calculation and loads their sums. A calculation
+// that stores nothing computes them in memory (the stored figures of one
+// already computed) and takes their sums from there.
+bool ReliqDelMes(RegLiqEmpl& r, const OpcLiq& opc) {
   if (gLiqProgreso) gLiqProgreso();
   const QVariant emp = QVariant::fromValue<qlonglong>(gIdEmpresa);
   RsPtr rs = OpenRsParams(gDbConn,
@@ -39,8 +41,12 @@ bool ReliqDelMes(RegLiqEmpl& r) {
   }
   CloseRs(rs);
   // Its warnings name the employee: in a run of many they are the only clue.
-  for (const Rel& x : rels)
-    if (!CalcReliquidacion(x.id, r.idEmpl, false, r.Nombre.trimmed())) return false;
+  SumaReliq enMemoria;
+  for (const Rel& x : rels) {
+    SumaReliq una;
+    if (!CalcReliquidacion(x.id, r.idEmpl, false, r.Nombre.trimmed(), opc.Escribe() ? nullptr : &una)) return false;
+    enMemoria += una;
+  }
   if (!rels.empty()) {
     rs = OpenRsParams(gDbConn,
                       QStringLiteral("SELECT Count(*) as N FROM Reliquidacion WHERE idEmpresa=? And idEmpl=? And ((? BETWEEN "
@@ -52,7 +58,10 @@ bool ReliqDelMes(RegLiqEmpl& r) {
       if (n > 0)
         r.Observ += QStringLiteral("Hay ") + QString::number(n) + QStringLiteral(" reliquidaciones que afectan este cálculo.\r\n");
     }
-    LoadReliqMes(r);
+    if (opc.Escribe())
+      LoadReliqMes(r);
+    else
+      AsignaSumaReliq(r, enMemoria);
     if (!LoadAnoMesEmpr(r.AnoMes, gRegAnoMesEmpr)) return false;
   }
   return true;
@@ -82,7 +91,7 @@ Etapa LiqHorasHastaLiquido(RegLiqEmpl& r, CtxLiq& c) {
   CalcHorasExtra(r, valorHora);
   if (idReliq != 0) {
     if (!SumaReliqAnteriores(r, idReliq)) return Etapa::Para;
-  } else if (!ReliqDelMes(r)) {
+  } else if (!ReliqDelMes(r, c.opc)) {
     c.ok = false;
     return Etapa::Para;
   }
@@ -90,9 +99,10 @@ Etapa LiqHorasHastaLiquido(RegLiqEmpl& r, CtxLiq& c) {
   CalcGratificacion(r, idReliq, gNAvisoIMM);
   CalcBasesImponibles(r, idReliq, sim);
   AvisoTramoAsigFam(r, gRegAnoMesEmpr, idReliq, sim);
-  if (!CalcCotizaciones(r, idReliq, sim, c.opc.SinSegCes)) return Etapa::Para;
-  if (!CalcLey21227(r, gRegAnoMesEmpr, idReliq == 0 && !sim)) return Etapa::Para;
-  if (!CalcImpuestoLiq(r, idReliq, c.mes)) return Etapa::Para;
-  if (!CalcDescuentosLiquido(r, idReliq, sim)) return Etapa::Para;
+  if (!CalcCotizaciones(r, c.opc)) return Etapa::Para;
+  // The estimate's question says it will be stored: asked only where it is.
+  if (!CalcLey21227(r, gRegAnoMesEmpr, idReliq == 0 && c.opc.Escribe(), EjecutaMesLiq(c.opc))) return Etapa::Para;
+  if (!CalcImpuestoLiq(r, c.opc, c.mes)) return Etapa::Para;
+  if (!CalcDescuentosLiquido(r, c.opc)) return Etapa::Para;
   return Etapa::Sigue;
 }

@@ -45,8 +45,8 @@ void AvisoLimite(const RegLiqEmpl& r, const QString& que, double porc) {
 }
 
 // Advances, loans and other deductions of the month, each peso value written
-// back into its row.
-bool CargaDescuentosMes(RegLiqEmpl& r) {
+// back into its row by the calculation's runner (none: nothing written).
+bool CargaDescuentosMes(RegLiqEmpl& r, const EjecutaMes* escribe) {
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Sum(Monto) as Anticip FROM Anticipos WHERE idEmpresa=? And idEmpl=? AND AnoMes=?"),
                           {V(gIdEmpresa), r.idEmpl, r.AnoMes});
   r.Anticipo = 0;
@@ -78,8 +78,9 @@ bool CargaDescuentosMes(RegLiqEmpl& r) {
   }
   CloseRs(rs);
   for (const Fila& f : filas)
-    TablaMesGraba(TablaPrestamos(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
-                  FilaMes{static_cast<long>(f.id), {{QStringLiteral("Valor"), f.valor}}}, EjecutaMesLiq());
+    if (escribe)
+      TablaMesGraba(TablaPrestamos(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
+                    FilaMes{static_cast<long>(f.id), {{QStringLiteral("Valor"), f.valor}}}, *escribe);
 
   filas.clear();
   r.OtrosDesc = 0;
@@ -101,8 +102,9 @@ bool CargaDescuentosMes(RegLiqEmpl& r) {
   }
   CloseRs(rs);
   for (const Fila& f : filas)
-    TablaMesGraba(TablaDescuentos(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
-                  FilaMes{static_cast<long>(f.id), {{QStringLiteral("Valor"), f.valor}}}, EjecutaMesLiq());
+    if (escribe)
+      TablaMesGraba(TablaDescuentos(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
+                    FilaMes{static_cast<long>(f.id), {{QStringLiteral("Valor"), f.valor}}}, *escribe);
   return true;
 }
 
@@ -243,7 +245,8 @@ bool ArrastreSaldoNegativo(RegLiqEmpl& r, bool arrastrar) {
   return true;
 }
 
-bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
+bool CalcDescuentosLiquido(RegLiqEmpl& r, const OpcLiq& opc) {
+  const int32_t idReliq = opc.idReliq;
   // A total the 32-bit fields cannot hold (or one held at their end by the
   // sums before) stops the payslip: it would be stored cut or wrapped.
   const struct {
@@ -264,8 +267,8 @@ bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
     return false;
   }
   r.TotalHaberes = r.TotTribut + r.TotNoTribut + r.BonoImpNoTrib;
-  if (!simulacion) {
-    if (!CargaDescuentosMes(r)) return false;
+  if (!opc.Simulacion) {
+    if (!CargaDescuentosMes(r, EjecutaMesLiq(opc))) return false;
     if (RedondeaEntero(r.TotalHaberes * 0.15) < static_cast<double>(r.OtrosDesc) + r.Prestamo &&
         idReliq == 0 && !r.SinAvisos)
       AvisoLimite(r, QStringLiteral("Los Otros Descuentos y Préstamos de "), 0.15);
@@ -344,9 +347,10 @@ bool CalcDescuentosLiquido(RegLiqEmpl& r, int32_t idReliq, bool simulacion) {
     }
   }
 
-  // The carry-over is an ordinary run's own: a reliquidation or a trial
-  // calculation must not change the inputs of this month or the next.
-  if (LiqArrastraSaldo(idReliq, simulacion)) {
+  // The carry-over is an ordinary run's own that stores: a reliquidation, a
+  // trial calculation or one made only to show must not change the inputs of
+  // this month or the next, nor ask about it.
+  if (LiqArrastraSaldo(opc)) {
     bool arrastrar = false;
     if (r.SubLiquido < 0 && !r.SinAvisos)
       arrastrar = MsgAviso(QStringLiteral("El Sub Total Líquido de esta remuneración es negativo ( ") +

@@ -13,7 +13,26 @@
 #include "ValoresMes.h"
 
 namespace {
+// The month's brackets from the factor table of its period and its UTM (none
+// for a UTM of 0 or less).
+std::vector<ValoresMesLiq::Tramo> TramosDeUtm(int32_t anoMes, double utm) {
+  std::vector<ValoresMesLiq::Tramo> tramos;
+  if (utm <= 0) return tramos;
+  TablaFactoresImpto t{};
+  FactoresImpuestoPeriodo(t, anoMes);
+  for (int r = 1; r <= 10 && t[r][1] >= 0; ++r)
+    tramos.push_back({r == 1 ? 0 : utm * t[r][0] + 0.01, utm * t[r][1], t[r][2], utm * t[r][3]});
+  return tramos;
 }
+
+// The statement's test: the base in pesos between the bracket's ends.
+const ValoresMesLiq::Tramo* TramoDe(const std::vector<ValoresMesLiq::Tramo>& tramos, double base) {
+  const double b = RedondeaDec(base, 0);
+  for (const ValoresMesLiq::Tramo& t : tramos)
+    if (t.Desde <= b && b <= t.Hasta) return &t;
+  return nullptr;
+}
+}  // namespace
 
 void FactoresImpuestoPeriodo(TablaFactoresImpto& tabla, int32_t anoMes) {
   const std::vector<FilaTablaLegal>& filas = TablaLegalFilas(TablaLegal::FactorImpto);
@@ -51,17 +70,12 @@ void GenImpuestosMes(int32_t anoMes, double utm) {
     tx.ShowFailureSql();
     return;
   }
-  if (utm > 0) {
-    TablaFactoresImpto t{};
-    FactoresImpuestoPeriodo(t, anoMes);
-    for (int r = 1; r <= 10 && t[r][1] >= 0; ++r) {
-      const double desde = r == 1 ? 0 : utm * t[r][0] + 0.01;
-      if (tx.Exec(QStringLiteral("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (?, ?, ?, ?, ?)"),
-                  {anoMes, desde, utm * t[r][1], t[r][2], utm * t[r][3]}) < 0) {
-        tx.Rollback();
-        tx.ShowFailureSql();
-        return;
-      }
+  for (const ValoresMesLiq::Tramo& t : TramosDeUtm(anoMes, utm)) {
+    if (tx.Exec(QStringLiteral("INSERT INTO Impuestos (AnoMes, Desde, Hasta, Factor, Rebajar) VALUES (?, ?, ?, ?, ?)"),
+                {anoMes, t.Desde, t.Hasta, t.Factor, t.Rebajar}) < 0) {
+      tx.Rollback();
+      tx.ShowFailureSql();
+      return;
     }
   }
   if (!tx.Commit()) tx.ShowFailureSql();
@@ -124,18 +138,23 @@ bool AseguraImpuestosMes(int32_t anoMes) {
   return CuentaImpuestosMes(anoMes) > 0;
 }
 
-int32_t CalcImpuestoUnico(double base, int32_t anoMes, const ValoresMesLiq* mes) {
-  if (mes && mes->anoMes == anoMes) {
-    // The statement's test: the base in pesos between the bracket's ends.
-    const double b = RedondeaDec(base, 0);
-    for (const ValoresMesLiq::Tramo& t : mes->tramos)
-      if (t.Desde <= b && b <= t.Hasta) return APesos(RedondeaDec(t.Factor * base, 3) - t.Rebajar);
-  }
+int32_t CalcImpuestoUnico(double base, int32_t anoMes, const ValoresMesLiq* mes, bool guardaTramos) {
+  if (mes && mes->anoMes == anoMes)
+    if (const ValoresMesLiq::Tramo* t = TramoDe(mes->tramos, base)) return APesos(RedondeaDec(t->Factor * base, 3) - t->Rebajar);
   RsPtr rs = TramoImpuesto(base, anoMes);
-  // A month with no bracket at all gets its brackets from its UTM first.
-  if (rs && rs->Eof() && CuentaImpuestosMes(anoMes) == 0 && AseguraImpuestosMes(anoMes)) {
-    CloseRs(rs);
-    rs = TramoImpuesto(base, anoMes);
+  // A month with no bracket at all gets its brackets from its UTM first:
+  // stored, or, where nothing may be written, made for this tax only.
+  if (rs && rs->Eof() && CuentaImpuestosMes(anoMes) == 0) {
+    if (!guardaTramos) {
+      CloseRs(rs);
+      rs = nullptr;
+      const double utm = ValorUTMMes(anoMes, 0);
+      if (const ValoresMesLiq::Tramo* t = TramoDe(TramosDeUtm(anoMes, utm), base))
+        return APesos(RedondeaDec(t->Factor * base, 3) - t->Rebajar);
+    } else if (AseguraImpuestosMes(anoMes)) {
+      CloseRs(rs);
+      rs = TramoImpuesto(base, anoMes);
+    }
   }
   if (!rs || rs->Eof()) {
     if (rs) CloseRs(rs);

@@ -35,8 +35,9 @@ bool AseguraImpuestosMes(int32_t anoMes);
 
 // Tax in whole pesos of a taxable base in the month; -1 (after a warning) when
 // the month has no bracket for it. A month without any bracket gets them first
-// (AseguraImpuestosMes). With the run's snapshot of the month (mes), its
-// brackets are looked up instead of the table's; a base none of them holds
-// is looked up as without it.
+// from its UTM: stored (AseguraImpuestosMes) when guardaTramos, else made in
+// memory only (a calculation that stores nothing, a file). With the run's
+// snapshot of the month (mes), its brackets are looked up instead of the
+// table's; a base none of them holds is looked up as without it.
 struct ValoresMesLiq;
-int32_t CalcImpuestoUnico(double base, int32_t anoMes, const ValoresMesLiq* mes = nullptr);
+int32_t CalcImpuestoUnico(double base, int32_t anoMes, const ValoresMesLiq* mes, bool guardaTramos);

@@ -1,5 +1,7 @@
 #include "Ley21227.h"
 
+#include "TablaMes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,7 @@
 #include "Nombres.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
+#include "TablaMes.h"
 #include "Tasas.h"
 #include "ValoresMes.h"
 
@@ -163,7 +166,7 @@ void BaseRefLey21227(RegLiqEmpl& r, uint8_t& diasMesRef, bool show) {
              MsgStyle::Information);
 }
 
-bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show) {
+bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show, const EjecutaMes* escribe) {
   if (r.DiaDesde21227 == 0 || r.AnoMes < 202004) return true;
   // 2. Share of the month.
   const double n = std::min<double>(std::min<double>(r.Dias21227, 30), r.DiasMes);
@@ -326,10 +329,9 @@ bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show) {
         }
         r.PagoAFC21227 = P(std::min(b, tope) * s * pct / 100.0);
         // A calculation that stores nothing keeps the estimate in the payslip it shows.
-        if (!gLiqSinGrabar && ExecSqlParams(gDbConn,
-                          QStringLiteral("UPDATE MovPersonal SET PagoAFC21227=? WHERE idEmpresa=? And AnoMes=? And "
-                                         "idEmpl=? And TipoMov=? And Desde=?"),
-                          {r.PagoAFC21227, V(gIdEmpresa), r.AnoMes, r.idEmpl, r.TipoMov21227, r.Desde21227}, true) < 0)
+        if (escribe && !(*escribe)(QStringLiteral("UPDATE MovPersonal SET PagoAFC21227=? WHERE idEmpresa=? And "
+                                                  "AnoMes=? And idEmpl=? And TipoMov=? And Desde=?"),
+                                   {r.PagoAFC21227, V(gIdEmpresa), r.AnoMes, r.idEmpl, r.TipoMov21227, r.Desde21227}, 0))
           return false;
       } else if (show && static_cast<double>(r.ImponSIS) + r.PagoAFC21227 > tope) {
         // Asked only where questions are allowed: a reliquidation or a

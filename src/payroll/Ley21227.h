@@ -13,9 +13,12 @@
 // movement ends before it starts; the record then holds no movement.
 bool LoadMovLey21227(RegLiqEmpl& r);
 // The movement's bases and contributions; show allows the questions and
-// information boxes. False when the payslip must not be produced (a partial
-// suspension without the fund's amount, or the estimate declined).
-bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show);
+// information boxes. The estimate of the fund's payment is stored in the
+// month's movement through escribe, the calculation's runner (nullptr: kept
+// in the record only). False when the payslip must not be produced (a
+// partial suspension without the fund's amount, or the estimate declined).
+struct EjecutaMes;
+bool CalcLey21227(RegLiqEmpl& r, const RegAnoMesEmprT& am, bool show, const EjecutaMes* escribe);
 // Bases of the licence days inside a reduced-hours movement, from the latest
 // earlier month without licence and without a movement.
 void BaseRefLey21227(RegLiqEmpl& r, uint8_t& diasMesRef, bool show);

@@ -219,12 +219,6 @@ bool CargaResumen(RegLiqEmpl& r) {
   return true;
 }
 
-void EscribeResumen(const RegLiqEmpl& r, const char* col, int32_t valor) {
-  ExecSqlParams(gDbConn,
-                QStringLiteral("UPDATE Resumen SET %1=? WHERE AnoMes=? And idEmpl=? And idEmpresa=?").arg(QLatin1String(col)),
-                {valor, r.AnoMes, r.idEmpl, V(gIdEmpresa)}, true);
-}
-
 }  // namespace
 
 bool LoadLiqGuardada(RegLiqEmpl& r, bool conSueldos) {
@@ -271,19 +265,17 @@ bool LoadLiqGuardada(RegLiqEmpl& r, bool conSueldos) {
 
   if (!CargaResumen(r)) return false;
   if (!CalcCotizAFP(r)) return false;
-  LoadBonosLiq(r, false, false);
+  LoadBonosLiq(r, nullptr, false);
 
-  // Weekly rest pay that older rows lack, computed and stored.
-  if (r.BonoSemCorr > 0 && r.ValSemCorr == 0) {
-    CalcSemanaCorrida(r, 0);
-    EscribeResumen(r, "ValSemCorr", r.ValSemCorr);
-  }
-  // Worker unemployment-insurance base that older rows lack.
-  if (r.ImponSegCesEmpl == 0) {
+  // What older rows lack, completed in the record only: a stored payslip is
+  // read, never rewritten. The weekly rest pay:
+  if (r.BonoSemCorr > 0 && r.ValSemCorr == 0) CalcSemanaCorrida(r, 0);
+  // and the worker unemployment-insurance base; a worker outside that
+  // insurance has none (the calculation stores 0).
+  if (r.ImponSegCesEmpl == 0 && r.ConSegCes) {
     r.ImponSegCesEmpl = APesos(static_cast<double>(r.TotTribut) + r.ReliqFijo - r.BonoTribNoImp);
     const double tope = TopeImpAFC(r.AnoMes) * r.ValorUFAnt;
     if (tope < r.ImponSegCesEmpl) r.ImponSegCesEmpl = APesos(RedondeaDec(tope, 0));
-    EscribeResumen(r, "ImponSegCesEmpl", r.ImponSegCesEmpl);
   }
   if (r.Vigente) {
     LoadAPV(r, false);
@@ -322,14 +314,14 @@ bool LiqSeCalcula(long idEmpresa, long idEmpl, long anoMes) {
   return anoMes >= gAnoMesActual || !HayResumen(idEmpresa, idEmpl, anoMes);
 }
 
-bool LiqCargaOCalcula(RegLiqEmpl& r, const QString& origen, bool& guardada) {
+bool LiqCargaOCalcula(RegLiqEmpl& r, const QString& origen, bool& guardada, bool graba) {
   guardada = false;
   if (r.AnoMes < gAnoMesActual) {
     guardada = HayResumen(gIdEmpresa, r.idEmpl, r.AnoMes);
-    if (!guardada) BorraLiqPorCambio(origen, gIdEmpresa, r.idEmpl, r.AnoMes, r.Nombre, false, true, false);
+    if (!guardada && graba) BorraLiqPorCambio(origen, gIdEmpresa, r.idEmpl, r.AnoMes, r.Nombre, false, true, false);
   }
   if (guardada) return LoadLiqGuardada(r, true);
-  return CalcLiquidacion(r, 0, false, false, false);
+  return CalcLiquidacion(r, graba ? OpcLiq{} : OpcLiqSinGrabar());
 }
 
 int32_t LiquidoGuardado(const RegLiqEmpl& r) {

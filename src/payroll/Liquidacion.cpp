@@ -1,7 +1,6 @@
 #include "Liquidacion.h"
 
 #include <QDate>
-#include <QScopedValueRollback>
 #include <cmath>
 
 #include "AnoMesEmpr.h"
@@ -31,16 +30,12 @@
 
 int16_t gNAvisoIMM = 0;
 bool gLiqSinEmplHist = false;
-bool gLiqSinArrastre = false;
-bool gLiqSinGrabar = false;
 
-bool LiqArrastraSaldo(int32_t idReliq, bool simulacion) {
-  return idReliq == 0 && !simulacion && !gLiqSinArrastre && !gLiqSinGrabar;
-}
+bool LiqArrastraSaldo(const OpcLiq& opc) { return opc.idReliq == 0 && opc.Escribe() && !opc.SinArrastre; }
 
-EjecutaMes EjecutaMesLiq(bool bMsg) {
-  if (!gLiqSinGrabar) return EjecutaMesDirecto(bMsg);
-  return EjecutaMes([](const QString&, const QVariantList&, long) { return true; });
+const EjecutaMes* EjecutaMesLiq(const OpcLiq& opc) {
+  static const EjecutaMes directo = EjecutaMesDirecto(true);
+  return opc.Escribe() ? &directo : nullptr;
 }
 
 namespace {
@@ -128,11 +123,11 @@ Etapa LiqPreparacion(RegLiqEmpl& r, CtxLiq& c) {
   if (r.AnoMes < gAnoMesActual && !gLiqSinEmplHist) LoadEmplHistMes(r);
   // The automatic negative-balance bonus of the month is rebuilt by the
   // carry; a calculation that does not carry leaves it alone.
-  if (LiqArrastraSaldo(idReliq, c.opc.Simulacion))
-    ExecSqlParams(gDbConn,
-                  QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idEmpl = ? And AnoMes = ? And Imponible=2 And "
-                                 "Cuota IS NULL And TipoValor=2 And Descrip='(Bono por saldo negativo.)'"),
-                  {V(gIdEmpresa), r.idEmpl, r.AnoMes}, true);
+  if (LiqArrastraSaldo(c.opc))
+    (*EjecutaMesLiq(c.opc))(QStringLiteral("DELETE FROM Bonos WHERE idEmpresa=? AND idEmpl = ? And AnoMes = ? And "
+                                        "Imponible=2 And Cuota IS NULL And TipoValor=2 And "
+                                        "Descrip='(Bono por saldo negativo.)'"),
+                         {V(gIdEmpresa), r.idEmpl, r.AnoMes}, 0);
   // 12. Health insurer of the month; change to an indefinite contract.
   RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapre FROM IsapreEmp WHERE idEmpl=? And AnoMes=? And idEmpresa=?"),
                           {r.idEmpl, r.AnoMes, V(gIdEmpresa)}, true, QStringLiteral("CalcLiquidacion"));
@@ -467,7 +462,7 @@ Etapa LiqBonosYSemanaCorrida(RegLiqEmpl& r, CtxLiq& c) {
       c.ok = false;
       return Etapa::Para;
     }
-    if (!c.opc.Simulacion && !LoadCredCCAF(r, true)) {
+    if (!c.opc.Simulacion && !LoadCredCCAF(r, true, EjecutaMesLiq(c.opc))) {
       c.ok = false;
       return Etapa::Para;
     }
@@ -478,8 +473,9 @@ Etapa LiqBonosYSemanaCorrida(RegLiqEmpl& r, CtxLiq& c) {
                         (gEmprOpciones.DescVacMovCol != 0 ? r.DiasPagados - r.DiasVacac : r.DiasPagados);
   r.FactorColMov = r.DiasMes > 0 ? std::clamp(colMov / r.DiasMes, 0.0, 1.0) : 0;
   if (!c.opc.SinBonos) {
-    // A simulation stores nothing: the bonuses' peso values stay as they are.
-    if (!LoadBonosLiq(r, !c.opc.Simulacion, c.opc.Simulacion)) {
+    // A calculation that stores nothing leaves the bonuses' peso values as
+    // they are.
+    if (!LoadBonosLiq(r, EjecutaMesLiq(c.opc), c.opc.Simulacion)) {
       c.ok = false;
       return Etapa::Para;
     }
@@ -491,17 +487,25 @@ Etapa LiqBonosYSemanaCorrida(RegLiqEmpl& r, CtxLiq& c) {
   return Etapa::Sigue;
 }
 
-bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes, bool sinBonos,
-                     const ValoresMesLiq* mes) {
-  const GuardaCalcLiq guarda(idReliq);
+bool CalcLiquidacion(RegLiqEmpl& r, const OpcLiq& opc, const ValoresMesLiq* mes) {
+  const GuardaCalcLiq guarda(opc.idReliq);
   if (!guarda.Ok()) return false;
-  const QScopedValueRollback<bool> sinGrabar(gLiqSinGrabar, gLiqSinGrabar || simulacion);
   CtxLiq c;
-  c.opc = OpcLiq{idReliq, simulacion, sinSegCes, sinBonos};
+  c.opc = opc;
   if (mes && mes->anoMes == r.AnoMes) c.mes = mes;
   for (const auto etapa : {LiqPreparacion, LiqDetalleSueldo, LiqBonosYSemanaCorrida, LiqHorasHastaLiquido})
     if (etapa(r, c) == Etapa::Para || ConexionPerdida()) return false;
   return c.ok;
+}
+
+bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes, bool sinBonos,
+                     const ValoresMesLiq* mes) {
+  OpcLiq o;
+  o.idReliq = idReliq;
+  o.Simulacion = simulacion;
+  o.SinSegCes = sinSegCes;
+  o.SinBonos = sinBonos;
+  return CalcLiquidacion(r, o, mes);
 }
 
 bool ConexionPerdida() { return !gDbConn || gDbConn->Lost() || gDbConn->BrokenTrans() || !gDbConn->IsOpen(); }

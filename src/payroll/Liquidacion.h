@@ -14,35 +14,28 @@
 // is zero; the payslip issue window sets it to 3 when it opens.
 extern int16_t gNAvisoIMM;
 
-// Run switches of the re-issue and the schema upgrade (both false normally):
-// the month's EmplHist snapshot is not read (the user chose not to keep the
-// parameters the payslip was made with); no negative net pay is carried to
-// the next month and the carry rows already there are left as they are.
+// Run switch of the re-issue (false normally): the month's EmplHist
+// snapshot is not read (the user chose not to keep the parameters the
+// payslip was made with).
 extern bool gLiqSinEmplHist;
-extern bool gLiqSinArrastre;
 
-// A calculation made only to show or count (the cash breakdown and the
-// cheques of the emission window, a simulation): it writes nothing at all.
-// Its figures are those of an ordinary calculation; what an ordinary one
-// stores on the way is left out: the values of the month's rows in pesos
-// (bonuses, deductions, loans, savings, compensation-fund credits), the
-// estimate of the AFC payment, the carry of a negative net pay (with its
-// question) and the deletion of the month's carried bonus. Set for a run's
-// scope; a simulation sets it itself.
-extern bool gLiqSinGrabar;
+struct OpcLiq;
+struct EjecutaMes;
 
 // Whether the calculation carries a negative net pay into the next month and
 // so rebuilds the month's carried bonus ("(Bono por saldo negativo.)",
 // deleted first and written again by the carry): only an ordinary
-// calculation that stores (no reliquidation, simulation, gLiqSinArrastre or
-// gLiqSinGrabar). Otherwise the carry rows already there stay as they are.
-bool LiqArrastraSaldo(int32_t idReliq, bool simulacion);
+// calculation that stores and carries (OpcLiq: no reliquidation, simulation,
+// SinArrastre, and Graba). Otherwise the carry rows already there stay as
+// they are, and the carry's question is not asked.
+bool LiqArrastraSaldo(const OpcLiq& opc);
 
-// The runner of the calculation's writes of what it computed into the
-// month's rows: plain statements on the open connection (bMsg: a failure is
-// shown too), or, under gLiqSinGrabar, none sent at all.
-struct EjecutaMes;
-EjecutaMes EjecutaMesLiq(bool bMsg = true);
+// The one runner of every write of a calculation (the values in pesos of the
+// month's rows, the Law 21.227 estimate, the deletion of the month's carried
+// bonus): plain statements on the open connection, a failure shown, when the
+// calculation stores (OpcLiq::Escribe); otherwise none (nullptr): nothing is
+// sent, and the writers skip what they would only do to write.
+const EjecutaMes* EjecutaMesLiq(const OpcLiq& opc);
 
 // The carry of a negative net pay deletes the next month's stored payslip
 // when the carried amount changed; that is said ("Se eliminó la liquidación
@@ -84,6 +77,22 @@ struct OpcLiq {
   bool Simulacion = false;  // no questions, no monthly deductions
   bool SinSegCes = false;   // no worker part of the unemployment insurance
   bool SinBonos = false;    // the month's bonuses are not loaded
+  // Whether the calculation stores. False for a payslip computed only to be
+  // shown, printed, mailed or counted (a closed month not released, the
+  // cheques, the cash count): it writes nothing at all and asks nothing about
+  // a write. What an ordinary calculation stores on the way is then left
+  // out: the values of the month's rows in pesos (bonuses, deductions, loans,
+  // savings, compensation-fund credits), the estimate of the AFC payment, the
+  // carry of a negative net pay (with its question) and the deletion of the
+  // month's carried bonus, the reliquidations paid in the month (computed in
+  // memory), a missing month's tax brackets (computed in memory). Its figures
+  // are those of that calculation. A simulation stores nothing either.
+  bool Graba = true;
+  // No carry of a negative net pay (the upgrade's recomputation): the carry
+  // rows stay as they are.
+  bool SinArrastre = false;
+  // The calculation's writes are sent.
+  bool Escribe() const { return Graba && !Simulacion; }
 };
 
 // Outcome of a stage: go on, or stop at once. A soft failure sets the run's
@@ -106,8 +115,16 @@ struct CtxLiq {
 // it is the payslip's month.
 // A lost connection ends it at the next stage without a message of its own:
 // the database layer has told the user once.
+bool CalcLiquidacion(RegLiqEmpl& r, const OpcLiq& opc, const ValoresMesLiq* mes = nullptr);
+// The same with the options one by one (an ordinary calculation stores).
 bool CalcLiquidacion(RegLiqEmpl& r, int32_t idReliq, bool simulacion, bool sinSegCes, bool sinBonos,
                      const ValoresMesLiq* mes = nullptr);
+// A payslip computed only to be shown or counted: it writes nothing.
+inline OpcLiq OpcLiqSinGrabar() {
+  OpcLiq o;
+  o.Graba = false;
+  return o;
+}
 
 // The shared connection is lost (the database layer gave up on it), its
 // transaction went with it, or it is closed: every read after fails, and the

@@ -33,10 +33,11 @@ bool UnidadInvalida(const RegLiqEmpl& r, const QString& item, int unidad) {
 // the database layer and refuses the month.
 bool Update(const QString& sql, const QVariantList& v) { return ExecSqlParams(gDbConn, sql, v, true) >= 0; }
 
-// The pesos the run computed for a savings row (id) of the employee's month,
-// through the table's store; a failure is shown and refuses the month.
-bool GrabaPesos(const TablaMes& t, const RegLiqEmpl& r, long id, const QVariantMap& pesos) {
-  return TablaMesGraba(t, QStringLiteral("U"), gIdEmpresa, r.AnoMes, FilaMes{id, pesos}, EjecutaMesLiq(true));
+// The pesos the run computed for a row (id) of the employee's month, through
+// the table's store and the calculation's runner (none: nothing written); a
+// failure is shown and refuses the month.
+bool GrabaPesos(const TablaMes& t, const RegLiqEmpl& r, long id, const QVariantMap& pesos, const EjecutaMes* escribe) {
+  return !escribe || TablaMesGraba(t, QStringLiteral("U"), gIdEmpresa, r.AnoMes, FilaMes{id, pesos}, *escribe);
 }
 
 // Pesos of a savings value by unit: 1 a fraction of base, 2 pesos, 3 UF.
@@ -58,7 +59,7 @@ bool APesosUnidad(const RegLiqEmpl& r, const QString& item, const QString& itemU
 
 }  // namespace
 
-bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
+bool LoadBonosLiq(RegLiqEmpl& r, const EjecutaMes* escribe, bool sinInversos) {
   r.BonoGratif = r.Bono;
   const QString sql1 =
       QStringLiteral("SELECT idBono as Id, TipoValor, Monto as Bonos, Imponible as ImponTrib, SemCorrida, Gratif, "
@@ -72,7 +73,6 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
       "tb.ImponTrib, tb.SemCorrida, tb.Gratif, tb.HExtra, tb.Proporc");
   // The value the month pays of each bonus, kept in its row.
   const TablaMes* tablas[2] = {&TablaBonos(), &TablaBonosAdm()};
-  const EjecutaMes graba = EjecutaMesLiq(true);
   const QString sqls[2] = {sql1, sql2};
   for (int pass = 0; pass < 2; ++pass) {
     RsPtr rs = OpenRsParams(gDbConn, sqls[pass], {V(gIdEmpresa), r.idEmpl, r.AnoMes}, true,
@@ -125,10 +125,8 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
       if (semCorr && codLre != 2104) r.BonoSemCorr += valor;
       if (FldNum(rs, "Gratif") != 0 && codLre != 2203) r.BonoGratif += valor;
       if (FldNum(rs, "HExtra") != 0 && codLre != 2102) r.BonoHExtra += valor;
-      if (guardar && !TablaMesGraba(*tablas[pass], QStringLiteral("U"), gIdEmpresa, r.AnoMes,
-                                    FilaMes{.id = static_cast<long>(FldVal(rs, QStringLiteral("Id")).toLongLong()),
-                                            .valores = {{QStringLiteral("Valor"), valor}}},
-                                    graba)) {
+      if (!GrabaPesos(*tablas[pass], r, static_cast<long>(FldVal(rs, QStringLiteral("Id")).toLongLong()),
+                      {{QStringLiteral("Valor"), valor}}, escribe)) {
         CloseRs(rs);
         return false;
       }
@@ -139,7 +137,7 @@ bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos) {
   return true;
 }
 
-bool LoadAPV(RegLiqEmpl& r, bool calcular) {
+bool LoadAPV(RegLiqEmpl& r, bool calcular, const EjecutaMes* escribe) {
   // 1. APV items.
   RsPtr rs = OpenRsParams(
       gDbConn,
@@ -220,7 +218,8 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
                         it.ValorPs2))
         return false;
       if (!GrabaPesos(TablaAPVCEmp(), r, it.Id, {{QStringLiteral("ValorPsEmpleado"), it.ValorPs},
-                                                 {QStringLiteral("ValorPsEmpresa"), it.ValorPs2}}))
+                                                 {QStringLiteral("ValorPsEmpresa"), it.ValorPs2}},
+                      escribe))
         return false;
     }
     r.APVCEmpl += it.ValorPs;
@@ -245,7 +244,8 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
           return false;
       }
       if (!GrabaPesos(TablaAPVEmp(), r, it.Id, {{QStringLiteral("ValorAPVPs"), it.ValorPs},
-                                                {QStringLiteral("ValorDepConvPs"), it.ValorDepConvPs}}))
+                                                {QStringLiteral("ValorDepConvPs"), it.ValorDepConvPs}},
+                      escribe))
         return false;
     }
     r.APV += it.ValorPs;
@@ -269,7 +269,7 @@ bool LoadAPV(RegLiqEmpl& r, bool calcular) {
   return true;
 }
 
-bool LoadCta2(RegLiqEmpl& r, bool calcular) {
+bool LoadCta2(RegLiqEmpl& r, bool calcular, const EjecutaMes* escribe) {
   RsPtr rs = OpenRsParams(gDbConn,
                           QStringLiteral("SELECT idCuenta2Emp, TipoCuenta2, ValorCuenta2, ValorCuenta2Ps FROM Cuenta2Emp "
                                          "WHERE AnoMes=? And idEmpl = ? AND TipoCuenta2 > 0 ORDER BY idCuenta2Emp"),
@@ -296,7 +296,7 @@ bool LoadCta2(RegLiqEmpl& r, bool calcular) {
       if (!APesosUnidad(r, QStringLiteral("Cuenta 2"), QStringLiteral("Cuenta 2"), it.Tipo, it.Valor, r.BaseAPV, false,
                         it.ValorPs))
         return false;
-      if (!GrabaPesos(TablaCuenta2Emp(), r, it.Id, {{QStringLiteral("ValorCuenta2Ps"), it.ValorPs}}))
+      if (!GrabaPesos(TablaCuenta2Emp(), r, it.Id, {{QStringLiteral("ValorCuenta2Ps"), it.ValorPs}}, escribe))
         return false;
     }
     r.AFPCuenta2 += it.ValorPs;
@@ -333,7 +333,7 @@ bool LoadAfVol(RegLiqEmpl& r, bool calcular) {
                       r.TipoAfVol, r.ValorAhorroVol, base, false, r.AfVolAhorro);
 }
 
-bool LoadCredCCAF(RegLiqEmpl& r, bool calcular) {
+bool LoadCredCCAF(RegLiqEmpl& r, bool calcular, const EjecutaMes* escribe) {
   RsPtr rs = OpenRsParams(
       gDbConn,
       QStringLiteral("SELECT IdCredCaja, Caja, TipoValor, ValorCuota, CodPrevired, TipoDesc, ValorCuotaPS, NCuotas, "
@@ -365,8 +365,7 @@ bool LoadCredCCAF(RegLiqEmpl& r, bool calcular) {
       if (!APesosUnidad(r, QStringLiteral("crédito CCAF"), QStringLiteral("crédito CCAF"), it.Tipo, it.Valor, 0, true,
                         it.ValorPs))
         return false;
-      if (!TablaMesGraba(TablaCredCaja(), QStringLiteral("U"), gIdEmpresa, r.AnoMes,
-                         FilaMes{it.Id, {{QStringLiteral("ValorCuotaPs"), it.ValorPs}}}, EjecutaMesLiq()))
+      if (!GrabaPesos(TablaCredCaja(), r, it.Id, {{QStringLiteral("ValorCuotaPs"), it.ValorPs}}, escribe))
         return false;
     }
     r.CredCCAFValor += it.ValorPs;

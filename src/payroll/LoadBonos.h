@@ -6,13 +6,18 @@
 // stored peso values and writes nothing.
 #include "RegLiqEmpl.h"
 
-// Adds every bonus of the month to the record's totals by class and base.
-// guardar writes each peso value into the row's Valor; sinInversos leaves out
-// the Bonos rows marked bInverso. False after a message when a row cannot be
-// converted.
-bool LoadBonosLiq(RegLiqEmpl& r, bool guardar, bool sinInversos);
+struct EjecutaMes;
 
-bool LoadAPV(RegLiqEmpl& r, bool calcular);
-bool LoadCta2(RegLiqEmpl& r, bool calcular);
+// Adds every bonus of the month to the record's totals by class and base.
+// escribe, the calculation's runner, writes each peso value into the row's
+// Valor (nullptr: nothing written); sinInversos leaves out the Bonos rows
+// marked bInverso. False after a message when a row cannot be converted.
+bool LoadBonosLiq(RegLiqEmpl& r, const EjecutaMes* escribe, bool sinInversos);
+
+// calcular converts each item into pesos, and escribe (the calculation's
+// runner; nullptr: nothing written) writes the peso values into the rows;
+// otherwise the stored peso values are taken.
+bool LoadAPV(RegLiqEmpl& r, bool calcular, const EjecutaMes* escribe = nullptr);
+bool LoadCta2(RegLiqEmpl& r, bool calcular, const EjecutaMes* escribe = nullptr);
 bool LoadAfVol(RegLiqEmpl& r, bool calcular);
-bool LoadCredCCAF(RegLiqEmpl& r, bool calcular);
+bool LoadCredCCAF(RegLiqEmpl& r, bool calcular, const EjecutaMes* escribe = nullptr);

@@ -12,6 +12,7 @@
 #include "Msg.h"
 #include "Numeros.h"
 #include "PayrollNum.h"
+#include "Reliquidacion.h"
 #include "ValoresMes.h"
 
 namespace {
@@ -258,18 +259,9 @@ bool LoadReliqMes(RegLiqEmpl& r) {
       {V(gIdEmpresa), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadReliqMes"));
   if (!rs) return true;
   if (!rs->Eof()) {
-    const double n = FldNum(rs, "N");
-    r.NReliq = static_cast<uint8_t>(std::min(n, 255.0));
-    r.RelMonto = APesos(FldNum(rs, "RMonto"));
-    r.RelImpto = APesos(FldNum(rs, "Impto"));
-    r.RelAfp = APesos(FldNum(rs, "Afp"));
-    r.RelSIS = APesos(FldNum(rs, "SIS"));
-    r.RelSalud = APesos(FldNum(rs, "Salud"));
-    r.RelSegCesEmpl = APesos(FldNum(rs, "SegCesEmpl"));
-    r.RelSegCesEmpr = APesos(FldNum(rs, "SegCesEmpr"));
-    r.RelSegAcc = APesos(FldNum(rs, "SegAcc"));
-    r.RelCCAF = APesos(FldNum(rs, "CCAF"));
-    r.RelRetenc3P = APesos(FldNum(rs, "Retenc3P"));
+    const auto d = [&rs](const char* c) { return FldNum(rs, c); };
+    AsignaSumaReliq(r, SumaReliq{static_cast<int>(std::min(d("N"), 255.0)), d("RMonto"), d("Impto"), d("Afp"), d("SIS"),
+                                 d("Salud"), d("SegCesEmpl"), d("SegCesEmpr"), d("SegAcc"), d("CCAF"), d("Retenc3P")});
   }
   CloseRs(rs);
   return true;

@@ -180,7 +180,9 @@ bool LiqMesesCerrados::Obtiene(RegLiqEmpl& r, const QString& origen, bool& guard
   corte_ = ReEmisionFalla::Ninguna;
   guardada = false;
   Pregunta({{r.idEmpl, r.AnoMes}});
-  if (!LiqCargaOCalcula(r, origen, guardada)) {
+  // A payslip of a month that will not store it (closed, not released) is
+  // computed writing nothing.
+  if (!LiqCargaOCalcula(r, origen, guardada, SeGraba(r.AnoMes))) {
     if (ConexionPerdida()) {
       corte_ = ReEmisionFalla::SinConexion;
       corteMes_ = r.AnoMes;
@@ -304,7 +306,6 @@ bool RecalcLiqUpgrade(long idEmpresa, long anoMes, long idEmpl, const std::funct
   auto anterior = SetDialogService(std::make_unique<LogDialogs>());
   bool ok;
   {
-    const QScopedValueRollback<bool> sinArrastre(gLiqSinArrastre, true);
     // The run's own savepoint inside the upgrade step: a statement that fails
     // (on PostgreSQL it spoils the whole transaction) is undone with the run,
     // and the step goes on with the stored row as it was.
@@ -312,7 +313,9 @@ bool RecalcLiqUpgrade(long idEmpresa, long anoMes, long idEmpl, const std::funct
     RegLiqEmpl r;
     r.idEmpl = static_cast<int32_t>(idEmpl);
     r.AnoMes = static_cast<int32_t>(anoMes);
-    ok = tx.Started() && CalcLiquidacion(r, 0, false, false, false);
+    OpcLiq sinArrastre;
+    sinArrastre.SinArrastre = true;
+    ok = tx.Started() && CalcLiquidacion(r, sinArrastre);
     if (ok) {
       r.GrabaResumen = true;
       ok = SaveLiqResumen(r);

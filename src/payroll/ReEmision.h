@@ -72,7 +72,8 @@ QString MsgCorteLiq(ReEmisionFalla corte, long anoMes, int hechas);
 // MesOcupado or MesNoLeido, a save that met a full disk to DiscoLleno (not
 // told by the save): the run stops there and says so (AvisaCorte).
 //   Obtiene, the payslip a view or batch shows: Pregunta for its month (a
-// no-op for a month already asked about), LiqCargaOCalcula, and Graba of a
+// no-op for a month already asked about), LiqCargaOCalcula (writing nothing
+// at all for a month whose payslip is not stored: SeGraba), and Graba of a
 // payslip computed now. False when the payslip cannot be obtained (a failed
 // save has been told and still shows it: true) or the save stopped (Corte();
 // nothing stored).
@@ -105,8 +106,8 @@ class LiqMesesCerrados {
 // protection law: company idEmpresa opened with cargaEmpresa (the company's
 // options and header; gIdEmpresa is set first), an ordinary calculation
 // with messages written to the log and questions answered No, no carry of a
-// negative net pay; the payslip is stored only when the calculation answers
-// True. The open company's state is put back afterwards.
+// negative net pay (OpcLiq::SinArrastre); the payslip is stored only when the
+// calculation answers True. The open company's state is put back afterwards.
 bool RecalcLiqUpgrade(long idEmpresa, long anoMes, long idEmpl, const std::function<void()>& cargaEmpresa);
 // Points the upgrade's hook (gUpgRecalcLiq21227) at RecalcLiqUpgrade.
 void InstallUpgRecalcLiq21227(std::function<void()> cargaEmpresa);

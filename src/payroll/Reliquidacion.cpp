@@ -1,6 +1,7 @@
 #include "Reliquidacion.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,7 +28,61 @@ struct FilaDet {
 };
 }  // namespace
 
-bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const QString& nombreEmpl) {
+SumaReliq& SumaReliq::operator+=(const SumaReliq& o) {
+  n += o.n;
+  monto += o.monto;
+  impto += o.impto;
+  afp += o.afp;
+  sis += o.sis;
+  salud += o.salud;
+  segCesEmpl += o.segCesEmpl;
+  segCesEmpr += o.segCesEmpr;
+  segAcc += o.segAcc;
+  ccaf += o.ccaf;
+  retenc3P += o.retenc3P;
+  return *this;
+}
+
+void AsignaSumaReliq(RegLiqEmpl& r, const SumaReliq& s) {
+  r.NReliq = static_cast<uint8_t>(std::clamp(s.n, 0, 255));
+  r.RelMonto = APesos(s.monto);
+  r.RelImpto = APesos(s.impto);
+  r.RelAfp = APesos(s.afp);
+  r.RelSIS = APesos(s.sis);
+  r.RelSalud = APesos(s.salud);
+  r.RelSegCesEmpl = APesos(s.segCesEmpl);
+  r.RelSegCesEmpr = APesos(s.segCesEmpr);
+  r.RelSegAcc = APesos(s.segAcc);
+  r.RelCCAF = APesos(s.ccaf);
+  r.RelRetenc3P = APesos(s.retenc3P);
+}
+
+bool CalcMesReliqSinGrabar(RegLiqEmpl& r, int32_t idReliq) {
+  OpcLiq o = OpcLiqSinGrabar();
+  o.idReliq = idReliq;
+  return CalcLiquidacion(r, o);
+}
+
+namespace {
+// The stored figures of one reliquidation (its header), as a payslip sums them.
+SumaReliq SumaReliqGuardada(int32_t idReliq, int32_t idEmpl) {
+  SumaReliq s;
+  RsPtr rs = OpenRsParams(gDbConn,
+                          QStringLiteral("SELECT Monto, DifImpuesto, DifAfp, DifSisEmpr, DifIsapre, DifSegCesEmpl, "
+                                         "DifSegCesEmpr, DifSegAcc, DifCCAF, DifRetenc3P FROM Reliquidacion WHERE "
+                                         "idEmpresa=? And idReliq=? AND idEmpl=?"),
+                          {QVariant::fromValue<qlonglong>(gIdEmpresa), idReliq, idEmpl});
+  if (rs && !rs->Eof()) {
+    const auto d = [&rs](int i) { return FldVal(rs, i).toDouble(); };
+    s = SumaReliq{1, d(0), d(1), d(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9)};
+  }
+  if (rs) CloseRs(rs);
+  return s;
+}
+}  // namespace
+
+bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const QString& nombreEmpl,
+                       SumaReliq* enMemoria) {
   const QVariant emp = QVariant::fromValue<qlonglong>(gIdEmpresa);
   RsPtr rs = OpenRsParams(
       gDbConn,
@@ -49,6 +104,7 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
   const bool difCCAFNulo = rs->Fields(QStringLiteral("DifCCAF")).IsNull();
   if (FldVal(rs, QStringLiteral("FijoMes")).toDouble() > 0 && !recalcular && !difCCAFNulo) {
     CloseRs(rs);
+    if (enMemoria) *enMemoria = SumaReliqGuardada(idReliq, idEmpl);
     return true;
   }
   const int32_t monto = APesos(FldVal(rs, QStringLiteral("Monto")).toDouble());
@@ -123,7 +179,9 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
     RegLiqEmpl base, rel;
     // A month that cannot be computed with the reliquidation fails it: its
     // figures would be those of an incomplete payslip.
-    if (CalcMesReliq(idReliq, idEmpl, mes, tipo, cuotas, retenc, base, rel) < 2) return false;
+    if (CalcMesReliq(idReliq, idEmpl, mes, tipo, cuotas, retenc, base, rel,
+                     enMemoria ? CalcMesLiq(CalcMesReliqSinGrabar) : CalcMesLiq{}) < 2)
+      return false;
     if (base.idIsapre == 1) {
       const double tasa = RD(gRegAnoMesEmpr.PorcCaja, 5);
       if (tasaCaja == 0) {
@@ -134,6 +192,7 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
                                     "permite. Separe la reliquidación en dos o más, de modo que cada reliquidación sólo "
                                     "tenga una distribución."),
                  MsgStyle::Exclamation);
+        if (enMemoria) return false;
         GrabaTx tx(gDbConn, QStringLiteral("reliq_m7"));
         if (!tx.Started()) return false;
         tx.Exec(QStringLiteral("DELETE FROM DetReliq") + condDet, {emp, idEmpl, idReliq});
@@ -171,6 +230,11 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
     difRet += rel.Retenc3P - base.Retenc3P;
   }
   const int32_t saldo = monto - difImpto - difAfp - difIsapre - difSCEmpl - difRet;
+  if (enMemoria) {
+    *enMemoria = SumaReliq{1, double(monto), double(difImpto), double(difAfp), double(difSIS), double(difIsapre),
+                           double(difSCEmpl), double(difSCEmpr), double(difAcc), double(difCCAF), double(difRet)};
+    return true;
+  }
 
   GrabaTx tx(gDbConn, QStringLiteral("reliquidacion"));
   if (!tx.Started()) return false;

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QScopedValueRollback>
 
 #include "AnoMesEmpr.h"
 #include "AppState.h"
@@ -192,11 +191,8 @@ void AccionPrtCheques(FrmEmitirLiq& f) {
     if (!f.LsEmpl()->Selected(i)) continue;
     RegLiqEmpl r = RegistroFila(f, i);
     bool guardada = false;
-    {
-      // A payslip not stored is computed for the cheque only: it writes nothing.
-      const QScopedValueRollback<bool> sinGrabar(gLiqSinGrabar, true);
-      if (!LiqCargaOCalcula(r, f.objectName(), guardada)) continue;
-    }
+    // A payslip not stored is computed for the cheque only: it writes nothing.
+    if (!LiqCargaOCalcula(r, f.objectName(), guardada, false)) continue;
     alguno = true;
     if (r.Liquido <= 0) continue;
     const long n = gChequeDlg(&f, f.NumChequeSig, fecha, f.Lista().Matrix(6, i), ref, r.Liquido);
@@ -221,10 +217,7 @@ bool EfectivoSeleccion(FrmEmitirLiq& f, CantEfectivo& cant) {
     // Without a stored payslip the net pay is computed for the count only:
     // the calculation writes nothing (no carry of a negative net pay, no
     // question, the month's rows as they were).
-    if (monto < -1) {
-      const QScopedValueRollback<bool> sinGrabar(gLiqSinGrabar, true);
-      if (CalcLiquidacion(r, 0, false, false, false)) monto = r.Liquido;
-    }
+    if (monto < -1 && CalcLiquidacion(r, OpcLiqSinGrabar())) monto = r.Liquido;
     SumaDesgloseEfectivo(cant, monto);
   }
   return true;

@@ -48,7 +48,9 @@ DetalleReliq RecalculaReliq(int32_t idReliq, int32_t idEmpl, int32_t anoMesPago,
     const int32_t mes = static_cast<int32_t>(AnoMesAddMeses(desde, i));
     if (!TieneFilaMes(idReliq, idEmpl, mes)) continue;
     RegLiqEmpl base, rel;
-    if (CalcMesReliq(idReliq, idEmpl, mes, tipo, d.cuotas, retenc, base, rel, calc) == 0) break;
+    if (CalcMesReliq(idReliq, idEmpl, mes, tipo, d.cuotas, retenc, base, rel,
+                     calc ? calc : CalcMesLiq(CalcMesReliqSinGrabar)) == 0)
+      break;
     MesReliqDet m;
     m.anoMes = mes;
     Valores(base, 0, m);

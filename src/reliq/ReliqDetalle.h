@@ -43,6 +43,8 @@ struct DetalleReliq {
 // Recomputes reliquidation idReliq of idEmpl paid in anoMesPago over desde to
 // hasta (yyyymm) with monto and kind tipo. The months without a stored month
 // row are skipped (the shares still divide by every month of the period); a
-// month whose base computation fails ends the listing there.
+// month whose base computation fails ends the listing there. It writes
+// nothing: the months are computed with CalcMesReliqSinGrabar when calc is
+// empty.
 DetalleReliq RecalculaReliq(int32_t idReliq, int32_t idEmpl, int32_t anoMesPago, int32_t desde, int32_t hasta,
                             int32_t monto, int tipo, const CalcMesLiq& calc = {});

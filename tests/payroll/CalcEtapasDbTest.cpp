@@ -77,7 +77,7 @@ TEST_P(CalcEtapasDbTest, HealthContributions) {
     r.idIsapre = 3;
     r.IsapreUf = c.planUF;
     r.FactorSinLic = c.factorSinLic;
-    ASSERT_TRUE(CalcCotizaciones(r, 0, c.sim, false));
+    ASSERT_TRUE(CalcCotizaciones(r, OpcEtapa(0, c.sim)));
     EXPECT_EQ(r.Isapre, c.isapre) << c.planUF << " " << c.factorSinLic << " " << c.sim;
     EXPECT_EQ(r.Isapre7, c.isapre7);
     EXPECT_EQ(r.AdicIsapre, c.adic);
@@ -177,7 +177,7 @@ TEST_P(CalcEtapasDbTest, AdditionalHealthCutByLicence) {
   r.FactorSinLic = 0.5;
   r.GES = 3000;
   r.AdicSaludPs = 20000;
-  ASSERT_TRUE(CalcCotizaciones(r, 0, false, false));
+  ASSERT_TRUE(CalcCotizaciones(r, OpcEtapa(0, false)));
   EXPECT_EQ(r.GES, 1500);
   EXPECT_EQ(r.AdicSaludPs, 10000);
   EXPECT_EQ(r.Isapre, 74500);
@@ -198,7 +198,7 @@ TEST_P(CalcEtapasDbTest, HealthTaxDeductionCappedAtThePensionCap) {
   r.TopeImpAFCPs = 4867200;
   r.idIsapre = 3;
   r.IsapreUf = 7.0;
-  ASSERT_TRUE(CalcCotizaciones(r, 0, false, false));
+  ASSERT_TRUE(CalcCotizaciones(r, OpcEtapa(0, false)));
   EXPECT_EQ(r.Isapre, 252000);
   EXPECT_EQ(r.Isapre7, 226800);
   EXPECT_EQ(r.RebajaImpto, 226800);
@@ -213,7 +213,7 @@ TEST_P(CalcEtapasDbTest, HealthTaxDeductionCappedAtThePensionCap) {
   r.PropMesTrab = 0.5;
   r.idIsapre = 3;
   r.IsapreUf = 7.0;
-  ASSERT_TRUE(CalcCotizaciones(r, 0, false, false));
+  ASSERT_TRUE(CalcCotizaciones(r, OpcEtapa(0, false)));
   EXPECT_EQ(r.RebajaImpto, 113400);
 }
 
@@ -248,7 +248,7 @@ TEST_P(CalcEtapasDbTest, CovidPremiumAndSeveranceContribution) {
     r.idIsapre = 1;
     r.SegCovid = c.asegurado;
     r.TasaIndemTE = 0.0411;
-    ASSERT_TRUE(CalcCotizaciones(r, 0, true, false));
+    ASSERT_TRUE(CalcCotizaciones(r, OpcEtapa(0, true)));
     EXPECT_EQ(r.MontoCovid, c.covid);
     EXPECT_EQ(r.IndemTE, c.indem);
   }
@@ -280,7 +280,7 @@ TEST_P(CalcEtapasDbTest, AgreedDepositsOverTheYearlyCap) {
     r.idIsapre = 1;
     TestDialogs().clearShown();
     TestDialogs().setAutoOk(true);
-    ASSERT_TRUE(CalcCotizaciones(r, 0, false, false));
+    ASSERT_TRUE(CalcCotizaciones(r, OpcEtapa(0, false)));
     EXPECT_DOUBLE_EQ(r.DConvUF, 900);
     EXPECT_EQ(TestDialogs().messages().join('|').contains(aviso), avisa) << TestDialogs().messages().join('|').toStdString();
   }
@@ -316,7 +316,7 @@ TEST_P(CalcEtapasDbTest, ZoneRebateAndTax) {
     r.TotTribut = 1400000;
     r.idZona = static_cast<int16_t>(c.idZona);
     r.AplicaRetenc3P = true;
-    ASSERT_TRUE(CalcImpuestoLiq(r, 0));
+    ASSERT_TRUE(CalcImpuestoLiq(r, OpcLiq{}));
     EXPECT_EQ(r.RebZona, c.rebaja) << c.idZona << " " << c.factorEmpr;
     EXPECT_EQ(r.BImponImpUnic, c.base);
     EXPECT_EQ(r.Impto, c.impto);
@@ -326,7 +326,7 @@ TEST_P(CalcEtapasDbTest, ZoneRebateAndTax) {
   TestDialogs().setAutoOk(true);
   RegLiqEmpl r = Rec(1000000, 202002);
   r.TotTribut = 1000000;
-  EXPECT_FALSE(CalcImpuestoLiq(r, 0));
+  EXPECT_FALSE(CalcImpuestoLiq(r, OpcLiq{}));
 }
 
 // Earnings of 1,000,000 (taxable), one loan and one other deduction.
@@ -359,7 +359,7 @@ TEST_P(DescuentosTest, ArticleFiftyEightLimit) {
     RegLiqEmpl r = Base();
     r.SinAvisos = false;
     if (extra) TestDialogs().answer(1);
-    ASSERT_TRUE(CalcDescuentosLiquido(r, 0, false));
+    ASSERT_TRUE(CalcDescuentosLiquido(r, OpcEtapa(0, false)));
     EXPECT_EQ(r.Prestamo, 100000);
     EXPECT_EQ(r.OtrosDesc, 50000 + extra);
     EXPECT_EQ(TestDialogs().messages().size(), static_cast<size_t>(extra));
@@ -379,7 +379,7 @@ TEST_P(DescuentosTest, LoansAndDeductionsOfTheMonth) {
   r.AsigFamiliar = 0;
   r.Impto = 20000;
   r.CotizTotal = 200000;
-  ASSERT_TRUE(CalcDescuentosLiquido(r, 0, false));
+  ASSERT_TRUE(CalcDescuentosLiquido(r, OpcEtapa(0, false)));
   EXPECT_EQ(r.Anticipo, 100000);
   EXPECT_EQ(r.Prestamo, 100000);
   EXPECT_EQ(r.OtrosDesc, 5000);
@@ -392,7 +392,7 @@ TEST_P(DescuentosTest, LoansAndDeductionsOfTheMonth) {
   // Simulation: nothing read or written.
   ExecOk(QStringLiteral("UPDATE Prestamos SET Valor=0"));
   r = Base();
-  ASSERT_TRUE(CalcDescuentosLiquido(r, 0, true));
+  ASSERT_TRUE(CalcDescuentosLiquido(r, OpcEtapa(0, true)));
   EXPECT_EQ(r.Anticipo + r.Prestamo + r.OtrosDesc, 0);
   EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT Sum(Valor) FROM Prestamos")), 0);
   EXPECT_EQ(r.Liquido, 1000000);
@@ -404,7 +404,7 @@ TEST_P(DescuentosTest, AllowancePaidWhenNetPayIsNegative) {
   RegLiqEmpl r = Base();
   r.CotizTotal = 1020000;
   r.AsigFamiliar = 15000;
-  ASSERT_TRUE(CalcDescuentosLiquido(r, 0, false));
+  ASSERT_TRUE(CalcDescuentosLiquido(r, OpcEtapa(0, false)));
   EXPECT_EQ(r.SubLiquido, -20000);
   EXPECT_EQ(r.Liquido, 15000);
 }
@@ -418,7 +418,7 @@ TEST_P(DescuentosTest, AccidentInsuranceWithLicence) {
   r.ImponSanna = 900000;
   r.TopeImpAFPPs = 3000000;
   r.DiasLic = 10;
-  ASSERT_TRUE(CalcDescuentosLiquido(r, 0, true));
+  ASSERT_TRUE(CalcDescuentosLiquido(r, OpcEtapa(0, true)));
   EXPECT_EQ(r.SegAccSanna, 90);
   EXPECT_EQ(r.SegAcc, 9390);
 }
@@ -543,7 +543,7 @@ TEST_P(ArrastreTest, ReliquidationAndSimulationNeverCarry) {
     RegLiqEmpl r = Base();
     r.CotizTotal = 1035000;
     r.SinAvisos = false;
-    ASSERT_TRUE(CalcDescuentosLiquido(r, idReliq, sim));
+    ASSERT_TRUE(CalcDescuentosLiquido(r, OpcEtapa(idReliq, sim)));
     EXPECT_EQ(r.SubLiquido, -35000);
     EXPECT_EQ(Prest(202306).toInt(), 35000);
   }

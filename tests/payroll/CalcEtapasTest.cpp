@@ -8,6 +8,7 @@
 #include "CalcEtapas.h"
 #include "EmprActual.h"
 #include "Fechas.h"
+#include "PayrollTestSupport.h"
 #include "TestSupport.h"
 
 namespace {
@@ -401,7 +402,7 @@ TEST_F(CalcEtapasTest, UnemploymentInsurance) {
     r.DiasPlazoFijo = static_cast<uint8_t>(c.dPlazoFijo);
     r.TasaSegCesEmpl = c.plazo == 1 ? 0.006 : 0;
     r.TasaSegCesEmpr = 0.024;
-    ASSERT_TRUE(CalcCotizaciones(r, 0, true, false));
+    ASSERT_TRUE(CalcCotizaciones(r, OpcEtapa(0, true)));
     EXPECT_EQ(r.SegCes, c.seg) << c.plazo << " " << c.opt << " " << c.dPlazoFijo;
     EXPECT_EQ(r.SegCesEmpl, c.segEmpr);
     EXPECT_EQ(r.ImponSegCesEmpl, c.imponEmpl);
@@ -419,7 +420,7 @@ TEST_F(CalcEtapasTest, AgriculturalAndExemptTax) {
   r.ValorUTM = 50000;
   r.TotTribut = 600000;
   r.AplicaRetenc3P = true;
-  ASSERT_TRUE(CalcImpuestoLiq(r, 0));
+  ASSERT_TRUE(CalcImpuestoLiq(r, OpcLiq{}));
   EXPECT_EQ(r.BImponImpUnic, 100000);
   EXPECT_EQ(r.Impto, 3500);
   EXPECT_EQ(r.Retenc3P, 18000);
@@ -428,7 +429,7 @@ TEST_F(CalcEtapasTest, AgriculturalAndExemptTax) {
   r.AnoMes = 201706;
   r.TipoTrab = 1;
   r.TotTribut = 600000;
-  ASSERT_TRUE(CalcImpuestoLiq(r, 0));
+  ASSERT_TRUE(CalcImpuestoLiq(r, OpcLiq{}));
   EXPECT_EQ(r.Impto, 0);
   EXPECT_EQ(r.BImponImpUnic, 0);
   // Exempt: base and tax 0, so is the retention.
@@ -436,7 +437,7 @@ TEST_F(CalcEtapasTest, AgriculturalAndExemptTax) {
   r.TotTribut = 900000;
   r.SinImpto = true;
   r.AplicaRetenc3P = true;
-  ASSERT_TRUE(CalcImpuestoLiq(r, 0));
+  ASSERT_TRUE(CalcImpuestoLiq(r, OpcLiq{}));
   EXPECT_EQ(r.Impto, 0);
   EXPECT_EQ(r.BImponImpUnic, 0);
   EXPECT_EQ(r.Retenc3P, 0);
@@ -447,7 +448,7 @@ TEST_F(CalcEtapasTest, AgriculturalAndExemptTax) {
   r.ValorUFAnt = 36000;
   r.APVTotalB = 600000;
   r.SinImpto = true;
-  EXPECT_FALSE(CalcImpuestoLiq(r, 0));
+  EXPECT_FALSE(CalcImpuestoLiq(r, OpcLiq{}));
   EXPECT_TRUE(TestDialogs().messages().value(0).startsWith(QStringLiteral("El monto del APV supera la Base")));
 }
 
@@ -462,7 +463,7 @@ TEST_F(CalcEtapasTest, RegimeBSavingsCappedAt50UF) {
   r.ValorUFAnt = 36000;
   r.APVTotalB = 2160000;
   r.AplicaRetenc3P = true;
-  ASSERT_TRUE(CalcImpuestoLiq(r, 0));
+  ASSERT_TRUE(CalcImpuestoLiq(r, OpcLiq{}));
   EXPECT_EQ(r.Retenc3P, 36000);
 }
 

@@ -42,9 +42,9 @@ TEST_P(ImpuestosTest, BracketsOf2020ForUtm50000) {
     EXPECT_NEAR(got[i].factor, esperadas[i].factor, 1e-12) << i;
     EXPECT_NEAR(got[i].rebajar, esperadas[i].rebajar, 1e-6) << i;
   }
-  EXPECT_EQ(CalcImpuestoUnico(1000000, 202001), 13000);  // 0.04 x 1,000,000 - 27,000
-  EXPECT_EQ(CalcImpuestoUnico(0, 202001), 0);
-  EXPECT_EQ(CalcImpuestoUnico(20000000, 202001), 6059000);  // 0.4 x 20,000,000 - 1,941,000
+  EXPECT_EQ(CalcImpuestoUnico(1000000, 202001, nullptr, true), 13000);  // 0.04 x 1,000,000 - 27,000
+  EXPECT_EQ(CalcImpuestoUnico(0, 202001, nullptr, true), 0);
+  EXPECT_EQ(CalcImpuestoUnico(20000000, 202001, nullptr, true), 6059000);  // 0.4 x 20,000,000 - 1,941,000
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
 }
 
@@ -74,13 +74,13 @@ TEST_P(ImpuestosTest, FractionalUtmLeavesNoGapForWholePesos) {
   GenImpuestosMes(202305, 62554.33);  // 13.5 UTM = 844483.455
   // Row 1 ends at 844483.455, row 2 starts at 844483.465: both neighbours of
   // the bound have a bracket (0.04 x 844484 - 33779.34 rounds to 0).
-  EXPECT_EQ(CalcImpuestoUnico(844483, 202305), 0);
-  EXPECT_EQ(CalcImpuestoUnico(844484, 202305), 0);
+  EXPECT_EQ(CalcImpuestoUnico(844483, 202305, nullptr, true), 0);
+  EXPECT_EQ(CalcImpuestoUnico(844484, 202305, nullptr, true), 0);
   // 90 UTM = 5629889.7: row 5 up to it, row 6 from 5629889.71.
   // 0.23 x 5629889 - 11.14 UTM (696855.2362) = 598019.2338 -> 598019
-  EXPECT_EQ(CalcImpuestoUnico(5629889, 202305), 598019);
+  EXPECT_EQ(CalcImpuestoUnico(5629889, 202305, nullptr, true), 598019);
   // 0.304 x 5629890 - 17.8 UTM (1113467.074) = 598019.486 -> 598019
-  EXPECT_EQ(CalcImpuestoUnico(5629890, 202305), 598019);
+  EXPECT_EQ(CalcImpuestoUnico(5629890, 202305, nullptr, true), 598019);
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
 }
 
@@ -98,7 +98,7 @@ TEST_P(ImpuestosTest, NewDatabaseMonthsGetTheirBracketsOnce) {
   ASSERT_EQ(filas(202604).size(), 8u);
   EXPECT_NEAR(filas(202604)[1].desde, 810000.01, 1e-6);  // 13.5 UTM of 60,000
   EXPECT_TRUE(filas(202605).empty());
-  EXPECT_EQ(CalcImpuestoUnico(1000000, 202604), 7600);  // 0.04 x 1,000,000 - 0.54 x 60,000
+  EXPECT_EQ(CalcImpuestoUnico(1000000, 202604, nullptr, true), 7600);  // 0.04 x 1,000,000 - 0.54 x 60,000
 
   // Brackets the user changed stay as they are at the next start.
   ASSERT_GE(ExecSql(gDbConn, QStringLiteral("DELETE FROM Impuestos WHERE AnoMes=202603")), 0);
@@ -122,7 +122,7 @@ TEST_P(ImpuestosTest, UtmOfZeroLeavesTheMonthWithoutBrackets) {
   GenImpuestosMes(202001, 0);
   EXPECT_TRUE(filas(202001).empty());
   TestDialogs().answer(1);
-  EXPECT_EQ(CalcImpuestoUnico(1000000, 202001), -1);
+  EXPECT_EQ(CalcImpuestoUnico(1000000, 202001, nullptr, true), -1);
   ASSERT_EQ(TestDialogs().messages().size(), 1);
   EXPECT_EQ(TestDialogs().messages()[0],
             QStringLiteral("Advertencia\r\nNo se puede calcular liquidación, porque falta el rango de impuesto para un "
@@ -135,7 +135,7 @@ TEST_P(ImpuestosTest, AMonthWithItsUtmButNoBracketsGetsThemAtItsFirstTax) {
   ExecOk(QStringLiteral("INSERT INTO UF (AnoMes, ValorUTM) VALUES (202003, 50000)"));
   ASSERT_TRUE(filas(202003).empty());
   // 1,000,000 is 20 UTM: 4 % less 0.54 UTM = 40,000 - 27,000 = 13,000.
-  EXPECT_EQ(CalcImpuestoUnico(1000000, 202003), 13000);
+  EXPECT_EQ(CalcImpuestoUnico(1000000, 202003, nullptr, true), 13000);
   EXPECT_EQ(filas(202003).size(), 8u);
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
   EXPECT_TRUE(AseguraImpuestosMes(202003));
@@ -174,7 +174,7 @@ TEST_P(ImpuestosTest, FailedRegenerationKeepsThePreviousBrackets) {
   const std::vector<Fila> got = filas(202001);
   ASSERT_EQ(got.size(), 8u);
   EXPECT_NEAR(got[0].hasta, 675000, 1e-6);  // still the brackets of UTM 50,000
-  EXPECT_EQ(CalcImpuestoUnico(1000000, 202001), 13000);
+  EXPECT_EQ(CalcImpuestoUnico(1000000, 202001, nullptr, true), 13000);
 }
 
 ZDR_INSTANTIATE_DB_ENGINES(ImpuestosTest);

@@ -64,7 +64,7 @@ TEST_P(Ley21227Test, ReducedHoursWithAndWithoutAbsences) {
   EXPECT_EQ(r.TipoMov21227, 15);
   EXPECT_EQ(r.Dias21227, 30);
   EXPECT_TRUE(r.ConImponPactado21227);
-  ASSERT_TRUE(CalcLey21227(r, Mes(202104), true));
+  ASSERT_TRUE(CalcLey21227(r, Mes(202104), true, EjecutaMesLiq(OpcLiq{})));
   EXPECT_EQ(r.ValNoTrab21227, 0);
   EXPECT_EQ(r.TotTribut, 600000);
   EXPECT_EQ(r.ImponAfp21227, 600000);
@@ -77,7 +77,7 @@ TEST_P(Ley21227Test, ReducedHoursWithAndWithoutAbsences) {
                         "12, 3, 4)"));
   r = Rec(202104);
   ASSERT_TRUE(LoadMovLey21227(r));
-  ASSERT_TRUE(CalcLey21227(r, Mes(202104), true));
+  ASSERT_TRUE(CalcLey21227(r, Mes(202104), true, EjecutaMesLiq(OpcLiq{})));
   EXPECT_EQ(r.ValNoTrab21227, 60000);  // 600,000 x 3 / 30
   EXPECT_EQ(r.TotTribut, 540000);
   EXPECT_EQ(r.ImponSCTrab21227, 540000);
@@ -103,7 +103,7 @@ TEST_P(Ley21227Test, UnemploymentInsuranceOfReducedHoursByContract) {
     r.TipoPlazo = static_cast<uint8_t>(c.tipoPlazo);
     r.OptSegCes = static_cast<uint8_t>(c.opt);
     ASSERT_TRUE(LoadMovLey21227(r));
-    ASSERT_TRUE(CalcLey21227(r, Mes(202104), true));
+    ASSERT_TRUE(CalcLey21227(r, Mes(202104), true, EjecutaMesLiq(OpcLiq{})));
     ASSERT_EQ(r.ImponSC21227, 600000);
     EXPECT_EQ(r.CotSCesTrab21227, c.trab);
     EXPECT_EQ(r.CotSCesEmpr21227, c.empr);
@@ -123,13 +123,13 @@ TEST_P(Ley21227Test, SuspensionEstimateFromThreeMonths) {
   RegLiqEmpl r = Rec(202103);
   ASSERT_TRUE(LoadMovLey21227(r));
   TestDialogs().answer(7);  // the estimate declined: no payslip, nothing written
-  EXPECT_FALSE(CalcLey21227(r, Mes(202103), true));
+  EXPECT_FALSE(CalcLey21227(r, Mes(202103), true, EjecutaMesLiq(OpcLiq{})));
   EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT PagoAFC21227 FROM MovPersonal")), -1);
 
   r = Rec(202103);
   ASSERT_TRUE(LoadMovLey21227(r));
   TestDialogs().answer(6);
-  ASSERT_TRUE(CalcLey21227(r, Mes(202103), true));
+  ASSERT_TRUE(CalcLey21227(r, Mes(202103), true, EjecutaMesLiq(OpcLiq{})));
   EXPECT_TRUE(TestDialogs().messages().last().contains(QStringLiteral("un 70% del promedio")));
   EXPECT_EQ(r.PagoAFC21227, 420000);  // 70 % of the average 600,000
   EXPECT_EQ(ScalarDbl(QStringLiteral("SELECT PagoAFC21227 FROM MovPersonal")), 420000);
@@ -143,7 +143,7 @@ TEST_P(Ley21227Test, SuspensionEstimateFromThreeMonths) {
   TestDialogs().clearShown();
   r = Rec(202103);
   ASSERT_TRUE(LoadMovLey21227(r));
-  ASSERT_TRUE(CalcLey21227(r, Mes(202103), false));
+  ASSERT_TRUE(CalcLey21227(r, Mes(202103), false, EjecutaMesLiq(OpcLiq{})));
   EXPECT_EQ(r.PagoAFC21227, 420000);
   EXPECT_TRUE(TestDialogs().messages().isEmpty());
 }
@@ -156,7 +156,7 @@ TEST_P(Ley21227Test, PartialSuspensionNeedsTheFundsAmount) {
   TestDialogs().answer(1);  // DS 2097 notice
   TestDialogs().answer(1);  // no earlier salary: this month's base is used
   TestDialogs().answer(1);  // partial suspension
-  EXPECT_FALSE(CalcLey21227(r, Mes(202106), true));
+  EXPECT_FALSE(CalcLey21227(r, Mes(202106), true, EjecutaMesLiq(OpcLiq{})));
   ASSERT_EQ(TestDialogs().messages().size(), 3);
   EXPECT_TRUE(TestDialogs().messages()[0].contains(QStringLiteral("DS 2097")));
   EXPECT_TRUE(TestDialogs().messages()[1].startsWith(QStringLiteral("Como no tiene sueldo anterior")));

@@ -246,7 +246,7 @@ TEST_P(LiquidacionMesTest, StoredMonthReloadsAsComputed) {
     r.idEmpl = id;
     r.AnoMes = 202603;
     bool guardada = false;
-    ASSERT_TRUE(LiqCargaOCalcula(r, QStringLiteral("Liquidación"), guardada));
+    ASSERT_TRUE(LiqCargaOCalcula(r, QStringLiteral("Liquidación"), guardada, true));
     EXPECT_TRUE(guardada);
     EXPECT_TRUE(r.EmplCargado);
     EXPECT_EQ(r.FechaLiq, c.Fecha);  // the date the payslip was stored
@@ -310,7 +310,7 @@ TEST_P(LiquidacionMesTest, ReloadOrCompute) {
     r.idEmpl = 41;
     r.AnoMes = k.anoMes;
     bool guardada = !k.guardada;
-    EXPECT_TRUE(LiqCargaOCalcula(r, QStringLiteral("Liquidación"), guardada));
+    EXPECT_TRUE(LiqCargaOCalcula(r, QStringLiteral("Liquidación"), guardada, true));
     EXPECT_EQ(guardada, k.guardada);
     if (k.anoMes == 202603) EXPECT_EQ(r.Liquido, 1557720);
     EXPECT_EQ(LiquidoGuardado(r), k.anoMes == 202603 ? 1557720 : -10);
@@ -343,32 +343,42 @@ TEST_P(LiquidacionMesTest, OlderRowsReloaded) {
     EXPECT_EQ(r.TotNoTribut, k.totNoTribut);
     EXPECT_EQ(r.TotalHaberes, k.totalHaberes);
   }
-  // Missing worker unemployment base (2,000,000 under the 135.2 UF cap) is
-  // written back; missing totals are rebuilt in the record only:
-  // 2,000,000 earned; tax 25,592 + contributions 416,688 = 442,280 deducted.
-  // A stored day count of 0 keeps the days computed from the inputs.
+  // Missing worker unemployment base (2,000,000 under the 135.2 UF cap) and
+  // missing totals are rebuilt in the record only: 2,000,000 earned; tax
+  // 25,592 + contributions 416,688 = 442,280 deducted. A stored day count of
+  // 0 keeps the days computed from the inputs. A worker outside the
+  // unemployment insurance has no such base: his 0 stays, in the record too.
+  // Reading writes nothing.
   ExecOk(QStringLiteral("UPDATE Resumen SET FVersion=44119, AsigFamiliar=0, CargasRetro=0, TotNoTribut=0, TotalHaberes=0, "
                         "TotDescuentos=0, ImponSegCesEmpl=0, DiasTrabLiq=0") +
          c41);
+  for (const bool seguro : {true, false}) {
+    SCOPED_TRACE(seguro ? "insured" : "outside the unemployment insurance");
+    ExecOk(QStringLiteral("UPDATE Empleados SET ConSegCes=%1 WHERE idEmpl=41").arg(seguro ? 1 : 0));
+    ExecOk(QStringLiteral("UPDATE EmplHist SET OptSegCes=%1 WHERE idEmpl=41").arg(seguro ? 1 : 0));
+    const std::map<QString, QStringList> antes = VolcadoBase();
+    RegLiqEmpl r;
+    r.idEmpl = 41;
+    r.AnoMes = 202603;
+    ASSERT_TRUE(LoadLiqGuardada(r, true));
+    EXPECT_EQ(r.ConSegCes, seguro);
+    EXPECT_EQ(r.ImponSegCesEmpl, seguro ? 2000000 : 0);
+    EXPECT_EQ(r.TotalHaberes, 2000000);
+    EXPECT_EQ(r.TotDescuentos, 442280);
+    EXPECT_EQ(r.DiasTrabLiq, 30);
+    EXPECT_TRUE(MismaBase(antes));
+  }
   RegLiqEmpl r;
   r.idEmpl = 41;
-  r.AnoMes = 202603;
-  ASSERT_TRUE(LoadLiqGuardada(r, true));
-  EXPECT_EQ(r.ImponSegCesEmpl, 2000000);
-  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("ImponSegCesEmpl"), c41.mid(7)), 2000000);
-  EXPECT_EQ(r.TotalHaberes, 2000000);
-  EXPECT_EQ(r.TotDescuentos, 442280);
-  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("TotalHaberes"), c41.mid(7)), 0);
-  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("TotDescuentos"), c41.mid(7)), 0);
-  EXPECT_EQ(r.DiasTrabLiq, 30);
   // No stored row: false, silently; no salary detail: false.
   r.AnoMes = 202602;
   EXPECT_FALSE(LoadLiqGuardada(r, true));
 }
 
 // A row stored without the weekly rest pay of a bonus that counts for it gets
-// the calculation's value written back; a later reload finds it stored.
-TEST_P(LiquidacionMesTest, WeeklyRestPayWrittenBack) {
+// the calculation's value in the record, each time it is read; the stored row
+// stays as it was.
+TEST_P(LiquidacionMesTest, WeeklyRestPayCompletedInTheRecordOnly) {
   if (IsSkipped()) return;
   ExecOk(QStringLiteral("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Imponible, SemCorrida, "
                         "Gratif, HExtra, Proporc, CodLRE) VALUES (3, 202603, 42, 'Comision ventas', 2, 200000, 1, 1, 0, 0, "
@@ -378,6 +388,7 @@ TEST_P(LiquidacionMesTest, WeeklyRestPayWrittenBack) {
   const QString c42 = QStringLiteral("idEmpresa=3 AND idEmpl=42 AND AnoMes=202603");
   ExecOk(QStringLiteral("UPDATE Resumen SET ValSemCorr=0 WHERE ") + c42);
   gAnoMesActual = 202604;
+  const std::map<QString, QStringList> antes = VolcadoBase();
   for (int vez = 0; vez < 2; ++vez) {
     RegLiqEmpl r;
     r.idEmpl = 42;
@@ -385,8 +396,9 @@ TEST_P(LiquidacionMesTest, WeeklyRestPayWrittenBack) {
     ASSERT_TRUE(LoadLiqGuardada(r, true));
     EXPECT_EQ(r.BonoSemCorr, 200000);
     EXPECT_EQ(r.ValSemCorr, c.ValSemCorr);
-    EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("ValSemCorr"), c42), c.ValSemCorr);
   }
+  EXPECT_EQ(Col(QStringLiteral("Resumen"), QStringLiteral("ValSemCorr"), c42), 0);
+  EXPECT_TRUE(MismaBase(antes));
 }
 
 // The Law 20.281 floor of 45 hours (159,000) on a salary of 150,000: a reload

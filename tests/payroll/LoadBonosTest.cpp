@@ -63,7 +63,7 @@ TEST_P(LoadBonosTest, ValuesByUnitClassAndBase) {
   RegLiqEmpl r = Rec();
   r.Bono = 5000;  // typed in the salary detail
   r.AjusteSueldoMin = 30000;
-  ASSERT_TRUE(LoadBonosLiq(r, true, true));
+  ASSERT_TRUE(LoadBonosLiq(r, EjecutaMesLiq(OpcLiq{}), true));
   EXPECT_EQ(r.Bono, 5000 + 50000 + 1000);
   EXPECT_EQ(r.BonoNoImp, 200000);
   EXPECT_EQ(r.BonoTribNoImp, 72001);
@@ -80,7 +80,7 @@ TEST_P(LoadBonosTest, ValuesByUnitClassAndBase) {
   ExecOk(QStringLiteral("UPDATE Bonos SET Valor=7"));
   RegLiqEmpl s = Rec();
   s.Bono = 5000;
-  ASSERT_TRUE(LoadBonosLiq(s, false, false));
+  ASSERT_TRUE(LoadBonosLiq(s, nullptr, false));
   EXPECT_EQ(s.Bono, 5000 + 50000 + 1000 + 9999);  // the inverse row takes part without the option
   EXPECT_EQ(s.BonoImpNoTrib, 40000);
   EXPECT_EQ(Valores(), std::string("7,7,7,7,7,7"));
@@ -93,18 +93,18 @@ TEST_P(LoadBonosTest, DailyWageAndRefusals) {
   RegLiqEmpl r = Rec();
   r.TSueldo = 2;
   r.DiasTrab = 20;
-  ASSERT_TRUE(LoadBonosLiq(r, false, false));
+  ASSERT_TRUE(LoadBonosLiq(r, nullptr, false));
   EXPECT_EQ(r.Bono, 100000 + 5000);
 
   ExecOk(QStringLiteral("DELETE FROM Bonos"));
   Bono(4, 1.0, 1, 0, 0, 0, 0);
   r = Rec();
-  ASSERT_TRUE(LoadBonosLiq(r, false, false));
+  ASSERT_TRUE(LoadBonosLiq(r, nullptr, false));
   EXPECT_EQ(r.Bono, 400001);
   Bono(4, 1.01, 1, 0, 0, 0, 0);
   TestDialogs().answer(1);
   r = Rec();
-  EXPECT_FALSE(LoadBonosLiq(r, false, false));
+  EXPECT_FALSE(LoadBonosLiq(r, nullptr, false));
   EXPECT_EQ(TestDialogs().messages().back(),
             QStringLiteral("Sr. JUAN PEREZ: el porcentaje del bono no puede ser más de 100%."));
 
@@ -112,7 +112,7 @@ TEST_P(LoadBonosTest, DailyWageAndRefusals) {
   Bono(2, 1073741825, 1, 0, 0, 0, 0);
   TestDialogs().answer(1);
   r = Rec();
-  EXPECT_FALSE(LoadBonosLiq(r, false, false));
+  EXPECT_FALSE(LoadBonosLiq(r, nullptr, false));
   EXPECT_TRUE(TestDialogs().messages().back().startsWith(QStringLiteral("Bono con valor demasiado grande ($")));
 }
 
@@ -136,7 +136,7 @@ TEST_P(LoadBonosTest, SavingsConvertedStoredAndReloaded) {
   RegLiqEmpl r = Rec();
   r.TotTribut = 850000;
   r.TotNoTribut = 100;
-  ASSERT_TRUE(LoadAPV(r, true));
+  ASSERT_TRUE(LoadAPV(r, true, EjecutaMesLiq(OpcLiq{})));
   EXPECT_EQ(r.NItemsAPV, 2);
   EXPECT_EQ(r.APV, 85000);
   EXPECT_EQ(r.APVTotalB, 85000);
@@ -145,9 +145,9 @@ TEST_P(LoadBonosTest, SavingsConvertedStoredAndReloaded) {
   EXPECT_FLOAT_EQ(r.APVCEmpl, 18000);  // 0.5 UF at 36,000
   EXPECT_FLOAT_EQ(r.APVCEmplB, 0);     // regime 1
   EXPECT_FLOAT_EQ(r.APVCEmpr, 36000);
-  ASSERT_TRUE(LoadCta2(r, true));
+  ASSERT_TRUE(LoadCta2(r, true, EjecutaMesLiq(OpcLiq{})));
   EXPECT_EQ(r.AFPCuenta2, 12345);
-  ASSERT_TRUE(LoadCredCCAF(r, true));
+  ASSERT_TRUE(LoadCredCCAF(r, true, EjecutaMesLiq(OpcLiq{})));
   EXPECT_EQ(r.NItemsCredCCAF, 12);
   EXPECT_EQ(r.CredCCAFValor, 78000);  // 1,000 + ... + 12,000
   EXPECT_EQ(Valores(QStringLiteral("APVEmp"), QStringLiteral("ValorAPVPs"), QStringLiteral("idAPVEmp")),
@@ -178,7 +178,7 @@ TEST_P(LoadBonosTest, UnconvertibleUnitRefusesTheMonth) {
                         "NCuotas, CuotaActual) VALUES (202103, 3, 41, 901, 1, 1, 0.1, 0, 1)"));
   RegLiqEmpl r = Rec();
   TestDialogs().answer(1);
-  EXPECT_FALSE(LoadCredCCAF(r, true));
+  EXPECT_FALSE(LoadCredCCAF(r, true, EjecutaMesLiq(OpcLiq{})));
   EXPECT_TRUE(TestDialogs().messages().back().contains(QStringLiteral("CredCaja Los Andes")));
 }
 
@@ -190,7 +190,7 @@ TEST_P(LoadBonosTest, PatronalWithoutAfpAndVoluntaryAffiliate) {
   r.Patronal = true;
   r.idAFP = 0;
   TestDialogs().answer(1);
-  EXPECT_FALSE(LoadAPV(r, true));
+  EXPECT_FALSE(LoadAPV(r, true, EjecutaMesLiq(OpcLiq{})));
   EXPECT_EQ(r.NItemsAPV, 0);
   EXPECT_EQ(TestDialogs().messages().back(),
             QStringLiteral("No se puede aplicar el APVI porque tiene sueldo patronal y no cotiza AFP."));

@@ -6,6 +6,8 @@
 
 #include "Db.h"
 #include "DbTestSupport.h"
+#include "Liquidacion.h"
+#include "TablaMes.h"
 
 // A test database with the base schema and every upgrade step.
 class PayrollDbTest : public DbEngineTest {
@@ -33,6 +35,15 @@ class PayrollBaseLegalTest : public DbEngineTest {
   void SetUp() override;
   void TearDown() override;
 };
+
+// The options of a stage run on its own: a reliquidation (idReliq) or an
+// ordinary calculation, a simulation or not; it stores.
+inline OpcLiq OpcEtapa(int32_t idReliq, bool simulacion) {
+  OpcLiq o;
+  o.idReliq = idReliq;
+  o.Simulacion = simulacion;
+  return o;
+}
 
 double ScalarDbl(const QString& sql);
 QVariant ScalarVar(const QString& sql);

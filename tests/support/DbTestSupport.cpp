@@ -1,5 +1,7 @@
 #include "DbTestSupport.h"
 
+#include <set>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -71,6 +73,31 @@ std::map<QString, QStringList> VolcadoBase() {
     filas.sort();
   }
   return volcado;
+}
+
+::testing::AssertionResult MismaBase(const std::map<QString, QStringList>& antes) {
+  const std::map<QString, QStringList> despues = VolcadoBase();
+  std::set<QString> tablas;
+  for (const auto& [t, f] : antes) tablas.insert(t);
+  for (const auto& [t, f] : despues) tablas.insert(t);
+  QStringList cambios;
+  const auto filasDe = [](const std::map<QString, QStringList>& v, const QString& t) {
+    const auto it = v.find(t);
+    return it == v.end() ? QStringList{QStringLiteral("<sin tabla>")} : it->second;
+  };
+  for (const QString& t : tablas) {
+    const QStringList a = filasDe(antes, t), d = filasDe(despues, t);
+    if (a == d) continue;
+    QStringList idas, nuevas;
+    for (const QString& f : a)
+      if (!d.contains(f)) idas << f;
+    for (const QString& f : d)
+      if (!a.contains(f)) nuevas << f;
+    cambios << t + QStringLiteral(": -") + idas.mid(0, 3).join(QStringLiteral(" ; ")) + QStringLiteral(" +") +
+                   nuevas.mid(0, 3).join(QStringLiteral(" ; "));
+  }
+  if (cambios.isEmpty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the database changed: " << cambios.join(QStringLiteral("\n")).toStdString();
 }
 
 std::string DbEngineName(const ::testing::TestParamInfo<DbEngine>& info) {

@@ -84,6 +84,10 @@ inline long SqlEntero(const QString& sql) {
 // and after an action that must write nothing. A table that cannot be read
 // is given as the single row "<error>".
 std::map<QString, QStringList> VolcadoBase();
+// Whether the database now holds what antes (a VolcadoBase) held: every
+// table, every row. A failure names each table that changed with the rows
+// gone and the rows new (the first few of each).
+::testing::AssertionResult MismaBase(const std::map<QString, QStringList>& antes);
 
 std::string DbEngineName(const ::testing::TestParamInfo<DbEngine>& info);
 // Shows the engine by name in test listings.
