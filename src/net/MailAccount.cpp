@@ -163,6 +163,10 @@ void SaveMailCfgIni(const MailAccountCfg& rec) {
     DeleteIniKey(file, sec, QStringLiteral("passw"));
 }
 
+bool MailAccountNeedsLogin(const MailAccountCfg& rec) {
+  return !rec.Account.trimmed().isEmpty();
+}
+
 void MailAccountStartUp() {
   MailAccountAct.idUser = gIdUsuario;
   MailAccountAct.UserName = gNomUsuario;

@@ -15,7 +15,7 @@ struct MailAccountCfg {
   QString UserName;  // selects the INI section ("<name>-email", or "email")
   QString Account;   // SMTP user; also the key of the stored password's cipher
   QString Passw;     // plain, in memory only
-  int Autent = 0;    // as stored: 0 none, 1 basic, 2 secure password (sending decides by Passw)
+  int Autent = 0;    // as stored: 0 none, 1 basic, 2 secure password (sending decides by Account and Passw)
   QString Smtp;      // server host name
   int Port = 0;
   QString eFrom;     // sender's address
@@ -45,6 +45,11 @@ void LoadMailCfgIni(MailAccountCfg& rec);
 void SaveMailCfgIni(const MailAccountCfg& rec);
 // Empties the settings (port 0, copy on); idUser, UserName and SharedCfg stay.
 void ClearMailAccount(MailAccountCfg& rec);
+
+// Whether the account logs in to its server: only when it names a user. An
+// account with no user sends without authentication, whatever password the
+// record holds, and no password is asked for it.
+bool MailAccountNeedsLogin(const MailAccountCfg& rec);
 
 // Start-up, after the login: MailAccountAct becomes the logged-in user's
 // (gIdUsuario, gNomUsuario) account from Email; with no account there, one

@@ -632,7 +632,7 @@ int32_t SendMail5(const MailAccountCfg& acct, const QString& to, const QString& 
   CdoMail mail;
   mail.SmtpServer = acct.Smtp;
   mail.User = acct.Account;
-  if (!acct.Passw.isEmpty()) {
+  if (MailAccountNeedsLogin(acct) && !acct.Passw.isEmpty()) {
     mail.Autenticate = 1;
     mail.Password = acct.Passw;
   } else {

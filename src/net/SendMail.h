@@ -6,14 +6,16 @@
 // Connection: "smtps" (TLS from the start) when SSL is on and the port is
 // 465; with SSL on any other port STARTTLS is required; without SSL plain
 // SMTP. Certificates are always verified. The password is sent only when
-// there is one; it is never logged, nor is anything libcurl writes while
-// logging in. Every wait for the server is bounded by the account's
-// time-out (key "timeout" of section "email" of the user INI, default 30 s).
+// the account names a user and has one; it is never logged, nor is
+// anything libcurl writes while logging in. Every wait for the server is
+// bounded by the account's time-out (key "timeout" of section "email" of
+// the user INI, default 30 s).
 //
 // Results: 0 sent; 2 no usable server or port; 1 no recipient; -1 the
-// transfer could not start; -2 a password without a user; otherwise one of
-// MailErr (CDO-style codes), with ErrMsg holding the server's reply (e.g.
-// "535 5.7.8 Authentication credentials invalid") or libcurl's text.
+// transfer could not start; -2 a login asked of CdoMail without a user
+// (SendMail5 asks none then); otherwise one of MailErr (CDO-style codes),
+// with ErrMsg holding the server's reply (e.g. "535 5.7.8 Authentication
+// credentials invalid") or libcurl's text.
 
 #include <QString>
 #include <QStringList>
@@ -64,7 +66,9 @@ class CdoMail {
 // Sends one mail with the account (see the header comment for the results).
 // With showMsgs off nothing is shown; the log lines are written either way.
 // A failure's box names the recipients and the cause (CdoMail::Causa); the
-// same cause in one line goes to *causa when given ("" after a send).
+// same cause in one line goes to *causa when given ("" after a send). It
+// logs in only when the account names a user and has a password
+// (MailAccountNeedsLogin): an account with no user sends without one.
 int32_t SendMail5(const MailAccountCfg& acct, const QString& to, const QString& cc, const QString& subject,
                   const QString& message, const QString& attachment, bool showMsgs,
                   const QString& attachment2 = QString(), QString* causa = nullptr);

@@ -394,6 +394,11 @@ bool FrmEmailAccount::checkFields() {
 
 bool FrmEmailAccount::readFields(MailAccountCfg& rec) {
   if (!checkFields()) return false;
+  takeFields(rec);
+  return true;
+}
+
+void FrmEmailAccount::takeFields(MailAccountCfg& rec) {
   rec.nFrom = txNombre_->Text().trimmed();
   rec.eFrom = txEmail_->Text().trimmed();
   rec.eReplyTo = txReplyTo_->Text().trimmed();
@@ -408,7 +413,6 @@ bool FrmEmailAccount::readFields(MailAccountCfg& rec) {
     rec.Autent = !rec.Passw.isEmpty() && !rec.Account.isEmpty() ? 1 : 0;
   rec.Remember = ckRemember_->Value() == 1;
   rec.Copy = ckCopy_->Value() == 1;
-  return true;
 }
 
 void FrmEmailAccount::onAceptar() {
@@ -422,9 +426,11 @@ void FrmEmailAccount::onAceptar() {
                  MsgStyle::Information | MsgStyle::YesNo);
     if (a != kNo) return;
   }
+  // Checked above: read once, so that each warning of the check is said once.
   MailAccountCfg rec = work_;
-  if (!readFields(rec)) return;
-  if (bWarnAccount_ && rec.Account.compare(rec.eFrom, Qt::CaseInsensitive) != 0) {
+  takeFields(rec);
+  // An account left blank has been warned of; it differs from no address.
+  if (bWarnAccount_ && !rec.Account.isEmpty() && rec.Account.compare(rec.eFrom, Qt::CaseInsensitive) != 0) {
     MsgAviso(
         QStringLiteral(
             "El mail es diferente de la cuenta. En la mayoría de los casos ambos valores deben ser "
@@ -459,7 +465,9 @@ void FrmEmailAccount::onTest() {
     Warn(QStringLiteral("El correo del destinatario es inválido."), txTo_);
     return;
   }
-  if (txPassw_->Text().trimmed().isEmpty() &&
+  // A blank password is doubtful only for an account that logs in; one left
+  // blank is sent without a login (the check says so).
+  if (!TxtValSinPH(txAccount_).trimmed().isEmpty() && txPassw_->Text().trimmed().isEmpty() &&
       MsgAviso(QStringLiteral("¿Está seguro que no requiere clave?"), MsgStyle::Question | MsgStyle::YesNo) != kYes)
     return;
 

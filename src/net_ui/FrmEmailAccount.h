@@ -54,8 +54,10 @@ class FrmEmailAccount : public QDialog {
   void googleNotice();
   // Trims the fields and checks them (messages shown, focus on the field).
   bool checkFields();
-  // checkFields, then the fields into rec.
+  // checkFields, then the fields into rec (takeFields).
   bool readFields(MailAccountCfg& rec);
+  // The fields into rec, once checkFields passed.
+  void takeFields(MailAccountCfg& rec);
   void markChanged(TextCtl* box, QString* last, bool warnAccount);
 
   TextBox* txNombre_ = nullptr;

@@ -155,9 +155,10 @@ void FrmPrtNLiquid::BtOkClick() {
   sendMail_ = ckSendMail_->Value() != 0;
   nCopias_ = static_cast<uint8_t>(txCopias_->Text().trimmed().toInt());
   // A stored password was loaded with the account; otherwise it is asked for
-  // this run, in a masked field, and kept in memory only.
+  // this run, in a masked field, and kept in memory only. An account with no
+  // user sends without a login: nothing to ask.
   const bool claveGuardada = MailAccountAct.Remember && !MailAccountAct.Passw.isEmpty();
-  if (sendMail_ && !claveGuardada) {
+  if (sendMail_ && MailAccountNeedsLogin(MailAccountAct) && !claveGuardada) {
     const std::optional<QString> r = Dialogs().passwordBox(
         QStringLiteral("Por favor ingrese la clave de la casilla ") + MailAccountAct.Account +
             QStringLiteral(" a usar en este envío."),

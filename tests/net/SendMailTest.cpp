@@ -338,6 +338,28 @@ TEST_F(SendMailTest, RefusedRecipientIsNamedAsSuch) {
   EXPECT_TRUE(causa.isEmpty());
 }
 
+// An account with no user sends without a login to a server that offers
+// none, also when the record holds a password (typed in the account window
+// with the account left blank): with no user there is nothing to log in as.
+TEST_F(SendMailTest, AnAccountWithNoUserSendsWithoutLogin) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.Started()) << server.Error().toStdString();
+  for (const QString& passw : {QString(), kPass}) {
+    MailAccountCfg a = Account(server.Port(), false, passw);
+    a.Account.clear();
+    QString causa;
+    EXPECT_EQ(SendMail5(a, QStringLiteral("beto@ejemplo.cl"), QString(), QStringLiteral("Prueba"),
+                        QStringLiteral("hola"), QString(), false, QString(), &causa),
+              0)
+        << "password " << passw.size() << ": " << causa.toStdString();
+  }
+  EXPECT_EQ(server.Count(), 2);
+  const QString log = readLog();
+  EXPECT_FALSE(log.contains(QStringLiteral("Falta usuario y clave"))) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("Autenticate=0, User=, Len(Psw)=0")), 2) << log.toStdString();
+  ExpectNoSecretInLog();
+}
+
 TEST_F(SendMailTest, ServerThatNeverAnswersEndsWithinTheTimeOut) {
   WriteIniKey(gIniFile, QStringLiteral("email"), QStringLiteral("timeout"), QStringLiteral("2"));
   SilentTcpServer silent;

@@ -248,11 +248,12 @@ TEST_P(FrmEmailAccountTest, ChecksInOrderThenSaves) {
   EXPECT_EQ(f.EndCode(), 2);
   EXPECT_EQ(row(5).Smtp, QString());
 
-  // No: the account warning twice (both checks), then saved.
+  // No: saved; the account's warning is said once, and nothing is said of a
+  // difference between the sender and an account there is not.
   TestDialogs().clearShown();
-  for (int a : {1, 7, 1, 1}) TestDialogs().answer(a);
+  for (int a : {1, 7}) TestDialogs().answer(a);
   ok->click();
-  EXPECT_EQ(TestDialogs().messages(), (QStringList{kNoAuth, kFixInfo, kNoAuth, kDiff}));
+  EXPECT_EQ(TestDialogs().messages(), (QStringList{kNoAuth, kFixInfo}));
   EXPECT_EQ(f.EndCode(), 1);
   const MailAccountCfg saved = row(5);
   EXPECT_EQ(saved.nFrom, QStringLiteral("Ana"));
@@ -372,6 +373,57 @@ TEST_P(FrmEmailAccountTest, TestSendsThroughTheLocalServer) {
   EXPECT_EQ(TestDialogs().messages(),
             (QStringList{QStringLiteral("Falta indicar el destinatario del correo de prueba."),
                          QStringLiteral("El correo del destinatario es inválido.")}));
+}
+
+// "Cuenta Correo..." for a server that needs no login, the account left
+// blank: the test mail reaches a server that offers no authentication with
+// no question about a password, "Aceptar" warns once that none is assumed,
+// and the account is kept without a user.
+TEST_P(FrmEmailAccountTest, NoUserWarnsOnceAndSendsWithoutLogin) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.Started()) << server.Error().toStdString();
+  MailAccountAct = MailAccountCfg();
+  MailAccountAct.idUser = 5;
+  MailAccountAct.UserName = QStringLiteral("ana");
+  ClearMailAccount(MailAccountAct);
+  MailAccountAct.Port = 25;
+  bool abierta = false;
+  QStringList alProbar, alAceptar;
+  QTimer::singleShot(0, [&] {
+    QApplication::processEvents();
+    FrmEmailAccount* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* v = qobject_cast<FrmEmailAccount*>(w); v && v->isVisible()) f = v;
+    if (!f) return;
+    abierta = true;
+    fill(*f, server.Port(), QString());
+    setText(*f, "Tx_Account", QString());
+    TestDialogs().clearShown();
+    TestDialogs().answer(1);  // no user: no authentication assumed
+    TestDialogs().answer(1);  // "Correo enviado."
+    ctl<CommandButton>(*f, "bt_Test")->click();
+    alProbar = TestDialogs().messages();
+    TestDialogs().clearShown();
+    TestDialogs().answer(1);  // no user: no authentication assumed
+    ctl<CommandButton>(*f, "Bt_OK")->click();
+    alAceptar = TestDialogs().messages();
+    if (f->isVisible()) ctl<CommandButton>(*f, "Bt_Cancel")->click();
+  });
+  const short fin = OpenMailAccountWindow(nullptr);
+  ASSERT_TRUE(abierta);
+  ASSERT_EQ(alProbar.size(), 2) << alProbar.join('|').toStdString();
+  EXPECT_EQ(alProbar[0], kNoAuth);
+  EXPECT_TRUE(alProbar[1].startsWith(QStringLiteral("Correo enviado.\r\n"))) << alProbar[1].toStdString();
+  EXPECT_EQ(server.Count(), 1);
+  EXPECT_EQ(alAceptar, QStringList{kNoAuth});
+  EXPECT_EQ(fin, 1);
+  EXPECT_EQ(MailAccountAct.Account, QString());
+  EXPECT_EQ(MailAccountAct.Autent, 0);
+  const MailAccountCfg saved = row(5);
+  EXPECT_EQ(saved.Smtp, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(saved.Port, server.Port());
+  EXPECT_EQ(saved.Account, QString());
+  EXPECT_FALSE(readLog().contains(QStringLiteral("Falta usuario y clave")));
 }
 
 TEST_P(FrmEmailAccountTest, FailedTestKeepsTheNeedAndPortZeroReachesTheSender) {

@@ -247,6 +247,63 @@ TEST_P(EmitirLiqAccionesTest, BatchByMailNamesEveryPayslipNotSent) {
   }
 }
 
+// "PDF - mail selección..." with an account that names no user, through a
+// server that offers no authentication: no password is asked and every
+// payslip goes out, in either layout and for a single payslip.
+TEST_P(EmitirLiqAccionesTest, BatchByMailWithNoUserAsksNoPassword) {
+  if (IsSkipped()) return;
+  SmtpTestServer server;
+  ASSERT_TRUE(server.Started()) << server.Error().toStdString();
+  ExecOk("UPDATE Empleados SET email='ana@ejemplo.cl' WHERE idEmpl=41");
+  ExecOk("UPDATE Empleados SET email='bruno@ejemplo.cl' WHERE idEmpl=42");
+  QDir().mkpath(root() + QStringLiteral("/Liquidaciones"));
+  gLiqGridLote = [](QWidget* parent, const QString& st, int meses, bool print, bool pdf, bool mail, uint8_t copias,
+                    bool reliq) { FrmLiqGrid::FPrtAll(st, meses, print, pdf, mail, copias, reliq ? 1 : 0, parent); };
+  const struct {
+    int layout;
+    QList<long> ids;
+    QString cuentas;
+  } casos[] = {
+      {0, {41, 42}, QStringLiteral("Total: 2, Generadas: 2, Enviadas: 2")},
+      {1, {41, 42}, QStringLiteral("Total: 2, PDFs Generados: 2, Correos Enviados: 2")},
+      {0, {42}, QStringLiteral("Total: 1, Generadas: 1, Enviadas: 1")},
+  };
+  int enviados = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.cuentas.toStdString());
+    MailAccountAct = MailAccountCfg();
+    MailAccountAct.Smtp = QStringLiteral("127.0.0.1");
+    MailAccountAct.Port = server.Port();
+    MailAccountAct.eFrom = QStringLiteral("rrhh@ejemplo.cl");
+    MailAccountAct.nFrom = QStringLiteral("RRHH");
+    gEmprOpciones.PrtLiq = c.layout;
+    FrmEmitirLiq f;
+    Selecciona(f, c.ids);
+    bool abierto = false;
+    AlAbrir<FrmPrtNLiquid>([&abierto](FrmPrtNLiquid& d) {
+      abierto = true;
+      d.findChild<TextBox*>("Tx_NMeses")->SetText("1");
+      for (const auto& [nombre, valor] : {std::pair{"Ck_Print", 0}, {"Ck_GenPdf", 1}, {"ck_SendMail", 1}}) {
+        auto* ck = d.findChild<CheckBox*>(nombre);
+        if (ck->Value() != valor) ck->click();
+      }
+      d.findChild<CommandButton*>("bt_Ok")->click();
+    });
+    TestDialogs().clearShown();
+    TestDialogs().answer(MsgResult::No);  // open the folder?
+    f.findChild<CommandButton*>("bt_PrtAll")->click();
+    EXPECT_TRUE(abierto);
+    for (const DialogRecord& r : TestDialogs().shown())
+      EXPECT_NE(r.kind, DialogRecord::Password) << r.text.toStdString();
+    EXPECT_EQ(TestDialogs().messages(),
+              QStringList{QStringLiteral("¿ Desea abrir la carpeta con las liquidaciones generadas ?\r\n") + c.cuentas});
+    enviados += static_cast<int>(c.ids.size());
+    EXPECT_EQ(server.Count(), enviados);
+    EXPECT_TRUE(MailAccountAct.Passw.isEmpty());
+  }
+  EXPECT_FALSE(readLog().contains(QStringLiteral("Falta usuario y clave")));
+}
+
 // Cheques: the first number 0, then the last + 1; a cancelled dialog ends the
 // series with the rest still selected; the printer goes to the INI.
 TEST_P(EmitirLiqAccionesTest, ChequeSeries) {

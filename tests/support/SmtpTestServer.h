@@ -11,11 +11,12 @@
 class SmtpTestServer {
  public:
   enum Tls { None, StartTls, Implicit };
-  // Starts the server (login required when user is given). Started() tells
-  // whether it came up; Error() why not. With rechazaDespues of 0 or more,
-  // once that many mails were received the server refuses the next
-  // recipient (550 5.1.1) and then drops every new connection before its
-  // greeting, as a server that went away.
+  // Starts the server (login required when user is given; without a user it
+  // offers no authentication at all). Started() tells whether it came up;
+  // Error() why not. With rechazaDespues of 0 or more, once that many mails
+  // were received the server refuses the next recipient (550 5.1.1) and then
+  // drops every new connection before its greeting, as a server that went
+  // away.
   explicit SmtpTestServer(Tls tls = None, const QString& user = QString(), const QString& password = QString(),
                           int rechazaDespues = -1);
   ~SmtpTestServer();
