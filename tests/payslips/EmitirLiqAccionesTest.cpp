@@ -474,14 +474,15 @@ TEST_P(EmitirLiqAccionesTest, CashBreakdownOfTheSelection) {
   SetPrinter(std::move(antes));
 }
 
-// A cash count writes nothing. Carla's March is negative and carried into
-// April ("Sí"); a deduction changed then takes the payslip out of the book,
-// the carry rows staying. "Efectivo..." over her computes her net pay for the
-// count, asks nothing and leaves every row of every table as it was: the
-// month's carried bonus, which the count deleted while April's loan stayed,
-// and the deduction's value in pesos. An ordinary calculation after it still
-// deletes and rebuilds the carry with the new amount.
-TEST_P(EmitirLiqAccionesTest, ACashCountWritesNothing) {
+// A cash count and the cheques write nothing. Carla's March is negative and
+// carried into April ("Sí"); a deduction changed then takes the payslip out
+// of the book, the carry rows staying; a reliquidation of January paid in
+// March is not computed yet. "Efectivo..." and "Cheques..." over her compute
+// her net pay, ask nothing and leave every row of every table as it was: the
+// month's carried bonus, the deduction's value in pesos, the reliquidation's
+// detail and differences. An ordinary calculation after it still deletes and
+// rebuilds the carry with the new amount.
+TEST_P(EmitirLiqAccionesTest, ACashCountAndTheChequesWriteNothing) {
   if (IsSkipped()) return;
   const QString bono = QStringLiteral(
       "SELECT Valor FROM Bonos WHERE idEmpl=43 AND AnoMes=202603 AND Descrip='(Bono por saldo negativo.)'");
@@ -498,11 +499,14 @@ TEST_P(EmitirLiqAccionesTest, ACashCountWritesNothing) {
   ASSERT_TRUE(BorraLiqPorCambio(QStringLiteral("Descuentos"), 3, 43, 202603, QStringLiteral("Carla"), false, false, false));
   ASSERT_EQ(Cuenta("SELECT COUNT(*) FROM Resumen WHERE idEmpl=43"), 0);
   ASSERT_EQ(Cuenta(bono), arrastre);
+  // Bruno's reliquidation of January, paid in March, as its window stores it.
+  ExecOk("INSERT INTO Reliquidacion (idEmpresa, idEmpl, AnoMes, Descrip, Monto, AnoMesInicio, AnoMesTermino, ImpTrib, "
+         "FijoMes, DifCCAF) VALUES (3, 42, 202603, 'Reajuste', 100000, 202601, 202601, 4, 0, NULL)");
 
   const std::map<QString, QStringList> antes = VolcadoBase();
   ASSERT_GT(antes.size(), 10u);
   FrmEmitirLiq f;
-  Selecciona(f, {43});
+  Selecciona(f, {42, 43});
   bool contado = false;
   AlAbrir<FrmEfectivo>([&](FrmEfectivo& w) {
     contado = true;
@@ -511,14 +515,27 @@ TEST_P(EmitirLiqAccionesTest, ACashCountWritesNothing) {
   TestDialogs().clearShown();
   f.findChild<CommandButton*>("Bt_Efectivo")->click();
   EXPECT_TRUE(contado);
+  // The cheques: the printer set-up, then each cheque's dialog (cancelled).
+  const ChequeDlgFn original = gChequeDlg;
+  QStringList cheques;
+  gChequeDlg = [&](QWidget*, long, long, const QString& nombre, const QString&, double valor) {
+    cheques << QStringLiteral("%1|%2").arg(nombre).arg(valor);
+    return 0L;
+  };
+  auto rec = std::make_unique<RecordingSurface>();
+  auto impresora = SetPrinter(std::move(rec));
+  CommonDialog dlg;
+  gPrtDlg = &dlg;
+  TestDialogs().answer(MsgResult::Ok);
+  AccionPrtCheques(f);
+  gChequeDlg = original;
+  gPrtDlg = nullptr;
+  SetPrinter(std::move(impresora));
+  EXPECT_EQ(TestDialogs().pending(), 0u);
+  ASSERT_EQ(cheques.size(), 1);
+  EXPECT_TRUE(cheques[0].startsWith("BRUNO SOTO PEREZ|")) << cheques[0].toStdString();
   EXPECT_EQ(TestDialogs().messages().filter("Sub Total Líquido"), QStringList{});
-  const std::map<QString, QStringList> despues = VolcadoBase();
-  EXPECT_EQ(despues.size(), antes.size());
-  for (const auto& [tabla, filas] : antes) {
-    const auto it = despues.find(tabla);
-    ASSERT_NE(it, despues.end()) << tabla.toStdString();
-    EXPECT_EQ(it->second, filas) << tabla.toStdString();
-  }
+  EXPECT_TRUE(MismaBase(antes));
 
   // The ordinary calculation: the carry asked again, both rows take the new amount.
   TestDialogs().answer(MsgResult::Ok);

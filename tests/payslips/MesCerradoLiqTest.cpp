@@ -155,6 +155,55 @@ TEST_P(MesCerradoLiqTest, MonthClosedDuringTheBatchStopsIt) {
   }
 }
 
+// A look at the closed month writes nothing, whatever the month's rows ask of
+// a calculation that stores: 41 carried a negative net pay in March ("Sí":
+// a bonus in March, a loan in April), then a bonus of 1 UF was added and his
+// payslip taken out of the book. Each door, by a user the guard does not
+// release and by the administrator answering No, computes and shows the
+// payslips without the carry's question, and every row of every table stays
+// as it was (the carried bonus, April's loan, the UF bonus's empty value).
+TEST_P(MesCerradoLiqTest, AClosedMonthLookedAtWritesNothing) {
+  if (IsSkipped()) return;
+  Limpia();
+  ExecOk("INSERT INTO Descuentos (idEmpresa, idEmpl, AnoMes, Descrip, TipoValor, Monto) VALUES "
+         "(3, 41, 202603, 'Descuento', 2, 2500000)");
+  TestDialogs().answer(MsgResult::Ok);   // the deductions above 15 % (art. 58)
+  TestDialogs().answer(MsgResult::Yes);  // the carry
+  Guarda(41, 202603);
+  ASSERT_EQ(TestDialogs().pending(), 0u);
+  ASSERT_EQ(Cuenta("SELECT Count(*) FROM Prestamos WHERE idEmpl=41 AND AnoMes=202604"), 1);
+  ExecOk("INSERT INTO Bonos (idEmpresa, AnoMes, idEmpl, Descrip, TipoValor, Monto, Imponible, SemCorrida, Gratif, "
+         "HExtra, Proporc, CodLRE) VALUES (3, 202603, 41, 'Bono UF', 3, 1, 1, 0, 0, 0, 0, 0)");
+  ExecOk("DELETE FROM Resumen WHERE AnoMes=202603");
+  ExecOk(kCierra);
+  struct Caso {
+    const char* que;
+    long privilegios;
+    int respuesta;  // to re-issuing; 0: not asked
+  };
+  const Caso casos[] = {{"without the right", kPrivAdministrador & ~PrivMesesCerrados, 0},
+                        {"administrator, No", kPrivAdministrador, MsgResult::No}};
+  for (const Camino& c : Caminos()) {
+    for (const Caso& k : casos) {
+      SCOPED_TRACE(std::string(c.nombre) + ", " + k.que);
+      gPrivilegios = k.privilegios;
+      const std::map<QString, QStringList> antes = VolcadoBase();
+      TestDialogs().clearShown();
+      if (k.respuesta) TestDialogs().answer(k.respuesta);
+      TestDialogs().answer(MsgResult::Ok);               // the deductions above 15 % (art. 58)
+      if (c.lote) TestDialogs().answer(MsgResult::Ok);  // the printer dialog
+      TestDialogs().setAutoOk(true);                     // notices and the batch's summary
+      const size_t docs = printer->Documents().size();
+      c.corre();
+      TestDialogs().setAutoOk(false);
+      EXPECT_EQ(TestDialogs().pending(), 0u);
+      EXPECT_EQ(TestDialogs().messages().filter(QStringLiteral("Sub Total Líquido")), QStringList{});
+      if (c.lote) EXPECT_EQ(printer->Documents().size(), docs + 1);
+      EXPECT_TRUE(MismaBase(antes));
+    }
+  }
+}
+
 ZDR_INSTANTIATE_DB_ENGINES(MesCerradoLiqTest);
 
 }  // namespace
