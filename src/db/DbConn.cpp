@@ -301,23 +301,43 @@ bool DbConnection::IsOpen() const { return open_ && QSqlDatabase::database(qtNam
 
 QSqlDatabase DbConnection::Database() const { return QSqlDatabase::database(qtName_, false); }
 
-QString DbConnection::CausaEscritura() const {
-  if (params_.engine != DbEngine::SQLite || params_.file.isEmpty() || params_.file == QStringLiteral(":memory:"))
-    return QString();
-  sqlite3* h = SqliteHandle(Database());
-  return CausaFallaEscritura(QFileInfo(params_.file).absolutePath(), h ? sqlite3_system_errno(h) : 0);
+QString DbCausaEscrituraSqlite(const QSqlDatabase& db, const QString& file) {
+  if (file.isEmpty() || file == QStringLiteral(":memory:")) return QString();
+  sqlite3* h = SqliteHandle(db);
+  return CausaFallaEscritura(QFileInfo(file).absolutePath(), h ? sqlite3_system_errno(h) : 0);
 }
 
-QString DbConnection::SqliteCodigoDeTexto(const QString& texto) const {
+QString DbSqliteCodigo(const QSqlDatabase& db, const QString& texto) {
   if (!texto.isEmpty())
     for (int c = SQLITE_ERROR; c <= SQLITE_NOTADB; ++c)
       if (texto == QLatin1String(sqlite3_errstr(c))) return QString::number(c);
-  if (sqlite3* h = SqliteHandle(Database())) {
+  if (sqlite3* h = SqliteHandle(db)) {
     const int c = sqlite3_extended_errcode(h);
     if (c != SQLITE_OK && c != SQLITE_ROW && c != SQLITE_DONE) return QString::number(c);
   }
   return QString();
 }
+
+QString DbCausaFalla(DbEngine engine, const QSqlDatabase& db, const QString& file, const QString& nativeCode) {
+  if (DbIsDiscoLlenoCode(engine, nativeCode)) return CausaErrorArchivo(ENOSPC);
+  if (engine == DbEngine::SQLite && (nativeCode.toInt() & 0xFF) == SQLITE_IOERR) return DbCausaEscrituraSqlite(db, file);
+  return QString();
+}
+
+QString DbTextoError(const QSqlDatabase& db, const QSqlError& e) {
+  const DbEngine engine = db.driverName().startsWith(QLatin1String("QPSQL")) ? DbEngine::PostgreSQL : DbEngine::SQLite;
+  QString code = e.nativeErrorCode();
+  if (code.isEmpty() && engine == DbEngine::SQLite) code = DbSqliteCodigo(db, e.databaseText().trimmed());
+  const QString causa = DbCausaFalla(engine, db, engine == DbEngine::SQLite ? db.databaseName() : QString(), code);
+  return causa.isEmpty() ? e.text() : causa + QStringLiteral(" (") + e.text() + QLatin1Char(')');
+}
+
+QString DbConnection::CausaEscritura() const {
+  if (params_.engine != DbEngine::SQLite) return QString();
+  return DbCausaEscrituraSqlite(Database(), params_.file);
+}
+
+QString DbConnection::SqliteCodigoDeTexto(const QString& texto) const { return DbSqliteCodigo(Database(), texto); }
 
 bool DbConnection::DiscoLlenoDeSistema(const QString& nativeCode) const {
   if (params_.engine != DbEngine::SQLite || (nativeCode.toInt() & 0xFF) != SQLITE_IOERR) return false;
@@ -326,16 +346,8 @@ bool DbConnection::DiscoLlenoDeSistema(const QString& nativeCode) const {
 }
 
 QString DbConnection::CausaEnPalabras(const QString& texto, const QString& nativeCode) const {
-  // A full disk in the user's words, as every file the program writes names
-  // it (the engines say "database or disk is full", "No space left on device");
-  // so an I/O error of SQLite whose cause the system tells (its shared-memory
-  // index that could not grow on a full disk says "disk I/O error").
-  if (DbIsDiscoLlenoCode(params_.engine, nativeCode)) return CausaErrorArchivo(ENOSPC);
-  if (params_.engine == DbEngine::SQLite && (nativeCode.toInt() & 0xFF) == SQLITE_IOERR) {
-    const QString causa = CausaEscritura();
-    if (!causa.isEmpty()) return causa;
-  }
-  return texto;
+  const QString causa = DbCausaFalla(params_.engine, Database(), params_.file, nativeCode);
+  return causa.isEmpty() ? texto : causa;
 }
 
 void DbConnection::SetErrorFromQt(const QString& driverText, const QString& databaseText,

@@ -5,6 +5,8 @@
 
 #include "Db.h"
 
+class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 // The application id of the SQLite files this program opens as its own
@@ -17,6 +19,25 @@ bool DbIsLockCode(DbEngine engine, const QString& nativeCode);
 // True when an engine's error code means that the disk is full (SQLite's
 // SQLITE_FULL, PostgreSQL's disk_full).
 bool DbIsDiscoLlenoCode(DbEngine engine, const QString& nativeCode);
+// Why an engine's operation failed, in the user's words, when its code and
+// the system tell it: a full disk as every file the program writes names it
+// (the engines say "database or disk is full", "No space left on device"),
+// and an SQLite I/O error whose cause the system tells (its shared-memory
+// index that could not grow on a full disk says "disk I/O error"); "" when
+// neither. db is the connection the operation ran on, file its SQLite file.
+QString DbCausaFalla(DbEngine engine, const QSqlDatabase& db, const QString& file, const QString& nativeCode);
+// SQLite: why the file's folder could not be written, when the system tells
+// (CausaFallaEscritura with the connection's last system error); "".
+QString DbCausaEscrituraSqlite(const QSqlDatabase& db, const QString& file);
+// SQLite: the result code of an error Qt's driver gave only as text (a
+// failed COMMIT, BEGIN or ROLLBACK): the code whose text it is, else the
+// connection's last; "" when none.
+QString DbSqliteCodigo(const QSqlDatabase& db, const QString& texto);
+// The error of a statement run straight on a QtSql connection (the schema's
+// builders): the engine's text, after the cause in the user's words when
+// DbCausaFalla tells one ("el disco está lleno (no queda espacio) (database
+// or disk is full ...)").
+QString DbTextoError(const QSqlDatabase& db, const QSqlError& e);
 // Drops the prepared statements kept for a connection that closes.
 void DbForgetPrepared(const DbConnection* conn);
 // The rows of an executed query as a recordset (not registered). kept, when

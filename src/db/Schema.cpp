@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include "DbInternal.h"
+
 #include "ArchivoNuevo.h"
 
 #include <QDate>
@@ -249,7 +251,7 @@ int SchemaLoadManifest(QSqlDatabase& db, const QString& manifestPath, QString* e
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                        .arg(ml.table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
-      if (error) *error = q.lastError().text();
+      if (error) *error = DbTextoError(db, q.lastError());
       return -1;
     }
     while (pos < csv.size()) {
@@ -311,7 +313,7 @@ int SchemaLoadManifest(QSqlDatabase& db, const QString& manifestPath, QString* e
       }
       if (saltar) continue;
       if (!q.exec()) {
-        if (error) *error = ml.table + QStringLiteral(": ") + q.lastError().text();
+        if (error) *error = ml.table + QStringLiteral(": ") + DbTextoError(db, q.lastError());
         return -1;
       }
       ++written;
@@ -380,12 +382,12 @@ int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* e
   QMap<int, SchemaJuegoTramos> juegos;
   if (!SchemaLeeTramosAsigFam(csvPath, juegos, error)) return -1;
   QSqlQuery ult(db);
-  if (!ult.exec(QStringLiteral("SELECT Max(AnoMes) FROM UF"))) return falla(ult.lastError().text());
+  if (!ult.exec(QStringLiteral("SELECT Max(AnoMes) FROM UF"))) return falla(DbTextoError(db, ult.lastError()));
   const int ultimo = ult.next() ? ult.value(0).toInt() : 0;
   QSqlQuery q(db);
   if (!q.prepare(QStringLiteral("INSERT INTO TramosAsigFam (AnoMes, NumTramo, Monto, RentaDesde, RentaHasta, Estado) "
                                 "VALUES (?,?,?,?,?,0)")))
-    return falla(q.lastError().text());
+    return falla(DbTextoError(db, q.lastError()));
   int escritas = 0;
   for (auto it = juegos.cbegin(); it != juegos.cend(); ++it) {
     const auto sig = std::next(it);
@@ -400,7 +402,7 @@ int SchemaLoadTramosAsigFam(QSqlDatabase& db, const QString& csvPath, QString* e
         q.addBindValue(fila[0]);
         q.addBindValue(fila[1]);
         q.addBindValue(fila[2]);
-        if (!q.exec()) return falla(q.lastError().text());
+        if (!q.exec()) return falla(DbTextoError(db, q.lastError()));
         ++escritas;
       }
     }
@@ -416,7 +418,7 @@ bool RunScript(QSqlDatabase& db, const QString& script, QString* error) {
     const QString sql = SchemaDdl(stmt, e);
     QSqlQuery q(db);
     if (!q.exec(sql)) {
-      if (error) *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+      if (error) *error = DbTextoError(db, q.lastError()) + QStringLiteral(" [") + sql + QLatin1Char(']');
       return false;
     }
   }
@@ -437,7 +439,7 @@ bool SchemaCreateBase(QSqlDatabase& db, QString* error) {
   QSqlQuery begin(db);
   // SQLite: take the write lock at once (another workstation may be making the base too).
   if (!begin.exec(e == SchemaEngine::Postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"))) {
-    err = begin.lastError().text();
+    err = DbTextoError(db, begin.lastError());
   } else {
     bool ok = RunScript(db, SchemaReadText(QStringLiteral(":/data/schema/base-tables.sql")), &err) &&
               RunScript(db, SchemaReadText(QStringLiteral(":/data/schema/base-views.sql")), &err) &&
@@ -452,7 +454,7 @@ bool SchemaCreateBase(QSqlDatabase& db, QString* error) {
       WriteLogMes(QStringLiteral("Schema: base creada"));
       return true;
     }
-    if (ok) err = end.lastError().text();
+    if (ok) err = DbTextoError(db, end.lastError());
     end.exec(QStringLiteral("ROLLBACK"));
   }
   WriteLogMes(QStringLiteral("Schema: no se pudo crear la base: ") + err);
@@ -521,7 +523,7 @@ int SchemaEnsureIndexes(QSqlDatabase& db) {
     if (!q.exec(sql)) {
       ++fallidos;
       WriteLogMes(QStringLiteral("Schema: no se pudo crear el índice [") + sql + QStringLiteral("]: ") +
-                  q.lastError().text());
+                  DbTextoError(db, q.lastError()));
     }
   }
   return fallidos;
@@ -589,7 +591,7 @@ bool SchemaBuildTemplate(const QString& path, QString* error) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(fresh);
     if (!db.open()) {
-      err = db.lastError().text();
+      err = DbTextoError(db, db.lastError());
     } else {
       QSqlQuery(db).exec(QStringLiteral("BEGIN"));
       ok = RunScript(db, SchemaReadText(kTplSql), &err) && SchemaLoadManifest(db, kTplManifest, &err) >= 0;
@@ -601,9 +603,16 @@ bool SchemaBuildTemplate(const QString& path, QString* error) {
           q.addBindValue(hash);
           ok = q.exec();
         }
-        if (!ok) err = q.lastError().text();
+        if (!ok) err = DbTextoError(db, q.lastError());
       }
-      QSqlQuery(db).exec(ok ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+      // A commit that fails (its pages written only now) leaves no template either.
+      QSqlQuery fin(db);
+      if (ok && !fin.exec(QStringLiteral("COMMIT"))) {
+        ok = false;
+        err = DbTextoError(db, fin.lastError());
+      }
+      if (!ok) QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+      fin.finish();
       db.close();
     }
   }

@@ -13,6 +13,8 @@
 
 #include "Schema.h"
 
+#include "DbInternal.h"
+
 namespace {
 
 const QString kLegSeed = QStringLiteral(":/data/seed/");
@@ -70,7 +72,7 @@ int LegExec(QSqlDatabase& db, const QString& sql, const QVariantList& vals, QStr
     for (const QVariant& v : vals) q.addBindValue(v);
     if (q.exec()) return q.numRowsAffected();
   }
-  if (error) *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+  if (error) *error = DbTextoError(db, q.lastError()) + QStringLiteral(" [") + sql + QLatin1Char(']');
   return -1;
 }
 
@@ -90,7 +92,7 @@ bool LegRows(QSqlDatabase& db, const QString& sql, const QVariantList& vals, QLi
       return true;
     }
   }
-  if (error) *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+  if (error) *error = DbTextoError(db, q.lastError()) + QStringLiteral(" [") + sql + QLatin1Char(']');
   return false;
 }
 

@@ -302,6 +302,7 @@ void FrmImport::RunImport(const QString& archivo) {
   corteFalla_ = FallaLecturaMes::Ninguna;
   corteDisco_ = false;
   cuentaCorte_.clear();
+  reemplazo_.reset();
   Tx_Nota->SetText(QString());
   La_Import->SetCaption(QStringLiteral("Importando..."));
   La_Import->setVisible(true);
@@ -379,8 +380,8 @@ void FrmImport::RunImport(const QString& archivo) {
 bool FrmImport::ImpKindMes(ImpMesArgs& args, CheckBox* ck) {
   const QString path = args.Archivo.contains(QLatin1Char('/')) ? args.Archivo : CarpetaEmpresa() + '/' + args.Archivo;
   if (!ChkFileAge(path)) return false;
-  // The file is counted and read before the replace prompt, so that a file
-  // refused afterwards never costs the month's stored rows.
+  // The file is counted and read before the replace prompt; the month's rows
+  // go only with the first line of it that is stored.
   QStringList lineas;
   ImpLectura lectura;
   const bool leido = LeeArchivo(path, lineas, lectura);
@@ -480,50 +481,22 @@ bool ImpChkFileAge(const QString& path, const QDateTime& ahora) {
 }
 
 int16_t FrmImport::AskReplaceMes(const QString& nombre, const QString& tabla, long anoMes, const QString& cond) {
-  const QString donde = QStringLiteral(" WHERE AnoMes=? AND idEmpresa=?") + (cond.isEmpty() ? QString() : QStringLiteral(" AND (") + cond + QLatin1Char(')'));
-  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) as n FROM ") + tabla + donde,
-                          {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(gIdEmpresa)});
+  reemplazo_.reset();
+  const ImpReemplazo r{tabla, cond, anoMes};
+  RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT Count(*) as n FROM ") + tabla + QStringLiteral(" WHERE ") + r.Donde(),
+                          r.Clave());
   if (!rs) return 3;
   const long n = rs->Eof() ? 0 : FldVal(rs, 0).toLongLong();
   CloseRs(rs);
   if (n == 0) return 1;
-  const int r = MsgAviso(QStringLiteral("Ya hay ") + StrNum(n) + QStringLiteral(" registros de ") + nombre +
-                             QStringLiteral(" para esta empresa en ") + FmtAnoMes(anoMes, 0) + QStringLiteral(" .") +
-                             QLatin1Char('\n') + QStringLiteral("¿ Desea reemplazar los datos ?") + kCrLf +
-                             QStringLiteral("Si elije No, se agregan los registros a los existentes."),
-                         MsgStyle::YesNoCancel | MsgStyle::DefaultButton3 | MsgStyle::Exclamation);
-  if (r == MsgResult::Cancel) return 2;
-  if (r != MsgResult::Yes) return 1;
-  // The month's rows go together with the stored payslips computed from them.
-  GrabaTx tx(gDbConn, QStringLiteral("imp_reemplaza"));
-  if (!tx.Started()) return 3;
-  if (ImpCorte(tx, anoMes)) {
-    tx.Rollback();
-    return 3;
-  }
-  const QVariantList clave = {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(gIdEmpresa)};
-  QList<long> empleados;
-  if (RsPtr e = tx.Open(QStringLiteral("SELECT DISTINCT idEmpl FROM ") + tabla + donde, clave)) {
-    for (; !e->Eof(); e->MoveNext()) empleados << FldVal(e, 0).toLongLong();
-    CloseRs(e);
-  }
-  tx.Exec(QStringLiteral("DELETE FROM ") + tabla + donde, clave);
-  for (long idEmpl : empleados) {
-    if (tx.Failed()) break;
-    if (!BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, anoMes, QString(), false, true, false))
-      tx.MarcaFalla(QStringLiteral("No se pudo descartar la liquidación guardada del empleado ") + StrNum(idEmpl) + '.');
-  }
-  if (!tx.Commit()) {
-    tx.Rollback();
-    BorraLiqDescartarAvisos();
-    tx.ShowFailureSql();
-    return 3;
-  }
-  WriteLogMes(QStringLiteral("Import ") + tabla + QStringLiteral(": DELETE ") + gEmprRazonSoc + QStringLiteral(" (") +
-              StrNum(gIdEmpresa) + QStringLiteral("), AnoMes: ") + StrNum(anoMes) + QStringLiteral(", nReg=") + StrNum(n));
-  AddTxtLogLine(Tx_Nota, QStringLiteral("Import ") + tabla + QStringLiteral(": Se eliminan ") + StrNum(n) +
-                             QStringLiteral(" registros de ") + FmtAnoMes(anoMes, 0),
-                false);
+  const int resp = MsgAviso(QStringLiteral("Ya hay ") + StrNum(n) + QStringLiteral(" registros de ") + nombre +
+                                QStringLiteral(" para esta empresa en ") + FmtAnoMes(anoMes, 0) + QStringLiteral(" .") +
+                                QLatin1Char('\n') + QStringLiteral("¿ Desea reemplazar los datos ?") + kCrLf +
+                                QStringLiteral("Si elije No, se agregan los registros a los existentes."),
+                            MsgStyle::YesNoCancel | MsgStyle::DefaultButton3 | MsgStyle::Exclamation);
+  if (resp == MsgResult::Cancel) return 2;
+  // Yes: the rows go with the first line stored (ImpGraba), never before.
+  if (resp == MsgResult::Yes) reemplazo_ = r;
   return 1;
 }
 
@@ -539,12 +512,10 @@ bool FrmImport::ChkCCostoUsr(const QString& logName, long linea, const QString& 
   if (c > 0 && (QLatin1Char(',') + filtro + QLatin1Char(',')).contains(QLatin1Char(',') + StrNum(c) + QLatin1Char(',')))
     return true;
   if (c > 0)
-    AddImpLogLine(logName, QStringLiteral("línea ") + StrNum(linea) + QStringLiteral(": El usuario no tiene asignado el C. Costo del RUT ") +
-                               rutTxt + QLatin1Char('.'),
-                  true);
+    ImpRechaza(logName, linea, QStringLiteral(": El usuario no tiene asignado el C. Costo del RUT ") + rutTxt + QLatin1Char('.'));
   else
-    AddImpLogLine(logName, QStringLiteral("línea ") + StrNum(linea) + QStringLiteral(": Falta asignar el C. Costo al RUT ") + rutTxt +
-                               QStringLiteral(" en ") + FmtAnoMes(anoMes, 0) + QLatin1Char('.'),
-                  true);
+    ImpRechaza(logName, linea,
+               QStringLiteral(": Falta asignar el C. Costo al RUT ") + rutTxt + QStringLiteral(" en ") + FmtAnoMes(anoMes, 0) +
+                   QLatin1Char('.'));
   return false;
 }

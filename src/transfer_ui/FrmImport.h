@@ -13,9 +13,11 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "BorraLiq.h"
@@ -131,6 +133,8 @@ class FrmImport : public QDialog {
   void WriteImpLog(const QString& logName, const QString& linea);
   bool ChkFileAge(const QString& path);
   // cond, when given, limits the rows counted and replaced ("Tipo IN (4,5)").
+  // Yes deletes nothing yet: the replacement waits for the first line of the
+  // file that is stored (ImpReemplazaEnTx).
   int16_t AskReplaceMes(const QString& nombre, const QString& tabla, long anoMes, const QString& cond = QString());
   bool ChkCCostoUsr(const QString& logName, long linea, const QString& rutTxt, long idEmpl, long anoMes);
   void Marca(CheckBox* ck, bool on);
@@ -158,11 +162,42 @@ class FrmImport : public QDialog {
   // A refused line: "línea n" + texto, counted. A note: not counted.
   void ImpFalla(const ImpCorrida& c, const QString& texto);
   void ImpNota(const ImpCorrida& c, const QString& texto);
+  // Line n of the kind whose log is log refused: "línea n" + texto, counted.
+  // A line refused while the connection was lost was never checked: it says
+  // so instead, and the run is cut there (every later line would meet it).
+  void ImpRechaza(const QString& log, long n, const QString& texto);
   // The line's writes, all or nothing: (anoMes > 0) the month checked
-  // (ImpCorte), escribe, then (anoMes > 0) the discard of the
-  // employee-month's stored payslip. False when rolled back.
+  // (ImpCorte), the month's replacement the user asked for while no line has
+  // been stored (ImpReemplazaEnTx), escribe, then (anoMes > 0) the discard
+  // of the employee-month's stored payslip. False when rolled back; a full
+  // disk or the lost connection then cuts the run (ImpCorteGraba).
   bool ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEmpl = 0, long anoMes = 0,
                 const QString& rut = QString());
+  // The replacement the user asked for ("¿ Desea reemplazar los datos ?"
+  // Yes), made with the first line stored, in that line's group: the rows of
+  // the month and the stored payslips of their employees. A file whose lines
+  // are all refused, or a run cut before its first line, leaves the month as
+  // it was.
+  struct ImpReemplazo {
+    QString tabla, cond;
+    long anoMes = 0;
+    long borradas = -1;  // the rows deleted in the open group (-1: not made in it)
+    // The rows it deletes: "AnoMes=? AND idEmpresa=?" and the condition, with Clave's values.
+    QString Donde() const;
+    QVariantList Clave() const;
+  };
+  // Deletes in tx the rows of the pending replacement (none pending: nothing).
+  // False when tx failed.
+  bool ImpReemplazaEnTx(GrabaTx& tx);
+  // After the line's group: committed, the replacement is made and told
+  // ("Import <table>: Se eliminan n registros de <month>"); else it waits.
+  void ImpReemplazoTrasGrupo(bool grabado);
+  // At the kind's end: a replacement still pending is told as not made.
+  void ImpReemplazoFin();
+  // Whether the month's table holds a row where donde holds (a failed read
+  // counts as one), as the line will find it: the rows a pending replacement
+  // deletes with the line are not counted.
+  bool ImpHayFila(const QString& tabla, const QString& donde, QVariantList valores) const;
   // The month of a line's group, first thing inside it: closed since the
   // import began (another workstation's close) and not released then, the
   // group is failed with MsgMesCerrado and the run cut (corteMes_); after a
@@ -185,10 +220,13 @@ class FrmImport : public QDialog {
   QString ImpFallaGraba() const;
   // The same for a line written in its own group tx.
   QString ImpFallaGraba(const GrabaTx& tx) const;
-  // The end: the counting line (etiqueta + stored + " de " + lines + cola),
-  // the kind's message and, with errors and revise, "Revise el archivo".
+  // The end: the counting line (ImpCuenta), the kind's message and, with
+  // errors and revise, "Revise el archivo".
   void ImpCierra(const ImpCorrida& c, const QString& etiqueta, const QString& exito, const QString& problema,
                  bool revise, const QString& cola = QString());
+  // The counting line: the lines stored of the file's lines, whether or not
+  // the run read them all (etiqueta + stored + " de " + the file's lines + cola).
+  static QString ImpCuenta(const QString& etiqueta, long hechos, long lineas, const QString& cola = QString());
   // The privilege to create and change employees, checked by the kinds that
   // write personal data; false after its message.
   bool ChkPrivEmpleados();
@@ -219,6 +257,7 @@ class FrmImport : public QDialog {
   FallaLecturaMes corteFalla_ = FallaLecturaMes::Ninguna;
   bool corteDisco_ = false;
   QString cuentaCorte_;  // the counting line of the kind the cut stopped
+  std::optional<ImpReemplazo> reemplazo_;  // the kind's replacement not yet made
   QString dirExaminar_;    // where "Examinar..." opens
 };
 

@@ -58,14 +58,9 @@ int16_t FrmImport::ImpAusencias(long anoMes, const QString& archivo) {
     if (f.CifraRechazada(3)) return falla(f.NoNumero(3));
     if (f.Num(3, v) != ImpLeido::Numero || !ImpEnteroPar(v, dia) || dia < 1 || dia > diasMes)
       return falla(QStringLiteral(": el día de inicio es inválido."));
-    {
-      RsPtr rs = OpenRsParams(gDbConn,
-                              QStringLiteral("SELECT idDia FROM DiasLibres WHERE idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=?"),
-                              {V(gIdEmpresa), V(idEmpl), V(anoMes), dia});
-      const bool hay = !rs || !rs->Eof();
-      CloseRs(rs);
-      if (hay) return falla(QStringLiteral(": ya hay una ausencia para este empleado con el mismo día de inicio."));
-    }
+    if (ImpHayFila(QStringLiteral("DiasLibres"), QStringLiteral("idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=?"),
+                   {V(gIdEmpresa), V(idEmpl), V(anoMes), dia}))
+      return falla(QStringLiteral(": ya hay una ausencia para este empleado con el mismo día de inicio."));
     if (f.Texto(4).isEmpty()) return falla(QStringLiteral(": falta la cantidad de días."));
     // Days and hours with "." or "," as their decimal sign, as the salary
     // and time-clock files read them: "1.5" is a day and a half. A text that

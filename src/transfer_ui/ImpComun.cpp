@@ -9,6 +9,7 @@
 #include "BorraLiq.h"
 #include "Controls.h"
 #include "Db.h"
+#include "Fechas.h"
 #include "FrmImport.h"
 #include "GrabaTx.h"
 #include "ImpLinea.h"
@@ -23,6 +24,7 @@
 bool FrmImport::ImpAbre(ImpCorrida& c, const QString& archivo, const QString& defecto, const QString& logMes,
                         CheckBox* ck, long anoMes, const QString& nombre, const QString& tabla, const QString& cond) {
   c.path = archivo.isEmpty() ? CarpetaEmpresa() + QLatin1Char('/') + defecto : archivo;
+  reemplazo_.reset();
   if (!ChkFileAge(c.path)) return false;
   // Read before the replace prompt: a file refused afterwards never costs
   // the month's stored rows.
@@ -130,7 +132,13 @@ void FrmImport::ImpRecorre(ImpCorrida& c, const ImpReglas& r, const std::functio
   }
 }
 
-void FrmImport::ImpFalla(const ImpCorrida& c, const QString& texto) { AddImpLogLine(c.log, ImpLinea(c.n) + texto, true); }
+void FrmImport::ImpFalla(const ImpCorrida& c, const QString& texto) { ImpRechaza(c.log, c.n, texto); }
+
+void FrmImport::ImpRechaza(const QString& log, long n, const QString& texto) {
+  if (!Cortada() && ConexionPerdida()) corteFalla_ = FallaLecturaMes::SinConexion;
+  const bool perdida = corteFalla_ == FallaLecturaMes::SinConexion;
+  AddImpLogLine(log, ImpLinea(n) + (perdida ? QStringLiteral(": ") + ImpMsgCorte() : texto), true);
+}
 
 void FrmImport::ImpNota(const ImpCorrida& c, const QString& texto) { AddImpLogLine(c.log, ImpLinea(c.n) + texto, false); }
 
@@ -138,19 +146,91 @@ bool FrmImport::ImpGraba(const std::function<void(GrabaTx&)>& escribe, long idEm
   const long disco = gDbConn ? gDbConn->FallasDiscoLleno() : 0;
   GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
   impRechazo_.clear();
-  if (tx.Started() && !ImpCorte(tx, anoMes)) escribe(tx);
+  if (tx.Started() && !ImpCorte(tx, anoMes) && ImpReemplazaEnTx(tx)) escribe(tx);
   if (tx.Started()) {
     impRechazo_ = ImpFallaGraba(tx);
     if (!tx.Failed() && anoMes > 0 &&
         !BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, anoMes, QStringLiteral("Rut: ") + rut, false, true, false))
       tx.MarcaFalla(QStringLiteral("liquidación guardada"));
   }
-  if (tx.Started() && tx.Commit()) return true;
-  // Read before the rollback, which ends a transaction the lost connection took.
+  // Why a group failed is read before it is rolled back: the rollback ends the
+  // transaction a lost connection took, and with it the sign of the loss. So a
+  // failed group never reaches Commit, which would roll it back first.
+  if (tx.Started() && !tx.Failed() && !ImpCorteGraba(disco) && tx.Commit()) {
+    ImpReemplazoTrasGrupo(true);
+    return true;
+  }
   if (ImpCorteGraba(disco)) impRechazo_ = ImpMsgCorte();
   tx.Rollback();
+  ImpReemplazoTrasGrupo(false);
   BorraLiqDescartarAvisos();
   return false;
+}
+
+QString FrmImport::ImpReemplazo::Donde() const {
+  return QStringLiteral("AnoMes=? AND idEmpresa=?") + (cond.isEmpty() ? QString() : QStringLiteral(" AND (") + cond + QLatin1Char(')'));
+}
+
+QVariantList FrmImport::ImpReemplazo::Clave() const {
+  return {QVariant::fromValue<qlonglong>(anoMes), QVariant::fromValue<qlonglong>(gIdEmpresa)};
+}
+
+bool FrmImport::ImpReemplazaEnTx(GrabaTx& tx) {
+  if (!reemplazo_ || tx.Failed()) return !tx.Failed();
+  const ImpReemplazo& r = *reemplazo_;
+  const QString donde = QStringLiteral(" WHERE ") + r.Donde();
+  // The month's rows go together with the stored payslips computed from them.
+  QList<long> empleados;
+  if (RsPtr e = tx.Open(QStringLiteral("SELECT DISTINCT idEmpl FROM ") + r.tabla + donde, r.Clave())) {
+    for (; !e->Eof(); e->MoveNext()) empleados << FldVal(e, 0).toLongLong();
+    CloseRs(e);
+  }
+  const long n = tx.Exec(QStringLiteral("DELETE FROM ") + r.tabla + donde, r.Clave());
+  for (long idEmpl : empleados) {
+    if (tx.Failed()) break;
+    if (!BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, r.anoMes, QString(), false, true, false))
+      tx.MarcaFalla(QStringLiteral("No se pudo descartar la liquidación guardada del empleado ") + StrNum(idEmpl) + '.');
+  }
+  if (tx.Failed()) return false;
+  reemplazo_->borradas = n;
+  return true;
+}
+
+void FrmImport::ImpReemplazoTrasGrupo(bool grabado) {
+  if (!reemplazo_ || reemplazo_->borradas < 0) return;
+  if (!grabado) {
+    reemplazo_->borradas = -1;  // undone with the line: the next line stored makes it
+    return;
+  }
+  const ImpReemplazo r = *reemplazo_;
+  reemplazo_.reset();
+  WriteLogMes(QStringLiteral("Import ") + r.tabla + QStringLiteral(": DELETE ") + gEmprRazonSoc + QStringLiteral(" (") +
+              StrNum(gIdEmpresa) + QStringLiteral("), AnoMes: ") + StrNum(r.anoMes) + QStringLiteral(", nReg=") +
+              StrNum(r.borradas));
+  AddTxtLogLine(Tx_Nota, QStringLiteral("Import ") + r.tabla + QStringLiteral(": Se eliminan ") + StrNum(r.borradas) +
+                             QStringLiteral(" registros de ") + FmtAnoMes(r.anoMes, 0),
+                false);
+}
+
+void FrmImport::ImpReemplazoFin() {
+  if (!reemplazo_) return;
+  AddTxtLogLine(Tx_Nota, QStringLiteral("Import ") + reemplazo_->tabla + QStringLiteral(": no se reemplazaron los registros de ") +
+                             FmtAnoMes(reemplazo_->anoMes, 0) + QStringLiteral("; ninguna línea del archivo se grabó."),
+                false);
+  reemplazo_.reset();
+}
+
+bool FrmImport::ImpHayFila(const QString& tabla, const QString& donde, QVariantList valores) const {
+  QString sql = QStringLiteral("SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ") + donde;
+  if (reemplazo_ && reemplazo_->tabla == tabla) {
+    // A row the replacement deletes only where its condition holds (true, not unknown).
+    sql += QStringLiteral(" AND CASE WHEN ") + reemplazo_->Donde() + QStringLiteral(" THEN 0 ELSE 1 END = 1");
+    valores << reemplazo_->Clave();
+  }
+  RsPtr rs = OpenRsParams(gDbConn, sql, valores);
+  const bool hay = !rs || !rs->Eof();
+  CloseRs(rs);
+  return hay;
 }
 
 bool FrmImport::ImpCorteGraba(long discoAntes) {
@@ -195,9 +275,14 @@ QString FrmImport::ImpFallaGraba() const {
   return QStringLiteral(": ") + (impRechazo_.isEmpty() ? QStringLiteral("Datos inválidos.") : impRechazo_);
 }
 
+QString FrmImport::ImpCuenta(const QString& etiqueta, long hechos, long lineas, const QString& cola) {
+  return etiqueta + StrNum(hechos) + QStringLiteral(" de ") + StrNum(lineas) + cola;
+}
+
 void FrmImport::ImpCierra(const ImpCorrida& c, const QString& etiqueta, const QString& exito, const QString& problema,
                           bool revise, const QString& cola) {
-  const QString cuenta = etiqueta + StrNum(c.hechos) + QStringLiteral(" de ") + StrNum(c.n) + cola;
+  ImpReemplazoFin();
+  const QString cuenta = ImpCuenta(etiqueta, c.hechos, c.lineas.size(), cola);
   La_Import->SetCaption(cuenta);
   if (Cortada()) {
     // Not an error in the data: the run's end says why it stopped.

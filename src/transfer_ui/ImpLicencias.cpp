@@ -49,14 +49,9 @@ bool FrmImport::ImpLicencias(long anoMes, const QString& archivo) {
     int32_t dia = 0;
     if (f.CifraRechazada(2)) return falla(f.NoNumero(2));
     if (!Entero(f, 2, dia) || dia < 1 || dia > diasMes) return falla(QStringLiteral(": el día de inicio es inválido."));
-    {
-      RsPtr rs = OpenRsParams(
-          gDbConn, QStringLiteral("SELECT idLicencia FROM Licencias WHERE idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=?"),
-          {V(gIdEmpresa), V(idEmpl), V(anoMes), dia});
-      const bool hay = !rs || !rs->Eof();
-      CloseRs(rs);
-      if (hay) return falla(QStringLiteral(": ya hay una licencia para este empleado con el mismo día de inicio."));
-    }
+    if (ImpHayFila(QStringLiteral("Licencias"), QStringLiteral("idEmpresa=? And idEmpl=? And AnoMes=? And DiaInicio=?"),
+                   {V(gIdEmpresa), V(idEmpl), V(anoMes), dia}))
+      return falla(QStringLiteral(": ya hay una licencia para este empleado con el mismo día de inicio."));
     if (f.Texto(3).isEmpty()) return falla(QStringLiteral(": falta la cantidad de días."));
     int32_t dias = 0;
     if (f.CifraRechazada(3)) return falla(f.NoNumero(3));

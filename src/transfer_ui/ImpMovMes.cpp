@@ -116,22 +116,22 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
     }
     const QString rut = f.Texto(1);
     const QString pre = ImpLinea(n);
-    auto falla = [&](const QString& texto) { AddImpLogLine(log, texto, true); };
+    auto falla = [&](const QString& texto) { ImpRechaza(log, n, texto); };
     do {
       if (!RutEsValido(rut)) {
-        falla(pre + QStringLiteral(": RUT inválido '") + rut + QStringLiteral("'. Debe ser del tipo nnnnnnnn-d."));
+        falla(QStringLiteral(": RUT inválido '") + rut + QStringLiteral("'. Debe ser del tipo nnnnnnnn-d."));
         break;
       }
       const long idEmpl = ImpBuscaEmpl(rut);
       if (idEmpl <= 0) {
-        falla(pre + QStringLiteral(": No existe un empleado con el RUT ") + rut + QLatin1Char('.'));
+        falla(QStringLiteral(": No existe un empleado con el RUT ") + rut + QLatin1Char('.'));
         break;
       }
       if (!ChkCCostoUsr(log, n, rut, idEmpl, args.AnoMes)) break;
       const QString descrip = f.Texto(2);
       double monto = 0;
       if (f.Num(3, monto) != ImpLeido::Numero) {
-        falla(pre + f.NoNumero(3));
+        falla(f.NoNumero(3));
         break;
       }
       QVariantList valores = {QVariant::fromValue<qlonglong>(args.AnoMes), QVariant::fromValue<qlonglong>(gIdEmpresa),
@@ -144,10 +144,10 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
         double v = 0;
         int32_t entero = 0;
         if (f.Num(c, v) != ImpLeido::Numero) {
-          falla(pre + f.NoNumero(c));
+          falla(f.NoNumero(c));
           ok = false;
         } else if (!ImpEnteroPar(v, entero) || entero < r.min || entero > r.max) {
-          falla(pre + QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": valor inválido. (rango [") +
+          falla(QStringLiteral(", columna ") + StrNum(c) + QStringLiteral(": valor inválido. (rango [") +
                 StrNum(r.min) + QStringLiteral(", ") + StrNum(r.max) + QStringLiteral("] )"));
           ok = false;
         } else {
@@ -159,7 +159,7 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       // The amount as its window takes it, once its value type is known.
       const QString fuera = ItemMesMontoFuera(tipo.item, campoMonto, monto, tipoValor);
       if (!fuera.isEmpty()) {
-        falla(pre + QStringLiteral(", columna 3: ") + fuera);
+        falla(QStringLiteral(", columna 3: ") + fuera);
         break;
       }
       if (!descrip.isEmpty()) valores[3] = descrip;
@@ -175,7 +175,7 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
                           ? 1
                           : -1;
         if (repetidas < 0) {
-          falla(pre + QStringLiteral(": es igual a la ") + ImpLinea(igual) + QStringLiteral("; no se importa."));
+          falla(QStringLiteral(": es igual a la ") + ImpLinea(igual) + QStringLiteral("; no se importa."));
           break;
         }
         AddImpLogLine(log, pre + QStringLiteral(": es igual a la ") + ImpLinea(igual) + QStringLiteral("; se importa."),
@@ -191,30 +191,20 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
       for (qsizetype i = 0; i < tipo.columnas.size(); ++i) fila.valores[tipo.columnas[i]] = valores[5 + i];
       if (tipo.tipo == ImpTipo::Bonos) fila.valores[QStringLiteral("bInverso")] = QVariant();
       // The row and the discard of the employee-month's stored payslip, together.
-      const long disco = gDbConn ? gDbConn->FallasDiscoLleno() : 0;
-      GrabaTx tx(gDbConn, QStringLiteral("imp_linea"));
-      QString rechazo;  // the store's words when it refused a value
-      if (tx.Started()) {
-        if (!ImpCorte(tx, args.AnoMes) &&
-            !TablaMesGraba(tabla, QStringLiteral("I"), gIdEmpresa, args.AnoMes, fila, EjecutaMesEn(tx)))
-          tx.MarcaFalla(gDbErrDesc);
-        rechazo = ImpFallaGraba(tx);
-        if (!tx.Failed() && !BorraLiqPorCambio(windowTitle(), gIdEmpresa, idEmpl, args.AnoMes,
-                                               QStringLiteral("Rut: ") + rut, false, true, false))
-          tx.MarcaFalla(QStringLiteral("liquidación guardada"));
-      }
-      if (tx.Started() && tx.Commit()) {
+      const bool grabada = ImpGraba(
+          [&](GrabaTx& tx) {
+            if (!TablaMesGraba(tabla, QStringLiteral("I"), gIdEmpresa, args.AnoMes, fila, EjecutaMesEn(tx)))
+              tx.MarcaFalla(gDbErrDesc);
+          },
+          idEmpl, args.AnoMes, rut);
+      if (grabada) {
         ++importados;
         if (monto == 0) ++ceros;
         if (igual == 0) guardadas.insert(clave.join(QLatin1Char('\t')), n);
-      } else if (ImpCorteGraba(disco)) {
-        // A full disk or the lost connection: every later line would fail too.
-        tx.Rollback();
-        BorraLiqDescartarAvisos();
-        falla(pre + QStringLiteral(": ") + ImpMsgCorte());
+      } else if (Cortada()) {
+        // A full disk, the lost connection or the month closed: every later line would fail too.
+        falla(QStringLiteral(": ") + ImpMsgCorte());
       } else {
-        tx.Rollback();
-        BorraLiqDescartarAvisos();
         // A row the store refuses by its rules over several columns is told
         // at the file column of the column it points at; a value outside its
         // column's domain in the store's words.
@@ -222,17 +212,27 @@ int16_t FrmImport::ImpMovMes(ImpMesArgs& args, int16_t& errores, const QStringLi
         const QString regla = TablaMesFilaFuera(tabla, fila, &columna);
         const qsizetype i = tipo.columnas.indexOf(columna, Qt::CaseInsensitive);
         if (!regla.isEmpty())
-          falla(pre + (i >= 0 ? QStringLiteral(", columna ") + StrNum(4 + i) : QString()) + QStringLiteral(": ") + regla);
+          falla((i >= 0 ? QStringLiteral(", columna ") + StrNum(4 + i) : QString()) + QStringLiteral(": ") + regla);
         else
-          falla(pre + QStringLiteral(": ") + (rechazo.isEmpty() ? QStringLiteral("Datos inválidos.") : rechazo));
+          falla(ImpFallaGraba());
       }
     } while (false);
     if (m_nErrores > 50 || Cortada()) break;
   }
   errores = m_nErrores;
+  ImpReemplazoFin();
   // Stored, as the window stores them, and told as the window tells them.
   if (ceros > 0) AddImpLogLine(log, ItemMesMsgCeros(tipo.item, ceros), false);
-  const QString cuenta = QStringLiteral("Registros Importados: ") + StrNum(importados) + QStringLiteral(" de ") + StrNum(n);
+  if (m_nErrores > 50 && n < total) {
+    const long resto = total - n;
+    AddImpLogLine(log,
+                  QStringLiteral("Se detuvo la lectura del archivo en la línea ") + StrNum(n) +
+                      QStringLiteral(" por tener más de 50 errores; ") +
+                      (resto == 1 ? QStringLiteral("la línea siguiente no se leyó.")
+                                  : QStringLiteral("las ") + StrNum(resto) + QStringLiteral(" líneas siguientes no se leyeron.")),
+                  false);
+  }
+  const QString cuenta = ImpCuenta(QStringLiteral("Registros Importados: "), importados, total);
   La_Import->SetCaption(cuenta);
   AddImpLogLine(log, cuenta, true);
   if (Cortada()) cuentaCorte_ = cuenta;  // the run's end says it with why it stopped

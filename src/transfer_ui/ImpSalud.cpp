@@ -55,13 +55,9 @@ int16_t FrmImport::ImpSalud(long anoMes, const QString& archivo) {
       return falla(QStringLiteral(": El tipo del monto del GES sólo puede ser 2 o 3."));
     const QString contrato = f.Texto(8).left(16);
     const QString yaEstaba = QStringLiteral(": Salud del Rut ") + rut + QStringLiteral(" ya estaba definido, no se importa.");
-    {
-      RsPtr rs = OpenRsParams(gDbConn, QStringLiteral("SELECT idIsapreEmp FROM IsapreEmp WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
-                              {V(gIdEmpresa), V(anoMes), V(idEmpl)});
-      const bool hay = !rs || !rs->Eof();
-      CloseRs(rs);
-      if (hay) return falla(yaEstaba);
-    }
+    if (ImpHayFila(QStringLiteral("IsapreEmp"), QStringLiteral("idEmpresa=? And AnoMes=? And idEmpl=?"),
+                   {V(gIdEmpresa), V(anoMes), V(idEmpl)}))
+      return falla(yaEstaba);
     auto nulo = [](bool hay, const QVariant& v) { return hay ? v : QVariant(); };
     const bool ok = ImpGraba(
         [&](GrabaTx& tx) {

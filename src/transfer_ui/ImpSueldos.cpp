@@ -85,7 +85,7 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
     // A column's refusal (", columna 4: ...") follows the line's number as
     // every importer writes it; the salary file's own words after ": ".
     auto falla = [&](const QString& texto) {
-      AddImpLogLine(c.log, ImpLinea(c.n) + (texto.startsWith(QLatin1Char(',')) ? texto : QStringLiteral(": ") + texto), true);
+      ImpFalla(c, texto.startsWith(QLatin1Char(',')) ? texto : QStringLiteral(": ") + texto);
     };
     if (!RutEsValido(rut)) {
       falla(QStringLiteral("El RUT ") + rut + QStringLiteral(" es inválido."));
@@ -99,16 +99,10 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
       falla(QStringLiteral("El RUT '") + rut + QStringLiteral("' no existe en la empresa actual."));
       return;
     }
-    {
-      RsPtr rs = OpenRsParams(gDbConn,
-                              QStringLiteral("SELECT idSueldos, SueldoBase FROM Sueldos WHERE idEmpresa=? And AnoMes=? And idEmpl=?"),
-                              {V(gIdEmpresa), V(anoMes), V(s.idEmpl)});
-      const bool hay = !rs || !rs->Eof();
-      CloseRs(rs);
-      if (hay) {
-        falla(QStringLiteral("El RUT '") + rut + QStringLiteral("' ya tiene otro sueldo en este mes."));
-        return;
-      }
+    if (ImpHayFila(QStringLiteral("Sueldos"), QStringLiteral("idEmpresa=? And AnoMes=? And idEmpl=?"),
+                   {V(gIdEmpresa), V(anoMes), V(s.idEmpl)})) {
+      falla(QStringLiteral("El RUT '") + rut + QStringLiteral("' ya tiene otro sueldo en este mes."));
+      return;
     }
 
     // Fields 2 to 25 in file order; the first that fails refuses the line.
@@ -246,27 +240,20 @@ bool FrmImport::ImpSueldos(long anoMes, const QString& archivo) {
 
     // The row, the period of days not worked with its movement and the
     // discard of the stored payslip: all of the line or nothing.
-    const long disco = gDbConn ? gDbConn->FallasDiscoLleno() : 0;
-    GrabaTx tx(gDbConn, QStringLiteral("imp_sueldo"));
     bool existia = false;
-    if (tx.Started() && !ImpCorte(tx, anoMes)) {
-      if (SueldoMesInserta(s, false) <= 0) {
-        existia = gDbErrNo == 0;
-        tx.MarcaFalla(gDbErrDesc);
-      }
-      if (!tx.Failed() && diasNoTrab > 0) ImpAusenciaNoTrab(tx, s.idEmpl, anoMes, PrimerDiaHabil(anoMes), diasNoTrab);
-      if (!tx.Failed() && !BorraLiqPorCambio(windowTitle(), gIdEmpresa, s.idEmpl, anoMes, QStringLiteral("Rut: ") + rut,
-                                             false, true, false))
-        tx.MarcaFalla(QStringLiteral("liquidación guardada"));
-    }
-    if (tx.Started() && tx.Commit()) {
+    const bool grabada = ImpGraba(
+        [&](GrabaTx& tx) {
+          if (SueldoMesInserta(s, false) <= 0) {
+            existia = gDbErrNo == 0;
+            tx.MarcaFalla(gDbErrDesc);
+          }
+          if (!tx.Failed() && diasNoTrab > 0) ImpAusenciaNoTrab(tx, s.idEmpl, anoMes, PrimerDiaHabil(anoMes), diasNoTrab);
+        },
+        s.idEmpl, anoMes, rut);
+    if (grabada) {
       ++c.hechos;
       return;
     }
-    // Read before the rollback, which ends a transaction the lost connection took.
-    ImpCorteGraba(disco);
-    tx.Rollback();
-    BorraLiqDescartarAvisos();
     if (Cortada())
       falla(ImpMsgCorte());
     else if (existia)

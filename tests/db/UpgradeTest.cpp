@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopedValueRollback>
+#include <QTemporaryDir>
 
 #include "Dao.h"
 #include "DbRefuse.h"
@@ -851,6 +853,40 @@ TEST_P(UpgradeTest, OutdatedTemplateIsMadeAgain) {
   ExecSql(gDbConn, QStringLiteral("UPDATE AFP SET CodDT=0"));
   ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
   EXPECT_EQ(SqlEntero(QStringLiteral("SELECT CodDT FROM AFP WHERE CodPrevired='05'")), 14);
+  EXPECT_FALSE(QFileInfo::exists(tpl + QStringLiteral(".new")));
+}
+
+// The template made on a full disk (the data root's "Datos" on a disk with no
+// room left): the log names the cause in the program's words, and no file is
+// left in the template's place. Before, the log held SQLite's words alone
+// ("database or disk is full").
+TEST_P(UpgradeTest, ATemplateMadeOnAFullDiskIsLoggedInTheProgramsWords) {
+  if (IsSkipped()) return;
+  DiscoPequeno disco;
+  if (!disco.Listo()) GTEST_SKIP() << disco.Motivo().toStdString();
+  ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  // Another data root whose log is the test's and whose "Datos" is the full disk.
+  QTemporaryDir raiz;
+  ASSERT_TRUE(QFile::link(root() + QStringLiteral("/Log"), raiz.path() + QStringLiteral("/Log")));
+  ASSERT_TRUE(QFile::link(disco.path(), raiz.path() + QStringLiteral("/Datos")));
+  {
+    QFile relleno(disco.path() + QStringLiteral("/relleno"));
+    ASSERT_TRUE(relleno.open(QIODevice::WriteOnly));
+    const QByteArray bloque(4096, 'r');
+    while (relleno.write(bloque) == bloque.size() && relleno.flush()) {
+    }
+  }
+  const QString tpl = raiz.path() + QStringLiteral("/Datos/Tess2ComVacia.mdb");
+  {
+    const QScopedValueRollback<QString> otraRaiz(gAppPath, raiz.path());
+    ASSERT_EQ(TemplateDbPath(), tpl);
+    ASSERT_EQ(CorrigeBaseMsSQL().version, kVersionBDLast);
+  }
+  const QString log = readLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("CorrigeBaseMsSQL: no se pudo crear ") + tpl +
+                           QStringLiteral(": el disco está lleno (no queda espacio)")))
+      << log.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(tpl));
   EXPECT_FALSE(QFileInfo::exists(tpl + QStringLiteral(".new")));
 }
 

@@ -321,6 +321,8 @@ TEST_P(FrmImportTest, MonthlyItemLinesAreCheckedColumnByColumn) {
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Prestamos"), 0);
 }
 
+// The count is of the file's lines, and the lines not read are said; before,
+// it said "0 de 51" for a file of 61 lines.
 TEST_P(FrmImportTest, TheFiftyFirstErrorEndsTheReading) {
   if (IsSkipped()) return;
   Empleado(kA);
@@ -330,7 +332,9 @@ TEST_P(FrmImportTest, TheFiftyFirstErrorEndsTheReading) {
   Archivo(QStringLiteral("Bonos202212.txt"), lineas);
   const QString nota = Importa(202212, {ImpTipo::Bonos});
   EXPECT_EQ(Errores(nota).size(), 51);
-  EXPECT_TRUE(nota.contains(QStringLiteral("Registros Importados: 0 de 51")));
+  EXPECT_TRUE(nota.contains(QStringLiteral("Se detuvo la lectura del archivo en la línea 51 por tener más de 50 errores; "
+                                           "las 10 líneas siguientes no se leyeron.\r\nRegistros Importados: 0 de 61")))
+      << nota.toStdString();
   EXPECT_EQ(Scalar("SELECT Count(*) FROM Bonos"), 0);
 }
 

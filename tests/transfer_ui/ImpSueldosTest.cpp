@@ -8,18 +8,6 @@
 
 namespace {
 
-// A salary line: RUT and the 24 fields after it, each as given or its default.
-QString LineaSueldo(const QString& rut, const std::map<int, QString>& campos = {}) {
-  static const char* const defecto[] = {"",  "",  "1", "500000", "0", "0", "0", "0", "30", "45", "5", "0", "0",
-                                        "0", "",  "0", "0",      "0", "-1", "0", "",  "No", "No", "No", "No"};
-  QStringList f;
-  for (int c = 1; c <= 25; ++c) {
-    const auto it = campos.find(c);
-    f << (c == 1 ? rut : it != campos.end() ? it->second : QString::fromLatin1(defecto[c - 1]));
-  }
-  return f.join('\t');
-}
-
 class ImpSueldosTest : public ImportTest {
  protected:
   QString Importa(long anoMes) { return ImportTest::Importa(anoMes, {ImpTipo::Sueldos}); }
