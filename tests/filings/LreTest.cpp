@@ -204,6 +204,21 @@ TEST_P(LreTest, WorkingMonthRecordUnchangedAfterAnotherMonthsLre) {
   EXPECT_EQ(gRegAnoMesEmpr.DiasMes, antes.DiasMes);
 }
 
+// The LRE of a closed month reads its stored payslips and rewrites none: a
+// worker outside the unemployment insurance keeps the 0 stored as his base
+// of it, and a row an older version stored without the base keeps it empty.
+TEST_P(LreTest, TheLreOfAClosedMonthRewritesNoStoredPayslip) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Empleados SET ConSegCes=0 WHERE idEmpl=53"));
+  ExecOk(QStringLiteral("UPDATE EmplHist SET OptSegCes=0 WHERE idEmpl=53"));
+  ExecOk(QStringLiteral("UPDATE Resumen SET ImponSegCesEmpl=0, ValSemCorr=0 WHERE AnoMes=202212"));
+  ExecOk(QStringLiteral("UPDATE AnoMesEmpr SET Cierre=1 WHERE idEmpresa=3 AND AnoMes=202212"));
+  const std::map<QString, QStringList> antes = VolcadoBase();
+  LreLibro libro;
+  EXPECT_EQ(LreBuildRows(libro, 2022, 12).filas, 3);
+  EXPECT_TRUE(MismaBase(antes));
+}
+
 TEST_P(LreTest, PayslipThatDoesNotLoadGivesNoRowAndIsNamed) {
   if (IsSkipped()) return;
   // A value the loader refuses: employee 53's stored payslip does not load.

@@ -142,6 +142,25 @@ long TipoBonoVariable() {
 
 }  // namespace
 
+// The proposal reads the stored payslips of its months and rewrites none: a
+// worker outside the unemployment insurance keeps the 0 stored as his base
+// of it, through "Calcular" and "Obtener" (none stored yet: said, nothing
+// written).
+TEST_P(FrmFiniquitoTest, TheProposalRewritesNoStoredPayslip) {
+  if (IsSkipped()) return;
+  ExecOk(QStringLiteral("UPDATE Empleados SET ConSegCes=0 WHERE idEmpl=41"));
+  ExecOk(QStringLiteral("UPDATE EmplHist SET OptSegCes=0 WHERE idEmpl=41"));
+  ExecOk(QStringLiteral("UPDATE Resumen SET ImponSegCesEmpl=0 WHERE idEmpl=41"));
+  ASSERT_GT(ScalarDbl(QStringLiteral("SELECT Count(*) FROM Resumen WHERE idEmpl=41")), 0);
+  const std::map<QString, QStringList> antes = VolcadoBase();
+  FrmFiniquito f;
+  Abre(f);
+  TestDialogs().setAutoOk(true);
+  f.Calcular();
+  f.Obtener();
+  EXPECT_TRUE(MismaBase(antes));
+}
+
 TEST_P(FrmFiniquitoTest, AWholeProposalWorkedOutByHand) {
   if (IsSkipped()) return;
   const long afc = AfcCuenta();
