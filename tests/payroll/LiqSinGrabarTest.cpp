@@ -39,7 +39,7 @@ class LiqSinGrabarTest : public Marzo2026Test {
            "(3, 42, 202602, 'Descuento', 2, 900000)");
     TestDialogs().answer(MsgResult::Ok);   // the deductions above 15 % (art. 58)
     TestDialogs().answer(MsgResult::Yes);  // the carry
-    Guarda(42, 202602);
+    CalculaYGuarda(42, 202602);
     ASSERT_EQ(TestDialogs().pending(), 0u);
     ASSERT_EQ(ScalarDbl(kBono), 1);
     ASSERT_EQ(ScalarDbl(kPrestamo), 1);
@@ -51,20 +51,12 @@ class LiqSinGrabarTest : public Marzo2026Test {
     // As its window stores a new one: not computed (no CCAF difference).
     ExecOk("INSERT INTO Reliquidacion (idEmpresa, idEmpl, AnoMes, Descrip, Monto, AnoMesInicio, AnoMesTermino, ImpTrib, "
            "FijoMes, DifCCAF) VALUES (3, 41, 202603, 'Reajuste', 300000, 202601, 202602, 1, 0, NULL)");
-    for (const int am : {202601, 202602}) Guarda(41, am);
+    for (const int am : {202601, 202602}) CalculaYGuarda(41, am);
     TestDialogs().clearShown();
   }
   void TearDown() override {
     gPrivilegios = 0;
     Marzo2026Test::TearDown();
-  }
-  static void Guarda(int idEmpl, int anoMes) {
-    RegLiqEmpl r;
-    r.idEmpl = idEmpl;
-    r.AnoMes = anoMes;
-    ASSERT_TRUE(CalcLiquidacion(r, 0, false, false, false));
-    r.GrabaResumen = true;
-    ASSERT_TRUE(SaveLiqResumen(r));
   }
   static RegLiqEmpl Reg(int idEmpl, int anoMes) {
     RegLiqEmpl r;
