@@ -32,6 +32,11 @@ const ValoresMesLiq::Tramo* TramoDe(const std::vector<ValoresMesLiq::Tramo>& tra
     if (t.Desde <= b && b <= t.Hasta) return &t;
   return nullptr;
 }
+
+// The tax of a base in a bracket, in whole pesos.
+int32_t ImptoTramo(double base, double factor, double rebajar) {
+  return APesos(RedondeaDec(factor * base, 3) - rebajar);
+}
 }  // namespace
 
 void FactoresImpuestoPeriodo(TablaFactoresImpto& tabla, int32_t anoMes) {
@@ -140,7 +145,7 @@ bool AseguraImpuestosMes(int32_t anoMes) {
 
 int32_t CalcImpuestoUnico(double base, int32_t anoMes, const ValoresMesLiq* mes, bool guardaTramos) {
   if (mes && mes->anoMes == anoMes)
-    if (const ValoresMesLiq::Tramo* t = TramoDe(mes->tramos, base)) return APesos(RedondeaDec(t->Factor * base, 3) - t->Rebajar);
+    if (const ValoresMesLiq::Tramo* t = TramoDe(mes->tramos, base)) return ImptoTramo(base, t->Factor, t->Rebajar);
   RsPtr rs = TramoImpuesto(base, anoMes);
   // A month with no bracket at all gets its brackets from its UTM first:
   // stored, or, where nothing may be written, made for this tax only.
@@ -150,7 +155,7 @@ int32_t CalcImpuestoUnico(double base, int32_t anoMes, const ValoresMesLiq* mes,
       rs = nullptr;
       const double utm = ValorUTMMes(anoMes, 0);
       if (const ValoresMesLiq::Tramo* t = TramoDe(TramosDeUtm(anoMes, utm), base))
-        return APesos(RedondeaDec(t->Factor * base, 3) - t->Rebajar);
+        return ImptoTramo(base, t->Factor, t->Rebajar);
     } else if (AseguraImpuestosMes(anoMes)) {
       CloseRs(rs);
       rs = TramoImpuesto(base, anoMes);
@@ -167,5 +172,5 @@ int32_t CalcImpuestoUnico(double base, int32_t anoMes, const ValoresMesLiq* mes,
   const double factor = FldVal(rs, QStringLiteral("Factor")).toDouble();
   const double rebajar = FldVal(rs, QStringLiteral("Rebajar")).toDouble();
   CloseRs(rs);
-  return APesos(RedondeaDec(factor * base, 3) - rebajar);
+  return ImptoTramo(base, factor, rebajar);
 }
