@@ -42,6 +42,8 @@ class FrmEmpresaMesTest : public ParamsDbTest {
     return Scalar(QStringLiteral("SELECT PorcSeguro FROM AnoMesEmpr WHERE idEmpresa=%1 AND AnoMes=%2").arg(emp).arg(anoMes))
         .toDouble();
   }
+  // A save that meets a full disk at its statement or at its COMMIT.
+  void GrabaConDiscoLleno(bool alCommit);
   long emp = 0, otra = 0, caja = 0;
 };
 
@@ -252,37 +254,41 @@ TEST_P(FrmEmpresaMesTest, AFailedSaveKeepsTheMonthAndItsPayslips) {
 }
 
 // A save that meets a full disk says so in the user's words, once, and
-// keeps everything as it was (on PostgreSQL also when the disk fills at the
-// COMMIT; SQLite meets its page limit at the statement).
-TEST_P(FrmEmpresaMesTest, AFullDiskIsNamedAsTheCauseOfAFailedSave) {
+// keeps everything as it was.
+void FrmEmpresaMesTest::GrabaConDiscoLleno(bool alCommit) {
   Mes(emp, 202403, 0.0095);
   Liqs(202403);
-  for (const bool alCommit : {false, true}) {
-    if (alCommit && !isPg()) continue;
-    SCOPED_TRACE(alCommit ? "at the commit" : "at the statement");
-    const QString falla = DiscoLlenoEn(QStringLiteral("AnoMesEmpr"), QStringLiteral("UPDATE"), isPg(),
-                                       QStringLiteral("1 = 1"), alCommit);
-    ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-    AbreEmpresa(emp, 202403);
-    FrmEmpresaMes f;
-    f.Tx_PorcSeg->SetText(QStringLiteral("1,5"));
-    TestDialogs().clearShown();
-    TestDialogs().answer(MsgResult::Yes);
-    TestDialogs().answer(MsgResult::Ok);
-    const bool grabo = f.Aceptar();
-    DiscoLlenoFin(isPg());
-    ExecOk(isPg() ? QStringLiteral("DROP TRIGGER tr_lleno_anomesempr_update ON AnoMesEmpr")
-                  : QStringLiteral("DROP TRIGGER tr_lleno_anomesempr_update"));
-    if (isPg()) ExecOk(QStringLiteral("DROP FUNCTION lleno_anomesempr_update()"));
-    EXPECT_FALSE(grabo);
-    const QStringList m = TestDialogs().messages();
-    ASSERT_EQ(m.size(), 2) << m.join('\n').toStdString();
-    EXPECT_EQ(m[1], QString::fromUtf8("No se pudieron grabar los cambios; no se guardó ninguno.\r\n"
-                                      "el disco está lleno (no queda espacio)"));
-    EXPECT_NEAR(PorcSeg(202403), 0.0095, 1e-9);
-    EXPECT_EQ(NumLiqs(emp), 1);
-    EXPECT_EQ(f.Tx_PorcSeg->Text(), QStringLiteral("1,5"));
-  }
+  const QString falla = DiscoLlenoEn(QStringLiteral("AnoMesEmpr"), QStringLiteral("UPDATE"), isPg(),
+                                     QStringLiteral("1 = 1"), alCommit);
+  ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+  AbreEmpresa(emp, 202403);
+  FrmEmpresaMes f;
+  f.Tx_PorcSeg->SetText(QStringLiteral("1,5"));
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  TestDialogs().answer(MsgResult::Ok);
+  const bool grabo = f.Aceptar();
+  DiscoLlenoFin(isPg());
+  ExecOk(isPg() ? QStringLiteral("DROP TRIGGER tr_lleno_anomesempr_update ON AnoMesEmpr")
+                : QStringLiteral("DROP TRIGGER tr_lleno_anomesempr_update"));
+  if (isPg()) ExecOk(QStringLiteral("DROP FUNCTION lleno_anomesempr_update()"));
+  EXPECT_FALSE(grabo);
+  const QStringList m = TestDialogs().messages();
+  ASSERT_EQ(m.size(), 2) << m.join('\n').toStdString();
+  EXPECT_EQ(m[1], QString::fromUtf8("No se pudieron grabar los cambios; no se guardó ninguno.\r\n"
+                                    "el disco está lleno (no queda espacio)"));
+  EXPECT_NEAR(PorcSeg(202403), 0.0095, 1e-9);
+  EXPECT_EQ(NumLiqs(emp), 1);
+  EXPECT_EQ(f.Tx_PorcSeg->Text(), QStringLiteral("1,5"));
+}
+
+TEST_P(FrmEmpresaMesTest, AFullDiskAtAStatementIsNamedAsTheCauseOfAFailedSave) {
+  GrabaConDiscoLleno(false);
+}
+
+TEST_P(FrmEmpresaMesTest, AFullDiskAtTheCommitIsNamedAsTheCauseOfAFailedSave) {
+  if (!isPg()) GTEST_SKIP() << kLlenoAlCommitSoloPg;
+  GrabaConDiscoLleno(true);
 }
 
 TEST_P(FrmEmpresaMesTest, ClosedMonthsAndPrivileges) {

@@ -44,6 +44,8 @@ class UpgradeTest : public DbEngineTest {
     gUpgRecalcLiq21227 = nullptr;
     DbEngineTest::TearDown();
   }
+  // The step from 1033 meeting a full disk at its statement or at its COMMIT.
+  void PasoConDiscoLleno(bool alCommit);
   int exitCode_ = -1;
 };
 
@@ -136,36 +138,44 @@ TEST_P(UpgradeTest, FailedStepKeepsDataAndVersion) {
   EXPECT_TRUE(TestDialogs().messages().last().contains(QStringLiteral("El programa se cerrará")));
 }
 
-// A step that meets a full disk names it in the user's words (on PostgreSQL
-// also when the disk fills at the step's COMMIT; SQLite meets its page limit
-// at the statement); the step is undone and the version stays.
-TEST_P(UpgradeTest, AStepThatMeetsAFullDiskNamesIt) {
-  if (IsSkipped()) return;
+// A step that meets a full disk names it in the user's words; the step is
+// undone and the version stays.
+void UpgradeTest::PasoConDiscoLleno(bool alCommit) {
   ASSERT_EQ(CorrigeBaseVersion(1033).version, 1033);
-  for (const bool alCommit : {false, true}) {
-    if (alCommit && !isPg()) continue;
-    SCOPED_TRACE(alCommit ? "at the commit" : "at the statement");
-    const QString falla = DiscoLlenoEn(QStringLiteral("Param"), QStringLiteral("UPDATE"), isPg(),
-                                       QStringLiteral("NEW.Tipo = 'VERSIONBD'"), alCommit);
-    ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-    TestDialogs().clearShown();
-    TestDialogs().answer(1);
-    exitCode_ = -1;
-    const UpgradeRun run = CorrigeBaseMsSQL();
-    DiscoLlenoFin(isPg());
-    ExecSql(gDbConn, isPg() ? QStringLiteral("DROP TRIGGER tr_lleno_param_update ON Param")
-                            : QStringLiteral("DROP TRIGGER tr_lleno_param_update"), false);
-    if (isPg()) ExecSql(gDbConn, QStringLiteral("DROP FUNCTION lleno_param_update()"), false);
-    EXPECT_EQ(run.failedStep, 1034);
-    EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'")), 1033);
-    EXPECT_EQ(exitCode_, 1);
-    EXPECT_EQ(TestDialogs().messages(),
-              QStringList{QString::fromUtf8(
-                  "No se pudo completar la actualización de la base de datos (paso 1034): el disco está lleno (no "
-                  "queda espacio).\r\nLa base de datos quedó en la versión 1033; el detalle está en el registro de "
-                  "errores.\r\nEl programa se cerrará; la próxima vez que se inicie intentará de nuevo la "
-                  "actualización.")});
-  }
+  const QString falla = DiscoLlenoEn(QStringLiteral("Param"), QStringLiteral("UPDATE"), isPg(),
+                                     QStringLiteral("NEW.Tipo = 'VERSIONBD'"), alCommit);
+  ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+  TestDialogs().clearShown();
+  TestDialogs().answer(1);
+  exitCode_ = -1;
+  const UpgradeRun run = CorrigeBaseMsSQL();
+  DiscoLlenoFin(isPg());
+  ExecSql(gDbConn,
+          isPg() ? QStringLiteral("DROP TRIGGER tr_lleno_param_update ON Param")
+                 : QStringLiteral("DROP TRIGGER tr_lleno_param_update"),
+          false);
+  if (isPg()) ExecSql(gDbConn, QStringLiteral("DROP FUNCTION lleno_param_update()"), false);
+  EXPECT_EQ(run.failedStep, 1034);
+  EXPECT_EQ(SqlEntero(QStringLiteral("SELECT Codigo FROM Param WHERE Tipo='VERSIONBD'")), 1033);
+  EXPECT_EQ(exitCode_, 1);
+  EXPECT_EQ(
+      TestDialogs().messages(),
+      QStringList{QString::fromUtf8(
+          "No se pudo completar la actualización de la base de datos (paso 1034): el disco está lleno (no "
+          "queda espacio).\r\nLa base de datos quedó en la versión 1033; el detalle está en el registro de "
+          "errores.\r\nEl programa se cerrará; la próxima vez que se inicie intentará de nuevo la "
+          "actualización.")});
+}
+
+TEST_P(UpgradeTest, AStepThatMeetsAFullDiskAtAStatementNamesIt) {
+  if (IsSkipped()) return;
+  PasoConDiscoLleno(false);
+}
+
+TEST_P(UpgradeTest, AStepThatMeetsAFullDiskAtTheCommitNamesIt) {
+  if (IsSkipped()) return;
+  if (!isPg()) GTEST_SKIP() << kLlenoAlCommitSoloPg;
+  PasoConDiscoLleno(true);
 }
 
 // A version row that cannot be read: no step is chosen, the user is told

@@ -47,11 +47,15 @@ TEST_F(FrmFieldDocumTest, FieldsUnderTheirHeadsAndTheClickCopy) {
   EXPECT_EQ(QApplication::clipboard()->text(), "antes");
   f.ClickFila(filaTot);
   EXPECT_EQ(QApplication::clipboard()->text(), "<totfiniquito>");
-  if (f.Grid->Rows() > campos + 6) {
-    QApplication::clipboard()->setText("antes");
-    f.ClickFila(f.Grid->Rows() - 1);
-    EXPECT_EQ(QApplication::clipboard()->text(), "antes");
-  }
+  // A grid taller than its fields is filled with blank rows: a click on one
+  // copies nothing.
+  f.Grid->resize(f.Grid->width(), 4000);  // pixels: far more than its rows need
+  f.FillGrid();
+  ASSERT_GT(f.Grid->Rows(), campos + 6);
+  EXPECT_TRUE(f.Grid->TextMatrix(f.Grid->Rows() - 1, 0).isEmpty());
+  QApplication::clipboard()->setText("antes");
+  f.ClickFila(f.Grid->Rows() - 1);
+  EXPECT_EQ(QApplication::clipboard()->text(), "antes");
   // Unchecked: a click copies nothing; checking it again tells how to use it.
   f.Ck_Copy->SetValue(0);
   QApplication::clipboard()->setText("antes");

@@ -164,22 +164,20 @@ TEST_P(BotonesEmpleadoTest, FotoCanceladaQuitadaYSinGuardar) {
 }
 
 // Clicks the button and answers the date picker it opens: today, or
-// cancelled. The test fails when no date picker opened.
-void Calendario(QAbstractButton* boton, bool hoy) {
-  bool abierto = false;
-  QTimer::singleShot(0, [hoy, &abierto] {
-    auto* cal = qobject_cast<FrmCalendar*>(QApplication::activeModalWidget());
-    ASSERT_NE(cal, nullptr);
-    abierto = true;
-    if (hoy) {
-      cal->findChild<QPushButton*>("Bt_Today")->click();
-      if (cal->isVisible()) cal->findChild<QPushButton*>("Bt_OK")->click();
-    } else {
-      cal->findChild<QPushButton*>("Bt_Cancel")->click();
-    }
-  });
-  boton->click();
-  EXPECT_TRUE(abierto) << "no date picker opened";
+// cancelled. The test fails, at the line that called this, when no date
+// picker opened.
+void Calendario(QAbstractButton* boton, bool hoy,
+                std::source_location donde = std::source_location::current()) {
+  AlAbrirse<FrmCalendar>(
+      [hoy](FrmCalendar& cal) {
+        if (hoy) {
+          cal.findChild<QPushButton*>("Bt_Today")->click();
+          if (cal.isVisible()) cal.findChild<QPushButton*>("Bt_OK")->click();
+        } else {
+          cal.findChild<QPushButton*>("Bt_Cancel")->click();
+        }
+      },
+      [boton] { boton->click(); }, donde);
 }
 
 TEST_P(BotonesEmpleadoTest, CalendariosEscribenLaFechaYMarcanCambios) {

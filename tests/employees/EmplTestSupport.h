@@ -2,7 +2,9 @@
 // The personal-file tests: a database at the last version with a company
 // open in the current month, a user with every right, and helpers that fill
 // the window with a valid employee and drive it while it is open.
+#include <QApplication>
 #include <QDate>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -10,12 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "DialogService.h"
-
 #include "AnoMesEmpr.h"
 #include "AppState.h"
 #include "Controls.h"
 #include "DbTestSupport.h"
+#include "DialogService.h"
 #include "EmplCompartido.h"
 #include "EmprActual.h"
 #include "FechaTxt.h"
@@ -70,38 +71,57 @@ class RespuestasPorTexto : public DialogService {
   std::vector<std::pair<QString, int>> reglas_;
 };
 
-// Where each action given to Mientras was given and whether it has run.
+// Where each action given to Mientras was given, whether it has run, and the
+// timer that waits for its window.
 struct MientrasDado {
   std::source_location donde;
   std::shared_ptr<bool> corrio;
+  QPointer<QTimer> espera;
 };
 inline std::vector<MientrasDado>& MientrasDados() {
   static std::vector<MientrasDado> dados;
   return dados;
 }
 
-// Runs the action while the window is open (shown modally), then closes it
-// with Cancelar when the action left it open. An action that never runs (the
-// window did not open) fails the test at its end (CompruebaMientras), at the
-// line that gave it.
-inline void Mientras(FrmEmpleado& f, std::function<void()> action,
-                     std::source_location donde = std::source_location::current()) {
+// Runs the action on the personal file that abierta() names once it is open
+// as the active modal window, then closes it with Cancelar when the action
+// left it open. The action counts as run only then: one whose window never
+// opened fails the test at its end (CompruebaMientras), at the line that gave
+// it.
+inline void MientrasFicha(std::function<FrmEmpleado*()> abierta, std::function<void(FrmEmpleado&)> action,
+                          std::source_location donde) {
   auto corrio = std::make_shared<bool>(false);
-  MientrasDados().push_back({donde, corrio});
-  QTimer::singleShot(0, &f, [&f, action, corrio] {
+  auto* espera = new QTimer;
+  MientrasDados().push_back({donde, corrio, espera});
+  espera->setInterval(5);
+  QObject::connect(espera, &QTimer::timeout, [espera, abierta, action, corrio] {
+    FrmEmpleado* f = abierta();
+    if (!f || QApplication::activeModalWidget() != f || !f->isVisible()) return;
+    espera->stop();
+    espera->deleteLater();
     *corrio = true;
-    EXPECT_TRUE(f.isVisible()) << "the personal file is not open";
-    action();
-    if (f.isVisible()) f.Bt_Cancelar->click();
+    action(*f);
+    if (f->isVisible()) f->Bt_Cancelar->click();
   });
+  espera->start();
 }
 
-// Fails the test for every action given to Mientras that did not run.
+// MientrasFicha on f, the file the test itself opens.
+inline void Mientras(FrmEmpleado& f, std::function<void()> action,
+                     std::source_location donde = std::source_location::current()) {
+  QPointer<FrmEmpleado> ficha(&f);
+  MientrasFicha([ficha] { return ficha.data(); }, [action](FrmEmpleado&) { action(); }, donde);
+}
+
+// Fails the test for every action given to Mientras that did not run, and
+// stops waiting for their windows.
 inline void CompruebaMientras() {
-  for (const MientrasDado& d : MientrasDados())
+  for (const MientrasDado& d : MientrasDados()) {
     if (!*d.corrio)
       ADD_FAILURE_AT(d.donde.file_name(), static_cast<int>(d.donde.line()))
           << "the personal file never opened: what was to be done in it did not run";
+    delete d.espera.data();
+  }
   MientrasDados().clear();
 }
 

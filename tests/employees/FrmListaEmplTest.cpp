@@ -367,15 +367,8 @@ TEST_P(FrmListaEmplTest, ImprimeYCopia) {
 // The personal file opened from the list, driven while it is shown; the
 // test fails at its end when the file did not open (CompruebaMientras).
 void EnFicha(std::function<void(FrmEmpleado&)> act, std::source_location donde = std::source_location::current()) {
-  auto corrio = std::make_shared<bool>(false);
-  MientrasDados().push_back({donde, corrio});
-  QTimer::singleShot(0, [act, corrio] {
-    auto* f = qobject_cast<FrmEmpleado*>(QApplication::activeModalWidget());
-    ASSERT_NE(f, nullptr);
-    *corrio = true;
-    act(*f);
-    if (f->isVisible()) f->Bt_Cancelar->click();
-  });
+  MientrasFicha([] { return qobject_cast<FrmEmpleado*>(QApplication::activeModalWidget()); }, std::move(act),
+                donde);
 }
 
 TEST_P(FrmListaEmplTest, NuevoYFichaPersonalActualizanLaFila) {

@@ -20,6 +20,7 @@
 #include "FEd3Grid.h"
 #include "FechaTxt.h"
 #include "Fechas.h"
+#include "FrmCalendar.h"
 #include "FrmContrMasiv.h"
 #include "FrmInputText.h"
 #include "FrmSelComuna.h"
@@ -271,15 +272,12 @@ TEST_P(FrmContrMasivTest, ButtonsFollowTheWork) {
   EXPECT_EQ(estado(), QStringLiteral("01001"));
   // A date chosen with the picker: Buscar, not Exportar; closed without a choice: the reverse.
   for (bool acepta : {true, false}) {
-    AlAbrirse(
-        &f,
-        [acepta] {
-          if (auto* cal = QApplication::activeModalWidget()) {
-            if (acepta)
-              cal->findChild<QPushButton*>(QStringLiteral("Bt_OK"))->click();
-            else
-              qobject_cast<QDialog*>(cal)->reject();
-          }
+    AlAbrirse<FrmCalendar>(
+        [acepta](FrmCalendar& cal) {
+          if (acepta)
+            cal.findChild<QPushButton*>(QStringLiteral("Bt_OK"))->click();
+          else
+            cal.reject();
         },
         [&] { f.Bt_Fecha[1]->click(); });
     EXPECT_EQ(estado(), acepta ? QStringLiteral("10001") : QStringLiteral("01001")) << acepta;
@@ -369,13 +367,10 @@ TEST_P(FrmContrMasivTest, EditingNormalisesOrRefusesEachKindOfCell) {
   // The commune picker: a commune without its code empties the cell.
   for (const char* comuna : {"Valparaíso", "Cerrillos"}) {
     TestDialogs().clearShown();
-    AlAbrirse(
-        g,
-        [comuna] {
-          if (auto* s = qobject_cast<FrmSelComuna*>(QApplication::activeModalWidget())) {
-            s->ls_Comuna->SetListIndex(LstFindText(s->ls_Comuna, QString::fromUtf8(comuna)));
-            s->bt_Select->click();
-          }
+    AlAbrirse<FrmSelComuna>(
+        [comuna](FrmSelComuna& s) {
+          s.ls_Comuna->SetListIndex(LstFindText(s.ls_Comuna, QString::fromUtf8(comuna)));
+          s.bt_Select->click();
         },
         [&] { g->EditCell(1, 23); });
   }
@@ -386,14 +381,13 @@ TEST_P(FrmContrMasivTest, EditingNormalisesOrRefusesEachKindOfCell) {
 
   // The long text: the dialog titled with the heading.
   QString titulo;
-  QTimer::singleShot(0, [&titulo] {
-    if (auto* d = qobject_cast<FrmInputText*>(QApplication::activeModalWidget())) {
-      titulo = d->windowTitle();
-      d->findChild<TextBoxML*>(QStringLiteral("Texto"))->SetText(QStringLiteral("Uno\nDos"));
-      d->findChild<QPushButton*>(QStringLiteral("bt_Ok"))->click();
-    }
-  });
-  g->EditCell(1, 18);
+  AlAbrirse<FrmInputText>(
+      [&titulo](FrmInputText& d) {
+        titulo = d.windowTitle();
+        d.findChild<TextBoxML*>(QStringLiteral("Texto"))->SetText(QStringLiteral("Uno\nDos"));
+        d.findChild<QPushButton*>(QStringLiteral("bt_Ok"))->click();
+      },
+      [&] { g->EditCell(1, 18); });
   EXPECT_EQ(titulo, QStringLiteral("Ingreso de Texto - FUNCIONES"));
   EXPECT_EQ(g->TextMatrix(1, 18), QStringLiteral("Uno\r\nDos"));
 }

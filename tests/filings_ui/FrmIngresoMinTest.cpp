@@ -1,8 +1,9 @@
 // The minimum-income application: the candidates of December 2022 against
 // the maximum and the weekly hours, a refused maximum, the private roll, a
-// change that disables export and copy, the workbook read back (and
-// converted by LibreOffice when it is installed), a save that fails keeping
-// the earlier workbook, and a picture (ZDR_SCREENSHOT_DIR).
+// change that disables export and copy, the workbook read back (and by
+// LibreOffice: a test of its own, skipped with the reason where it is not
+// installed), a save that fails keeping the earlier workbook, and a picture
+// (ZDR_SCREENSHOT_DIR).
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -140,6 +141,12 @@ class FrmIngresoMinTest : public PayrollFullDbTest {
     for (int f = 1; f < g->Rows() && !g->TextMatrix(f, 10).isEmpty(); ++f) r << g->TextMatrix(f, 10);
     return r;
   }
+  // The workbook of the search shown (not opened after).
+  static QString Libro(FrmIngresoMin& f) {
+    TestDialogs().setAutoOk(false);
+    TestDialogs().answer(MsgResult::No);
+    return f.GenPlanilla();
+  }
   static void Foto(QWidget& w, const QString& nombre) {
     const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
@@ -189,9 +196,7 @@ TEST_P(FrmIngresoMinTest, CandidatesAndTheWorkbook) {
   Foto(f, QStringLiteral("frm-ingreso-min.png"));
 
   // The workbook.
-  TestDialogs().setAutoOk(false);
-  TestDialogs().answer(MsgResult::No);
-  const QString ruta = f.GenPlanilla();
+  const QString ruta = Libro(f);
   ASSERT_FALSE(ruta.isEmpty());
   EXPECT_TRUE(ruta.endsWith(QStringLiteral("/IngrMinGar/2022-12/76543212K_202212.xlsx"))) << ruta.toStdString();
   const LibroXlsx l = LeeXlsx(ruta);
@@ -213,26 +218,6 @@ TEST_P(FrmIngresoMinTest, CandidatesAndTheWorkbook) {
   EXPECT_EQ(celda("F3").valor, QStringLiteral("Presencial"));
   EXPECT_EQ(l.celdas.count(QStringLiteral("A4")), 0u);
 
-  // LibreOffice reads it as the same table.
-  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-  if (!soffice.isEmpty()) {
-    QTemporaryDir out;
-    QProcess p;
-    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + out.path() + QStringLiteral("/perfil"),
-                      QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                      QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"),
-                      QStringLiteral("--outdir"), out.path(), ruta});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    QFile csv(out.path() + QStringLiteral("/76543212K_202212.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
-    const QString texto = QString::fromUtf8(csv.readAll());
-    EXPECT_TRUE(texto.startsWith(QStringLiteral("RUN,DV,Teléfono,email,Horas,T. de Pago,Banco,T. Cuenta,Nro. Cta.")))
-        << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("11222333,9,0991234567,x72@correo.cl,30,Depósito en cuenta bancaria,Banco del "
-                                              "Sur,Cta. Vista,000123")))
-        << texto.toStdString();
-  }
-
   // A change of the maximum: export and copy wait for a new search.
   max->SetText(QStringLiteral("500000"));
   EXPECT_FALSE(exportar->isEnabled());
@@ -247,6 +232,36 @@ TEST_P(FrmIngresoMinTest, CandidatesAndTheWorkbook) {
   max->SetText(QStringLiteral("452477"));
   f.Buscar();
   EXPECT_EQ(Listados(grid), (QStringList{QStringLiteral("72"), QStringLiteral("73"), QStringLiteral("76")}));
+}
+
+// LibreOffice reads the workbook as the same table.
+TEST_P(FrmIngresoMinTest, LibreOfficeReadsTheWorkbookAsTheSameTable) {
+  if (IsSkipped()) return;
+  const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  if (soffice.isEmpty())
+    GTEST_SKIP() << "LibreOffice is not installed (no soffice on the PATH) to read the workbook back";
+  FrmIngresoMin f;
+  f.findChild<TextBox*>(QStringLiteral("tx_SBrutoMax"))->SetText(QStringLiteral("452477"));
+  f.Buscar();
+  const QString ruta = Libro(f);
+  ASSERT_FALSE(ruta.isEmpty());
+  QTemporaryDir out;
+  QProcess p;
+  p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + out.path() + QStringLiteral("/perfil"),
+                    QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                    QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("--outdir"),
+                    out.path(), ruta});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  QFile csv(out.path() + QStringLiteral("/76543212K_202212.csv"));
+  ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << p.readAllStandardError().toStdString();
+  const QString texto = QString::fromUtf8(csv.readAll());
+  EXPECT_TRUE(
+      texto.startsWith(QStringLiteral("RUN,DV,Teléfono,email,Horas,T. de Pago,Banco,T. Cuenta,Nro. Cta.")))
+      << texto.toStdString();
+  EXPECT_TRUE(texto.contains(
+      QStringLiteral("11222333,9,0991234567,x72@correo.cl,30,Depósito en cuenta bancaria,Banco del "
+                     "Sur,Cta. Vista,000123")))
+      << texto.toStdString();
 }
 
 TEST_P(FrmIngresoMinTest, FailedSaveKeepsTheEarlierWorkbook) {

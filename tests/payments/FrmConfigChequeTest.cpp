@@ -31,13 +31,8 @@ class FrmConfigChequeTest : public ChequeTest {
   // shown. The test fails when the dialog did not open.
   void Run(const Act& act, std::source_location donde = std::source_location::current()) {
     FrmConfigCheque f;
-    AlAbrirse(
-        &f,
-        [&f, act] {
-          QApplication::processEvents();
-          act(f);
-          if (f.isVisible()) f.close();
-        },
+    AlAbrirseDialogo(
+        f, act,
         [&] {
           f.FormLoad();
           f.exec();

@@ -44,13 +44,8 @@ class FrmPrtChequeTest : public ChequeTest {
   // did not open.
   long Run(const Args& a, const AccionPrt& act, std::source_location donde = std::source_location::current()) {
     FrmPrtCheque f;
-    return AlAbrirse(
-        &f,
-        [&f, act] {
-          QApplication::processEvents();
-          act(f);
-          if (f.isVisible()) f.close();
-        },
+    return AlAbrirseDialogo(
+        f, act,
         [&] {
           return f.FPrint(a.editable, a.grid, a.numCheque, a.fecha, a.nombre, a.ref, a.banco, a.valor, a.numEgreso,
                           a.relBanco, a.selPrt);
@@ -352,13 +347,10 @@ TEST_F(FrmPrtChequeTest, AmountTakesDigitsOnlyAndATypedDateReplacesTheProposedOn
 
 TEST_F(FrmPrtChequeTest, DateButtonOpensTheCalendar) {
   Run(Full(), [](FrmPrtCheque& f) {
-    AlAbrirse(
-        &f,
-        [] {
-          auto* cal = qobject_cast<FrmCalendar*>(QApplication::activeModalWidget());
-          ASSERT_NE(cal, nullptr);
-          cal->findChild<QPushButton*>("Bt_Today")->click();
-          if (cal->isVisible()) cal->findChild<QPushButton*>("Bt_OK")->click();
+    AlAbrirse<FrmCalendar>(
+        [](FrmCalendar& cal) {
+          cal.findChild<QPushButton*>("Bt_Today")->click();
+          if (cal.isVisible()) cal.findChild<QPushButton*>("Bt_OK")->click();
         },
         [&] { Press(&f, "Bt_SelFecha"); });
     EXPECT_EQ(Tx(&f, "Tx_Fecha")->Text(), FmtDatePattern(HoyDayNum(), "dd mmm yyyy"));

@@ -59,32 +59,25 @@ class EmitirLiqAccionesTest : public EmisionTest {
       if (f.LsEmpl()->Selected(i)) ids << f.Lista().ItemData(i).toLong();
     return ids;
   }
-  // Runs act on the next window of type T once it is shown and ready, then
-  // closes it (also when it never gets ready, so that a test cannot hang).
+  // Runs llamada, which opens a window of type T, and act on that window
+  // once it is shown and ready, then closes it. The test fails at the line
+  // that called this when the window did not open.
   template <class T>
-  static void AlAbrir(const std::function<void(T&)>& act,
-                      const std::function<bool(T&)>& listo = [](T&) { return true; }) {
-    auto* t = new QTimer;
-    auto intentos = std::make_shared<int>(0);
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, act, listo, intentos] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* v = qobject_cast<T*>(w);
-        if (!v || !v->isVisible()) continue;
-        if (!listo(*v) && ++*intentos < 500) return;
-        t->stop();
-        t->deleteLater();
-        act(*v);
-        if (v->isVisible()) v->close();
-        return;
-      }
-      if (++*intentos >= 500) {
-        t->stop();
-        t->deleteLater();
-        ADD_FAILURE() << "the window did not open";
-      }
-    });
-    t->start();
+  static void AlAbrir(
+      const std::function<void(T&)>& act, const std::function<void()>& llamada,
+      const std::function<bool(T&)>& listo = [](T&) { return true; },
+      std::source_location donde = std::source_location::current()) {
+    AlAbrirseVentana(
+        [&listo](QWidget* w) {
+          auto* v = qobject_cast<T*>(w);
+          return v && listo(*v);
+        },
+        [&act](QWidget* w) {
+          auto& v = *qobject_cast<T*>(w);
+          act(v);
+          if (v.isVisible()) v.close();
+        },
+        llamada, donde);
   }
 };
 
@@ -137,14 +130,16 @@ TEST_P(EmitirLiqAccionesTest, ViewOpensTheChosenLayout) {
   const int fila43 = Fila(f, 43);
   f.LsEmpl()->SetListIndex(fila43);
   QString titulo, nombre;
-  AlAbrir<FrmLiquid>([&](FrmLiquid& w) {
-    titulo = w.windowTitle();
-    nombre = w.findChild<Label*>("La_ENom")->Caption();
-    EXPECT_FALSE(w.findChild<CommandButton*>("Bt_Print")->isHidden());
-    if (const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR"); !dir.isEmpty())
-      w.grab().save(dir + "/frmliquid-vista.png");
-  }, [](FrmLiquid& w) { return !w.findChild<TextBox*>("Tx_TLiq")->Text().isEmpty(); });
-  AccionVerLiq(f);
+  AlAbrir<FrmLiquid>(
+      [&](FrmLiquid& w) {
+        titulo = w.windowTitle();
+        nombre = w.findChild<Label*>("La_ENom")->Caption();
+        EXPECT_FALSE(w.findChild<CommandButton*>("Bt_Print")->isHidden());
+        if (const QString dir = qEnvironmentVariable("ZDR_SCREENSHOT_DIR"); !dir.isEmpty())
+          w.grab().save(dir + "/frmliquid-vista.png");
+      },
+      [&] { AccionVerLiq(f); },
+      [](FrmLiquid& w) { return !w.findChild<TextBox*>("Tx_TLiq")->Text().isEmpty(); });
   EXPECT_EQ(titulo, "Liquidación");
   EXPECT_FALSE(nombre.isEmpty());
   EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM Resumen WHERE idEmpl=43 AND AnoMes=202603"), 1);
@@ -177,16 +172,17 @@ TEST_P(EmitirLiqAccionesTest, BatchHandsTheSelectionToTheLayout) {
   EXPECT_EQ(TestDialogs().messages(), QStringList{"Debe seleccionar al menos un trabajador."});
   // Cancelled: nothing.
   Selecciona(f, {41, 43});
-  AlAbrir<FrmPrtNLiquid>([](FrmPrtNLiquid& d) { d.findChild<CommandButton*>("bt_Cancel")->click(); });
-  AccionPrtSeleccion(f);
+  AlAbrir<FrmPrtNLiquid>([](FrmPrtNLiquid& d) { d.findChild<CommandButton*>("bt_Cancel")->click(); },
+                         [&] { AccionPrtSeleccion(f); });
   EXPECT_TRUE(lotes.isEmpty());
   // Accepted: Alvarez (43) before Rojas (41).
-  AlAbrir<FrmPrtNLiquid>([](FrmPrtNLiquid& d) {
-    d.findChild<TextBox*>("Tx_NMeses")->SetText("2");
-    d.findChild<TextBox*>("tx_Copias")->SetText("3");
-    d.findChild<CommandButton*>("bt_Ok")->click();
-  });
-  AccionPrtSeleccion(f);
+  AlAbrir<FrmPrtNLiquid>(
+      [](FrmPrtNLiquid& d) {
+        d.findChild<TextBox*>("Tx_NMeses")->SetText("2");
+        d.findChild<TextBox*>("tx_Copias")->SetText("3");
+        d.findChild<CommandButton*>("bt_Ok")->click();
+      },
+      [&] { AccionPrtSeleccion(f); });
   EXPECT_EQ(lotes, QStringList{"43,41|2|100|3|0"});
   EXPECT_EQ(gRegLiqEmpl.AnoMes, 202603);
   EXPECT_EQ(Seleccion(f), (QList<long>{43, 41}));  // the selection survives
@@ -214,17 +210,18 @@ TEST_P(EmitirLiqAccionesTest, BatchByMailNamesEveryPayslipNotSent) {
                     bool reliq) { FrmLiqGrid::FPrtAll(st, meses, print, pdf, mail, copias, reliq ? 1 : 0, parent); };
   FrmEmitirLiq f;
   Selecciona(f, {41, 42});
-  AlAbrir<FrmPrtNLiquid>([](FrmPrtNLiquid& d) {
-    d.findChild<TextBox*>("Tx_NMeses")->SetText("3");
-    for (const auto& [nombre, valor] : {std::pair{"Ck_Print", 0}, {"Ck_GenPdf", 1}, {"ck_SendMail", 1}}) {
-      auto* c = d.findChild<CheckBox*>(nombre);
-      if (c->Value() != valor) c->click();
-    }
-    d.findChild<CommandButton*>("bt_Ok")->click();
-  });
   TestDialogs().clearShown();
   TestDialogs().answer(MsgResult::No);  // open the folder?
-  f.findChild<CommandButton*>("bt_PrtAll")->click();
+  AlAbrir<FrmPrtNLiquid>(
+      [](FrmPrtNLiquid& d) {
+        d.findChild<TextBox*>("Tx_NMeses")->SetText("3");
+        for (const auto& [nombre, valor] : {std::pair{"Ck_Print", 0}, {"Ck_GenPdf", 1}, {"ck_SendMail", 1}}) {
+          auto* c = d.findChild<CheckBox*>(nombre);
+          if (c->Value() != valor) c->click();
+        }
+        d.findChild<CommandButton*>("bt_Ok")->click();
+      },
+      [&] { f.findChild<CommandButton*>("bt_PrtAll")->click(); });
   const QStringList m = TestDialogs().messages();
   ASSERT_EQ(m.size(), 1) << m.join('\n').toStdString();
   const QStringList l = m[0].split(QStringLiteral("\r\n"));
@@ -508,12 +505,13 @@ TEST_P(EmitirLiqAccionesTest, ACashCountAndTheChequesWriteNothing) {
   FrmEmitirLiq f;
   Selecciona(f, {42, 43});
   bool contado = false;
-  AlAbrir<FrmEfectivo>([&](FrmEfectivo& w) {
-    contado = true;
-    EXPECT_EQ(w.windowTitle(), "Detalle Efectivo para pago de Sueldos");
-  });
   TestDialogs().clearShown();
-  f.findChild<CommandButton*>("Bt_Efectivo")->click();
+  AlAbrir<FrmEfectivo>(
+      [&](FrmEfectivo& w) {
+        contado = true;
+        EXPECT_EQ(w.windowTitle(), "Detalle Efectivo para pago de Sueldos");
+      },
+      [&] { f.findChild<CommandButton*>("Bt_Efectivo")->click(); });
   EXPECT_TRUE(contado);
   // The cheques: the printer set-up, then each cheque's dialog (cancelled).
   const ChequeDlgFn original = gChequeDlg;

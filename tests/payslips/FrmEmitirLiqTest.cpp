@@ -68,6 +68,8 @@ class FrmEmitirLiqTest : public EmisionTest {
   static QStringList Acciones() {
     return {"Ls_Empl", "bt_Sel", "Bt_GenLiq", "bt_Prt", "bt_PrtAll", "Bt_PrtCheque", "Bt_Efectivo"};
   }
+  // A run that meets a full disk at a statement or at its COMMIT.
+  void DiscoLlenoDetieneLaCorrida(bool alCommit);
 };
 
 // Markers, the three orders, the cost-centre and private-roll filters.
@@ -335,37 +337,42 @@ TEST_P(FrmEmitirLiqTest, FailedSaveKeepsTheEarlierPayslipAndIsCounted) {
 // employee who meets it and says once, in the user's words, how many were
 // stored and that the rest were not tried. That employee keeps his earlier
 // payslip whole; the one after him (who would have been stored) is not tried.
-// On PostgreSQL the disk fills at the statement or at the COMMIT.
-TEST_P(FrmEmitirLiqTest, AFullDiskStopsTheRunAndIsSaidOnce) {
-  if (IsSkipped()) return;
+void FrmEmitirLiqTest::DiscoLlenoDetieneLaCorrida(bool alCommit) {
   const QString corte = QString::fromUtf8(
       "Se detuvo la generación de liquidaciones: el disco está lleno (no queda espacio).\r\nSe generó 1 liquidación "
       "antes; las demás no se intentaron y quedaron como estaban.");
-  for (const bool alCommit : {false, true}) {
-    if (alCommit && !isPg()) continue;  // SQLite meets its page limit at the statement
-    SCOPED_TRACE(alCommit ? "at the commit" : "at the statement");
-    ExecOk("DELETE FROM Resumen");
-    ExecOk("DELETE FROM EmplHist");
-    Guarda(41, 202603);
-    ExecOk("UPDATE Resumen SET Liquido=12345 WHERE idEmpl=41 AND AnoMes=202603");
-    // Employees in the list's order: Carla (43), Ana (41), Bruno (42).
-    const QString falla = DiscoLlenoEn("Resumen", "INSERT", isPg(), "NEW.idEmpl = 41", alCommit);
-    ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-    auto f = Abre();
-    SeleccionaTodas(*f);
-    TestDialogs().clearShown();
-    TestDialogs().answer(MsgResult::Yes);
-    Pulsa(*f, "Bt_GenLiq");
-    DiscoLlenoFin(isPg());
-    ExecOk(isPg() ? "DROP TRIGGER tr_lleno_resumen_insert ON Resumen" : "DROP TRIGGER tr_lleno_resumen_insert");
-    if (isPg()) ExecOk("DROP FUNCTION lleno_resumen_insert()");
-    EXPECT_EQ(TestDialogs().messages(), (QStringList{kPregGenerar, corte}));
-    EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl=43"), 1);
-    EXPECT_EQ(ScalarDbl("SELECT Liquido FROM Resumen WHERE idEmpl=41 AND AnoMes=202603"), 12345);
-    EXPECT_EQ(Cuenta("SELECT Count(*) FROM EmplHist WHERE idEmpl=41 AND AnoMes=202603"), 1);
-    EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl=42"), 0);
-    EXPECT_EQ(Seleccion(*f), (QList<long>{41, 42}));
-  }
+  ExecOk("DELETE FROM Resumen");
+  ExecOk("DELETE FROM EmplHist");
+  Guarda(41, 202603);
+  ExecOk("UPDATE Resumen SET Liquido=12345 WHERE idEmpl=41 AND AnoMes=202603");
+  // Employees in the list's order: Carla (43), Ana (41), Bruno (42).
+  const QString falla = DiscoLlenoEn("Resumen", "INSERT", isPg(), "NEW.idEmpl = 41", alCommit);
+  ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+  auto f = Abre();
+  SeleccionaTodas(*f);
+  TestDialogs().clearShown();
+  TestDialogs().answer(MsgResult::Yes);
+  Pulsa(*f, "Bt_GenLiq");
+  DiscoLlenoFin(isPg());
+  ExecOk(isPg() ? "DROP TRIGGER tr_lleno_resumen_insert ON Resumen" : "DROP TRIGGER tr_lleno_resumen_insert");
+  if (isPg()) ExecOk("DROP FUNCTION lleno_resumen_insert()");
+  EXPECT_EQ(TestDialogs().messages(), (QStringList{kPregGenerar, corte}));
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl=43"), 1);
+  EXPECT_EQ(ScalarDbl("SELECT Liquido FROM Resumen WHERE idEmpl=41 AND AnoMes=202603"), 12345);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM EmplHist WHERE idEmpl=41 AND AnoMes=202603"), 1);
+  EXPECT_EQ(Cuenta("SELECT Count(*) FROM Resumen WHERE AnoMes=202603 AND idEmpl=42"), 0);
+  EXPECT_EQ(Seleccion(*f), (QList<long>{41, 42}));
+}
+
+TEST_P(FrmEmitirLiqTest, AFullDiskAtAStatementStopsTheRunAndIsSaidOnce) {
+  if (IsSkipped()) return;
+  DiscoLlenoDetieneLaCorrida(false);
+}
+
+TEST_P(FrmEmitirLiqTest, AFullDiskAtTheCommitStopsTheRunAndIsSaidOnce) {
+  if (IsSkipped()) return;
+  if (!isPg()) GTEST_SKIP() << kLlenoAlCommitSoloPg;
+  DiscoLlenoDetieneLaCorrida(true);
 }
 
 namespace {

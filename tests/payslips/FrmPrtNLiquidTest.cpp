@@ -35,13 +35,8 @@ class FrmPrtNLiquidTest : public DataRootTest {
                       std::source_location donde = std::source_location::current()) {
     FrmPrtNLiquid d;
     Salida s;
-    s.res = AlAbrirse(
-        &d,
-        [&d, act] {
-          act(d);
-          if (d.isVisible()) d.close();
-        },
-        [&] { return d.FEdit(s.meses, s.doble, s.print, s.pdf, s.mail, s.copias); }, donde);
+    s.res = AlAbrirseDialogo(
+        d, act, [&] { return d.FEdit(s.meses, s.doble, s.print, s.pdf, s.mail, s.copias); }, donde);
     return s;
   }
   template <class T>

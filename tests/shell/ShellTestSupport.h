@@ -12,11 +12,14 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <source_location>
 
 // Acts on modal windows as they appear: each step waits for a visible
 // top-level window with the given objectName and runs its action on it (fill
-// the boxes, click a button). Steps run in order; Done() tells whether all ran,
-// and a driver that ends with steps not run fails the test.
+// the boxes, click a button). Steps run in order; a step counts as run only
+// when its action ran on that window, still open. Done() tells whether all
+// ran, and a driver that ends with steps not run fails the test at the line
+// that gave the first of them.
 class WindowDriver {
  public:
   WindowDriver() {
@@ -28,11 +31,13 @@ class WindowDriver {
   // and check there was not done.
   ~WindowDriver() {
     if (!steps_.empty())
-      ADD_FAILURE() << "the window " << steps_.front().window.toStdString() << " never appeared (" << steps_.size()
-                    << " step(s) not run)";
+      ADD_FAILURE_AT(steps_.front().donde.file_name(), static_cast<int>(steps_.front().donde.line()))
+          << "the window " << steps_.front().window.toStdString() << " never appeared (" << steps_.size()
+          << " step(s) not run)";
   }
-  void On(const QString& window, std::function<void(QWidget*)> action) {
-    steps_.push_back({window, std::move(action)});
+  void On(const QString& window, std::function<void(QWidget*)> action,
+          std::source_location donde = std::source_location::current()) {
+    steps_.push_back({window, std::move(action), donde});
   }
   bool Done() const { return steps_.empty(); }
   QString Waiting() const { return steps_.empty() ? QString() : steps_.front().window; }
@@ -41,20 +46,27 @@ class WindowDriver {
   struct Step {
     QString window;
     std::function<void(QWidget*)> action;
+    std::source_location donde;
   };
   void Poll() {
     // Also polled from the nested event loop of a window that an action
     // opened: the next step may then answer that window.
-    if (steps_.empty()) return;
+    if (steps_.empty() || pendiente_) return;
     for (QWidget* w : QApplication::topLevelWidgets()) {
       if (w->isVisible() && w->objectName() == steps_.front().window) {
-        Step s = steps_.front();
-        steps_.pop_front();
         // Run outside this timer's event: a timer is not fired again while
-        // its own handler runs, and the action may open a modal window.
+        // its own handler runs, and the action may open a modal window. A
+        // window gone by then is waited for again.
+        pendiente_ = true;
         QPointer<QWidget> target(w);
-        QTimer::singleShot(0, [s, target] {
-          if (target) s.action(target);
+        QTimer::singleShot(0, &timer_, [this, target] {
+          pendiente_ = false;
+          if (!target || !target->isVisible() || steps_.empty() ||
+              target->objectName() != steps_.front().window)
+            return;
+          Step s = steps_.front();
+          steps_.pop_front();
+          s.action(target);
         });
         return;
       }
@@ -62,6 +74,7 @@ class WindowDriver {
   }
   QTimer timer_;
   std::deque<Step> steps_;
+  bool pendiente_ = false;
 };
 
 template <class T>

@@ -68,6 +68,10 @@ inline QString DiscoLlenoEn(const QString& table, const QString& op, bool pg, co
   }
   return failed;
 }
+// Why a disk that fills at the COMMIT is tried on PostgreSQL alone.
+inline constexpr char kLlenoAlCommitSoloPg[] =
+    "SQLite meets its page limit at the statement, never at the COMMIT: a disk that fills at the COMMIT is "
+    "PostgreSQL's case";
 inline void DiscoLlenoFin(bool pg) {
   if (!pg) ExecSql(gDbConn, QStringLiteral("PRAGMA max_page_count = 1073741823"), false);
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -81,21 +84,50 @@ class DiscoPequeno {
   QString motivo_;
 };
 
-// Runs llamada, which opens a modal window, and act at the first turn of the
-// event loop inside it (while the window is shown); returns what llamada
-// returns. act runs only while contexto lives. The test fails, at the line
-// that called this, when act did not run: the window never opened and what
-// act does and checks in it was not done.
+// Runs llamada, which opens a modal window, and act on that window once it is
+// the active modal window (es(w) holds and it was not the active one before
+// llamada); returns what llamada returns. The test fails, at the line that
+// called this, when no such window opened while llamada ran: what act was to
+// do and check in it was not done. A modal window of another kind that stays
+// up fails the test too, and is closed, so that the run does not hang in it.
 template <class Llamada>
-auto AlAbrirse(QObject* contexto, const std::function<void()>& act, Llamada&& llamada,
-               std::source_location donde = std::source_location::current()) {
-  auto corrio = std::make_shared<bool>(false);
-  QTimer::singleShot(0, contexto, [act, corrio] {
-    *corrio = true;
-    act();
+auto AlAbrirseVentana(const std::function<bool(QWidget*)>& es, const std::function<void(QWidget*)>& act,
+                      Llamada&& llamada, std::source_location donde = std::source_location::current()) {
+  const QPointer<QWidget> previa = QApplication::activeModalWidget();
+  bool actuo = false;
+  QPointer<QWidget> otra;
+  QElapsedTimer otraDesde;
+  QTimer espera;
+  QObject::connect(&espera, &QTimer::timeout, [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || w == previa || !w->isVisible()) {
+      espera.start(5);
+      return;
+    }
+    if (!es(w)) {
+      if (w != otra) {
+        otra = w;
+        otraDesde.start();
+      } else if (otraDesde.elapsed() > 3000) {
+        ADD_FAILURE_AT(donde.file_name(), static_cast<int>(donde.line()))
+            << "another window opened instead: " << w->objectName().toStdString() << " ("
+            << w->windowTitle().toStdString() << ")";
+        if (auto* d = qobject_cast<QDialog*>(w))
+          d->reject();
+        else
+          w->close();
+      }
+      espera.start(5);
+      return;
+    }
+    espera.stop();
+    actuo = true;
+    act(w);
   });
+  espera.start(0);
   const auto comprueba = [&] {
-    if (!*corrio)
+    espera.stop();
+    if (!actuo)
       ADD_FAILURE_AT(donde.file_name(), static_cast<int>(donde.line()))
           << "the window never opened: what was to be done in it did not run";
   };
@@ -109,17 +141,25 @@ auto AlAbrirse(QObject* contexto, const std::function<void()>& act, Llamada&& ll
   }
 }
 
-// AlAbrirse for a dialog: act drives it once it is shown; a dialog that act
-// left open is then closed as by Cancel.
+// AlAbrirseVentana for a window of type Ventana (any window by default): act
+// gets it as such.
+template <class Ventana = QWidget, class Act, class Llamada>
+auto AlAbrirse(Act&& act, Llamada&& llamada, std::source_location donde = std::source_location::current()) {
+  return AlAbrirseVentana([](QWidget* w) { return qobject_cast<Ventana*>(w) != nullptr; },
+                          [&act](QWidget* w) { act(*qobject_cast<Ventana*>(w)); },
+                          std::forward<Llamada>(llamada), donde);
+}
+
+// AlAbrirseVentana for the dialog dlg: act drives it once it is shown; a
+// dialog that act left open is then closed as by Cancel.
 template <class Dialogo, class Llamada>
 auto AlAbrirseDialogo(Dialogo& dlg, const std::function<void(Dialogo&)>& act, Llamada&& llamada,
                       std::source_location donde = std::source_location::current()) {
-  return AlAbrirse(
-      &dlg,
-      [&dlg, act] {
-        QApplication::processEvents();
-        act(dlg);
-        if (dlg.isVisible()) dlg.reject();
-      },
-      std::forward<Llamada>(llamada), donde);
+  return AlAbrirseVentana([&dlg](QWidget* w) { return w == &dlg; },
+                          [&dlg, &act](QWidget*) {
+                            QApplication::processEvents();
+                            act(dlg);
+                            if (dlg.isVisible()) dlg.reject();
+                          },
+                          std::forward<Llamada>(llamada), donde);
 }
