@@ -276,20 +276,18 @@ TEST_P(EmitirLiqAccionesTest, BatchByMailWithNoUserAsksNoPassword) {
     gEmprOpciones.PrtLiq = c.layout;
     FrmEmitirLiq f;
     Selecciona(f, c.ids);
-    bool abierto = false;
-    AlAbrir<FrmPrtNLiquid>([&abierto](FrmPrtNLiquid& d) {
-      abierto = true;
-      d.findChild<TextBox*>("Tx_NMeses")->SetText("1");
-      for (const auto& [nombre, valor] : {std::pair{"Ck_Print", 0}, {"Ck_GenPdf", 1}, {"ck_SendMail", 1}}) {
-        auto* ck = d.findChild<CheckBox*>(nombre);
-        if (ck->Value() != valor) ck->click();
-      }
-      d.findChild<CommandButton*>("bt_Ok")->click();
-    });
     TestDialogs().clearShown();
     TestDialogs().answer(MsgResult::No);  // open the folder?
-    f.findChild<CommandButton*>("bt_PrtAll")->click();
-    EXPECT_TRUE(abierto);
+    AlAbrir<FrmPrtNLiquid>(
+        [](FrmPrtNLiquid& d) {
+          d.findChild<TextBox*>("Tx_NMeses")->SetText("1");
+          for (const auto& [nombre, valor] : {std::pair{"Ck_Print", 0}, {"Ck_GenPdf", 1}, {"ck_SendMail", 1}}) {
+            auto* ck = d.findChild<CheckBox*>(nombre);
+            if (ck->Value() != valor) ck->click();
+          }
+          d.findChild<CommandButton*>("bt_Ok")->click();
+        },
+        [&] { f.findChild<CommandButton*>("bt_PrtAll")->click(); });
     for (const DialogRecord& r : TestDialogs().shown())
       EXPECT_NE(r.kind, DialogRecord::Password) << r.text.toStdString();
     EXPECT_EQ(TestDialogs().messages(),
