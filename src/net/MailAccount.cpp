@@ -68,7 +68,7 @@ void ClearMailAccount(MailAccountCfg& rec) {
   rec.Remember = false;
 }
 
-void LoadMailAccount(MailAccountCfg& rec) {
+bool LoadMailAccount(MailAccountCfg& rec) {
   RsPtr rs =
       OpenRs(gDbConn,
              QStringLiteral("SELECT nFrom, eFrom, eReplyTo, Smtp, Port, SSL, Autent, Copy, Account, Passw"
@@ -78,7 +78,7 @@ void LoadMailAccount(MailAccountCfg& rec) {
   if (!rs || rs->Eof()) {
     ClearMailAccount(rec);
     CloseRs(rs);
-    return;
+    return false;
   }
   auto text = [&rs](const char* name) { return TrimBlanks(FldVal(rs, QLatin1String(name)).toString()); };
   rec.nFrom = text("nFrom");
@@ -92,6 +92,7 @@ void LoadMailAccount(MailAccountCfg& rec) {
   rec.Copy = FldVal(rs, QStringLiteral("Copy")).toInt() != 0;
   TakeStoredPassword(rec, FldVal(rs, QStringLiteral("Passw")).toString());
   CloseRs(rs);
+  return true;
 }
 
 bool SaveMailAccount(const MailAccountCfg& rec) {
@@ -170,10 +171,10 @@ bool MailAccountNeedsLogin(const MailAccountCfg& rec) {
 void MailAccountStartUp() {
   MailAccountAct.idUser = gIdUsuario;
   MailAccountAct.UserName = gNomUsuario;
-  LoadMailAccount(MailAccountAct);
-  if (MailAccountAct.Account.isEmpty()) {
-    MailAccountAct.SharedCfg = false;
-    LoadMailCfgIni(MailAccountAct);
-    if (!MailAccountAct.Account.isEmpty()) SaveMailAccount(MailAccountAct);
-  }
+  // The user's row is his account, with or without a user of its own (a
+  // server that needs no login); the INI file is read only without a row.
+  if (LoadMailAccount(MailAccountAct)) return;
+  MailAccountAct.SharedCfg = false;
+  LoadMailCfgIni(MailAccountAct);
+  if (!MailAccountAct.Smtp.isEmpty() || !MailAccountAct.Account.isEmpty()) SaveMailAccount(MailAccountAct);
 }

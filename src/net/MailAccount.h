@@ -30,9 +30,10 @@ struct MailAccountCfg {
 // The logged-in user's account (filled after the login by MailAccountStartUp).
 extern MailAccountCfg MailAccountAct;
 
-// Fills the record from the table Email for its idUser; without a row,
-// ClearMailAccount. Texts come back trimmed (an empty text is stored as one blank).
-void LoadMailAccount(MailAccountCfg& rec);
+// Fills the record from the table Email for its idUser and says whether the
+// user has a row; without one, ClearMailAccount. Texts come back trimmed (an
+// empty text is stored as one blank).
+bool LoadMailAccount(MailAccountCfg& rec);
 // Writes the record into Email (insert or update). idUser 0 or less: writes
 // the INI file instead (SaveMailCfgIni) and returns false. True when the
 // statement succeeded; a failure has been shown and logged.
@@ -52,8 +53,9 @@ void ClearMailAccount(MailAccountCfg& rec);
 bool MailAccountNeedsLogin(const MailAccountCfg& rec);
 
 // Start-up, after the login: MailAccountAct becomes the logged-in user's
-// (gIdUsuario, gNomUsuario) account from Email; with no account there, one
-// found in the user INI file (section "<user>-email") is copied into Email.
+// (gIdUsuario, gNomUsuario) account from Email, whether or not it names a
+// user; with no row there, one found in the user INI file (section
+// "<user>-email": a server or a user) is copied into Email.
 void MailAccountStartUp();
 
 // The INI file and section of a record.

@@ -296,6 +296,41 @@ TEST_P(MailAccountTest, StartUpWithoutAnyAccountWritesNothing) {
   EXPECT_EQ(EmailRows(), 0);
 }
 
+// An account with no user (a server that needs no login) is an account: the
+// next start reads it from the table, not the INI file, and an older one
+// kept in the INI file is carried into the table like any other.
+TEST_P(MailAccountTest, StartUpKeepsAnAccountWithoutUser) {
+  MailAccountCfg sinUsuario = Sample(12);
+  sinUsuario.UserName = QStringLiteral("ana");
+  sinUsuario.Account.clear();
+  sinUsuario.Passw.clear();
+  sinUsuario.Remember = false;
+  sinUsuario.Autent = 0;
+  sinUsuario.SSL = false;
+  sinUsuario.Port = 25;
+  for (const bool enTabla : {true, false}) {
+    SCOPED_TRACE(enTabla ? "in the table" : "in the INI file");
+    ASSERT_GE(ExecSql(gDbConn, QStringLiteral("DELETE FROM Email"), false), 0);
+    MailAccountCfg guardada = sinUsuario;
+    if (enTabla) {
+      ASSERT_TRUE(SaveMailAccount(guardada));
+    } else {
+      guardada.idUser = 0;
+      SaveMailCfgIni(guardada);
+    }
+    gIdUsuario = 12;
+    gNomUsuario = QStringLiteral("ana");
+    MailAccountAct = MailAccountCfg();
+    MailAccountStartUp();
+    ExpectSameSettings(MailAccountAct, sinUsuario);
+    EXPECT_EQ(EmailRows(), 1);
+    MailAccountCfg fila;
+    fila.idUser = 12;
+    LoadMailAccount(fila);
+    ExpectSameSettings(fila, sinUsuario);
+  }
+}
+
 // The database refuses every write of Email (the SELECT before it works).
 void RefusesEmailWrites(bool on) {
   const bool pg = gDbDialect == DbDialectId::PostgreSql;
