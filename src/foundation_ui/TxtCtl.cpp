@@ -48,8 +48,9 @@ void TxtPlaceholder(TextCtl* box, bool entering) {
     box->SetText(QString());
     box->SetForeColor(VbColors::WindowText);
   } else if (!entering && box->Text().isEmpty()) {
-    box->SetText(box->ToolTipText());
+    // Grey first: whoever hears the text change reads the hint as no value.
     box->SetForeColor(VbColors::GrayText);
+    box->SetText(box->ToolTipText());
   }
   box->SetDataChanged(changed);
 }

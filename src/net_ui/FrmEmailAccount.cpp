@@ -162,7 +162,9 @@ FrmEmailAccount::FrmEmailAccount(QWidget* parent) : QDialog(parent) {
   connect(cbPort_, &ComboBox::LostFocus, this, &FrmEmailAccount::updatePortHint);
 
   connect(txEmail_, &TextBox::Change, this, [this] { markChanged(txEmail_, &lastEmail_, true); });
-  connect(txAccount_, &TextBox::Change, this, [this] { markChanged(txAccount_, &lastAccount_, true); });
+  connect(txAccount_, &TextBox::Change, this, [this] {
+    if (markChanged(txAccount_, &lastAccount_, true)) avisoSinUsuario_ = false;
+  });
   connect(txReplyTo_, &TextBox::Change, this, [this] { markChanged(txReplyTo_, &lastReplyTo_, false); });
   connect(txSmtp_, &TextBox::Change, this, [this] { markChanged(txSmtp_, &lastSmtp_, false); });
   connect(txPassw_, &TextBox::Change, this, &FrmEmailAccount::onPasswChange);
@@ -248,6 +250,7 @@ void FrmEmailAccount::LoadCuenta(const MailAccountCfg& account) {
   lastSmtp_ = TxtValSinPH(txSmtp_);
   lastAccount_ = TxtValSinPH(txAccount_);
   bNeedTest_ = false;
+  avisoSinUsuario_ = false;
   bLoading_ = false;
 }
 
@@ -264,13 +267,14 @@ void FrmEmailAccount::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
-void FrmEmailAccount::markChanged(TextCtl* box, QString* last, bool warnAccount) {
+bool FrmEmailAccount::markChanged(TextCtl* box, QString* last, bool warnAccount) {
   // Showing or clearing the grey hint is no change of the value.
   const QString now = TxtValSinPH(box);
-  if (now == *last) return;
+  if (now == *last) return false;
   *last = now;
   bNeedTest_ = true;
   if (warnAccount) bWarnAccount_ = true;
+  return true;
 }
 
 void FrmEmailAccount::clearDummy() {
@@ -373,10 +377,13 @@ bool FrmEmailAccount::checkFields() {
   // A port beyond 16 bits could not be stored.
   if (port < 0 || port > kMaxPort)
     return Warn(QStringLiteral("Debe indicar un puerto válido (ej. 25)."), cbPort_);
-  if (TxtValSinPH(txAccount_).isEmpty()) {
+  // Said once for the window (the test and "Aceptar" check the same fields),
+  // and again only after the account box has been changed.
+  if (TxtValSinPH(txAccount_).isEmpty() && !avisoSinUsuario_) {
     MsgAviso(
         QStringLiteral("No se especificó el usuario de la cuenta, se asume que no requiere autenticación."),
         MsgStyle::Exclamation);
+    avisoSinUsuario_ = true;
     txAccount_->setFocus();
   }
   if (txPassw_->DataChanged()) {

@@ -58,7 +58,7 @@ class FrmEmailAccount : public QDialog {
   bool readFields(MailAccountCfg& rec);
   // The fields into rec, once checkFields passed.
   void takeFields(MailAccountCfg& rec);
-  void markChanged(TextCtl* box, QString* last, bool warnAccount);
+  bool markChanged(TextCtl* box, QString* last, bool warnAccount);
 
   TextBox* txNombre_ = nullptr;
   TextBox* txEmail_ = nullptr;
@@ -86,6 +86,7 @@ class FrmEmailAccount : public QDialog {
   short endCode_ = 2;
   bool bNeedTest_ = false;
   bool bWarnAccount_ = false;
+  bool avisoSinUsuario_ = false;  // the blank account has been warned of in this window
   bool bLoading_ = false;
   bool fixingText_ = false;
   bool dummyShown_ = false;  // the stand-in of a stored password shows

@@ -239,21 +239,21 @@ TEST_P(FrmEmailAccountTest, ChecksInOrderThenSaves) {
   EXPECT_EQ(TestDialogs().messages(), (QStringList{kNoAuth, QStringLiteral("Falta la clave de la cuenta.")}));
   ctl<CheckBox>(f, "Ck_Remember")->SetValue(0);
 
-  // Untested changes: the window asks first; anything but No goes back.
+  // Untested changes: the window asks first; anything but No goes back. The
+  // blank account was warned of above: not again in this window.
   TestDialogs().clearShown();
-  TestDialogs().answer(1);
   TestDialogs().answer(6);
   ok->click();
-  EXPECT_EQ(TestDialogs().messages(), (QStringList{kNoAuth, kFixInfo}));
+  EXPECT_EQ(TestDialogs().messages(), QStringList{kFixInfo});
   EXPECT_EQ(f.EndCode(), 2);
   EXPECT_EQ(row(5).Smtp, QString());
 
-  // No: saved; the account's warning is said once, and nothing is said of a
-  // difference between the sender and an account there is not.
+  // No: saved; nothing is said of a difference between the sender and an
+  // account there is not.
   TestDialogs().clearShown();
-  for (int a : {1, 7}) TestDialogs().answer(a);
+  TestDialogs().answer(7);
   ok->click();
-  EXPECT_EQ(TestDialogs().messages(), (QStringList{kNoAuth, kFixInfo}));
+  EXPECT_EQ(TestDialogs().messages(), QStringList{kFixInfo});
   EXPECT_EQ(f.EndCode(), 1);
   const MailAccountCfg saved = row(5);
   EXPECT_EQ(saved.nFrom, QStringLiteral("Ana"));
@@ -377,7 +377,7 @@ TEST_P(FrmEmailAccountTest, TestSendsThroughTheLocalServer) {
 
 // "Cuenta Correo..." for a server that needs no login, the account left
 // blank: the test mail reaches a server that offers no authentication with
-// no question about a password, "Aceptar" warns once that none is assumed,
+// no question about a password, the window warns once that none is assumed,
 // and the account is kept without a user.
 TEST_P(FrmEmailAccountTest, NoUserWarnsOnceAndSendsWithoutLogin) {
   SmtpTestServer server;
@@ -404,7 +404,6 @@ TEST_P(FrmEmailAccountTest, NoUserWarnsOnceAndSendsWithoutLogin) {
     ctl<CommandButton>(*f, "bt_Test")->click();
     alProbar = TestDialogs().messages();
     TestDialogs().clearShown();
-    TestDialogs().answer(1);  // no user: no authentication assumed
     ctl<CommandButton>(*f, "Bt_OK")->click();
     alAceptar = TestDialogs().messages();
     if (f->isVisible()) ctl<CommandButton>(*f, "Bt_Cancel")->click();
@@ -415,7 +414,7 @@ TEST_P(FrmEmailAccountTest, NoUserWarnsOnceAndSendsWithoutLogin) {
   EXPECT_EQ(alProbar[0], kNoAuth);
   EXPECT_TRUE(alProbar[1].startsWith(QStringLiteral("Correo enviado.\r\n"))) << alProbar[1].toStdString();
   EXPECT_EQ(server.Count(), 1);
-  EXPECT_EQ(alAceptar, QStringList{kNoAuth});
+  EXPECT_EQ(alAceptar, QStringList{});
   EXPECT_EQ(fin, 1);
   EXPECT_EQ(MailAccountAct.Account, QString());
   EXPECT_EQ(MailAccountAct.Autent, 0);
@@ -424,6 +423,53 @@ TEST_P(FrmEmailAccountTest, NoUserWarnsOnceAndSendsWithoutLogin) {
   EXPECT_EQ(saved.Port, server.Port());
   EXPECT_EQ(saved.Account, QString());
   EXPECT_FALSE(readLog().contains(QStringLiteral("Falta usuario y clave")));
+}
+
+// The account left blank as a user goes through the window: "Aceptar" warns
+// that no authentication is assumed and offers the test, the test is made and
+// "Aceptar" saves. The warning is said once for the window, and the focus
+// crossing the blank account box (the warning puts it there) changes nothing,
+// so a test that worked is not asked for again.
+TEST_P(FrmEmailAccountTest, NoUserWarnedOnceAcrossTestAndAccept) {
+  SmtpTestServer server;
+  ASSERT_TRUE(server.Started()) << server.Error().toStdString();
+  FrmEmailAccount f;
+  MailAccountCfg none;
+  none.idUser = 5;
+  ClearMailAccount(none);
+  f.LoadCuenta(none);
+  f.show();
+  fill(f, server.Port(), QString());
+  setText(f, "Tx_Account", QString());
+  TextBox* cuenta = ctl<TextBox>(f, "Tx_Account");
+  auto cruzaCuenta = [&] {
+    TxtPlaceholder(cuenta, true);
+    TxtPlaceholder(cuenta, false);
+  };
+  cruzaCuenta();
+  TestDialogs().clearShown();
+  TestDialogs().answer(1);  // no user: no authentication assumed
+  TestDialogs().answer(6);  // "¿Desea probar el envío de correos?" Yes
+  ctl<CommandButton>(f, "Bt_OK")->click();
+  EXPECT_EQ(TestDialogs().messages(), (QStringList{kNoAuth, kFixInfo}));
+  EXPECT_EQ(f.EndCode(), 2);
+  cruzaCuenta();
+  TestDialogs().clearShown();
+  TestDialogs().answer(1);  // "Correo enviado."
+  ctl<CommandButton>(f, "bt_Test")->click();
+  const QStringList alProbar = TestDialogs().messages();
+  ASSERT_EQ(alProbar.size(), 1) << alProbar.join('|').toStdString();
+  EXPECT_TRUE(alProbar[0].startsWith(QStringLiteral("Correo enviado.\r\n"))) << alProbar[0].toStdString();
+  EXPECT_EQ(server.Count(), 1);
+  EXPECT_FALSE(f.NeedTest());
+  cruzaCuenta();
+  EXPECT_FALSE(f.NeedTest());
+  TestDialogs().clearShown();
+  ctl<CommandButton>(f, "Bt_OK")->click();
+  EXPECT_EQ(TestDialogs().messages(), QStringList{});
+  EXPECT_EQ(f.EndCode(), 1);
+  EXPECT_EQ(row(5).Smtp, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(row(5).Account, QString());
 }
 
 TEST_P(FrmEmailAccountTest, FailedTestKeepsTheNeedAndPortZeroReachesTheSender) {
