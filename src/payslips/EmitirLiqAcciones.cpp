@@ -75,6 +75,17 @@ RegLiqEmpl RegistroFila(FrmEmitirLiq& f, int i) {
   r.Regimen = static_cast<uint8_t>(f.Lista().Matrix(2, i).toInt());
   return r;
 }
+
+// The rows whose payslip of the month is now stored lose their marker " (*)".
+void QuitaMarcasGuardadas(FrmEmitirLiq& f, const QList<int>& filas, long mes) {
+  for (int i : filas) {
+    const QString t = f.Lista().List(i);
+    if (!t.endsWith(kMarcaSinLiq)) continue;
+    if (LiqGuardadaBusca(gIdEmpresa, f.Lista().ItemData(i).toLong(), mes).hayResum)
+      f.Lista().SetList(i, t.left(t.size() - kMarcaSinLiq.size()));
+  }
+}
+
 }  // namespace
 
 void AccionVerLiq(FrmEmitirLiq& f) {
@@ -119,11 +130,7 @@ void AccionVerLiq(FrmEmitirLiq& f) {
     FrmLiquid w(&f);
     w.FEdit();
   }
-  // Once the payslip is stored the row loses its marker.
-  if (LiqGuardadaBusca(gIdEmpresa, idEmpl, mes).hayResum) {
-    const QString t = f.Lista().List(cur);
-    if (t.endsWith(kMarcaSinLiq)) f.Lista().SetList(cur, t.left(t.size() - kMarcaSinLiq.size()));
-  }
+  QuitaMarcasGuardadas(f, {cur}, mes);
 }
 
 void AccionPrtSeleccion(FrmEmitirLiq& f) {
@@ -143,10 +150,15 @@ void AccionPrtSeleccion(FrmEmitirLiq& f) {
   QCoreApplication::processEvents();
   if (!f.ValidaSeleccion()) return;
   QStringList ids;
+  QList<int> filas;
   for (int i = 0; i < f.Lista().ListCount(); ++i)
-    if (f.LsEmpl()->Selected(i)) ids << QString::number(f.Lista().ItemData(i).toLong());
+    if (f.LsEmpl()->Selected(i)) {
+      ids << QString::number(f.Lista().ItemData(i).toLong());
+      filas << i;
+    }
   const QString st = ids.join(QLatin1Char(','));
-  gRegLiqEmpl.AnoMes = static_cast<int32_t>(f.AnoMesSel());
+  const long mes = f.AnoMesSel();
+  gRegLiqEmpl.AnoMes = static_cast<int32_t>(mes);
   if (gEmprOpciones.PrtLiq != 0) {
     if (!gLiqGridLote) {
       MsgNoDisponible();
@@ -157,6 +169,8 @@ void AccionPrtSeleccion(FrmEmitirLiq& f) {
     FrmLiquid w(&f);
     w.FPrtAll(st, nMeses, doble, print, pdf, mail);
   }
+  // The batch stores the payslips of a month it may store.
+  QuitaMarcasGuardadas(f, filas, mes);
 }
 
 long SelImpresora() {

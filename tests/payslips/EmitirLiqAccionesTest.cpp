@@ -149,6 +149,7 @@ TEST_P(EmitirLiqAccionesTest, ViewOpensTheChosenLayout) {
 
 // "PDF - mail selección...": the options dialog, then the selected ids in
 // list order to the grid layout's batch; a cancelled dialog starts nothing.
+// The rows whose payslip the batch stored lose their marker.
 TEST_P(EmitirLiqAccionesTest, BatchHandsTheSelectionToTheLayout) {
   if (IsSkipped()) return;
   gEmprOpciones.PrtLiq = 1;
@@ -156,6 +157,7 @@ TEST_P(EmitirLiqAccionesTest, BatchHandsTheSelectionToTheLayout) {
   QStringList lotes;
   gLiqGridLote = [&](QWidget*, const QString& st, int meses, bool print, bool pdf, bool mail, uint8_t copias,
                      bool reliq) {
+    CalculaYGuarda(43, 202603);
     lotes << QStringLiteral("%1|%2|%3%4%5|%6|%7")
                  .arg(st)
                  .arg(meses)
@@ -186,6 +188,8 @@ TEST_P(EmitirLiqAccionesTest, BatchHandsTheSelectionToTheLayout) {
   EXPECT_EQ(lotes, QStringList{"43,41|2|100|3|0"});
   EXPECT_EQ(gRegLiqEmpl.AnoMes, 202603);
   EXPECT_EQ(Seleccion(f), (QList<long>{43, 41}));  // the selection survives
+  EXPECT_FALSE(f.Lista().List(Fila(f, 43)).endsWith(" (*)"));
+  EXPECT_TRUE(f.Lista().List(Fila(f, 41)).endsWith(" (*)"));
 }
 
 // "PDF - mail selección..." in the grid layout, as the user runs it, against
