@@ -536,11 +536,11 @@ void FrmEmpleado::ConectaCajas() {
                      Tx_Dir, Tx_email, Tx_Obs})
     connect(t, &TextBox::Change, this, modif);
   connect(tx_Rut, &TextBox::GotFocus, this, [this] {
-    if (OptValidRut != 0) TxtRutConDv(tx_Rut);
+    if (OptValidRut != 0) SinMarcarCambio([this] { TxtRutConDv(tx_Rut); });
   });
   connect(tx_Rut, &TextBox::LostFocus, this, [this] { RutLostFocus(); });
   connect(Tx_RutAfVol, &TextBox::GotFocus, this, [this] {
-    if (OptValidRut != 0) TxtRutConDv(Tx_RutAfVol);
+    if (OptValidRut != 0) SinMarcarCambio([this] { TxtRutConDv(Tx_RutAfVol); });
   });
   connect(Tx_RutAfVol, &TextBox::LostFocus, this, [this] { RutAfVolLostFocus(); });
   connect(Tx_FNacim, &TextBox::GotFocus, this, [this] { DateTxtGotFocus(Tx_FNacim); });
@@ -920,14 +920,18 @@ void FrmEmpleado::HabilitaControles() {
 }
 
 // ----------------------------------------------------------------- text fields
+// Runs what the window itself does to its boxes (a RUT shown in its editing
+// form, without dots, or in its display form; a list filled): no change of the
+// user's. What he typed has marked the file already.
+void FrmEmpleado::SinMarcarCambio(const std::function<void()>& formato) {
+  const bool modif = mModificado;
+  formato();
+  mModificado = modif;
+}
+
 void FrmEmpleado::RutLostFocus() {
   if (OptValidRut == 0 || Blank(tx_Rut)) return;
-  const bool primera = !mRutFormateado;
-  if (!TxtValidaRut(tx_Rut, true)) return;
-  if (primera) {
-    mModificado = false;
-    mRutFormateado = true;
-  }
+  SinMarcarCambio([this] { TxtValidaRut(tx_Rut, true); });
 }
 
 void FrmEmpleado::RutAfVolLostFocus() {
@@ -938,7 +942,7 @@ void FrmEmpleado::RutAfVolLostFocus() {
     Foco(Tx_RutAfVol);
     return;
   }
-  Tx_RutAfVol->SetText(FmtRut(n));
+  SinMarcarCambio([this, n] { Tx_RutAfVol->SetText(FmtRut(n)); });
   Ch_AfVolActivo->SetValue(1);
 }
 
@@ -1004,9 +1008,7 @@ void FrmEmpleado::RegionClick() {
   const long cod = Key(cb_Region);
   // Filling the provinces selects one by code: the region alone does not
   // mark the file changed.
-  const bool modif = mModificado;
-  if (cod > 0) FillCbCiudades(cb_Provinc, static_cast<int>(cod), true);
-  mModificado = modif;
+  if (cod > 0) SinMarcarCambio([this, cod] { FillCbCiudades(cb_Provinc, static_cast<int>(cod), true); });
 }
 
 void FrmEmpleado::ProvincClick() {

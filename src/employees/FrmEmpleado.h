@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "Db.h"
@@ -155,7 +156,6 @@ class FrmEmpleado : public QDialog {
   bool mRegContrato = false;
   bool mModificado = false;
   bool mCambioContrato = false;
-  bool mRutFormateado = false;
   long mFIngresoOrig = 0;
   long mFTerminoOrig = 0;
   int mTPlazoOrig = -1;
@@ -236,6 +236,7 @@ class FrmEmpleado : public QDialog {
   void TipoTrabClick(CheckBox* ck);
   void TPlazoClick();
   void SindicClick();
+  void SinMarcarCambio(const std::function<void()>& formato);
   void RutLostFocus();
   void RutAfVolLostFocus();
   void FIngresoLostFocus();

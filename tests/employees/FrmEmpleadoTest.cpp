@@ -66,6 +66,10 @@ TEST_P(FrmEmpleadoTest, NuevoMuestraLosValoresInicialesYGrabaLaFilaConSusConvenc
 
   FrmEmpleado e;
   Mientras(e, [&] {
+    // The RUT box may have the focus on opening (its number then shows without
+    // dots): the user moves on.
+    e.tx_Nombre->setFocus();
+    QApplication::processEvents();
     EXPECT_EQ(e.tx_Rut->Text(), QStringLiteral("12.345.678-5"));
     EXPECT_EQ(e.tx_ApPaterno->Text(), QStringLiteral("Fernández de Valdivieso"));
     EXPECT_EQ(e.Ck_Pension->Value(), 1);

@@ -194,16 +194,31 @@ TEST_P(ReglasEmpleadoTest, ReglasDeLasElecciones) {
          emit f.tx_PorcRegAnt->GotFocus();
        },
        [](FrmEmpleado& f) { EXPECT_EQ(f.tx_PorcRegAnt->Text(), QStringLiteral("12,5")); }, nullptr},
-      {"RUT con formato la primera vez no marca cambio", 0,
+      {"RUT escrito marca cambio, también al salir la primera vez", 0,
        [](FrmEmpleado& f) {
-         f.tx_Nombre->SetText(QStringLiteral("Ana"));
          f.tx_Rut->SetText(QStringLiteral("123456785"));
          emit f.tx_Rut->LostFocus();
        },
        [](FrmEmpleado& f) {
          EXPECT_EQ(f.tx_Rut->Text(), QStringLiteral("12.345.678-5"));
-         EXPECT_FALSE(f.mModificado);
-         EXPECT_TRUE(f.mRutFormateado);
+         EXPECT_TRUE(f.mModificado);
+       },
+       nullptr},
+      {"RUT que solo cambia de formato al entrar y salir no marca cambio", 0,
+       [](FrmEmpleado& f) {
+         for (TextBox* rut : {f.tx_Rut, f.Tx_RutAfVol}) {
+           rut->SetText(QStringLiteral("12.345.678-5"));
+           f.mModificado = false;  // as loaded
+           for (int vez = 0; vez < 2; ++vez) {
+             emit rut->GotFocus();
+             EXPECT_EQ(rut->Text(), QStringLiteral("12345678-5"));
+             emit rut->LostFocus();
+             EXPECT_EQ(rut->Text(), QStringLiteral("12.345.678-5"));
+             EXPECT_FALSE(f.mModificado) << rut->objectName().toStdString() << " " << vez;
+           }
+         }
+       },
+       [](FrmEmpleado& f) {
          f.tx_Nombre->SetText(QStringLiteral("Eva"));
          EXPECT_TRUE(f.mModificado);
        },
