@@ -326,11 +326,6 @@ TEST_P(BotonesEmpleadoTest, DocumentosGrabanPrimero) {
     Dlg().Limpia();
     Ficha(id, [&](FrmEmpleado& f) {
       auto* b = f.findChild<CommandButton*>(c.boton);
-      // The user's click takes the focus first: the RUT box, focused on
-      // opening, shows its number without dots while it has the focus and
-      // that is no change of the user's.
-      b->setFocus();
-      QApplication::processEvents();
       // Nothing pending: at once.
       b->click();
       ASSERT_EQ(llamadas.size(), 1u);
