@@ -1,7 +1,5 @@
 #include "Ley21227.h"
 
-#include "TablaMes.h"
-
 #include <algorithm>
 #include <cmath>
 

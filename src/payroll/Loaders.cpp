@@ -250,20 +250,9 @@ int16_t TipoSueldoEmplMes(int32_t idEmpl, int32_t anoMes) {
 }
 
 bool LoadReliqMes(RegLiqEmpl& r) {
-  RsPtr rs = OpenRsParams(
-      gDbConn,
-      QStringLiteral("SELECT Sum(Monto) as RMonto, Sum(DifImpuesto) as Impto, Sum(DifAfp) as Afp, Sum(DifIsapre) as "
-                     "Salud, Sum(DifSegCesEmpl) as SegCesEmpl, Sum(DifRetenc3P) as Retenc3P, Count(*) as N, "
-                     "Sum(DifSisEmpr) as SIS, Sum(DifSegAcc) as SegAcc, Sum(DifCCAF) as CCAF, Sum(DifSegCesEmpr) as "
-                     "SegCesEmpr FROM Reliquidacion WHERE idEmpresa=? And AnoMes=? AND idEmpl=?"),
-      {V(gIdEmpresa), r.AnoMes, r.idEmpl}, true, QStringLiteral("LoadReliqMes"));
-  if (!rs) return true;
-  if (!rs->Eof()) {
-    const auto d = [&rs](const char* c) { return FldNum(rs, c); };
-    AsignaSumaReliq(r, SumaReliq{static_cast<int>(std::min(d("N"), 255.0)), d("RMonto"), d("Impto"), d("Afp"), d("SIS"),
-                                 d("Salud"), d("SegCesEmpl"), d("SegCesEmpr"), d("SegAcc"), d("CCAF"), d("Retenc3P")});
-  }
-  CloseRs(rs);
+  if (const std::optional<SumaReliq> s =
+          LeeSumaReliq(QStringLiteral("AnoMes=? AND idEmpl=?"), {r.AnoMes, r.idEmpl}, QStringLiteral("LoadReliqMes")))
+    AsignaSumaReliq(r, *s);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "AnoMesEmpr.h"
@@ -63,23 +64,25 @@ bool CalcMesReliqSinGrabar(RegLiqEmpl& r, int32_t idReliq) {
   return CalcLiquidacion(r, o);
 }
 
-namespace {
-// The stored figures of one reliquidation (its header), as a payslip sums them.
-SumaReliq SumaReliqGuardada(int32_t idReliq, int32_t idEmpl) {
-  SumaReliq s;
+std::optional<SumaReliq> LeeSumaReliq(const QString& filtro, const QVariantList& valores, const QString& origen) {
   RsPtr rs = OpenRsParams(gDbConn,
-                          QStringLiteral("SELECT Monto, DifImpuesto, DifAfp, DifSisEmpr, DifIsapre, DifSegCesEmpl, "
-                                         "DifSegCesEmpr, DifSegAcc, DifCCAF, DifRetenc3P FROM Reliquidacion WHERE "
-                                         "idEmpresa=? And idReliq=? AND idEmpl=?"),
-                          {QVariant::fromValue<qlonglong>(gIdEmpresa), idReliq, idEmpl});
-  if (rs && !rs->Eof()) {
-    const auto d = [&rs](int i) { return FldVal(rs, i).toDouble(); };
-    s = SumaReliq{1, d(0), d(1), d(2), d(3), d(4), d(5), d(6), d(7), d(8), d(9)};
+                          QStringLiteral("SELECT Count(*) as N, Sum(Monto) as RMonto, Sum(DifImpuesto) as Impto, "
+                                         "Sum(DifAfp) as Afp, Sum(DifSisEmpr) as SIS, Sum(DifIsapre) as Salud, "
+                                         "Sum(DifSegCesEmpl) as SegCesEmpl, Sum(DifSegCesEmpr) as SegCesEmpr, "
+                                         "Sum(DifSegAcc) as SegAcc, Sum(DifCCAF) as CCAF, Sum(DifRetenc3P) as Retenc3P "
+                                         "FROM Reliquidacion WHERE idEmpresa=? And ") +
+                              filtro,
+                          QVariantList{QVariant::fromValue<qlonglong>(gIdEmpresa)} + valores, true, origen);
+  if (!rs) return std::nullopt;
+  SumaReliq s;
+  if (!rs->Eof()) {
+    const auto d = [&rs](const char* c) { return FldNum(rs, c); };
+    s = SumaReliq{static_cast<int>(std::min(d("N"), 255.0)), d("RMonto"), d("Impto"), d("Afp"), d("SIS"), d("Salud"),
+                  d("SegCesEmpl"), d("SegCesEmpr"), d("SegAcc"), d("CCAF"), d("Retenc3P")};
   }
-  if (rs) CloseRs(rs);
+  CloseRs(rs);
   return s;
 }
-}  // namespace
 
 bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const QString& nombreEmpl,
                        SumaReliq* enMemoria) {
@@ -104,7 +107,9 @@ bool CalcReliquidacion(int32_t idReliq, int32_t idEmpl, bool recalcular, const Q
   const bool difCCAFNulo = rs->Fields(QStringLiteral("DifCCAF")).IsNull();
   if (FldVal(rs, QStringLiteral("FijoMes")).toDouble() > 0 && !recalcular && !difCCAFNulo) {
     CloseRs(rs);
-    if (enMemoria) *enMemoria = SumaReliqGuardada(idReliq, idEmpl);
+    if (enMemoria)
+      *enMemoria = LeeSumaReliq(QStringLiteral("idReliq=? AND idEmpl=?"), {idReliq, idEmpl}, QStringLiteral("CalcReliquidacion"))
+                       .value_or(SumaReliq{});
     return true;
   }
   const int32_t monto = APesos(FldVal(rs, QStringLiteral("Monto")).toDouble());

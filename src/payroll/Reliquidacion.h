@@ -4,8 +4,10 @@
 // with its share, and stores the month rows (DetReliq) and the summed
 // differences in the header (Reliquidacion).
 #include <QString>
+#include <QVariantList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 struct RegLiqEmpl;
 
@@ -19,6 +21,10 @@ struct SumaReliq {
 };
 // Puts them in the payslip's record (NReliq, RelMonto, RelImpto, ...).
 void AsignaSumaReliq(RegLiqEmpl& r, const SumaReliq& s);
+// The stored figures of the open company's reliquidations that filtro (an
+// SQL condition with its values) picks, summed; nothing when the read failed
+// (the database layer has said so, naming origen).
+std::optional<SumaReliq> LeeSumaReliq(const QString& filtro, const QVariantList& valores, const QString& origen);
 
 // Computes reliquidation idReliq of employee idEmpl of the open company
 // (unless it is already computed and recalcular is false). Every month is
