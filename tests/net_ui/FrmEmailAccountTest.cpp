@@ -88,6 +88,15 @@ class FrmEmailAccountTest : public DbEngineTest {
     pw->SetText(passw);
     setText(f, "tx_To", QStringLiteral("beto@ejemplo.cl"));
   }
+  // Loads user 5's account as the window finds it when he has none (port:
+  // the one the start-up leaves, 0 for none).
+  static void cargaVacia(FrmEmailAccount& f, int port = 0) {
+    MailAccountCfg none;
+    none.idUser = 5;
+    ClearMailAccount(none);
+    none.Port = port;
+    f.LoadCuenta(none);
+  }
   MailAccountCfg row(long id) {
     MailAccountCfg r;
     r.idUser = id;
@@ -190,11 +199,7 @@ TEST_P(FrmEmailAccountTest, PresetsPortBoxAndSslHint) {
 
 TEST_P(FrmEmailAccountTest, ChecksInOrderThenSaves) {
   FrmEmailAccount f;
-  MailAccountCfg none;
-  none.idUser = 5;
-  ClearMailAccount(none);
-  none.Port = 25;
-  f.LoadCuenta(none);
+  cargaVacia(f, 25);
   auto* ok = ctl<CommandButton>(f, "Bt_OK");
   struct Step {
     std::function<void()> act;
@@ -330,10 +335,7 @@ TEST_P(FrmEmailAccountTest, TestSendsThroughTheLocalServer) {
   SmtpTestServer server;
   ASSERT_TRUE(server.Started()) << server.Error().toStdString();
   FrmEmailAccount f;
-  MailAccountCfg none;
-  none.idUser = 5;
-  ClearMailAccount(none);
-  f.LoadCuenta(none);
+  cargaVacia(f);
   f.show();
   fill(f, server.Port(), QString());
   // The account differs from the sender but has no "@": no warning in a test.
@@ -363,7 +365,7 @@ TEST_P(FrmEmailAccountTest, TestSendsThroughTheLocalServer) {
 
   // A recipient is needed, and a valid one.
   FrmEmailAccount g;
-  g.LoadCuenta(none);
+  cargaVacia(g);
   TestDialogs().clearShown();
   TestDialogs().answer(1);
   ctl<CommandButton>(g, "bt_Test")->click();
@@ -434,10 +436,7 @@ TEST_P(FrmEmailAccountTest, NoUserWarnedOnceAcrossTestAndAccept) {
   SmtpTestServer server;
   ASSERT_TRUE(server.Started()) << server.Error().toStdString();
   FrmEmailAccount f;
-  MailAccountCfg none;
-  none.idUser = 5;
-  ClearMailAccount(none);
-  f.LoadCuenta(none);
+  cargaVacia(f);
   f.show();
   fill(f, server.Port(), QString());
   setText(f, "Tx_Account", QString());
@@ -474,10 +473,7 @@ TEST_P(FrmEmailAccountTest, NoUserWarnedOnceAcrossTestAndAccept) {
 
 TEST_P(FrmEmailAccountTest, FailedTestKeepsTheNeedAndPortZeroReachesTheSender) {
   FrmEmailAccount f;
-  MailAccountCfg none;
-  none.idUser = 5;
-  ClearMailAccount(none);
-  f.LoadCuenta(none);
+  cargaVacia(f);
   fill(f, 0, QStringLiteral("x"));
   TestDialogs().answer(1);  // the sender's message
   ctl<CommandButton>(f, "bt_Test")->click();

@@ -75,6 +75,16 @@ class LiqSinGrabarTest : public Marzo2026Test {
 // carry as before.
 TEST_P(LiqSinGrabarTest, AClosedMonthShownWritesNothing) {
   if (IsSkipped()) return;
+  // February's payslip as the view obtains it, every answer queued used and
+  // the notices (the net pay of zero) taken.
+  const auto obtiene = [](LiqMesesCerrados& cierres, bool& guardada) {
+    RegLiqEmpl r = Reg(42, 202602);
+    TestDialogs().setAutoOk(true);
+    EXPECT_TRUE(cierres.Obtiene(r, QStringLiteral("FrmLiquid"), guardada));
+    TestDialogs().setAutoOk(false);
+    EXPECT_EQ(TestDialogs().pending(), 0u);
+    return r;
+  };
   struct Caso {
     const char* quien;
     long privilegios;
@@ -87,13 +97,9 @@ TEST_P(LiqSinGrabarTest, AClosedMonthShownWritesNothing) {
     const std::map<QString, QStringList> antes = VolcadoBase();
     TestDialogs().clearShown();
     if (k.respuesta) TestDialogs().answer(k.respuesta);
-    TestDialogs().setAutoOk(true);
     LiqMesesCerrados cierres;
-    RegLiqEmpl r = Reg(42, 202602);
     bool guardada = true;
-    EXPECT_TRUE(cierres.Obtiene(r, QStringLiteral("FrmLiquid"), guardada));
-    TestDialogs().setAutoOk(false);
-    EXPECT_EQ(TestDialogs().pending(), 0u);
+    const RegLiqEmpl r = obtiene(cierres, guardada);
     EXPECT_FALSE(guardada);
     EXPECT_FALSE(r.GrabaResumen);
     EXPECT_EQ(TestDialogs().messages().filter(QStringLiteral("Sub Total Líquido")), QStringList{});
@@ -107,13 +113,9 @@ TEST_P(LiqSinGrabarTest, AClosedMonthShownWritesNothing) {
   TestDialogs().answer(MsgResult::Yes);  // re-issue
   TestDialogs().answer(MsgResult::Ok);   // art. 58
   TestDialogs().answer(MsgResult::Yes);  // the carry
-  TestDialogs().setAutoOk(true);         // the net pay of zero
   LiqMesesCerrados cierres;
-  RegLiqEmpl r = Reg(42, 202602);
   bool guardada = true;
-  EXPECT_TRUE(cierres.Obtiene(r, QStringLiteral("FrmLiquid"), guardada));
-  TestDialogs().setAutoOk(false);
-  EXPECT_EQ(TestDialogs().pending(), 0u);
+  obtiene(cierres, guardada);
   EXPECT_EQ(cierres.Grabadas(), 1);
   EXPECT_EQ(ScalarDbl("SELECT Count(*) FROM Resumen WHERE idEmpl=42 AND AnoMes=202602"), 1);
   EXPECT_EQ(ScalarDbl(kBono), 1);
